@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Developer entry point: ./dev.sh test | build | bench | run | fuzz
+set -euo pipefail
+cd "$(dirname "$0")"
+
+jobs=$(nproc 2>/dev/null || echo 4)
+
+configure() {  # configure <dir> <cmake args...>
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+# Builds the tests with sanitizers into build/test and runs every test.
+cmd_test() {
+  scripts/install-deps
+  configure build/test -DCMAKE_BUILD_TYPE=Debug -DTONDREL_SANITIZE=ON -DTONDREL_WERROR=ON
+  cmake --build build/test -j "$jobs"
+  ln -sf build/test/compile_commands.json compile_commands.json
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+}
+
+cmd_build() {
+  configure build/release -DCMAKE_BUILD_TYPE=Release
+  cmake --build build/release -j "$jobs"
+}
+
+cmd_bench() {
+  scripts/install-deps
+  cmd_build
+  local status=0
+  while read -r name; do
+    [ -n "$name" ] || continue
+    echo "== $name"
+    "build/release/bench/$name" "$@" || status=1
+  done < build/release/bench/benchmarks.txt
+  return $status
+}
+
+cmd_run() {
+  scripts/install-deps
+  cmd_build
+  local gui=build/release/gui/tondrel-tty-gui
+  if [ ! -x "$gui" ]; then
+    echo "dev.sh run: the GUI program tondrel-tty-gui is not built yet; nothing to start." >&2
+    exit 1
+  fi
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x800x24" "$gui" "$@"
+  fi
+  exec "$gui" "$@"
+}
+
+cmd_fuzz() {
+  scripts/install-deps
+  CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_FUZZ=ON
+  cmake --build build/fuzz -j "$jobs"
+  local seconds=${FUZZ_SECONDS:-60} status=0
+  for target in build/fuzz/fuzz/*; do
+    [ -x "$target" ] || continue
+    echo "== $target (${seconds}s)"
+    "$target" -max_total_time="$seconds" || status=1
+  done
+  return $status
+}
+
+case "${1:-}" in
+  test) shift; cmd_test "$@" ;;
+  build) shift; cmd_build "$@" ;;
+  bench) shift; cmd_bench "$@" ;;
+  run) shift; cmd_run "$@" ;;
+  fuzz) shift; cmd_fuzz "$@" ;;
+  *)
+    echo "usage: ./dev.sh test | build | bench | run | fuzz" >&2
+    exit 2
+    ;;
+esac

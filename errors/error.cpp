@@ -1,0 +1,20 @@
+#include "errors/error.h"
+
+#include <cstring>
+
+namespace errors {
+
+std::string Error::to_string() const {
+  std::string text;
+  for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+    if (!text.empty()) text += ": ";
+    text += *it;
+  }
+  return text;
+}
+
+Error system_error(std::string_view what, int errnum) {
+  return Error(fmt::format("{}: {}", what, std::strerror(errnum)));
+}
+
+}  // namespace errors

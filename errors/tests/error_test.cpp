@@ -1,0 +1,45 @@
+#include "errors/error.h"
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+namespace errors {
+namespace {
+
+Result<int> parse_digit(char c) {
+  if (c < '0' || c > '9') return failf("`{}` is not a digit", c);
+  return c - '0';
+}
+
+TEST(Error, ContextChainReadsOutermostFirst) {
+  auto result = with_context(with_context(parse_digit('x'), "while reading the count"),
+                             "while processing gui-startup event");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().to_string(),
+            "while processing gui-startup event: while reading the count: `x` is not a digit");
+  EXPECT_EQ(result.error().root_message(), "`x` is not a digit");
+  EXPECT_EQ(result.error().contexts(),
+            (std::vector<std::string>{"while processing gui-startup event",
+                                      "while reading the count"}));
+  EXPECT_EQ(fmt::format("{}", result.error()), result.error().to_string());
+}
+
+TEST(Error, SuccessPassesThroughWithoutBuildingContext) {
+  bool built = false;
+  auto result = with_context(parse_digit('7'), [&] {
+    built = true;
+    return std::string("unused");
+  });
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, 7);
+  EXPECT_FALSE(built);
+}
+
+TEST(Error, SystemErrorNamesTheCall) {
+  EXPECT_EQ(system_error("open /nowhere", ENOENT).to_string(),
+            "open /nowhere: No such file or directory");
+}
+
+}  // namespace
+}  // namespace errors
