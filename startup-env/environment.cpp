@@ -1,0 +1,73 @@
+#include "startup-env/environment.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <shared_mutex>
+
+extern char** environ;
+
+namespace startup_env {
+namespace {
+
+std::shared_mutex& env_mutex() {
+  static std::shared_mutex mutex;
+  return mutex;
+}
+
+bool valid_name(std::string_view name) {
+  return !name.empty() && name.find('=') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+std::optional<std::string> get_unlocked(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+std::optional<std::string> env_get(std::string_view name) {
+  if (!valid_name(name)) return std::nullopt;
+  std::string key(name);
+  std::shared_lock lock(env_mutex());
+  return get_unlocked(key);
+}
+
+bool env_set(std::string_view name, std::string_view value) {
+  if (!valid_name(name) || value.find('\0') != std::string_view::npos) return false;
+  std::string key(name);
+  std::string text(value);
+  std::unique_lock lock(env_mutex());
+  if (get_unlocked(key) == text) return false;
+  return ::setenv(key.c_str(), text.c_str(), 1) == 0;
+}
+
+bool env_unset(std::string_view name) {
+  if (!valid_name(name)) return false;
+  std::string key(name);
+  std::unique_lock lock(env_mutex());
+  if (std::getenv(key.c_str()) == nullptr) return false;
+  return ::unsetenv(key.c_str()) == 0;
+}
+
+std::vector<std::pair<std::string, std::string>> env_snapshot() {
+  std::vector<std::pair<std::string, std::string>> result;
+  std::shared_lock lock(env_mutex());
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string_view text(*entry);
+    auto eq = text.find('=');
+    if (eq == std::string_view::npos) continue;
+    result.emplace_back(std::string(text.substr(0, eq)), std::string(text.substr(eq + 1)));
+  }
+  return result;
+}
+
+std::tm env_localtime(std::time_t time) {
+  std::tm result{};
+  std::shared_lock lock(env_mutex());
+  ::localtime_r(&time, &result);
+  return result;
+}
+
+}  // namespace startup_env

@@ -1,0 +1,39 @@
+#pragma once
+
+// The process environment, read and written only through this module.
+//
+// glibc's setenv/unsetenv are not safe while another thread calls getenv or
+// walks `environ`, and configuration reloads write variables while other
+// threads run. Every read, write and snapshot therefore takes one
+// process-wide lock. Code in this repository never calls getenv, setenv or
+// unsetenv directly.
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace startup_env {
+
+// The value of `name`, or nullopt when it is not set.
+std::optional<std::string> env_get(std::string_view name);
+
+// Sets `name` to `value`. A write that would not change the value is skipped.
+// Returns whether the environment changed. Names that setenv rejects (empty,
+// or containing '=') and values containing NUL are ignored and return false.
+bool env_set(std::string_view name, std::string_view value);
+
+// Removes `name`. Returns whether it was present.
+bool env_unset(std::string_view name);
+
+// Every variable as (name, value), in the order of the process environment.
+// Entries without '=' are left out.
+std::vector<std::pair<std::string, std::string>> env_snapshot();
+
+// localtime_r under the environment lock: the C library reads TZ from the
+// environment when it first converts a local time.
+std::tm env_localtime(std::time_t time);
+
+}  // namespace startup_env

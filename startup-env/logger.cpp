@@ -1,0 +1,147 @@
+#include "startup-env/logger.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "startup-env/directories.h"
+#include "startup-env/environment.h"
+#include "startup-env/log_files.h"
+#include "startup-env/log_line.h"
+#include "startup-env/ring_log.h"
+#include "startup-env/utf8_text.h"
+
+namespace startup_env {
+namespace {
+
+void write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// A reader that went away must not kill the process through SIGPIPE: the
+// signal is blocked for this thread while writing, and one raised by the
+// write is taken back before the mask is restored.
+void write_all_without_sigpipe(int fd, std::string_view data) {
+  sigset_t pipe_only, previous, pending;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  if (pthread_sigmask(SIG_BLOCK, &pipe_only, &previous) != 0) {
+    write_all(fd, data);
+    return;
+  }
+  sigemptyset(&pending);
+  bool was_pending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  write_all(fd, data);
+  if (!was_pending) {
+    sigemptyset(&pending);
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+      timespec no_wait{};
+      while (sigtimedwait(&pipe_only, nullptr, &no_wait) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+}  // namespace
+
+Logger::Logger(std::filesystem::path file_name, LogFilter filter, bool stderr_is_tty,
+               int stderr_fd)
+    : file_name_(std::move(file_name)),
+      filter_(std::move(filter)),
+      stderr_is_tty_(stderr_is_tty),
+      stderr_fd_(stderr_fd) {}
+
+Logger::~Logger() {
+  if (file_fd_ >= 0) ::close(file_fd_);
+}
+
+bool Logger::enabled(logging::Level level, std::string_view target) const {
+  return filter_.enabled(level, target);
+}
+
+std::size_t Logger::widen_target_column(std::size_t target_length) {
+  std::size_t width = target_width_.load(std::memory_order_relaxed);
+  while (width < target_length &&
+         !target_width_.compare_exchange_weak(width, target_length, std::memory_order_relaxed)) {
+  }
+  return std::max(width, target_length);
+}
+
+void Logger::log(const logging::Record& record) {
+  if (!filter_.enabled(record.level, record.target) || !filter_.message_matches(record.message)) {
+    return;
+  }
+  auto now = std::chrono::system_clock::now();
+  LocalTimeOfDay local = local_time_of_day(now);
+  log_rings().push(LogEntry{
+      .then = now,
+      .utc_offset = local.utc_offset,
+      .level = record.level,
+      .target = std::string(record.target),
+      .msg = std::string(record.message),
+  });
+
+  std::size_t width = widen_target_column(record.target.size());
+  write_all_without_sigpipe(stderr_fd_,
+                            format_stderr_line(local.text, record.level, record.target, width,
+                                               record.message, stderr_is_tty_));
+  append_to_file(format_file_line(local.text, record.level, record.target, width, record.message));
+}
+
+void Logger::append_to_file(std::string_view line) {
+  std::lock_guard lock(file_mutex_);
+  if (file_fd_ < 0) {
+    // Private whatever the umask, and never through a planted link.
+    file_fd_ = ::open(file_name_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                      0600);
+    if (file_fd_ < 0) return;  // tried again by the next record
+  }
+  // Each line is written whole at once, so a crash loses no complete line.
+  write_all(file_fd_, line);
+}
+
+void Logger::flush() {
+  // File lines are written unbuffered; only stdio may hold something.
+  std::fflush(stderr);
+}
+
+void setup_logger() {
+  if (logging::current_logger() != nullptr) return;
+
+  std::string executable = executable_file_name().value_or("corvane");
+  if (executable.find("gui") != std::string::npos) {
+    sweep_old_log_files(runtime_dir(), std::chrono::system_clock::now());
+  }
+  std::filesystem::path file_name = runtime_dir() / log_file_name(executable, ::getpid());
+
+  std::optional<std::string> spec = env_get("CORVANE_LOG");
+  if (spec && !is_valid_utf8(*spec)) spec.reset();
+  std::vector<std::string> warnings;
+  LogFilter filter = LogFilter::from_spec(spec, warnings);
+  for (const std::string& warning : warnings) write_all_without_sigpipe(2, warning + "\n");
+
+  bool stderr_is_tty = ::isatty(2) == 1;
+  logging::Level max_level = filter.max_level();
+  if (logging::set_logger(
+          std::make_unique<Logger>(std::move(file_name), std::move(filter), stderr_is_tty))) {
+    logging::set_max_level(max_level);
+  }
+}
+
+}  // namespace startup_env

@@ -1,0 +1,325 @@
+// The installed logger seen from outside: a child program with a chosen
+// environment logs through setup_logger, with standard error on a pipe or on
+// a pseudo-terminal.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "startup-env/environment.h"
+#include "startup-env/log_files.h"
+#include "temp_dir.h"
+
+namespace startup_env {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class ErrSink { Pipe, Terminal };
+
+struct ChildRun {
+  pid_t pid = -1;
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+void set_cloexec(int fd) { ::fcntl(fd, F_SETFD, FD_CLOEXEC); }
+
+// Reads both descriptors to their end. A pseudo-terminal master reports the
+// end as EIO once the child's side is closed.
+void read_until_end(int out_fd, std::string& out, int err_fd, std::string& err) {
+  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+  std::string* sinks[2] = {&out, &err};
+  int open_count = 2;
+  while (open_count > 0) {
+    if (::poll(fds, 2, 10'000) <= 0) {
+      if (errno == EINTR) continue;
+      ADD_FAILURE() << "child output timed out";
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        fds[i].fd = -1;
+        --open_count;
+      }
+    }
+  }
+}
+
+ChildRun run_child(const fs::path& program, const std::vector<std::string>& records,
+                   const std::vector<std::string>& environment, ErrSink sink) {
+  ChildRun run;
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe";
+    return run;
+  }
+  int err_read = -1, err_write = -1;
+  if (sink == ErrSink::Pipe) {
+    int err[2];
+    EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
+    err_read = err[0];
+    err_write = err[1];
+  } else {
+    termios raw{};
+    ::cfmakeraw(&raw);  // no newline translation: the bytes arrive as written
+    EXPECT_EQ(::openpty(&err_read, &err_write, nullptr, &raw, nullptr), 0);
+    set_cloexec(err_read);
+    set_cloexec(err_write);
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err_write, 2);
+
+  std::vector<std::string> args = {program.string()};
+  args.insert(args.end(), records.begin(), records.end());
+  std::vector<char*> argv, envp;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env = environment;
+  for (auto& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  mode_t previous_umask = ::umask(022);
+  int rc = ::posix_spawn(&run.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  ::umask(previous_umask);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  ::close(err_write);
+  if (rc == 0) {
+    read_until_end(out[0], run.out, err_read, run.err);
+    ::waitpid(run.pid, &run.status, 0);
+  } else {
+    ADD_FAILURE() << "posix_spawn: " << rc;
+  }
+  ::close(out[0]);
+  ::close(err_read);
+  return run;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Replaces each line's time of day by "T" after checking its form.
+std::string without_times(const std::string& text) {
+  static const std::regex time_stamp(R"((^|\n)\d\d:\d\d:\d\d\.\d\d\d  )");
+  return std::regex_replace(text, time_stamp, "$1T  ");
+}
+
+class LoggerProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(home());
+    fs::create_directories(runtime());
+  }
+
+  fs::path home() const { return temp_.path() / "home"; }
+  fs::path runtime() const { return temp_.path() / "run" / "tondrel-tty"; }
+
+  // A minimal environment: the child sees only what the test chooses, plus
+  // the sanitizer settings of this process.
+  std::vector<std::string> environment(std::optional<std::string> corvane_log) const {
+    std::vector<std::string> env = {"HOME=" + home().string(),
+                                    "XDG_RUNTIME_DIR=" + (temp_.path() / "run").string()};
+    if (corvane_log) env.push_back("CORVANE_LOG=" + *corvane_log);
+    for (const auto& [name, value] : env_snapshot()) {
+      if (name.ends_with("SAN_OPTIONS")) env.push_back(name + "=" + value);
+    }
+    return env;
+  }
+
+  ChildRun run(std::optional<std::string> corvane_log, const std::vector<std::string>& records,
+               ErrSink sink = ErrSink::Pipe, const fs::path& program = STARTUP_ENV_LOG_CHILD) {
+    ChildRun result = run_child(program, records, environment(std::move(corvane_log)), sink);
+    EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0)
+        << "status " << result.status << "\nstderr:\n" << result.err;
+    return result;
+  }
+
+  fs::path log_file(const ChildRun& child, std::string_view program = "startup_env_log_child") {
+    return runtime() / log_file_name(program, child.pid);
+  }
+
+  test_support::TempDir temp_;
+};
+
+const std::vector<std::string> kRecords = {
+    "INFO|config|Reloaded configuration! generation=1",
+    "DEBUG|config|hidden at the default level",
+    "WARN|config::color|Ignoring invalid colors.indexed index 3",
+    "ERROR|webgpu_core|device lost",
+    "WARN|webgpu_core|limited to errors",
+    "INFO|a_target_of_20_bytes|wide target",
+    "INFO|config|after the wide target",
+};
+
+TEST_F(LoggerProcess, PipeGetsPlainLinesAndTheFileTheSame) {
+  ChildRun child = run(std::nullopt, kRecords);
+  const std::string expected =
+      "T  INFO   config > Reloaded configuration! generation=1\n"
+      "T  WARN   config::color > Ignoring invalid colors.indexed index 3\n"
+      "T  ERROR  webgpu_core   > device lost\n"
+      "T  INFO   a_target_of_20_bytes > wide target\n"
+      "T  INFO   config               > after the wide target\n";
+  EXPECT_EQ(without_times(child.err), expected);
+  EXPECT_EQ(child.err.find('\x1b'), std::string::npos);
+
+  fs::path file = log_file(child);
+  EXPECT_EQ(file.filename().string(),
+            "startup_env_log_child-log-" + std::to_string(child.pid) + ".txt");
+  EXPECT_EQ(read_file(file), child.err);
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  EXPECT_EQ(child.out,
+            "INFO|config|Reloaded configuration! generation=1\n"
+            "WARN|config::color|Ignoring invalid colors.indexed index 3\n"
+            "ERROR|webgpu_core|device lost\n"
+            "INFO|a_target_of_20_bytes|wide target\n"
+            "INFO|config|after the wide target\n"
+            "max=INFO\n");
+}
+
+TEST_F(LoggerProcess, TerminalGetsColouredLinesAndTheFileStaysPlain) {
+  ChildRun child = run(std::nullopt, kRecords, ErrSink::Terminal);
+  const std::string expected =
+      "T  \x1b[32mINFO  \x1b[0m \x1b[1mconfig\x1b[0m > Reloaded configuration! generation=1\n"
+      "T  \x1b[33mWARN  \x1b[0m \x1b[1mconfig::color\x1b[0m > Ignoring invalid colors.indexed "
+      "index 3\n"
+      "T  \x1b[31mERROR \x1b[0m \x1b[1mwebgpu_core  \x1b[0m > device lost\n"
+      "T  \x1b[32mINFO  \x1b[0m \x1b[1ma_target_of_20_bytes\x1b[0m > wide target\n"
+      "T  \x1b[32mINFO  \x1b[0m \x1b[1mconfig              \x1b[0m > after the wide target\n";
+  EXPECT_EQ(without_times(child.err), expected);
+  EXPECT_EQ(without_times(read_file(log_file(child))),
+            "T  INFO   config > Reloaded configuration! generation=1\n"
+            "T  WARN   config::color > Ignoring invalid colors.indexed index 3\n"
+            "T  ERROR  webgpu_core   > device lost\n"
+            "T  INFO   a_target_of_20_bytes > wide target\n"
+            "T  INFO   config               > after the wide target\n");
+}
+
+struct EnvFilterCase {
+  std::optional<std::string> corvane_log;
+  std::string stderr_text;  // time stamps replaced by "T"
+  std::string max_level;
+};
+
+TEST_F(LoggerProcess, HonoursCorvaneLog) {
+  const std::vector<std::string> records = {
+      "DEBUG|config|debug of config",
+      "TRACE|config::color|trace of color",
+      "INFO|mux|info of mux about reload",
+      "ERROR|webgpu_core|gpu error",
+      "WARN|dbus|bus warning",
+  };
+  const EnvFilterCase cases[] = {
+      {"config=debug",
+       "T  DEBUG  config > debug of config\n"
+       "T  ERROR  webgpu_core > gpu error\n",
+       "DEBUG"},
+      {"trace",
+       "T  DEBUG  config > debug of config\n"
+       "T  TRACE  config::color > trace of color\n"
+       "T  INFO   mux           > info of mux about reload\n"
+       "T  ERROR  webgpu_core   > gpu error\n",
+       "TRACE"},
+      {"info,dbus=warn/reload|bus",
+       "T  INFO   mux > info of mux about reload\n"
+       "T  WARN   dbus > bus warning\n",
+       "INFO"},
+      {"a/b/c",
+       "warning: invalid logging spec 'a/b/c', ignoring it (too many '/'s)\n"
+       "T  ERROR  webgpu_core > gpu error\n",
+       "ERROR"},
+      {"foo=loud",
+       "warning: invalid logging spec 'loud', ignoring it\n"
+       "T  ERROR  webgpu_core > gpu error\n",
+       "ERROR"},
+      // Not UTF-8: as if unset.
+      {"\xFF" "debug",
+       "T  INFO   mux > info of mux about reload\n"
+       "T  ERROR  webgpu_core > gpu error\n",
+       "INFO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(*c.corvane_log);
+    ChildRun child = run(c.corvane_log, records);
+    EXPECT_EQ(without_times(child.err), c.stderr_text);
+    EXPECT_TRUE(child.out.ends_with("max=" + c.max_level + "\n")) << child.out;
+  }
+}
+
+TEST_F(LoggerProcess, NothingLoggedLeavesNoFile) {
+  ChildRun child = run("off", {"ERROR|config|dropped", "INFO|mux|dropped"});
+  EXPECT_EQ(child.err, "");
+  EXPECT_FALSE(fs::exists(log_file(child)));
+  EXPECT_EQ(child.out, "max=ERROR\n");  // the five limited targets still log errors
+}
+
+TEST_F(LoggerProcess, RelativeRuntimeDirectoryFallsBackUnderHome) {
+  std::vector<std::string> env = environment("info");
+  env[1] = "XDG_RUNTIME_DIR=relative/run";
+  fs::path fallback = home() / ".local/share/tondrel-tty";
+  fs::create_directories(fallback);
+  ChildRun child = run_child(STARTUP_ENV_LOG_CHILD, {"INFO|t|m"}, env, ErrSink::Pipe);
+  EXPECT_EQ(without_times(read_file(fallback / log_file_name("startup_env_log_child", child.pid))),
+            "T  INFO   t > m\n");
+}
+
+void set_age(const fs::path& path, std::chrono::seconds age) {
+  std::ofstream(path) << "old\n";
+  auto when = std::chrono::system_clock::now() - age;
+  auto secs = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
+  timespec times[2] = {{.tv_sec = secs, .tv_nsec = 0}, {.tv_sec = secs, .tv_nsec = 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(LoggerProcess, OnlyTheGuiSweepsOldLogFiles) {
+  fs::path old_file = runtime() / "tondrel-tty-log-100.txt";
+  fs::path recent_file = runtime() / "tondrel-tty-mux-server-log-101.txt";
+  set_age(old_file, kLogFileMaxAge + std::chrono::seconds(1));
+  set_age(recent_file, kLogFileMaxAge - std::chrono::seconds(60));
+
+  run(std::nullopt, {"INFO|t|front end"});
+  EXPECT_TRUE(fs::exists(old_file)) << "a program without \"gui\" in its name never sweeps";
+
+  // The executable's own name decides; /proc/self/exe resolves symbolic
+  // links, so the GUI stand-in is a hard link or a copy.
+  fs::path gui = temp_.path() / "tondrel-tty-gui";
+  std::error_code ec;
+  fs::create_hard_link(STARTUP_ENV_LOG_CHILD, gui, ec);
+  if (ec) fs::copy_file(STARTUP_ENV_LOG_CHILD, gui);
+  ChildRun child = run(std::nullopt, {"INFO|t|gui"}, ErrSink::Pipe, gui);
+  EXPECT_FALSE(fs::exists(old_file));
+  EXPECT_TRUE(fs::exists(recent_file));
+  EXPECT_TRUE(fs::exists(log_file(child, "tondrel-tty-gui")));
+}
+
+}  // namespace
+}  // namespace startup_env
