@@ -1,0 +1,31 @@
+#pragma once
+
+// Bounds on what a program in a pane can make the escape parser hold. Each
+// overflow drops the data in question with one warning; nothing else changes.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace escape_parser::limits {
+
+inline constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// Text of one OSC string and body of one APC string. Large enough for the
+// Base64 of a 100,000,000-byte image.
+inline constexpr std::size_t kMaxOscBytes = 128 * kMiB;
+inline constexpr std::size_t kMaxApcBytes = 128 * kMiB;
+
+// Data bytes of one sixel image; each one may become a decoded command.
+inline constexpr std::size_t kMaxSixelDataBytes = 64 * kMiB;
+
+// Area named by sixel raster attributes.
+inline constexpr std::uint64_t kMaxSixelRasterArea = 100'000'000;
+
+// Commands reserved ahead of time for a sixel image, whatever its raster
+// attributes claim.
+inline constexpr std::size_t kMaxSixelReservedCommands = std::size_t{1} << 20;
+
+// Bytes loaded for one kitty graphics payload from a file or shared memory.
+inline constexpr std::size_t kMaxKittyPayloadBytes = 128 * kMiB;
+
+}  // namespace escape_parser::limits

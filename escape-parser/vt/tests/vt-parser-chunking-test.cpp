@@ -1,0 +1,87 @@
+// However the bytes are cut into calls, the machine reports the same thing;
+// the per-byte path (no fast paths) is the reference.
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "escape-parser/vt/tests/recording-actor.h"
+#include "escape-parser/vt/vt-parser.h"
+
+namespace escape_parser {
+namespace {
+
+using testing::RecordingActor;
+using Events = std::vector<std::string>;
+
+Events parse_byte_by_byte(std::string_view bytes) {
+  VtParser parser;
+  RecordingActor actor;
+  for (char c : bytes) parser.parse_byte(static_cast<std::uint8_t>(c), actor);
+  return actor.events;
+}
+
+Events parse_in_chunks(std::string_view bytes, std::mt19937& rng, std::size_t max_chunk) {
+  VtParser parser;
+  RecordingActor actor;
+  std::uniform_int_distribution<std::size_t> size(1, max_chunk);
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t n = std::min(size(rng), bytes.size() - pos);
+    parser.parse(bytes.substr(pos, n), actor);
+    pos += n;
+  }
+  return actor.events;
+}
+
+// Samples that exercise every state, with text around them.
+const std::string kSamples =
+    "plain text, \xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 and \x7f\r\n"
+    "\x1b[38:2:1:2:3m\x1b[?25h\x1b[1 q\x1b[>4;2m\x1b[!#$p\x1b[:1m\x1b[;5H"
+    "\x1b(B\x1b(%#5\x1b#8\x1b\x1b" "7\x1b\n8"
+    "\x1bP1000p\x1bPq#0;2;100;0;0#0~~-~~\x1b\\\x1bP+q544e;636f\x9c"
+    "\x1b]0;title\x07\x1b]8;id=1;http://x\x1b\\\x1b]2;x\xc3\x07y\x9c\x9d" "52;c;Zm9v\x9c"
+    "\x1b_Ga=T,f=100;AAAA\x1b\\\x1b_a\xa0" "b\x85"
+    "\x1bXsos\x1b\\\x98pm\x9c\x9f" "apc\x9c"
+    "\xc2\x9b" "31m\xc2\x85\xc2\x9c\xed\xa0\x80\xc3" "A\xf4\x90\x80\x80"
+    "\x1b[1\x18" "\x1b]0;a\x18\x1bPqab\x1a\x1b_x\x1b[m";
+
+TEST(VtParserChunking, SamplesGiveTheSameCallbacksHoweverSplit) {
+  const Events reference = parse_byte_by_byte(kSamples);
+  EXPECT_EQ(testing::parse_all(kSamples), reference);
+  std::mt19937 rng(1234);
+  for (int round = 0; round < 200; ++round) {
+    ASSERT_EQ(parse_in_chunks(kSamples, rng, 1 + round % 13), reference) << "round " << round;
+  }
+  // A split at every position into exactly two calls.
+  for (std::size_t cut = 0; cut <= kSamples.size(); ++cut) {
+    VtParser parser;
+    RecordingActor actor;
+    parser.parse(std::string_view(kSamples).substr(0, cut), actor);
+    parser.parse(std::string_view(kSamples).substr(cut), actor);
+    ASSERT_EQ(actor.events, reference) << "cut at " << cut;
+  }
+}
+
+TEST(VtParserChunking, RandomBytesGiveTheSameCallbacksHoweverSplit) {
+  // Bytes drawn mostly from those that steer the machine.
+  const std::string alphabet =
+      "\x1b[]P_X^\\;:?>$ #(0123456789mqpGa=\x07\x18\x1a\n\x7f"
+      "\x80\x85\x90\x98\x9b\x9c\x9d\x9e\x9f\xa0\xc2\xc3\xe0\xe2\xed\xf0\xf4\xff\x82\xac\xa9";
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> text(0, 3);
+  for (int round = 0; round < 50; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 4000; ++i) {
+      bytes += text(rng) == 0 ? 'x' : alphabet[pick(rng)];
+    }
+    const Events reference = parse_byte_by_byte(bytes);
+    ASSERT_EQ(testing::parse_all(bytes), reference) << "round " << round;
+    ASSERT_EQ(parse_in_chunks(bytes, rng, 64), reference) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace escape_parser

@@ -1,0 +1,414 @@
+#include "escape-parser/vt/vt-parser.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "logging/log.h"
+
+namespace escape_parser {
+namespace {
+
+constexpr std::string_view kLogTarget = "corvane_escape_parser::parser";
+
+// String buffers keep storage up to this size for the next string; larger
+// storage is released when the string is done with.
+constexpr std::size_t kRetainedStringCapacity = 64 * 1024;
+
+void release_string(std::string& s) {
+  if (s.capacity() > kRetainedStringCapacity) {
+    std::string().swap(s);
+  } else {
+    s.clear();
+  }
+}
+
+bool is_ascii_text(std::uint8_t b) { return b >= 0x20 && b <= 0x7F; }
+
+// True when all eight bytes are 0x20 to 0x7F.
+bool all_ascii_text(const std::uint8_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return (((word - 0x2020202020202020ULL) | word) & 0x8080808080808080ULL) == 0;
+}
+
+// A complete well-formed sequence at p for U+00A0 or above: such a character
+// prints in the ground state and is stored in an OSC string, just as the
+// byte-wise decoder would do with it. Returns its length, or 0.
+std::size_t text_sequence_length(const std::uint8_t* p, const std::uint8_t* end) {
+  char32_t c = 0;
+  const std::size_t len = complete_utf8_sequence(p, static_cast<std::size_t>(end - p), c);
+  return len != 0 && c >= 0xA0 ? len : 0;
+}
+
+std::string_view as_text(const std::uint8_t* begin, const std::uint8_t* end) {
+  return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
+}
+
+[[noreturn]] void unreachable_state(VtState state) {
+  const std::string_view name = vt_state_name(state);
+  std::fprintf(stderr, "unreachable state %.*s\n", static_cast<int>(name.size()), name.data());
+  std::abort();
+}
+
+}  // namespace
+
+void VtParser::parse(std::string_view bytes, VTActor& actor) {
+  parse(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), actor);
+}
+
+void VtParser::parse(std::span<const std::uint8_t> bytes, VTActor& actor) {
+  const std::uint8_t* p = bytes.data();
+  const std::uint8_t* const end = p + bytes.size();
+  while (p < end) {
+    const std::uint8_t* next = p;
+    switch (state_) {
+      case VtState::Ground: next = ground_run(p, end, actor); break;
+      case VtState::OscString: next = osc_run(p, end); break;
+      case VtState::ApcString: next = apc_run(p, end); break;
+      case VtState::DcsPassthrough: next = dcs_run(p, end, actor); break;
+      case VtState::CsiParam: next = csi_param_run(p, end); break;
+      default: break;
+    }
+    if (next != p) {
+      p = next;
+      continue;
+    }
+    parse_byte(*p++, actor);
+  }
+}
+
+void VtParser::parse_byte(std::uint8_t byte, VTActor& actor) {
+  if (state_ == VtState::Utf8Sequence) {
+    switch (utf8_.feed(byte)) {
+      case Utf8Decoder::Result::Pending: return;
+      case Utf8Decoder::Result::Complete: deliver_code_point(utf8_.code_point(), actor); return;
+      case Utf8Decoder::Result::IllFormed: deliver_code_point(kReplacementCharacter, actor); return;
+    }
+    return;
+  }
+  const VtTransition to = vt_transition(state_, byte);
+  if (to.next == state_) {
+    perform(to.action, byte, actor);
+    return;
+  }
+  transition(state_, to, byte, actor);
+}
+
+void VtParser::transition(VtState from, VtTransition to, std::uint8_t byte, VTActor& actor) {
+  if (to.next != VtState::Utf8Sequence) perform(vt_exit_action(from), byte, actor);
+  perform(to.action, byte, actor);
+  perform(vt_entry_action(to.next), byte, actor);
+  utf8_return_state_ = from;
+  state_ = to.next;
+}
+
+void VtParser::deliver_code_point(char32_t c, VTActor& actor) {
+  const VtState r = utf8_return_state_;
+  if (r != VtState::Ground && r != VtState::OscString) unreachable_state(r);
+  if (c < 0x100) {
+    // An encoded C1 control acts exactly as the raw byte would.
+    const VtTransition to = vt_transition(r, static_cast<std::uint8_t>(c));
+    if (to.action == VtAction::Execute || (to.next != r && to.next != VtState::Utf8Sequence)) {
+      transition(r, to, static_cast<std::uint8_t>(c), actor);
+      return;
+    }
+  }
+  state_ = r;
+  if (r == VtState::Ground) {
+    actor.print(c);
+  } else {
+    osc_put(c);
+  }
+}
+
+void VtParser::perform(VtAction action, std::uint8_t byte, VTActor& actor) {
+  switch (action) {
+    case VtAction::None:
+    case VtAction::Ignore:
+      break;
+    case VtAction::Print:
+      actor.print(byte);
+      break;
+    case VtAction::Execute:
+      actor.execute_c0_or_c1(byte);
+      break;
+    case VtAction::Clear:
+      clear();
+      break;
+    case VtAction::Collect:
+      collect(byte);
+      break;
+    case VtAction::Param:
+      param(byte);
+      break;
+    case VtAction::EscDispatch:
+      esc_dispatch(byte, actor);
+      break;
+    case VtAction::CsiDispatch:
+      finish_param();
+      move_intermediates_to_params();
+      actor.csi_dispatch(std::span(params_.data(), num_params_), ignored_extra_intermediates_,
+                         byte);
+      break;
+    case VtAction::Hook:
+      dcs_hook(byte, actor);
+      break;
+    case VtAction::Put:
+      actor.dcs_put(byte);
+      break;
+    case VtAction::Unhook:
+      actor.dcs_unhook();
+      break;
+    case VtAction::OscStart:
+      osc_start();
+      break;
+    case VtAction::OscPut:
+      osc_put(byte);
+      break;
+    case VtAction::OscEnd:
+      osc_end(actor);
+      break;
+    case VtAction::Utf8:
+      utf8_.feed(byte);
+      break;
+    case VtAction::ApcStart:
+      apc_start();
+      break;
+    case VtAction::ApcPut: {
+      const char c = static_cast<char>(byte);
+      apc_append(std::string_view(&c, 1));
+      break;
+    }
+    case VtAction::ApcEnd:
+      apc_end(actor);
+      break;
+  }
+}
+
+// Out of line so that `perform` keeps a small stack frame.
+void VtParser::esc_dispatch(std::uint8_t byte, VTActor& actor) {
+  finish_param();
+  std::array<std::int64_t, kMaxParams> ints;
+  const std::size_t n = integer_params(ints);
+  actor.esc_dispatch(std::span(ints.data(), n),
+                     std::span(intermediates_.data(), num_intermediates_),
+                     ignored_extra_intermediates_, byte);
+}
+
+void VtParser::dcs_hook(std::uint8_t byte, VTActor& actor) {
+  finish_param();
+  std::array<std::int64_t, kMaxParams> ints;
+  const std::size_t n = integer_params(ints);
+  actor.dcs_hook(byte, std::span(ints.data(), n),
+                 std::span(intermediates_.data(), num_intermediates_),
+                 ignored_extra_intermediates_);
+}
+
+void VtParser::clear() {
+  num_intermediates_ = 0;
+  num_params_ = 0;
+  has_current_param_ = false;
+  current_param_ = 0;
+  ignored_extra_intermediates_ = false;
+  params_full_ = false;
+  osc_start();
+  apc_start();
+}
+
+void VtParser::collect(std::uint8_t byte) {
+  if (num_intermediates_ < kMaxIntermediates) {
+    intermediates_[num_intermediates_++] = byte;
+  } else {
+    ignored_extra_intermediates_ = true;
+  }
+}
+
+void VtParser::param(std::uint8_t byte) {
+  if (params_full_) return;
+  // A private marker collected in the entry state lands in front of the first
+  // parameter.
+  move_intermediates_to_params();
+  if (byte >= '0' && byte <= '9') {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t digit = byte - '0';
+    const std::int64_t value = has_current_param_ ? current_param_ : 0;
+    current_param_ = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+    has_current_param_ = true;
+    return;
+  }
+  if (has_current_param_ && num_params_ < kMaxParams) {
+    params_[num_params_++] = CsiParam::Integer(current_param_);
+  }
+  has_current_param_ = false;
+  current_param_ = 0;
+  if (num_params_ < kMaxParams) {
+    params_[num_params_++] = CsiParam::P(byte);
+  } else {
+    params_full_ = true;
+  }
+}
+
+void VtParser::finish_param() {
+  if (has_current_param_ && num_params_ < kMaxParams) {
+    params_[num_params_++] = CsiParam::Integer(current_param_);
+  }
+  has_current_param_ = false;
+  current_param_ = 0;
+}
+
+void VtParser::move_intermediates_to_params() {
+  for (std::size_t i = 0; i < num_intermediates_; ++i) {
+    if (num_params_ == kMaxParams) {
+      ignored_extra_intermediates_ = true;
+      break;
+    }
+    params_[num_params_++] = CsiParam::P(intermediates_[i]);
+  }
+  num_intermediates_ = 0;
+}
+
+std::size_t VtParser::integer_params(std::array<std::int64_t, kMaxParams>& out) const {
+  out.fill(0);
+  std::size_t field = 0;
+  for (std::size_t i = 0; i < num_params_; ++i) {
+    const CsiParam& p = params_[i];
+    if (p.is_byte(';')) {
+      ++field;
+    } else if (auto value = p.as_integer()) {
+      out[field] = *value;
+    }
+  }
+  return num_params_;
+}
+
+void VtParser::osc_start() {
+  release_string(osc_.buffer);
+  osc_.num_params = 0;
+  osc_.full = false;
+  osc_.oversized = false;
+}
+
+void VtParser::osc_put(char32_t c) {
+  if (c == ';') {
+    if (osc_.oversized) return;
+    if (osc_.num_params == kMaxOscParams) {
+      osc_.full = true;
+    } else {
+      osc_.param_ends[osc_.num_params == 0 ? 0 : osc_.num_params - 1] = osc_.buffer.size();
+      ++osc_.num_params;
+    }
+    return;
+  }
+  char encoded[4];
+  osc_append_text(std::string_view(encoded, encode_utf8(c, encoded)));
+}
+
+void VtParser::osc_append_text(std::string_view utf8) {
+  if (osc_.full || osc_.oversized) return;
+  if (osc_.buffer.size() + utf8.size() > max_osc_bytes_) {
+    osc_.oversized = true;
+    std::string().swap(osc_.buffer);
+    logging::warn(kLogTarget, "OSC string longer than {} bytes dropped", max_osc_bytes_);
+    return;
+  }
+  osc_.buffer.append(utf8);
+  if (osc_.num_params == 0) osc_.num_params = 1;
+}
+
+void VtParser::osc_end(VTActor& actor) {
+  if (osc_.oversized) return;
+  std::array<std::string_view, kMaxOscParams> params;
+  const std::string_view text = osc_.buffer;
+  const std::size_t n = osc_.num_params;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    params[i] = text.substr(start, osc_.param_ends[i] - start);
+    start = osc_.param_ends[i];
+  }
+  if (n > 0) params[n - 1] = text.substr(start);
+  actor.osc_dispatch(std::span(params.data(), n));
+}
+
+void VtParser::apc_start() {
+  release_string(apc_data_);
+  apc_oversized_ = false;
+}
+
+void VtParser::apc_append(std::string_view bytes) {
+  if (apc_oversized_) return;
+  if (apc_data_.size() + bytes.size() > max_apc_bytes_) {
+    apc_oversized_ = true;
+    std::string().swap(apc_data_);
+    logging::warn(kLogTarget, "APC string longer than {} bytes dropped", max_apc_bytes_);
+    return;
+  }
+  apc_data_.append(bytes);
+}
+
+void VtParser::apc_end(VTActor& actor) {
+  if (apc_oversized_) {
+    apc_oversized_ = false;
+    return;
+  }
+  std::string data = std::move(apc_data_);
+  apc_data_.clear();
+  actor.apc_dispatch(std::move(data));
+}
+
+const std::uint8_t* VtParser::ground_run(const std::uint8_t* p, const std::uint8_t* end,
+                                         VTActor& actor) {
+  const std::uint8_t* const begin = p;
+  while (p < end) {
+    while (end - p >= 8 && all_ascii_text(p)) p += 8;
+    if (p == end) break;
+    if (is_ascii_text(*p)) {
+      ++p;
+    } else if (const std::size_t len = text_sequence_length(p, end)) {
+      p += len;
+    } else {
+      break;
+    }
+  }
+  if (p != begin) actor.print_run(as_text(begin, p));
+  return p;
+}
+
+const std::uint8_t* VtParser::csi_param_run(const std::uint8_t* p, const std::uint8_t* end) {
+  // Digits, ":" and ";" stay in CsiParam with the Param action.
+  while (p < end && *p >= 0x30 && *p <= 0x3B) param(*p++);
+  return p;
+}
+
+const std::uint8_t* VtParser::osc_run(const std::uint8_t* p, const std::uint8_t* end) {
+  const std::uint8_t* const begin = p;
+  while (p < end) {
+    if (is_ascii_text(*p) && *p != ';') {
+      ++p;
+    } else if (const std::size_t len = text_sequence_length(p, end)) {
+      p += len;
+    } else {
+      break;
+    }
+  }
+  if (p != begin) osc_append_text(as_text(begin, p));
+  return p;
+}
+
+const std::uint8_t* VtParser::apc_run(const std::uint8_t* p, const std::uint8_t* end) {
+  const std::uint8_t* const begin = p;
+  while (p < end && *p < 0x80 && *p != 0x18 && *p != 0x1A && *p != 0x1B) ++p;
+  if (p != begin) apc_append(as_text(begin, p));
+  return p;
+}
+
+const std::uint8_t* VtParser::dcs_run(const std::uint8_t* p, const std::uint8_t* end,
+                                      VTActor& actor) {
+  const std::uint8_t* const begin = p;
+  while (p < end && *p < 0x7F && *p != 0x18 && *p != 0x1A && *p != 0x1B) ++p;
+  if (p != begin) actor.dcs_put_run(as_text(begin, p));
+  return p;
+}
+
+}  // namespace escape_parser
