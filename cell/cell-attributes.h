@@ -1,0 +1,191 @@
+#pragma once
+
+// The attributes of one cell. The common case is one 32-bit word of bit
+// fields and two inline palette colours; true colours, the underline colour,
+// a hyperlink and image placements live in a record that exists only while
+// it holds something.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cell/attribute-enums.h"
+#include "cell/color-attribute.h"
+#include "cell/hyperlink.h"
+#include "cell/image-cell.h"
+
+namespace cell {
+
+struct FatAttributes {
+  SharedHyperlink hyperlink;
+  std::vector<std::unique_ptr<ImageCell>> image;  // ascending z-index
+  ColorAttribute underline_color;
+  ColorAttribute foreground;
+  ColorAttribute background;
+
+  FatAttributes() = default;
+  FatAttributes(const FatAttributes& other);
+  FatAttributes& operator=(const FatAttributes& other);
+
+  bool is_empty() const {
+    return image.empty() && !hyperlink && underline_color.is_default() && foreground.is_default() &&
+           background.is_default();
+  }
+
+  std::string debug_string() const;
+  friend bool operator==(const FatAttributes& a, const FatAttributes& b);
+};
+
+class CellAttributes {
+ public:
+  CellAttributes() = default;
+  CellAttributes(const CellAttributes& other);
+  CellAttributes& operator=(const CellAttributes& other);
+  CellAttributes(CellAttributes&&) noexcept = default;
+  CellAttributes& operator=(CellAttributes&&) noexcept = default;
+
+  static const CellAttributes& blank();
+
+  // The raw bit-field word.
+  std::uint32_t attribute_bits() const { return attributes_; }
+  // Builds attributes from their serialized parts; bits 17-31 are dropped.
+  static CellAttributes from_parts(std::uint32_t bits, SmallColor foreground, SmallColor background,
+                                   std::unique_ptr<FatAttributes> fat);
+
+  Intensity intensity() const { return static_cast<Intensity>(get(0, 2)); }
+  CellAttributes& set_intensity(Intensity v) { return set(0, 2, static_cast<std::uint32_t>(v)); }
+  Underline underline() const { return static_cast<Underline>(get(2, 3)); }
+  CellAttributes& set_underline(Underline v) { return set(2, 3, static_cast<std::uint32_t>(v)); }
+  Blink blink() const { return static_cast<Blink>(get(5, 2)); }
+  CellAttributes& set_blink(Blink v) { return set(5, 2, static_cast<std::uint32_t>(v)); }
+  bool italic() const { return get(7, 1) != 0; }
+  CellAttributes& set_italic(bool v) { return set(7, 1, v); }
+  bool reverse() const { return get(8, 1) != 0; }
+  CellAttributes& set_reverse(bool v) { return set(8, 1, v); }
+  bool strikethrough() const { return get(9, 1) != 0; }
+  CellAttributes& set_strikethrough(bool v) { return set(9, 1, v); }
+  bool invisible() const { return get(10, 1) != 0; }
+  CellAttributes& set_invisible(bool v) { return set(10, 1, v); }
+  bool wrapped() const { return get(11, 1) != 0; }
+  CellAttributes& set_wrapped(bool v) { return set(11, 1, v); }
+  bool overline() const { return get(12, 1) != 0; }
+  CellAttributes& set_overline(bool v) { return set(12, 1, v); }
+  SemanticType semantic_type() const { return static_cast<SemanticType>(get(13, 2)); }
+  CellAttributes& set_semantic_type(SemanticType v) {
+    return set(13, 2, static_cast<std::uint32_t>(v));
+  }
+  VerticalAlign vertical_align() const { return static_cast<VerticalAlign>(get(15, 2)); }
+  CellAttributes& set_vertical_align(VerticalAlign v) {
+    return set(15, 2, static_cast<std::uint32_t>(v));
+  }
+
+  // The effective colours.
+  ColorAttribute foreground() const;
+  ColorAttribute background() const;
+  CellAttributes& set_foreground(const ColorAttribute& color);
+  CellAttributes& set_foreground(const ColorSpec& color) {
+    return set_foreground(ColorAttribute::from(color));
+  }
+  CellAttributes& set_background(const ColorAttribute& color);
+  CellAttributes& set_background(const ColorSpec& color) {
+    return set_background(ColorAttribute::from(color));
+  }
+  ColorAttribute underline_color() const;
+  CellAttributes& set_underline_color(const ColorAttribute& color);
+  CellAttributes& set_underline_color(const ColorSpec& color) {
+    return set_underline_color(ColorAttribute::from(color));
+  }
+
+  // The inline colours as stored.
+  SmallColor small_foreground() const { return foreground_; }
+  SmallColor small_background() const { return background_; }
+
+  const SharedHyperlink& hyperlink() const;
+  CellAttributes& set_hyperlink(SharedHyperlink link);
+
+  // Inserts the placement in z-index order (before an equal z-index).
+  CellAttributes& attach_image(std::unique_ptr<ImageCell> image);
+  // Replaces every placement by this one.
+  CellAttributes& set_image(std::unique_ptr<ImageCell> image);
+  // Removes the placements of this image (both ids must match, an absent
+  // placement id matching only an absent one).
+  CellAttributes& detach_image(std::uint32_t image_id, std::optional<std::uint32_t> placement_id);
+  CellAttributes& clear_images();
+  // A copy of the placements, or nothing when there are none.
+  std::optional<std::vector<ImageCell>> images() const;
+
+  void allocate_fat_attributes();
+  void deallocate_fat_attributes_if_none();
+  const FatAttributes* fat() const { return fat_.get(); }
+
+  // The attributes for blank cells made from the pen by erase operations:
+  // no hyperlink or images, semantic type Output, and no underline,
+  // strikethrough or overline.
+  CellAttributes clone_sgr_only() const;
+
+  // "CellAttributes { attributes: ..., intensity: ..., ... }".
+  std::string debug_string() const;
+
+  friend bool operator==(const CellAttributes& a, const CellAttributes& b);
+
+ private:
+  std::uint32_t get(int shift, int width) const {
+    return (attributes_ >> shift) & ((1u << width) - 1);
+  }
+  CellAttributes& set(int shift, int width, std::uint32_t value) {
+    const std::uint32_t mask = ((1u << width) - 1) << shift;
+    attributes_ = (attributes_ & ~mask) | ((value << shift) & mask);
+    return *this;
+  }
+  FatAttributes& fat_mut();
+
+  std::uint32_t attributes_ = 0;
+  SmallColor foreground_;
+  SmallColor background_;
+  std::unique_ptr<FatAttributes> fat_;
+};
+
+// One edit of one attribute, as surfaces and their change lists apply it.
+struct AttributeChange {
+  enum class Kind : std::uint8_t {
+    Intensity,
+    Underline,
+    Italic,
+    Blink,
+    Reverse,
+    StrikeThrough,
+    Invisible,
+    Foreground,
+    Background,
+    Hyperlink,
+  };
+
+  Kind kind = Kind::Intensity;
+  cell::Intensity intensity = cell::Intensity::Normal;
+  cell::Underline underline = cell::Underline::None;
+  cell::Blink blink = cell::Blink::None;
+  bool flag = false;  // Italic, Reverse, StrikeThrough, Invisible
+  ColorAttribute color;  // Foreground, Background
+  SharedHyperlink hyperlink;
+
+  static AttributeChange of_intensity(cell::Intensity v);
+  static AttributeChange of_underline(cell::Underline v);
+  static AttributeChange of_blink(cell::Blink v);
+  static AttributeChange of_flag(Kind kind, bool v);
+  static AttributeChange of_foreground(const ColorAttribute& c);
+  static AttributeChange of_background(const ColorAttribute& c);
+  static AttributeChange of_hyperlink(SharedHyperlink link);
+
+  // Applies the edit through the matching setter.
+  void apply_to(CellAttributes& attrs) const;
+
+  // Only an object with one entry whose key names the variant.
+  static std::expected<AttributeChange, dynamic_value::Error> from_dynamic(
+      const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options);
+
+  friend bool operator==(const AttributeChange& a, const AttributeChange& b);
+};
+
+}  // namespace cell

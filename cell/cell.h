@@ -1,0 +1,51 @@
+#pragma once
+
+// One column position of a terminal line: a grapheme and its attributes.
+
+#include <string>
+#include <string_view>
+
+#include "cell/cell-attributes.h"
+#include "cell/cell-text.h"
+#include "cell/unicode-width.h"
+
+namespace cell {
+
+class Cell {
+ public:
+  // A blank cell: a space of width 1 with default attributes.
+  Cell() = default;
+  // One character, with its width under the default Unicode version.
+  Cell(char32_t c, CellAttributes attrs);
+
+  static Cell blank() { return Cell(); }
+  static Cell new_grapheme(std::string_view grapheme, CellAttributes attrs,
+                           const UnicodeVersion* version = nullptr);
+  static Cell new_grapheme_with_width(std::string_view grapheme, std::size_t width,
+                                      CellAttributes attrs);
+
+  std::string_view str() const { return text_.as_str(); }
+  std::size_t width() const { return text_.width(); }
+  const CellText& text() const { return text_; }
+  const CellAttributes& attrs() const { return attrs_; }
+  CellAttributes& attrs_mut() { return attrs_; }
+  Presentation presentation() const { return grapheme_presentation(text_.as_str()); }
+
+  // "Cell { text: ..., width: ..., attrs: ... }".
+  std::string debug_string() const;
+
+  friend bool operator==(const Cell& a, const Cell& b) {
+    return a.text_ == b.text_ && a.attrs_ == b.attrs_;
+  }
+
+ private:
+  Cell(CellText text, CellAttributes attrs) : text_(std::move(text)), attrs_(std::move(attrs)) {}
+
+  CellText text_;
+  CellAttributes attrs_;
+};
+
+// UTF-8 encoding of one character (U+FFFD for values that are not characters).
+std::string encode_utf8(char32_t c);
+
+}  // namespace cell

@@ -1,0 +1,78 @@
+#pragma once
+
+// The escape parser's error value: one variant per kind of failure.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "blob-store/blob-error.h"
+#include "cell/utf8-check.h"
+
+namespace cell {
+
+class EscapeParserError {
+ public:
+  enum class Kind {
+    Fmt,
+    Io,
+    FromUtf8,
+    Utf8,
+    ParseFloat,
+    ParseInt,
+    StringErr,
+    BlobLease,
+    ImageError,
+    Grammar,
+    Context,
+  };
+  enum class IntErrorKind { Empty, InvalidDigit, PosOverflow, NegOverflow, Zero };
+  enum class FloatErrorKind { Empty, Invalid };
+
+  static EscapeParserError fmt();
+  static EscapeParserError io(std::string text);
+  // Owned bytes (for example decoded base64) were not UTF-8.
+  static EscapeParserError from_utf8(Utf8Error error);
+  // Borrowed bytes were not UTF-8.
+  static EscapeParserError utf8(Utf8Error error);
+  static EscapeParserError parse_float(FloatErrorKind kind);
+  static EscapeParserError parse_int(IntErrorKind kind);
+  static EscapeParserError string_err(std::string message);
+  static EscapeParserError blob_lease(blob_store::BlobError error);
+  static EscapeParserError image_error(std::string text);
+  // `report`: the grammar runtime's account of the position and the expected rules.
+  static EscapeParserError grammar(std::string report);
+  static EscapeParserError context(std::string context, EscapeParserError source);
+
+  Kind kind() const { return kind_; }
+  // StringErr message, Io/ImageError/Grammar text, Context text.
+  const std::string& text() const { return text_; }
+  const std::optional<Utf8Error>& utf8_error() const { return utf8_; }
+  std::optional<IntErrorKind> int_error() const { return int_kind_; }
+  std::optional<FloatErrorKind> float_error() const { return float_kind_; }
+  const std::optional<blob_store::BlobError>& blob_error() const { return blob_; }
+  // The wrapped error of a Context.
+  const EscapeParserError* source() const { return source_.get(); }
+
+  // The display text: a StringErr shows its message, a Context its context
+  // text alone, the others the standard description of their cause.
+  std::string to_string() const;
+  // The variant name and its values.
+  std::string debug_string() const;
+
+  friend bool operator==(const EscapeParserError& a, const EscapeParserError& b);
+
+ private:
+  explicit EscapeParserError(Kind kind) : kind_(kind) {}
+
+  Kind kind_;
+  std::string text_;
+  std::optional<Utf8Error> utf8_;
+  std::optional<IntErrorKind> int_kind_;
+  std::optional<FloatErrorKind> float_kind_;
+  std::optional<blob_store::BlobError> blob_;
+  std::shared_ptr<const EscapeParserError> source_;
+};
+
+}  // namespace cell

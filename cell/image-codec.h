@@ -1,0 +1,96 @@
+#pragma once
+
+// The image decoders behind ImageDataType::decode and ::dimensions: format
+// detection by signature and one decoder per format (PNG with APNG, JPEG,
+// GIF, WebP), all producing 8-bit RGBA.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cell/frame-duration.h"
+
+namespace cell::image_codec {
+
+enum class Format { Png, Jpeg, Gif, WebP };
+
+// The format whose signature starts the bytes, or nothing.
+std::optional<Format> detect_format(std::span<const std::uint8_t> data);
+inline constexpr std::string_view kUnknownFormatText = "The image format could not be determined";
+
+// Bounds on what one decode may produce: a hostile file must not exhaust memory.
+struct Limits {
+  std::size_t max_frames = 10000;
+  std::size_t max_bytes = std::size_t{1} << 30;  // of decoded pixels, all frames together
+};
+
+struct DecodeError {
+  std::string message;
+  bool limit_exceeded = false;
+};
+
+template <class T>
+using DecodeResult = std::expected<T, DecodeError>;
+
+inline std::unexpected<DecodeError> decode_error(std::string message) {
+  return std::unexpected(DecodeError{std::move(message), false});
+}
+inline std::unexpected<DecodeError> limit_error(std::string message) {
+  return std::unexpected(DecodeError{std::move(message), true});
+}
+
+struct Still {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+struct Frame {
+  std::vector<std::uint8_t> rgba;  // width * height * 4, composited on the canvas
+  FrameDuration delay;
+};
+
+struct Frames {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<Frame> frames;
+};
+
+struct Dimensions {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// Checks a canvas of width x height against the limits for `frames` frames.
+DecodeResult<void> check_canvas(std::uint32_t width, std::uint32_t height, std::size_t frames,
+                                const Limits& limits);
+
+// Width and height from the file header, without decoding pixels.
+DecodeResult<Dimensions> read_dimensions(std::span<const std::uint8_t> data);
+// One still image of any supported format (the first frame of an animation).
+DecodeResult<Still> decode_still(std::span<const std::uint8_t> data, const Limits& limits);
+
+// PNG.
+DecodeResult<Dimensions> png_dimensions(std::span<const std::uint8_t> data);
+// Whether the PNG carries an animation control chunk; fails on a broken header.
+DecodeResult<bool> png_is_animated(std::span<const std::uint8_t> data);
+DecodeResult<Still> decode_png_still(std::span<const std::uint8_t> data, const Limits& limits);
+DecodeResult<Frames> decode_apng(std::span<const std::uint8_t> data, const Limits& limits);
+
+// JPEG.
+DecodeResult<Dimensions> jpeg_dimensions(std::span<const std::uint8_t> data);
+DecodeResult<Still> decode_jpeg(std::span<const std::uint8_t> data, const Limits& limits);
+
+// GIF. A still decode is the first frame.
+DecodeResult<Dimensions> gif_dimensions(std::span<const std::uint8_t> data);
+DecodeResult<Frames> decode_gif_frames(std::span<const std::uint8_t> data, const Limits& limits,
+                                       std::size_t stop_after = 0);
+
+// WebP, still or animated.
+DecodeResult<Dimensions> webp_dimensions(std::span<const std::uint8_t> data);
+DecodeResult<Frames> decode_webp_frames(std::span<const std::uint8_t> data, const Limits& limits);
+
+}  // namespace cell::image_codec

@@ -1,0 +1,239 @@
+#include "cell/image-data.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "blob-store/content-id.h"
+#include "cell/image-codec.h"
+#include "logging/log.h"
+
+namespace cell {
+namespace {
+
+constexpr std::string_view kLogTarget = "corvane_cell::image";
+
+ImageHash sha256_of(std::span<const std::uint8_t> data) { return blob_store::sha256(data); }
+
+std::string dimension_error_text(std::uint32_t width, std::uint32_t height, std::size_t len) {
+  return fmt::format("invalid dimensions {}x{} for pixel data of length {}", width, height, len);
+}
+
+ImageDataType from_frames(image_codec::Frames frames) {
+  if (frames.frames.empty()) {
+    logging::error(kLogTarget, "decoded image has 0 frames, using placeholder");
+    return ImageDataType::placeholder();
+  }
+  AnimRgba8 anim;
+  anim.width = frames.width;
+  anim.height = frames.height;
+  for (image_codec::Frame& frame : frames.frames) {
+    anim.durations.push_back(frame.delay);
+    anim.hashes.push_back(sha256_of(frame.rgba));
+    anim.frames.push_back(std::move(frame.rgba));
+  }
+  return anim;
+}
+
+std::string bytes_list(const ImageHash& hash) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < hash.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += fmt::format("{}", hash[i]);
+  }
+  return out + "]";
+}
+
+void warn_limit(const image_codec::DecodeError& error) {
+  logging::warn(kLogTarget, "image not decoded: {}", error.message);
+}
+
+}  // namespace
+
+ImageDataType ImageDataType::new_single_frame(std::uint32_t width, std::uint32_t height,
+                                              std::vector<std::uint8_t> data) {
+  auto made = try_new_single_frame(width, height, std::move(data));
+  if (!made) {
+    std::fprintf(stderr, "%s\n", made.error().to_string().c_str());
+    std::abort();
+  }
+  return std::move(*made);
+}
+
+errors::Result<ImageDataType> ImageDataType::try_new_single_frame(std::uint32_t width,
+                                                                  std::uint32_t height,
+                                                                  std::vector<std::uint8_t> data) {
+  if (static_cast<unsigned __int128>(width) * height * 4 != data.size()) {
+    return errors::fail(dimension_error_text(width, height, data.size()));
+  }
+  Rgba8 rgba;
+  rgba.hash = sha256_of(data);
+  rgba.data = std::move(data);
+  rgba.width = width;
+  rgba.height = height;
+  return ImageDataType(std::move(rgba));
+}
+
+ImageDataType ImageDataType::placeholder() {
+  std::vector<std::uint8_t> pixels(8 * 8 * 4, 0);
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return new_single_frame(8, 8, std::move(pixels));
+}
+
+ImageHash ImageDataType::compute_hash() const {
+  if (const auto* file = get_if<EncodedFile>()) return sha256_of(file->data);
+  if (const auto* blob = get_if<EncodedBlob>()) return blob->lease.content_id().bytes;
+  if (const auto* rgba = get_if<Rgba8>()) return rgba->hash;
+  const auto& anim = std::get<AnimRgba8>(value_);
+  blob_store::Sha256 hasher;
+  for (const auto& frame : anim.frames) hasher.update(frame);
+  for (const FrameDuration& d : anim.durations) {
+    const float secs = d.as_secs_f32();
+    std::uint32_t bits;
+    std::memcpy(&bits, &secs, sizeof bits);
+    const std::uint8_t le[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+                                static_cast<std::uint8_t>(bits >> 16),
+                                static_cast<std::uint8_t>(bits >> 24)};
+    hasher.update(le);
+  }
+  return hasher.finish();
+}
+
+ImageDataType ImageDataType::decode() && {
+  auto* file = get_if<EncodedFile>();
+  if (file == nullptr) return std::move(*this);
+  const std::span<const std::uint8_t> data = file->data;
+  const image_codec::Limits limits{kMaxDecodedFrames, kMaxDecodedBytes};
+  auto format = image_codec::detect_format(data);
+  if (!format) {
+    logging::warn(kLogTarget, "Unable to decode raw image data: {}",
+                  image_codec::kUnknownFormatText);
+    return std::move(*this);
+  }
+
+  switch (*format) {
+    case image_codec::Format::Png: {
+      auto animated = image_codec::png_is_animated(data);
+      if (!animated) return std::move(*this);
+      if (*animated) {
+        auto frames = image_codec::decode_apng(data, limits);
+        if (!frames) {
+          if (frames.error().limit_exceeded) warn_limit(frames.error());
+          return std::move(*this);
+        }
+        return from_frames(std::move(*frames));
+      }
+      break;
+    }
+    case image_codec::Format::Gif: {
+      auto frames = image_codec::decode_gif_frames(data, limits);
+      if (frames) return from_frames(std::move(*frames));
+      if (frames.error().limit_exceeded) {
+        warn_limit(frames.error());
+        return std::move(*this);
+      }
+      logging::error(kLogTarget, "Unable to parse animated gif: {}, trying as single frame",
+                     frames.error().message);
+      break;
+    }
+    case image_codec::Format::WebP: {
+      auto frames = image_codec::decode_webp_frames(data, limits);
+      if (!frames) {
+        if (frames.error().limit_exceeded) warn_limit(frames.error());
+        return std::move(*this);
+      }
+      return from_frames(std::move(*frames));
+    }
+    case image_codec::Format::Jpeg: break;
+  }
+  // A plain PNG, a JPEG, or a GIF whose frames failed: one still image.
+  auto image = image_codec::decode_still(data, limits);
+  if (!image) {
+    if (image.error().limit_exceeded) warn_limit(image.error());
+    return std::move(*this);
+  }
+  return new_single_frame(image->width, image->height, std::move(image->rgba));
+}
+
+std::expected<std::pair<std::uint32_t, std::uint32_t>, ImageError> ImageDataType::dimensions()
+    const {
+  auto from_bytes = [](std::span<const std::uint8_t> data)
+      -> std::expected<std::pair<std::uint32_t, std::uint32_t>, ImageError> {
+    auto dims = image_codec::read_dimensions(data);
+    if (!dims) return std::unexpected(ImageError{dims.error().message, std::nullopt});
+    return std::pair{dims->width, dims->height};
+  };
+  if (const auto* file = get_if<EncodedFile>()) return from_bytes(file->data);
+  if (const auto* blob = get_if<EncodedBlob>()) {
+    auto data = blob->lease.get_data();
+    if (!data) return std::unexpected(ImageError{data.error().to_string(), data.error()});
+    return from_bytes(*data);
+  }
+  if (const auto* rgba = get_if<Rgba8>()) return std::pair{rgba->width, rgba->height};
+  const auto& anim = std::get<AnimRgba8>(value_);
+  return std::pair{anim.width, anim.height};
+}
+
+std::expected<ImageDataType, blob_store::BlobError> ImageDataType::move_to_blob_storage() && {
+  auto* file = get_if<EncodedFile>();
+  if (file == nullptr) return std::move(*this);
+  auto lease = blob_store::BlobManager::store(file->data);
+  if (!lease) {
+    if (lease.error().kind() == blob_store::BlobError::Kind::StorageNotInit) return std::move(*this);
+    return std::unexpected(lease.error());
+  }
+  return ImageDataType(EncodedBlob{std::move(*lease)});
+}
+
+void ImageDataType::apply_speed(float speed) {
+  auto* anim = get_if<AnimRgba8>();
+  // A speed that is not a positive finite number leaves the timing alone.
+  if (anim == nullptr || !(speed > 0.0f) || !std::isfinite(speed)) return;
+  const double factor = static_cast<double>(1.0f / speed);
+  for (FrameDuration& d : anim->durations) d = FrameDuration::from_secs_f64(d.as_secs_f64() * factor);
+}
+
+std::string ImageDataType::debug_string() const {
+  if (const auto* file = get_if<EncodedFile>()) {
+    return fmt::format("EncodedFile {{ data_of_len: {} }}", file->data.size());
+  }
+  if (const auto* blob = get_if<EncodedBlob>()) return blob->lease.debug_string();
+  if (const auto* rgba = get_if<Rgba8>()) {
+    return fmt::format("Rgba8 {{ data_of_len: {}, width: {}, height: {}, hash: {} }}",
+                       rgba->data.size(), rgba->width, rgba->height, bytes_list(rgba->hash));
+  }
+  const auto& anim = std::get<AnimRgba8>(value_);
+  std::string durations, hashes;
+  for (std::size_t i = 0; i < anim.durations.size(); ++i) {
+    durations += (i > 0 ? ", " : "") + anim.durations[i].debug_string();
+  }
+  for (std::size_t i = 0; i < anim.hashes.size(); ++i) {
+    hashes += (i > 0 ? ", " : "") + bytes_list(anim.hashes[i]);
+  }
+  return fmt::format(
+      "AnimRgba8 {{ frames_of_len: {}, width: {}, height: {}, durations: [{}], hashes: [{}] }}",
+      anim.frames.size(), anim.width, anim.height, durations, hashes);
+}
+
+ImageData::ImageData(ImageDataType data) : data_(std::move(data)), hash_(data_.compute_hash()) {}
+
+std::size_t ImageData::byte_len() {
+  auto locked = data();
+  if (const auto* file = locked->get_if<EncodedFile>()) return file->data.size();
+  if (locked->get_if<EncodedBlob>() != nullptr) return 0;
+  if (const auto* rgba = locked->get_if<Rgba8>()) return rgba->data.size();
+  const auto& anim = std::get<AnimRgba8>(locked->value());
+  return anim.frames.empty() ? 0 : anim.frames.size() * anim.frames.front().size();
+}
+
+std::string ImageData::debug_string() {
+  std::string hash;
+  for (std::uint8_t b : hash_) hash += fmt::format("{:x}", b);
+  auto locked = data();
+  return fmt::format("ImageData {{ data: {}, hash: {} }}", locked->debug_string(), hash);
+}
+
+}  // namespace cell

@@ -1,0 +1,179 @@
+// GIF decoding through giflib: each image record is composited on the
+// logical screen as its graphics control block says, and every composited
+// screen is one frame.
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "cell/image-codec.h"
+
+namespace cell::image_codec {
+namespace {
+
+struct MemoryInput {
+  std::span<const std::uint8_t> data;
+  std::size_t pos = 0;
+};
+
+int read_memory(GifFileType* gif, GifByteType* out, int len) {
+  auto* in = static_cast<MemoryInput*>(gif->UserData);
+  const std::size_t n = std::min(static_cast<std::size_t>(len), in->data.size() - in->pos);
+  std::memcpy(out, in->data.data() + in->pos, n);
+  in->pos += n;
+  return static_cast<int>(n);
+}
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int err = 0;
+    DGifCloseFile(gif, &err);
+  }
+};
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+std::string gif_error(const char* what, int code) {
+  const char* text = GifErrorString(code);
+  return fmt::format("GIF: {}: {}", what, text != nullptr ? text : "unknown error");
+}
+
+DecodeResult<GifHandle> open_gif(MemoryInput& input) {
+  int err = 0;
+  GifFileType* gif = DGifOpen(&input, read_memory, &err);
+  if (gif == nullptr) return decode_error(gif_error("cannot open", err));
+  return GifHandle(gif);
+}
+
+}  // namespace
+
+DecodeResult<Dimensions> gif_dimensions(std::span<const std::uint8_t> data) {
+  MemoryInput input{data};
+  auto gif = open_gif(input);
+  if (!gif) return std::unexpected(gif.error());
+  const int w = (*gif)->SWidth, h = (*gif)->SHeight;
+  if (w <= 0 || h <= 0) return decode_error(fmt::format("GIF: invalid screen size {}x{}", w, h));
+  return Dimensions{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+}
+
+DecodeResult<Frames> decode_gif_frames(std::span<const std::uint8_t> data, const Limits& limits,
+                                       std::size_t stop_after) {
+  MemoryInput input{data};
+  auto opened = open_gif(input);
+  if (!opened) return std::unexpected(opened.error());
+  GifFileType* gif = opened->get();
+  if (gif->SWidth <= 0 || gif->SHeight <= 0) {
+    return decode_error(fmt::format("GIF: invalid screen size {}x{}", gif->SWidth, gif->SHeight));
+  }
+  const auto width = static_cast<std::uint32_t>(gif->SWidth);
+  const auto height = static_cast<std::uint32_t>(gif->SHeight);
+  if (auto ok = check_canvas(width, height, 1, limits); !ok) return std::unexpected(ok.error());
+
+  const std::size_t canvas_bytes = static_cast<std::size_t>(width) * height * 4;
+  Frames out{width, height, {}};
+  std::vector<std::uint8_t> canvas(canvas_bytes, 0);
+  std::vector<std::uint8_t> indices;
+  GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+
+  while (true) {
+    GifRecordType record;
+    if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
+      // A stream that simply stops after a complete frame lost only its trailer.
+      if (!out.frames.empty() && input.pos == input.data.size()) break;
+      return decode_error(gif_error("reading record", gif->Error));
+    }
+    if (record == TERMINATE_RECORD_TYPE) break;
+    if (record == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* ext = nullptr;
+      if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) {
+        return decode_error(gif_error("reading extension", gif->Error));
+      }
+      if (code == GRAPHICS_EXT_FUNC_CODE && ext != nullptr) {
+        if (DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_ERROR) {
+          return decode_error("GIF: invalid graphics control block");
+        }
+      }
+      while (ext != nullptr) {
+        if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) {
+          return decode_error(gif_error("reading extension", gif->Error));
+        }
+      }
+      continue;
+    }
+    if (record != IMAGE_DESC_RECORD_TYPE) continue;
+
+    if (DGifGetImageDesc(gif) == GIF_ERROR) {
+      return decode_error(gif_error("reading image descriptor", gif->Error));
+    }
+    const GifImageDesc& desc = gif->Image;
+    if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0) {
+      return decode_error("GIF: invalid image descriptor");
+    }
+    const ColorMapObject* colors = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
+    if (colors == nullptr) return decode_error("GIF: image has no colour table");
+    if (out.frames.size() >= limits.max_frames ||
+        (out.frames.size() + 1) * canvas_bytes > limits.max_bytes) {
+      return limit_error(fmt::format("animation exceeds {} frames or {} bytes", limits.max_frames,
+                                     limits.max_bytes));
+    }
+    const auto fw = static_cast<std::size_t>(desc.Width);
+    const auto fh = static_cast<std::size_t>(desc.Height);
+    indices.assign(fw * fh, 0);
+    // Interlaced images arrive in four passes of rows.
+    static constexpr std::size_t kPassStart[] = {0, 4, 2, 1};
+    static constexpr std::size_t kPassStep[] = {8, 8, 4, 2};
+    const int passes = desc.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      const std::size_t start = desc.Interlace ? kPassStart[pass] : 0;
+      const std::size_t step = desc.Interlace ? kPassStep[pass] : 1;
+      for (std::size_t row = start; row < fh; row += step) {
+        if (DGifGetLine(gif, indices.data() + row * fw, static_cast<int>(fw)) == GIF_ERROR) {
+          return decode_error(gif_error("reading image data", gif->Error));
+        }
+      }
+    }
+
+    std::vector<std::uint8_t> before;
+    if (gcb.DisposalMode == DISPOSE_PREVIOUS) before = canvas;
+    const std::size_t left = static_cast<std::size_t>(desc.Left);
+    const std::size_t top = static_cast<std::size_t>(desc.Top);
+    // Parts of the image outside the logical screen are cut off.
+    const std::size_t draw_w = left >= width ? 0 : std::min<std::size_t>(fw, width - left);
+    const std::size_t draw_h = top >= height ? 0 : std::min<std::size_t>(fh, height - top);
+    for (std::size_t y = 0; y < draw_h; ++y) {
+      for (std::size_t x = 0; x < draw_w; ++x) {
+        const int index = indices[y * fw + x];
+        if (index == gcb.TransparentColor || index >= colors->ColorCount) continue;
+        const GifColorType& c = colors->Colors[index];
+        std::uint8_t* p = canvas.data() + ((top + y) * width + left + x) * 4;
+        p[0] = c.Red;
+        p[1] = c.Green;
+        p[2] = c.Blue;
+        p[3] = 255;
+      }
+    }
+    out.frames.push_back(
+        Frame{canvas, FrameDuration::from_millis(static_cast<std::uint64_t>(
+                          std::max(gcb.DelayTime, 0)) * 10)});
+
+    if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
+      for (std::size_t y = 0; y < draw_h; ++y) {
+        std::memset(canvas.data() + ((top + y) * width + left) * 4, 0, draw_w * 4);
+      }
+    } else if (gcb.DisposalMode == DISPOSE_PREVIOUS) {
+      canvas = std::move(before);
+    }
+    gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    // giflib keeps a record per image and grows that array one by one;
+    // dropping it after each frame keeps long animations linear.
+    GifFreeSavedImages(gif);
+    gif->ImageCount = 0;
+    if (stop_after != 0 && out.frames.size() >= stop_after) break;
+  }
+  return out;
+}
+
+}  // namespace cell::image_codec

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "cell/cell-attributes.h"
+
+namespace cell {
+namespace {
+
+const color::SrgbaTuple kRed{1, 0, 0, 1};
+
+std::unique_ptr<ImageCell> placement(std::int32_t z, std::optional<std::uint32_t> image_id = 7,
+                                     std::optional<std::uint32_t> placement_id = std::nullopt) {
+  static const auto data =
+      std::make_shared<ImageData>(ImageDataType::new_single_frame(1, 1, {0, 0, 0, 255}));
+  return std::make_unique<ImageCell>(ImageCell{TextureCoordinate(0, 0), TextureCoordinate(1, 1),
+                                               data, z, 0, 0, 0, 0, image_id, placement_id});
+}
+
+std::vector<std::int32_t> z_order(const CellAttributes& attrs) {
+  std::vector<std::int32_t> out;
+  for (const ImageCell& c : attrs.images().value_or(std::vector<ImageCell>{})) out.push_back(c.z_index);
+  return out;
+}
+
+TEST(CellAttributes, BitFieldsStayApart) {
+  CellAttributes a;
+  a.set_intensity(Intensity::Half)
+      .set_underline(Underline::Dashed)
+      .set_blink(Blink::Rapid)
+      .set_italic(true)
+      .set_reverse(true)
+      .set_strikethrough(true)
+      .set_invisible(true)
+      .set_wrapped(true)
+      .set_overline(true)
+      .set_semantic_type(SemanticType::Prompt)
+      .set_vertical_align(VerticalAlign::SubScript);
+  EXPECT_EQ(a.attribute_bits(), 2u | 5u << 2 | 2u << 5 | 1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 |
+                                    1u << 11 | 1u << 12 | 2u << 13 | 2u << 15);
+  EXPECT_EQ(a.intensity(), Intensity::Half);
+  EXPECT_EQ(a.underline(), Underline::Dashed);
+  EXPECT_EQ(a.blink(), Blink::Rapid);
+  EXPECT_EQ(a.semantic_type(), SemanticType::Prompt);
+  EXPECT_EQ(a.vertical_align(), VerticalAlign::SubScript);
+  a.set_underline(Underline::Single).set_italic(false);
+  EXPECT_EQ(a.underline(), Underline::Single);
+  EXPECT_FALSE(a.italic());
+  EXPECT_EQ(a.intensity(), Intensity::Half);
+  EXPECT_TRUE(a.reverse());
+  EXPECT_EQ(a.fat(), nullptr);
+}
+
+TEST(CellAttributes, PaletteColourReleasesFat) {
+  CellAttributes a;
+  a.set_foreground(ColorAttribute::true_color_with_default_fallback(kRed));
+  ASSERT_NE(a.fat(), nullptr);
+  EXPECT_EQ(a.foreground(), ColorAttribute::true_color_with_default_fallback(kRed));
+  EXPECT_EQ(a.small_foreground(), SmallColor::default_color());
+  a.set_foreground(ColorAttribute::palette(4));
+  EXPECT_EQ(a.fat(), nullptr);
+  EXPECT_EQ(a.foreground(), ColorAttribute::palette(4));
+  a.set_background(ColorSpec::true_color(kRed));
+  EXPECT_EQ(a.background(), ColorAttribute::true_color_with_default_fallback(kRed));
+  a.set_background(ColorSpec::default_color());
+  EXPECT_EQ(a.fat(), nullptr);
+  EXPECT_EQ(a.background(), ColorAttribute::default_color());
+}
+
+TEST(CellAttributes, FatDefaultColourFallsBackToSmallColour) {
+  CellAttributes a;
+  a.set_foreground(ColorAttribute::palette(3));
+  a.set_hyperlink(std::make_shared<const Hyperlink>(Hyperlink::new_implicit("u")));
+  ASSERT_NE(a.fat(), nullptr);
+  EXPECT_EQ(a.fat()->foreground, ColorAttribute::default_color());
+  EXPECT_EQ(a.foreground(), ColorAttribute::palette(3));
+}
+
+TEST(CellAttributes, UnderlineColour) {
+  CellAttributes a;
+  a.set_underline_color(ColorAttribute::default_color());
+  EXPECT_EQ(a.fat(), nullptr);
+  a.set_underline_color(ColorSpec::palette(1));
+  ASSERT_NE(a.fat(), nullptr);
+  EXPECT_EQ(a.underline_color(), ColorAttribute::palette(1));
+  a.set_underline_color(ColorAttribute::default_color());
+  EXPECT_EQ(a.fat(), nullptr);
+}
+
+TEST(CellAttributes, Hyperlink) {
+  CellAttributes a;
+  a.set_hyperlink(nullptr);
+  EXPECT_EQ(a.fat(), nullptr);
+  auto link = std::make_shared<const Hyperlink>(Hyperlink::new_implicit("u"));
+  a.set_hyperlink(link);
+  EXPECT_EQ(a.hyperlink(), link);
+  CellAttributes copy = a;
+  EXPECT_EQ(copy.hyperlink(), link);  // shared, not copied
+  a.set_hyperlink(nullptr);
+  EXPECT_EQ(a.fat(), nullptr);
+  EXPECT_EQ(a.hyperlink(), nullptr);
+}
+
+TEST(CellAttributes, ImagesKeepZOrder) {
+  CellAttributes a;
+  a.attach_image(placement(5, 1));
+  a.attach_image(placement(1, 2));
+  a.attach_image(placement(3, 3));
+  EXPECT_EQ(z_order(a), (std::vector<std::int32_t>{1, 3, 5}));
+  a.attach_image(placement(3, 4));
+  auto images = a.images();
+  ASSERT_EQ(images->size(), 4u);
+  EXPECT_EQ((*images)[1].image_id, 4u);  // before the existing z-index 3
+  EXPECT_EQ((*images)[2].image_id, 3u);
+  a.attach_image(placement(-2, 5));
+  a.attach_image(placement(9, 6));
+  EXPECT_EQ(z_order(a), (std::vector<std::int32_t>{-2, 1, 3, 3, 5, 9}));
+  a.set_image(placement(0, 8));
+  EXPECT_EQ(z_order(a), (std::vector<std::int32_t>{0}));
+  a.clear_images();
+  EXPECT_EQ(a.images(), std::nullopt);
+  EXPECT_EQ(a.fat(), nullptr);
+}
+
+TEST(CellAttributes, DetachMatchesBothIds) {
+  CellAttributes a;
+  a.attach_image(placement(0, 7, std::nullopt));
+  a.attach_image(placement(1, 7, 1));
+  a.attach_image(placement(2, 8, std::nullopt));
+  a.attach_image(placement(3, std::nullopt, std::nullopt));
+  a.detach_image(7, std::nullopt);
+  EXPECT_EQ(z_order(a), (std::vector<std::int32_t>{1, 2, 3}));
+  a.detach_image(7, 1);
+  a.detach_image(8, std::nullopt);
+  EXPECT_EQ(z_order(a), (std::vector<std::int32_t>{3}));
+  CellAttributes plain;
+  plain.detach_image(1, std::nullopt);
+  EXPECT_EQ(plain.fat(), nullptr);
+}
+
+TEST(CellAttributes, CloneSgrOnly) {
+  CellAttributes pen;
+  pen.set_intensity(Intensity::Bold)
+      .set_underline(Underline::Single)
+      .set_strikethrough(true)
+      .set_overline(true)
+      .set_reverse(true)
+      .set_semantic_type(SemanticType::Prompt)
+      .set_foreground(ColorAttribute::true_color_with_default_fallback(kRed))
+      .set_background(ColorAttribute::palette(2))
+      .set_underline_color(ColorAttribute::palette(5))
+      .set_hyperlink(std::make_shared<const Hyperlink>(Hyperlink::new_implicit("u")))
+      .attach_image(placement(0));
+  CellAttributes blank = pen.clone_sgr_only();
+  EXPECT_EQ(blank.intensity(), Intensity::Bold);
+  EXPECT_TRUE(blank.reverse());
+  EXPECT_EQ(blank.underline(), Underline::None);
+  EXPECT_FALSE(blank.strikethrough());
+  EXPECT_FALSE(blank.overline());
+  EXPECT_EQ(blank.semantic_type(), SemanticType::Output);
+  EXPECT_EQ(blank.hyperlink(), nullptr);
+  EXPECT_EQ(blank.images(), std::nullopt);
+  EXPECT_EQ(blank.foreground(), pen.foreground());
+  EXPECT_EQ(blank.background(), pen.background());
+  EXPECT_EQ(blank.underline_color(), pen.underline_color());
+
+  CellAttributes plain_pen;
+  plain_pen.set_intensity(Intensity::Half).set_foreground(ColorAttribute::palette(1));
+  CellAttributes plain_blank = plain_pen.clone_sgr_only();
+  EXPECT_EQ(plain_blank.fat(), nullptr);
+  EXPECT_EQ(plain_blank, plain_pen);
+}
+
+TEST(CellAttributes, CopyAndEquality) {
+  CellAttributes a;
+  a.set_foreground(ColorAttribute::true_color_with_palette_fallback(kRed, 1)).attach_image(placement(1));
+  CellAttributes b = a;
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.fat(), b.fat());  // deep copy
+  b.set_foreground(ColorAttribute::true_color_with_palette_fallback(kRed, 2));
+  EXPECT_NE(a, b);
+  CellAttributes c;
+  EXPECT_NE(a, c);
+  // Equal links compare equal even as different records.
+  CellAttributes d, e;
+  d.set_hyperlink(std::make_shared<const Hyperlink>(Hyperlink::new_implicit("u")));
+  e.set_hyperlink(std::make_shared<const Hyperlink>(Hyperlink::new_implicit("u")));
+  EXPECT_EQ(d, e);
+}
+
+TEST(CellColorAttribute, FromSpecAndEquality) {
+  EXPECT_EQ(ColorAttribute::from(ColorSpec::default_color()), ColorAttribute::default_color());
+  EXPECT_EQ(ColorAttribute::from(ColorSpec::palette(9)), ColorAttribute::palette(9));
+  EXPECT_EQ(ColorAttribute::from(ColorSpec::true_color(kRed)),
+            ColorAttribute::true_color_with_default_fallback(kRed));
+  EXPECT_NE(ColorAttribute::true_color_with_default_fallback(kRed),
+            ColorAttribute::true_color_with_palette_fallback(kRed, 0));
+  const color::SrgbaTuple nan{std::nanf(""), 0, 0, 1};
+  EXPECT_NE(ColorAttribute::true_color_with_default_fallback(nan),
+            ColorAttribute::true_color_with_default_fallback(nan));
+}
+
+TEST(CellColorAttribute, DebugForms) {
+  EXPECT_EQ(ColorAttribute::default_color().debug_string(), "Default");
+  EXPECT_EQ(ColorAttribute::palette(3).debug_string(), "PaletteIndex(3)");
+  EXPECT_EQ(ColorAttribute::true_color_with_palette_fallback(kRed, 1).debug_string(),
+            "TrueColorWithPaletteFallback(SrgbaTuple(1.0, 0.0, 0.0, 1.0), 1)");
+  EXPECT_EQ(SmallColor::palette(2).debug_string(), "PaletteIndex(2)");
+  CellAttributes a;
+  a.set_underline_color(ColorAttribute::palette(1));
+  EXPECT_TRUE(a.debug_string().ends_with(
+      "fat: Some(FatAttributes { hyperlink: None, image: [], underline_color: PaletteIndex(1), "
+      "foreground: Default, background: Default }) }"))
+      << a.debug_string();
+}
+
+TEST(CellAttributeChange, AppliesThroughSetters) {
+  CellAttributes a;
+  AttributeChange::of_intensity(Intensity::Bold).apply_to(a);
+  AttributeChange::of_underline(Underline::Curly).apply_to(a);
+  AttributeChange::of_blink(Blink::Slow).apply_to(a);
+  AttributeChange::of_flag(AttributeChange::Kind::Italic, true).apply_to(a);
+  AttributeChange::of_flag(AttributeChange::Kind::Reverse, true).apply_to(a);
+  AttributeChange::of_flag(AttributeChange::Kind::StrikeThrough, true).apply_to(a);
+  AttributeChange::of_flag(AttributeChange::Kind::Invisible, true).apply_to(a);
+  AttributeChange::of_foreground(ColorAttribute::palette(1)).apply_to(a);
+  AttributeChange::of_background(ColorAttribute::true_color_with_default_fallback(kRed)).apply_to(a);
+  AttributeChange::of_hyperlink(std::make_shared<const Hyperlink>(Hyperlink::new_implicit("u")))
+      .apply_to(a);
+  EXPECT_EQ(a.intensity(), Intensity::Bold);
+  EXPECT_EQ(a.underline(), Underline::Curly);
+  EXPECT_EQ(a.blink(), Blink::Slow);
+  EXPECT_TRUE(a.italic() && a.reverse() && a.strikethrough() && a.invisible());
+  EXPECT_EQ(a.foreground(), ColorAttribute::palette(1));
+  EXPECT_EQ(a.background(), ColorAttribute::true_color_with_default_fallback(kRed));
+  EXPECT_EQ(a.hyperlink()->uri, "u");
+  AttributeChange::of_hyperlink(nullptr).apply_to(a);
+  EXPECT_EQ(a.hyperlink(), nullptr);
+}
+
+}  // namespace
+}  // namespace cell

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "cell/cell.h"
+#include "cell/unicode-width.h"
+
+namespace cell {
+namespace {
+
+UnicodeVersion version(std::uint8_t v, bool wide = false) { return {v, wide, nullptr}; }
+
+struct WidthCase {
+  std::string text;
+  std::uint8_t version;
+  bool ambiguous_wide;
+  std::size_t width;
+};
+
+void PrintTo(const WidthCase& c, std::ostream* os) {
+  for (unsigned char b : c.text) *os << fmt::format("\\x{:02x}", b);
+  *os << " v" << int{c.version} << (c.ambiguous_wide ? " wide" : "");
+}
+
+class CellGraphemeWidth : public testing::TestWithParam<WidthCase> {};
+
+TEST_P(CellGraphemeWidth, Columns) {
+  const WidthCase& c = GetParam();
+  UnicodeVersion v = version(c.version, c.ambiguous_wide);
+  EXPECT_EQ(grapheme_column_width(c.text, &v), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CellRule, CellGraphemeWidth,
+    testing::Values(WidthCase{"A", 14, false, 1}, WidthCase{"\u4e00", 14, false, 2},
+                    WidthCase{"\u0301", 14, false, 0}, WidthCase{"\x1b", 14, false, 0},
+                    WidthCase{"\u231a", 9, false, 2}, WidthCase{"\u231a", 14, false, 2},
+                    WidthCase{"\u231a", 8, false, 1}, WidthCase{"\u00a1", 14, false, 1},
+                    WidthCase{"\u00a1", 14, true, 2}, WidthCase{"\u2764", 14, false, 1},
+                    WidthCase{"\u2764\ufe0f", 14, false, 2},
+                    WidthCase{"\u2764\ufe0f", 13, false, 1},
+                    WidthCase{"\u231a\ufe0e", 14, false, 1},
+                    WidthCase{"\u231a\ufe0e", 13, false, 2},
+                    // A family: several emoji joined by U+200D; the sum is capped.
+                    WidthCase{"\U0001f468\u200d\U0001f469\u200d\U0001f467", 14, false, 2},
+                    WidthCase{"\U0001f468\u200d\U0001f469\u200d\U0001f467", 8, false, 2},
+                    WidthCase{"e\u0301", 14, false, 1}, WidthCase{"", 14, false, 0},
+                    WidthCase{"\u1100\u1161", 14, false, 2},  // Hangul L + medial V
+                    WidthCase{"\U0001f1fa\U0001f1f8", 14, false, 2},
+                    WidthCase{"\U000e0001", 14, false, 0}, WidthCase{"\U00020000", 14, false, 2},
+                    WidthCase{"\ue000", 14, false, 1}, WidthCase{"\U00030000", 14, false, 2}));
+
+TEST(CellGraphemeWidth, DefaultVersionIs14Narrow) {
+  EXPECT_EQ(grapheme_column_width("\u2764\ufe0f"), 2u);
+  EXPECT_EQ(grapheme_column_width("\u00a1"), 1u);
+}
+
+TEST(CellGraphemeWidth, Overrides) {
+  auto map = std::make_shared<CellWidthMap>(CellWidthMap{{0xE000, 2}, {'a', 2}, {0x4e00, 1}});
+  UnicodeVersion v{14, false, map};
+  EXPECT_EQ(grapheme_column_width("\ue000", &v), 2u);
+  EXPECT_EQ(grapheme_column_width("a", &v), 2u);
+  EXPECT_EQ(grapheme_column_width("\u4e00", &v), 1u);
+  EXPECT_EQ(Cell::new_grapheme("\ue000", {}, &v).width(), 2u);
+  // An empty map changes nothing.
+  UnicodeVersion empty{14, false, std::make_shared<CellWidthMap>()};
+  EXPECT_EQ(grapheme_column_width("a", &empty), 1u);
+}
+
+TEST(CellWidthClass, Classes) {
+  struct C {
+    char32_t cp;
+    WidthClass cls;
+  };
+  for (C c : {C{'A', WidthClass::One}, C{0x0301, WidthClass::Combining},
+              C{0x0903, WidthClass::Combining}, C{0x1160, WidthClass::Combining},
+              C{0xD7B0, WidthClass::Combining}, C{0x00AD, WidthClass::NonPrint},
+              C{0x200B, WidthClass::NonPrint}, C{0x2028, WidthClass::NonPrint},
+              C{0xD800, WidthClass::NonPrint}, C{0x0600, WidthClass::NonPrint},
+              C{0xE000, WidthClass::PrivateUse}, C{0xF0000, WidthClass::PrivateUse},
+              C{0x10FFFD, WidthClass::PrivateUse}, C{0xFDD0, WidthClass::NonCharacter},
+              C{0xFFFF, WidthClass::NonCharacter}, C{0x10FFFF, WidthClass::NonCharacter},
+              C{0x0378, WidthClass::Unassigned}, C{0xE0080, WidthClass::Unassigned},
+              C{0x231A, WidthClass::WidenedIn9}, C{0x2648, WidthClass::WidenedIn9},
+              C{0x1F600, WidthClass::WidenedIn9}, C{0x1F201, WidthClass::Two},
+              C{0xAC00, WidthClass::Two}, C{0xFF01, WidthClass::Two},
+              C{0x00A1, WidthClass::Ambiguous}, C{0xFFFD, WidthClass::Ambiguous}}) {
+    EXPECT_EQ(width_class(c.cp), c.cls) << std::hex << static_cast<unsigned>(c.cp);
+  }
+}
+
+TEST(CellWhiteSpace, Graphemes) {
+  EXPECT_TRUE(grapheme_is_white_space(""));
+  EXPECT_TRUE(grapheme_is_white_space(" "));
+  EXPECT_TRUE(grapheme_is_white_space("\t\u3000\u2029"));
+  EXPECT_FALSE(grapheme_is_white_space("a"));
+  EXPECT_FALSE(grapheme_is_white_space(" \u200b"));  // zero-width space is not white space
+}
+
+TEST(CellPresentation, SelectorsAndDefaults) {
+  EXPECT_EQ(grapheme_presentation("A"), Presentation::Text);
+  EXPECT_EQ(grapheme_presentation("\u2764"), Presentation::Text);
+  EXPECT_EQ(grapheme_presentation("\u2764\ufe0f"), Presentation::Emoji);
+  EXPECT_EQ(grapheme_presentation("\u231a"), Presentation::Emoji);
+  EXPECT_EQ(grapheme_presentation("\u231a\ufe0e"), Presentation::Text);
+  EXPECT_EQ(grapheme_presentation("\U0001f468\u200d\U0001f469"), Presentation::Emoji);
+  EXPECT_EQ(Cell::new_grapheme("\u2764\ufe0f", {}).presentation(), Presentation::Emoji);
+}
+
+TEST(CellTextWidth, SumsGraphemes) {
+  EXPECT_EQ(unicode_column_width(""), 0u);
+  EXPECT_EQ(unicode_column_width("abc"), 3u);
+  EXPECT_EQ(unicode_column_width("a\u4e00b"), 4u);
+  EXPECT_EQ(unicode_column_width("e\u0301x"), 2u);
+  EXPECT_EQ(unicode_column_width("\U0001f468\u200d\U0001f469\u200d\U0001f467!"), 3u);
+  EXPECT_EQ(unicode_column_width("\u00a1\u00a1"), 2u);
+  UnicodeVersion wide = version(14, true);
+  EXPECT_EQ(unicode_column_width("\u00a1\u00a1", &wide), 4u);
+  // Bytes that are not UTF-8 count as replacement characters (ambiguous width).
+  EXPECT_EQ(unicode_column_width("a\xff"), 2u);
+}
+
+// The segmentation agrees with the conformance data of the Unicode database.
+TEST(CellTextWidth, GraphemeBreakConformance) {
+  std::ifstream in("/usr/share/unicode/auxiliary/GraphemeBreakTest.txt");
+  if (!in) GTEST_SKIP() << "Unicode data not installed";
+  std::size_t checked = 0;
+  for (std::string line; std::getline(in, line);) {
+    line = line.substr(0, line.find('#'));
+    if (line.empty()) continue;
+    std::istringstream tokens(line);
+    std::vector<std::string> expected;
+    std::string text, current;
+    for (std::string tok; tokens >> tok;) {
+      if (tok == "\u00f7") {
+        if (!current.empty()) expected.push_back(current);
+        current.clear();
+      } else if (tok != "\u00d7") {
+        const std::string ch = encode_utf8(static_cast<char32_t>(std::stoul(tok, nullptr, 16)));
+        current += ch;
+        text += ch;
+      }
+    }
+    // Surrogates cannot be written in UTF-8.
+    if (text.find("\xef\xbf\xbd") != std::string::npos) continue;
+    std::vector<std::string> got;
+    for_each_grapheme(text, [&](std::string_view g) { got.emplace_back(g); });
+    EXPECT_EQ(got, expected) << line;
+    ++checked;
+  }
+  EXPECT_GT(checked, 500u);
+}
+
+}  // namespace
+}  // namespace cell

@@ -1,0 +1,183 @@
+#include "cell/unicode-width.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <array>
+
+#include "cell/utf8-check.h"
+
+namespace cell {
+namespace {
+
+struct ClassRun {
+  char32_t first;
+  char32_t last;
+  WidthClass cls;
+};
+
+struct CodePointRange {
+  char32_t first;
+  char32_t last;
+};
+
+struct VariationSequence {
+  char32_t base;
+  bool emoji;             // U+FE0F asks for emoji presentation, U+FE0E for text
+  bool base_is_emoji;     // the base has Emoji_Presentation
+};
+
+#include "cell/generated/unicode-tables.inc"
+
+// One byte per BMP code point, built once from the runs.
+const std::array<WidthClass, 0x10000>& bmp_table() {
+  static const auto table = [] {
+    std::array<WidthClass, 0x10000> t{};
+    for (const ClassRun& run : kBmpClassRuns) {
+      for (char32_t c = run.first; c <= run.last; ++c) t[c] = run.cls;
+    }
+    return t;
+  }();
+  return table;
+}
+
+template <class Range, std::size_t N>
+const Range* find_range(const Range (&ranges)[N], char32_t c) {
+  auto it = std::upper_bound(std::begin(ranges), std::end(ranges), c,
+                             [](char32_t v, const Range& r) { return v < r.first; });
+  if (it == std::begin(ranges)) return nullptr;
+  --it;
+  return c <= it->last ? &*it : nullptr;
+}
+
+const UnicodeVersion& default_version() {
+  static const UnicodeVersion v;
+  return v;
+}
+
+// The variation sequence that the whole text is, if any.
+const VariationSequence* find_variation_sequence(std::string_view text) {
+  // A base character and a selector: at most 4 + 3 bytes.
+  if (text.size() < 4 || text.size() > 7) return nullptr;
+  std::size_t pos = 0;
+  const char32_t base = decode_utf8_lossy(text, pos);
+  if (pos >= text.size()) return nullptr;
+  const char32_t selector = decode_utf8_lossy(text, pos);
+  if (pos != text.size() || (selector != 0xFE0E && selector != 0xFE0F)) return nullptr;
+  const bool emoji = selector == 0xFE0F;
+  auto it = std::lower_bound(std::begin(kVariationSequences), std::end(kVariationSequences),
+                             std::pair{base, emoji}, [](const VariationSequence& s, auto key) {
+                               return std::pair{s.base, s.emoji} < key;
+                             });
+  if (it == std::end(kVariationSequences) || it->base != base || it->emoji != emoji) {
+    return nullptr;
+  }
+  return &*it;
+}
+
+bool any_emoji_presentation(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (has_emoji_presentation(decode_utf8_lossy(text, pos))) return true;
+  }
+  return false;
+}
+
+std::optional<std::size_t> override_width(const UnicodeVersion& v, char32_t c) {
+  if (!v.cell_widths || v.cell_widths->empty()) return std::nullopt;
+  auto it = v.cell_widths->find(c);
+  if (it == v.cell_widths->end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace
+
+WidthClass width_class(char32_t c) {
+  if (c < 0x10000) return bmp_table()[c];
+  if (c > 0x10FFFF) return WidthClass::Unassigned;
+  const ClassRun* run = find_range(kAstralClassRuns, c);
+  return run != nullptr ? run->cls : WidthClass::One;
+}
+
+std::size_t class_width(WidthClass cls, const UnicodeVersion& version) {
+  switch (cls) {
+    case WidthClass::One:
+    case WidthClass::PrivateUse:
+    case WidthClass::Unassigned: return 1;
+    case WidthClass::Two: return 2;
+    case WidthClass::NonPrint:
+    case WidthClass::Combining:
+    case WidthClass::NonCharacter: return 0;
+    case WidthClass::Ambiguous: return version.ambiguous_are_wide ? 2 : 1;
+    case WidthClass::WidenedIn9: return version.version >= 9 ? 2 : 1;
+  }
+  return 1;
+}
+
+bool has_emoji_presentation(char32_t c) { return find_range(kEmojiPresentation, c) != nullptr; }
+
+bool is_white_space(char32_t c) { return find_range(kWhiteSpace, c) != nullptr; }
+
+std::size_t grapheme_column_width(std::string_view grapheme, const UnicodeVersion* version) {
+  const UnicodeVersion& v = version != nullptr ? *version : default_version();
+  if (grapheme.size() == 1) {
+    const auto c = static_cast<char32_t>(static_cast<unsigned char>(grapheme[0]));
+    if (auto w = override_width(v, c)) return *w;
+    return class_width(width_class(c), v);
+  }
+  if (v.version >= 14) {
+    if (const VariationSequence* seq = find_variation_sequence(grapheme)) return seq->emoji ? 2 : 1;
+    if (any_emoji_presentation(grapheme)) return 2;
+  }
+  std::size_t sum = 0;
+  std::size_t pos = 0;
+  while (pos < grapheme.size()) {
+    const char32_t c = decode_utf8_lossy(grapheme, pos);
+    sum += override_width(v, c).value_or(class_width(width_class(c), v));
+    if (sum >= 2) return 2;
+  }
+  return sum;
+}
+
+bool grapheme_is_white_space(std::string_view grapheme) {
+  std::size_t pos = 0;
+  while (pos < grapheme.size()) {
+    if (!is_white_space(decode_utf8_lossy(grapheme, pos))) return false;
+  }
+  return true;
+}
+
+Presentation grapheme_presentation(std::string_view grapheme) {
+  if (const VariationSequence* seq = find_variation_sequence(grapheme)) {
+    return seq->emoji ? Presentation::Emoji : Presentation::Text;
+  }
+  return any_emoji_presentation(grapheme) ? Presentation::Emoji : Presentation::Text;
+}
+
+std::size_t unicode_column_width(std::string_view text, const UnicodeVersion* version) {
+  std::size_t width = 0;
+  for_each_grapheme(text, [&](std::string_view g) { width += grapheme_column_width(g, version); });
+  return width;
+}
+
+namespace detail {
+
+std::size_t next_grapheme_length(std::string_view text, std::size_t pos) {
+  utf8proc_int32_t state = 0;
+  std::size_t cur = pos;
+  char32_t prev = decode_utf8_lossy(text, cur);
+  while (cur < text.size()) {
+    std::size_t next = cur;
+    const char32_t c = decode_utf8_lossy(text, next);
+    if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
+                                         static_cast<utf8proc_int32_t>(c), &state)) {
+      break;
+    }
+    prev = c;
+    cur = next;
+  }
+  return cur - pos;
+}
+
+}  // namespace detail
+}  // namespace cell
