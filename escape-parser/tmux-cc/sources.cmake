@@ -1,0 +1,25 @@
+list(APPEND ESCAPE_PARSER_SOURCES
+  tmux-cc/control-line.cpp
+  tmux-cc/debug-quote.cpp
+  tmux-cc/error-support.cpp
+  tmux-cc/events.cpp
+  tmux-cc/grammar.cpp
+  tmux-cc/grammar-engine.cpp
+  tmux-cc/layout-grammar.cpp
+  tmux-cc/line-grammar.cpp
+  tmux-cc/rule.cpp
+  tmux-cc/stream-reader.cpp
+  tmux-cc/token.cpp
+  tmux-cc/unescape.cpp
+  tmux-cc/utf8.cpp
+  tmux-cc/window-layout.cpp)
+list(APPEND ESCAPE_PARSER_DEPS cell)
+list(APPEND ESCAPE_PARSER_TEST_SOURCES
+  tmux-cc/tests/control-line-test.cpp
+  tmux-cc/tests/grammar-test.cpp
+  tmux-cc/tests/stream-reader-test.cpp
+  tmux-cc/tests/test-support.cpp
+  tmux-cc/tests/tmux-live-test.cpp
+  tmux-cc/tests/unescape-test.cpp
+  tmux-cc/tests/utf8-check-test.cpp
+  tmux-cc/tests/window-layout-test.cpp)

@@ -1,0 +1,104 @@
+#include "escape-parser/tmux-cc/tests/test-support.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include <fmt/format.h>
+
+namespace escape_parser::tmux_cc::testing {
+
+std::string kind_of(const EscapeParserError& error) {
+  using K = EscapeParserError::Kind;
+  switch (error.kind()) {
+    case K::Fmt:
+      return "Fmt";
+    case K::Io:
+      return "Io";
+    case K::FromUtf8:
+      return "FromUtf8";
+    case K::Utf8:
+      return "Utf8";
+    case K::ParseFloat:
+      return "ParseFloat";
+    case K::ParseInt:
+      return "ParseInt";
+    case K::StringErr:
+      return "StringErr";
+    case K::BlobLease:
+      return "BlobLease";
+    case K::ImageError:
+      return "ImageError";
+    case K::Grammar:
+      return "Grammar";
+    case K::Context:
+      return "Context";
+  }
+  return "?";
+}
+
+std::string source_text_of(const EscapeParserError& error) {
+  return error.source() != nullptr ? display(*error.source()) : std::string();
+}
+
+namespace {
+
+constexpr std::string_view kTarget = "corvane_escape_parser::tmux_cc";
+
+struct Sink {
+  std::mutex mutex;
+  std::vector<LoggedRecord> records;
+};
+
+Sink& sink() {
+  static Sink s;
+  return s;
+}
+
+class SinkLogger final : public logging::Logger {
+ public:
+  bool enabled(logging::Level, std::string_view target) const override { return target == kTarget; }
+  void log(const logging::Record& r) override {
+    std::lock_guard lock(sink().mutex);
+    sink().records.push_back({r.level, std::string(r.target), std::string(r.message)});
+  }
+  void flush() override {}
+};
+
+// Installed at most once per process; remembers whether it was ours.
+bool install_once() {
+  static const bool ours = logging::set_logger(std::make_unique<SinkLogger>());
+  return ours;
+}
+
+}  // namespace
+
+LogCapture::LogCapture() : active_(install_once()) {
+  if (!active_) return;
+  logging::set_max_level(logging::Level::Trace);
+  std::lock_guard lock(sink().mutex);
+  sink().records.clear();
+}
+
+LogCapture::~LogCapture() {
+  if (active_) logging::set_max_level(logging::Level::Off);
+}
+
+std::vector<LoggedRecord> LogCapture::records() const {
+  std::lock_guard lock(sink().mutex);
+  return sink().records;
+}
+
+std::string name_safe(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '%' || c == '@' || c == '-' || c == ',';
+    out += keep ? std::string(1, c) : fmt::format("_{:02x}", static_cast<unsigned char>(c));
+  }
+  if (out.empty()) return "empty";
+  if (out.size() <= 48) return out;
+  return fmt::format("{}_{:04x}", out.substr(0, 40), std::hash<std::string_view>{}(text)&0xFFFF);
+}
+
+}  // namespace escape_parser::tmux_cc::testing
