@@ -45,7 +45,4 @@ class Cell {
   CellAttributes attrs_;
 };
 
-// UTF-8 encoding of one character (U+FFFD for values that are not characters).
-std::string encode_utf8(char32_t c);
-
 }  // namespace cell

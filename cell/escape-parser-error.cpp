@@ -12,13 +12,13 @@ EscapeParserError EscapeParserError::io(std::string text) {
   return e;
 }
 
-EscapeParserError EscapeParserError::from_utf8(Utf8Error error) {
+EscapeParserError EscapeParserError::from_utf8(utf8::Utf8Error error) {
   EscapeParserError e(Kind::FromUtf8);
   e.utf8_ = error;
   return e;
 }
 
-EscapeParserError EscapeParserError::utf8(Utf8Error error) {
+EscapeParserError EscapeParserError::utf8(utf8::Utf8Error error) {
   EscapeParserError e(Kind::Utf8);
   e.utf8_ = error;
   return e;
@@ -93,7 +93,7 @@ const char* int_error_name(EscapeParserError::IntErrorKind kind) {
   return "";
 }
 
-std::string utf8_debug(const Utf8Error& e) {
+std::string utf8_debug(const utf8::Utf8Error& e) {
   return fmt::format("Utf8Error {{ valid_up_to: {}, error_len: {} }}", e.valid_up_to,
                      e.error_len ? fmt::format("Some({})", *e.error_len) : std::string("None"));
 }

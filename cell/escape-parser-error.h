@@ -8,7 +8,7 @@
 #include <string>
 
 #include "blob-store/blob-error.h"
-#include "cell/utf8-check.h"
+#include "utf8/validate.h"
 
 namespace cell {
 
@@ -33,9 +33,9 @@ class EscapeParserError {
   static EscapeParserError fmt();
   static EscapeParserError io(std::string text);
   // Owned bytes (for example decoded base64) were not UTF-8.
-  static EscapeParserError from_utf8(Utf8Error error);
+  static EscapeParserError from_utf8(utf8::Utf8Error error);
   // Borrowed bytes were not UTF-8.
-  static EscapeParserError utf8(Utf8Error error);
+  static EscapeParserError utf8(utf8::Utf8Error error);
   static EscapeParserError parse_float(FloatErrorKind kind);
   static EscapeParserError parse_int(IntErrorKind kind);
   static EscapeParserError string_err(std::string message);
@@ -48,7 +48,7 @@ class EscapeParserError {
   Kind kind() const { return kind_; }
   // StringErr message, Io/ImageError/Grammar text, Context text.
   const std::string& text() const { return text_; }
-  const std::optional<Utf8Error>& utf8_error() const { return utf8_; }
+  const std::optional<utf8::Utf8Error>& utf8_error() const { return utf8_; }
   std::optional<IntErrorKind> int_error() const { return int_kind_; }
   std::optional<FloatErrorKind> float_error() const { return float_kind_; }
   const std::optional<blob_store::BlobError>& blob_error() const { return blob_; }
@@ -68,7 +68,7 @@ class EscapeParserError {
 
   Kind kind_;
   std::string text_;
-  std::optional<Utf8Error> utf8_;
+  std::optional<utf8::Utf8Error> utf8_;
   std::optional<IntErrorKind> int_kind_;
   std::optional<FloatErrorKind> float_kind_;
   std::optional<blob_store::BlobError> blob_;

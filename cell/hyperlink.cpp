@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "utf8/validate.h"
+
 namespace cell {
 
 std::expected<std::optional<Hyperlink>, EscapeParserError> Hyperlink::parse(
@@ -17,8 +19,8 @@ std::expected<std::optional<Hyperlink>, EscapeParserError> Hyperlink::parse(
   }
   const std::string_view param_text = osc_params[1];
   if (param_text.empty() && uri.empty()) return std::optional<Hyperlink>{};
-  if (auto bad = check_utf8(param_text)) return std::unexpected(EscapeParserError::utf8(*bad));
-  if (auto bad = check_utf8(uri)) return std::unexpected(EscapeParserError::from_utf8(*bad));
+  if (auto bad = utf8::check(param_text)) return std::unexpected(EscapeParserError::utf8(*bad));
+  if (auto bad = utf8::check(uri)) return std::unexpected(EscapeParserError::from_utf8(*bad));
 
   Hyperlink link;
   link.uri = std::move(uri);

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "cell/utf8-check.h"
+#include "utf8/decode.h"
+#include "utf8/white-space.h"
 
 namespace cell {
 namespace {
@@ -60,9 +61,9 @@ const VariationSequence* find_variation_sequence(std::string_view text) {
   // A base character and a selector: at most 4 + 3 bytes.
   if (text.size() < 4 || text.size() > 7) return nullptr;
   std::size_t pos = 0;
-  const char32_t base = decode_utf8_lossy(text, pos);
+  const char32_t base = utf8::next_lossy(text, pos);
   if (pos >= text.size()) return nullptr;
-  const char32_t selector = decode_utf8_lossy(text, pos);
+  const char32_t selector = utf8::next_lossy(text, pos);
   if (pos != text.size() || (selector != 0xFE0E && selector != 0xFE0F)) return nullptr;
   const bool emoji = selector == 0xFE0F;
   auto it = std::lower_bound(std::begin(kVariationSequences), std::end(kVariationSequences),
@@ -78,7 +79,7 @@ const VariationSequence* find_variation_sequence(std::string_view text) {
 bool any_emoji_presentation(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
-    if (has_emoji_presentation(decode_utf8_lossy(text, pos))) return true;
+    if (has_emoji_presentation(utf8::next_lossy(text, pos))) return true;
   }
   return false;
 }
@@ -116,8 +117,6 @@ std::size_t class_width(WidthClass cls, const UnicodeVersion& version) {
 
 bool has_emoji_presentation(char32_t c) { return find_range(kEmojiPresentation, c) != nullptr; }
 
-bool is_white_space(char32_t c) { return find_range(kWhiteSpace, c) != nullptr; }
-
 std::size_t grapheme_column_width(std::string_view grapheme, const UnicodeVersion* version) {
   const UnicodeVersion& v = version != nullptr ? *version : default_version();
   if (grapheme.size() == 1) {
@@ -132,7 +131,7 @@ std::size_t grapheme_column_width(std::string_view grapheme, const UnicodeVersio
   std::size_t sum = 0;
   std::size_t pos = 0;
   while (pos < grapheme.size()) {
-    const char32_t c = decode_utf8_lossy(grapheme, pos);
+    const char32_t c = utf8::next_lossy(grapheme, pos);
     sum += override_width(v, c).value_or(class_width(width_class(c), v));
     if (sum >= 2) return 2;
   }
@@ -142,7 +141,7 @@ std::size_t grapheme_column_width(std::string_view grapheme, const UnicodeVersio
 bool grapheme_is_white_space(std::string_view grapheme) {
   std::size_t pos = 0;
   while (pos < grapheme.size()) {
-    if (!is_white_space(decode_utf8_lossy(grapheme, pos))) return false;
+    if (!utf8::is_white_space(utf8::next_lossy(grapheme, pos))) return false;
   }
   return true;
 }
@@ -165,10 +164,10 @@ namespace detail {
 std::size_t next_grapheme_length(std::string_view text, std::size_t pos) {
   utf8proc_int32_t state = 0;
   std::size_t cur = pos;
-  char32_t prev = decode_utf8_lossy(text, cur);
+  char32_t prev = utf8::next_lossy(text, cur);
   while (cur < text.size()) {
     std::size_t next = cur;
-    const char32_t c = decode_utf8_lossy(text, next);
+    const char32_t c = utf8::next_lossy(text, next);
     if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
                                          static_cast<utf8proc_int32_t>(c), &state)) {
       break;

@@ -45,7 +45,6 @@ WidthClass width_class(char32_t c);
 // The width of one class under a version (Ambiguous as 1 or 2, Unassigned as 1).
 std::size_t class_width(WidthClass cls, const UnicodeVersion& version);
 bool has_emoji_presentation(char32_t c);
-bool is_white_space(char32_t c);
 
 // Columns of one grapheme (0, 1 or 2); a null version means the default
 // (version 14, ambiguous narrow, no overrides).

@@ -3,6 +3,9 @@
 #include <cfloat>
 #include <cmath>
 
+#include "utf8/decode.h"
+#include "utf8/encode.h"
+
 namespace dynamic_value {
 
 namespace {
@@ -20,59 +23,6 @@ NestingGuard::~NestingGuard() { --conversion_depth; }
 std::expected<NotNan, Error> NotNan::make(double value) {
   if (std::isnan(value)) return std::unexpected(Error::message("NotNan constructed with NaN"));
   return NotNan(value);
-}
-
-std::string utf8_lossy(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-      out += static_cast<char>(b0);
-      ++i;
-      continue;
-    }
-    // Accepted ranges of the second byte follow the UTF-8 table, so overlong
-    // forms and surrogates are refused at the earliest byte; each maximal
-    // invalid prefix becomes one U+FFFD.
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-    } else if (b0 == 0xE0) {
-      len = 3, lo = 0xA0;
-    } else if (b0 >= 0xE1 && b0 <= 0xEC) {
-      len = 3;
-    } else if (b0 == 0xED) {
-      len = 3, hi = 0x9F;
-    } else if (b0 >= 0xEE && b0 <= 0xEF) {
-      len = 3;
-    } else if (b0 == 0xF0) {
-      len = 4, lo = 0x90;
-    } else if (b0 >= 0xF1 && b0 <= 0xF3) {
-      len = 4;
-    } else if (b0 == 0xF4) {
-      len = 4, hi = 0x8F;
-    }
-    std::size_t good = 1;
-    if (len > 0) {
-      while (good < len && i + good < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i + good]);
-        const unsigned char min = good == 1 ? lo : 0x80;
-        const unsigned char max = good == 1 ? hi : 0xBF;
-        if (b < min || b > max) break;
-        ++good;
-      }
-    }
-    if (len > 0 && good == len) {
-      out.append(s.substr(i, len));
-    } else {
-      out += "\xEF\xBF\xBD";
-    }
-    i += good;
-  }
-  return out;
 }
 
 namespace detail {
@@ -166,37 +116,13 @@ std::expected<char32_t, Error> FromDynamic<char32_t>::from_dynamic(const Value& 
                                                                    const ConversionOptions&) {
   const std::string* s = value.as_string();
   if (!s) return std::unexpected(Error::no_conversion(value.variant_name(), "char"));
-  const std::string text = utf8_lossy(*s);
-  const auto b0 = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
-  const std::size_t len = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
-  if (text.empty() || text.size() != len) {
-    return std::unexpected(Error::char_from_wrong_sized_string());
-  }
-  char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (text[k] & 0x3F);
-  return cp;
+  // Bytes that are not UTF-8 read as U+FFFD, so "\xff" is one character.
+  const std::optional<char32_t> c = utf8::single_scalar(utf8::replace_invalid(*s));
+  if (!c) return std::unexpected(Error::char_from_wrong_sized_string());
+  return *c;
 }
 
-Value ToDynamic<char32_t>::to_dynamic(char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return Value(std::move(out));
-}
+Value ToDynamic<char32_t>::to_dynamic(char32_t c) { return Value(utf8::encode(c)); }
 
 std::expected<std::filesystem::path, Error> FromDynamic<std::filesystem::path>::from_dynamic(
     const Value& value, const ConversionOptions&) {

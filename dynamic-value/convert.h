@@ -34,6 +34,7 @@
 
 #include "dynamic-value/error.h"
 #include "dynamic-value/value.h"
+#include "utf8/validate.h"
 
 namespace dynamic_value {
 
@@ -114,9 +115,6 @@ class NotNan {
   explicit constexpr NotNan(double value) : value_(value) {}
   double value_ = 0.0;
 };
-
-// Replaces every byte sequence that is not valid UTF-8 by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
 
 namespace detail {
 
@@ -223,7 +221,7 @@ struct FromDynamic<std::filesystem::path> {
 template <>
 struct ToDynamic<std::filesystem::path> {
   static Value to_dynamic(const std::filesystem::path& path) {
-    return Value(utf8_lossy(path.native()));
+    return Value(utf8::replace_invalid(path.native()));
   }
 };
 

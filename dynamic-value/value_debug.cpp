@@ -6,39 +6,13 @@
 #include <string>
 
 #include "dynamic-value/value.h"
+#include "utf8/decode.h"
 
 namespace dynamic_value {
 
 namespace {
 
 constexpr std::string_view kTooDeepMarker = "<value nested deeper than 512 levels>";
-
-// Decodes one UTF-8 sequence at `i`; returns the code point and its length,
-// or length 0 for an invalid byte.
-std::pair<char32_t, std::size_t> decode_utf8(std::string_view s, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) return {b0, 1};
-  std::size_t len;
-  char32_t cp;
-  char32_t min;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return {0, 0};
-  }
-  if (i + len > s.size()) return {0, 0};
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return {0, 0};
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
-  return {cp, len};
-}
 
 bool is_printable(char32_t c) {
   if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
@@ -54,13 +28,15 @@ void write_string(std::string& out, std::string_view s) {
   out += '"';
   std::size_t i = 0;
   while (i < s.size()) {
-    auto [cp, len] = decode_utf8(s, i);
-    if (len == 0) {
+    const utf8::Decoded d = utf8::decode_at(s, i);
+    if (!d.value) {
       // Not UTF-8: show the byte rather than hide it.
       out += fmt::format("\\x{{{:02x}}}", static_cast<unsigned char>(s[i]));
       ++i;
       continue;
     }
+    const char32_t cp = *d.value;
+    const std::size_t len = d.length;
     switch (cp) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

@@ -28,4 +28,13 @@ inline constexpr std::size_t kMaxSixelReservedCommands = std::size_t{1} << 20;
 // Bytes loaded for one kitty graphics payload from a file or shared memory.
 inline constexpr std::size_t kMaxKittyPayloadBytes = 128 * kMiB;
 
+// An XTGETTCAP request: bytes of one capability name and number of names.
+// Real names are a few bytes long; longer ones are cut, further names dropped.
+inline constexpr std::size_t kMaxXtGetTcapNameBytes = 4096;
+inline constexpr std::size_t kMaxXtGetTcapNames = 4096;
+
+// Data bytes of one DECRQSS request (ESC P $ q ... ST); real ones hold a few
+// bytes, further data is dropped.
+inline constexpr std::size_t kMaxShortDeviceControlBytes = 4096;
+
 }  // namespace escape_parser::limits

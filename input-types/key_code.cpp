@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "input-types/utf8_text.h"
+#include "utf8/decode.h"
 
 namespace input_types {
 namespace {
@@ -105,7 +105,7 @@ std::optional<KeyCode::Kind> KeyCode::kind_from_index(std::uint32_t index) {
 KeyCode::KeyCode(Kind kind) : kind_(kind) {}
 
 KeyCode KeyCode::Char(char32_t c) {
-  return KeyCode(Kind::Char, is_scalar_value(c) ? c : kReplacementChar, {});
+  return KeyCode(Kind::Char, utf8::is_scalar_value(c) ? c : utf8::kReplacementChar, {});
 }
 KeyCode KeyCode::Composed(std::string text) { return KeyCode(Kind::Composed, 0, std::move(text)); }
 KeyCode KeyCode::RawCode(std::uint32_t code) { return KeyCode(Kind::RawCode, code, {}); }
@@ -114,7 +114,7 @@ KeyCode KeyCode::Numpad(std::uint8_t digit) { return KeyCode(Kind::Numpad, digit
 KeyCode KeyCode::Function(std::uint8_t number) { return KeyCode(Kind::Function, number, {}); }
 
 KeyCode KeyCode::from_text(std::string_view text) {
-  if (auto c = single_scalar(text)) return Char(*c);
+  if (auto c = utf8::single_scalar(text)) return Char(*c);
   return Composed(std::string(text));
 }
 

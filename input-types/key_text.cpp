@@ -6,7 +6,8 @@
 
 #include "input-types/key_code.h"
 #include "input-types/phys_key_names.h"
-#include "input-types/utf8_text.h"
+#include "utf8/decode.h"
+#include "utf8/encode.h"
 
 namespace input_types {
 namespace {
@@ -134,7 +135,7 @@ std::optional<std::string_view> phys_key_name_by_code(PhysKeyCode key) {
 std::string KeyCode::to_string() const {
   switch (kind_) {
     case Kind::Char:
-      return "mapped:" + to_utf8(static_cast<char32_t>(value_));
+      return "mapped:" + utf8::encode(static_cast<char32_t>(value_));
     case Kind::Composed:
       return text_;
     case Kind::RawCode:
@@ -166,7 +167,7 @@ errors::Result<KeyCode> KeyCode::from_str(std::string_view text) {
     if (*n < 1 || *n > 24) return errors::fail("Function key numbers must be in range 1-24");
     return Function(*n);
   }
-  if (auto c = single_scalar(text)) return Char(*c);
+  if (auto c = utf8::single_scalar(text)) return Char(*c);
   return errors::failf("invalid KeyCode string {}", text);
 }
 

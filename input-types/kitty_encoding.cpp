@@ -3,7 +3,8 @@
 #include <array>
 
 #include "input-types/unicode_lowercase.h"
-#include "input-types/utf8_text.h"
+#include "utf8/decode.h"
+#include "utf8/encode.h"
 
 namespace input_types {
 namespace {
@@ -180,7 +181,7 @@ ReportParts report_parts(const KeyEvent& event, Flags flags) {
     } else if (const std::string* text = event.key.as_composed()) {
       t = ";";
       bool first = true;
-      for (char32_t ch : decode_utf8_lossy(*text)) {
+      for (char32_t ch : utf8::decode_lossy(*text)) {
         if (!first) t += ':';
         first = false;
         t += fmt::format("{}", static_cast<std::uint32_t>(ch));
@@ -210,7 +211,7 @@ std::string encode_char(const KeyEvent& event, char32_t c, Flags flags, const Re
       write_legacy_ctrl_char(out, upper, mods);
     } else {
       if (mods.contains(Modifiers::ALT)) out.push_back(kEsc);
-      append_utf8(out, c);
+      utf8::append(out, c);
     }
     return out;
   }
@@ -277,7 +278,7 @@ std::optional<char32_t> base_layout_key(char32_t key, PhysKeyCode phys) {
 
 void write_legacy_ctrl_char(std::string& out, char32_t c, Modifiers modifiers) {
   if (modifiers.contains(Modifiers::ALT)) out.push_back(kEsc);
-  append_utf8(out, modifiers.contains(Modifiers::CTRL) ? legacy_control_char(c) : c);
+  utf8::append(out, modifiers.contains(Modifiers::CTRL) ? legacy_control_char(c) : c);
 }
 
 std::optional<std::uint32_t> RawKeyEvent::kitty_functional_number() const {
@@ -297,7 +298,7 @@ std::string KeyEvent::encode_kitty(KeyboardProtocolFlags flags) const {
     if (auto c = key.as_char()) {
       if (*c == KeyCode::kBackspace) return "\x7f";
       if (*c == KeyCode::kDelete) return "\x08";
-      if (*c != KeyCode::kEscape) return to_utf8(*c);
+      if (*c != KeyCode::kEscape) return utf8::encode(*c);
       if (!flags.contains(Flags::DISAMBIGUATE_ESCAPE_CODES)) return "\x1b";
     }
   }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "input-types/utf8_text.h"
+#include "utf8/white-space.h"
 
 namespace input_types {
 namespace {
@@ -99,7 +99,7 @@ errors::Result<Modifiers> Modifiers::parse(std::string_view text) {
   std::string_view rest = text;
   while (true) {
     const std::size_t bar = rest.find('|');
-    const std::string_view piece = trim_white_space(rest.substr(0, bar));
+    const std::string_view piece = utf8::trim_white_space(rest.substr(0, bar));
     const ModifierAlias* found = nullptr;
     for (const ModifierAlias& alias : kModifierAliases) {
       if (alias.name == piece) found = &alias;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "input-types/utf8_text.h"
+#include "utf8/white-space.h"
 
 namespace input_types {
 namespace {
@@ -62,7 +62,7 @@ errors::Result<WindowDecorationFlags> WindowDecorationFlags::parse(std::string_v
   std::string_view rest = text;
   while (true) {
     const std::size_t bar = rest.find('|');
-    const std::string_view piece = trim_white_space(rest.substr(0, bar));
+    const std::string_view piece = utf8::trim_white_space(rest.substr(0, bar));
     const DecorationName* found = nullptr;
     for (const DecorationName& entry : kParseNames) {
       if (entry.name == piece) found = &entry;

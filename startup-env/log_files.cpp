@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "startup-env/utf8_text.h"
+#include "utf8/validate.h"
 
 namespace startup_env {
 
@@ -25,7 +25,7 @@ std::optional<std::string> executable_file_name() {
   }
   std::string name = std::filesystem::path(buffer).filename().string();
   if (name.empty()) return std::nullopt;
-  return utf8_lossy(name);
+  return utf8::replace_invalid(name);
 }
 
 std::string log_file_name(std::string_view executable, long pid) {
@@ -39,7 +39,7 @@ void sweep_old_log_files(const std::filesystem::path& dir,
   int dir_fd = ::dirfd(stream);
   while (const dirent* entry = ::readdir(stream)) {
     std::string_view name(entry->d_name);
-    if (name.find("-log-") == std::string_view::npos || !is_valid_utf8(name)) continue;
+    if (name.find("-log-") == std::string_view::npos || !utf8::is_valid(name)) continue;
     struct stat st {};
     if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     auto modified = std::chrono::system_clock::time_point(

@@ -17,7 +17,7 @@
 #include "startup-env/log_files.h"
 #include "startup-env/log_line.h"
 #include "startup-env/ring_log.h"
-#include "startup-env/utf8_text.h"
+#include "utf8/validate.h"
 
 namespace startup_env {
 namespace {
@@ -131,7 +131,7 @@ void setup_logger() {
   std::filesystem::path file_name = runtime_dir() / log_file_name(executable, ::getpid());
 
   std::optional<std::string> spec = env_get("CORVANE_LOG");
-  if (spec && !is_valid_utf8(*spec)) spec.reset();
+  if (spec && !utf8::is_valid(*spec)) spec.reset();
   std::vector<std::string> warnings;
   LogFilter filter = LogFilter::from_spec(spec, warnings);
   for (const std::string& warning : warnings) write_all_without_sigpipe(2, warning + "\n");

@@ -10,7 +10,7 @@
 
 #include "blob-store/blob-lease.h"
 #include "blob-store/simple-tempdir.h"
-#include "blob-store/tests/capture-logger.h"
+#include "test-support/capture-logger.h"
 
 namespace blob_store {
 namespace {
@@ -29,7 +29,7 @@ std::vector<std::string> files_in(const fs::path& dir) {
 class BlobStoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    testing_support::capture_logger();
+    test_support::CaptureLogger::instance();
     char tmpl[] = "/tmp/blob-store-test-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     base_ = tmpl;
@@ -37,7 +37,7 @@ class BlobStoreTest : public testing::Test {
     ASSERT_TRUE(made.has_value()) << made.error().to_string();
     storage_ = *made;
     ASSERT_TRUE(register_storage(storage_).has_value());
-    testing_support::capture_logger().take();
+    test_support::CaptureLogger::instance().take();
   }
 
   void TearDown() override {
@@ -79,7 +79,7 @@ TEST_F(BlobStoreTest, SameBytesStoredOnceUntilLastLeaseGoes) {
   EXPECT_EQ(first->content_id(), second->content_id());
   EXPECT_NE(first->lease_id(), second->lease_id());
   EXPECT_EQ(files_in(storage_->root()), std::vector<std::string>{first->content_id().to_string()});
-  const auto records = testing_support::capture_logger().take();
+  const auto records = test_support::CaptureLogger::instance().take();
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].message,
             "store: tempfile for content ID " + first->content_id().to_string() + " written");
@@ -142,11 +142,11 @@ TEST_F(BlobStoreTest, StoringAgainAfterReleaseWritesAgain) {
   }
   EXPECT_FALSE(fs::exists(storage_->root() / id.to_string()));
   EXPECT_EQ(storage_->refcount(id), 0u);
-  testing_support::capture_logger().take();
+  test_support::CaptureLogger::instance().take();
   BlobLease lease = store("again");
   EXPECT_TRUE(fs::exists(storage_->root() / id.to_string()));
   EXPECT_EQ(storage_->refcount(id), 1u);
-  const auto records = testing_support::capture_logger().take();
+  const auto records = test_support::CaptureLogger::instance().take();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_NE(records[0].message.find("written"), std::string::npos);
 }

@@ -43,26 +43,5 @@ TEST(CellEscapeParserError, ContextKeepsSource) {
             "Context { context: \"outer\", source: ParseInt(ParseIntError { kind: InvalidDigit }) }");
 }
 
-TEST(CellUtf8Check, ReportsPositionAndLength) {
-  struct Case {
-    std::string bytes;
-    std::optional<Utf8Error> error;
-  };
-  const Case cases[] = {
-      {"plain", std::nullopt},
-      {"\u00e9\u4e00\U0001f600", std::nullopt},
-      {"ab\xff", Utf8Error{2, 1}},
-      {"ab\xc3", Utf8Error{2, std::nullopt}},
-      {"\xe2\x82", Utf8Error{0, std::nullopt}},
-      {"\xe2\x28\xa1", Utf8Error{0, 1}},
-      {"\xe2\x82\x28", Utf8Error{0, 2}},
-      {"\xf0\x9f\x98\x28", Utf8Error{0, 3}},
-      {"\xed\xa0\x80", Utf8Error{0, 1}},  // a surrogate
-      {"\xc0\x80", Utf8Error{0, 1}},      // an overlong form
-      {"\xf4\x90\x80\x80", Utf8Error{0, 1}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(check_utf8(c.bytes), c.error) << c.bytes;
-}
-
 }  // namespace
 }  // namespace cell

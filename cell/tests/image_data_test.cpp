@@ -8,8 +8,8 @@
 #include "blob-store/simple-tempdir.h"
 #include "cell/image-cell.h"
 #include "cell/image-data.h"
-#include "cell/tests/capture-logger.h"
 #include "cell/tests/image_test_support.h"
+#include "test-support/capture-logger.h"
 
 namespace cell {
 namespace {
@@ -135,7 +135,7 @@ TEST(CellImageData, ApplySpeed) {
 }
 
 TEST(CellImageData, ZeroFrameAnimationBecomesPlaceholder) {
-  auto& logger = testing_support::capture_logger();
+  auto& logger = test_support::CaptureLogger::instance();
   logger.take();
   ImageDataType decoded = ImageDataType::encoded_file(tiny_gif(2, 2, 0)).decode();
   EXPECT_EQ(decoded.compute_hash(), ImageDataType::placeholder().compute_hash());
@@ -146,7 +146,7 @@ TEST(CellImageData, ZeroFrameAnimationBecomesPlaceholder) {
 }
 
 TEST(CellImageData, OversizedImagesStayEncoded) {
-  auto& logger = testing_support::capture_logger();
+  auto& logger = test_support::CaptureLogger::instance();
   struct Case {
     std::string what;
     std::vector<std::uint8_t> bytes;

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "cell/image-data.h"
-#include "cell/tests/capture-logger.h"
 #include "cell/tests/image_test_support.h"
+#include "test-support/capture-logger.h"
 
 namespace cell {
 namespace {
@@ -50,7 +50,7 @@ bool is_animation_format(const std::string& name) {
 TEST(CellImageDecode, FixtureTableIsComplete) { EXPECT_EQ(fixture_rows().size(), 9u); }
 
 TEST(CellImageDecode, AgreesWithRecordedIdentify) {
-  testing_support::capture_logger();
+  test_support::CaptureLogger::instance();
   for (const FixtureRow& row : fixture_rows()) {
     SCOPED_TRACE(row.name);
     ImageDataType encoded = ImageDataType::encoded_file(read_fixture(row.name));
@@ -174,7 +174,7 @@ TEST(CellImageDecode, CmykJpegColours) {
 }
 
 TEST(CellImageDecode, TruncatedPngStaysEncodedWithoutLog) {
-  auto& logger = testing_support::capture_logger();
+  auto& logger = test_support::CaptureLogger::instance();
   logger.take();
   auto bytes = read_fixture("truncated.png");
   ImageDataType decoded = ImageDataType::encoded_file(bytes).decode();
@@ -186,7 +186,7 @@ TEST(CellImageDecode, TruncatedPngStaysEncodedWithoutLog) {
 }
 
 TEST(CellImageDecode, NotAnImageWarnsOnce) {
-  auto& logger = testing_support::capture_logger();
+  auto& logger = test_support::CaptureLogger::instance();
   logger.take();
   auto bytes = read_fixture("not-an-image.bin");
   ImageDataType decoded = ImageDataType::encoded_file(bytes).decode();
@@ -204,7 +204,7 @@ TEST(CellImageDecode, NotAnImageWarnsOnce) {
 }
 
 TEST(CellImageDecode, TruncatedGifFallsBackToFirstFrame) {
-  auto& logger = testing_support::capture_logger();
+  auto& logger = test_support::CaptureLogger::instance();
   logger.take();
   ImageDataType decoded = ImageDataType::encoded_file(read_fixture("truncated.gif")).decode();
   auto records = logger.take();
@@ -228,7 +228,7 @@ TEST(CellImageDecode, OneFrameGifIsAnAnimation) {
 // Every prefix and many single-byte corruptions of every fixture decode
 // without a crash and keep their bytes when they cannot be decoded.
 TEST(CellImageDecode, DamagedFilesNeverCrash) {
-  auto& logger = testing_support::capture_logger();
+  auto& logger = test_support::CaptureLogger::instance();
   for (const FixtureRow& row : fixture_rows()) {
     const auto bytes = read_fixture(row.name);
     for (std::size_t len = 0; len < bytes.size(); ++len) {

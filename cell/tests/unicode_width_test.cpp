@@ -7,6 +7,7 @@
 
 #include "cell/cell.h"
 #include "cell/unicode-width.h"
+#include "utf8/encode.h"
 
 namespace cell {
 namespace {
@@ -139,7 +140,7 @@ TEST(CellTextWidth, GraphemeBreakConformance) {
         if (!current.empty()) expected.push_back(current);
         current.clear();
       } else if (tok != "\u00d7") {
-        const std::string ch = encode_utf8(static_cast<char32_t>(std::stoul(tok, nullptr, 16)));
+        const std::string ch = utf8::encode(static_cast<char32_t>(std::stoul(tok, nullptr, 16)));
         current += ch;
         text += ch;
       }

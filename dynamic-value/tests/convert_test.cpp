@@ -162,6 +162,9 @@ TEST(DynScalars, BoolTextPathChar) {
     EXPECT_EQ(from_dynamic<char32_t>(bad).error().kind(), Error::Kind::CharFromWrongSizedString);
   }
   EXPECT_EQ(*to_dynamic(U'\u4e16').as_string(), "\u4e16");
+  // Bytes that are not UTF-8 read as one U+FFFD; a surrogate is written as one.
+  EXPECT_EQ(*from_dynamic<char32_t>(Value("\xe2\x82")), U'\uFFFD');
+  EXPECT_EQ(*to_dynamic(char32_t{0xD800}).as_string(), "\uFFFD");
 }
 
 TEST(DynDurations, SecondsToNanosecondPrecision) {
@@ -295,24 +298,6 @@ TEST(DynPath, InvalidUtf8IsReplacedOnTheWayOut) {
   EXPECT_EQ(*to_dynamic(std::filesystem::path("/tmp/a\xff" "b")).as_string(),
             "/tmp/a\uFFFDb");
   EXPECT_EQ(*to_dynamic(std::filesystem::path("/tmp/\u00e9")).as_string(), "/tmp/\u00e9");
-}
-
-TEST(DynUtf8Lossy, MaximalInvalidPrefixesBecomeOneReplacement) {
-  struct Row {
-    std::string_view in;
-    std::string_view out;
-  };
-  const Row rows[] = {
-      {"plain", "plain"},
-      {"\xff", "\uFFFD"},
-      {"\xe2\x82", "\uFFFD"},            // truncated three-byte sequence
-      {"\xe2\x82x", "\uFFFDx"},
-      {"\xc0\xaf", "\uFFFD\uFFFD"},      // overlong
-      {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},  // surrogate
-      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
-      {"\xf4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-  };
-  for (const auto& r : rows) EXPECT_EQ(utf8_lossy(r.in), r.out);
 }
 
 // ---- member-based conversions -----------------------------------------------

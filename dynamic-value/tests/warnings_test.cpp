@@ -1,54 +1,19 @@
-#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "dynamic-value/error.h"
 #include "logging/log.h"
+#include "test-support/capture-logger.h"
 
 namespace dynamic_value {
 namespace {
 
-struct LoggedRecord {
-  logging::Level level;
-  std::string target;
-  std::string message;
-};
-
-class RecordingLogger : public logging::Logger {
- public:
-  bool enabled(logging::Level, std::string_view) const override { return true; }
-  void log(const logging::Record& record) override {
-    std::lock_guard lock(mutex);
-    records.push_back({record.level, std::string(record.target), std::string(record.message)});
-  }
-  void flush() override {}
-
-  std::vector<LoggedRecord> take() {
-    std::lock_guard lock(mutex);
-    return std::exchange(records, {});
-  }
-
-  std::mutex mutex;
-  std::vector<LoggedRecord> records;
-};
-
-// One logger per process; each test starts from an empty record list.
-RecordingLogger& test_logger() {
-  static RecordingLogger* logger = [] {
-    auto owned = std::make_unique<RecordingLogger>();
-    RecordingLogger* raw = owned.get();
-    EXPECT_TRUE(logging::set_logger(std::move(owned)));
-    logging::set_max_level(logging::Level::Trace);
-    return raw;
-  }();
-  return *logger;
-}
-
 class DynWarnings : public ::testing::Test {
  protected:
-  void SetUp() override { test_logger().take(); }
-  std::vector<LoggedRecord> logged() { return test_logger().take(); }
+  void SetUp() override { log().clear(); }
+  std::vector<test_support::LogRecord> logged() { return log().take(); }
+  static test_support::CaptureLogger& log() { return test_support::CaptureLogger::instance(); }
 };
 
 TEST_F(DynWarnings, WithoutCaptureTheyAreLogged) {

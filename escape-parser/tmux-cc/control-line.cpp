@@ -4,7 +4,7 @@
 
 #include "escape-parser/tmux-cc/grammar.h"
 #include "escape-parser/tmux-cc/unescape.h"
-#include "escape-parser/tmux-cc/utf8.h"
+#include "utf8/validate.h"
 
 namespace escape_parser::tmux_cc {
 namespace {
@@ -205,7 +205,7 @@ ParseResult<TmuxEvent> build_event(const Token& line, std::span<const std::uint8
 }  // namespace
 
 ParseResult<TmuxEvent> parse_control_line(std::span<const std::uint8_t> line) {
-  const std::string text = decode_utf8_lossy(as_chars(line));
+  const std::string text = utf8::replace_invalid(as_chars(line));
   auto tokens = run_grammar(Rule::line_entire, text);
   if (!tokens) return std::unexpected(grammar_error(tokens.error()));
   if (tokens->empty()) return fail_string("no pairs!?");

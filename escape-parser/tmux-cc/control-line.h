@@ -12,6 +12,10 @@
 
 namespace escape_parser::tmux_cc {
 
+inline std::string_view as_chars(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 // `line` comes without its line terminator. Bytes that are not UTF-8 are
 // allowed; they reach the data of %output and %extended-output unchanged.
 ParseResult<TmuxEvent> parse_control_line(std::span<const std::uint8_t> line);

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "cell/escape-parser-error.h"
-#include "cell/utf8-check.h"
 #include "escape-parser/tmux-cc/grammar.h"
+#include "utf8/validate.h"
 
 namespace escape_parser::tmux_cc {
 

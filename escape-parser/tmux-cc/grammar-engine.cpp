@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "utf8/boundary.h"
+
 namespace escape_parser::tmux_cc::detail {
 namespace {
 
@@ -21,9 +23,8 @@ bool is_layout_byte(unsigned char c) {
 // Number of UTF-8 characters in text[0, pos): every byte that is not a
 // continuation byte starts one.
 std::size_t characters_before(std::string_view text, std::size_t pos) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.begin() + pos, [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.begin() + pos, [](char c) { return !utf8::is_continuation_byte(c); }));
 }
 
 bool sigil_id(Matcher& m, Rule rule, std::string_view sigil) {

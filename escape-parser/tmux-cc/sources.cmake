@@ -11,9 +11,8 @@ list(APPEND ESCAPE_PARSER_SOURCES
   tmux-cc/stream-reader.cpp
   tmux-cc/token.cpp
   tmux-cc/unescape.cpp
-  tmux-cc/utf8.cpp
   tmux-cc/window-layout.cpp)
-list(APPEND ESCAPE_PARSER_DEPS cell)
+list(APPEND ESCAPE_PARSER_DEPS cell utf8)
 list(APPEND ESCAPE_PARSER_TEST_SOURCES
   tmux-cc/tests/control-line-test.cpp
   tmux-cc/tests/grammar-test.cpp
@@ -21,5 +20,4 @@ list(APPEND ESCAPE_PARSER_TEST_SOURCES
   tmux-cc/tests/test-support.cpp
   tmux-cc/tests/tmux-live-test.cpp
   tmux-cc/tests/unescape-test.cpp
-  tmux-cc/tests/utf8-check-test.cpp
   tmux-cc/tests/window-layout-test.cpp)

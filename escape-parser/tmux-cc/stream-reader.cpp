@@ -7,8 +7,9 @@
 #include "escape-parser/tmux-cc/control-line.h"
 #include "escape-parser/tmux-cc/debug-quote.h"
 #include "escape-parser/tmux-cc/limits.h"
-#include "escape-parser/tmux-cc/utf8.h"
 #include "logging/log.h"
+#include "utf8/boundary.h"
+#include "utf8/validate.h"
 
 namespace escape_parser::tmux_cc {
 namespace {
@@ -17,17 +18,14 @@ constexpr std::string_view kLogTarget = "corvane_escape_parser::tmux_cc";
 
 // At most kMaxLoggedBytes of `text`, cut at a character boundary.
 std::string_view loggable_prefix(std::string_view text) {
-  if (text.size() <= kMaxLoggedBytes) return text;
-  std::size_t cut = kMaxLoggedBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
+  return text.substr(0, utf8::floor_char_boundary(text, kMaxLoggedBytes));
 }
 
 // A quoted rendering of pane-controlled text for a log record: its first
 // bytes only, plus the full length when it was cut.
 std::string loggable(std::string_view text) {
   const std::string_view shown = loggable_prefix(text);
-  std::string out = quote_text(decode_utf8_lossy(shown));
+  std::string out = quote_text(utf8::replace_invalid(shown));
   if (shown.size() < text.size()) out += fmt::format("... ({} bytes)", text.size());
   return out;
 }
@@ -85,7 +83,7 @@ ParseResult<std::optional<TmuxEvent>> Parser::finish_idle_line() {
     logging::error(kLogTarget, "Unrecognized tmux cc line: {}; line: {}", display(event.error()),
                    loggable(line_));
     // The line stays in the buffer; the caller shows the error text as output.
-    return fail_string(decode_utf8_lossy(line_));
+    return fail_string(utf8::replace_invalid(line_));
   }
   line_.clear();
   if (const auto* begin = std::get_if<Begin>(&*event)) {
@@ -96,7 +94,7 @@ ParseResult<std::optional<TmuxEvent>> Parser::finish_idle_line() {
 }
 
 ParseResult<std::optional<TmuxEvent>> Parser::finish_reply_line() {
-  if (auto failure = check_utf8(line_)) {
+  if (auto failure = utf8::check(line_)) {
     return std::unexpected(EscapeParserError::utf8(*failure));
   }
   // Only a closing marker matters here, and only a line with its keyword can
@@ -167,7 +165,7 @@ ParseResult<std::vector<TmuxEvent>> Parser::advance_bytes(std::span<const std::u
       std::string text = display(step.error());
       // Keeps an overflow notice apart from the output after it.
       if (overflows_ != overflows_before) text += "\r\n";
-      text += decode_utf8_lossy(as_chars(chunk.subspan(failed_at)));
+      text += utf8::replace_invalid(as_chars(chunk.subspan(failed_at)));
       return fail_string(std::move(text));
     }
     if (*step) events.push_back(std::move(**step));

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "escape-parser/tmux-cc/utf8.h"
+#include "utf8/validate.h"
 
 namespace escape_parser::tmux_cc {
 namespace {
@@ -118,7 +118,7 @@ ParseResult<std::string> unescape_to_string(std::string_view text) {
   auto bytes = unescape_to_bytes(text);
   if (!bytes) return std::unexpected(std::move(bytes.error()));
   std::string out(bytes->begin(), bytes->end());
-  if (auto failure = check_utf8(out)) {
+  if (auto failure = utf8::check(out)) {
     return fail_string(fmt::format("Unescaped string is not valid UTF8: {}", failure->to_string()));
   }
   return out;

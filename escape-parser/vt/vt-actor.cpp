@@ -1,11 +1,11 @@
 #include "escape-parser/vt/vt-actor.h"
 
-#include "escape-parser/vt/utf8.h"
+#include "utf8/decode.h"
 
 namespace escape_parser {
 
 void VTActor::print_run(std::string_view text) {
-  for_each_code_point(text, [this](char32_t c) { print(c); });
+  for (std::size_t pos = 0; pos < text.size();) print(utf8::next_lossy(text, pos));
 }
 
 void VTActor::dcs_put_run(std::string_view bytes) {

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "logging/log.h"
+#include "utf8/decode.h"
+#include "utf8/encode.h"
 
 namespace escape_parser {
 namespace {
@@ -33,17 +35,16 @@ bool all_ascii_text(const std::uint8_t* p) {
   return (((word - 0x2020202020202020ULL) | word) & 0x8080808080808080ULL) == 0;
 }
 
+std::string_view as_text(const std::uint8_t* begin, const std::uint8_t* end) {
+  return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
+}
+
 // A complete well-formed sequence at p for U+00A0 or above: such a character
 // prints in the ground state and is stored in an OSC string, just as the
 // byte-wise decoder would do with it. Returns its length, or 0.
 std::size_t text_sequence_length(const std::uint8_t* p, const std::uint8_t* end) {
-  char32_t c = 0;
-  const std::size_t len = complete_utf8_sequence(p, static_cast<std::size_t>(end - p), c);
-  return len != 0 && c >= 0xA0 ? len : 0;
-}
-
-std::string_view as_text(const std::uint8_t* begin, const std::uint8_t* end) {
-  return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
+  const utf8::Decoded d = utf8::decode_at(as_text(p, end), 0);
+  return d.value && *d.value >= 0xA0 ? d.length : 0;
 }
 
 [[noreturn]] void unreachable_state(VtState state) {
@@ -84,7 +85,7 @@ void VtParser::parse_byte(std::uint8_t byte, VTActor& actor) {
     switch (utf8_.feed(byte)) {
       case Utf8Decoder::Result::Pending: return;
       case Utf8Decoder::Result::Complete: deliver_code_point(utf8_.code_point(), actor); return;
-      case Utf8Decoder::Result::IllFormed: deliver_code_point(kReplacementCharacter, actor); return;
+      case Utf8Decoder::Result::IllFormed: deliver_code_point(utf8::kReplacementChar, actor); return;
     }
     return;
   }
@@ -302,18 +303,18 @@ void VtParser::osc_put(char32_t c) {
     return;
   }
   char encoded[4];
-  osc_append_text(std::string_view(encoded, encode_utf8(c, encoded)));
+  osc_append_text(std::string_view(encoded, utf8::encode(c, encoded)));
 }
 
-void VtParser::osc_append_text(std::string_view utf8) {
+void VtParser::osc_append_text(std::string_view text) {
   if (osc_.full || osc_.oversized) return;
-  if (osc_.buffer.size() + utf8.size() > max_osc_bytes_) {
+  if (osc_.buffer.size() + text.size() > max_osc_bytes_) {
     osc_.oversized = true;
     std::string().swap(osc_.buffer);
     logging::warn(kLogTarget, "OSC string longer than {} bytes dropped", max_osc_bytes_);
     return;
   }
-  osc_.buffer.append(utf8);
+  osc_.buffer.append(text);
   if (osc_.num_params == 0) osc_.num_params = 1;
 }
 

@@ -72,7 +72,7 @@ class VtParser {
 
   void osc_start();
   void osc_put(char32_t c);
-  void osc_append_text(std::string_view utf8);
+  void osc_append_text(std::string_view text);
   void osc_end(VTActor& actor);
 
   void apc_start();

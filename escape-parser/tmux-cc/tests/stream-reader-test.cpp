@@ -6,13 +6,15 @@
 
 #include "escape-parser/tmux-cc/limits.h"
 #include "escape-parser/tmux-cc/tests/test-support.h"
+#include "test-support/capture-logger.h"
 
 namespace escape_parser::tmux_cc {
 namespace {
 
+constexpr std::string_view kLogTarget = "corvane_escape_parser::tmux_cc";
+
 using testing::bytes;
 using testing::kind_of;
-using testing::LogCapture;
 using testing::text_of;
 
 // Feeds `input` one byte at a time and lists what each completed line gave:
@@ -210,15 +212,15 @@ TEST(TmuxCcReader, ChunkingDoesNotChangeTheEvents) {
 }
 
 TEST(TmuxCcReaderLog, UnrecognisedLineIsLoggedWithItsFirstBytesOnly) {
-  LogCapture log;
-  if (!log.active()) GTEST_SKIP() << "another logger is installed in this process";
+  test_support::CaptureLogger& log = test_support::CaptureLogger::instance();
+  log.clear();
   Parser parser;
   const std::string line = "%secret " + std::string(1000, 'a');
   auto result = parser.advance_bytes(line + "\n");
   ASSERT_FALSE(result);
   EXPECT_EQ(text_of(result.error()), line + "\n");
 
-  const auto records = log.records();
+  const auto records = log.records_for(kLogTarget);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].level, logging::Level::Error);
   EXPECT_EQ(records[0].target, "corvane_escape_parser::tmux_cc");
@@ -231,15 +233,15 @@ TEST(TmuxCcReaderLog, UnrecognisedLineIsLoggedWithItsFirstBytesOnly) {
 }
 
 TEST(TmuxCcReaderLog, MismatchedMarkerIsLoggedWithTheReplyCut) {
-  LogCapture log;
-  if (!log.active()) GTEST_SKIP() << "another logger is installed in this process";
+  test_support::CaptureLogger& log = test_support::CaptureLogger::instance();
+  log.clear();
   Parser parser;
   auto result = parser.advance_bytes("%begin 5 7 1\nshort\n%end 5 8 1\n%begin 1 1 1\n" +
                                      std::string(300, 'b') + "\n%error 1 1 2\n");
   ASSERT_TRUE(result);
   EXPECT_TRUE(result->empty());
 
-  const auto records = log.records();
+  const auto records = log.records_for(kLogTarget);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].message,
             "mismatched %end; expected Guarded { error: false, timestamp: 5, number: 7, flags: 1, "
@@ -251,7 +253,8 @@ TEST(TmuxCcReaderLog, MismatchedMarkerIsLoggedWithTheReplyCut) {
 }
 
 TEST(TmuxCcReaderLimits, LineLongerThanTheLimitEndsControlMode) {
-  LogCapture log;
+  test_support::CaptureLogger& log = test_support::CaptureLogger::instance();
+  log.clear();
   Parser parser;
   const std::string filler(kMaxLineBytes - 8, 'x');
   ASSERT_TRUE(parser.advance_bytes("%output %1 "));
@@ -267,8 +270,8 @@ TEST(TmuxCcReaderLimits, LineLongerThanTheLimitEndsControlMode) {
   EXPECT_EQ(text_of(over.error()), "tmux control-mode line exceeds 134217728 bytes\r\nyz\n%exit\n");
   EXPECT_EQ(parser.pending_line_bytes(), 0u);  // what was gathered is freed
 
-  if (log.active()) {
-    const auto records = log.records();
+  {
+    const auto records = log.records_for(kLogTarget);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].level, logging::Level::Warn);
   }

@@ -1,8 +1,6 @@
 #include "escape-parser/tmux-cc/tests/test-support.h"
 
 #include <functional>
-#include <memory>
-#include <mutex>
 
 #include <fmt/format.h>
 
@@ -39,54 +37,6 @@ std::string kind_of(const EscapeParserError& error) {
 
 std::string source_text_of(const EscapeParserError& error) {
   return error.source() != nullptr ? display(*error.source()) : std::string();
-}
-
-namespace {
-
-constexpr std::string_view kTarget = "corvane_escape_parser::tmux_cc";
-
-struct Sink {
-  std::mutex mutex;
-  std::vector<LoggedRecord> records;
-};
-
-Sink& sink() {
-  static Sink s;
-  return s;
-}
-
-class SinkLogger final : public logging::Logger {
- public:
-  bool enabled(logging::Level, std::string_view target) const override { return target == kTarget; }
-  void log(const logging::Record& r) override {
-    std::lock_guard lock(sink().mutex);
-    sink().records.push_back({r.level, std::string(r.target), std::string(r.message)});
-  }
-  void flush() override {}
-};
-
-// Installed at most once per process; remembers whether it was ours.
-bool install_once() {
-  static const bool ours = logging::set_logger(std::make_unique<SinkLogger>());
-  return ours;
-}
-
-}  // namespace
-
-LogCapture::LogCapture() : active_(install_once()) {
-  if (!active_) return;
-  logging::set_max_level(logging::Level::Trace);
-  std::lock_guard lock(sink().mutex);
-  sink().records.clear();
-}
-
-LogCapture::~LogCapture() {
-  if (active_) logging::set_max_level(logging::Level::Off);
-}
-
-std::vector<LoggedRecord> LogCapture::records() const {
-  std::lock_guard lock(sink().mutex);
-  return sink().records;
 }
 
 std::string name_safe(std::string_view text) {

@@ -11,7 +11,6 @@
 #include "escape-parser/tmux-cc/error-support.h"
 #include "escape-parser/tmux-cc/events.h"
 #include "escape-parser/tmux-cc/window-layout.h"
-#include "logging/log.h"
 
 namespace escape_parser::tmux_cc::testing {
 
@@ -28,26 +27,6 @@ std::string source_text_of(const EscapeParserError& error);
 // and a few signs kept, other bytes as "_" and two hex digits; long texts are
 // cut and get a hash of the whole so that names stay distinct.
 std::string name_safe(std::string_view text);
-
-struct LoggedRecord {
-  logging::Level level;
-  std::string target;
-  std::string message;
-};
-
-// Records what the tmux_cc code logs. The logger is process-wide and can be
-// installed once; when another test of this binary installed its own first,
-// `active()` is false and log checks should be skipped.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  bool active() const { return active_; }
-  std::vector<LoggedRecord> records() const;
-
- private:
-  bool active_ = false;
-};
 
 }  // namespace escape_parser::tmux_cc::testing
 

@@ -1,11 +1,9 @@
 #include "escape-parser/vt/tests/recording-actor.h"
 
-#include <memory>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "escape-parser/vt/utf8.h"
+#include "utf8/encode.h"
 
 namespace escape_parser::testing {
 
@@ -32,9 +30,7 @@ void RecordingActor::append_merged(std::string_view kind, std::string_view text)
 
 void RecordingActor::print(char32_t c) {
   ++print_calls;
-  std::string text;
-  append_utf8(text, c);
-  append_merged("print:", escape_bytes(text));
+  append_merged("print:", escape_bytes(utf8::encode(c)));
 }
 
 void RecordingActor::print_run(std::string_view text) {
@@ -103,34 +99,22 @@ std::vector<std::string> parse_all(std::string_view bytes) {
   return actor.events;
 }
 
-namespace {
-
-class CapturingLogger final : public logging::Logger {
- public:
-  explicit CapturingLogger(CapturedLog* out) : out_(out) {}
-  bool enabled(logging::Level, std::string_view target) const override {
-    return target.starts_with("corvane_escape_parser");
-  }
-  void log(const logging::Record& r) override {
-    out_->entries.push_back({r.level, std::string(r.target), std::string(r.message)});
-  }
-  void flush() override {}
-
- private:
-  CapturedLog* out_;
-};
-
-}  // namespace
-
 CapturedLog& CapturedLog::instance() {
   static CapturedLog log;
-  static bool once = [] {
-    log.installed_ = logging::set_logger(std::make_unique<CapturingLogger>(&log));
-    logging::set_max_level(logging::Level::Trace);
-    return true;
-  }();
-  (void)once;
+  test_support::CaptureLogger::instance();
   return log;
+}
+
+void CapturedLog::Entries::clear() const { test_support::CaptureLogger::instance().clear(); }
+
+bool CapturedLog::Entries::empty() const { return records().empty(); }
+
+test_support::LogRecord CapturedLog::Entries::operator[](std::size_t i) const {
+  return records().at(i);
+}
+
+std::vector<test_support::LogRecord> CapturedLog::Entries::records() {
+  return test_support::CaptureLogger::instance().records_for("corvane_escape_parser");
 }
 
 }  // namespace escape_parser::testing

@@ -10,7 +10,7 @@
 
 #include "escape-parser/vt/vt-actor.h"
 #include "escape-parser/vt/vt-parser.h"
-#include "logging/log.h"
+#include "test-support/capture-logger.h"
 
 namespace escape_parser::testing {
 
@@ -47,21 +47,20 @@ class RecordingActor : public VTActor {
 // Parses the bytes with a fresh machine in one call.
 std::vector<std::string> parse_all(std::string_view bytes);
 
-// Log records of the escape parser's targets, kept while a test runs. The
-// logger is process-wide; `installed()` is false when another one was there
-// first, and tests that look at records skip then.
+// The escape parser's records in the shared test logger, in the form the
+// kitty and sixel tests still read; new tests use test_support directly.
 struct CapturedLog {
-  struct Entry {
-    logging::Level level;
-    std::string target;
-    std::string message;
+  struct Entries {
+    void clear() const;
+    bool empty() const;
+    test_support::LogRecord operator[](std::size_t i) const;
+
+   private:
+    static std::vector<test_support::LogRecord> records();
   };
   static CapturedLog& instance();
-  bool installed() const { return installed_; }
-  std::vector<Entry> entries;
-
- private:
-  bool installed_ = false;
+  bool installed() const { return true; }
+  Entries entries;
 };
 
 }  // namespace escape_parser::testing

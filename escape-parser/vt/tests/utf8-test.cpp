@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "utf8/decode.h"
+#include "utf8/encode.h"
+
 namespace escape_parser {
 namespace {
 
-// The decoder and the look-ahead check agree on every sequence of up to four
-// bytes drawn from the bytes that matter at each position.
+// The byte-at-a-time decoder and the look-ahead one of the text paths agree
+// on every sequence of up to four bytes drawn from the bytes that matter at
+// each position.
 TEST(VtUtf8, DecoderAndLookAheadAgree) {
   const std::vector<std::uint8_t> interesting = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F,
                                                  0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0,
@@ -25,30 +29,22 @@ TEST(VtUtf8, DecoderAndLookAheadAgree) {
           while (result == Utf8Decoder::Result::Pending && used < 4) {
             result = decoder.feed(bytes[used++]);
           }
-          char32_t look_ahead = 0;
-          const std::size_t len = complete_utf8_sequence(bytes, 4, look_ahead);
+          const utf8::Decoded look_ahead =
+              utf8::decode_at(std::string_view(reinterpret_cast<const char*>(bytes), 4), 0);
           if (result == Utf8Decoder::Result::Complete) {
-            EXPECT_EQ(len, used);
-            EXPECT_EQ(look_ahead, decoder.code_point());
+            EXPECT_EQ(look_ahead.length, used);
+            EXPECT_EQ(look_ahead.value, decoder.code_point());
             std::string encoded;
-            append_utf8(encoded, look_ahead);
+            utf8::append(encoded, decoder.code_point());
             EXPECT_EQ(encoded, std::string(bytes, bytes + used));
           } else {
-            EXPECT_EQ(len, 0u);
+            EXPECT_FALSE(look_ahead.value.has_value());
           }
           EXPECT_TRUE(decoder.idle());
         }
       }
     }
   }
-}
-
-TEST(VtUtf8, IncompleteSequenceIsNotComplete) {
-  char32_t c = 0;
-  const std::uint8_t euro[3] = {0xE2, 0x82, 0xAC};
-  EXPECT_EQ(complete_utf8_sequence(euro, 2, c), 0u);
-  EXPECT_EQ(complete_utf8_sequence(euro, 3, c), 3u);
-  EXPECT_EQ(c, U'\u20AC');
 }
 
 }  // namespace

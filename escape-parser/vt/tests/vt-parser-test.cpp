@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "escape-parser/vt/tests/recording-actor.h"
+#include "test-support/capture-logger.h"
 
 namespace escape_parser {
 namespace {
 
-using testing::CapturedLog;
 using testing::parse_all;
 using testing::RecordingActor;
 using Events = std::vector<std::string>;
@@ -279,8 +279,8 @@ TEST(VtParser, DefaultRunCallbacksFallBackToSingleCalls) {
 }
 
 TEST(VtParser, OversizedStringsAreDroppedWhole) {
-  auto& log = CapturedLog::instance();
-  log.entries.clear();
+  auto& log = test_support::CaptureLogger::instance();
+  log.clear();
   const std::string sixteen(16, 'x');
   for (bool bytewise : {false, true}) {
     VtParser parser(/*max_osc_bytes=*/16, /*max_apc_bytes=*/16);
@@ -303,9 +303,8 @@ TEST(VtParser, OversizedStringsAreDroppedWhole) {
                                     "esc:\\", "esc:\\", "apc:Ga=q", "esc:\\"}))
         << "bytewise=" << bytewise;
   }
-  if (!log.installed()) GTEST_SKIP() << "another logger is installed";
   std::vector<std::string> warnings;
-  for (const auto& e : log.entries) {
+  for (const auto& e : log.records_for("corvane_escape_parser")) {
     if (e.level == logging::Level::Warn) warnings.push_back(e.message);
   }
   EXPECT_EQ(warnings, (std::vector<std::string>{
