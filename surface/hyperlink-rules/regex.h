@@ -1,0 +1,79 @@
+#pragma once
+
+// A compiled regular expression for the implicit-link rules: Perl syntax with
+// look-around and back-references, Unicode-aware classes (\w, \s, \b), and
+// hard limits on the work of one match attempt, because the rules run over
+// whatever programs print.
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace surface {
+
+// The engine's report on a pattern that does not compile.
+struct RegexError {
+  int code = 0;
+  std::size_t offset = 0;  // byte offset in the pattern where the engine gave up
+  std::string message;     // the engine's description
+
+  // "<message> at offset <offset>".
+  std::string to_string() const;
+
+  friend bool operator==(const RegexError&, const RegexError&) = default;
+};
+
+// Byte span of one capture group in the subject.
+struct GroupSpan {
+  std::size_t start = 0;
+  std::size_t end = 0;
+
+  friend bool operator==(const GroupSpan&, const GroupSpan&) = default;
+};
+
+// One match: every group of the expression, group 0 first; a group that did
+// not take part is absent.
+using Captures = std::span<const std::optional<GroupSpan>>;
+
+// Work limits of one match attempt; an attempt that exceeds one fails.
+inline constexpr std::uint32_t kRegexMatchLimit = 1'000'000;
+inline constexpr std::uint32_t kRegexDepthLimit = 10'000;
+inline constexpr std::size_t kRegexHeapLimitKib = 16 * 1024;
+// Failed attempts one walk over a text tolerates before it gives up.
+inline constexpr std::size_t kRegexMaxFailedAttempts = 4;
+
+class Regex {
+ public:
+  static std::expected<Regex, RegexError> compile(std::string_view pattern);
+
+  // The text the expression was compiled from.
+  const std::string& pattern() const { return pattern_; }
+  // Number of groups including group 0.
+  std::size_t group_count() const { return group_count_; }
+
+  // Calls `on_match` for the successive non-overlapping matches from left to
+  // right. An attempt the engine fails (a limit, a bad subject) is skipped
+  // and the walk resumes one character later, up to kRegexMaxFailedAttempts
+  // failures; returns the number of failed attempts. Text that is not valid
+  // UTF-8 is never matched inside its invalid bytes.
+  std::size_t for_each_match(std::string_view text,
+                             const std::function<void(Captures)>& on_match) const;
+
+ private:
+  struct Compiled;
+
+  Regex(std::string pattern, std::shared_ptr<const Compiled> compiled, std::size_t group_count)
+      : pattern_(std::move(pattern)), compiled_(std::move(compiled)), group_count_(group_count) {}
+
+  std::string pattern_;
+  std::shared_ptr<const Compiled> compiled_;
+  std::size_t group_count_ = 1;
+};
+
+}  // namespace surface

@@ -1,0 +1,15 @@
+# Implicit-link rules: PCRE2 gives look-around, back-references and hard
+# limits on the work of one match attempt.
+if(NOT TARGET PkgConfig::SURFACE_PCRE2)
+  pkg_check_modules(SURFACE_PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+endif()
+
+list(APPEND SURFACE_SOURCES
+  hyperlink-rules/cell-links.cpp
+  hyperlink-rules/regex.cpp
+  hyperlink-rules/rule.cpp)
+list(APPEND SURFACE_TEST_SOURCES
+  hyperlink-rules/tests/rule_test.cpp
+  hyperlink-rules/tests/cell_links_test.cpp
+  hyperlink-rules/tests/line_scan_test.cpp)
+list(APPEND SURFACE_DEPS cell dynamic_value logging utf8 PkgConfig::SURFACE_PCRE2)

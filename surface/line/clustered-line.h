@@ -1,0 +1,94 @@
+#pragma once
+
+// The compressed form of a line for the scrollback: the text of all cells in
+// one string, runs of equal attributes, and a bit set that marks the columns
+// of double-width cells (absent while the line has none).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cell/cell.h"
+#include "surface/line/bit-set.h"
+#include "surface/line/text-buffer.h"
+
+namespace surface {
+
+struct Cluster {
+  std::uint16_t cell_width = 0;  // columns the run covers
+  cell::CellAttributes attrs;
+
+  friend bool operator==(const Cluster&, const Cluster&) = default;
+};
+
+// One cell decoded from a clustered line.
+struct ClusteredCell {
+  std::string_view text;  // one extended grapheme cluster
+  std::size_t column = 0;
+  std::size_t width = 1;  // 1, or 2 when the column is marked double-wide
+  const cell::CellAttributes* attrs = nullptr;
+};
+
+class ClusteredLine {
+ public:
+  ClusteredLine() = default;
+  ClusteredLine(const ClusteredLine& other);
+  ClusteredLine& operator=(const ClusteredLine& other);
+  ClusteredLine(ClusteredLine&&) noexcept = default;
+  ClusteredLine& operator=(ClusteredLine&&) noexcept = default;
+
+  // An empty line whose text has room for `capacity` bytes.
+  static ClusteredLine with_text_capacity(std::size_t capacity);
+  // Builds from the visible cells of a plain cell vector; `hint` (the number
+  // of columns) sizes the double-width bit set.
+  static ClusteredLine from_cells(std::size_t hint, std::span<const cell::Cell> cells);
+  // Builds from the decoded fields, as they travel; nothing is checked here.
+  static ClusteredLine from_parts(std::string_view text, std::unique_ptr<BitSet> is_double_wide,
+                                  std::vector<Cluster> clusters, std::uint32_t len,
+                                  std::uint8_t last_cell_width);
+
+  std::vector<cell::Cell> to_cells() const;
+  void push_cell(const cell::Cell& c);
+  void push_grapheme(std::string_view text, std::size_t width, const cell::CellAttributes& attrs);
+  bool trim_trailing_blanks();
+  void mark_last_cell_wrapped(bool wrapped);
+
+  std::string_view text() const { return text_.view(); }
+  const BitSet* is_double_wide() const { return is_double_wide_.get(); }
+  const std::vector<Cluster>& clusters() const { return clusters_; }
+  std::uint32_t len() const { return len_; }
+  std::uint8_t last_cell_width() const { return last_cell_width_; }
+  bool is_wide_column(std::size_t column) const {
+    return is_double_wide_ && is_double_wide_->contains(column);
+  }
+
+  friend bool operator==(const ClusteredLine& a, const ClusteredLine& b);
+
+ private:
+  TextBuffer text_;
+  std::unique_ptr<BitSet> is_double_wide_;
+  std::vector<Cluster> clusters_;
+  std::uint32_t len_ = 0;
+  std::uint8_t last_cell_width_ = 0;  // 0: not recorded
+};
+
+// Walks the cells of a clustered line without expanding it.
+class ClusteredCellCursor {
+ public:
+  explicit ClusteredCellCursor(const ClusteredLine& line) : line_(&line) {}
+  // The next cell, or false when the graphemes or the clusters run out.
+  bool next(ClusteredCell& out);
+
+ private:
+  const ClusteredLine* line_;
+  std::size_t pos_ = 0;
+  std::size_t column_ = 0;
+  std::size_t cluster_ = 0;
+  std::size_t taken_ = 0;
+};
+
+}  // namespace surface

@@ -1,0 +1,16 @@
+#include "surface/line/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "logging/log.h"
+
+namespace surface::detail {
+
+void fatal(std::string_view message) {
+  logging::error("corvane_surface::line", "{}", message);
+  std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::abort();
+}
+
+}  // namespace surface::detail

@@ -1,0 +1,215 @@
+// Writing, inserting, removing, filling and resizing cells.
+
+#include <algorithm>
+
+#include "surface/line/fatal.h"
+#include "surface/line/line.h"
+
+namespace surface {
+namespace {
+
+const cell::CellAttributes& blank_attrs() { return cell::CellAttributes::blank(); }
+
+cell::Cell space_with(const cell::CellAttributes& attrs) {
+  return cell::Cell::new_grapheme(" ", attrs);
+}
+
+std::size_t occupied_width(const cell::Cell& c) { return std::max<std::size_t>(c.width(), 1); }
+
+void require_margin(std::size_t right_margin, std::size_t len) {
+  if (right_margin == 0) {
+    detail::fatalf("right margin 0 is out of range for a line of {} cells", len);
+  }
+}
+
+}  // namespace
+
+void Line::blank_wide_cell_before(std::size_t column) {
+  if (column == 0) return;
+  std::vector<cell::Cell>& cells = make_vec().cells;
+  const std::size_t left = column - 1;
+  // Callers look back from inside the line (or after padding); a column
+  // further out has no cell to its left that could spill into it.
+  if (left >= cells.size()) return;
+  const std::size_t w = cells[left].width();
+  if (w < 2) return;
+  const cell::CellAttributes attrs = cells[left].attrs();
+  const std::size_t end = std::min(cells.size(), left + w);
+  for (std::size_t i = left; i < end; ++i) cells[i] = space_with(attrs);
+}
+
+void Line::write_cell(std::size_t x, cell::Cell c, bool clear_image_placements,
+                      std::uint64_t seqno) {
+  const std::size_t w = occupied_width(c);
+  invalidate_link_scan(seqno);
+  changed(seqno);
+  if (c.attrs().hyperlink()) bits_.set(LineBits::HAS_HYPERLINK);
+
+  if (auto* compressed = clustered()) {
+    if (x > compressed->len() && c == cell::Cell::blank()) return;
+    while (compressed->len() < x) compressed->push_grapheme(" ", 1, blank_attrs());
+    if (x == compressed->len()) {
+      compressed->push_cell(c);
+      return;
+    }
+  }
+  VecStorage& storage = make_vec();
+  if (storage.cells.size() < x + w) storage.resize_with_blank(x + w, blank_attrs());
+  blank_wide_cell_before(x);
+  for (std::size_t i = 1; i < w; ++i) {
+    storage.set_cell(x + i, space_with(c.attrs()), clear_image_placements);
+  }
+  storage.set_cell(x, std::move(c), clear_image_placements);
+}
+
+void Line::write_grapheme(std::size_t x, std::string_view text, std::size_t width,
+                          const cell::CellAttributes& attrs, std::uint64_t seqno) {
+  if (attrs.hyperlink()) bits_.set(LineBits::HAS_HYPERLINK);
+  if (auto* compressed = clustered()) {
+    if (text == " " && x > compressed->len() && attrs == blank_attrs()) return;
+    while (compressed->len() < x) compressed->push_grapheme(" ", 1, blank_attrs());
+    if (x == compressed->len()) {
+      compressed->push_grapheme(text, width, attrs);
+      invalidate_link_scan(seqno);
+      changed(seqno);
+      return;
+    }
+  }
+  set_cell(x, cell::Cell::new_grapheme_with_width(text, width, attrs), seqno);
+}
+
+void Line::overlay_text_with_attribute(std::size_t start, std::string_view text,
+                                       const cell::CellAttributes& attrs, std::uint64_t seqno) {
+  std::size_t offset = 0;
+  std::size_t i = 0;
+  cell::for_each_grapheme(text, [&](std::string_view grapheme) {
+    cell::Cell c = cell::Cell::new_grapheme(grapheme, attrs);
+    const std::size_t width = c.width();
+    set_cell(start + i + offset, std::move(c), seqno);
+    offset += width == 0 ? 0 : width - 1;
+    ++i;
+  });
+}
+
+void Line::fill_range(std::size_t start, std::size_t end, const cell::Cell& c,
+                      std::uint64_t seqno) {
+  if (len() == 0 && c == cell::Cell::blank()) return;
+  for (std::size_t x = start; x < end; ++x) write_cell(x, c, true, seqno);
+  trim_trailing_blanks(seqno);
+}
+
+void Line::trim_trailing_blanks(std::uint64_t seqno) {
+  if (auto* compressed = clustered()) {
+    if (compressed->trim_trailing_blanks()) changed(seqno);
+    return;
+  }
+  std::vector<cell::Cell>& cells = std::get<VecStorage>(cells_).cells;
+  const auto last = std::find_if(cells.rbegin(), cells.rend(),
+                                 [](const cell::Cell& c) { return !(c == cell::Cell::blank()); });
+  if (last == cells.rend()) return;
+  cells.erase(last.base(), cells.end());
+  changed(seqno);
+}
+
+void Line::insert_cell(std::size_t x, cell::Cell c, std::size_t right_margin, std::uint64_t seqno) {
+  invalidate_link_scan(seqno);
+  std::vector<cell::Cell>& cells = make_vec().cells;
+  require_margin(right_margin, cells.size());
+  if (right_margin <= cells.size()) cells.erase(cells.begin() + (right_margin - 1));
+  if (x > cells.size()) std::get<VecStorage>(cells_).resize_with_blank(x, blank_attrs());
+  const std::size_t w = occupied_width(c);
+  cells.insert(cells.begin() + x, w - 1, space_with(c.attrs()));
+  cells.insert(cells.begin() + x, std::move(c));
+  changed(seqno);
+}
+
+void Line::remove_cell(std::size_t x, bool append_blank, std::uint64_t seqno) {
+  if (x >= len()) return;
+  invalidate_link_scan(seqno);
+  blank_wide_cell_before(x);
+  std::vector<cell::Cell>& cells = make_vec().cells;
+  if (x < cells.size()) {
+    cells.erase(cells.begin() + x);
+    if (append_blank) cells.emplace_back();
+  }
+  changed(seqno);
+}
+
+void Line::delete_cell(std::size_t x, std::uint64_t seqno) { remove_cell(x, true, seqno); }
+
+void Line::drop_cell(std::size_t x, std::uint64_t seqno) { remove_cell(x, false, seqno); }
+
+void Line::delete_cell_within_margin(std::size_t x, std::size_t right_margin, std::uint64_t seqno,
+                                     const cell::CellAttributes& blank) {
+  invalidate_link_scan(seqno);
+  if (x < len()) {
+    blank_wide_cell_before(x);
+    std::vector<cell::Cell>& cells = make_vec().cells;
+    if (x < cells.size()) cells.erase(cells.begin() + x);
+  }
+  const std::size_t n = len();
+  require_margin(right_margin, n);
+  if (right_margin <= n + 1) {
+    std::vector<cell::Cell>& cells = make_vec().cells;
+    // A compressed line may decode to fewer cells than it claims.
+    const std::size_t at = std::min(right_margin - 1, cells.size());
+    cells.insert(cells.begin() + at, space_with(blank));
+  }
+  changed(seqno);
+}
+
+void Line::resize(std::size_t width, std::uint64_t seqno) {
+  make_vec().resize_with_blank(width, blank_attrs());
+  changed(seqno);
+}
+
+void Line::resize_and_clear(std::size_t width, std::uint64_t seqno,
+                            const cell::CellAttributes& attrs) {
+  VecStorage& storage = make_vec();
+  for (cell::Cell& c : storage.cells) c = space_with(attrs);
+  storage.resize_with_blank(width, attrs);
+  storage.cells.shrink_to_fit();
+  changed(seqno);
+  bits_ = LineBits();
+}
+
+bool Line::last_cell_was_wrapped() const {
+  bool wrapped = false;
+  for (const CellRef& c : visible_cells()) wrapped = c.attrs().wrapped();
+  return wrapped;
+}
+
+void Line::set_last_cell_was_wrapped(bool wrapped, std::uint64_t seqno) {
+  update_seqno(seqno);
+  if (auto* compressed = clustered()) {
+    if (compressed->len() == 0) compressed->push_grapheme(" ", 1, blank_attrs());
+    compressed->mark_last_cell_wrapped(wrapped);
+    return;
+  }
+  std::vector<cell::Cell>& cells = std::get<VecStorage>(cells_).cells;
+  if (cells.empty()) return;
+  cells.back().attrs_mut().set_wrapped(wrapped);
+  // When the last column continues a wide cell, the wide cell is the one
+  // that is read back (and kept by compression): mark it too.
+  std::optional<std::size_t> last_visible;
+  for (const CellRef& c : visible_cells()) last_visible = c.cell_index();
+  if (last_visible && *last_visible + cells[*last_visible].width() >= cells.size()) {
+    cells[*last_visible].attrs_mut().set_wrapped(wrapped);
+  }
+}
+
+void Line::append_line(Line other, std::uint64_t seqno) {
+  if (auto* compressed = clustered()) {
+    for (const CellRef& c : other.visible_cells())
+      compressed->push_grapheme(c.str(), c.width(), c.attrs());
+  } else {
+    std::vector<cell::Cell>& cells = std::get<VecStorage>(cells_).cells;
+    for (const CellRef& c : other.visible_cells()) {
+      cells.push_back(c.to_cell());
+      for (std::size_t i = 1; i < c.width(); ++i) cells.push_back(space_with(c.attrs()));
+    }
+  }
+  changed(seqno);
+}
+
+}  // namespace surface

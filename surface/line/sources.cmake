@@ -1,0 +1,32 @@
+# Lines: storage, editing, reading, clusters, digests and the payload form.
+list(APPEND SURFACE_SOURCES
+  line/bit-set.cpp
+  line/cell-cluster.cpp
+  line/cell-ref.cpp
+  line/clustered-line.cpp
+  line/fatal.cpp
+  line/line-bits.cpp
+  line/line-changes.cpp
+  line/line-debug.cpp
+  line/line-edit.cpp
+  line/line-links.cpp
+  line/line-payload.cpp
+  line/line-read.cpp
+  line/line-wrap.cpp
+  line/line.cpp
+  line/payload-io.cpp
+  line/shape-digest.cpp
+  line/siphash.cpp
+  line/text-buffer.cpp
+  line/vec-storage.cpp)
+list(APPEND SURFACE_TEST_SOURCES
+  line/tests/cell_cluster_test.cpp
+  line/tests/line_bounds_test.cpp
+  line/tests/line_edit_test.cpp
+  line/tests/line_fixture_test.cpp
+  line/tests/line_links_test.cpp
+  line/tests/line_payload_test.cpp
+  line/tests/line_read_test.cpp
+  line/tests/line_storage_test.cpp
+  line/tests/siphash_test.cpp)
+list(APPEND SURFACE_DEPS cell bidi color dynamic_value utf8)
