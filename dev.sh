@@ -55,13 +55,18 @@ cmd_run() {
 
 cmd_fuzz() {
   scripts/install-deps
-  CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_FUZZ=ON
-  cmake --build build/fuzz -j "$jobs"
+  # clang 19: older ones cannot compile the project against libstdc++ 12.
+  CC=${FUZZ_CC:-clang-19} CXX=${FUZZ_CXX:-clang++-19} \
+    configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_FUZZ=ON
+  cmake --build build/fuzz --target fuzzers -j "$jobs"
   local seconds=${FUZZ_SECONDS:-60} status=0
+  mkdir -p build/fuzz/artifacts
+  # Reports name files and lines only with the symbolizer of the same release.
+  export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-19/bin/llvm-symbolizer}
   for target in build/fuzz/fuzz/*; do
-    [ -x "$target" ] || continue
+    [ -f "$target" ] && [ -x "$target" ] || continue
     echo "== $target (${seconds}s)"
-    "$target" -max_total_time="$seconds" || status=1
+    "$target" -max_total_time="$seconds" -artifact_prefix=build/fuzz/artifacts/ || status=1
   done
   return $status
 }

@@ -1,0 +1,153 @@
+#pragma once
+
+// A decoded CSI sequence (ESC [ parameters final): one typed value per effect.
+// One sequence can carry several values (CSI 1 ; 4 m is bold, then underline),
+// so decoding yields them one at a time:
+//
+//   auto parser = csi::CSI::parse(params, truncated, 'm');
+//   while (auto value = parser.next()) apply(*value);
+//
+// Decoding never fails: what is not understood becomes CSI::Unspecified with
+// the parameters that were left.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "escape-parser/csi/boxed.h"
+#include "escape-parser/csi/cursor.h"
+#include "escape-parser/csi/device.h"
+#include "escape-parser/csi/edit.h"
+#include "escape-parser/csi/keyboard.h"
+#include "escape-parser/csi/mode.h"
+#include "escape-parser/csi/mouse.h"
+#include "escape-parser/csi/sgr.h"
+#include "escape-parser/csi/window.h"
+#include "escape-parser/vt/csi-param.h"
+
+namespace escape_parser::csi {
+
+enum class CharacterPath : std::uint8_t {
+  ImplementationDefault = 0,
+  LeftToRightOrTopToBottom = 1,
+  RightToLeftOrBottomToTop = 2,
+};
+
+std::string_view name_of(CharacterPath path);
+
+// A sequence, or the rest of one, that decoding did not understand.
+struct Unspecified {
+  std::vector<CsiParam> params;  // markers, separators and intermediates included
+  bool parameters_truncated = false;
+  char control = 0;  // the final byte
+
+  // The body alone, without ESC [: each parameter's text, then the final byte.
+  void write_to(std::string& out) const;
+  std::string to_string() const;
+  std::string debug_string() const;
+
+  bool operator==(const Unspecified&) const = default;
+};
+
+class CsiParser;
+
+class CSI {
+ public:
+  struct SelectCharacterPath {
+    CharacterPath path = CharacterPath::ImplementationDefault;
+    std::int64_t value = 0;
+    bool operator==(const SelectCharacterPath&) const = default;
+  };
+
+  // In code order 0 to 9.
+  using Variant = std::variant<Sgr, Cursor, Edit, Mode, Boxed<Device>, MouseReport, Boxed<Window>,
+                               Keyboard, SelectCharacterPath, Boxed<Unspecified>>;
+
+  CSI(Sgr v) : value(std::move(v)) {}                              // NOLINT: each payload is a CSI
+  CSI(Cursor v) : value(std::move(v)) {}                           // NOLINT
+  CSI(Edit v) : value(std::move(v)) {}                             // NOLINT
+  CSI(Mode v) : value(std::move(v)) {}                             // NOLINT
+  CSI(Device v) : value(Boxed<Device>(std::move(v))) {}            // NOLINT
+  CSI(MouseReport v) : value(std::move(v)) {}                      // NOLINT
+  CSI(Window v) : value(Boxed<Window>(std::move(v))) {}            // NOLINT
+  CSI(Keyboard v) : value(std::move(v)) {}                         // NOLINT
+  CSI(SelectCharacterPath v) : value(v) {}                         // NOLINT
+  CSI(Unspecified v) : value(Boxed<Unspecified>(std::move(v))) {}  // NOLINT
+
+  // Borrows `params` until the parser is dropped; nothing is decoded yet.
+  static CsiParser parse(std::span<const CsiParam> params, bool parameters_truncated, char control);
+
+  std::size_t code() const { return value.index(); }
+  const Sgr* sgr() const { return std::get_if<Sgr>(&value); }
+  const Cursor* cursor() const { return std::get_if<Cursor>(&value); }
+  const Edit* edit() const { return std::get_if<Edit>(&value); }
+  const Mode* mode() const { return std::get_if<Mode>(&value); }
+  const Device* device() const;
+  const MouseReport* mouse() const { return std::get_if<MouseReport>(&value); }
+  const Window* window() const;
+  const Keyboard* keyboard() const { return std::get_if<Keyboard>(&value); }
+  const SelectCharacterPath* select_character_path() const {
+    return std::get_if<SelectCharacterPath>(&value);
+  }
+  const Unspecified* unspecified() const;
+
+  // The whole sequence, ESC [ included. Decoding it gives this value back,
+  // except for the few values whose byte form reads as something else: the
+  // terminal-parameters request (written as the report), pixel mouse reports
+  // (read as cell reports), full left-right margins (a bare CSI s, read as
+  // save-cursor) and numbers that decoding never produces.
+  void write_to(std::string& out) const;
+  std::string to_string() const;
+  // "Sgr(Intensity(Bold))".
+  std::string debug_string() const;
+
+  bool operator==(const CSI&) const = default;
+
+  Variant value;
+};
+
+// Writes the byte form (as CSI::to_string); the stream's state reports a failure.
+std::ostream& operator<<(std::ostream& out, const CSI& value);
+
+// The decoding of one sequence. It borrows the parameter list it was made
+// over; the values it yields own their data.
+class CsiParser {
+ public:
+  CsiParser(std::span<const CsiParam> params, bool parameters_truncated, char control)
+      : params_(params), remaining_(params), truncated_(parameters_truncated), control_(control) {}
+
+  // The next value, or nothing at the end of the sequence.
+  std::optional<CSI> next();
+
+  // Decodes everything that is left.
+  std::vector<CSI> collect();
+
+ private:
+  friend class CsiDecoder;
+
+  std::span<const CsiParam> params_;
+  std::optional<std::span<const CsiParam>> remaining_;
+  bool truncated_;
+  char control_;
+  // Position in `params_` after which the SGR rule meets no foreign byte; -2
+  // until it is computed.
+  std::ptrdiff_t last_non_sgr_byte_ = -2;
+};
+
+}  // namespace escape_parser::csi
+
+template <>
+struct fmt::formatter<escape_parser::csi::CSI> : fmt::formatter<std::string_view> {
+  auto format(const escape_parser::csi::CSI& value, fmt::format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(value.to_string(), ctx);
+  }
+};

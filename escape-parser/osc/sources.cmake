@@ -1,0 +1,14 @@
+list(APPEND ESCAPE_PARSER_SOURCES
+  osc/iterm-encode.cpp
+  osc/iterm-parse.cpp
+  osc/osc-code.cpp
+  osc/osc-encode.cpp
+  osc/osc-parse.cpp
+  osc/osc-text.cpp
+  osc/selection.cpp
+  osc/semantic-prompt.cpp)
+list(APPEND ESCAPE_PARSER_TEST_SOURCES
+  osc/tests/osc-decode-test.cpp
+  osc/tests/osc-encode-test.cpp
+  osc/tests/osc-fixture-test.cpp)
+list(APPEND ESCAPE_PARSER_DEPS cell color input_types logging utf8)

@@ -1,0 +1,243 @@
+#include "escape-parser/parser/parser.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "logging/log.h"
+
+namespace escape_parser {
+namespace {
+
+constexpr std::string_view kLogTarget = "corvane_escape_parser::parser";
+
+// States in which the next byte may complete a DCS header, so the machine is
+// stepped one byte at a time there: a header that starts control mode must be
+// noticed right after its final byte.
+bool may_start_device_control(VtState state) {
+  switch (state) {
+    case VtState::Escape:
+    case VtState::DcsEntry:
+    case VtState::DcsParam:
+    case VtState::DcsIntermediate:
+    case VtState::Utf8Sequence:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool inside_device_control(VtState state) {
+  switch (state) {
+    case VtState::DcsEntry:
+    case VtState::DcsParam:
+    case VtState::DcsIntermediate:
+    case VtState::DcsPassthrough:
+    case VtState::DcsIgnore:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The first place where a DCS header can begin: ESC P, the C1 byte DCS, or
+// C2 90, the UTF-8 form of that C1 control. An ESC or C2 at the very end
+// counts too, since the next call may bring the rest. Plain ASCII text is
+// skipped a word at a time, and other escape sequences need no stop.
+const std::uint8_t* find_header_lead(const std::uint8_t* p, const std::uint8_t* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  while (p < end) {
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const std::uint64_t esc = word ^ (kOnes * 0x1B);
+      if (((esc - kOnes) & ~esc & kHigh) != 0 || (word & kHigh) != 0) break;
+      p += 8;
+    }
+    if (p == end) break;
+    switch (*p) {
+      case 0x90:
+        return p;
+      case 0x1B:
+        if (p + 1 == end || p[1] == 'P') return p;
+        break;
+      case 0xC2:
+        if (p + 1 == end || p[1] == 0x90) return p;
+        break;
+      default:
+        break;
+    }
+    ++p;
+  }
+  return end;
+}
+
+// Collects into a CollectingActor, taking text runs whole.
+class CollectingParserActor final : public ParserActor {
+ public:
+  CollectingParserActor(ParseState& state, CollectingActor& collector)
+      : ParserActor(state), collector_(collector) {}
+
+  void print(char32_t c) override { collector_.push(Action::print(c)); }
+  void print_run(std::string_view text) override { collector_.push_text(text); }
+
+ protected:
+  void deliver(Action&& action) override { collector_.push(std::move(action)); }
+
+ private:
+  CollectingActor& collector_;
+};
+
+// Keeps the first action and drops the rest.
+class FirstActionActor final : public ParserActor {
+ public:
+  using ParserActor::ParserActor;
+
+  void print(char32_t c) override { deliver(Action::print(c)); }
+  void print_run(std::string_view text) override {
+    for (std::size_t pos = 0; pos < text.size();) deliver(Action::print(utf8::next_lossy(text, pos)));
+  }
+
+  std::optional<Action> first;
+
+ protected:
+  void deliver(Action&& action) override {
+    if (!first) first.emplace(std::move(action));
+  }
+};
+
+void emit_events(ParserActor& actor, DeviceControlMode::TmuxEventList events) {
+  actor.emit(Action::device_control(DeviceControlMode::tmux_events(std::move(events))));
+}
+
+}  // namespace
+
+namespace parser_detail {
+
+void reentered() {
+  std::fputs("escape_parser::Parser used again from inside its own callback\n", stderr);
+  std::abort();
+}
+
+}  // namespace parser_detail
+
+void Parser::parse(std::string_view bytes, CollectingActor& collector) {
+  CallGuard guard(*this);
+  CollectingParserActor actor(state_, collector);
+  feed(bytes, actor);
+}
+
+void Parser::parse_into(std::string_view bytes, std::vector<Action>& list) {
+  parse(bytes, [&list](Action action) { list.push_back(std::move(action)); });
+}
+
+std::optional<Parser::FirstAction> Parser::parse_first(std::string_view bytes) {
+  CallGuard guard(*this);
+  FirstActionActor actor(state_);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    state_machine_.parse_byte(static_cast<std::uint8_t>(bytes[i]), actor);
+    if (actor.first) return FirstAction{std::move(*actor.first), i + 1};
+  }
+  return std::nullopt;
+}
+
+bool Parser::in_control_mode() const { return state_.tmux_state != nullptr; }
+
+void Parser::feed(std::string_view bytes, ParserActor& actor) {
+  // The text of a control-mode failure, which is then parsed as output.
+  std::string replay;
+  // Control mode that was on when the call began takes the whole chunk and
+  // answers with one action; control mode that a DCS header in this call
+  // started takes the rest line by line, one action per event.
+  bool whole_chunk = true;
+  while (true) {
+    if (state_.tmux_state) {
+      std::optional<std::string> failure = feed_control_mode(bytes, actor, whole_chunk);
+      if (!failure) return;
+      // The reader failed: control mode ends, the DCS that started it ends as
+      // if terminated, and the failure text shows as ordinary output.
+      state_.tmux_state.reset();
+      end_device_control_string(actor);
+      replay = std::move(*failure);
+      bytes = replay;
+    }
+    whole_chunk = false;
+    if (bytes.empty()) return;
+    bytes = run_state_machine(bytes, actor);
+    if (bytes.empty() && !state_.tmux_state) return;
+  }
+}
+
+std::optional<std::string> Parser::feed_control_mode(std::string_view bytes, ParserActor& actor,
+                                                     bool whole_chunk) {
+  DeviceControlMode::TmuxEventList gathered;
+  std::optional<std::string> failure;
+  // Line by line, so that a line that cannot belong to control mode is seen
+  // at its first byte and the bytes after a failing line follow its text
+  // unchanged.
+  while (!bytes.empty()) {
+    tmux_cc::Parser& reader = *state_.tmux_state;
+    if (reader.pending_line_bytes() == 0 && !reader.collecting_reply() && bytes.front() != '%') {
+      // Every control-mode line outside a reply starts with "%": this is
+      // output after control mode, such as the shell's prompt after the
+      // string terminator. Waiting for its line feed would hide it.
+      logging::debug(kLogTarget, "output that is not a control-mode line ends tmux control mode");
+      failure = std::string(bytes);
+      break;
+    }
+    const std::size_t newline = bytes.find('\n');
+    const std::string_view line =
+        newline == std::string_view::npos ? bytes : bytes.substr(0, newline + 1);
+    auto events = reader.advance_bytes(line);
+    if (!events) {
+      // The reader's text covers this line; the bytes after it follow as they are.
+      failure = events.error().to_string();
+      failure->append(bytes.substr(line.size()));
+      break;
+    }
+    for (TmuxEvent& event : *events) {
+      if (whole_chunk) {
+        gathered.push_back(std::move(event));
+      } else {
+        DeviceControlMode::TmuxEventList one;
+        one.push_back(std::move(event));
+        emit_events(actor, std::move(one));
+      }
+    }
+    bytes.remove_prefix(line.size());
+  }
+  // Events decoded before a failure are delivered all the same.
+  if (whole_chunk && (!failure || !gathered.empty())) emit_events(actor, std::move(gathered));
+  return failure;
+}
+
+std::string_view Parser::run_state_machine(std::string_view bytes, ParserActor& actor) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  const auto rest = [&] {
+    return std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+  };
+  while (p < end) {
+    if (!may_start_device_control(state_machine_.state())) {
+      const std::uint8_t* lead = find_header_lead(p, end);
+      if (lead != p) {
+        state_machine_.parse(std::span(p, lead), actor);
+        p = lead;
+        if (state_.tmux_state) return rest();
+        if (p == end) break;
+      }
+    }
+    state_machine_.parse_byte(*p++, actor);
+    if (state_.tmux_state) return rest();
+  }
+  return {};
+}
+
+void Parser::end_device_control_string(ParserActor& actor) {
+  // The C1 string terminator leaves every DCS state for the ground state.
+  if (inside_device_control(state_machine_.state())) state_machine_.parse_byte(0x9C, actor);
+}
+
+}  // namespace escape_parser

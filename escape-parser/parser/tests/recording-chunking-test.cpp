@@ -1,0 +1,120 @@
+// Output captured from real programs gives the same actions however it is
+// cut into calls: in one piece, a byte at a time, or in random pieces.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "escape-parser/parser/parser.h"
+#include "escape-parser/parser/tests/parser-test-support.h"
+
+namespace escape_parser {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
+
+std::vector<fs::path> recordings() {
+  std::vector<fs::path> out;
+  for (const auto& entry : fs::directory_iterator(fs::path(TONDREL_TEST_DATA_DIR) / "recordings")) {
+    if (entry.path().extension() == ".out") out.push_back(entry.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Feeds the pieces given by `sizes` (repeated as needed) through a
+// CollectingActor.
+std::vector<Action> collect_in_pieces(std::string_view bytes, const std::vector<std::size_t>& sizes) {
+  Parser parser;
+  CollectingActor collector;
+  std::size_t at = 0;
+  for (std::size_t i = 0; at < bytes.size(); ++i) {
+    const std::size_t n = std::min(sizes[i % sizes.size()], bytes.size() - at);
+    parser.parse(bytes.substr(at, n), collector);
+    at += n;
+  }
+  return testing::normalised(collector.take());
+}
+
+void expect_same_stream(const std::vector<Action>& expected, const std::vector<Action>& got,
+                        const std::string& how) {
+  const std::size_t n = std::min(expected.size(), got.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(expected[i] == got[i])) {
+      ADD_FAILURE() << how << ": action " << i << " differs: " << expected[i].debug_string()
+                    << " vs " << got[i].debug_string();
+      return;
+    }
+  }
+  EXPECT_EQ(expected.size(), got.size()) << how;
+}
+
+TEST(Recordings, ThereAreSome) { EXPECT_GE(recordings().size(), 6u); }
+
+TEST(Recordings, ChunkingDoesNotChangeTheActions) {
+  for (const fs::path& path : recordings()) {
+    SCOPED_TRACE(path.filename().string());
+    const std::string bytes = read_file(path);
+    ASSERT_FALSE(bytes.empty());
+
+    const auto whole = collect_in_pieces(bytes, {bytes.size()});
+    std::size_t escapes = 0;
+    for (const Action& a : whole) escapes += a.as_csi() || a.as_esc() || a.as_device_control();
+    EXPECT_GT(escapes, 5u);
+
+    expect_same_stream(whole, collect_in_pieces(bytes, {1}), "byte by byte");
+    std::mt19937 random(static_cast<unsigned>(bytes.size()));
+    for (int round = 0; round < 20; ++round) {
+      std::vector<std::size_t> sizes(64);
+      std::uniform_int_distribution<std::size_t> size(1, round < 10 ? 8 : 300);
+      for (auto& s : sizes) s = size(random);
+      expect_same_stream(whole, collect_in_pieces(bytes, sizes), "random pieces, round " + std::to_string(round));
+    }
+
+    // The callback and appending forms give the same stream.
+    Parser callback_parser;
+    CollectingActor via_push;
+    callback_parser.parse(bytes, [&](Action a) { via_push.push(std::move(a)); });
+    expect_same_stream(whole, testing::normalised(via_push.take()), "callback form");
+    expect_same_stream(whole, testing::normalised(testing::parse_plain(bytes)), "appending form");
+  }
+}
+
+TEST(Recordings, TmuxControlModeSessionEndsInOrdinaryOutput) {
+  const std::string bytes =
+      read_file(fs::path(TONDREL_TEST_DATA_DIR) / "recordings" / "tmux-control-mode.out");
+  Parser parser;
+  CollectingActor collector;
+  parser.parse(bytes, collector);
+  EXPECT_FALSE(parser.in_control_mode());
+  const auto actions = testing::normalised(collector.take());
+
+  std::size_t events = 0;
+  bool exit_event = false;
+  for (const Action& a : actions) {
+    const DeviceControlMode* mode = a.as_device_control();
+    if (mode == nullptr || mode->as_tmux_events() == nullptr) continue;
+    events += mode->as_tmux_events()->size();
+    for (const TmuxEvent& e : *mode->as_tmux_events()) exit_event |= e.kind_name() == "Exit";
+  }
+  EXPECT_GE(events, 8u);
+  EXPECT_TRUE(exit_event);
+  // The shell's prompt after tmux shows, without a line feed after it.
+  ASSERT_FALSE(actions.empty());
+  ASSERT_NE(actions.back().as_print_string(), nullptr) << actions.back().debug_string();
+  EXPECT_EQ(actions.back().as_print_string()->text, "$ ");
+}
+
+}  // namespace
+}  // namespace escape_parser
