@@ -1,0 +1,80 @@
+// What a line of scrollback costs: 100,000 lines of 80 ASCII characters are
+// printed into a screen and scrolled off its top; the counters give the heap
+// bytes and the resident bytes per scrollback line (the goal is at most 256).
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "term/screen/screen.h"
+#include "term/terminal/terminal-configuration.h"
+
+namespace {
+
+constexpr std::size_t kLines = 100000;
+constexpr std::size_t kRows = 24;
+constexpr std::size_t kCols = 80;
+
+class Scrollback : public term::TerminalConfiguration {
+ public:
+  std::size_t scrollback_lines() const override { return kLines; }
+};
+
+std::size_t heap_in_use() { return mallinfo2().uordblks; }
+
+std::size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  std::size_t resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+void fill(term::Screen& screen) {
+  const cell::CellAttributes plain;
+  const auto rows = static_cast<term::VisibleRowIndex>(kRows);
+  std::string text(kCols, ' ');
+  for (std::size_t n = 0; n < kLines; ++n) {
+    for (std::size_t x = 0; x < kCols; ++x) text[x] = static_cast<char>('!' + (n + x) % 94);
+    surface::Line& line = screen.visible_line_mut(rows - 1);
+    for (std::size_t x = 0; x < kCols; ++x) {
+      line.write_grapheme(x, std::string_view(text).substr(x, 1), 1, plain, 2);
+    }
+    screen.scroll_up({0, rows}, 1, 2, plain, false, bidi::ParagraphDirectionHint::LeftToRight);
+  }
+}
+
+void BM_ScrollbackMemory(benchmark::State& state) {
+  double heap_per_line = 0;
+  double resident_per_line = 0;
+  bool first = true;
+  for (auto _ : state) {
+    const std::size_t heap_before = heap_in_use();
+    const std::size_t resident_before = resident_bytes();
+    term::Screen screen(term::TerminalSize{.rows = kRows, .cols = kCols},
+                        std::make_shared<Scrollback>(), true, 1, false,
+                        bidi::ParagraphDirectionHint::LeftToRight);
+    fill(screen);
+    benchmark::DoNotOptimize(screen.line_count());
+    heap_per_line = static_cast<double>(heap_in_use() - heap_before) / kLines;
+    // Freed pages stay with the process, so only the first pass shows growth.
+    if (first) {
+      const std::size_t resident_after = resident_bytes();
+      resident_per_line =
+          static_cast<double>(resident_after - std::min(resident_before, resident_after)) / kLines;
+      first = false;
+    }
+  }
+  state.counters["heap_bytes_per_line"] = heap_per_line;
+  state.counters["resident_bytes_per_line"] = resident_per_line;
+  state.counters["sizeof_Line"] = sizeof(surface::Line);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLines));
+}
+BENCHMARK(BM_ScrollbackMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+
+// Helpers shared by the screen's source files.
+
+#include <string_view>
+
+namespace term::screen_detail {
+
+inline constexpr std::string_view kLogTarget = "corvane_term::screen";
+
+// A broken invariant of the row arithmetic: logs and ends the program.
+[[noreturn]] void fatal(std::string_view message);
+
+}  // namespace term::screen_detail
