@@ -1,0 +1,42 @@
+// The handlers of the action kinds whose areas are not written yet. Each
+// ignores its action (logging it at debug level when the configuration asks
+// for unknown sequences to be logged). An area that implements a kind
+// defines the handler in its own files and removes it from here.
+
+#include <string>
+
+#include "logging/log.h"
+#include "term/terminal/terminal-state.h"
+
+namespace term {
+
+namespace {
+
+constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
+
+// `form` gives the debug form; it is built only when it is logged.
+template <class Form>
+void not_handled_yet(const TerminalState& state, std::string_view kind, Form&& form) {
+  if (state.config->log_unknown_escape_sequences()) {
+    logging::debug(kTarget, "not handled yet: {} {}", kind, form());
+  }
+}
+
+}  // namespace
+
+void TerminalState::perform_osc(const escape_parser::osc::OperatingSystemCommand& /*osc*/) {
+  not_handled_yet(*this, "OperatingSystemCommand", [] { return std::string(); });
+}
+
+void TerminalState::perform_sixel(const escape_parser::Sixel& /*sixel*/) {
+  not_handled_yet(*this, "Sixel", [] { return std::string(); });
+}
+
+errors::Result<void> TerminalState::kitty_img(const escape_parser::KittyImage& /*image*/) {
+  not_handled_yet(*this, "KittyImage", [] { return std::string(); });
+  return {};
+}
+
+errors::Result<void> TerminalState::mouse_event(MouseEvent /*event*/) { return {}; }
+
+}  // namespace term

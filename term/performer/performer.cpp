@@ -1,0 +1,201 @@
+#include "term/performer/performer.h"
+
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "logging/log.h"
+
+namespace term {
+
+namespace {
+
+constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
+
+using escape_parser::Action;
+
+// The debug form of an action for the log. Text that came from the pane
+// (printed text, OSC and device-control payloads) is given by size only.
+std::string loggable_form(const Action& action) {
+  switch (action.kind()) {
+    case Action::Kind::Print:
+      return "Print(<1 char>)";
+    case Action::Kind::PrintString:
+      return fmt::format("PrintString(<{} bytes>)", action.as_print_string()->text.size());
+    case Action::Kind::Control:
+    case Action::Kind::CSI:
+    case Action::Kind::Esc:
+      return action.debug_string();
+    case Action::Kind::DeviceControl:
+    case Action::Kind::OperatingSystemCommand:
+    case Action::Kind::Sixel:
+    case Action::Kind::XtGetTcap:
+    case Action::Kind::KittyImage:
+      return fmt::format("{}(..)", action.kind_name());
+  }
+  return std::string(action.kind_name());
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xc0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xe0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xf0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else {
+    out += "\xef\xbf\xbd";
+  }
+}
+
+}  // namespace
+
+void TerminalState::perform_actions(std::vector<escape_parser::Action> actions) {
+  seqno += 1;
+  {
+    Performer performer(*this);
+    for (escape_parser::Action& action : actions) performer.perform(std::move(action));
+  }
+  if (!focused && seqno > lost_focus_seqno && lost_focus_alerted_seqno < lost_focus_seqno) {
+    lost_focus_alerted_seqno = seqno;
+    raise_alert(Alert::OutputSinceFocusLost{});
+  }
+}
+
+void Performer::print(char32_t c) {
+  if (state_.tmux_title) {
+    std::string encoded;
+    append_utf8(encoded, c);
+    append_to_tmux_title(encoded);
+  } else {
+    append_utf8(state_.pending_print, c);
+  }
+}
+
+void Performer::print_text(std::string_view utf8) {
+  if (state_.tmux_title) {
+    append_to_tmux_title(utf8);
+  } else {
+    state_.pending_print.append(utf8);
+  }
+}
+
+void Performer::append_to_tmux_title(std::string_view utf8) {
+  std::string& title = *state_.tmux_title;
+  if (title.size() + utf8.size() <= TerminalState::kMaxTmuxTitleBytes) {
+    title.append(utf8);
+    return;
+  }
+  // Cut at a character boundary.
+  std::size_t room = TerminalState::kMaxTmuxTitleBytes - title.size();
+  while (room > 0 && (static_cast<unsigned char>(utf8[room]) & 0xc0) == 0x80) --room;
+  title.append(utf8.substr(0, room));
+  if (!state_.tmux_title_truncated) {
+    state_.tmux_title_truncated = true;
+    logging::warn(kTarget, "tmux title longer than {} bytes; the rest is dropped",
+                  TerminalState::kMaxTmuxTitleBytes);
+  }
+}
+
+void Performer::end_pending_tmux_title() {
+  if (!state_.tmux_title) return;
+  logging::debug(kTarget,
+                 "ST never received for pending tmux title escape sequence: <{} bytes>",
+                 state_.tmux_title->size());
+  state_.tmux_title.reset();
+  state_.tmux_title_truncated = false;
+}
+
+void Performer::perform(Action action) {
+  if (logging::enabled(logging::Level::Debug, kTarget)) {
+    logging::debug(kTarget, "perform {}", loggable_form(action));
+  }
+  auto& value = action.value();
+  std::visit(
+      [this](auto& payload) {
+        using T = std::decay_t<decltype(payload)>;
+        if constexpr (std::is_same_v<T, Action::Print>) {
+          print(payload.c);
+        } else if constexpr (std::is_same_v<T, Action::PrintString>) {
+          print_text(payload.text);
+        } else if constexpr (std::is_same_v<T, Action::Control>) {
+          end_pending_tmux_title();
+          flush_print();
+          control(payload.code);
+        } else if constexpr (std::is_same_v<T, Action::DeviceControl>) {
+          end_pending_tmux_title();
+          state_.perform_device_control(std::move(payload.mode));
+        } else if constexpr (std::is_same_v<T, escape_parser::Boxed<escape_parser::osc::OperatingSystemCommand>>) {
+          end_pending_tmux_title();
+          flush_print();
+          state_.perform_osc(*payload);
+        } else if constexpr (std::is_same_v<T, escape_parser::csi::CSI>) {
+          end_pending_tmux_title();
+          flush_print();
+          perform_csi(payload);
+        } else if constexpr (std::is_same_v<T, escape_parser::Esc>) {
+          flush_print();
+          const auto* code = payload.code();
+          if (!code || *code != escape_parser::EscCode::StringTerminator) end_pending_tmux_title();
+          state_.perform_esc(payload);
+        } else if constexpr (std::is_same_v<T, escape_parser::Boxed<escape_parser::Sixel>>) {
+          flush_print();
+          state_.perform_sixel(*payload);
+        } else if constexpr (std::is_same_v<T, Action::XtGetTcap>) {
+          state_.perform_xt_get_tcap(payload.names);
+        } else if constexpr (std::is_same_v<T, escape_parser::Boxed<escape_parser::KittyImage>>) {
+          flush_print();
+          if (auto done = state_.kitty_img(*payload); !done) {
+            logging::error(kTarget, "kitty_img: {}", done.error());
+          }
+        } else {
+          static_assert(sizeof(T) == 0, "every action kind is routed");
+        }
+      },
+      value);
+}
+
+void Performer::perform_csi(const escape_parser::csi::CSI& csi) {
+  namespace csi_ns = escape_parser::csi;
+  if (const auto* sgr = csi.sgr()) {
+    state_.perform_csi_sgr(*sgr);
+  } else if (const auto* cursor = csi.cursor()) {
+    // Cursor backward goes through backspace so that reverse wraparound applies.
+    if (const auto* left = cursor->get<csi_ns::Cursor::Left>()) {
+      backspaces(left->value);
+    } else {
+      state_.perform_csi_cursor(*cursor);
+    }
+  } else if (const auto* edit = csi.edit()) {
+    state_.perform_csi_edit(*edit);
+  } else if (const auto* mode = csi.mode()) {
+    state_.perform_csi_mode(*mode);
+  } else if (const auto* device = csi.device()) {
+    state_.perform_csi_device(*device);
+  } else if (csi.mouse()) {
+    logging::error(kTarget, "mouse report sent by app? {}", csi.debug_string());
+  } else if (const auto* window = csi.window()) {
+    state_.perform_csi_window(*window);
+  } else if (const auto* keyboard = csi.keyboard()) {
+    state_.perform_csi_keyboard(*keyboard);
+  } else if (const auto* path = csi.select_character_path()) {
+    state_.perform_select_character_path(*path);
+  } else if (const auto* unspecified = csi.unspecified()) {
+    if (state_.config->log_unknown_escape_sequences()) {
+      logging::warn(kTarget, "unknown unspecified CSI: {}", unspecified->to_string());
+    }
+  }
+}
+
+}  // namespace term

@@ -1,0 +1,55 @@
+#pragma once
+
+// Applies one batch of parsed actions to a terminal. Printable text is
+// gathered and printed only when an action that depends on the cursor or the
+// screen arrives, or when the batch ends, so that the grapheme clusters of
+// one run of text are segmented together.
+
+#include <string_view>
+
+#include "escape-parser/parser/action.h"
+#include "term/terminal/terminal-state.h"
+
+namespace term {
+
+class Performer {
+ public:
+  explicit Performer(TerminalState& state) : state_(state) {}
+  Performer(const Performer&) = delete;
+  Performer& operator=(const Performer&) = delete;
+  // Prints what is still pending.
+  ~Performer() { flush_print(); }
+
+  void perform(escape_parser::Action action);
+
+  // Appends to the tmux title being collected, else to the pending text.
+  void print(char32_t c);
+  void print_text(std::string_view utf8);
+  // Prints the pending text.
+  void flush_print();
+  void control(escape_parser::ControlCode code);
+
+ private:
+  void perform_csi(const escape_parser::csi::CSI& csi);
+  // Drops a tmux title whose string terminator never came.
+  void end_pending_tmux_title();
+  void append_to_tmux_title(std::string_view utf8);
+
+  void backspace();
+  // `count` backspaces; a count beyond what can still move the cursor is
+  // reduced to the same end position.
+  void backspaces(std::uint64_t count);
+  void horizontal_tab();
+  void line_feed();
+  void carriage_return();
+
+  // Printing, one cluster at a time (printing.cpp).
+  // `width` 0 means: compute it.
+  void print_cluster(std::string_view cluster, std::size_t width, bool trace);
+  void print_ascii_run(std::string_view run, bool trace);
+  void wrap_to_next_line();
+
+  TerminalState& state_;
+};
+
+}  // namespace term

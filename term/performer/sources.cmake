@@ -1,0 +1,15 @@
+# The performer: routing of parsed actions, printing and the control codes.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TERM_UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+list(APPEND TERM_SOURCES
+  performer/charsets.cpp
+  performer/control-codes.cpp
+  performer/pending-handlers.cpp
+  performer/performer.cpp
+  performer/printing.cpp)
+list(APPEND TERM_TEST_SOURCES
+  performer/tests/control-codes-test.cpp
+  performer/tests/pane-text-logging-test.cpp
+  performer/tests/printing-test.cpp
+  performer/tests/tmux-differential-test.cpp)
+list(APPEND TERM_DEPS PkgConfig::TERM_UTF8PROC)

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "term/terminal/tests/test-support.h"
+
+namespace term {
+namespace {
+
+using testing::make_terminal;
+
+TEST(Printing, FullLineLeavesAPendingWrapThenWraps) {
+  auto t = make_terminal(10, 3);
+  t.feed("0123456789");
+  EXPECT_EQ(t->cursor_pos().x, 9u);
+  EXPECT_TRUE(t->wrap_next);
+  EXPECT_FALSE(t->active_screen().visible_line(0).last_cell_was_wrapped());
+  t.feed("a");
+  EXPECT_EQ(t.row(0), "0123456789");
+  EXPECT_EQ(t.row(1), "a");
+  EXPECT_EQ(t->cursor_pos().x, 1u);
+  EXPECT_EQ(t->cursor_pos().y, 1);
+  EXPECT_TRUE(t->active_screen().visible_line(0).last_cell_was_wrapped());
+  EXPECT_EQ(t->cursor_pos().seqno, t->current_seqno());
+}
+
+TEST(Printing, WithoutAutoWrapTheLastColumnIsOverwritten) {
+  auto t = make_terminal(5, 3);
+  t->dec_auto_wrap = false;
+  t.feed("abcdefg");
+  EXPECT_EQ(t.row(0), "abcdg");
+  EXPECT_EQ(t.row(1), "");
+  EXPECT_EQ(t->cursor_pos().x, 4u);
+  EXPECT_FALSE(t->wrap_next);
+}
+
+TEST(Printing, WideCharacterOnTheLastColumnIsStoredThere) {
+  auto t = make_terminal(5, 3);
+  t.feed("abcd日");
+  EXPECT_EQ(t.cell_text(4, 0), "日");
+  EXPECT_TRUE(t->wrap_next);
+  EXPECT_EQ(t->cursor_pos().x, 4u);
+  t.feed("x");
+  EXPECT_EQ(t.row(1), "x");
+}
+
+TEST(Printing, WideCharactersTakeTwoColumns) {
+  auto t = make_terminal(10, 3);
+  t.feed("日本x🎉y");
+  EXPECT_EQ(t.cell_text(0, 0), "日");
+  EXPECT_EQ(t.cell_text(2, 0), "本");
+  EXPECT_EQ(t.cell_text(4, 0), "x");
+  EXPECT_EQ(t.cell_text(5, 0), "🎉");
+  EXPECT_EQ(t.cell_text(7, 0), "y");
+  EXPECT_EQ(t->cursor_pos().x, 8u);
+}
+
+TEST(Printing, CombiningMarkJoinsItsBaseOnlyWithinOneBatch) {
+  auto t = make_terminal(10, 3);
+  t.feed("e\xcc\x81x");
+  EXPECT_EQ(t.cell_text(0, 0), "e\xcc\x81");
+  EXPECT_EQ(t.cell_text(1, 0), "x");
+  EXPECT_EQ(t->cursor_pos().x, 2u);
+
+  t.feed("\xcc\x81");  // the accent alone in a later batch has no width: dropped
+  EXPECT_EQ(t->cursor_pos().x, 2u);
+  EXPECT_EQ(t.cell_text(1, 0), "x");
+  EXPECT_EQ(t.cell_text(2, 0), " ");
+}
+
+TEST(Printing, CombiningMarkAfterAnAsciiRunBelongsToTheLastCharacter) {
+  auto t = make_terminal(20, 3);
+  t.feed("abcde\xcc\x81" "fg");
+  EXPECT_EQ(t.row(0), "abcde\xcc\x81" "fg");
+  EXPECT_EQ(t.cell_text(4, 0), "e\xcc\x81");
+  EXPECT_EQ(t->cursor_pos().x, 7u);
+}
+
+TEST(Printing, CharacterSets) {
+  struct Case {
+    CharSet g0;
+    CharSet g1;
+    bool shift_out;
+    std::string input;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {CharSet::DecLineDrawing, CharSet::Ascii, false, "lqk", "┌─┐"},
+      {CharSet::DecLineDrawing, CharSet::Ascii, false, "x_~`", "│_·◆"},
+      {CharSet::Ascii, CharSet::Uk, true, "#a", "£a"},
+      {CharSet::Uk, CharSet::Ascii, false, "#", "£"},
+      {CharSet::Ascii, CharSet::DecLineDrawing, false, "lqk#", "lqk#"},
+      {CharSet::DecLineDrawing, CharSet::Ascii, false, "qé", "─é"},
+  };
+  for (const Case& c : cases) {
+    auto t = make_terminal(10, 2);
+    t->g0_charset = c.g0;
+    t->g1_charset = c.g1;
+    t->shift_out = c.shift_out;
+    t.feed(c.input);
+    EXPECT_EQ(t.row(0), c.expected) << c.input;
+  }
+}
+
+TEST(Printing, ShiftOutAndShiftInSelectTheCharacterSet) {
+  auto t = make_terminal(10, 2);
+  t->g1_charset = CharSet::DecLineDrawing;
+  t.feed("q\x0eq\x0fq");
+  EXPECT_EQ(t.row(0), "q─q");
+}
+
+TEST(Printing, ZeroWidthWhiteSpaceTakesOneCell) {
+  auto t = make_terminal(10, 2);
+  t.feed("a\xe2\x80\xa8" "b");  // U+2028 LINE SEPARATOR
+  EXPECT_EQ(t->cursor_pos().x, 3u);
+  EXPECT_EQ(t.cell_text(2, 0), "b");
+}
+
+TEST(Printing, InsertModeShiftsTheRestOfTheLine) {
+  auto t = make_terminal(8, 2);
+  t.feed("abcdefgh");
+  t->cursor.x = 2;
+  t->wrap_next = false;
+  t->insert = true;
+  t.feed("X");
+  EXPECT_EQ(t.row(0), "abXcdefg");
+  EXPECT_EQ(t->cursor_pos().x, 3u);
+  EXPECT_EQ(t->active_screen().visible_line(0).len(), 8u);
+}
+
+TEST(Printing, InsertModeStopsAtTheRightMargin) {
+  auto t = make_terminal(10, 2);
+  t.feed("abcdefghij");
+  t->left_and_right_margins = {0, 5};
+  t->cursor.x = 1;
+  t->wrap_next = false;
+  t->insert = true;
+  t.feed("X");
+  EXPECT_EQ(t.row(0), "aXbcdfghij");
+}
+
+TEST(Printing, CursorOnePastTheLastColumnPrintsOnTheLastColumn) {
+  auto t = make_terminal(80, 24);
+  t->set_cursor_pos(CursorMove::absolute(998), CursorMove::absolute(0));
+  ASSERT_EQ(t->cursor_pos().x, 80u);
+  t.feed("X");
+  EXPECT_EQ(t.cell_text(79, 0), "X");
+  EXPECT_EQ(t->cursor_pos().x, 79u);
+  EXPECT_TRUE(t->wrap_next);
+  t.feed("Y");
+  EXPECT_EQ(t.cell_text(0, 1), "Y");
+  EXPECT_EQ(t->cursor_pos().y, 1);
+  EXPECT_EQ(t->active_screen().visible_line(0).len(), 80u);
+}
+
+TEST(Printing, WrapInOriginModeContinuesBelowWithinTheRegion) {
+  auto t = make_terminal(10, 12);
+  t->dec_origin_mode = true;
+  t->top_and_bottom_margins = {5, 10};
+  t->cursor.y = 5;
+  t.feed("0123456789ab");
+  EXPECT_EQ(t.row(5), "0123456789");
+  EXPECT_EQ(t.row(6), "ab");
+  EXPECT_EQ(t->cursor_pos().y, 6);
+}
+
+TEST(Printing, WrapAtTheBottomScrollsIntoScrollback) {
+  auto t = make_terminal(5, 2);
+  t.feed("aaaaabbbbbccc");
+  EXPECT_EQ(t.row(0), "bbbbb");
+  EXPECT_EQ(t.row(1), "ccc");
+  EXPECT_EQ(t->active_screen().line_count(), 3u);
+  EXPECT_EQ(t->active_screen().line(0).columns_as_str(0, 5), "aaaaa");
+}
+
+TEST(Printing, CellsTakeTheWholePen) {
+  auto t = make_terminal(10, 2);
+  t->pen.set_semantic_type(cell::SemanticType::Prompt);
+  t.feed("\x1b[1;31mab");
+  const cell::CellAttributes attrs = t.cell_attrs(1, 0);
+  EXPECT_EQ(attrs.intensity(), cell::Intensity::Bold);
+  EXPECT_EQ(attrs.foreground(), cell::ColorAttribute::palette(1));
+  EXPECT_EQ(attrs.semantic_type(), cell::SemanticType::Prompt);
+}
+
+TEST(Printing, NfcNormalisationWhenConfigured) {
+  auto config = std::make_shared<testing::TestConfig>();
+  config->nfc = true;
+  auto t = make_terminal(10, 2, true, config);
+  t.feed("e\xcc\x81");
+  EXPECT_EQ(t.cell_text(0, 0), "\xc3\xa9");
+}
+
+TEST(Printing, TextArrivingCharacterByCharacterPrintsTheSame) {
+  auto whole = make_terminal(12, 4);
+  auto split = make_terminal(12, 4);
+  const std::string text = "héllo wörld 日本語 and more text that wraps";
+  whole.feed(text);
+  std::vector<escape_parser::Action> actions;
+  escape_parser::Parser parser;
+  parser.parse_into(text, actions);
+  split->perform_actions(std::move(actions));
+  for (VisibleRowIndex y = 0; y < 4; ++y) EXPECT_EQ(whole.row(y), split.row(y)) << y;
+  EXPECT_EQ(whole->cursor_pos(), split->cursor_pos());
+}
+
+TEST(Printing, TmuxTitleTakesPrintedText) {
+  auto t = make_terminal(10, 2);
+  t->tmux_title = std::string();
+  t.feed("title");
+  EXPECT_EQ(t.row(0), "");
+  EXPECT_EQ(*t->tmux_title, "title");
+  t.feed("\r");  // any control ends the pending title
+  EXPECT_FALSE(t->tmux_title.has_value());
+}
+
+TEST(Printing, TmuxTitleIsBounded) {
+  auto t = make_terminal(10, 2);
+  t->tmux_title = std::string();
+  const std::string chunk(4000, 'x');
+  for (int i = 0; i < 40; ++i) t.feed(chunk);
+  t.feed("\xc3\xa9");  // a two-byte character that no longer fits
+  ASSERT_TRUE(t->tmux_title.has_value());
+  EXPECT_EQ(t->tmux_title->size(), TerminalState::kMaxTmuxTitleBytes);
+  EXPECT_TRUE(t->tmux_title_truncated);
+  t.feed("\r");
+  EXPECT_FALSE(t->tmux_title.has_value());
+  EXPECT_FALSE(t->tmux_title_truncated);
+}
+
+}  // namespace
+}  // namespace term

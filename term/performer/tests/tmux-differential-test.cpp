@@ -1,0 +1,404 @@
+// Differential screen tests: recordings of real programs (made by
+// scripts/capture-term-recordings) are replayed into this terminal and into a
+// detached tmux of the same size; the text grid, the attributes of every cell
+// and the cursor must agree.
+//
+// tmux's screen is read back with `capture-pane -p -e -N` (text with SGR
+// escapes) and rebuilt in a fresh terminal of ours, so both sides are compared
+// as cells. Skips when tmux is not installed.
+//
+// Which recordings must match (the stated rule): those whose actions are only
+// printed text, the control codes in kHandledControls and SGR. The others
+// (full-screen programs such as vim, less and top) are expected to differ
+// until the cursor, erase and mode functions are implemented; they are still
+// replayed in full, compared, and reported as skipped with what they need.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "escape-parser/parser/parser.h"
+#include "term/terminal/tests/test-support.h"
+
+extern char** environ;
+
+namespace term {
+namespace {
+
+namespace fs = std::filesystem;
+using escape_parser::Action;
+using escape_parser::ControlCode;
+
+// A recording and the size of the terminal it was made in. Besides our own
+// (scripts/capture-term-recordings, 80x24), the escape parser's recordings
+// (scripts/capture-parser-recordings, 100x30) are replayed too.
+struct Recording {
+  std::string name;
+  std::string file;  // below the term library's test data directory
+  std::size_t cols;
+  std::size_t rows;
+};
+
+const Recording kRecordings[] = {
+    {"ls-color", "recordings/ls-color.rec", 80, 24},
+    {"git-log-graph", "recordings/git-log-graph.rec", 80, 24},
+    {"seq", "recordings/seq.rec", 80, 24},
+    {"colours", "recordings/colours.rec", 80, 24},
+    {"less", "recordings/less.rec", 80, 24},
+    {"vim", "recordings/vim.rec", 80, 24},
+    {"top", "recordings/top.rec", 80, 24},
+    {"parser-ls", "../../../escape-parser/tests/data/recordings/ls.out", 100, 30},
+    {"parser-git-log", "../../../escape-parser/tests/data/recordings/git-log.out", 100, 30},
+    {"parser-less", "../../../escape-parser/tests/data/recordings/less.out", 100, 30},
+    {"parser-vim", "../../../escape-parser/tests/data/recordings/vim.out", 100, 30},
+    {"parser-top", "../../../escape-parser/tests/data/recordings/top.out", 100, 30},
+};
+
+const Recording& recording_named(const std::string& name) {
+  for (const Recording& r : kRecordings) {
+    if (r.name == name) return r;
+  }
+  ADD_FAILURE() << "no recording " << name;
+  return kRecordings[0];
+}
+
+fs::path path_of(const Recording& r) { return fs::path(TONDREL_TEST_DATA_DIR) / r.file; }
+
+const std::set<ControlCode> kHandledControls = {
+    ControlCode::Null,           ControlCode::Bell,     ControlCode::Backspace,
+    ControlCode::HorizontalTab,  ControlCode::LineFeed, ControlCode::VerticalTab,
+    ControlCode::FormFeed,       ControlCode::CarriageReturn, ControlCode::ShiftOut,
+    ControlCode::ShiftIn,
+};
+
+// Rows that are known to differ, each for a reviewed reason.
+struct IntendedDifference {
+  std::string recording;
+  VisibleRowIndex row;
+  std::string reason;
+};
+
+const IntendedDifference kIntendedDifferences[] = {
+    {"colours", 14,
+     "a two-column character printed on the last column is stored there and the next one "
+     "wraps (the terminal's printing rule); tmux wraps the wide character itself"},
+    {"colours", 15, "the continuation of the row above"},
+};
+
+bool is_intended(const std::string& recording, VisibleRowIndex row) {
+  return std::any_of(std::begin(kIntendedDifferences), std::end(kIntendedDifferences),
+                     [&](const IntendedDifference& d) { return d.recording == recording && d.row == row; });
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Runs a program without a shell; returns its standard output, or nothing
+// when it could not run or failed. A program that leaves a daemon behind
+// (starting a tmux server) must not `capture`: the daemon would hold the
+// pipe open.
+std::optional<std::string> run(const std::vector<std::string>& args, bool capture = true) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (capture) {
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  std::string out;
+  if (spawned == 0) {
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipe_fds[0]);
+  if (spawned != 0) return std::nullopt;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return out;
+}
+
+std::string shell_quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// One tmux server on its own socket, with one pane of the recording's size
+// that shows the recording. The destructor stops the server and removes the directory.
+class TmuxPane {
+ public:
+  ~TmuxPane() {
+    if (!dir_.empty()) {
+      (void)run({"tmux", "-S", socket(), "kill-server"}, /*capture=*/false);
+      std::error_code ignored;
+      fs::remove_all(dir_, ignored);
+    }
+  }
+
+  ::testing::AssertionResult show(const fs::path& recording, std::size_t cols, std::size_t rows) {
+    char templ[] = "/tmp/term-diff-XXXXXX";
+    if (!mkdtemp(templ)) return ::testing::AssertionFailure() << "mkdtemp failed";
+    dir_ = templ;
+    // Output processing off, so the recorded bytes reach tmux unchanged.
+    const std::string script = "stty -opost -echo; cat " + shell_quote(recording.string()) +
+                               "; tmux -S " + shell_quote(socket()) +
+                               " wait-for -S shown; exec sleep 100";
+    if (!run({"tmux", "-S", socket(), "-f", "/dev/null", "new-session", "-d", "-x",
+              std::to_string(cols), "-y", std::to_string(rows), "sh", "-c", script},
+             /*capture=*/false)) {
+      return ::testing::AssertionFailure() << "tmux new-session failed";
+    }
+    if (!run({"timeout", "20", "tmux", "-S", socket(), "wait-for", "shown"})) {
+      return ::testing::AssertionFailure() << "the pane never finished showing the recording";
+    }
+    // The pane's output is read by the server on its own schedule: wait until
+    // three captures a little apart agree.
+    std::optional<std::string> previous;
+    int agreeing = 0;
+    for (int i = 0; i < 100; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      auto now = capture();
+      agreeing = now && previous && *now == *previous ? agreeing + 1 : 0;
+      if (agreeing == 2) return ::testing::AssertionSuccess();
+      previous = now;
+    }
+    return ::testing::AssertionFailure() << "the pane did not settle";
+  }
+
+  std::optional<std::string> capture() const {
+    return run({"tmux", "-S", socket(), "capture-pane", "-p", "-e", "-N", "-t", "0"});
+  }
+
+  // The cursor column and row; the column is the column count while a wrap
+  // is pending.
+  std::optional<std::pair<std::size_t, VisibleRowIndex>> cursor() const {
+    auto out = run({"tmux", "-S", socket(), "display", "-p", "-t", "0", "#{cursor_x} #{cursor_y}"});
+    if (!out) return std::nullopt;
+    std::istringstream in(*out);
+    std::size_t x = 0;
+    VisibleRowIndex y = 0;
+    if (!(in >> x >> y)) return std::nullopt;
+    return std::make_pair(x, y);
+  }
+
+ private:
+  std::string socket() const { return (dir_ / "socket").string(); }
+  fs::path dir_;
+};
+
+struct GridCell {
+  std::string text = " ";
+  cell::CellAttributes attrs;
+  bool operator==(const GridCell& other) const {
+    return text == other.text && attrs == other.attrs;
+  }
+};
+
+// The visible rows as columns: a wide character fills its first column and
+// leaves the columns it covers blank, as in a freshly printed line.
+std::vector<std::vector<GridCell>> grid_of(const TerminalState& terminal) {
+  const Screen& screen = terminal.active_screen();
+  const std::size_t cols = screen.physical_cols();
+  const std::size_t rows_count = screen.physical_rows();
+  std::vector<std::vector<GridCell>> rows(rows_count, std::vector<GridCell>(cols));
+  for (VisibleRowIndex y = 0; y < static_cast<VisibleRowIndex>(rows_count); ++y) {
+    const surface::Line& line = screen.visible_line(y);
+    std::size_t covered_until = 0;
+    for (const surface::CellRef& c : line.visible_cells()) {
+      const std::size_t x = c.cell_index();
+      if (x >= cols) break;
+      if (x < covered_until) continue;
+      GridCell& g = rows[static_cast<std::size_t>(y)][x];
+      g.text = std::string(c.str());
+      g.attrs = c.attrs();
+      g.attrs.set_wrapped(false);  // tmux's capture does not carry the flag
+      covered_until = x + std::max<std::size_t>(c.width(), 1);
+    }
+  }
+  return rows;
+}
+
+std::string row_text(const std::vector<GridCell>& row) {
+  std::string text;
+  for (const GridCell& c : row) text += c.text;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// What of the recording this terminal cannot show yet, or nothing when all
+// of it is printing, the handled control codes and SGR.
+std::vector<std::string> unhandled_kinds(const std::string& bytes) {
+  std::set<std::string> kinds;
+  escape_parser::Parser parser;
+  parser.parse(bytes, [&](Action action) {
+    switch (action.kind()) {
+      case Action::Kind::Print:
+      case Action::Kind::PrintString:
+        return;
+      case Action::Kind::Control:
+        if (!kHandledControls.contains(action.as_control()->code)) {
+          kinds.insert(std::string(escape_parser::control_code_name(action.as_control()->code)));
+        }
+        return;
+      case Action::Kind::CSI:
+        if (!action.as_csi()->sgr()) {
+          const std::string form = action.as_csi()->debug_string();  // "Cursor(Position ..."
+          kinds.insert("CSI " + form.substr(0, form.find('(')));
+        }
+        return;
+      default:
+        kinds.insert(std::string(action.kind_name()));
+        return;
+    }
+  });
+  return {kinds.begin(), kinds.end()};
+}
+
+// Both screens after the recording, as cells, and both cursors.
+struct Comparison {
+  std::vector<std::vector<GridCell>> ours;
+  std::vector<std::vector<GridCell>> tmux;
+  std::pair<std::size_t, VisibleRowIndex> our_cursor;
+  std::pair<std::size_t, VisibleRowIndex> tmux_cursor;
+};
+
+::testing::AssertionResult compare_with_tmux(const Recording& r, Comparison& out) {
+  const fs::path recording = path_of(r);
+  const std::string bytes = read_file(recording);
+  if (bytes.empty()) return ::testing::AssertionFailure() << "no recording at " << recording;
+
+  auto ours = testing::make_terminal(r.cols, r.rows);
+  // Replayed in pieces, as a pane's reader hands output over.
+  for (std::size_t at = 0; at < bytes.size(); at += 4096) {
+    ours.feed(std::string_view(bytes).substr(at, 4096));
+  }
+
+  TmuxPane pane;
+  if (auto shown = pane.show(recording, r.cols, r.rows); !shown) return shown;
+  const auto captured = pane.capture();
+  const auto tmux_cursor = pane.cursor();
+  if (!captured || !tmux_cursor) return ::testing::AssertionFailure() << "tmux did not answer";
+
+  // tmux's screen, rebuilt from its capture in a terminal of ours.
+  auto theirs = testing::make_terminal(r.cols, r.rows);
+  std::string rebuilt = *captured;
+  if (!rebuilt.empty() && rebuilt.back() == '\n') rebuilt.pop_back();
+  std::string with_returns;
+  for (char c : rebuilt) {
+    if (c == '\n') with_returns += '\r';
+    with_returns += c;
+  }
+  theirs.feed(with_returns);
+
+  out.ours = grid_of(*ours);
+  out.tmux = grid_of(*theirs);
+  out.our_cursor = {ours->cursor_pos().x + (ours->wrap_next ? 1 : 0), ours->cursor_pos().y};
+  out.tmux_cursor = *tmux_cursor;
+  return ::testing::AssertionSuccess();
+}
+
+std::string describe_row(const Comparison& c, std::size_t y) {
+  const std::size_t cols = c.ours[y].size();
+  std::size_t x = 0;
+  while (x < cols && c.ours[y][x] == c.tmux[y][x]) ++x;
+  if (x == cols) return {};
+  std::ostringstream out;
+  out << "row " << y << " differs from column " << x << "\n  ours: \"" << row_text(c.ours[y])
+      << "\"\n  tmux: \"" << row_text(c.tmux[y]) << "\"\n  our cell: \"" << c.ours[y][x].text
+      << "\" " << c.ours[y][x].attrs.debug_string() << "\n  tmux cell: \"" << c.tmux[y][x].text
+      << "\" " << c.tmux[y][x].attrs.debug_string() << "\n";
+  return out.str();
+}
+
+class TmuxDifferential : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TmuxDifferential, ScreenMatchesTmux) {
+  if (!run({"tmux", "-V"})) GTEST_SKIP() << "tmux is not installed";
+  const Recording& r = recording_named(GetParam());
+  const std::string& name = r.name;
+  Comparison c;
+  ASSERT_TRUE(compare_with_tmux(r, c));
+
+  std::ostringstream differences;
+  int differing_rows = 0;
+  for (std::size_t y = 0; y < c.ours.size(); ++y) {
+    if (c.ours[y] == c.tmux[y] || is_intended(name, static_cast<VisibleRowIndex>(y))) continue;
+    ++differing_rows;
+    differences << describe_row(c, y);
+  }
+  const bool cursor_matches = c.our_cursor == c.tmux_cursor;
+  if (!cursor_matches) {
+    differences << "cursor: ours " << c.our_cursor.first << "," << c.our_cursor.second << " tmux "
+                << c.tmux_cursor.first << "," << c.tmux_cursor.second << "\n";
+  }
+
+  const std::vector<std::string> needs = unhandled_kinds(read_file(path_of(r)));
+  if (!needs.empty()) {
+    std::string list;
+    for (const std::string& k : needs) list += (list.empty() ? "" : ", ") + k;
+    GTEST_SKIP() << name << " is expected to differ until these are handled: " << list
+                 << (differing_rows == 0 && cursor_matches ? " (it matches already)" : "");
+  }
+  EXPECT_EQ(differing_rows, 0) << differences.str();
+  EXPECT_TRUE(cursor_matches) << differences.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, TmuxDifferential,
+                         ::testing::Values("ls-color", "git-log-graph", "seq", "colours", "less",
+                                           "vim", "top", "parser-ls", "parser-git-log",
+                                           "parser-less", "parser-vim", "parser-top"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+TEST(TmuxDifferentialList, IntendedDifferencesStillDiffer) {
+  // A listed row that agrees again must leave the list.
+  if (!run({"tmux", "-V"})) GTEST_SKIP() << "tmux is not installed";
+  for (const IntendedDifference& d : kIntendedDifferences) {
+    Comparison c;
+    ASSERT_TRUE(compare_with_tmux(recording_named(d.recording), c));
+    const auto y = static_cast<std::size_t>(d.row);
+    EXPECT_FALSE(c.ours[y] == c.tmux[y]) << d.recording << " row " << d.row << ": " << d.reason;
+  }
+}
+
+}  // namespace
+}  // namespace term

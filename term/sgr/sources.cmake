@@ -1,0 +1,3 @@
+# Select Graphic Rendition: the pen changes of CSI ... m.
+list(APPEND TERM_SOURCES sgr/sgr.cpp)
+list(APPEND TERM_TEST_SOURCES sgr/tests/sgr-test.cpp)

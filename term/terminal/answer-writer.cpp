@@ -1,0 +1,153 @@
+#include "term/terminal/answer-writer.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "logging/log.h"
+
+namespace term {
+
+namespace detail {
+
+struct AnswerChannel {
+  struct Message {
+    bool flush = false;
+    std::string data;
+  };
+
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::deque<Message> queue;
+  std::size_t queued = 0;  // data bytes sent and not yet written
+  bool sender_gone = false;
+  bool receiver_gone = false;
+  bool dropping = false;
+
+  errors::Result<void> send(Message message) {
+    std::unique_lock lock(mutex);
+    if (receiver_gone) return std::unexpected(errors::system_error("answer writer", EPIPE));
+    if (!message.flush) {
+      if (dropping) return {};
+      if (queued >= AnswerWriter::kQueueDropAbove) {
+        dropping = true;
+        lock.unlock();
+        logging::warn("corvane_term::terminalstate",
+                      "answer queue holds {} bytes the program has not read; dropping answers "
+                      "until it falls below {} bytes",
+                      AnswerWriter::kQueueDropAbove, AnswerWriter::kQueueResumeBelow);
+        return {};
+      }
+      queued += message.data.size();
+    }
+    queue.push_back(std::move(message));
+    lock.unlock();
+    ready.notify_one();
+    return {};
+  }
+
+  void close_sender() {
+    {
+      std::lock_guard lock(mutex);
+      sender_gone = true;
+    }
+    ready.notify_one();
+  }
+};
+
+}  // namespace detail
+
+namespace {
+
+void run_writer(std::shared_ptr<detail::AnswerChannel> channel, std::unique_ptr<ByteSink> sink) {
+  auto& ch = *channel;
+  for (;;) {
+    detail::AnswerChannel::Message message;
+    {
+      std::unique_lock lock(ch.mutex);
+      ch.ready.wait(lock, [&] { return !ch.queue.empty() || ch.sender_gone; });
+      if (ch.queue.empty()) break;
+      message = std::move(ch.queue.front());
+      ch.queue.pop_front();
+    }
+    errors::Result<void> result;
+    if (message.flush) {
+      result = sink->flush();
+    } else {
+      result = sink->write(message.data);
+      std::lock_guard lock(ch.mutex);
+      ch.queued -= message.data.size();
+      if (ch.dropping && ch.queued < AnswerWriter::kQueueResumeBelow) ch.dropping = false;
+    }
+    if (!result) {
+      logging::debug("corvane_term::terminalstate", "answer writer stops: {}", result.error());
+      break;
+    }
+  }
+  std::lock_guard lock(ch.mutex);
+  ch.receiver_gone = true;
+  ch.queue.clear();
+  ch.queued = 0;
+}
+
+}  // namespace
+
+errors::Result<std::unique_ptr<AnswerWriter>> AnswerWriter::start(std::unique_ptr<ByteSink> sink) {
+  auto channel = std::make_shared<detail::AnswerChannel>();
+  try {
+    std::thread(run_writer, channel, std::move(sink)).detach();
+  } catch (const std::system_error&) {
+    return errors::fail("failed to spawn thread");
+  }
+  return std::unique_ptr<AnswerWriter>(new AnswerWriter(std::move(channel)));
+}
+
+AnswerWriter::AnswerWriter(std::shared_ptr<detail::AnswerChannel> channel)
+    : channel_(std::move(channel)) {
+  buffer_.reserve(kBufferCapacity);
+}
+
+AnswerWriter::~AnswerWriter() {
+  (void)send_buffer();
+  channel_->close_sender();
+}
+
+errors::Result<void> AnswerWriter::send_buffer() {
+  if (buffer_.empty()) return {};
+  std::string data;
+  data.reserve(kBufferCapacity);
+  data.swap(buffer_);
+  return channel_->send({.flush = false, .data = std::move(data)});
+}
+
+errors::Result<void> AnswerWriter::write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > kBufferCapacity) {
+    if (auto sent = send_buffer(); !sent) return sent;
+  }
+  if (bytes.size() >= kBufferCapacity) {
+    return channel_->send({.flush = false, .data = std::string(bytes)});
+  }
+  buffer_.append(bytes);
+  return {};
+}
+
+errors::Result<void> AnswerWriter::flush() {
+  if (auto sent = send_buffer(); !sent) return sent;
+  return channel_->send({.flush = true, .data = {}});
+}
+
+std::size_t AnswerWriter::queued_bytes() const {
+  std::lock_guard lock(channel_->mutex);
+  return channel_->queued;
+}
+
+bool AnswerWriter::closed() const {
+  std::lock_guard lock(channel_->mutex);
+  return channel_->receiver_gone;
+}
+
+}  // namespace term

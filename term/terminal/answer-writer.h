@@ -1,0 +1,73 @@
+#pragma once
+
+// The channel over which a terminal answers the program in its pane: query
+// answers, focus reports and encoded keys, mouse events and pastes. Writes go
+// into a small buffer in front of a queue served by one writer thread that
+// owns the pane's byte sink, so a program that does not read its input never
+// blocks the thread applying its output.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "errors/error.h"
+
+namespace term {
+
+// Where answers end up (the pane's pseudo-terminal, a socket, a test buffer).
+// Used by the writer thread only.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Writes every byte, or fails.
+  virtual errors::Result<void> write(std::string_view bytes) = 0;
+  virtual errors::Result<void> flush() = 0;
+};
+
+namespace detail {
+struct AnswerChannel;
+}
+
+class AnswerWriter {
+ public:
+  static constexpr std::size_t kBufferCapacity = 8192;
+  // Bytes queued for the writer thread and not yet written beyond which new
+  // answers are dropped, and the level the queue must fall below before
+  // answers are taken again.
+  static constexpr std::size_t kQueueDropAbove = std::size_t{16} << 20;
+  static constexpr std::size_t kQueueResumeBelow = std::size_t{8} << 20;
+
+  // Starts the writer thread, which owns the sink from now on. Fails with
+  // "failed to spawn thread" when no thread can be created.
+  static errors::Result<std::unique_ptr<AnswerWriter>> start(std::unique_ptr<ByteSink> sink);
+
+  AnswerWriter(const AnswerWriter&) = delete;
+  AnswerWriter& operator=(const AnswerWriter&) = delete;
+  // Hands the buffered bytes to the thread and lets it end once the queue is
+  // written.
+  ~AnswerWriter();
+
+  // Fails with a broken-pipe error once the writer thread has stopped (its
+  // sink failed). While the queue is over its bound, bytes are dropped and
+  // the write counts as done.
+  errors::Result<void> write(std::string_view bytes);
+  // Sends the buffer and asks the thread to flush the sink.
+  errors::Result<void> flush();
+
+  // Bytes handed to the thread and not yet written by it.
+  std::size_t queued_bytes() const;
+  // Whether the writer thread has stopped.
+  bool closed() const;
+
+ private:
+  explicit AnswerWriter(std::shared_ptr<detail::AnswerChannel> channel);
+  errors::Result<void> send_buffer();
+
+  std::shared_ptr<detail::AnswerChannel> channel_;
+  std::string buffer_;
+};
+
+}  // namespace term

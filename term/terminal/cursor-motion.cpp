@@ -1,0 +1,118 @@
+// Cursor positioning and the scrolling of the region between the margins,
+// shared by printing, the control codes and the CSI and ESC handlers.
+
+#include <algorithm>
+
+#include "term/terminal/terminal-state.h"
+
+namespace term {
+
+void TerminalState::set_cursor_pos(CursorMove x, CursorMove y) {
+  const Screen& active = screen.active();
+  const auto cols = static_cast<std::int64_t>(active.physical_cols());
+  const auto rows = static_cast<std::int64_t>(active.physical_rows());
+  const auto left = static_cast<std::int64_t>(left_and_right_margins.start);
+  const auto right = static_cast<std::int64_t>(left_and_right_margins.end);
+
+  std::int64_t col = 0;
+  if (x.kind == CursorMove::Kind::Relative) {
+    col = std::min(static_cast<std::int64_t>(cursor.x) + x.value, (dec_origin_mode ? right : cols) - 1);
+  } else {
+    col = x.value + (dec_origin_mode ? left : 0);
+    col = std::min(col, dec_origin_mode ? right - 1 : cols);
+  }
+  col = std::max<std::int64_t>(col, 0);
+
+  std::int64_t row = 0;
+  if (y.kind == CursorMove::Kind::Relative) {
+    row = cursor.y + y.value;
+  } else {
+    row = y.value + (dec_origin_mode ? top_and_bottom_margins.start : 0);
+  }
+  row = std::min(row, (dec_origin_mode ? top_and_bottom_margins.end : rows) - 1);
+  row = std::max<std::int64_t>(row, 0);
+
+  note_row_change(cursor.y, row);
+  cursor.x = static_cast<std::size_t>(col);
+  cursor.y = row;
+  cursor.seqno = seqno;
+  wrap_next = false;
+}
+
+bool TerminalState::cursor_within_horizontal_margins() const {
+  return left_and_right_margins.contains(cursor.x);
+}
+
+void TerminalState::scroll_up(std::size_t n) {
+  const auto [enabled, hint] = effective_bidi();
+  screen.active().scroll_up_within_margins(top_and_bottom_margins, left_and_right_margins, n, seqno,
+                                           pen.clone_sgr_only(), enabled, hint);
+}
+
+void TerminalState::scroll_up_with_pen(std::size_t n) {
+  const auto [enabled, hint] = effective_bidi();
+  screen.active().scroll_up_within_margins(top_and_bottom_margins, left_and_right_margins, n, seqno,
+                                           pen, enabled, hint);
+}
+
+void TerminalState::scroll_down(std::size_t n) {
+  const auto [enabled, hint] = effective_bidi();
+  screen.active().scroll_down_within_margins(top_and_bottom_margins, left_and_right_margins, n,
+                                             seqno, pen.clone_sgr_only(), enabled, hint);
+}
+
+void TerminalState::index() {
+  if (!cursor_within_horizontal_margins()) return;
+  if (cursor.y == top_and_bottom_margins.end - 1) {
+    scroll_up_with_pen(1);
+  } else {
+    set_cursor_pos(CursorMove::relative(0), CursorMove::relative(1));
+  }
+}
+
+void TerminalState::next_line() {
+  const auto rows = static_cast<VisibleRowIndex>(screen.active().physical_rows());
+  const VisibleRowIndex limit =
+      top_and_bottom_margins.contains(cursor.y) ? top_and_bottom_margins.end : rows;
+  std::size_t col = cursor.x;
+  if (cursor_within_horizontal_margins()) {
+    if (cursor.y == top_and_bottom_margins.end - 1) {
+      scroll_up_with_pen(1);
+      cursor.x = left_and_right_margins.start;
+      cursor.seqno = seqno;
+      wrap_next = false;
+      return;
+    }
+    col = left_and_right_margins.start;
+  } else {
+    col = std::min(col, left_and_right_margins.start);
+  }
+  const VisibleRowIndex row = std::max<VisibleRowIndex>(std::min(cursor.y + 1, limit - 1), 0);
+  note_row_change(cursor.y, row);
+  cursor.x = col;
+  cursor.y = row;
+  cursor.seqno = seqno;
+  wrap_next = false;
+}
+
+void TerminalState::reverse_index() {
+  if (!cursor_within_horizontal_margins()) return;
+  if (cursor.y == top_and_bottom_margins.start) {
+    scroll_down(1);
+  } else {
+    set_cursor_pos(CursorMove::relative(0), CursorMove::relative(-1));
+  }
+}
+
+void TerminalState::set_tab_stop_at_cursor() { tabs.set(cursor.x, true); }
+
+void TerminalState::reset_left_and_right_margins(std::size_t n) {
+  if (!left_and_right_margin_mode) return;
+  const std::size_t cols = screen.active().physical_cols();
+  const std::size_t r = std::min(n > 0 ? n - 1 : 0, cols - 1);
+  if (r == 0) return;
+  left_and_right_margins = {0, r + 1};
+  set_cursor_pos(CursorMove::absolute(0), CursorMove::absolute(0));
+}
+
+}  // namespace term

@@ -1,0 +1,21 @@
+# The terminal state: construction, owner-facing operations, answers, alerts,
+# configuration interface, cursor motion shared by the handlers.
+find_package(Threads REQUIRED)
+list(APPEND TERM_SOURCES
+  terminal/alerts.cpp
+  terminal/answer-writer.cpp
+  terminal/color-palette.cpp
+  terminal/cursor-motion.cpp
+  terminal/dynamic-forms.cpp
+  terminal/mouse-event.cpp
+  terminal/tab-stops.cpp
+  terminal/terminal-configuration.cpp
+  terminal/terminal-state.cpp
+  terminal/terminal.cpp)
+list(APPEND TERM_TEST_SOURCES
+  terminal/tests/test-support.cpp
+  terminal/tests/answer-writer-test.cpp
+  terminal/tests/terminal-state-test.cpp
+  terminal/tests/terminal-support-test.cpp)
+list(APPEND TERM_DEPS escape_parser surface cell color bidi input_types vantile dynamic_value
+  logging errors Threads::Threads)

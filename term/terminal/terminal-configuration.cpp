@@ -1,0 +1,55 @@
+#include "term/terminal/terminal-configuration.h"
+
+namespace term {
+
+std::string_view name_of(NewlineCanon canon) {
+  switch (canon) {
+    case NewlineCanon::None:
+      return "None";
+    case NewlineCanon::LineFeed:
+      return "LineFeed";
+    case NewlineCanon::CarriageReturn:
+      return "CarriageReturn";
+    case NewlineCanon::CarriageReturnAndLineFeed:
+      return "CarriageReturnAndLineFeed";
+  }
+  return "?";
+}
+
+std::string canonicalize(NewlineCanon canon, std::string_view text) {
+  std::string_view canonical;
+  switch (canon) {
+    case NewlineCanon::None:
+      return std::string(text);
+    case NewlineCanon::LineFeed:
+      canonical = "\n";
+      break;
+    case NewlineCanon::CarriageReturn:
+      canonical = "\r";
+      break;
+    case NewlineCanon::CarriageReturnAndLineFeed:
+      canonical = "\r\n";
+      break;
+  }
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += canonical;
+    } else if (c == '\n') {
+      out += canonical;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+SharedTerminalConfiguration default_terminal_configuration() {
+  static const SharedTerminalConfiguration defaults = std::make_shared<TerminalConfiguration>();
+  return defaults;
+}
+
+}  // namespace term

@@ -1,0 +1,201 @@
+#include "term/terminal/terminal-state.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "logging/log.h"
+
+namespace term {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "corvane_term::terminalstate";
+
+std::pair<bool, bidi::ParagraphDirectionHint> bidi_of(const SharedTerminalConfiguration& config) {
+  return config->bidi_mode();
+}
+
+}  // namespace
+
+TerminalState::TerminalState(const TerminalSize& size, SharedTerminalConfiguration config_handle,
+                             std::string program, std::string version,
+                             std::unique_ptr<AnswerWriter> answer_writer)
+    : config(std::move(config_handle)),
+      screen(size, config, 1, bidi_of(config).first, bidi_of(config).second),
+      top_and_bottom_margins{0, static_cast<VisibleRowIndex>(screen.active().physical_rows())},
+      left_and_right_margins{0, screen.active().physical_cols()},
+      tabs(TabStop::for_columns(size.cols, 8)),
+      pixel_width(size.pixel_width),
+      pixel_height(size.pixel_height),
+      dpi(size.dpi),
+      unicode_version(config->unicode_version()),
+      term_program(std::move(program)),
+      term_version(std::move(version)),
+      writer(std::move(answer_writer)) {}
+
+TerminalState::~TerminalState() = default;
+
+void TerminalState::set_config(SharedTerminalConfiguration handle) {
+  config = std::move(handle);
+  screen.set_config(config);
+}
+
+ColorPalette TerminalState::palette() const {
+  if (palette_override) return *palette_override;
+  return config->color_palette();
+}
+
+void TerminalState::drop_redundant_palette_override() {
+  if (palette_override && *palette_override == config->color_palette()) palette_override.reset();
+}
+
+std::pair<bool, bidi::ParagraphDirectionHint> TerminalState::effective_bidi() const {
+  if (bidi_enabled && bidi_hint) return {*bidi_enabled, *bidi_hint};
+  const auto configured = config->bidi_mode();
+  return {bidi_enabled.value_or(configured.first), bidi_hint.value_or(configured.second)};
+}
+
+void TerminalState::note_row_change(VisibleRowIndex old_row, VisibleRowIndex new_row) {
+  if (old_row != new_row) clear_semantic_attribute_if_requested();
+}
+
+void TerminalState::clear_semantic_attribute_if_requested() {
+  if (!clear_semantic_attribute_on_newline) return;
+  clear_semantic_attribute_on_newline = false;
+  pen.set_semantic_type(cell::SemanticType::Output);
+}
+
+void TerminalState::raise_alert(const Alert& alert) {
+  if (alert_handler) alert_handler->alert(alert);
+}
+
+errors::Result<void> TerminalState::write_answer(std::string_view bytes) {
+  return writer->write(bytes);
+}
+
+errors::Result<void> TerminalState::flush_answers() { return writer->flush(); }
+
+void TerminalState::report_mode_permanently_set(std::uint32_t mode, bool dec_private) {
+  const std::string answer =
+      dec_private ? fmt::format("\x1b[?{};3$y", mode) : fmt::format("\x1b[{};3$y", mode);
+  (void)write_answer(answer);
+  (void)flush_answers();
+}
+
+void TerminalState::focus_changed(bool now_focused) {
+  if (now_focused == focused) return;
+  if (now_focused) {
+    if (focus_tracking) {
+      (void)write_answer("\x1b[I");
+      (void)flush_answers();
+    }
+    focused = true;
+    return;
+  }
+  const std::vector<MouseButton> held = current_mouse_buttons;
+  for (const MouseButton& button : held) {
+    MouseEvent release;
+    release.kind = MouseEventKind::Release;
+    release.button = button;
+    (void)mouse_event(release);
+  }
+  if (focus_tracking) {
+    (void)write_answer("\x1b[O");
+    (void)flush_answers();
+  }
+  focused = false;
+  lost_focus_seqno = seqno;
+}
+
+void TerminalState::resize(const TerminalSize& size) {
+  seqno += 1;
+  const bool alt_active = screen.alt_screen_active();
+  const std::optional<SavedCursor>& inactive_saved = screen.inactive().saved_cursor();
+  const CursorPosition inactive_cursor = inactive_saved ? inactive_saved->position : CursorPosition{};
+  const CursorPosition primary_cursor = alt_active ? inactive_cursor : cursor;
+  const CursorPosition alternate_cursor = alt_active ? cursor : inactive_cursor;
+
+  const CursorPosition adjusted_primary = screen.primary().resize(size, primary_cursor, seqno);
+  const CursorPosition adjusted_alternate =
+      screen.alternate().resize(size, alternate_cursor, seqno);
+  const CursorPosition& adjusted_active = alt_active ? adjusted_alternate : adjusted_primary;
+  const CursorPosition& adjusted_inactive = alt_active ? adjusted_primary : adjusted_alternate;
+
+  const Screen& active = screen.active();
+  top_and_bottom_margins = {0, static_cast<VisibleRowIndex>(active.physical_rows())};
+  left_and_right_margins = {0, active.physical_cols()};
+  pixel_width = size.pixel_width;
+  pixel_height = size.pixel_height;
+  dpi = size.dpi;
+  tabs.grow_to(size.cols);
+
+  set_cursor_pos(CursorMove::absolute(static_cast<std::int64_t>(adjusted_active.x)),
+                 CursorMove::absolute(adjusted_active.y));
+
+  std::optional<SavedCursor>& saved = screen.inactive().saved_cursor();
+  if (saved) {
+    const Screen& inactive = screen.inactive();
+    const auto last_row = static_cast<VisibleRowIndex>(inactive.physical_rows()) - 1;
+    saved->position.x = std::min(adjusted_inactive.x, inactive.physical_cols());
+    saved->position.y = std::clamp<VisibleRowIndex>(adjusted_inactive.y, 0, last_row);
+    saved->position.seqno = seqno;
+    saved->wrap_next = false;
+  }
+}
+
+void TerminalState::erase_scrollback() {
+  seqno += 1;
+  screen.active().erase_scrollback();
+}
+
+void TerminalState::erase_scrollback_and_viewport() {
+  seqno += 1;
+  Screen& active = screen.active();
+  active.erase_scrollback();
+
+  const auto rows = static_cast<VisibleRowIndex>(active.physical_rows());
+  const VisibleRowIndex from = std::clamp<VisibleRowIndex>(cursor.y, 0, rows - 1);
+  std::vector<surface::Line> kept;
+  for (VisibleRowIndex row = from; row < rows; ++row) kept.push_back(active.visible_line(row));
+
+  const cell::CellAttributes blank = pen.clone_sgr_only();
+  const auto [enabled, hint] = effective_bidi();
+  for (VisibleRowIndex row = 0; row < rows; ++row) {
+    active.clear_line(row, {0, active.physical_cols()}, blank, seqno, enabled, hint);
+    surface::Line& line = active.visible_line_mut(row);
+    surface::LineBits bits = line.bits();
+    bits.clear(surface::LineBits::DOUBLE_WIDTH_HEIGHT_MASK);
+    line.set_bits(bits);
+    line.update_seqno(seqno);
+  }
+
+  VisibleRowIndex row = 0;
+  for (surface::Line& line : kept) {
+    if (row >= rows) break;
+    line.update_seqno(seqno);
+    active.visible_line_mut(row) = std::move(line);
+    ++row;
+  }
+  cursor.y = 0;
+}
+
+void TerminalState::make_all_lines_dirty_for_palette_change() {
+  screen.active().mark_all_lines_dirty(seqno);
+  raise_alert(Alert::PaletteChanged{});
+}
+
+std::vector<std::string> TerminalState::visible_text() const {
+  const Screen& active = screen.active();
+  std::vector<std::string> rows;
+  const auto count = static_cast<VisibleRowIndex>(active.physical_rows());
+  for (VisibleRowIndex row = 0; row < count; ++row) {
+    std::string text = active.visible_line(row).columns_as_str(0, active.physical_cols());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    rows.push_back(std::move(text));
+  }
+  return rows;
+}
+
+}  // namespace term

@@ -1,0 +1,274 @@
+#pragma once
+
+// The model of one pane's terminal: two screens with scrollback, the cursor
+// and pen, the modes, tab stops, character sets, titles, an optional palette
+// override, and the channel over which the terminal answers its program.
+//
+// Owners (panes) feed it parsed actions, tell it about focus and size, and
+// read the screens; they find what changed by comparing sequence numbers. The
+// state's fields are read and written by the handler areas of this library
+// (performer, SGR, cursor, modes, OSC, images...), each of which defines its
+// own operations of this class. A terminal is used by one thread at a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bidi/paragraph_direction.h"
+#include "cell/cell-attributes.h"
+#include "cell/unicode-width.h"
+#include "errors/error.h"
+#include "escape-parser/parser/action.h"
+#include "term/screen/cursor-position.h"
+#include "term/screen/row-index.h"
+#include "term/screen/saved-cursor.h"
+#include "term/screen/screen-pair.h"
+#include "term/screen/terminal-size.h"
+#include "term/terminal/alerts.h"
+#include "term/terminal/answer-writer.h"
+#include "term/terminal/color-palette.h"
+#include "term/terminal/mouse-event.h"
+#include "term/terminal/tab-stops.h"
+#include "term/terminal/terminal-configuration.h"
+#include "vantile/key_encoding.h"
+
+namespace term {
+
+// One axis of a cursor move: an absolute position or a relative offset.
+struct CursorMove {
+  enum class Kind : std::uint8_t { Absolute, Relative };
+  Kind kind = Kind::Relative;
+  std::int64_t value = 0;
+
+  static CursorMove absolute(std::int64_t v) { return {Kind::Absolute, v}; }
+  static CursorMove relative(std::int64_t v) { return {Kind::Relative, v}; }
+};
+
+class TerminalState {
+ public:
+  TerminalState(const TerminalState&) = delete;
+  TerminalState& operator=(const TerminalState&) = delete;
+  virtual ~TerminalState();
+
+  // ---- operations owners call --------------------------------------------
+
+  // Applies one batch of actions; the sequence number grows by one per call.
+  void perform_actions(std::vector<escape_parser::Action> actions);
+  void focus_changed(bool focused);
+  void resize(const TerminalSize& size);
+  // Keeps the cursor's line and what is below it, moved to the top of an
+  // otherwise empty screen; the scrollback goes.
+  void erase_scrollback_and_viewport();
+  // Erases the active screen's scrollback.
+  void erase_scrollback();
+
+  void set_config(SharedTerminalConfiguration config);
+  const SharedTerminalConfiguration& get_config() const { return config; }
+  void set_clipboard(std::shared_ptr<Clipboard> handle) { clipboard = std::move(handle); }
+  void set_download_handler(std::shared_ptr<DownloadHandler> handler) {
+    download_handler = std::move(handler);
+  }
+  void set_alert_handler(std::unique_ptr<AlertHandler> handler) {
+    alert_handler = std::move(handler);
+  }
+  void set_device_control_handler(std::unique_ptr<DeviceControlHandler> handler) {
+    device_control_handler = std::move(handler);
+  }
+
+  // The override when one is set, else the configuration's palette.
+  ColorPalette palette() const;
+  // Removes an override that equals the configured palette exactly.
+  void drop_redundant_palette_override();
+
+  std::uint64_t current_seqno() const { return seqno; }
+  bool is_focused() const { return focused; }
+  const std::string& get_title() const { return title; }
+  const CursorPosition& cursor_pos() const { return cursor; }
+  Screen& active_screen() { return screen.active(); }
+  const Screen& active_screen() const { return screen.active(); }
+  bool is_alt_screen_active() const { return screen.alt_screen_active(); }
+  // Marks every line of the active screen changed (scrollback included) and
+  // raises PaletteChanged.
+  void make_all_lines_dirty_for_palette_change();
+  // The semantic zones of the active screen, scrollback included.
+  std::vector<SemanticZone> get_semantic_zones() { return screen.active().semantic_zones(); }
+  // The text of the active screen's visible rows, one string per row with
+  // trailing blanks removed; for tests and diagnostics.
+  std::vector<std::string> visible_text() const;
+
+  // ---- answers -------------------------------------------------------------
+
+  // ESC [ ? n ; 3 $ y (DEC private) or ESC [ n ; 3 $ y, then a flush.
+  void report_mode_permanently_set(std::uint32_t mode, bool dec_private);
+  // Writes to the program; query answers drop the error.
+  errors::Result<void> write_answer(std::string_view bytes);
+  errors::Result<void> flush_answers();
+
+  // ---- cursor and scrolling helpers shared by the handlers ----------------
+
+  // Absolute or relative positioning with origin mode and clamping; absolute
+  // columns may land one past the last column.
+  void set_cursor_pos(CursorMove x, CursorMove y);
+  // The active screen's region between the margins scrolls by n, with blank
+  // cells carrying the pen's SGR attributes.
+  void scroll_up(std::size_t n);
+  void scroll_down(std::size_t n);
+  // Like scroll_up, but the new cells carry a copy of the whole pen (the
+  // print and line-feed paths).
+  void scroll_up_with_pen(std::size_t n);
+  // IND: within the margins, scroll at the bottom margin or move down.
+  void index();
+  // NEL: to the left margin of the next line, scrolling at the bottom margin.
+  void next_line();
+  // RI: within the margins, scroll down at the top margin or move up.
+  void reverse_index();
+  // HTS: a stop at the cursor column (nothing beyond the table).
+  void set_tab_stop_at_cursor();
+  // Resets the left and right margins to the full width when left/right
+  // margin mode is on (CSI s with that mode on).
+  void reset_left_and_right_margins(std::size_t n);
+  // Whether the cursor column lies within the left and right margins.
+  bool cursor_within_horizontal_margins() const;
+  // The bidi pair in force: the terminal's overrides, else the configuration's.
+  std::pair<bool, bidi::ParagraphDirectionHint> effective_bidi() const;
+  // A row change resets the pen's semantic type when so asked.
+  void note_row_change(VisibleRowIndex old_row, VisibleRowIndex new_row);
+  // Resets the pen's semantic type to Output when a prompt asked for it.
+  void clear_semantic_attribute_if_requested();
+  void raise_alert(const Alert& alert);
+
+  // ---- cursor saving, erasing and screen switching (cursor-edit/, modes/) --
+
+  // DECSC: the cursor, pen, pending wrap, origin mode and character sets go
+  // into the active screen's saved cursor.
+  void save_cursor();
+  // DECRC: back to the active screen's saved cursor (the home position with
+  // a default pen when none was saved); the cursor's visibility stays.
+  void restore_cursor();
+  // ED on the active screen; blanks carry the pen's SGR attributes and the
+  // cursor does not move.
+  void erase_in_display(escape_parser::csi::EraseInDisplay mode);
+  // The cursor position report (CSI 6 n); defined by the device-query area.
+  void report_cursor_position();
+
+  // ---- handlers of the action kinds ---------------------------------------
+  // Each is defined by the area that implements its kind; the performer
+  // calls them after printing pending text where that matters.
+
+  void perform_csi_sgr(const escape_parser::csi::Sgr& sgr);
+  void perform_csi_cursor(const escape_parser::csi::Cursor& cursor);
+  void perform_csi_edit(const escape_parser::csi::Edit& edit);
+  void perform_csi_mode(const escape_parser::csi::Mode& mode);
+  void perform_csi_device(const escape_parser::csi::Device& device);
+  void perform_csi_window(const escape_parser::csi::Window& window);
+  void perform_csi_keyboard(const escape_parser::csi::Keyboard& keyboard);
+  void perform_select_character_path(const escape_parser::csi::CSI::SelectCharacterPath& path);
+  void perform_esc(const escape_parser::Esc& esc);
+  void perform_device_control(escape_parser::DeviceControlMode mode);
+  void perform_osc(const escape_parser::osc::OperatingSystemCommand& osc);
+  void perform_sixel(const escape_parser::Sixel& sixel);
+  void perform_xt_get_tcap(const std::vector<std::string>& names);
+  errors::Result<void> kitty_img(const escape_parser::KittyImage& image);
+  // Encodes a mouse event for the program when it asked for reports.
+  errors::Result<void> mouse_event(MouseEvent event);
+
+  // ---- state ---------------------------------------------------------------
+  // Read and written by the handler areas; owners use the operations above.
+
+  SharedTerminalConfiguration config;
+  ScreenPair screen;
+  CursorPosition cursor;
+  cell::CellAttributes pen;
+  bool wrap_next = false;
+  bool clear_semantic_attribute_on_newline = false;
+  VisibleRowRange top_and_bottom_margins;
+  ColumnRange left_and_right_margins;
+  TabStop tabs;
+
+  bool insert = false;
+  bool dec_auto_wrap = true;
+  bool reverse_wraparound_mode = false;
+  bool reverse_video_mode = false;
+  bool dec_origin_mode = false;
+  bool left_and_right_margin_mode = false;
+  bool application_cursor_keys = false;
+  bool dec_ansi_mode = false;
+  bool sixel_display_mode = false;
+  bool use_private_color_registers_for_each_graphic = false;
+  bool application_keypad = false;
+  bool bracketed_paste = false;
+  bool focus_tracking = false;
+  bool mouse_tracking = false;
+  bool button_event_mouse = false;
+  bool any_event_mouse = false;
+  MouseEncoding mouse_encoding = MouseEncoding::Default;
+  bool cursor_visible = true;
+  bool newline_mode = false;
+  bool sixel_scrolls_right = false;
+  vantile::KeyEncoding keyboard_encoding = vantile::KeyEncoding::xterm();
+  std::optional<std::int64_t> modify_other_keys;
+
+  CharSet g0_charset = CharSet::Ascii;
+  CharSet g1_charset = CharSet::Ascii;
+  bool shift_out = false;
+
+  std::optional<bool> bidi_enabled;
+  std::optional<bidi::ParagraphDirectionHint> bidi_hint;
+
+  std::vector<MouseButton> current_mouse_buttons;
+  std::optional<MouseEvent> last_mouse_move;
+
+  std::string title = "corvane";
+  std::optional<std::string> icon_title;
+  // The URL text reported by OSC 7.
+  std::optional<std::string> current_dir;
+  std::map<std::string, std::string> user_vars;
+  std::optional<ColorPalette> palette_override;
+
+  std::size_t pixel_width = 0;
+  std::size_t pixel_height = 0;
+  std::uint32_t dpi = 0;
+
+  cell::UnicodeVersion unicode_version;
+  std::vector<std::pair<std::optional<std::string>, cell::UnicodeVersion>> unicode_version_stack;
+
+  // Text printed after ESC k, until the string terminator; at most
+  // kMaxTmuxTitleBytes, the rest is dropped and `tmux_title_truncated` set
+  // (starting or ending a title clears it).
+  static constexpr std::size_t kMaxTmuxTitleBytes = 64 * 1024;
+  std::optional<std::string> tmux_title;
+  bool tmux_title_truncated = false;
+  Progress progress;
+
+  std::string term_program;
+  std::string term_version;
+
+  std::unique_ptr<AnswerWriter> writer;
+  std::shared_ptr<Clipboard> clipboard;
+  std::shared_ptr<DownloadHandler> download_handler;
+  std::unique_ptr<AlertHandler> alert_handler;
+  std::unique_ptr<DeviceControlHandler> device_control_handler;
+
+  std::uint64_t seqno = 1;
+  bool focused = true;
+  std::uint64_t lost_focus_seqno = 1;
+  // 0, not 1: a focus loss before the first output must still be able to
+  // alert (the first batch has seqno 2, the loss is recorded at 1).
+  std::uint64_t lost_focus_alerted_seqno = 0;
+
+  // The performer's pending text; kept here so its storage outlives a batch.
+  std::string pending_print;
+
+ protected:
+  TerminalState(const TerminalSize& size, SharedTerminalConfiguration config,
+                std::string term_program, std::string term_version,
+                std::unique_ptr<AnswerWriter> writer);
+};
+
+}  // namespace term

@@ -1,0 +1,48 @@
+#pragma once
+
+// A terminal: the state of one pane's terminal together with a parser
+// of its own, for owners that hand it bytes rather than parsed actions.
+//
+//   auto terminal = term::Terminal::create(size, config, "Corvane", version,
+//                                          std::move(sink));
+//   if (!terminal) return terminal.error();
+//   (*terminal)->advance_bytes(output);
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "errors/error.h"
+#include "escape-parser/parser/parser.h"
+#include "term/terminal/terminal-state.h"
+
+namespace term {
+
+class Terminal : public TerminalState {
+ public:
+  // Starts the answer writer's thread, which owns `writer` from then on.
+  // Fails with "failed to spawn thread" when the thread cannot be created.
+  static errors::Result<std::unique_ptr<Terminal>> create(const TerminalSize& size,
+                                                          SharedTerminalConfiguration config,
+                                                          std::string term_program,
+                                                          std::string term_version,
+                                                          std::unique_ptr<ByteSink> writer);
+
+  // Parses the bytes (sequences may be split across calls) and applies the
+  // resulting actions as one batch.
+  void advance_bytes(std::string_view bytes);
+
+  escape_parser::Parser& parser() { return parser_; }
+
+ private:
+  Terminal(const TerminalSize& size, SharedTerminalConfiguration config, std::string term_program,
+           std::string term_version, std::unique_ptr<AnswerWriter> writer);
+
+  escape_parser::Parser parser_;
+  escape_parser::CollectingActor collected_;
+};
+
+// A sink that drops everything, for terminals whose answers nobody reads.
+std::unique_ptr<ByteSink> discarding_sink();
+
+}  // namespace term

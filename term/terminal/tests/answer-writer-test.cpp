@@ -1,0 +1,122 @@
+#include "term/terminal/answer-writer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "term/terminal/tests/test-support.h"
+
+namespace term {
+namespace {
+
+using testing::RecordingSink;
+using testing::SinkRecord;
+
+// A sink that holds every write until released, like a program that does not
+// read its input.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  std::size_t written = 0;
+  std::string tail;  // the last bytes written
+};
+
+class GatedSink : public ByteSink {
+ public:
+  explicit GatedSink(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+  errors::Result<void> write(std::string_view bytes) override {
+    std::unique_lock lock(gate_->mutex);
+    gate_->opened.wait(lock, [&] { return gate_->open; });
+    gate_->written += bytes.size();
+    gate_->tail = std::string(bytes.substr(bytes.size() > 16 ? bytes.size() - 16 : 0));
+    gate_->opened.notify_all();
+    return {};
+  }
+  errors::Result<void> flush() override { return {}; }
+
+ private:
+  std::shared_ptr<Gate> gate_;
+};
+
+TEST(AnswerWriter, WritesReachTheSinkInOrderOnFlush) {
+  auto record = std::make_shared<SinkRecord>();
+  auto writer = AnswerWriter::start(std::make_unique<RecordingSink>(record));
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE((*writer)->write("abc"));
+  ASSERT_TRUE((*writer)->write("def"));
+  ASSERT_TRUE((*writer)->flush());
+  EXPECT_EQ(record->wait_for(6), "abcdef");
+  EXPECT_TRUE(record->wait_for_flushes(1));
+}
+
+TEST(AnswerWriter, LargeWritesAndDroppingTheWriterSendEverything) {
+  auto record = std::make_shared<SinkRecord>();
+  const std::string big(20000, 'x');
+  {
+    auto writer = AnswerWriter::start(std::make_unique<RecordingSink>(record));
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE((*writer)->write("head"));
+    ASSERT_TRUE((*writer)->write(big));
+    ASSERT_TRUE((*writer)->write("tail"));
+  }  // dropping sends the buffered "tail"
+  EXPECT_EQ(record->wait_for(big.size() + 8), "head" + big + "tail");
+}
+
+TEST(AnswerWriter, FailsWithBrokenPipeOnceTheSinkFailed) {
+  auto record = std::make_shared<SinkRecord>();
+  record->fail_writes = true;
+  auto writer = AnswerWriter::start(std::make_unique<RecordingSink>(record));
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE((*writer)->write("x"));
+  (void)(*writer)->flush();  // the thread stops on this write
+  for (int i = 0; i < 500 && !(*writer)->closed(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE((*writer)->closed());
+  ASSERT_TRUE((*writer)->write("y"));  // only buffered
+  auto flushed = (*writer)->flush();
+  ASSERT_FALSE(flushed);
+  EXPECT_NE(flushed.error().to_string().find("Broken pipe"), std::string::npos);
+}
+
+TEST(AnswerWriter, QueueOverItsBoundDropsAnswersUntilItDrains) {
+  auto gate = std::make_shared<Gate>();
+  auto writer = AnswerWriter::start(std::make_unique<GatedSink>(gate));
+  ASSERT_TRUE(writer);
+  AnswerWriter& w = **writer;
+
+  const std::string chunk(64 * 1024, 'a');
+  const std::size_t over = AnswerWriter::kQueueDropAbove / chunk.size() + 8;
+  for (std::size_t i = 0; i < over; ++i) ASSERT_TRUE(w.write(chunk));
+  // The queue stops at its bound (plus the one message that crossed it).
+  EXPECT_LE(w.queued_bytes(), AnswerWriter::kQueueDropAbove + chunk.size());
+  EXPECT_GE(w.queued_bytes(), AnswerWriter::kQueueDropAbove - chunk.size());
+
+  // Still dropping while the queue is above the resume level.
+  ASSERT_TRUE(w.write(std::string(chunk.size(), 'b')));
+  {
+    std::lock_guard lock(gate->mutex);
+    gate->open = true;
+  }
+  gate->opened.notify_all();
+  for (int i = 0; i < 2000 && w.queued_bytes() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(w.queued_bytes(), 0u);
+
+  // Once drained, answers are taken again.
+  ASSERT_TRUE(w.write("marker"));
+  ASSERT_TRUE(w.flush());
+  std::unique_lock lock(gate->mutex);
+  ASSERT_TRUE(gate->opened.wait_for(lock, std::chrono::seconds(5), [&] {
+    return gate->tail.ends_with("marker");
+  }));
+  EXPECT_LE(gate->written, AnswerWriter::kQueueDropAbove + chunk.size() + 6);
+  EXPECT_EQ(gate->tail.find('b'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace term
