@@ -1,0 +1,24 @@
+#pragma once
+
+// The failure of the terminfo database reader: a lookup that found nothing,
+// an entry that could not be read, a compiled entry that does not parse, or a
+// capability string that cannot be expanded.
+
+#include <expected>
+#include <string>
+
+namespace vantile {
+
+struct TerminfoError {
+  enum class Kind { NotFound, Unreadable, Malformed, Expansion };
+
+  Kind kind;
+  std::string message;
+
+  friend bool operator==(const TerminfoError&, const TerminfoError&) = default;
+};
+
+template <class T>
+using TerminfoResult = std::expected<T, TerminfoError>;
+
+}  // namespace vantile
