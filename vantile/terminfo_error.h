@@ -2,7 +2,8 @@
 
 // The failure of the terminfo database reader: a lookup that found nothing,
 // an entry that could not be read, a compiled entry that does not parse, or a
-// capability string that cannot be expanded.
+// capability string that cannot be expanded or whose expansion could not be
+// written to the terminal.
 
 #include <expected>
 #include <string>
@@ -10,7 +11,7 @@
 namespace vantile {
 
 struct TerminfoError {
-  enum class Kind { NotFound, Unreadable, Malformed, Expansion };
+  enum class Kind { NotFound, Unreadable, Malformed, Expansion, Write };
 
   Kind kind;
   std::string message;

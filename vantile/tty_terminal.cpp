@@ -9,6 +9,9 @@
 #include <array>
 #include <utility>
 
+#include "vantile/capabilities.h"
+#include "vantile/terminfo_renderer.h"
+
 namespace vantile {
 namespace {
 
@@ -44,7 +47,11 @@ ToolkitResult<std::unique_ptr<TtyTerminal>> TtyTerminal::open(
     return std::unexpected(os_error("creating the wake pipe", errno));
   wake->read_fd = fds[0];
   wake->write_fd = fds[1];
-  if (!renderer) renderer = std::make_unique<MinimalChangeRenderer>();
+  if (!renderer) {
+    auto capabilities = Capabilities::from_hints(CapabilityHints::from_environment());
+    if (!capabilities) return std::unexpected(std::move(capabilities.error()));
+    renderer = std::make_unique<TerminfoRenderer>(std::move(*capabilities));
+  }
   return std::unique_ptr<TtyTerminal>(
       new TtyTerminal(read_fd, write_fd, false, saved, std::move(wake), std::move(renderer)));
 }
@@ -127,11 +134,40 @@ ToolkitResult<void> TtyTerminal::set_screen_size(ScreenSize size) {
   return {};
 }
 
+// Collects the renderer's output and writes it in one go when flushed.
+class TtyTerminal::Target final : public RenderTarget {
+ public:
+  explicit Target(TtyTerminal& tty) : tty_(tty) {}
+
+  std::expected<void, IoError> write_bytes(std::string_view bytes) override {
+    buffer_ += bytes;
+    return {};
+  }
+  std::expected<void, IoError> flush() override {
+    auto written = tty_.write_all(buffer_);
+    buffer_.clear();
+    if (!written) {
+      return std::unexpected(IoError::wrapping(std::make_shared<ToolkitError>(written.error())));
+    }
+    return {};
+  }
+  ToolkitResult<CellSize> size_in_cells() override {
+    auto size = tty_.get_screen_size();
+    if (!size) return std::unexpected(std::move(size.error()));
+    return CellSize{size->cols, size->rows};
+  }
+
+ private:
+  TtyTerminal& tty_;
+  std::string buffer_;
+};
+
 ToolkitResult<void> TtyTerminal::render(std::span<const surface::Change> changes) {
-  std::string out;
-  auto rendered = renderer_->render_to(changes, out);
+  Target target(*this);
+  auto rendered = renderer_->render_to(changes, target);
+  if (rendered) return rendered;
   // What was rendered before a failing change still goes out.
-  if (auto r = write_all(out); !r) return r;
+  if (auto r = target.flush(); !r) return std::unexpected(ToolkitError(r.error()));
   return rendered;
 }
 

@@ -2,8 +2,8 @@
 
 // A TerminalDevice over a real tty: raw and cooked mode through termios,
 // the size through the window-size ioctl, input through the input parser and
-// output through a ChangeRenderer (MinimalChangeRenderer unless another is
-// given).
+// output through a ChangeRenderer (a TerminfoRenderer for the terminal the
+// environment describes, unless another is given).
 
 #include <termios.h>
 
@@ -43,7 +43,8 @@ class TtyTerminal final : public TerminalDevice {
   ToolkitResult<ScreenSize> get_screen_size() override;
   CapabilityProbe* probe_capabilities() override { return nullptr; }
   ToolkitResult<void> set_screen_size(ScreenSize size) override;
-  // Writes the changes at once; nothing waits for flush.
+  // Writes the changes at once (what was rendered before a failing change
+  // included); nothing waits for flush.
   ToolkitResult<void> render(std::span<const surface::Change> changes) override;
   ToolkitResult<void> flush() override;
   // Control letters arrive as the upper-case Char with CTRL (Ctrl-a as
@@ -55,6 +56,7 @@ class TtyTerminal final : public TerminalDevice {
 
  private:
   struct WakePipe;
+  class Target;
 
   TtyTerminal(int read_fd, int write_fd, bool owns_fd, const termios& saved,
               std::shared_ptr<WakePipe> wake, std::unique_ptr<ChangeRenderer> renderer);
