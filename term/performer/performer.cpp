@@ -156,7 +156,7 @@ void Performer::perform(Action action) {
           state_.perform_xt_get_tcap(payload.names);
         } else if constexpr (std::is_same_v<T, escape_parser::Boxed<escape_parser::KittyImage>>) {
           flush_print();
-          if (auto done = state_.kitty_img(*payload); !done) {
+          if (auto done = state_.kitty_img(std::move(*payload)); !done) {
             logging::error(kTarget, "kitty_img: {}", done.error());
           }
         } else {

@@ -30,6 +30,10 @@
 #include "term/screen/saved-cursor.h"
 #include "term/screen/screen-pair.h"
 #include "term/screen/terminal-size.h"
+#include "term/images/image-attach.h"
+#include "term/images/image-cache.h"
+#include "term/kitty/kitty-image-state.h"
+#include "term/sixel/sixel-color-map.h"
 #include "term/terminal/alerts.h"
 #include "term/terminal/answer-writer.h"
 #include "term/terminal/color-palette.h"
@@ -174,9 +178,77 @@ class TerminalState {
   void perform_osc(const escape_parser::osc::OperatingSystemCommand& osc);
   void perform_sixel(const escape_parser::Sixel& sixel);
   void perform_xt_get_tcap(const std::vector<std::string>& names);
-  errors::Result<void> kitty_img(const escape_parser::KittyImage& image);
+  errors::Result<void> kitty_img(escape_parser::KittyImage image);
+
+  // ---- kitty graphics (kitty/) ---------------------------------------------
+
+  // Joins the accumulated chunks with the final one into one transmission.
+  errors::Result<escape_parser::KittyImage> coalesce_kitty_accumulation(
+      escape_parser::KittyImage final_chunk);
+  // Stores one complete transmission; returns the image id.
+  errors::Result<std::uint32_t> kitty_img_transmit(escape_parser::KittyImageTransmit transmit,
+                                                   escape_parser::KittyImageVerbosity verbosity);
+  struct KittyDecoded {
+    std::optional<std::uint32_t> image_number;
+    std::uint32_t image_id = 0;
+    cell::ImageDataType data;
+  };
+  errors::Result<KittyDecoded> kitty_img_inner_transmit(
+      escape_parser::KittyImageTransmit transmit);
+  void kitty_record_image(std::uint32_t image_id, cell::SharedImageData image);
+  void kitty_remove_image_data(std::uint32_t image_id);
+  void kitty_send_response(escape_parser::KittyImageVerbosity verbosity, bool success,
+                           std::optional<std::uint32_t> image_id,
+                           std::optional<std::uint32_t> image_number, std::string_view text);
+  errors::Result<void> kitty_img_place(std::optional<std::uint32_t> image_id,
+                                       std::optional<std::uint32_t> image_number,
+                                       const escape_parser::KittyImagePlacement& placement,
+                                       escape_parser::KittyImageVerbosity verbosity);
+  void kitty_remove_placement(std::uint32_t image_id, std::optional<std::uint32_t> placement_id);
+  void kitty_remove_all_placements(bool delete_data);
+  void kitty_clear_placement_cells(std::uint32_t image_id,
+                                   std::optional<std::uint32_t> placement_id,
+                                   const PlacementInfo& info);
+  void kitty_img_delete(const escape_parser::KittyImageDelete& what,
+                        escape_parser::KittyImageVerbosity verbosity);
+  void kitty_img_query(escape_parser::KittyImageTransmit transmit);
+  errors::Result<void> kitty_img_frame(escape_parser::KittyImageTransmit transmit,
+                                       const escape_parser::KittyImageFrame& frame,
+                                       escape_parser::KittyImageVerbosity verbosity);
+  errors::Result<void> kitty_img_compose(const escape_parser::KittyImageFrameCompose& compose,
+                                         escape_parser::KittyImageVerbosity verbosity);
+  // Unplaced images go, in id order, until the store fits its limit again.
+  void kitty_prune_images();
+
+  // ---- images (images/, sixel/) --------------------------------------------
+
+  // Shares identical image data through the image cache; encoded files move
+  // to the blob storage when one is registered.
+  errors::Result<cell::SharedImageData> raw_image_to_image_data(cell::ImageDataType data);
+  // Cuts the image into cell tiles at the cursor and moves the cursor past it.
+  errors::Result<PlacementInfo> assign_image_to_cells(const ImageAttachParams& params);
+  // Paints a decoded sixel and places it; failures are logged.
+  void sixel(escape_parser::Sixel sixel);
+  // OSC 1337 File: an inline image, or a download handed to the download
+  // handler (whose result is returned). Image failures are logged.
+  errors::Result<void> set_image(escape_parser::osc::ITermFileData file);
   // Encodes a mouse event for the program when it asked for reports.
   errors::Result<void> mouse_event(MouseEvent event);
+
+  // ---- input from the pane: keys, mouse, paste (input/) -------------------
+
+  // The top of the active screen's kitty keyboard stack, else
+  // `keyboard_encoding`; the configuration is not consulted.
+  vantile::KeyEncoding current_key_encoding() const;
+  // Encodes the key for the program and writes it; writer failures return.
+  errors::Result<void> key_down(vantile::KeyCode key, input_types::Modifiers modifiers);
+  errors::Result<void> key_up(vantile::KeyCode key, input_types::Modifiers modifiers);
+  // Whether any of the mouse tracking modes 1000, 1002, 1003 is on.
+  bool mouse_reporting_active() const {
+    return mouse_tracking || button_event_mouse || any_event_mouse;
+  }
+  // Writes pasted text for the program, bracketed when it asked for that.
+  errors::Result<void> send_paste(std::string_view text);
 
   // ---- state ---------------------------------------------------------------
   // Read and written by the handler areas; owners use the operations above.
@@ -245,6 +317,14 @@ class TerminalState {
   std::optional<std::string> tmux_title;
   bool tmux_title_truncated = false;
   Progress progress;
+
+  // Images: the cache of shared image data and the shared sixel colour
+  // registers (a full reset puts the default registers back).
+  ImageCache image_cache;
+
+  // Kitty graphics: stored images, placements, chunks in progress.
+  KittyImageState kitty_img_state;
+  SixelColorMap sixel_color_map = default_sixel_color_map();
 
   std::string term_program;
   std::string term_version;

@@ -232,7 +232,7 @@ TEST(ControlCodes, UnknownControlsChangeNothing) {
 TEST(ControlCodes, UnhandledSequencesAreIgnored) {
   auto t = make_terminal();
   t.config->log_unknown = true;
-  t.feed("a\x1b[?1049h\x1b]0;title\x07\x1b" "7b\x1b[5n\x1bP$qm\x1b\\c");
+  t.feed("a\x1b[?9999h\x1b]9999;x\x07" "b\x1bP9zq\x1b\\c");
   EXPECT_EQ(t.row(0), "abc");
 }
 

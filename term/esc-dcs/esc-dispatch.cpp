@@ -1,0 +1,130 @@
+// ESC sequences: character set designation, cursor save and restore, keypad
+// modes, index and line functions, line sizes, the alignment test, the tmux
+// title and the full reset.
+
+#include <string>
+#include <utility>
+
+#include "escape-parser/osc/osc.h"
+#include "logging/log.h"
+#include "term/esc-dcs/screen-resets.h"
+
+namespace term {
+
+namespace {
+
+constexpr std::string_view kTarget = "corvane_term::terminalstate";
+
+// The cursor's line gets the size flags (all three cleared first).
+void set_line_size(TerminalState& state, std::uint16_t flags) {
+  Screen& screen = state.active_screen();
+  const VisibleRowIndex row = state.cursor.y;
+  if (row < 0 || static_cast<std::size_t>(row) >= screen.physical_rows()) return;
+  surface::Line& line = screen.visible_line_mut(row);
+  surface::LineBits bits = line.bits();
+  bits.clear(surface::LineBits::DOUBLE_WIDTH_HEIGHT_MASK);
+  bits.set(flags);
+  line.set_bits(bits);
+  line.update_seqno(state.seqno);
+}
+
+void end_tmux_title(TerminalState& state) {
+  if (!state.tmux_title) return;
+  std::string text = std::move(*state.tmux_title);
+  state.tmux_title.reset();
+  state.tmux_title_truncated = false;
+  state.perform_osc(escape_parser::osc::OperatingSystemCommand(
+      escape_parser::osc::OperatingSystemCommand::SetIconNameAndWindowTitle{std::move(text)}));
+}
+
+}  // namespace
+
+void TerminalState::perform_esc(const escape_parser::Esc& esc) {
+  using escape_parser::EscCode;
+  using Bits = surface::LineBits;
+  const EscCode* code = esc.code();
+  if (code == nullptr) {
+    if (config->log_unknown_escape_sequences()) {
+      logging::warn(kTarget, "ESC: unhandled {}", esc.debug_string());
+    }
+    return;
+  }
+  switch (*code) {
+    case EscCode::DecLineDrawingG0:
+      g0_charset = CharSet::DecLineDrawing;
+      break;
+    case EscCode::UkCharacterSetG0:
+      g0_charset = CharSet::Uk;
+      break;
+    case EscCode::AsciiCharacterSetG0:
+      g0_charset = CharSet::Ascii;
+      break;
+    case EscCode::DecLineDrawingG1:
+      g1_charset = CharSet::DecLineDrawing;
+      break;
+    case EscCode::UkCharacterSetG1:
+      g1_charset = CharSet::Uk;
+      break;
+    case EscCode::AsciiCharacterSetG1:
+      g1_charset = CharSet::Ascii;
+      break;
+    case EscCode::DecSaveCursorPosition:
+      save_cursor();
+      break;
+    case EscCode::DecRestoreCursorPosition:
+      restore_cursor();
+      break;
+    case EscCode::DecApplicationKeyPad:
+      application_keypad = true;
+      logging::debug(kTarget, "DECKPAM on");
+      break;
+    case EscCode::DecNormalKeyPad:
+      application_keypad = false;
+      logging::debug(kTarget, "DECKPAM off");
+      break;
+    case EscCode::Index:
+      index();
+      break;
+    case EscCode::NextLine:
+      next_line();
+      break;
+    case EscCode::HorizontalTabSet:
+      set_tab_stop_at_cursor();
+      break;
+    case EscCode::ReverseIndex:
+      reverse_index();
+      break;
+    case EscCode::StringTerminator:
+      end_tmux_title(*this);
+      break;
+    case EscCode::FullReset:
+      full_reset(*this);
+      break;
+    case EscCode::TmuxTitle:
+      tmux_title = std::string();
+      tmux_title_truncated = false;
+      break;
+    case EscCode::DecDoubleHeightTopHalfLine:
+      set_line_size(*this, Bits::DOUBLE_WIDTH | Bits::DOUBLE_HEIGHT_TOP);
+      break;
+    case EscCode::DecDoubleHeightBottomHalfLine:
+      set_line_size(*this, Bits::DOUBLE_WIDTH | Bits::DOUBLE_HEIGHT_BOTTOM);
+      break;
+    case EscCode::DecSingleWidthLine:
+      set_line_size(*this, Bits::NONE);
+      break;
+    case EscCode::DecDoubleWidthLine:
+      set_line_size(*this, Bits::DOUBLE_WIDTH);
+      break;
+    case EscCode::DecScreenAlignmentDisplay:
+      screen_alignment_display(*this);
+      break;
+    default:
+      if (config->log_unknown_escape_sequences()) {
+        logging::warn(kTarget, "ESC: unhandled {}", esc.debug_string());
+      }
+      break;
+  }
+}
+
+}  // namespace term

@@ -1,0 +1,101 @@
+#include "term/esc-dcs/screen-resets.h"
+
+#include "escape-parser/csi/edit.h"
+
+namespace term {
+
+namespace {
+
+void reset_margins(TerminalState& state) {
+  const Screen& active = state.active_screen();
+  state.top_and_bottom_margins = {0, static_cast<VisibleRowIndex>(active.physical_rows())};
+  state.left_and_right_margins = {0, active.physical_cols()};
+}
+
+}  // namespace
+
+void full_reset(TerminalState& state) {
+  using escape_parser::csi::EraseInDisplay;
+  state.pen = cell::CellAttributes();
+  state.cursor = CursorPosition();
+
+  state.wrap_next = false;
+  state.clear_semantic_attribute_on_newline = false;
+  state.insert = false;
+  state.reverse_wraparound_mode = false;
+  state.reverse_video_mode = false;
+  state.dec_origin_mode = false;
+  state.use_private_color_registers_for_each_graphic = false;
+  state.dec_auto_wrap = true;
+
+  state.kitty_img_state = KittyImageState();
+
+  state.application_cursor_keys = false;
+  state.sixel_display_mode = false;
+  state.dec_ansi_mode = false;
+  state.application_keypad = false;
+  state.bracketed_paste = false;
+  state.focus_tracking = false;
+  state.mouse_tracking = false;
+  state.button_event_mouse = false;
+  state.any_event_mouse = false;
+  state.sixel_scrolls_right = false;
+  state.mouse_encoding = MouseEncoding::Default;
+  state.last_mouse_move.reset();
+  state.keyboard_encoding = vantile::KeyEncoding::xterm();
+  state.modify_other_keys.reset();
+  state.current_mouse_buttons.clear();
+  state.cursor_visible = true;
+  state.g0_charset = CharSet::Ascii;
+  state.g1_charset = CharSet::Ascii;
+  state.shift_out = false;
+  state.newline_mode = false;
+
+  state.tabs = TabStop::for_columns(state.active_screen().physical_cols(), 8);
+  state.palette_override.reset();
+
+  reset_margins(state);
+  state.left_and_right_margin_mode = false;
+  state.bidi_enabled.reset();
+  state.bidi_hint.reset();
+
+  state.unicode_version = state.config->unicode_version();
+  state.unicode_version_stack.clear();
+
+  state.tmux_title.reset();
+  state.tmux_title_truncated = false;
+  state.progress = Progress::none();
+  state.screen.primary().keyboard_stack().clear();
+  state.screen.alternate().keyboard_stack().clear();
+
+  state.screen.activate_alt_screen(state.seqno);
+  state.erase_in_display(EraseInDisplay::EraseDisplay);
+  state.screen.activate_primary_screen(state.seqno);
+  state.erase_in_display(EraseInDisplay::EraseScrollback);
+  state.erase_in_display(EraseInDisplay::EraseDisplay);
+
+  Screen& active = state.active_screen();
+  const auto rows = static_cast<VisibleRowIndex>(active.physical_rows());
+  for (VisibleRowIndex row = 0; row < rows; ++row)
+    active.visible_line_mut(row).update_seqno(state.seqno);
+  state.raise_alert(Alert::PaletteChanged{});
+}
+
+void screen_alignment_display(TerminalState& state) {
+  Screen& screen = state.active_screen();
+  const std::size_t cols = screen.physical_cols();
+  const auto rows = static_cast<VisibleRowIndex>(screen.physical_rows());
+  const cell::Cell e(U'E', cell::CellAttributes());
+  for (VisibleRowIndex row = 0; row < rows; ++row) {
+    surface::Line& line = screen.visible_line_mut(row);
+    line.resize(cols, state.seqno);
+    line.fill_range(0, cols, e, state.seqno);
+  }
+  reset_margins(state);
+  state.cursor = CursorPosition();
+  // A pending wrap would send the next character to the second row although
+  // the cursor is home.
+  state.wrap_next = false;
+}
+
+}  // namespace term

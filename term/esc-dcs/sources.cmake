@@ -1,0 +1,12 @@
+# ESC sequences, device-control strings, the kitty keyboard flag stack and
+# the character path.
+list(APPEND TERM_SOURCES
+  esc-dcs/device-control.cpp
+  esc-dcs/esc-dispatch.cpp
+  esc-dcs/kitty-keyboard.cpp
+  esc-dcs/screen-resets.cpp)
+list(APPEND TERM_TEST_SOURCES
+  esc-dcs/tests/device-control-test.cpp
+  esc-dcs/tests/esc-sequences-test.cpp
+  esc-dcs/tests/full-reset-test.cpp
+  esc-dcs/tests/kitty-keyboard-test.cpp)

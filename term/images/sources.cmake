@@ -1,0 +1,13 @@
+# Images on cells: the shared image cache, laying an image over the cells at
+# the cursor, and the iTerm2 inline images (with their Catmull-Rom downscale).
+list(APPEND TERM_SOURCES
+  images/assign-image.cpp
+  images/image-cache.cpp
+  images/image-size-check.cpp
+  images/iterm-image.cpp
+  images/resize-rgba.cpp)
+list(APPEND TERM_TEST_SOURCES
+  images/tests/image-test-support.cpp
+  images/tests/assign-image-test.cpp
+  images/tests/image-cache-test.cpp
+  images/tests/iterm-image-test.cpp)

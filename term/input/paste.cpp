@@ -1,0 +1,73 @@
+// Pasted text for the program: bracketed when it asked for that (line breaks
+// then stay as pasted), else with line breaks rewritten as configured. The
+// text itself is never logged, only its size.
+
+#include "term/input/paste.h"
+
+#include <string>
+#include <string_view>
+
+#include "logging/log.h"
+#include "term/terminal/terminal-state.h"
+
+namespace term {
+
+namespace {
+
+constexpr std::string_view kTarget = "corvane_term::terminalstate";
+
+// One left-to-right pass without overlap.
+std::string remove_once(std::string_view text, std::string_view marker) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  for (std::size_t at = text.find(marker); at != std::string_view::npos;
+       at = text.find(marker, from)) {
+    out.append(text.substr(from, at - from));
+    from = at + marker.size();
+  }
+  out.append(text.substr(from));
+  return out;
+}
+
+// The same result as repeating the pass until nothing is found, in one
+// pass: the output never holds the marker, so a marker can only form at its
+// end, right after a byte is appended.
+std::string remove_until_gone(std::string_view text, std::string_view marker) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    out.push_back(c);
+    if (out.size() >= marker.size() && std::string_view(out).ends_with(marker)) {
+      out.resize(out.size() - marker.size());
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string remove_paste_markers(std::string_view text) {
+  return remove_until_gone(remove_once(text, kPasteStartMarker), kPasteEndMarker);
+}
+
+errors::Result<void> TerminalState::send_paste(std::string_view text) {
+  std::string output;
+  NewlineCanon canon = NewlineCanon::None;
+  if (bracketed_paste) {
+    output.append(kPasteStartMarker);
+  } else {
+    canon = config->canonicalize_pasted_newlines();
+  }
+  output.append(remove_paste_markers(canonicalize(canon, text)));
+  if (bracketed_paste) output.append(kPasteEndMarker);
+
+  logging::trace(kTarget, "send_paste: {} bytes pasted, {} bytes sent, bracketed {}", text.size(),
+                 output.size(), bracketed_paste);
+  if (!output.empty()) {
+    if (auto written = writer->write(output); !written) return written;
+  }
+  return writer->flush();
+}
+
+}  // namespace term

@@ -1,0 +1,264 @@
+// The kitty graphics entry point, the joining of chunked transmissions, and
+// the store of images by id with its memory limit.
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <type_traits>
+#include <variant>
+
+#include "logging/log.h"
+#include "term/kitty/kitty-decode.h"
+#include "term/kitty/kitty-log.h"
+#include "term/terminal/terminal-state.h"
+
+namespace term {
+
+using escape_parser::KittyImage;
+using escape_parser::KittyImageData;
+using escape_parser::KittyImageTransmit;
+using escape_parser::KittyImageVerbosity;
+
+namespace {
+
+std::size_t payload_text_size(const KittyImageData& data) {
+  if (const auto* d = std::get_if<KittyImageData::Direct>(&data.value)) return d->data.size();
+  if (const auto* b = std::get_if<KittyImageData::DirectBin>(&data.value)) return b->data.size();
+  return 0;
+}
+
+KittyImageTransmit* transmit_of(KittyImage& image) {
+  if (auto* t = std::get_if<KittyImage::TransmitData>(&image.command)) return &t->transmit;
+  if (auto* t = std::get_if<KittyImage::TransmitDataAndDisplay>(&image.command)) {
+    return &t->transmit;
+  }
+  return nullptr;
+}
+
+KittyImageVerbosity* verbosity_of(KittyImage& image) {
+  if (auto* t = std::get_if<KittyImage::TransmitData>(&image.command)) return &t->verbosity;
+  if (auto* t = std::get_if<KittyImage::TransmitDataAndDisplay>(&image.command)) {
+    return &t->verbosity;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+errors::Result<void> TerminalState::kitty_img(KittyImage image) {
+  logging::trace(kitty::kLogTarget, "{}", kitty::debug_text(image));
+  if (!config->enable_kitty_graphics()) return {};
+
+  auto& state = kitty_img_state;
+  if (auto* t = transmit_of(image)) {
+    if (t->more_data_follows) {
+      state.accumulated_payload += payload_text_size(t->data);
+      if (state.accumulated_payload > kitty_limits::kMaxAccumulatedPayload) {
+        logging::error(kitty::kLogTarget,
+                       "kitty image transmission exceeds {} bytes of payload; discarding it",
+                       kitty_limits::kMaxAccumulatedPayload);
+        state.accumulator.clear();
+        state.accumulated_payload = 0;
+        return {};
+      }
+      state.accumulator.push_back(std::move(image));
+      return {};
+    }
+    auto whole = coalesce_kitty_accumulation(std::move(image));
+    if (!whole) return std::unexpected(std::move(whole.error()));
+    if (auto* td = std::get_if<KittyImage::TransmitData>(&whole->command)) {
+      auto id = kitty_img_transmit(std::move(td->transmit), td->verbosity);
+      if (!id) return std::unexpected(std::move(id.error()));
+      return {};
+    }
+    auto& tdd = std::get<KittyImage::TransmitDataAndDisplay>(whole->command);
+    const auto number = tdd.transmit.image_number;
+    auto id = kitty_img_transmit(std::move(tdd.transmit), tdd.verbosity);
+    if (!id) return std::unexpected(std::move(id.error()));
+    return kitty_img_place(*id, number, tdd.placement, tdd.verbosity);
+  }
+
+  return std::visit(
+      [&](auto& command) -> errors::Result<void> {
+        using T = std::decay_t<decltype(command)>;
+        if constexpr (std::is_same_v<T, KittyImage::Display>) {
+          return kitty_img_place(command.image_id, command.image_number, command.placement,
+                                 command.verbosity);
+        } else if constexpr (std::is_same_v<T, KittyImage::Delete>) {
+          kitty_img_delete(command.what, command.verbosity);
+          return {};
+        } else if constexpr (std::is_same_v<T, KittyImage::Query>) {
+          kitty_img_query(std::move(command.transmit));
+          return {};
+        } else if constexpr (std::is_same_v<T, KittyImage::TransmitFrame>) {
+          return kitty_img_frame(std::move(command.transmit), command.frame, command.verbosity);
+        } else if constexpr (std::is_same_v<T, KittyImage::ComposeFrame>) {
+          return kitty_img_compose(command.frame, command.verbosity);
+        } else {
+          return {};  // the transmit kinds are handled above
+        }
+      },
+      image.command);
+}
+
+errors::Result<KittyImage> TerminalState::coalesce_kitty_accumulation(KittyImage final_chunk) {
+  auto& state = kitty_img_state;
+  if (state.accumulator.empty()) return final_chunk;
+
+  std::vector<KittyImage> chunks = std::move(state.accumulator);
+  state.accumulator.clear();
+  state.accumulated_payload = 0;
+  const KittyImageVerbosity verbosity = *verbosity_of(final_chunk);
+  chunks.push_back(std::move(final_chunk));
+
+  auto joined = [&]() -> errors::Result<std::vector<std::uint8_t>> {
+    std::vector<std::uint8_t> bytes;
+    for (auto& chunk : chunks) {
+      auto& data = transmit_of(chunk)->data;
+      if (auto* direct = std::get_if<KittyImageData::Direct>(&data.value)) {
+        if (direct->data.empty()) continue;
+        auto decoded = std::move(data).load_data();
+        if (!decoded) return std::unexpected(std::move(decoded.error()));
+        bytes.insert(bytes.end(), decoded->begin(), decoded->end());
+      } else if (auto* bin = std::get_if<KittyImageData::DirectBin>(&data.value)) {
+        bytes.insert(bytes.end(), bin->data.begin(), bin->data.end());
+      } else {
+        return errors::failf("expected data chunks to be Direct data, found {}",
+                             data.debug_string());
+      }
+      data = KittyImageData{KittyImageData::DirectBin{}};  // release the piece early
+    }
+    return bytes;
+  }();
+  if (!joined) {
+    return std::unexpected(std::move(joined.error()).add_context("coalesce_kitty_accumulation"));
+  }
+
+  KittyImage header = std::move(chunks.front());
+  transmit_of(header)->data = KittyImageData{KittyImageData::DirectBin{std::move(*joined)}};
+  transmit_of(header)->more_data_follows = false;
+  *verbosity_of(header) = verbosity;
+  return header;
+}
+
+errors::Result<std::uint32_t> TerminalState::kitty_img_transmit(KittyImageTransmit transmit,
+                                                                KittyImageVerbosity verbosity) {
+  auto decoded = kitty_img_inner_transmit(std::move(transmit));
+  if (!decoded) return std::unexpected(std::move(decoded.error()));
+  auto& state = kitty_img_state;
+  state.max_image_id = std::max(state.max_image_id, decoded->image_id);
+  auto image = raw_image_to_image_data(std::move(decoded->data));
+  if (!image) return std::unexpected(std::move(image.error()).add_context("storing image data"));
+  kitty_record_image(decoded->image_id, std::move(*image));
+  if (decoded->image_number) {
+    kitty_send_response(verbosity, true, decoded->image_id, decoded->image_number, "OK");
+  }
+  return decoded->image_id;
+}
+
+namespace {
+
+// The id for a new image number: one past the largest so far, wrapping to 1
+// (and past the ids in use) after the largest 32-bit id.
+std::uint32_t next_image_id(const KittyImageState& state) {
+  if (state.max_image_id < std::numeric_limits<std::uint32_t>::max()) {
+    return state.max_image_id + 1;
+  }
+  std::uint32_t id = 1;
+  while (state.id_to_data.contains(id) && id < std::numeric_limits<std::uint32_t>::max()) ++id;
+  return id;
+}
+
+}  // namespace
+
+errors::Result<TerminalState::KittyDecoded> TerminalState::kitty_img_inner_transmit(
+    KittyImageTransmit transmit) {
+  logging::trace(kitty::kLogTarget, "transmit {}", kitty::debug_text(transmit));
+  auto& state = kitty_img_state;
+  std::uint32_t id = 0;
+  if (transmit.image_id && transmit.image_number) {
+    return errors::fail("cannot use both i= and I= in the same request");
+  }
+  if (transmit.image_id) {
+    id = *transmit.image_id;
+  } else if (transmit.image_number) {
+    id = next_image_id(state);
+    state.number_to_id[*transmit.image_number] = id;
+  }
+
+  auto bytes = std::move(transmit.data).load_data();
+  if (!bytes) {
+    return std::unexpected(std::move(bytes.error())
+                               .add_context("data should have been materialized in "
+                                            "coalesce_kitty_accumulation"));
+  }
+  if (transmit.compression == escape_parser::KittyImageCompression::Deflate) {
+    auto inflated = kitty::inflate(
+        *bytes, kitty::inflate_limit(transmit.format, transmit.width, transmit.height));
+    if (!inflated) {
+      return errors::failf("decompressing data: {}", inflated.error().to_string());
+    }
+    *bytes = std::move(*inflated);
+  }
+  auto data =
+      kitty::decode_pixels(transmit.format, transmit.width, transmit.height, std::move(*bytes));
+  if (!data) return std::unexpected(std::move(data.error()));
+  return KittyDecoded{transmit.image_number, id, std::move(*data)};
+}
+
+void TerminalState::kitty_prune_images() {
+  auto& state = kitty_img_state;
+  if (state.used_memory <= kitty_limits::kMaxStoredBytes) return;
+  const std::size_t target = state.used_memory - kitty_limits::kMaxStoredBytes;
+  std::size_t pruned = 0;
+  for (auto it = state.id_to_data.begin(); it != state.id_to_data.end() && pruned < target;) {
+    const auto placed = state.placements.lower_bound(KittyPlacementKey{it->first, std::nullopt});
+    if (placed != state.placements.end() && placed->first.first == it->first) {
+      ++it;
+      continue;
+    }
+    pruned += it->second->byte_len();
+    it = state.id_to_data.erase(it);
+  }
+  logging::info(kitty::kLogTarget, "using {} RAM for images, pruned {}",
+                kitty::human_size(state.used_memory), kitty::human_size(pruned));
+  state.used_memory -= std::min(pruned, state.used_memory);
+}
+
+void TerminalState::kitty_record_image(std::uint32_t image_id, cell::SharedImageData image) {
+  kitty_remove_image_data(image_id);
+  kitty_prune_images();
+  kitty_img_state.used_memory += image->byte_len();
+  kitty_img_state.id_to_data[image_id] = std::move(image);
+}
+
+void TerminalState::kitty_remove_image_data(std::uint32_t image_id) {
+  auto& state = kitty_img_state;
+  const auto it = state.id_to_data.find(image_id);
+  if (it == state.id_to_data.end()) return;
+  state.used_memory -= std::min(it->second->byte_len(), state.used_memory);
+  state.id_to_data.erase(it);
+}
+
+void TerminalState::kitty_send_response(KittyImageVerbosity verbosity, bool success,
+                                        std::optional<std::uint32_t> image_id,
+                                        std::optional<std::uint32_t> image_number,
+                                        std::string_view text) {
+  if (verbosity == KittyImageVerbosity::Quiet) return;
+  if (verbosity == KittyImageVerbosity::OnlyErrors && success) return;
+  logging::trace(kitty::kLogTarget, "Query Response: {}", text);
+  std::string answer;
+  if (image_id && image_number) {
+    answer = fmt::format("\x1b_GI={},i={};{}\x1b\\", *image_number, *image_id, text);
+  } else if (image_id) {
+    answer = fmt::format("\x1b_Gi={};{}\x1b\\", *image_id, text);
+  } else if (image_number) {
+    answer = fmt::format("\x1b_GI={};{}\x1b\\", *image_number, text);
+  } else {
+    answer = fmt::format("\x1b_G{}\x1b\\", text);
+  }
+  (void)write_answer(answer);
+  (void)flush_answers();
+}
+
+}  // namespace term

@@ -1,0 +1,16 @@
+# Kitty graphics: image store and transmission, placements and deletion,
+# queries and animation frames.
+find_package(ZLIB REQUIRED)
+list(APPEND TERM_SOURCES
+  kitty/frame-draw.cpp
+  kitty/kitty-decode.cpp
+  kitty/kitty-frames.cpp
+  kitty/kitty-log.cpp
+  kitty/kitty-placement.cpp
+  kitty/kitty-transmit.cpp)
+list(APPEND TERM_TEST_SOURCES
+  kitty/tests/kitty-test-support.cpp
+  kitty/tests/kitty-decode-test.cpp
+  kitty/tests/kitty-transmit-test.cpp
+  kitty/tests/kitty-frames-test.cpp)
+list(APPEND TERM_DEPS blob_store cell escape_parser ZLIB::ZLIB)

@@ -1,0 +1,117 @@
+#include "term/kitty/tests/kitty-test-support.h"
+
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include "escape-parser/base64/base64.h"
+
+namespace term::kitty_testing {
+
+namespace {
+constexpr std::string_view kMarker = "\x1b_Ga=q,i=4242;\x1b\\";
+constexpr std::string_view kMarkerAnswer = "\x1b_Gi=4242;OK\x1b\\";
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void chunk(std::vector<std::uint8_t>& out, std::string_view type,
+           const std::vector<std::uint8_t>& data) {
+  put_u32(out, static_cast<std::uint32_t>(data.size()));
+  std::vector<std::uint8_t> body(type.begin(), type.end());
+  body.insert(body.end(), data.begin(), data.end());
+  out.insert(out.end(), body.begin(), body.end());
+  put_u32(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+}  // namespace
+
+std::string apc(std::string_view control, std::string_view payload) {
+  std::string out = "\x1b_G";
+  out += control;
+  if (!payload.empty()) {
+    out += ';';
+    out += payload;
+  }
+  out += "\x1b\\";
+  return out;
+}
+
+std::string b64(const std::vector<std::uint8_t>& bytes) {
+  return escape_parser::base64_encode(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::vector<std::uint8_t> solid(std::uint32_t width, std::uint32_t height,
+                                std::array<std::uint8_t, 4> pixel) {
+  std::vector<std::uint8_t> out;
+  out.reserve(std::size_t{width} * height * 4);
+  for (std::size_t i = 0; i < std::size_t{width} * height; ++i) {
+    out.insert(out.end(), pixel.begin(), pixel.end());
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> zlib(const std::vector<std::uint8_t>& bytes) {
+  uLongf size = compressBound(bytes.size());
+  std::vector<std::uint8_t> out(size);
+  EXPECT_EQ(compress(out.data(), &size, bytes.data(), bytes.size()), Z_OK);
+  out.resize(size);
+  return out;
+}
+
+std::vector<std::uint8_t> png(std::uint32_t width, std::uint32_t height,
+                              const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> header;
+  put_u32(header, width);
+  put_u32(header, height);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  chunk(out, "IHDR", header);
+  std::vector<std::uint8_t> raw;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    raw.push_back(0);
+    const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(std::size_t{y} * width * 4);
+    raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(width * 4));
+  }
+  chunk(out, "IDAT", zlib(raw));
+  chunk(out, "IEND", {});
+  return out;
+}
+
+KittyTerminal::KittyTerminal() { t = term::testing::make_terminal(40, 10, true, config); }
+
+std::string KittyTerminal::answers() {
+  feed(kMarker);
+  std::string all = t.answers->wait_for(seen + kMarkerAnswer.size());
+  for (int i = 0; i < 50 && !std::string_view(all).ends_with(kMarkerAnswer); ++i) {
+    all = t.answers->wait_for(all.size() + 1);
+  }
+  EXPECT_TRUE(std::string_view(all).ends_with(kMarkerAnswer)) << all;
+  std::string fresh = all.substr(seen, all.size() - seen - kMarkerAnswer.size());
+  seen = all.size();
+  return fresh;
+}
+
+std::vector<std::uint8_t> KittyTerminal::pixels(std::uint32_t id) {
+  auto found = kitty().id_to_data.find(id);
+  if (found == kitty().id_to_data.end()) return {};
+  auto locked = found->second->data();
+  if (const auto* rgba = locked->get_if<cell::Rgba8>()) return rgba->data;
+  if (const auto* anim = locked->get_if<cell::AnimRgba8>()) return anim->frames.front();
+  return {};
+}
+
+std::size_t KittyTerminal::tiles_in_row(std::int64_t row, std::uint32_t id) {
+  std::size_t count = 0;
+  for (std::size_t x = 0; x < 40; ++x) {
+    auto images = t.cell_attrs(x, row).images();
+    if (!images) continue;
+    for (const auto& tile : *images) {
+      if (tile.image_id == id) ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace term::kitty_testing

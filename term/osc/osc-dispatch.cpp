@@ -1,0 +1,202 @@
+// The terminal's handling of OSC strings: titles, hyperlinks, the clipboard,
+// notifications, progress, the working directory and the prompt marks; the
+// colour and iTerm2 commands have files of their own.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "escape-parser/osc/osc-text.h"
+#include "logging/log.h"
+#include "term/osc/osc-handlers.h"
+#include "utf8/validate.h"
+
+namespace term {
+
+namespace {
+
+constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
+// Unknown parameters are shown cut to this many bytes each.
+constexpr std::size_t kMaxLoggedUnknownParamBytes = 256;
+
+namespace osc = escape_parser::osc;
+using Osc = osc::OperatingSystemCommand;
+using cell::SemanticType;
+
+ClipboardSelection selection_of(osc::Selection selection) {
+  return selection == osc::Selection::PRIMARY ? ClipboardSelection::PrimarySelection
+                                              : ClipboardSelection::Clipboard;
+}
+
+void set_window_title(TerminalState& state, const std::string& text) {
+  state.title = text;
+  state.raise_alert(Alert::WindowTitleChanged{text});
+}
+
+void set_icon_name(TerminalState& state, const std::string& text) {
+  if (text.empty()) {
+    state.icon_title.reset();
+  } else {
+    state.icon_title = text;
+  }
+  state.raise_alert(Alert::IconTitleChanged{state.icon_title});
+}
+
+void notify_rxvt(TerminalState& state, const std::vector<std::string>& params) {
+  if (params.empty() || params[0] != "notify") return;
+  if (params.size() == 1) {
+    // The list is ["notify"]: nothing of the program's text to hide.
+    logging::warn(kTarget, "malformed rxvt notify escape: [\"notify\"]");
+    return;
+  }
+  if (params.size() == 2) {
+    state.raise_alert(Alert::ToastNotification{std::nullopt, params[1], true});
+  } else {
+    state.raise_alert(Alert::ToastNotification{params[1], params[2], true});
+  }
+}
+
+void set_progress(TerminalState& state, const osc::ConEmuProgressState& reported) {
+  using P = osc::ConEmuProgressState;
+  const Progress next = std::visit(
+      [](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, P::SetPercentage>) {
+          return Progress::percentage(v.value);
+        } else if constexpr (std::is_same_v<T, P::SetError>) {
+          return Progress::error(v.value);
+        } else if constexpr (std::is_same_v<T, P::SetIndeterminate>) {
+          return Progress::indeterminate();
+        } else {
+          return Progress::none();  // None and Paused
+        }
+      },
+      reported.value);
+  if (next == state.progress) return;
+  state.progress = next;
+  state.raise_alert(Alert::Progress{next});
+}
+
+void set_working_directory(TerminalState& state, const std::string& text) {
+  if (is_absolute_url(text)) {
+    state.current_dir = text;
+  } else {
+    state.current_dir.reset();
+  }
+  state.raise_alert(Alert::CurrentWorkingDirectoryChanged{});
+}
+
+void semantic_prompt(TerminalState& state, const osc::FinalTermSemanticPrompt& mark) {
+  using F = osc::FinalTermSemanticPrompt;
+  std::visit(
+      [&state](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, F::FreshLine>) {
+          fresh_line(state);
+        } else if constexpr (std::is_same_v<T, F::FreshLineAndStartPrompt> ||
+                             std::is_same_v<T, F::MarkEndOfCommandWithFreshLine>) {
+          fresh_line(state);
+          state.pen.set_semantic_type(SemanticType::Prompt);
+        } else if constexpr (std::is_same_v<T, F::StartPrompt>) {
+          state.pen.set_semantic_type(SemanticType::Prompt);
+        } else if constexpr (std::is_same_v<T, F::MarkEndOfPromptAndStartOfInputUntilNextMarker>) {
+          state.pen.set_semantic_type(SemanticType::Input);
+        } else if constexpr (std::is_same_v<T, F::MarkEndOfPromptAndStartOfInputUntilEndOfLine>) {
+          state.pen.set_semantic_type(SemanticType::Input);
+          state.clear_semantic_attribute_on_newline = true;
+        } else if constexpr (std::is_same_v<T, F::MarkEndOfInputAndStartOfOutput>) {
+          state.pen.set_semantic_type(SemanticType::Output);
+        } else {
+          static_assert(std::is_same_v<T, F::CommandStatus>);
+        }
+      },
+      mark.value);
+}
+
+void log_unspecified(const TerminalState& state, const std::vector<std::string>& params) {
+  if (!state.config->log_unknown_escape_sequences()) return;
+  std::string text = "Unhandled OSC ";
+  for (const std::string& param : params) {
+    text += ' ';
+    text += utf8::replace_invalid(
+        std::string_view(param).substr(0, kMaxLoggedUnknownParamBytes));
+  }
+  logging::warn(kTarget, "{}", text);
+}
+
+}  // namespace
+
+void TerminalState::perform_osc(const Osc& command) {
+  // The performer has printed pending text already; a tmux title still being
+  // collected here never got its terminator.
+  if (tmux_title) {
+    logging::debug(kTarget, "ST never received for pending tmux title escape sequence: <{} bytes>",
+                   tmux_title->size());
+    tmux_title.reset();
+    tmux_title_truncated = false;
+  }
+  std::visit(
+      [this](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, Osc::SetIconNameAndWindowTitle>) {
+          icon_title.reset();
+          title = v.value;
+          raise_alert(Alert::WindowTitleChanged{v.value});
+          raise_alert(Alert::IconTitleChanged{v.value});
+        } else if constexpr (std::is_same_v<T, Osc::SetWindowTitle> ||
+                             std::is_same_v<T, Osc::SetWindowTitleSun>) {
+          set_window_title(*this, v.value);
+        } else if constexpr (std::is_same_v<T, Osc::SetIconName> ||
+                             std::is_same_v<T, Osc::SetIconNameSun>) {
+          set_icon_name(*this, v.value);
+        } else if constexpr (std::is_same_v<T, Osc::SetHyperlink>) {
+          // Every cell printed until the next link shares this one record.
+          pen.set_hyperlink(v.value ? std::make_shared<const cell::Hyperlink>(*v.value) : nullptr);
+        } else if constexpr (std::is_same_v<T, Osc::ClearSelection>) {
+          if (clipboard) (void)clipboard->set_contents(selection_of(v.value), std::nullopt);
+        } else if constexpr (std::is_same_v<T, Osc::QuerySelection>) {
+          // Never answered: the clipboard is not the program's to read.
+        } else if constexpr (std::is_same_v<T, Osc::SetSelection>) {
+          if (!clipboard) return;
+          auto done = clipboard->set_contents(selection_of(v.selection), v.text);
+          if (!done) {
+            logging::error(kTarget, "failed to set clipboard in response to OSC 52: {}",
+                           done.error().to_string());
+          }
+        } else if constexpr (std::is_same_v<T, Osc::SystemNotification>) {
+          if (alert_handler) {
+            raise_alert(Alert::ToastNotification{std::nullopt, v.value, true});
+          } else {
+            logging::info(kTarget, "Application sends SystemNotification: <{} bytes>",
+                          v.value.size());
+          }
+        } else if constexpr (std::is_same_v<T, Osc::RxvtExtension>) {
+          notify_rxvt(*this, v.value);
+        } else if constexpr (std::is_same_v<T, Osc::ConEmuProgress>) {
+          set_progress(*this, v.value);
+        } else if constexpr (std::is_same_v<T, Osc::CurrentWorkingDirectory>) {
+          set_working_directory(*this, v.value);
+        } else if constexpr (std::is_same_v<T, Osc::FinalTermSemanticPrompt>) {
+          semantic_prompt(*this, v.value);
+        } else if constexpr (std::is_same_v<T, Osc::ChangeColorNumber>) {
+          change_color_number(*this, v.value);
+        } else if constexpr (std::is_same_v<T, Osc::ResetColors>) {
+          reset_colors(*this, v.value);
+        } else if constexpr (std::is_same_v<T, Osc::ChangeDynamicColors>) {
+          change_dynamic_colors(*this, v.number, v.colors);
+        } else if constexpr (std::is_same_v<T, Osc::ResetDynamicColor>) {
+          reset_dynamic_color(*this, v.value);
+        } else if constexpr (std::is_same_v<T, Osc::ITermProprietary>) {
+          perform_iterm(*this, v.value);
+        } else if constexpr (std::is_same_v<T, Osc::Unspecified>) {
+          log_unspecified(*this, v.value);
+        } else {
+          static_assert(sizeof(T) == 0, "every OSC kind is handled");
+        }
+      },
+      command.value);
+}
+
+}  // namespace term

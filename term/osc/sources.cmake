@@ -1,0 +1,14 @@
+# OSC handling: titles, hyperlinks, clipboard, notifications, progress, the
+# working directory, prompt marks, colours and the iTerm2 commands.
+list(APPEND TERM_SOURCES
+  osc/absolute-url.cpp
+  osc/fresh-line.cpp
+  osc/iterm-commands.cpp
+  osc/osc-colors.cpp
+  osc/osc-dispatch.cpp)
+list(APPEND TERM_TEST_SOURCES
+  osc/tests/absolute-url-test.cpp
+  osc/tests/iterm-commands-test.cpp
+  osc/tests/osc-colors-test.cpp
+  osc/tests/osc-dispatch-test.cpp)
+list(APPEND TERM_DEPS utf8)

@@ -1,0 +1,17 @@
+#pragma once
+
+// Query answers are best effort: a program that stopped reading, or a sink
+// that failed, must not fail the output that asked.
+
+#include <string_view>
+
+#include "term/terminal/terminal-state.h"
+
+namespace term {
+
+inline void send_answer(TerminalState& state, std::string_view bytes) {
+  (void)state.write_answer(bytes);
+  (void)state.flush_answers();
+}
+
+}  // namespace term

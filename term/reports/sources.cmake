@@ -1,0 +1,14 @@
+# Device queries and their answers, XTGETTCAP with the built-in terminfo
+# entry, and the soft reset.
+list(APPEND TERM_SOURCES
+  reports/builtin-terminfo.cpp
+  reports/device-reports.cpp
+  reports/soft-reset.cpp
+  reports/xtgettcap.cpp)
+list(APPEND TERM_TEST_SOURCES
+  reports/tests/answers-test-support.cpp
+  reports/tests/pty-terminal-harness.cpp
+  reports/tests/report-answers-test.cpp
+  reports/tests/soft-reset-test.cpp
+  reports/tests/vttest-test.cpp
+  reports/tests/xtgettcap-test.cpp)

@@ -1,0 +1,72 @@
+#pragma once
+
+// Runs a program on a pseudo-terminal whose other side is a Terminal: the
+// program's output is parsed and applied, the terminal's answers go back to
+// the program, and the test types keys by writing bytes as a keyboard would.
+//
+//   auto harness = PtyTerminalHarness::start({"vttest", "24x80.80"}, size, config);
+//   harness->wait_for("Enter choice number");
+//   harness->type("1\r");
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "errors/error.h"
+#include "term/terminal/terminal.h"
+
+namespace term::testing {
+
+class PtyTerminalHarness {
+ public:
+  // Starts argv[0] (looked up in PATH) with TERM=vt100 on a pseudo-terminal
+  // of the size's rows and columns.
+  static errors::Result<std::unique_ptr<PtyTerminalHarness>> start(
+      const std::vector<std::string>& argv, const TerminalSize& size,
+      SharedTerminalConfiguration config);
+
+  PtyTerminalHarness(const PtyTerminalHarness&) = delete;
+  PtyTerminalHarness& operator=(const PtyTerminalHarness&) = delete;
+  // Ends the program (hang-up, then kill) and waits for it.
+  ~PtyTerminalHarness();
+
+  // Types the text on the terminal's keyboard: each character goes through
+  // the terminal's key encoder ("\r" is the Return key), so the program gets
+  // what the terminal's modes make of it, in order with the answers.
+  // False when the terminal could not write a key.
+  bool type(std::string_view text);
+
+  // Applies output until the program has written something, the screen
+  // shows `text` and the program has then been silent for `quiet`. False when the time runs out or
+  // the program ends first.
+  bool wait_for(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(20),
+                std::chrono::milliseconds quiet = std::chrono::milliseconds(250));
+
+  // Whether the program has ended (its output is read to the end first).
+  bool wait_for_exit(std::chrono::milliseconds timeout);
+
+  // The visible rows, trailing blanks removed, each ended by a newline. With
+  // `line_sizes`, rows of double width or height start with "[dw] ",
+  // "[dh-top] " or "[dh-bottom] ".
+  std::string screen_text(bool line_sizes = false) const;
+  bool screen_contains(std::string_view text) const;
+
+  Terminal& terminal() { return *terminal_; }
+
+ private:
+  PtyTerminalHarness() = default;
+  // Reads what is available within `wait` and applies it; false at the end
+  // of the output.
+  bool pump(std::chrono::milliseconds wait);
+
+  pid_t child_ = -1;
+  int master_ = -1;
+  bool ended_ = false;
+  std::unique_ptr<Terminal> terminal_;
+};
+
+}  // namespace term::testing

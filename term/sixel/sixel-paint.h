@@ -1,0 +1,33 @@
+#pragma once
+
+// Painting decoded sixel commands into an RGBA canvas.
+
+#include <cstdint>
+#include <vector>
+
+#include "errors/error.h"
+#include "escape-parser/sixel/sixel.h"
+#include "term/sixel/sixel-color-map.h"
+
+namespace term {
+
+struct SixelCanvas {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height pixels, rows top to bottom
+};
+
+// The raster size when the header gives both sides, else the extent the
+// commands reach.
+std::pair<std::uint64_t, std::uint64_t> sixel_image_size(const escape_parser::Sixel& sixel);
+
+// Paints the commands; colour definitions go into `colors`. Fails (before
+// allocating) for an empty image or one over the image memory bound.
+errors::Result<SixelCanvas> paint_sixel(const escape_parser::Sixel& sixel, SixelColorMap& colors);
+
+// HSL as sixel sends it (hue in degrees, 0 = blue; saturation and lightness
+// in percent) to 0xRRGGBB.
+escape_parser::RgbColor sixel_hsl_to_rgb(std::uint16_t hue_angle, std::uint8_t saturation,
+                                         std::uint8_t lightness);
+
+}  // namespace term

@@ -1,0 +1,76 @@
+// Window operations: the terminal never moves, resizes or iconifies its
+// window itself; it answers only the reports it can give from its own state.
+
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
+#include "escape-parser/csi/csi.h"
+#include "escape-parser/osc/osc.h"
+#include "logging/log.h"
+#include "term/reports/send-answer.h"
+#include "term/window-ops/rectangle-checksum.h"
+
+namespace term {
+
+namespace {
+
+constexpr std::string_view kTarget = "corvane_term::terminalstate";
+
+using escape_parser::csi::Window;
+
+void answer_csi(TerminalState& state, Window answer) {
+  send_answer(state, escape_parser::csi::CSI(std::move(answer)).to_string());
+}
+
+// Operations that need the window or keep a title stack: silently nothing.
+template <class T>
+constexpr bool kIgnoredSilently =
+    std::is_same_v<T, Window::DeIconify> || std::is_same_v<T, Window::Iconify> ||
+    std::is_same_v<T, Window::ResizeWindowCells> ||
+    std::is_same_v<T, Window::PushIconAndWindowTitle> || std::is_same_v<T, Window::PushIconTitle> ||
+    std::is_same_v<T, Window::PushWindowTitle> ||
+    std::is_same_v<T, Window::PopIconAndWindowTitle> || std::is_same_v<T, Window::PopIconTitle> ||
+    std::is_same_v<T, Window::PopWindowTitle>;
+
+}  // namespace
+
+void TerminalState::perform_csi_window(const Window& window) {
+  std::visit(
+      [&](const auto& op) {
+        using T = std::decay_t<decltype(op)>;
+        const Screen& active = active_screen();
+        const auto cols = static_cast<std::int64_t>(active.physical_cols());
+        const auto rows = static_cast<std::int64_t>(active.physical_rows());
+        if constexpr (kIgnoredSilently<T>) {
+          // Nothing to do.
+        } else if constexpr (std::is_same_v<T, Window::ReportTextAreaSizePixels>) {
+          answer_csi(*this, Window::ResizeWindowPixels{static_cast<std::int64_t>(pixel_width),
+                                                       static_cast<std::int64_t>(pixel_height)});
+        } else if constexpr (std::is_same_v<T, Window::ReportCellSizePixels>) {
+          answer_csi(
+              *this,
+              Window::ReportCellSizePixelsResponse{
+                  static_cast<std::int64_t>(pixel_width) / std::max<std::int64_t>(cols, 1),
+                  static_cast<std::int64_t>(pixel_height) / std::max<std::int64_t>(rows, 1)});
+        } else if constexpr (std::is_same_v<T, Window::ReportTextAreaSizeCells>) {
+          answer_csi(*this, Window::ResizeWindowCells{cols, rows});
+        } else if constexpr (std::is_same_v<T, Window::ReportWindowTitle>) {
+          if (config->enable_title_reporting()) {
+            send_answer(*this,
+                        escape_parser::osc::OperatingSystemCommand(
+                            escape_parser::osc::OperatingSystemCommand::SetWindowTitleSun{title})
+                            .to_string());
+          }
+        } else if constexpr (std::is_same_v<T, Window::ChecksumRectangularArea>) {
+          if (config->enable_checksum_rectangular_area()) {
+            send_answer(*this, rectangle_checksum_answer(*this, op));
+          }
+        } else if (config->log_unknown_escape_sequences()) {
+          logging::warn(kTarget, "unhandled Window CSI {}", window.debug_string());
+        }
+      },
+      window.value);
+}
+
+}  // namespace term
