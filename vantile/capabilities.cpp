@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "logging/log.h"
-#include "startup-env/utf8_text.h"
+#include "utf8/validate.h"
 #include "vantile/terminfo_lookup.h"
 
 namespace vantile {
@@ -13,7 +13,7 @@ constexpr std::string_view kLogTarget = "vantile::caps";
 
 std::optional<std::string> utf8_variable(const EnvironmentReader& environment, std::string_view name) {
   auto value = environment(name);
-  if (value && !startup_env::is_valid_utf8(*value)) return std::nullopt;
+  if (value && !utf8::is_valid(*value)) return std::nullopt;
   return value;
 }
 

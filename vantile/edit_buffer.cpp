@@ -6,7 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "startup-env/utf8_text.h"
+#include "utf8/boundary.h"
+#include "utf8/decode.h"
+#include "utf8/encode.h"
+#include "utf8/validate.h"
 #include "vantile/grapheme.h"
 
 namespace vantile {
@@ -20,46 +23,11 @@ struct CharAt {
 // The characters of valid UTF-8 text with their byte offsets.
 std::vector<CharAt> chars_of(std::string_view text) {
   std::vector<CharAt> chars;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    length = std::min(length, text.size() - i);
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    chars.push_back({i, code});
-    i += length;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t offset = i;
+    chars.push_back({offset, utf8::next_lossy(text, i)});
   }
   return chars;
-}
-
-bool is_char_boundary(std::string_view text, std::size_t index) {
-  if (index == text.size()) return true;
-  if (index > text.size()) return false;
-  return (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80;
-}
-
-std::string utf8_encode(char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
 }
 
 // The index of the character that starts at `offset`, or `chars.size()` at the end.
@@ -85,10 +53,10 @@ void EditBuffer::clear() {
 }
 
 ToolkitResult<void> EditBuffer::set_line_and_cursor(std::string_view line, std::size_t cursor) {
-  if (!startup_env::is_valid_utf8(line)) {
+  if (!utf8::is_valid(line)) {
     return std::unexpected(ToolkitError::utf8("the new line of the edit buffer is not valid UTF-8"));
   }
-  if (!is_char_boundary(line, cursor)) {
+  if (!utf8::is_char_boundary(line, cursor)) {
     return std::unexpected(
         ToolkitError(fmt::format("cursor {} is not a char boundary of the new line {}", cursor, line)));
   }
@@ -98,14 +66,14 @@ ToolkitResult<void> EditBuffer::set_line_and_cursor(std::string_view line, std::
 }
 
 void EditBuffer::insert_char(char32_t c) {
-  line_.insert(cursor_, utf8_encode(c));
+  line_.insert(cursor_, utf8::encode(c));
   std::vector<std::size_t> boundaries = grapheme_boundaries(line_);
   auto next = std::upper_bound(boundaries.begin(), boundaries.end(), cursor_);
   cursor_ = next == boundaries.end() ? line_.size() : *next;
 }
 
 void EditBuffer::insert_text(std::string_view text) {
-  std::string valid = startup_env::utf8_lossy(text);
+  std::string valid = utf8::replace_invalid(text);
   line_.insert(cursor_, valid);
   cursor_ += valid.size();
 }
@@ -185,7 +153,7 @@ std::size_t EditBuffer::kill_text(CursorMove kill, CursorMove move) {
   line_.erase(from, to - from);
   cursor_ = std::min(move_to, line_.size());
   // An offset taken before the deletion can fall inside a character after it.
-  while (!is_char_boundary(line_, cursor_)) --cursor_;
+  while (!utf8::is_char_boundary(line_, cursor_)) --cursor_;
   return cursor_;
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "utf8/encode.h"
+
 namespace term {
 
 namespace {
@@ -11,23 +13,10 @@ namespace {
 constexpr std::uint64_t kDefaultCoordinateLimit = 223;
 constexpr std::uint64_t kUtf8CoordinateLimit = 2015;
 
-void append_utf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 void append_coordinate(std::string& out, MouseEncoding encoding, std::uint64_t value) {
   if (encoding == MouseEncoding::Utf8) {
     if (value < kUtf8CoordinateLimit) {
-      append_utf8(out, static_cast<std::uint32_t>(value + 33));
+      utf8::append(out, static_cast<char32_t>(value + 33));
     } else {
       out.push_back('\0');
     }
