@@ -3,28 +3,9 @@
 #include "bidi/brackets.h"
 #include "bidi/trace_format.h"
 #include "logging/log.h"
+#include "utf8/encode.h"
 
 namespace bidi {
-
-std::string utf8(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | ((cp >> 18) & 0x07));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
 
 void BracketStack::clear() {
   depth_ = 0;
@@ -42,7 +23,7 @@ bool BracketStack::push(char32_t closing_bracket, std::size_t position) {
 bool BracketStack::seek_matching_open_bracket(char32_t closing, std::size_t position) {
   if (logging::enabled(logging::Level::Trace, log_target)) {
     logging::trace(log_target, "seek_matching_open_bracket: closing_bracket={} pos={}\n{}",
-                   utf8(closing), position, *this);
+                   utf8::encode(closing), position, *this);
   }
   for (std::size_t entry = depth_; entry-- > 0;) {
     logging::trace(log_target, "seek_matching_open_bracket: consider depth={}", entry);
@@ -61,7 +42,7 @@ fmt::format_context::iterator fmt::formatter<bidi::BracketStack>::format(
     const bidi::BracketStack& stack, fmt::format_context& ctx) const {
   auto out = fmt::format_to(ctx.out(), "BracketStack{{closing_bracket: [");
   for (std::size_t i = 0; i < stack.depth(); ++i) {
-    out = fmt::format_to(out, "{}'{}'", i ? ", " : "", bidi::utf8(stack.closing_bracket(i)));
+    out = fmt::format_to(out, "{}'{}'", i ? ", " : "", utf8::encode(stack.closing_bracket(i)));
   }
   out = fmt::format_to(out, "], position: [");
   for (std::size_t i = 0; i < stack.depth(); ++i) {

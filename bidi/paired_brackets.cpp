@@ -6,6 +6,7 @@
 #include "bidi/context.h"
 #include "bidi/trace_format.h"
 #include "logging/log.h"
+#include "utf8/encode.h"
 
 namespace bidi {
 
@@ -39,7 +40,7 @@ void BidiContext::resolve_paired_brackets(const IsolatingRunSequence& seq,
     if (classes_[i] != C::OtherNeutral) continue;
     const auto bracket = lookup_bracket(chars[i]);
     if (!bracket) continue;
-    if (trace_) logging::trace(log_target, "ridx={} cidx={} '{}' bracket", p, i, utf8(chars[i]));
+    if (trace_) logging::trace(log_target, "ridx={} cidx={} '{}' bracket", p, i, utf8::encode(chars[i]));
     if (bracket->type == BracketType::Open) {
       if (trace_) logging::trace(log_target, "push open ridx={}", p);
       // A full stack ends pairing for the rest of the sequence.

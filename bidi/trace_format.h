@@ -14,9 +14,6 @@ namespace bidi {
 
 inline constexpr std::string_view log_target = "corvane_bidi";
 
-// UTF-8 of one code point.
-std::string utf8(char32_t code_point);
-
 // A list printed as "[a, b, c]", built only when a record is formatted.
 template <class T>
 struct ListForm {

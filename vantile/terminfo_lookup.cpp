@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "utf8/decode.h"
 #include "vantile/debug_text.h"
 
 namespace vantile {
@@ -50,17 +51,9 @@ bool exists(const std::string& path) {
 
 // The first code point of `name` and the bytes that encode it.
 std::optional<std::pair<char32_t, std::string_view>> first_character(std::string_view name) {
-  auto lead = static_cast<unsigned char>(name[0]);
-  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                       : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || length > name.size()) return std::nullopt;
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    auto byte = static_cast<unsigned char>(name[i]);
-    if ((byte & 0xC0) != 0x80) return std::nullopt;
-    code = (code << 6) | (byte & 0x3F);
-  }
-  return std::pair{code, name.substr(0, length)};
+  const utf8::Decoded first = utf8::decode_at(name, 0);
+  if (!first.value) return std::nullopt;
+  return std::pair{*first.value, name.substr(0, first.length)};
 }
 
 TerminfoError not_found(std::string_view name) {

@@ -7,6 +7,7 @@
 #include "escape-parser/osc/osc-text.h"
 #include "escape-parser/osc/osc.h"
 #include "logging/log.h"
+#include "utf8/boundary.h"
 
 namespace escape_parser::osc {
 
@@ -143,9 +144,7 @@ Result<Osc> decode(Params params) {
   // followed by its text, as in "lMy title".
   std::string_view code_text = p0;
   if (params.size() == 1 && !(p0[0] >= '0' && p0[0] <= '9')) {
-    std::size_t len = 1;
-    while (len < p0.size() && (static_cast<unsigned char>(p0[len]) & 0xC0) == 0x80) ++len;
-    code_text = std::string_view(p0).substr(0, len);
+    code_text = std::string_view(p0).substr(0, utf8::ceil_char_boundary(p0, 1));
   }
   auto code = osc_code_from_code(code_text);
   if (!code) return fail("unknown code");

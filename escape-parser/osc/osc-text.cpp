@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "escape-parser/base64/base64.h"
+#include "utf8/boundary.h"
 #include "utf8/validate.h"
 
 namespace escape_parser::osc::detail {
@@ -178,9 +179,7 @@ std::string params_debug(std::span<const std::string> params) {
 
 std::string quoted(std::string_view text) {
   if (text.size() <= kMaxLoggedParamBytes) return fmt::format("{:?}", text);
-  std::size_t cut = kMaxLoggedParamBytes;
-  // Cut at a character boundary.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  const std::size_t cut = utf8::floor_char_boundary(text, kMaxLoggedParamBytes);
   return fmt::format("{:?}... {} bytes", text.substr(0, cut), text.size());
 }
 
