@@ -7,7 +7,6 @@ list(APPEND TERM_SOURCES
   reports/xtgettcap.cpp)
 list(APPEND TERM_TEST_SOURCES
   reports/tests/answers-test-support.cpp
-  reports/tests/pty-terminal-harness.cpp
   reports/tests/report-answers-test.cpp
   reports/tests/soft-reset-test.cpp
   reports/tests/vttest-test.cpp

@@ -14,6 +14,7 @@ list(APPEND TERM_SOURCES
   terminal/terminal.cpp)
 list(APPEND TERM_TEST_SOURCES
   terminal/tests/test-support.cpp
+  terminal/tests/pty-terminal-harness.cpp
   terminal/tests/answer-writer-test.cpp
   terminal/tests/terminal-state-test.cpp
   terminal/tests/terminal-support-test.cpp)

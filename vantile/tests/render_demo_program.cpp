@@ -1,6 +1,6 @@
 // Renders the demo change list to standard output with the capabilities of
-// the terminal the environment names, then waits to be killed (at most 30 s)
-// so that the pane keeps what was drawn.
+// the terminal the environment names. The test's pane outlives it, so the
+// drawing stays to be read back.
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -56,6 +56,5 @@ int main() {
     std::fprintf(stderr, "render: %s\n", r.error().display().c_str());
     return 1;
   }
-  ::sleep(30);
   return 0;
 }

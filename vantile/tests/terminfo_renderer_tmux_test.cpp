@@ -1,15 +1,9 @@
 // Renders a change list inside a tmux pane (TERM=tmux-256color) and reads
 // the pane back with capture-pane -e: text and colours must be where the
-// changes put them. Skipped without tmux. Disabled until the pane capture
-// is made to work (the capture currently comes back empty).
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// changes put them. Skipped without tmux.
 
 #include <chrono>
-#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,43 +18,33 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs tmux with stdin and stderr on /dev/null; returns its status and output.
-int run_tmux(const std::string& socket, std::vector<std::string> args, std::string* out) {
-  std::vector<std::string> argv = {"tmux", "-S", socket, "-f", "/dev/null"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  std::vector<char*> raw;
-  for (auto& a : argv) raw.push_back(a.data());
-  raw.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = ::posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipe_fds[1]);
-  std::string collected;
-  char buffer[4096];
-  ssize_t n;
-  while (rc == 0 && (n = ::read(pipe_fds[0], buffer, sizeof buffer)) != 0) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    collected.append(buffer, static_cast<std::size_t>(n));
+// A tmux server on a private socket with no user configuration; killed when
+// the test ends, whichever way it ends.
+class TmuxServer {
+ public:
+  explicit TmuxServer(std::string socket) : socket_(std::move(socket)) {}
+  ~TmuxServer() { run({"kill-server"}); }
+  TmuxServer(const TmuxServer&) = delete;
+  TmuxServer& operator=(const TmuxServer&) = delete;
+
+  // The pipe that collects the output must not leak into the server that a
+  // first command starts: the read would then wait for the server to exit.
+  std::optional<test_support::ChildOutput> run(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"tmux", "-S", socket_, "-f", "/dev/null"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test_support::run_child(argv);
   }
-  ::close(pipe_fds[0]);
-  if (rc != 0) return -1;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+
+  // Output of a command that exited with 0, else nullopt.
+  std::optional<std::string> output(const std::vector<std::string>& args) {
+    auto result = run(args);
+    if (!result || result->exit_status != 0) return std::nullopt;
+    return std::move(result->out);
   }
-  if (out) *out = std::move(collected);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+
+ private:
+  std::string socket_;
+};
 
 struct PaneCell {
   char ch = ' ';
@@ -83,13 +67,14 @@ std::vector<std::vector<PaneCell>> parse_capture(const std::string& text) {
       const std::size_t m = text.find_first_of("m", i + 2);
       if (m == std::string::npos) break;
       std::vector<int> p;
-      std::string num;
+      int num = 0;
       for (std::size_t k = i + 2; k <= m; ++k) {
-        if (text[k] == ';' || text[k] == ':' || text[k] == 'm') {
-          p.push_back(num.empty() ? 0 : std::stoi(num));
-          num.clear();
-        } else {
-          num += text[k];
+        const char d = text[k];
+        if (d == ';' || d == ':' || d == 'm') {
+          p.push_back(num);
+          num = 0;
+        } else if (d >= '0' && d <= '9' && num < 100000) {
+          num = num * 10 + (d - '0');
         }
       }
       for (std::size_t k = 0; k < p.size(); ++k) {
@@ -104,17 +89,28 @@ std::vector<std::vector<PaneCell>> parse_capture(const std::string& text) {
             k += 4;
           }
         };
-        if (v == 0) pen = PaneCell();
-        else if (v == 1) pen.bold = true;
-        else if (v == 22) pen.bold = false;
-        else if (v >= 30 && v <= 37) pen.fg = "p" + std::to_string(v - 30);
-        else if (v == 38) extended(pen.fg);
-        else if (v == 39) pen.fg = "d";
-        else if (v >= 40 && v <= 47) pen.bg = "p" + std::to_string(v - 40);
-        else if (v == 48) extended(pen.bg);
-        else if (v == 49) pen.bg = "d";
-        else if (v >= 90 && v <= 97) pen.fg = "p" + std::to_string(v - 90 + 8);
-        else if (v >= 100 && v <= 107) pen.bg = "p" + std::to_string(v - 100 + 8);
+        if (v == 0)
+          pen = PaneCell();
+        else if (v == 1)
+          pen.bold = true;
+        else if (v == 22)
+          pen.bold = false;
+        else if (v >= 30 && v <= 37)
+          pen.fg = "p" + std::to_string(v - 30);
+        else if (v == 38)
+          extended(pen.fg);
+        else if (v == 39)
+          pen.fg = "d";
+        else if (v >= 40 && v <= 47)
+          pen.bg = "p" + std::to_string(v - 40);
+        else if (v == 48)
+          extended(pen.bg);
+        else if (v == 49)
+          pen.bg = "d";
+        else if (v >= 90 && v <= 97)
+          pen.fg = "p" + std::to_string(v - 90 + 8);
+        else if (v >= 100 && v <= 107)
+          pen.bg = "p" + std::to_string(v - 100 + 8);
       }
       i = m;
       continue;
@@ -138,30 +134,36 @@ struct Expected {
 void run_in_pane(const std::string& environment, const std::string& truecolor_fg) {
   test_support::TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  const std::string socket = dir.path() + "/sock";
-  struct Server {
-    std::string socket;
-    ~Server() { run_tmux(socket, {"kill-server"}, nullptr); }
-  } server{socket};
-  const std::string command =
-      "env -u COLORTERM -u NO_COLOR " + environment + " " + VANTILE_RENDER_DEMO_PROGRAM;
-  ASSERT_EQ(run_tmux(socket, {"new-session", "-d", "-x", "40", "-y", "10", command}, nullptr), 0);
+  TmuxServer tmux(dir.path() + "/sock");
+  // The pane keeps its shell (at most 30 s, should the test die before it
+  // kills the server) so the drawing can be read after the program exited;
+  // a failure is drawn in the pane. Only the variables named here may steer
+  // the capabilities: tmux sets TERM_PROGRAM in its panes.
+  const std::string script =
+      "unset COLORTERM COLORTERM_BCE NO_COLOR TERM_PROGRAM TERM_PROGRAM_VERSION; " + environment +
+      " '" + VANTILE_RENDER_DEMO_PROGRAM + "' || echo \"FAILED with status $?\"; exec sleep 30";
+  // More than one argument: tmux runs the command without the user's shell.
+  const auto started = tmux.run(
+      {"new-session", "-d", "-s", "render", "-x", "40", "-y", "10", "/bin/sh", "-c", script});
+  ASSERT_TRUE(started.has_value()) << "tmux could not be started";
+  ASSERT_EQ(started->exit_status, 0) << started->out;
 
+  // Poll: the program may not have drawn yet, or may not even have started.
   std::string capture;
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (run_tmux(socket, {"capture-pane", "-p", "-e", "-t", "0"}, &capture) == 0 &&
-        capture.find("END") != std::string::npos) {
+    if (auto text = tmux.output({"capture-pane", "-p", "-e", "-t", "render:0.0"})) capture = *text;
+    if (capture.find("END") != std::string::npos || capture.find("FAILED") != std::string::npos)
       break;
-    }
     std::this_thread::sleep_for(20ms);
   }
-  ASSERT_NE(capture.find("END"), std::string::npos) << "nothing rendered:\n" << capture;
+  ASSERT_EQ(capture.find("FAILED"), std::string::npos) << capture;
+  ASSERT_NE(capture.find("END"), std::string::npos) << "nothing rendered within 20 s:\n" << capture;
 
   const auto rows = parse_capture(capture);
   const Expected expected[] = {
-      {0, 0, "plain", "d", "d", false}, {0, 5, "red", "p1", "d", false},
-      {2, 2, "p200", "p200", "d", true}, {3, 0, "onblue", "d", "p4", false},
+      {0, 0, "plain", "d", "d", false},        {0, 5, "red", "p1", "d", false},
+      {2, 2, "p200", "p200", "d", true},       {3, 0, "onblue", "d", "p4", false},
       {5, 38, "tc", truecolor_fg, "d", false}, {7, 0, "END", "d", "d", false},
   };
   for (const Expected& e : expected) {
@@ -178,16 +180,17 @@ void run_in_pane(const std::string& environment, const std::string& truecolor_fg
   }
   // Nothing else on the rows between.
   for (int r : {1, 4, 6}) {
-    for (const PaneCell& cell : rows[static_cast<std::size_t>(r)]) EXPECT_EQ(cell.ch, ' ') << capture;
+    for (const PaneCell& cell : rows[static_cast<std::size_t>(r)])
+      EXPECT_EQ(cell.ch, ' ') << capture;
   }
 }
 
-TEST(TerminfoRendererTmuxTest, DISABLED_PaneShowsTheRenderedChanges256) {
+TEST(TerminfoRendererTmuxTest, PaneShowsTheRenderedChanges256) {
   if (!test_support::program_available("tmux")) GTEST_SKIP() << "tmux is not installed";
   run_in_pane("TERM=tmux-256color", "p208");
 }
 
-TEST(TerminfoRendererTmuxTest, DISABLED_PaneShowsTheRenderedChangesTrueColor) {
+TEST(TerminfoRendererTmuxTest, PaneShowsTheRenderedChangesTrueColor) {
   if (!test_support::program_available("tmux")) GTEST_SKIP() << "tmux is not installed";
   run_in_pane("TERM=tmux-256color COLORTERM=truecolor", "rgb255,127,0");
 }

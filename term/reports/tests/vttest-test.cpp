@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "term/reports/tests/answers-test-support.h"
-#include "term/reports/tests/pty-terminal-harness.h"
+#include "term/terminal/tests/pty-terminal-harness.h"
 
 namespace term {
 namespace {
@@ -56,7 +56,9 @@ class VttestSession {
     size.rows = 24;
     size.pixel_width = 800;
     size.pixel_height = 480;
-    auto started = PtyTerminalHarness::start({"vttest", "24x80.80"}, size, config);
+    testing::PtyProgram vttest;
+    vttest.argv = {"vttest", "24x80.80"};
+    auto started = PtyTerminalHarness::start(vttest, size, config);
     if (!started) {
       ADD_FAILURE() << started.error().to_string();
       return false;

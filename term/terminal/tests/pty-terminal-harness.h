@@ -4,13 +4,14 @@
 // program's output is parsed and applied, the terminal's answers go back to
 // the program, and the test types keys by writing bytes as a keyboard would.
 //
-//   auto harness = PtyTerminalHarness::start({"vttest", "24x80.80"}, size, config);
+//   auto harness = PtyTerminalHarness::start(PtyProgram{{"vttest", "24x80.80"}, {}, {}}, size, config);
 //   harness->wait_for("Enter choice number");
 //   harness->type("1\r");
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,13 +22,22 @@
 
 namespace term::testing {
 
+// What to run on the pseudo-terminal.
+struct PtyProgram {
+  // argv[0] is looked up in PATH.
+  std::vector<std::string> argv;
+  // "NAME=value" entries that replace or add to the inherited environment,
+  // in which TERM is vt100 unless given here.
+  std::vector<std::string> environment;
+  // Empty: the test's own.
+  std::string working_directory;
+};
+
 class PtyTerminalHarness {
  public:
-  // Starts argv[0] (looked up in PATH) with TERM=vt100 on a pseudo-terminal
-  // of the size's rows and columns.
+  // Starts the program on a pseudo-terminal of the size's rows and columns.
   static errors::Result<std::unique_ptr<PtyTerminalHarness>> start(
-      const std::vector<std::string>& argv, const TerminalSize& size,
-      SharedTerminalConfiguration config);
+      const PtyProgram& program, const TerminalSize& size, SharedTerminalConfiguration config);
 
   PtyTerminalHarness(const PtyTerminalHarness&) = delete;
   PtyTerminalHarness& operator=(const PtyTerminalHarness&) = delete;
@@ -45,6 +55,10 @@ class PtyTerminalHarness {
   // the program ends first.
   bool wait_for(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(20),
                 std::chrono::milliseconds quiet = std::chrono::milliseconds(250));
+
+  // Applies output until `done` holds; false when the time runs out first
+  // (or the program ends without `done` holding).
+  bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
   // Whether the program has ended (its output is read to the end first).
   bool wait_for_exit(std::chrono::milliseconds timeout);

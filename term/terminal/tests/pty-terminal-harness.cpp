@@ -1,4 +1,4 @@
-#include "term/reports/tests/pty-terminal-harness.h"
+#include "term/terminal/tests/pty-terminal-harness.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -61,30 +62,36 @@ std::string find_program(const std::string& name) {
 }  // namespace
 
 errors::Result<std::unique_ptr<PtyTerminalHarness>> PtyTerminalHarness::start(
-    const std::vector<std::string>& argv, const TerminalSize& size,
-    SharedTerminalConfiguration config) {
-  if (argv.empty()) return errors::fail("no program to start");
-  const std::string program = find_program(argv[0]);
-  if (program.empty()) return errors::failf("program {} not found", argv[0]);
+    const PtyProgram& program, const TerminalSize& size, SharedTerminalConfiguration config) {
+  if (program.argv.empty()) return errors::fail("no program to start");
+  const std::string path = find_program(program.argv[0]);
+  if (path.empty()) return errors::failf("program {} not found", program.argv[0]);
 
   // Everything the child needs is built before the fork: it only execs.
   std::vector<std::string> env_strings;
+  const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };
+  const auto replaced = [&](std::string_view entry) {
+    const std::string_view name = name_of(entry);
+    return name == "LINES=" || name == "COLUMNS=" ||
+           std::any_of(program.environment.begin(), program.environment.end(),
+                       [&](const std::string& own) { return name_of(own) == name; });
+  };
   for (char** e = environ; *e != nullptr; ++e) {
-    const std::string_view entry(*e);
-    if (entry.starts_with("TERM=") || entry.starts_with("LINES=") ||
-        entry.starts_with("COLUMNS=")) {
-      continue;
-    }
-    env_strings.emplace_back(entry);
+    if (!replaced(*e) && !std::string_view(*e).starts_with("TERM=")) env_strings.emplace_back(*e);
   }
-  env_strings.emplace_back("TERM=vt100");
+  env_strings.insert(env_strings.end(), program.environment.begin(), program.environment.end());
+  if (std::none_of(env_strings.begin(), env_strings.end(),
+                   [](const std::string& e) { return e.starts_with("TERM="); })) {
+    env_strings.emplace_back("TERM=vt100");
+  }
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::vector<std::string> arg_strings = argv;
+  std::vector<std::string> arg_strings = program.argv;
   std::vector<char*> args;
   for (auto& s : arg_strings) args.push_back(s.data());
   args.push_back(nullptr);
+  const std::string cwd = program.working_directory;
 
   struct winsize ws {};
   ws.ws_row = static_cast<unsigned short>(size.rows);
@@ -96,7 +103,8 @@ errors::Result<std::unique_ptr<PtyTerminalHarness>> PtyTerminalHarness::start(
   const pid_t child = ::forkpty(&master, nullptr, nullptr, &ws);
   if (child < 0) return errors::failf("forkpty: {}", std::strerror(errno));
   if (child == 0) {
-    ::execve(program.c_str(), args.data(), envp.data());
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+    ::execve(path.c_str(), args.data(), envp.data());
     ::_exit(127);
   }
   ::fcntl(master, F_SETFD, FD_CLOEXEC);
@@ -172,6 +180,16 @@ bool PtyTerminalHarness::wait_for(std::string_view text, std::chrono::millisecon
     if (!open) return false;
   }
   return false;
+}
+
+bool PtyTerminalHarness::pump_until(const std::function<bool()>& done,
+                                    std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!done()) {
+    if (Clock::now() >= deadline) return false;
+    if (!pump(std::chrono::milliseconds(20))) return done();
+  }
+  return true;
 }
 
 bool PtyTerminalHarness::wait_for_exit(std::chrono::milliseconds timeout) {
