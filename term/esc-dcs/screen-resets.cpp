@@ -1,6 +1,7 @@
 #include "term/esc-dcs/screen-resets.h"
 
 #include "escape-parser/csi/edit.h"
+#include "term/sixel/sixel-color-map.h"
 
 namespace term {
 
@@ -27,6 +28,8 @@ void full_reset(TerminalState& state) {
   state.dec_origin_mode = false;
   state.use_private_color_registers_for_each_graphic = false;
   state.dec_auto_wrap = true;
+  // Registers defined by earlier images must not colour the next program's.
+  state.sixel_color_map = default_sixel_color_map();
 
   state.kitty_img_state = KittyImageState();
 

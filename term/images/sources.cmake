@@ -10,4 +10,9 @@ list(APPEND TERM_TEST_SOURCES
   images/tests/image-test-support.cpp
   images/tests/assign-image-test.cpp
   images/tests/image-cache-test.cpp
-  images/tests/iterm-image-test.cpp)
+  images/tests/iterm-image-test.cpp
+  images/tests/iterm-photo-test.cpp)
+# The resampler's inner loops run over every pixel of large photos; keep them
+# fast in debug and sanitizer builds too.
+set_source_files_properties(images/resize-rgba.cpp PROPERTIES
+  COMPILE_OPTIONS "$<$<CONFIG:Debug>:-O2>")

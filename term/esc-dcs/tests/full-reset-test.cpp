@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "cell/image-cell.h"
 #include "term/reports/tests/answers-test-support.h"
 
 namespace term {
@@ -118,6 +119,31 @@ TEST(FullReset, EmptiesKeyboardStacksTitleCollectionAndUnicodeStack) {
   EXPECT_EQ(r.t->unicode_version.version, r.config->version.version);
   EXPECT_EQ(r.t->progress, Progress::none());
   EXPECT_EQ(testing::answer_to(r.t, "\x1b[?u"), "\x1b[?0u");
+}
+
+TEST(FullReset, RestoresTheDefaultSixelRegisters) {
+  auto t = testing::make_terminal(20, 6);
+  // Redefine a default register and add one past the defaults, in the
+  // shared map; then turn on private registers.
+  t.feed("\x1bPq#1;2;100;0;0#300;2;0;100;0#1~\x1b\\\x1b[?1070h");
+  ASSERT_EQ(t->sixel_color_map.at(1), escape_parser::RgbColor{0xFF0000});
+  ASSERT_TRUE(t->sixel_color_map.count(300));
+  ASSERT_TRUE(t->use_private_color_registers_for_each_graphic);
+  t.feed(
+      "\x1b"
+      "c");
+  EXPECT_EQ(t->sixel_color_map, default_sixel_color_map());
+  EXPECT_FALSE(t->use_private_color_registers_for_each_graphic);
+
+  // The next image paints register 1 in its default colour.
+  t.feed("\x1bPq#1~\x1b\\");
+  const auto tiles = t.cell_attrs(0, 0).images().value_or(std::vector<cell::ImageCell>{});
+  ASSERT_EQ(tiles.size(), 1u);
+  const cell::Rgba8* rgba = (*tiles[0].data->data()).get_if<cell::Rgba8>();
+  ASSERT_TRUE(rgba);
+  EXPECT_EQ(rgba->data[0], 0x33);
+  EXPECT_EQ(rgba->data[1], 0x33);
+  EXPECT_EQ(rgba->data[2], 0xCC);
 }
 
 }  // namespace
