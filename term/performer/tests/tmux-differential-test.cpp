@@ -7,11 +7,9 @@
 // escapes) and rebuilt in a fresh terminal of ours, so both sides are compared
 // as cells. Skips when tmux is not installed.
 //
-// Which recordings must match (the stated rule): those whose actions are only
-// printed text, the control codes in kHandledControls and SGR. The others
-// (full-screen programs such as vim, less and top) are expected to differ
-// until the cursor, erase and mode functions are implemented; they are still
-// replayed in full, compared, and reported as skipped with what they need.
+// Every recording must match, full-screen programs (vim, less, top, htop,
+// man) included, except the rows in kIntendedDifferences: each is a place
+// where this terminal's rules knowingly differ from tmux's, with the reason.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,13 +26,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "escape-parser/parser/parser.h"
 #include "term/terminal/tests/test-support.h"
 
 extern char** environ;
@@ -43,8 +39,6 @@ namespace term {
 namespace {
 
 namespace fs = std::filesystem;
-using escape_parser::Action;
-using escape_parser::ControlCode;
 
 // A recording and the size of the terminal it was made in. Besides our own
 // (scripts/capture-term-recordings, 80x24), the escape parser's recordings
@@ -64,6 +58,10 @@ const Recording kRecordings[] = {
     {"less", "recordings/less.rec", 80, 24},
     {"vim", "recordings/vim.rec", 80, 24},
     {"top", "recordings/top.rec", 80, 24},
+    {"vim-edit", "recordings/vim-edit.rec", 80, 24},
+    {"less-scroll", "recordings/less-scroll.rec", 80, 24},
+    {"htop", "recordings/htop.rec", 80, 24},
+    {"man", "recordings/man.rec", 80, 24},
     {"parser-ls", "../../../escape-parser/tests/data/recordings/ls.out", 100, 30},
     {"parser-git-log", "../../../escape-parser/tests/data/recordings/git-log.out", 100, 30},
     {"parser-less", "../../../escape-parser/tests/data/recordings/less.out", 100, 30},
@@ -81,13 +79,6 @@ const Recording& recording_named(const std::string& name) {
 
 fs::path path_of(const Recording& r) { return fs::path(TONDREL_TEST_DATA_DIR) / r.file; }
 
-const std::set<ControlCode> kHandledControls = {
-    ControlCode::Null,           ControlCode::Bell,     ControlCode::Backspace,
-    ControlCode::HorizontalTab,  ControlCode::LineFeed, ControlCode::VerticalTab,
-    ControlCode::FormFeed,       ControlCode::CarriageReturn, ControlCode::ShiftOut,
-    ControlCode::ShiftIn,
-};
-
 // Rows that are known to differ, each for a reviewed reason.
 struct IntendedDifference {
   std::string recording;
@@ -100,6 +91,12 @@ const IntendedDifference kIntendedDifferences[] = {
      "a two-column character printed on the last column is stored there and the next one "
      "wraps (the terminal's printing rule); tmux wraps the wide character itself"},
     {"colours", 15, "the continuation of the row above"},
+    {"htop", 6,
+     "cells erased by ECH keep the pen's SGR attributes (here bold and a foreground colour); "
+     "tmux keeps only the background colour of the pen"},
+    {"htop", 10,
+     "the cells after the header that EL erased with a background colour: tmux has them on "
+     "its screen too, but capture-pane leaves a row's trailing erased cells out"},
 };
 
 bool is_intended(const std::string& recording, VisibleRowIndex row) {
@@ -261,35 +258,6 @@ std::string row_text(const std::vector<GridCell>& row) {
   return text;
 }
 
-// What of the recording this terminal cannot show yet, or nothing when all
-// of it is printing, the handled control codes and SGR.
-std::vector<std::string> unhandled_kinds(const std::string& bytes) {
-  std::set<std::string> kinds;
-  escape_parser::Parser parser;
-  parser.parse(bytes, [&](Action action) {
-    switch (action.kind()) {
-      case Action::Kind::Print:
-      case Action::Kind::PrintString:
-        return;
-      case Action::Kind::Control:
-        if (!kHandledControls.contains(action.as_control()->code)) {
-          kinds.insert(std::string(escape_parser::control_code_name(action.as_control()->code)));
-        }
-        return;
-      case Action::Kind::CSI:
-        if (!action.as_csi()->sgr()) {
-          const std::string form = action.as_csi()->debug_string();  // "Cursor(Position ..."
-          kinds.insert("CSI " + form.substr(0, form.find('(')));
-        }
-        return;
-      default:
-        kinds.insert(std::string(action.kind_name()));
-        return;
-    }
-  });
-  return {kinds.begin(), kinds.end()};
-}
-
 // Both screens after the recording, as cells, and both cursors.
 struct Comparison {
   std::vector<std::vector<GridCell>> ours;
@@ -338,9 +306,11 @@ std::string describe_row(const Comparison& c, std::size_t y) {
   std::size_t x = 0;
   while (x < cols && c.ours[y][x] == c.tmux[y][x]) ++x;
   if (x == cols) return {};
+  std::size_t last = cols - 1;
+  while (c.ours[y][last] == c.tmux[y][last]) --last;
   std::ostringstream out;
-  out << "row " << y << " differs from column " << x << "\n  ours: \"" << row_text(c.ours[y])
-      << "\"\n  tmux: \"" << row_text(c.tmux[y]) << "\"\n  our cell: \"" << c.ours[y][x].text
+  out << "row " << y << " differs in columns " << x << ".." << last << "\n  ours: \""
+      << row_text(c.ours[y]) << "\"\n  tmux: \"" << row_text(c.tmux[y]) << "\"\n  our cell: \"" << c.ours[y][x].text
       << "\" " << c.ours[y][x].attrs.debug_string() << "\n  tmux cell: \"" << c.tmux[y][x].text
       << "\" " << c.tmux[y][x].attrs.debug_string() << "\n";
   return out.str();
@@ -368,21 +338,15 @@ TEST_P(TmuxDifferential, ScreenMatchesTmux) {
                 << c.tmux_cursor.first << "," << c.tmux_cursor.second << "\n";
   }
 
-  const std::vector<std::string> needs = unhandled_kinds(read_file(path_of(r)));
-  if (!needs.empty()) {
-    std::string list;
-    for (const std::string& k : needs) list += (list.empty() ? "" : ", ") + k;
-    GTEST_SKIP() << name << " is expected to differ until these are handled: " << list
-                 << (differing_rows == 0 && cursor_matches ? " (it matches already)" : "");
-  }
   EXPECT_EQ(differing_rows, 0) << differences.str();
   EXPECT_TRUE(cursor_matches) << differences.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, TmuxDifferential,
                          ::testing::Values("ls-color", "git-log-graph", "seq", "colours", "less",
-                                           "vim", "top", "parser-ls", "parser-git-log",
-                                           "parser-less", "parser-vim", "parser-top"),
+                                           "vim", "top", "vim-edit", "less-scroll", "htop", "man",
+                                           "parser-ls", "parser-git-log", "parser-less",
+                                           "parser-vim", "parser-top"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
