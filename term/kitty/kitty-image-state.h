@@ -32,8 +32,12 @@ using KittyPlacementKey = std::pair<std::uint32_t, std::optional<std::uint32_t>>
 
 struct KittyImageState {
   std::vector<escape_parser::KittyImage> accumulator;
-  // Payload text held by `accumulator`.
+  // Payload text received for `accumulator`.
   std::size_t accumulated_payload = 0;
+  // Whether every chunk so far was decoded into the first chunk's bytes (the
+  // later chunks then hold no data), so that a large transmission is held
+  // once, decoded, instead of as text and again when joined.
+  bool accumulator_joined = false;
   std::map<std::uint32_t, std::uint32_t> number_to_id;
   std::map<std::uint32_t, cell::SharedImageData> id_to_data;
   std::map<KittyPlacementKey, PlacementInfo> placements;

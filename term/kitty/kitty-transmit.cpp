@@ -3,10 +3,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 #include <variant>
 
+#include "escape-parser/base64/base64.h"
 #include "logging/log.h"
 #include "term/kitty/kitty-decode.h"
 #include "term/kitty/kitty-log.h"
@@ -35,12 +37,55 @@ KittyImageTransmit* transmit_of(KittyImage& image) {
   return nullptr;
 }
 
+// Bytes to set aside for a transmission whose header tells its size; a
+// guess that a lying header can only make as large as one image.
+std::size_t expected_bytes(const KittyImageTransmit& header) {
+  using escape_parser::KittyImageFormat;
+  if (header.compression != escape_parser::KittyImageCompression::None) return 0;
+  if (header.format == KittyImageFormat::Png || !header.width || !header.height) return 0;
+  const std::uint64_t per_pixel = header.format == KittyImageFormat::Rgb ? 3 : 4;
+  const std::uint64_t bytes = std::uint64_t{*header.width} * *header.height * per_pixel;
+  return bytes <= kitty_limits::kMaxImageBytes ? static_cast<std::size_t>(bytes) : 0;
+}
+
 KittyImageVerbosity* verbosity_of(KittyImage& image) {
   if (auto* t = std::get_if<KittyImage::TransmitData>(&image.command)) return &t->verbosity;
   if (auto* t = std::get_if<KittyImage::TransmitDataAndDisplay>(&image.command)) {
     return &t->verbosity;
   }
   return nullptr;
+}
+
+// Decodes a chunk that is about to be accumulated into the bytes of the
+// first chunk, as long as every chunk before it could be joined so.
+void join_chunk(KittyImageState& state, KittyImageTransmit& chunk) {
+  const bool first = state.accumulator.empty();
+  if (first) state.accumulator_joined = true;
+  if (!state.accumulator_joined) return;
+  auto* direct = std::get_if<KittyImageData::Direct>(&chunk.data.value);
+  if (direct == nullptr) {
+    // Not inline data: left for coalescing to refuse, in order.
+    state.accumulator_joined =
+        first && std::holds_alternative<KittyImageData::DirectBin>(chunk.data.value);
+    return;
+  }
+  auto decoded = escape_parser::base64_decode(direct->data);
+  if (!decoded) {
+    // Kept as text, so that coalescing reports it as it would have.
+    state.accumulator_joined = false;
+    return;
+  }
+  if (first) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::max(expected_bytes(chunk), decoded->size()));
+    bytes.insert(bytes.end(), decoded->begin(), decoded->end());
+    chunk.data = KittyImageData{KittyImageData::DirectBin{std::move(bytes)}};
+    return;
+  }
+  auto& joined =
+      std::get<KittyImageData::DirectBin>(transmit_of(state.accumulator.front())->data.value).data;
+  joined.insert(joined.end(), decoded->begin(), decoded->end());
+  chunk.data = KittyImageData{KittyImageData::DirectBin{}};
 }
 
 }  // namespace
@@ -61,6 +106,7 @@ errors::Result<void> TerminalState::kitty_img(KittyImage image) {
         state.accumulated_payload = 0;
         return {};
       }
+      join_chunk(state, *t);
       state.accumulator.push_back(std::move(image));
       return {};
     }
@@ -113,6 +159,12 @@ errors::Result<KittyImage> TerminalState::coalesce_kitty_accumulation(KittyImage
 
   auto joined = [&]() -> errors::Result<std::vector<std::uint8_t>> {
     std::vector<std::uint8_t> bytes;
+    // The chunks joined on arrival are all in the first one.
+    if (auto* bin =
+            std::get_if<KittyImageData::DirectBin>(&transmit_of(chunks.front())->data.value)) {
+      bytes = std::move(bin->data);
+      bin->data.clear();
+    }
     for (auto& chunk : chunks) {
       auto& data = transmit_of(chunk)->data;
       if (auto* direct = std::get_if<KittyImageData::Direct>(&data.value)) {

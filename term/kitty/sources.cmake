@@ -10,6 +10,9 @@ list(APPEND TERM_SOURCES
   kitty/kitty-transmit.cpp)
 list(APPEND TERM_TEST_SOURCES
   kitty/tests/kitty-test-support.cpp
+  kitty/tests/kitty-media-support.cpp
+  kitty/tests/kitty-media-test.cpp
+  kitty/tests/kitty-pty-client-test.cpp
   kitty/tests/kitty-decode-test.cpp
   kitty/tests/kitty-transmit-test.cpp
   kitty/tests/kitty-frames-test.cpp)

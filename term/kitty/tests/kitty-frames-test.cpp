@@ -15,6 +15,16 @@ bool logged(std::string_view needle) {
   return false;
 }
 
+// The command itself is traced on arrival; only error records count here.
+bool logged_error(std::string_view needle) {
+  for (const auto& r : test_support::CaptureLogger::instance().records()) {
+    if (r.level == logging::Level::Error && r.message.find(needle) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 class KittyFrames : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -98,7 +108,7 @@ TEST_F(KittyFrames, UnknownImageAnswersEnoent) {
 TEST_F(KittyFrames, ComposeOnASingleImage) {
   k.feed(apc("a=c,i=1,r=1,c=1"));
   EXPECT_EQ(k.pixels(1), original);
-  EXPECT_FALSE(logged("ComposeFrame"));
+  EXPECT_FALSE(logged_error("ComposeFrame"));
   k.feed(apc("a=c,i=1,r=2,c=1"));
   EXPECT_TRUE(logged("src_frame=2 target_frame=1 but there is only a single frame"));
   k.feed(apc("a=c,i=1"));
@@ -118,7 +128,7 @@ TEST_F(KittyFrames, ComposeCopiesBetweenFrames) {
   // A source beyond the frame copies nothing and is no error.
   test_support::CaptureLogger::instance().clear();
   k.feed(apc("a=c,i=1,r=2,c=1,X=20"));
-  EXPECT_FALSE(logged("ComposeFrame"));
+  EXPECT_FALSE(logged_error("ComposeFrame"));
   k.feed(apc("a=c,i=1,r=1,c=3"));
   EXPECT_TRUE(logged("target_frame 3 is out of range"));
 }

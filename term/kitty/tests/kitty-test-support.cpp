@@ -60,6 +60,97 @@ std::vector<std::uint8_t> zlib(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
+std::vector<std::uint8_t> noise(std::uint32_t width, std::uint32_t height, std::uint32_t channels,
+                                std::uint32_t seed) {
+  std::vector<std::uint8_t> out(std::size_t{width} * height * channels);
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (auto& byte : out) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    byte = static_cast<std::uint8_t>(state >> 11);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> png_header(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> header;
+  put_u32(header, width);
+  put_u32(header, height);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  chunk(out, "IHDR", header);
+  return out;
+}
+
+std::string client_transmission(std::string_view control,
+                                const std::vector<std::uint8_t>& payload) {
+  constexpr std::size_t kPiece = 4096;
+  const std::string text = b64(payload);
+  if (text.size() <= kPiece) return apc(control, text);
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); at += kPiece) {
+    const bool last = at + kPiece >= text.size();
+    std::string keys = at == 0 ? std::string(control) + "," : std::string();
+    keys += last ? "m=0" : "m=1";
+    out += apc(keys, std::string_view(text).substr(at, kPiece));
+  }
+  return out;
+}
+
+std::vector<std::pair<std::int64_t, std::size_t>> cells_showing(const TerminalState& terminal,
+                                                                std::uint32_t id) {
+  std::vector<std::pair<std::int64_t, std::size_t>> out;
+  const Screen& screen = terminal.active_screen();
+  for (std::int64_t row = 0; row < static_cast<std::int64_t>(screen.physical_rows()); ++row) {
+    const surface::Line& line = screen.visible_line(row);
+    for (std::size_t col = 0; col < line.len(); ++col) {
+      const auto cell = line.get_cell(col);
+      if (!cell) continue;
+      const auto images = cell->attrs().images();
+      if (!images) continue;
+      for (const auto& tile : *images) {
+        if (tile.image_id == id) {
+          out.emplace_back(row, col);
+          break;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<std::pair<std::int64_t, std::size_t>> rectangle(std::int64_t row, std::size_t col,
+                                                            std::size_t rows, std::size_t cols) {
+  std::vector<std::pair<std::int64_t, std::size_t>> out;
+  for (std::int64_t r = row; r < row + static_cast<std::int64_t>(rows); ++r) {
+    for (std::size_t c = col; c < col + cols; ++c) out.emplace_back(r, c);
+  }
+  return out;
+}
+
+StoredPixels stored_pixels(const KittyImageState& state, std::uint32_t id) {
+  const auto found = state.id_to_data.find(id);
+  if (found == state.id_to_data.end()) return {};
+  auto locked = found->second->data();
+  if (const auto* rgba = locked->get_if<cell::Rgba8>()) {
+    return {rgba->width, rgba->height, rgba->data};
+  }
+  if (const auto* anim = locked->get_if<cell::AnimRgba8>()) {
+    return {anim->width, anim->height, anim->frames.front()};
+  }
+  return {};
+}
+
+std::vector<std::uint8_t> rgb_to_rgba(const std::vector<std::uint8_t>& rgb) {
+  std::vector<std::uint8_t> out;
+  out.reserve(rgb.size() / 3 * 4);
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    out.insert(out.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+  }
+  return out;
+}
+
 std::vector<std::uint8_t> png(std::uint32_t width, std::uint32_t height,
                               const std::vector<std::uint8_t>& rgba) {
   std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};

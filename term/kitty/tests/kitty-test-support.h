@@ -3,10 +3,12 @@
 // Kitty command streams for terminal tests: APC framing, payloads, a small
 // PNG writer and a way to read exactly what the terminal answered.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "term/terminal/tests/test-support.h"
@@ -28,6 +30,34 @@ std::vector<std::uint8_t> solid(std::uint32_t width, std::uint32_t height,
 std::vector<std::uint8_t> png(std::uint32_t width, std::uint32_t height,
                               const std::vector<std::uint8_t>& rgba);
 std::vector<std::uint8_t> zlib(const std::vector<std::uint8_t>& bytes);
+
+// width x height pixels of `channels` bytes each, pseudo-random from `seed`
+// so that they do not compress.
+std::vector<std::uint8_t> noise(std::uint32_t width, std::uint32_t height, std::uint32_t channels,
+                                std::uint32_t seed);
+// A PNG signature and header only, claiming the given size.
+std::vector<std::uint8_t> png_header(std::uint32_t width, std::uint32_t height);
+// What a client sends for one transmission: the payload's Base64 cut into
+// pieces of at most 4096 bytes, the first carrying `control`, each ending
+// with m=1 except the last (m=0). A payload that fits in one piece is sent
+// as one command without m.
+std::string client_transmission(std::string_view control, const std::vector<std::uint8_t>& payload);
+
+// (visible row, column) of every cell that shows a tile of the image.
+std::vector<std::pair<std::int64_t, std::size_t>> cells_showing(const TerminalState& terminal,
+                                                                std::uint32_t id);
+// The cells of a rectangle, in the order `cells_showing` lists them.
+std::vector<std::pair<std::int64_t, std::size_t>> rectangle(std::int64_t row, std::size_t col,
+                                                            std::size_t rows, std::size_t cols);
+// The pixels of the first frame of a stored image, with its size.
+struct StoredPixels {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+StoredPixels stored_pixels(const KittyImageState& state, std::uint32_t id);
+// RGB to RGBA with opaque alpha.
+std::vector<std::uint8_t> rgb_to_rgba(const std::vector<std::uint8_t>& rgb);
 
 // A 40x10 terminal with cells of 10x20 pixels and kitty graphics enabled.
 struct KittyTerminal {

@@ -42,8 +42,13 @@ TEST_F(KittyTransmit, ImageNumbersGetNewIdsAndAnswers) {
   k.feed(apc("a=t,f=32,s=1,v=1,i=5", px));
   k.feed(apc("a=t,f=32,s=1,v=1,I=7,q=1", px));
   EXPECT_EQ(k.answers(), "");
-  EXPECT_EQ(k.kitty().id_to_data.size(), 3u);
-  EXPECT_EQ(k.kitty().max_image_id, 5u);
+  // The quiet transmission still stores its image, under one past the
+  // largest id so far; remapped numbers leave their earlier images stored.
+  EXPECT_EQ(k.kitty().number_to_id.at(7), 6u);
+  EXPECT_EQ(k.kitty().max_image_id, 6u);
+  std::vector<std::uint32_t> ids;
+  for (const auto& [id, data] : k.kitty().id_to_data) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 5, 6}));
 }
 
 TEST_F(KittyTransmit, ChunksJoinWithTheFirstChunksHeader) {
@@ -57,6 +62,37 @@ TEST_F(KittyTransmit, ChunksJoinWithTheFirstChunksHeader) {
   k.feed(apc("m=0", b64(c)));
   EXPECT_TRUE(k.kitty().accumulator.empty());
   EXPECT_EQ(k.pixels(3), pixels);
+}
+
+TEST_F(KittyTransmit, ABadChunkFailsTheWholeTransmissionInOrder) {
+  const std::string good = b64({1, 2, 3});
+  const std::string file = b64({'/', 'x'});
+  struct Case {
+    std::vector<std::string> middle;  // chunks between the header and the last
+    std::string message;
+  };
+  const Case cases[] = {
+      {{apc("m=1", "!!!!"), apc("m=1", good)},
+       "kitty_img: coalesce_kitty_accumulation: base64 decode: "},
+      {{apc("m=1", good), apc("t=f,m=1", file), apc("m=1", "!!!!")},
+       "kitty_img: coalesce_kitty_accumulation: expected data chunks to be Direct data, found "
+       "File { path: \"/x\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    test_support::CaptureLogger::instance().clear();
+    k.feed(apc("a=t,f=24,s=3,v=1,i=3,m=1", good));
+    for (const auto& chunk : c.middle) k.feed(chunk);
+    k.feed(apc("m=0", good));
+    EXPECT_TRUE(logged(c.message));
+    EXPECT_TRUE(k.kitty().accumulator.empty());
+    EXPECT_TRUE(k.kitty().id_to_data.empty());
+  }
+  // The next transmission starts afresh.
+  k.feed(apc("a=t,f=24,s=3,v=1,i=3,m=1", good));
+  k.feed(apc("m=1", good));
+  k.feed(apc("m=0", good));
+  EXPECT_EQ(k.pixels(3), (Bytes{1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255}));
 }
 
 TEST_F(KittyTransmit, FileChunkInsideATransmissionFails) {
@@ -163,7 +199,9 @@ TEST_F(KittyTransmit, PruningRemovesUnplacedImagesOverTheLimit) {
 }
 
 TEST_F(KittyTransmit, AnOversizedChunkedTransmissionIsDiscarded) {
-  const std::string piece(16 * 1024 * 1024, 'A');
+  // Text that is not Base64 is kept as it came and never decoded, which
+  // keeps this fast; the limit counts payload text either way.
+  const std::string piece(16 * 1024 * 1024, '!');
   for (int i = 0; i < 9; ++i) {
     auto chunk = escape_parser::KittyImage::parse_apc(
         std::string(i == 0 ? "Ga=t,f=32,s=1,v=1,i=1,m=1;" : "Gm=1;") + piece);
