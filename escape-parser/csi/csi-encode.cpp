@@ -11,17 +11,13 @@
 #include <fmt/format.h>
 
 #include "escape-parser/csi/csi.h"
+#include "variant-support/overloaded.h"
 
 namespace escape_parser::csi {
 
 namespace {
 
-template <class... Fs>
-struct Overloaded : Fs... {
-  using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
+using variant_support::Overloaded;
 
 class Writer {
  public:

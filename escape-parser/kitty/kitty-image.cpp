@@ -2,13 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "variant-support/overloaded.h"
+
 namespace escape_parser {
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
+using variant_support::Overloaded;
 
 std::string optional_text(const std::optional<std::uint32_t>& value) {
   return value ? fmt::format("Some({})", *value) : std::string("None");

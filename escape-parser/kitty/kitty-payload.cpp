@@ -20,6 +20,7 @@
 #include "escape-parser/limits.h"
 #include "logging/log.h"
 #include "startup-env/environment.h"
+#include "variant-support/overloaded.h"
 
 namespace escape_parser {
 namespace {
@@ -166,10 +167,7 @@ errors::Result<Bytes> load_shared_memory(const KittyImageData::SharedMem& s) {
   return data;
 }
 
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
+using variant_support::Overloaded;
 
 }  // namespace
 

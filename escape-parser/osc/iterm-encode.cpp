@@ -7,17 +7,13 @@
 #include "escape-parser/base64/base64.h"
 #include "escape-parser/osc/iterm.h"
 #include "escape-parser/osc/osc-text.h"
+#include "variant-support/overloaded.h"
 
 namespace escape_parser::osc {
 
 namespace {
 
-template <class... Fs>
-struct Overloaded : Fs... {
-  using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
+using variant_support::Overloaded;
 
 std::string_view bytes_of(const std::vector<std::uint8_t>& data) {
   return {reinterpret_cast<const char*>(data.data()), data.size()};

@@ -9,6 +9,7 @@
 #include "escape-parser/base64/base64.h"
 #include "escape-parser/osc/osc-text.h"
 #include "escape-parser/osc/osc.h"
+#include "variant-support/overloaded.h"
 
 namespace escape_parser::osc {
 
@@ -16,12 +17,7 @@ using Osc = OperatingSystemCommand;
 
 namespace {
 
-template <class... Fs>
-struct Overloaded : Fs... {
-  using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
+using variant_support::Overloaded;
 
 template <class T, class F>
 std::string list_debug(const std::vector<T>& items, F&& one) {

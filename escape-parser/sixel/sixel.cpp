@@ -2,14 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "variant-support/overloaded.h"
+
 namespace escape_parser {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-
+using variant_support::Overloaded;
 }  // namespace
 
 std::string debug_string(const SixelData& data) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "variant-support/overloaded.h"
+
 namespace term {
 
 std::string Progress::debug_string() const {
@@ -20,12 +22,7 @@ std::string Progress::debug_string() const {
 
 namespace {
 
-template <class... Fs>
-struct Overloaded : Fs... {
-  using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
+using variant_support::Overloaded;
 
 std::string text_size(const std::optional<std::string>& text) {
   return text ? fmt::format("Some(<{} bytes>)", text->size()) : std::string("None");
