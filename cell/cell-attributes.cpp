@@ -64,15 +64,10 @@ std::string FatAttributes::debug_string() const {
       underline_color.debug_string(), foreground.debug_string(), background.debug_string());
 }
 
-CellAttributes::CellAttributes(const CellAttributes& other)
-    : attributes_(other.attributes_),
-      foreground_(other.foreground_),
-      background_(other.background_),
-      fat_(other.fat_ ? std::make_unique<FatAttributes>(*other.fat_) : nullptr) {}
+const SharedHyperlink CellAttributes::kNoHyperlink;
 
-CellAttributes& CellAttributes::operator=(const CellAttributes& other) {
-  if (this != &other) *this = CellAttributes(other);
-  return *this;
+std::unique_ptr<FatAttributes> CellAttributes::copy_fat(const FatAttributes& fat) {
+  return std::make_unique<FatAttributes>(fat);
 }
 
 const CellAttributes& CellAttributes::blank() {
@@ -152,11 +147,6 @@ CellAttributes& CellAttributes::set_underline_color(const ColorAttribute& color)
   fat_mut().underline_color = color;
   deallocate_fat_attributes_if_none();
   return *this;
-}
-
-const SharedHyperlink& CellAttributes::hyperlink() const {
-  static const SharedHyperlink none;
-  return fat_ ? fat_->hyperlink : none;
 }
 
 CellAttributes& CellAttributes::set_hyperlink(SharedHyperlink link) {

@@ -41,8 +41,15 @@ struct FatAttributes {
 class CellAttributes {
  public:
   CellAttributes() = default;
-  CellAttributes(const CellAttributes& other);
-  CellAttributes& operator=(const CellAttributes& other);
+  CellAttributes(const CellAttributes& other)
+      : attributes_(other.attributes_),
+        foreground_(other.foreground_),
+        background_(other.background_),
+        fat_(other.fat_ ? copy_fat(*other.fat_) : nullptr) {}
+  CellAttributes& operator=(const CellAttributes& other) {
+    if (this != &other) *this = CellAttributes(other);
+    return *this;
+  }
   CellAttributes(CellAttributes&&) noexcept = default;
   CellAttributes& operator=(CellAttributes&&) noexcept = default;
 
@@ -102,7 +109,7 @@ class CellAttributes {
   SmallColor small_foreground() const { return foreground_; }
   SmallColor small_background() const { return background_; }
 
-  const SharedHyperlink& hyperlink() const;
+  const SharedHyperlink& hyperlink() const { return fat_ ? fat_->hyperlink : kNoHyperlink; }
   CellAttributes& set_hyperlink(SharedHyperlink link);
 
   // Inserts the placement in z-index order (before an equal z-index).
@@ -140,6 +147,9 @@ class CellAttributes {
     return *this;
   }
   FatAttributes& fat_mut();
+  static std::unique_ptr<FatAttributes> copy_fat(const FatAttributes& fat);
+
+  static const SharedHyperlink kNoHyperlink;
 
   std::uint32_t attributes_ = 0;
   SmallColor foreground_;

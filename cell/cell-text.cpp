@@ -41,10 +41,7 @@ void CellText::assign(std::string_view text, std::size_t width) {
   word_ = address;
 }
 
-void CellText::release() {
-  if (!is_inline()) delete record();
-  word_ = kInlineBit | ' ';
-}
+void CellText::delete_record() { delete record(); }
 
 CellText::CellText(const CellText& other) : word_(other.word_) {
   if (!other.is_inline()) {
@@ -77,11 +74,6 @@ std::string_view CellText::as_str() const {
   std::size_t len = 0;
   while (len < 7 && bytes[len] != 0) ++len;
   return {bytes, len};
-}
-
-std::size_t CellText::width() const {
-  if (!is_inline()) return record()->width;
-  return (word_ & kWideBit) != 0 ? 2 : 1;
 }
 
 }  // namespace cell

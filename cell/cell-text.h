@@ -26,6 +26,15 @@ class CellText {
   explicit CellText(std::string_view grapheme, std::optional<std::size_t> width = std::nullopt,
                     const UnicodeVersion* version = nullptr);
 
+  // One ASCII byte of width 1, as CellText(std::string_view(&byte, 1), 1)
+  // would store it.
+  static CellText ascii(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    CellText text;
+    if (b >= 0x20 && b != 0x7f) text.word_ = kInlineBit | b;
+    return text;
+  }
+
   // A copy of an out-of-line text recomputes its width with the default version.
   CellText(const CellText& other);
   CellText& operator=(const CellText& other);
@@ -35,7 +44,10 @@ class CellText {
 
   std::string_view as_str() const;
   // Inline: 2 when the width bit is set, else 1; out of line: the stored width.
-  std::size_t width() const;
+  std::size_t width() const {
+    if (is_inline()) return (word_ & kWideBit) != 0 ? 2 : 1;
+    return record()->width;
+  }
   bool is_inline() const { return (word_ & kInlineBit) != 0; }
 
   // Equal bytes; the width does not count.
@@ -51,7 +63,11 @@ class CellText {
   };
 
   void assign(std::string_view text, std::size_t width);
-  void release();
+  void release() {
+    if (!is_inline()) delete_record();
+    word_ = kInlineBit | ' ';
+  }
+  void delete_record();
   const OutOfLine* record() const { return reinterpret_cast<const OutOfLine*>(word_); }
 
   std::uint64_t word_;

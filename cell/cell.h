@@ -24,6 +24,12 @@ class Cell {
   static Cell new_grapheme_with_width(std::string_view grapheme, std::size_t width,
                                       CellAttributes attrs);
 
+  // One ASCII byte of width 1: the same cell as new_grapheme_with_width of
+  // that byte and width 1.
+  static Cell new_ascii(char byte, CellAttributes attrs) {
+    return Cell(CellText::ascii(byte), std::move(attrs));
+  }
+
   std::string_view str() const { return text_.as_str(); }
   std::size_t width() const { return text_.width(); }
   const CellText& text() const { return text_; }

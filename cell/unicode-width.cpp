@@ -91,6 +91,13 @@ std::optional<std::size_t> override_width(const UnicodeVersion& v, char32_t c) {
   return it->second;
 }
 
+// Code points whose grapheme break property is Other and that belong to no
+// conjunct: a cluster always ends between two of them, so the common text
+// of ASCII, ideographs and kana needs no break lookup.
+bool always_breaks_between(char32_t c) {
+  return (c >= 0x20 && c < 0x7F) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3041 && c <= 0x3096);
+}
+
 }  // namespace
 
 WidthClass width_class(char32_t c) {
@@ -123,6 +130,14 @@ std::size_t grapheme_column_width(std::string_view grapheme, const UnicodeVersio
     const auto c = static_cast<char32_t>(static_cast<unsigned char>(grapheme[0]));
     if (auto w = override_width(v, c)) return *w;
     return class_width(width_class(c), v);
+  }
+  std::size_t first_end = 0;
+  const char32_t first = utf8::next_lossy(grapheme, first_end);
+  if (first_end == grapheme.size()) {
+    // One code point: no variation sequence, and the sum below is its width.
+    if (v.version >= 14 && has_emoji_presentation(first)) return 2;
+    return std::min<std::size_t>(override_width(v, first).value_or(class_width(width_class(first), v)),
+                                 2);
   }
   if (v.version >= 14) {
     if (const VariationSequence* seq = find_variation_sequence(grapheme)) return seq->emoji ? 2 : 1;
@@ -168,6 +183,7 @@ std::size_t next_grapheme_length(std::string_view text, std::size_t pos) {
   while (cur < text.size()) {
     std::size_t next = cur;
     const char32_t c = utf8::next_lossy(text, next);
+    if (always_breaks_between(prev) && always_breaks_between(c)) break;
     if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
                                          static_cast<utf8proc_int32_t>(c), &state)) {
       break;

@@ -99,6 +99,27 @@ void BM_WriteAsciiLinePlain(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteAsciiLinePlain);
 
+// The same lines written as one run each, as the terminal prints ASCII.
+void BM_WriteAsciiRun(benchmark::State& state) {
+  for (auto _ : state) {
+    surface::Line line(1);
+    line.write_ascii_run(0, kAscii, {}, 2);
+    benchmark::DoNotOptimize(line);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kAscii.size()));
+}
+BENCHMARK(BM_WriteAsciiRun);
+
+void BM_WriteAsciiRunPlain(benchmark::State& state) {
+  for (auto _ : state) {
+    surface::Line line = surface::Line::with_width(80, 1);
+    line.write_ascii_run(0, kAscii, {}, 2);
+    benchmark::DoNotOptimize(line);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kAscii.size()));
+}
+BENCHMARK(BM_WriteAsciiRunPlain);
+
 void BM_WriteMixedAttributesLine(benchmark::State& state) {
   std::vector<cell::CellAttributes> pens(8);
   for (std::size_t i = 0; i < pens.size(); ++i) {

@@ -88,6 +88,20 @@ TEST(CellText, MoveLeavesBlank) {
   EXPECT_EQ(target.as_str(), kFamily);
 }
 
+TEST(CellValue, AsciiCellMatchesTheGeneralConstructor) {
+  CellAttributes attrs;
+  attrs.set_foreground(ColorAttribute::palette(3));
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    const Cell fast = Cell::new_ascii(byte, attrs);
+    const Cell general = Cell::new_grapheme_with_width(std::string_view(&byte, 1), 1, attrs);
+    EXPECT_EQ(fast, general) << b;
+    EXPECT_EQ(fast.str(), general.str()) << b;
+    EXPECT_EQ(fast.width(), general.width()) << b;
+    EXPECT_EQ(fast.text().is_inline(), general.text().is_inline()) << b;
+  }
+}
+
 TEST(CellValue, ConstructionAndSizes) {
   static_assert(sizeof(CellText) == 8);
   static_assert(sizeof(CellAttributes) == 16);

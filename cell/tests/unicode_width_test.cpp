@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <utf8proc.h>
 
 #include <fmt/format.h>
 
 #include "cell/cell.h"
 #include "cell/unicode-width.h"
+#include "utf8/decode.h"
 #include "utf8/encode.h"
 
 namespace cell {
@@ -153,6 +159,52 @@ TEST(CellTextWidth, GraphemeBreakConformance) {
     ++checked;
   }
   EXPECT_GT(checked, 500u);
+}
+
+// Segmentation asks the break rules only where the shortcut for plain
+// text does not decide; the clusters must be those of the rules alone.
+std::vector<std::string> clusters_by_rules(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    utf8proc_int32_t state = 0;
+    std::size_t cur = pos;
+    char32_t prev = utf8::next_lossy(text, cur);
+    while (cur < text.size()) {
+      std::size_t next = cur;
+      const char32_t c = utf8::next_lossy(text, next);
+      if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
+                                           static_cast<utf8proc_int32_t>(c), &state)) {
+        break;
+      }
+      prev = c;
+      cur = next;
+    }
+    out.emplace_back(text.substr(pos, cur - pos));
+    pos = cur;
+  }
+  return out;
+}
+
+TEST(CellGraphemes, PlainTextShortcutKeepsTheClustersOfTheRules) {
+  // Ideographs, kana, ASCII and everything that joins onto them: combining
+  // marks, the kana voicing marks, ZWJ, selectors, skin tones, regional
+  // indicators, Hangul jamo, prepend and spacing marks, CR LF.
+  const std::vector<char32_t> alphabet = {
+      U'a', U' ', U'1', U'#', U'\r', U'\n', 0x4E00, 0x4E2D, 0x9FFF, 0x3041, 0x3093, 0x3096,
+      0x3099, 0x309A, 0x0301, 0x200D, 0xFE0F, 0xFE0E, 0x20E3, 0x1F600, 0x1F469, 0x1F4BB,
+      0x1F3FD, 0x1F1EF, 0x1F1F5, 0x1100, 0x1161, 0x11A8, 0xAC00, 0x0600, 0x0903, 0x0915,
+      0x094D, 0xE0061, 0x2764, 0xFFFD};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (std::size_t n = 1 + rng() % 12; n > 0; --n) {
+      text += utf8::encode(alphabet[rng() % alphabet.size()]);
+    }
+    std::vector<std::string> got;
+    for_each_grapheme(text, [&](std::string_view g) { got.emplace_back(g); });
+    ASSERT_EQ(got, clusters_by_rules(text)) << "round " << round;
+  }
 }
 
 }  // namespace

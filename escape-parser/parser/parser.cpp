@@ -43,17 +43,22 @@ bool inside_device_control(VtState state) {
 
 // The first place where a DCS header can begin: ESC P, the C1 byte DCS, or
 // C2 90, the UTF-8 form of that C1 control. An ESC or C2 at the very end
-// counts too, since the next call may bring the rest. Plain ASCII text is
-// skipped a word at a time, and other escape sequences need no stop.
+// counts too, since the next call may bring the rest. Words without any of
+// the three lead bytes are skipped whole, and other escape sequences need
+// no stop.
 const std::uint8_t* find_header_lead(const std::uint8_t* p, const std::uint8_t* end) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  // Non-zero when some byte of the word equals `byte`.
+  const auto has = [](std::uint64_t word, std::uint8_t byte) {
+    const std::uint64_t x = word ^ (kOnes * byte);
+    return ((x - kOnes) & ~x & kHigh) != 0;
+  };
   while (p < end) {
     while (end - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, sizeof word);
-      const std::uint64_t esc = word ^ (kOnes * 0x1B);
-      if (((esc - kOnes) & ~esc & kHigh) != 0 || (word & kHigh) != 0) break;
+      if (has(word, 0x1B) || has(word, 0x90) || has(word, 0xC2)) break;
       p += 8;
     }
     if (p == end) break;
@@ -88,6 +93,22 @@ class CollectingParserActor final : public ParserActor {
 
  private:
   CollectingActor& collector_;
+};
+
+// Hands text runs and actions straight to an ActionStream.
+class StreamingParserActor final : public ParserActor {
+ public:
+  StreamingParserActor(ParseState& state, ActionStream& stream)
+      : ParserActor(state), stream_(stream) {}
+
+  void print(char32_t c) override { stream_.action(Action::print(c)); }
+  void print_run(std::string_view text) override { stream_.text(text); }
+
+ protected:
+  void deliver(Action&& action) override { stream_.action(std::move(action)); }
+
+ private:
+  ActionStream& stream_;
 };
 
 // Keeps the first action and drops the rest.
@@ -126,6 +147,12 @@ void reentered() {
 void Parser::parse(std::string_view bytes, CollectingActor& collector) {
   CallGuard guard(*this);
   CollectingParserActor actor(state_, collector);
+  feed(bytes, actor);
+}
+
+void Parser::parse(std::string_view bytes, ActionStream& stream) {
+  CallGuard guard(*this);
+  StreamingParserActor actor(state_, stream);
   feed(bytes, actor);
 }
 

@@ -33,6 +33,16 @@
 
 namespace escape_parser {
 
+// Takes actions the moment they are recognised, with printed text in runs,
+// for callers that apply them at once rather than collecting them.
+class ActionStream {
+ public:
+  virtual ~ActionStream() = default;
+  // Well-formed UTF-8 without controls; the same as one Print per character.
+  virtual void text(std::string_view utf8) = 0;
+  virtual void action(Action&& action) = 0;
+};
+
 class Parser {
  public:
   Parser() = default;
@@ -54,6 +64,9 @@ class Parser {
   // Collects into `collector`, merging printed text as CollectingActor::push
   // does, without going through one action per character.
   void parse(std::string_view bytes, CollectingActor& collector);
+
+  // Streams into `stream`; the order is that of the other forms.
+  void parse(std::string_view bytes, ActionStream& stream);
 
   // The appending form: every action is appended to `list` as it comes;
   // consecutive printed characters stay separate Print actions.

@@ -14,6 +14,10 @@ namespace {
 
 constexpr std::string_view kLogTarget = "corvane_escape_parser::parser";
 
+// Parameter bytes that make at most two parameters each, well below the
+// bound of the list.
+constexpr std::ptrdiff_t kShortParamBytes = 64;
+
 // String buffers keep storage up to this size for the next string; larger
 // storage is released when the string is done with.
 constexpr std::size_t kRetainedStringCapacity = 64 * 1024;
@@ -55,6 +59,8 @@ std::size_t text_sequence_length(const std::uint8_t* p, const std::uint8_t* end)
 
 }  // namespace
 
+static_assert(2 * kShortParamBytes + VtParser::kMaxIntermediates < VtParser::kMaxParams);
+
 void VtParser::parse(std::string_view bytes, VTActor& actor) {
   parse(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), actor);
 }
@@ -65,7 +71,10 @@ void VtParser::parse(std::span<const std::uint8_t> bytes, VTActor& actor) {
   while (p < end) {
     const std::uint8_t* next = p;
     switch (state_) {
-      case VtState::Ground: next = ground_run(p, end, actor); break;
+      case VtState::Ground:
+        next = ground_run(p, end, actor);
+        if (next == p && *p == 0x1B) next = whole_csi(p, end, actor);
+        break;
       case VtState::OscString: next = osc_run(p, end); break;
       case VtState::ApcString: next = apc_run(p, end); break;
       case VtState::DcsPassthrough: next = dcs_run(p, end, actor); break;
@@ -374,6 +383,52 @@ const std::uint8_t* VtParser::ground_run(const std::uint8_t* p, const std::uint8
   }
   if (p != begin) actor.print_run(as_text(begin, p));
   return p;
+}
+
+const std::uint8_t* VtParser::whole_csi(const std::uint8_t* p, const std::uint8_t* end,
+                                        VTActor& actor) {
+  // ESC [, an optional private marker, a short run of parameter bytes and a
+  // final byte, all in this call, in one pass. Anything else (intermediates,
+  // controls inside, a colon first, a long or split sequence) is left to the
+  // byte-wise machine, which clears what this pass filled in as it enters
+  // the escape state.
+  if (end - p < 3 || p[1] != '[') return p;
+  const std::uint8_t* q = p + 2;
+  clear();
+  const bool marker = *q >= 0x3C && *q <= 0x3F;
+  if (marker) params_[num_params_++] = CsiParam::P(*q++);
+  const std::uint8_t* const params = q;
+  if (!marker && q < end && *q == ':') return p;
+  const std::uint8_t* const limit = end - params > kShortParamBytes ? params + kShortParamBytes : end;
+  // What `param` does byte by byte, without its bound checks: these bytes
+  // cannot fill the list.
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  std::int64_t value = 0;
+  bool has_value = false;
+  for (; q < limit; ++q) {
+    const auto digit = static_cast<std::int64_t>(*q) - '0';
+    if (digit >= 0 && digit <= 9) {
+      if (value < kMax / 10) {
+        value = value * 10 + digit;
+      } else {
+        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+      }
+      has_value = true;
+      continue;
+    }
+    if (digit < 0 || digit > ';' - '0') break;
+    if (has_value) params_[num_params_++] = CsiParam::Integer(value);
+    has_value = false;
+    value = 0;
+    params_[num_params_++] = CsiParam::P(*q);
+  }
+  if (q == end || *q < 0x40 || *q > 0x7E) return p;
+  has_current_param_ = has_value;
+  current_param_ = value;
+  utf8_return_state_ = marker || q != params ? VtState::CsiParam : VtState::CsiEntry;
+  perform(VtAction::CsiDispatch, *q, actor);
+  state_ = VtState::Ground;
+  return q + 1;
 }
 
 const std::uint8_t* VtParser::csi_param_run(const std::uint8_t* p, const std::uint8_t* end) {

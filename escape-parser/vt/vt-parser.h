@@ -82,6 +82,7 @@ class VtParser {
   // The fast paths of `parse`: each consumes a run of bytes that the current
   // state handles alike and returns the first byte it did not take.
   const std::uint8_t* ground_run(const std::uint8_t* p, const std::uint8_t* end, VTActor& actor);
+  const std::uint8_t* whole_csi(const std::uint8_t* p, const std::uint8_t* end, VTActor& actor);
   const std::uint8_t* csi_param_run(const std::uint8_t* p, const std::uint8_t* end);
   const std::uint8_t* osc_run(const std::uint8_t* p, const std::uint8_t* end);
   const std::uint8_t* apc_run(const std::uint8_t* p, const std::uint8_t* end);

@@ -1,5 +1,6 @@
 #include "surface/line/clustered-line.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "surface/line/fatal.h"
@@ -135,6 +136,31 @@ void ClusteredLine::push_grapheme(std::string_view text, std::size_t width,
     detail::fatalf("a clustered line cannot hold {} columns", new_len);
   }
   last_cell_width_ = recorded_width(width);
+  len_ = static_cast<std::uint32_t>(new_len);
+}
+
+void ClusteredLine::push_ascii_run(std::string_view ascii, const cell::CellAttributes& attrs) {
+  if (ascii.empty()) return;
+  const std::uint64_t new_len = std::uint64_t{len_} + ascii.size();
+  if (new_len > std::numeric_limits<std::uint32_t>::max()) {
+    detail::fatalf("a clustered line cannot hold {} columns", new_len);
+  }
+  std::size_t left = ascii.size();
+  while (left > 0) {
+    std::size_t take = 0;
+    if (!clusters_.empty() && clusters_.back().cell_width < kMaxClusterWidth &&
+        clusters_.back().attrs == attrs) {
+      Cluster& last = clusters_.back();
+      take = std::min(left, kMaxClusterWidth - last.cell_width);
+      last.cell_width = static_cast<std::uint16_t>(last.cell_width + take);
+    } else {
+      take = std::min(left, kMaxClusterWidth);
+      clusters_.push_back(Cluster{static_cast<std::uint16_t>(take), attrs});
+    }
+    left -= take;
+  }
+  text_.append(ascii);
+  last_cell_width_ = 1;
   len_ = static_cast<std::uint32_t>(new_len);
 }
 

@@ -54,6 +54,8 @@ class ClusteredLine {
   std::vector<cell::Cell> to_cells() const;
   void push_cell(const cell::Cell& c);
   void push_grapheme(std::string_view text, std::size_t width, const cell::CellAttributes& attrs);
+  // The same as push_grapheme for each byte with width 1.
+  void push_ascii_run(std::string_view ascii, const cell::CellAttributes& attrs);
   bool trim_trailing_blanks();
   void mark_last_cell_wrapped(bool wrapped);
 

@@ -78,6 +78,49 @@ void Line::write_grapheme(std::size_t x, std::string_view text, std::size_t widt
   set_cell(x, cell::Cell::new_grapheme_with_width(text, width, attrs), seqno);
 }
 
+void Line::write_ascii_run(std::size_t x, std::string_view ascii,
+                           const cell::CellAttributes& attrs, std::uint64_t seqno) {
+  constexpr auto scan_bits = static_cast<std::uint16_t>(LineBits::SCANNED_IMPLICIT_HYPERLINKS |
+                                                        LineBits::HAS_IMPLICIT_HYPERLINKS);
+  while (!ascii.empty()) {
+    if (auto* compressed = clustered()) {
+      // Appending at the end keeps the compressed form; the first cell
+      // otherwise takes the general path (padding, expanding, dropping
+      // implicit links) and the rest follows here.
+      if (x == compressed->len() && !bits_.intersects(scan_bits)) {
+        if (attrs.hyperlink()) bits_.set(LineBits::HAS_HYPERLINK);
+        compressed->push_ascii_run(ascii, attrs);
+        changed(seqno);
+        return;
+      }
+      write_grapheme(x, ascii.substr(0, 1), 1, attrs, seqno);
+      ascii.remove_prefix(1);
+      ++x;
+      continue;
+    }
+    invalidate_link_scan(seqno);
+    changed(seqno);
+    if (attrs.hyperlink()) bits_.set(LineBits::HAS_HYPERLINK);
+    VecStorage& storage = make_vec();
+    if (storage.cells.size() < x + ascii.size()) {
+      storage.resize_with_blank(x + ascii.size(), blank_attrs());
+    }
+    // Only the first cell can follow a wide cell: each later one follows a
+    // cell just written.
+    blank_wide_cell_before(x);
+    for (std::size_t i = 0; i < ascii.size(); ++i) {
+      cell::Cell& target = storage.cells[x + i];
+      if (target.attrs().fat() == nullptr) {
+        // No image placements to carry over.
+        target = cell::Cell::new_ascii(ascii[i], attrs);
+      } else {
+        storage.set_cell(x + i, cell::Cell::new_ascii(ascii[i], attrs), false);
+      }
+    }
+    return;
+  }
+}
+
 void Line::overlay_text_with_attribute(std::size_t start, std::string_view text,
                                        const cell::CellAttributes& attrs, std::uint64_t seqno) {
   std::size_t offset = 0;

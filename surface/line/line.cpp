@@ -47,9 +47,10 @@ Line::Line(Line&& other) noexcept
     : cells_(std::move(other.cells_)),
       zones_(std::move(other.zones_)),
       seqno_(other.seqno_),
-      bits_(other.bits_),
-      appdata_(other.weak_appdata()) {
-  other.clear_appdata();
+      bits_(other.bits_) {
+  // Taking the reference clears the other line's, under its lock alone.
+  detail::SpinGuard guard(other.appdata_lock_);
+  appdata_ = std::move(other.appdata_);
 }
 
 Line& Line::operator=(Line&& other) noexcept {
@@ -58,8 +59,12 @@ Line& Line::operator=(Line&& other) noexcept {
     zones_ = std::move(other.zones_);
     seqno_ = other.seqno_;
     bits_ = other.bits_;
-    store_appdata(other.weak_appdata());
-    other.clear_appdata();
+    std::weak_ptr<void> taken;
+    {
+      detail::SpinGuard guard(other.appdata_lock_);
+      taken = std::move(other.appdata_);
+    }
+    store_appdata(std::move(taken));
   }
   return *this;
 }

@@ -103,6 +103,10 @@ class Line {
   }
   void write_grapheme(std::size_t x, std::string_view text, std::size_t width,
                       const cell::CellAttributes& attrs, std::uint64_t seqno);
+  // Writes each byte of `ascii` (printable ASCII only) as a one-column cell
+  // from `x` on: the same line as write_grapheme byte by byte, in one step.
+  void write_ascii_run(std::size_t x, std::string_view ascii, const cell::CellAttributes& attrs,
+                       std::uint64_t seqno);
   void overlay_text_with_attribute(std::size_t start, std::string_view text,
                                    const cell::CellAttributes& attrs, std::uint64_t seqno);
   void fill_range(std::size_t start, std::size_t end, const cell::Cell& c, std::uint64_t seqno);

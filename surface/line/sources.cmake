@@ -21,6 +21,7 @@ list(APPEND SURFACE_SOURCES
   line/vec-storage.cpp)
 list(APPEND SURFACE_TEST_SOURCES
   line/tests/cell_cluster_test.cpp
+  line/tests/line_ascii_run_test.cpp
   line/tests/line_bounds_test.cpp
   line/tests/line_edit_test.cpp
   line/tests/line_fixture_test.cpp

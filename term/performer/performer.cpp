@@ -67,6 +67,10 @@ void TerminalState::perform_actions(std::vector<escape_parser::Action> actions) 
     Performer performer(*this);
     for (escape_parser::Action& action : actions) performer.perform(std::move(action));
   }
+  alert_if_output_since_focus_lost();
+}
+
+void TerminalState::alert_if_output_since_focus_lost() {
   if (!focused && seqno > lost_focus_seqno && lost_focus_alerted_seqno < lost_focus_seqno) {
     lost_focus_alerted_seqno = seqno;
     raise_alert(Alert::OutputSinceFocusLost{});
@@ -117,7 +121,7 @@ void Performer::end_pending_tmux_title() {
   state_.tmux_title_truncated = false;
 }
 
-void Performer::perform(Action action) {
+void Performer::perform(Action&& action) {
   if (logging::enabled(logging::Level::Debug, kTarget)) {
     logging::debug(kTarget, "perform {}", loggable_form(action));
   }

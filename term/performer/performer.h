@@ -20,7 +20,8 @@ class Performer {
   // Prints what is still pending.
   ~Performer() { flush_print(); }
 
-  void perform(escape_parser::Action action);
+  // Payloads may be moved out of the action.
+  void perform(escape_parser::Action&& action);
 
   // Appends to the tmux title being collected, else to the pending text.
   void print(char32_t c);
@@ -47,6 +48,11 @@ class Performer {
   // `width` 0 means: compute it.
   void print_cluster(std::string_view cluster, std::size_t width, bool trace);
   void print_ascii_run(std::string_view run, bool trace);
+  // Text that is not all ASCII; `default_widths` when no width overrides
+  // are configured.
+  void print_segment(std::string_view segment, bool default_widths, bool trace);
+  // The cursor, wrap and insert steps of printing one cluster of a known width.
+  void place_cluster(std::string_view cluster, std::size_t width, bool trace);
   void wrap_to_next_line();
 
   TerminalState& state_;

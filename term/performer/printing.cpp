@@ -12,6 +12,7 @@
 #include "logging/log.h"
 #include "term/performer/charsets.h"
 #include "term/performer/performer.h"
+#include "utf8/decode.h"
 
 namespace term {
 
@@ -38,6 +39,16 @@ std::optional<std::string> nfc_if_changed(std::string_view text) {
   std::free(normalized);
   if (out == text) return std::nullopt;
   return out;
+}
+
+// Printable ASCII, ideographs and kana: their grapheme break property is
+// Other and they join no conjunct, so a cluster always ends between two of
+// them; their widths are the same under every Unicode version. 0 for any
+// other code point.
+std::size_t plain_width(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return 1;
+  if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3041 && c <= 0x3096)) return 2;
+  return 0;
 }
 
 }  // namespace
@@ -80,11 +91,35 @@ void Performer::flush_print() {
                       static_cast<unsigned char>(text[k]) < 0x80)) {
       ++k;
     }
-    cell::for_each_grapheme(text.substr(i, k - i),
-                            [&](std::string_view cluster) { print_cluster(cluster, 0, trace); });
+    print_segment(text.substr(i, k - i), ascii_is_narrow, trace);
     i = k;
   }
   pending.clear();
+}
+
+void Performer::print_segment(std::string_view segment, bool default_widths, bool trace) {
+  const CharSet charset = state_.shift_out ? state_.g1_charset : state_.g0_charset;
+  const bool plain_allowed = default_widths && charset == CharSet::Ascii;
+  std::size_t pos = 0;
+  while (pos < segment.size()) {
+    if (plain_allowed) {
+      // A plain code point followed by another (or by the end) is a cluster
+      // of its own, with the width of its class: no segmentation needed.
+      std::size_t next = pos;
+      const char32_t c = utf8::next_lossy(segment, next);
+      if (std::size_t width = plain_width(c)) {
+        std::size_t after = next;
+        if (next == segment.size() || plain_width(utf8::next_lossy(segment, after)) != 0) {
+          place_cluster(segment.substr(pos, next - pos), width, trace);
+          pos = next;
+          continue;
+        }
+      }
+    }
+    const std::size_t len = cell::detail::next_grapheme_length(segment, pos);
+    print_cluster(segment.substr(pos, len), 0, trace);
+    pos += len;
+  }
 }
 
 void Performer::print_ascii_run(std::string_view run, bool trace) {
@@ -103,18 +138,23 @@ void Performer::print_ascii_run(std::string_view run, bool trace) {
     surface::Line& line = screen.visible_line_mut(s.cursor.y);
     const std::size_t right_margin = s.left_and_right_margins.end;
     std::size_t x = std::min(s.cursor.x, screen.physical_cols() - 1);
-    for (; i < run.size(); ++i) {
-      line.write_grapheme(x, run.substr(i, 1), 1, s.pen, s.seqno);
+    while (i < run.size()) {
       if (x + 1 < right_margin) {
-        ++x;
+        // Every byte up to the one before the margin moves the cursor on.
+        const std::size_t n = std::min(run.size() - i, right_margin - 1 - x);
+        line.write_ascii_run(x, run.substr(i, n), s.pen, s.seqno);
+        x += n;
+        i += n;
         s.wrap_next = false;
-      } else if (s.dec_auto_wrap) {
-        s.wrap_next = true;
-        ++i;
-        break;
-      } else {
-        s.wrap_next = false;
+        continue;
       }
+      line.write_grapheme(x, run.substr(i, 1), 1, s.pen, s.seqno);
+      ++i;
+      if (s.dec_auto_wrap) {
+        s.wrap_next = true;
+        break;
+      }
+      s.wrap_next = false;
     }
     s.cursor.x = x;
   }
@@ -155,6 +195,11 @@ void Performer::print_cluster(std::string_view cluster, std::size_t width, bool 
     width = 1;
   }
 
+  place_cluster(cluster, width, trace);
+}
+
+void Performer::place_cluster(std::string_view cluster, std::size_t width, bool trace) {
+  TerminalState& s = state_;
   if (s.wrap_next) wrap_to_next_line();
 
   Screen& screen = s.active_screen();

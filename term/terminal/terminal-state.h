@@ -64,6 +64,8 @@ class TerminalState {
 
   // Applies one batch of actions; the sequence number grows by one per call.
   void perform_actions(std::vector<escape_parser::Action> actions);
+  // What ends every batch: the alert for output after focus was lost.
+  void alert_if_output_since_focus_lost();
   void focus_changed(bool focused);
   void resize(const TerminalSize& size);
   // Keeps the cursor's line and what is below it, moved to the top of an

@@ -2,14 +2,31 @@
 
 #include <utility>
 
+#include "logging/log.h"
+#include "term/performer/performer.h"
+
 namespace term {
 
 namespace {
+
+constexpr std::string_view kPerformerTarget = "corvane_term::terminalstate::performer";
 
 class DiscardingSink final : public ByteSink {
  public:
   errors::Result<void> write(std::string_view) override { return {}; }
   errors::Result<void> flush() override { return {}; }
+};
+
+// Applies each action as the parser recognises it: the same order and the
+// same batch as collecting them first, without building the list.
+class PerformingStream final : public escape_parser::ActionStream {
+ public:
+  explicit PerformingStream(Performer& performer) : performer_(performer) {}
+  void text(std::string_view utf8) override { performer_.print_text(utf8); }
+  void action(escape_parser::Action&& action) override { performer_.perform(std::move(action)); }
+
+ private:
+  Performer& performer_;
 };
 
 }  // namespace
@@ -36,8 +53,36 @@ errors::Result<std::unique_ptr<Terminal>> Terminal::create(const TerminalSize& s
 }
 
 void Terminal::advance_bytes(std::string_view bytes) {
-  parser_.parse(bytes, collected_);
-  perform_actions(collected_.take());
+  if (advancing_) {
+    // The parser is busy with the batch that raised the alert.
+    reentered_bytes_.append(bytes);
+    return;
+  }
+  advancing_ = true;
+  apply_batch(bytes);
+  while (!reentered_bytes_.empty()) {
+    const std::string more = std::exchange(reentered_bytes_, {});
+    apply_batch(more);
+  }
+  advancing_ = false;
+}
+
+void Terminal::apply_batch(std::string_view bytes) {
+  if (logging::enabled(logging::Level::Debug, kPerformerTarget)) {
+    // The performer's debug records name every action as the parser
+    // collected it, printed text in merged runs: keep that form.
+    escape_parser::CollectingActor collected;
+    parser_.parse(bytes, collected);
+    perform_actions(collected.take());
+    return;
+  }
+  seqno += 1;
+  {
+    Performer performer(*this);
+    PerformingStream stream(performer);
+    parser_.parse(bytes, stream);
+  }
+  alert_if_output_since_focus_lost();
 }
 
 }  // namespace term

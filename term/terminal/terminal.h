@@ -29,7 +29,8 @@ class Terminal : public TerminalState {
                                                           std::unique_ptr<ByteSink> writer);
 
   // Parses the bytes (sequences may be split across calls) and applies the
-  // resulting actions as one batch.
+  // resulting actions as one batch. Bytes handed over from inside a batch
+  // (by an alert handler) follow as their own batch once it is done.
   void advance_bytes(std::string_view bytes);
 
   escape_parser::Parser& parser() { return parser_; }
@@ -38,8 +39,11 @@ class Terminal : public TerminalState {
   Terminal(const TerminalSize& size, SharedTerminalConfiguration config, std::string term_program,
            std::string term_version, std::unique_ptr<AnswerWriter> writer);
 
+  void apply_batch(std::string_view bytes);
+
   escape_parser::Parser parser_;
-  escape_parser::CollectingActor collected_;
+  bool advancing_ = false;
+  std::string reentered_bytes_;
 };
 
 // A sink that drops everything, for terminals whose answers nobody reads.

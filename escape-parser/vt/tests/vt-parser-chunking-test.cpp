@@ -83,5 +83,34 @@ TEST(VtParserChunking, RandomBytesGiveTheSameCallbacksHoweverSplit) {
   }
 }
 
+TEST(VtParserChunking, RandomCsiSequencesGiveTheSameCallbacksWholeOrByteWise) {
+  // Whole sequences in one call take the short path; the per-byte machine
+  // is the reference. Parameter lists run past the short bound and past
+  // the list's capacity, numbers past 64 bits.
+  std::mt19937 rng(7);
+  const std::string param_bytes = "0123456789;;::";
+  const std::string odd_bytes = "<=>? !$\x07\r\x18\x1bx\x9b";
+  std::uniform_int_distribution<int> kind(0, 9);
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes;
+    for (int seq = 0; seq < 60; ++seq) {
+      bytes += "\x1b[";
+      if (kind(rng) < 3) bytes += "<=>?"[rng() % 4];
+      const int length = kind(rng) == 0 ? 40 + static_cast<int>(rng() % 600)
+                                        : static_cast<int>(rng() % 20);
+      for (int i = 0; i < length; ++i) {
+        bytes += kind(rng) == 0 ? odd_bytes[rng() % odd_bytes.size()]
+                                : param_bytes[rng() % param_bytes.size()];
+      }
+      if (kind(rng) == 0) bytes += std::string(25, '9');
+      bytes += static_cast<char>(0x40 + rng() % 0x3F);
+      if (kind(rng) < 4) bytes += "text";
+    }
+    const Events reference = parse_byte_by_byte(bytes);
+    ASSERT_EQ(testing::parse_all(bytes), reference) << "round " << round;
+    ASSERT_EQ(parse_in_chunks(bytes, rng, 97), reference) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace escape_parser

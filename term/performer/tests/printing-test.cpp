@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "term/terminal/tests/test-support.h"
 
@@ -202,6 +206,71 @@ TEST(Printing, TextArrivingCharacterByCharacterPrintsTheSame) {
   split->perform_actions(std::move(actions));
   for (VisibleRowIndex y = 0; y < 4; ++y) EXPECT_EQ(whole.row(y), split.row(y)) << y;
   EXPECT_EQ(whole->cursor_pos(), split->cursor_pos());
+}
+
+// Every line's cells as text, width and attributes, whatever its storage.
+std::vector<std::string> cell_dump(testing::TestTerminal& t) {
+  std::vector<std::string> out;
+  const Screen& screen = t->active_screen();
+  for (PhysRowIndex row = 0; row < screen.line_count(); ++row) {
+    std::string text;
+    const surface::Line& line = screen.line(row);
+    for (const surface::CellRef& c : line.visible_cells()) {
+      text += fmt::format("{}:{}:{}|", c.str(), c.width(), c.attrs().debug_string());
+    }
+    text += line.last_cell_was_wrapped() ? "+" : "-";
+    out.push_back(std::move(text));
+  }
+  return out;
+}
+
+TEST(Printing, AsciiRunsPrintAsTheyDoOneByteAtATime) {
+  // Text between cursor moves, margins, wrap and insert modes, colours and
+  // character sets; one batch against one call per byte, where every run
+  // is a single character.
+  const std::vector<std::string> steps = {
+      "\x1b[?69h\x1b[3;9s", "\x1b[?69l", "\x1b[?7l", "\x1b[?7h", "\x1b[4h", "\x1b[4l",
+      "\x1b[31m",  "\x1b[48;2;1;2;3m", "\x1b[m", "\x1b(0", "\x1b(B", "\r\n", "\r", "\n",
+      "\x1b[2;5r", "\x1b[r", "\x1b[K", "\x1b[2@", "\x1b[3P", "日本", "ひらがな", "\x1b[6G"};
+  std::mt19937 rng(99);
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 150; ++i) {
+      switch (rng() % 4) {
+        case 0:
+          bytes += steps[rng() % steps.size()];
+          break;
+        case 1:
+          bytes += fmt::format("\x1b[{};{}H", 1 + rng() % 6, 1 + rng() % 14);
+          break;
+        default:
+          for (std::size_t n = rng() % 30; n > 0; --n) {
+            bytes += static_cast<char>(0x20 + rng() % 0x5f);
+          }
+      }
+    }
+    auto whole = make_terminal(12, 6);
+    auto by_byte = make_terminal(12, 6);
+    whole.feed(bytes);
+    for (char c : bytes) by_byte.feed(std::string_view(&c, 1));
+    ASSERT_EQ(cell_dump(whole), cell_dump(by_byte)) << "round " << round;
+    EXPECT_EQ(whole->cursor_pos().x, by_byte->cursor_pos().x);
+    EXPECT_EQ(whole->cursor_pos().y, by_byte->cursor_pos().y);
+    EXPECT_EQ(whole->wrap_next, by_byte->wrap_next);
+  }
+}
+
+TEST(Printing, MarksAfterIdeographsAndKanaJoinThem) {
+  // Ideographs and kana are printed without segmentation only when the
+  // next character cannot join them.
+  auto t = make_terminal(20, 2);
+  t.feed("日\xcc\x81本か\xe3\x82\x99x\xef\xb8\x8f中");
+  EXPECT_EQ(t.cell_text(0, 0), "日\xcc\x81");
+  EXPECT_EQ(t.cell_text(2, 0), "本");
+  EXPECT_EQ(t.cell_text(4, 0), "か\xe3\x82\x99");
+  EXPECT_EQ(t.cell_text(6, 0), "x\xef\xb8\x8f");
+  EXPECT_EQ(t.cell_text(7, 0), "中");
+  EXPECT_EQ(t->cursor_pos().x, 9u);
 }
 
 TEST(Printing, TmuxTitleTakesPrintedText) {

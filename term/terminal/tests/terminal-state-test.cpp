@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "term/terminal/tests/test-support.h"
@@ -17,6 +19,29 @@ std::size_t count_alerts(const std::vector<Alert>& alerts, std::size_t variant) 
 }
 
 constexpr std::size_t kOutputSinceFocusLost = 8;
+
+// Feeds bytes back into its terminal on the first bell.
+class FeedingAlerts : public AlertHandler {
+ public:
+  explicit FeedingAlerts(Terminal& terminal) : terminal_(terminal) {}
+  void alert(const Alert& alert) override {
+    if (!std::holds_alternative<Alert::Bell>(alert.value) || fed_) return;
+    fed_ = true;
+    terminal_.advance_bytes("B\r\n");
+  }
+
+ private:
+  Terminal& terminal_;
+  bool fed_ = false;
+};
+
+TEST(TerminalState, BytesFedFromAnAlertFollowTheBatchThatRaisedIt) {
+  auto t = make_terminal(10, 3, false);
+  t->set_alert_handler(std::make_unique<FeedingAlerts>(*t));
+  t.feed("A\x07" "C\r\n");
+  EXPECT_EQ(t.row(0), "AC");
+  EXPECT_EQ(t.row(1), "B");
+}
 
 TEST(TerminalState, NewTerminalDefaults) {
   auto t = make_terminal(80, 24);
