@@ -14,37 +14,14 @@
 #include "escape-parser/parser/collecting-actor.h"
 #include "escape-parser/parser/parser.h"
 #include "escape-parser/parser/status-text-sink.h"
+#include "escape-parser/parser/tests/parser-test-support.h"
 
 namespace {
 
 using escape_parser::Action;
 using escape_parser::CollectingActor;
-using escape_parser::DeviceControlMode;
 using escape_parser::Parser;
-
-// Printed text merged, control-mode event lists flattened: the stream as it
-// must come out whatever the pieces were.
-std::vector<Action> normalised(std::vector<Action> actions) {
-  CollectingActor out;
-  for (Action& action : actions) {
-    if (const auto* run = action.as_print_string()) {
-      out.push_text(run->text);
-      continue;
-    }
-    if (DeviceControlMode* mode = action.as_device_control()) {
-      if (auto* events = mode->as_tmux_events()) {
-        for (auto& event : *events) {
-          DeviceControlMode::TmuxEventList one;
-          one.push_back(std::move(event));
-          out.push(Action::device_control(DeviceControlMode::tmux_events(std::move(one))));
-        }
-        continue;
-      }
-    }
-    out.push(std::move(action));
-  }
-  return out.take();
-}
+using escape_parser::testing::normalised;
 
 [[noreturn]] void report_difference(const std::vector<Action>& a, const std::vector<Action>& b) {
   const std::size_t n = std::min(a.size(), b.size());
