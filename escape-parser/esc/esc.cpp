@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "escape-parser/vt/utf8.h"
+#include "utf8/encode.h"
 
 namespace escape_parser {
 namespace {
@@ -60,7 +60,7 @@ constexpr std::array<NamedCode, 42> kCodes = {{
     {EscCode::F4Press, "F4Press"},
 }};
 
-void append_char(std::string& out, std::uint8_t byte) { append_utf8(out, byte); }
+void append_char(std::string& out, std::uint8_t byte) { utf8::append(out, byte); }
 
 std::string quoted(std::uint8_t byte) {
   std::string out = "'";

@@ -4,7 +4,7 @@
 
 #include "escape-parser/base64/base64.h"
 #include "escape-parser/kitty/kitty-image.h"
-#include "escape-parser/vt/utf8.h"
+#include "utf8/validate.h"
 
 namespace escape_parser {
 namespace {
@@ -110,7 +110,7 @@ std::optional<std::string> decode_name(std::string_view payload) {
   auto decoded = base64_decode(payload);
   if (!decoded) return std::nullopt;
   std::string name(decoded->begin(), decoded->end());
-  if (!is_valid_utf8(name)) return std::nullopt;
+  if (!utf8::is_valid(name)) return std::nullopt;
   return name;
 }
 
@@ -132,7 +132,7 @@ std::optional<KittyImageTransmit> parse_transmit(const Keys& keys, std::string_v
   if (medium.size() != 1) return std::nullopt;
   switch (medium[0]) {
     case 'd':
-      if (!is_valid_utf8(payload)) return std::nullopt;
+      if (!utf8::is_valid(payload)) return std::nullopt;
       t.data.value = KittyImageData::Direct{std::string(payload)};
       break;
     case 'f':
@@ -271,7 +271,7 @@ std::optional<KittyImage> KittyImage::parse_apc(std::string_view body) {
   const std::string_view control = body.substr(0, semicolon);
   const std::string_view payload =
       semicolon == std::string_view::npos ? std::string_view() : body.substr(semicolon + 1);
-  if (!is_valid_utf8(control)) return std::nullopt;
+  if (!utf8::is_valid(control)) return std::nullopt;
 
   const auto keys = Keys::parse(control);
   if (!keys) return std::nullopt;

@@ -4,11 +4,6 @@
 // well-formed sequences of the Unicode standard, lead bytes 0xC2 to 0xF4.
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-
-#include "utf8/encode.h"
-#include "utf8/validate.h"
 
 namespace escape_parser {
 
@@ -38,10 +33,5 @@ class Utf8Decoder {
   State state_ = State::Start;
   char32_t code_point_ = 0;
 };
-
-// Kept only for the areas of this library that still name the old functions;
-// new code uses utf8/validate.h and utf8/encode.h.
-inline bool is_valid_utf8(std::string_view bytes) { return utf8::is_valid(bytes); }
-inline void append_utf8(std::string& out, char32_t c) { utf8::append(out, c); }
 
 }  // namespace escape_parser

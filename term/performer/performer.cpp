@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "utf8/encode.h"
 
 namespace term {
 
@@ -39,26 +40,6 @@ std::string loggable_form(const Action& action) {
   return std::string(action.kind_name());
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xc0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xe0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x110000) {
-    out += static_cast<char>(0xf0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    out += "\xef\xbf\xbd";
-  }
-}
-
 }  // namespace
 
 void TerminalState::perform_actions(std::vector<escape_parser::Action> actions) {
@@ -80,10 +61,10 @@ void TerminalState::alert_if_output_since_focus_lost() {
 void Performer::print(char32_t c) {
   if (state_.tmux_title) {
     std::string encoded;
-    append_utf8(encoded, c);
+    utf8::append(encoded, c);
     append_to_tmux_title(encoded);
   } else {
-    append_utf8(state_.pending_print, c);
+    utf8::append(state_.pending_print, c);
   }
 }
 
