@@ -27,7 +27,10 @@ struct FatAttributes {
 
   FatAttributes() = default;
   FatAttributes(const FatAttributes& other);
+  FatAttributes(FatAttributes&&) = default;
+  // Copy, then move into place (the move must exist, or this would call itself).
   FatAttributes& operator=(const FatAttributes& other);
+  FatAttributes& operator=(FatAttributes&&) = default;
 
   bool is_empty() const {
     return image.empty() && !hyperlink && underline_color.is_default() && foreground.is_default() &&

@@ -186,6 +186,20 @@ TEST(CellAttributes, CopyAndEquality) {
   EXPECT_EQ(d, e);
 }
 
+TEST(FatAttributes, AssignmentCopiesThePlacements) {
+  FatAttributes a;
+  a.foreground = ColorAttribute::palette(1);
+  a.image.push_back(placement(0, 7, 1));
+  FatAttributes b;
+  b = a;
+  EXPECT_EQ(a, b);
+  ASSERT_EQ(b.image.size(), 1u);
+  EXPECT_NE(b.image.front().get(), a.image.front().get());
+  const FatAttributes& same = b;
+  b = same;
+  EXPECT_EQ(a, b);
+}
+
 TEST(CellColorAttribute, FromSpecAndEquality) {
   EXPECT_EQ(ColorAttribute::from(ColorSpec::default_color()), ColorAttribute::default_color());
   EXPECT_EQ(ColorAttribute::from(ColorSpec::palette(9)), ColorAttribute::palette(9));
