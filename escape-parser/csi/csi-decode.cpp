@@ -105,6 +105,20 @@ class CsiDecoder {
  public:
   explicit CsiDecoder(CsiParser& parser) : p_(parser) {}
 
+  // The next value of a parser with something left. One result object
+  // throughout (a single return), so that the value is built where the
+  // caller wants it instead of being moved there.
+  std::optional<CSI> decode_remaining() {
+    const Params taken = *p_.remaining_;
+    p_.remaining_.reset();
+    std::optional<CSI> value = decode(taken);
+    if (!value) {
+      value.emplace(
+          Unspecified{std::vector<CsiParam>(taken.begin(), taken.end()), p_.truncated_, p_.control_});
+    }
+    return value;
+  }
+
   std::optional<CSI> decode(Params taken) {
     switch (p_.control_) {
       case '@':
@@ -228,28 +242,28 @@ class CsiDecoder {
   static std::optional<CSI> counted(Params p) {
     auto n = count(p);
     if (!n) return std::nullopt;
-    return CSI(V{*n});
+    return std::make_optional<CSI>(V{*n});
   }
 
   template <class V>
   static std::optional<CSI> positioned(Params p) {
     auto n = one_based(p);
     if (!n) return std::nullopt;
-    return CSI(V{*n});
+    return std::make_optional<CSI>(V{*n});
   }
 
   template <class V>
   static std::optional<CSI> line_col(Params p) {
     auto lc = line_and_column(p);
     if (!lc) return std::nullopt;
-    return CSI(V{lc->line, lc->col});
+    return std::make_optional<CSI>(V{lc->line, lc->col});
   }
 
   template <class V, class E>
   static std::optional<CSI> selected(Params p, std::int64_t max) {
     auto n = selector(p, max);
     if (!n) return std::nullopt;
-    return CSI(V{static_cast<E>(*n)});
+    return std::make_optional<CSI>(V{static_cast<E>(*n)});
   }
 
   template <class V>
@@ -260,7 +274,7 @@ class CsiDecoder {
     auto n = integer_at_most(rest.front(), kU16Max);
     if (!n) return std::nullopt;
     advance(rest, 1);
-    return CSI(Mode(V{DecPrivateMode::from_number(static_cast<std::uint16_t>(*n))}));
+    return std::make_optional<CSI>(Mode(V{DecPrivateMode::from_number(static_cast<std::uint16_t>(*n))}));
   }
 
   template <class V>
@@ -269,7 +283,7 @@ class CsiDecoder {
     auto n = integer_at_most(taken.front(), kU16Max);
     if (!n) return std::nullopt;
     advance(taken, 1);
-    return CSI(Mode(V{TerminalMode::from_number(static_cast<std::uint16_t>(*n))}));
+    return std::make_optional<CSI>(Mode(V{TerminalMode::from_number(static_cast<std::uint16_t>(*n))}));
   }
 
   std::optional<CSI> mouse(Params p) const {
@@ -311,7 +325,7 @@ class CsiDecoder {
     if (!button) return std::nullopt;
     const auto modifiers =
         input_types::Modifiers::from_bits(static_cast<std::uint16_t>((*b & 0x1C) >> 1));
-    return CSI(MouseReport(MouseReport::SGR1006{
+    return std::make_optional<CSI>(MouseReport(MouseReport::SGR1006{
         static_cast<std::uint16_t>(*x), static_cast<std::uint16_t>(*y), *button, modifiers}));
   }
   std::optional<CSI> device_attributes(Params p) {
@@ -319,18 +333,18 @@ class CsiDecoder {
     if (first_is('>') || first_is('=')) {
       const bool plain = p.size() == 1 || (p.size() == 2 && p[1].as_integer() == 0);
       if (!plain) return std::nullopt;
-      if (first_is('>')) return CSI(Device(Device::RequestSecondaryDeviceAttributes{}));
-      return CSI(Device(Device::RequestTertiaryDeviceAttributes{}));
+      if (first_is('>')) return std::make_optional<CSI>(Device(Device::RequestSecondaryDeviceAttributes{}));
+      return std::make_optional<CSI>(Device(Device::RequestTertiaryDeviceAttributes{}));
     }
     if (p.empty() || (p.size() == 1 && p[0].as_integer() == 0)) {
-      return CSI(Device(Device::RequestPrimaryDeviceAttributes{}));
+      return std::make_optional<CSI>(Device(Device::RequestPrimaryDeviceAttributes{}));
     }
     return std::nullopt;
   }
 
   static std::optional<CSI> device_attributes_reply(Params p) {
     auto wrap = [](DeviceAttributes attrs) {
-      return CSI(Device(Device::DeviceAttributes{std::move(attrs)}));
+      return std::make_optional<CSI>(Device(Device::DeviceAttributes{std::move(attrs)}));
     };
     if (p.size() == 2 && p[1].as_integer() == 6) return wrap(DeviceAttributes::Vt102{});
     if (p.size() == 4 && p[1].as_integer() == 1 && is_byte(p[2], ';')) {
@@ -367,7 +381,7 @@ class CsiDecoder {
     for (std::size_t i = 2; i < entries.size(); ++i) {
       if (entries[i]) g.value.push_back(*entries[i]);
     }
-    return CSI(Device(Device::XtSmGraphics{std::move(g)}));
+    return std::make_optional<CSI>(Device(Device::XtSmGraphics{std::move(g)}));
   }
 
   static std::optional<CSI> character_path(Params p) {
@@ -387,7 +401,7 @@ class CsiDecoder {
     } else if (!body.empty()) {
       return std::nullopt;
     }
-    return CSI(CSI::SelectCharacterPath{static_cast<CharacterPath>(path), n});
+    return std::make_optional<CSI>(CSI::SelectCharacterPath{static_cast<CharacterPath>(path), n});
   }
 
   std::optional<CSI> key_modifier(Params p) {
@@ -401,7 +415,7 @@ class CsiDecoder {
       if (!v) return std::nullopt;
       mode.value = *v;
     }
-    return CSI(Mode(mode));
+    return std::make_optional<CSI>(Mode(mode));
   }
 
   std::optional<CSI> sgr(Params taken) {
@@ -411,27 +425,27 @@ class CsiDecoder {
     auto decoded = decode_sgr(taken);
     if (!decoded) return std::nullopt;
     if (decoded->advance > 0) advance(taken, decoded->advance);
-    return CSI(std::move(decoded->value));
+    return std::make_optional<CSI>(std::move(decoded->value));
   }
 
   static std::optional<CSI> status(Params p) {
     if (p.size() != 1) return std::nullopt;
-    if (p[0].as_integer() == 6) return CSI(Cursor(Cursor::RequestActivePositionReport{}));
-    if (p[0].as_integer() == 5) return CSI(Device(Device::StatusReport{}));
+    if (p[0].as_integer() == 6) return std::make_optional<CSI>(Cursor(Cursor::RequestActivePositionReport{}));
+    if (p[0].as_integer() == 5) return std::make_optional<CSI>(Device(Device::StatusReport{}));
     return std::nullopt;
   }
 
   static std::optional<CSI> p_final(Params p) {
-    if (p.size() == 1 && is_byte(p[0], '!')) return CSI(Device(Device::SoftReset{}));
+    if (p.size() == 1 && is_byte(p[0], '!')) return std::make_optional<CSI>(Device(Device::SoftReset{}));
     if (p.size() == 2 && is_byte(p[1], '$')) {
       auto n = integer_at_most(p[0], kU16Max);
       if (!n) return std::nullopt;
-      return CSI(Mode(Mode::QueryMode{TerminalMode::from_number(static_cast<std::uint16_t>(*n))}));
+      return std::make_optional<CSI>(Mode(Mode::QueryMode{TerminalMode::from_number(static_cast<std::uint16_t>(*n))}));
     }
     if (p.size() == 3 && is_byte(p[0], '?') && is_byte(p[2], '$')) {
       auto n = integer_at_most(p[1], kU16Max);
       if (!n) return std::nullopt;
-      return CSI(Mode(
+      return std::make_optional<CSI>(Mode(
           Mode::QueryDecPrivateMode{DecPrivateMode::from_number(static_cast<std::uint16_t>(*n))}));
     }
     return std::nullopt;
@@ -442,11 +456,11 @@ class CsiDecoder {
       if (p.size() != 2) return std::nullopt;
       auto n = integer_at_most(p[0], 6);
       if (!n) return std::nullopt;
-      return CSI(Cursor(Cursor::CursorStyle{static_cast<CursorStyle>(*n)}));
+      return std::make_optional<CSI>(Cursor(Cursor::CursorStyle{static_cast<CursorStyle>(*n)}));
     }
     if (first_is('>')) {
       if (p.size() == 1 || (p.size() == 2 && p[1].as_integer() == 0)) {
-        return CSI(Device(Device::RequestTerminalNameAndVersion{}));
+        return std::make_optional<CSI>(Device(Device::RequestTerminalNameAndVersion{}));
       }
     }
     return std::nullopt;
@@ -465,15 +479,15 @@ class CsiDecoder {
     } else if (!p.empty()) {
       return std::nullopt;
     }
-    if (!top_bottom && p.empty()) return CSI(Cursor(Cursor::SaveCursor{}));
+    if (!top_bottom && p.empty()) return std::make_optional<CSI>(Cursor(Cursor::SaveCursor{}));
     if ((first && (*first < 0 || *first > kU32Max)) ||
         (second && (*second < 0 || *second > kU32Max))) {
       return std::nullopt;
     }
     const OneBased a{first && *first != 0 ? static_cast<std::uint32_t>(*first) : 1u};
     const OneBased b{second && *second != 0 ? static_cast<std::uint32_t>(*second) : kMaxOneBased};
-    if (top_bottom) return CSI(Cursor(Cursor::SetTopAndBottomMargins{a, b}));
-    return CSI(Cursor(Cursor::SetLeftAndRightMargins{a, b}));
+    if (top_bottom) return std::make_optional<CSI>(Cursor(Cursor::SetTopAndBottomMargins{a, b}));
+    return std::make_optional<CSI>(Cursor(Cursor::SetLeftAndRightMargins{a, b}));
   }
 
   static std::optional<CSI> window(Params p) {
@@ -596,34 +610,34 @@ class CsiDecoder {
       if (v && (*v < 0 || *v > kU32Max)) return std::nullopt;
       edges[i] = OneBased{v && *v != 0 ? static_cast<std::uint32_t>(*v) : 1u};
     }
-    return CSI(Window(
+    return std::make_optional<CSI>(Window(
         Window::ChecksumRectangularArea{*e[0], *e[1], edges[0], edges[1], edges[2], edges[3]}));
   }
 
   static std::optional<CSI> keyboard(Params p) {
-    if (p.empty()) return CSI(Cursor(Cursor::RestoreCursor{}));
+    if (p.empty()) return std::make_optional<CSI>(Cursor(Cursor::RestoreCursor{}));
     auto flags_at = [&](std::size_t i) -> std::optional<input_types::KeyboardProtocolFlags> {
       auto n = integer_at_most(p[i], kU16Max);
       if (!n) return std::nullopt;
       return input_types::KeyboardProtocolFlags::from_bits_truncate(static_cast<std::uint16_t>(*n));
     };
     if (is_byte(p[0], '<')) {
-      if (p.size() == 1) return CSI(Keyboard(Keyboard::PopKittyState{1}));
+      if (p.size() == 1) return std::make_optional<CSI>(Keyboard(Keyboard::PopKittyState{1}));
       if (p.size() != 2) return std::nullopt;
       auto n = integer_at_most(p[1], kU32Max);
       if (!n) return std::nullopt;
-      return CSI(Keyboard(Keyboard::PopKittyState{static_cast<std::uint32_t>(*n)}));
+      return std::make_optional<CSI>(Keyboard(Keyboard::PopKittyState{static_cast<std::uint32_t>(*n)}));
     }
     if (is_byte(p[0], '?')) {
-      if (p.size() == 1) return CSI(Keyboard(Keyboard::QueryKittySupport{}));
+      if (p.size() == 1) return std::make_optional<CSI>(Keyboard(Keyboard::QueryKittySupport{}));
       if (p.size() != 2) return std::nullopt;
       auto flags = flags_at(1);
       if (!flags) return std::nullopt;
-      return CSI(Keyboard(Keyboard::ReportKittyState{*flags}));
+      return std::make_optional<CSI>(Keyboard(Keyboard::ReportKittyState{*flags}));
     }
     const bool push = is_byte(p[0], '>');
     if (!push && !is_byte(p[0], '=')) return std::nullopt;
-    if (push && p.size() == 1) return CSI(Keyboard(Keyboard::PushKittyState{}));
+    if (push && p.size() == 1) return std::make_optional<CSI>(Keyboard(Keyboard::PushKittyState{}));
     if (p.size() != 2 && p.size() != 4) return std::nullopt;
     auto flags = flags_at(1);
     if (!flags) return std::nullopt;
@@ -634,15 +648,15 @@ class CsiDecoder {
       if (!m || *m < 1 || *m > 3) return std::nullopt;
       mode = static_cast<KittyKeyboardMode>(*m);
     }
-    if (push) return CSI(Keyboard(Keyboard::PushKittyState{*flags, mode}));
-    return CSI(Keyboard(Keyboard::SetKittyState{*flags, mode}));
+    if (push) return std::make_optional<CSI>(Keyboard(Keyboard::PushKittyState{*flags, mode}));
+    return std::make_optional<CSI>(Keyboard(Keyboard::SetKittyState{*flags, mode}));
   }
 
   static std::optional<CSI> terminal_parameters(Params p) {
-    if (p.empty()) return CSI(Device(Device::RequestTerminalParameters{0}));
+    if (p.empty()) return std::make_optional<CSI>(Device(Device::RequestTerminalParameters{0}));
     if (p.size() == 1) {
       auto n = integer_at_most(p[0], 1);
-      if (n) return CSI(Device(Device::RequestTerminalParameters{*n}));
+      if (n) return std::make_optional<CSI>(Device(Device::RequestTerminalParameters{*n}));
     }
     return std::nullopt;
   }
@@ -656,10 +670,7 @@ CsiParser CSI::parse(std::span<const CsiParam> params, bool parameters_truncated
 
 std::optional<CSI> CsiParser::next() {
   if (!remaining_) return std::nullopt;
-  const Params taken = *remaining_;
-  remaining_.reset();
-  if (auto value = CsiDecoder(*this).decode(taken)) return value;
-  return CSI(Unspecified{std::vector<CsiParam>(taken.begin(), taken.end()), truncated_, control_});
+  return CsiDecoder(*this).decode_remaining();
 }
 
 std::vector<CSI> CsiParser::collect() {

@@ -78,7 +78,31 @@ Match match_form(Params p, const ColorForm& form, ExtendedColor& out) {
   return Match::Yes;
 }
 
-std::optional<ExtendedColor> extended_color(Params p) {
+// The two forms programs write most, 38;5;n and 38;2;r;g;b, read without the
+// table walk. Nothing when the list is not plainly one of them; the table
+// then decides, so a range error still reads as no SGR change.
+std::optional<ExtendedColor> common_extended_color(Params p) {
+  if (p.size() < 5 || !is_byte(p[1], ';') || !is_byte(p[3], ';')) return std::nullopt;
+  const auto byte_at = [&](std::size_t i) -> int {
+    const auto n = p[i].as_integer();
+    return n && *n >= 0 && *n <= 255 ? static_cast<int>(*n) : -1;
+  };
+  const auto type = p[2].as_integer();
+  if (type == 5) {
+    const int n = byte_at(4);
+    if (n < 0) return std::nullopt;
+    return ExtendedColor{cell::ColorSpec::palette(static_cast<std::uint8_t>(n)), 5};
+  }
+  if (type == 2 && p.size() >= 9 && is_byte(p[5], ';') && is_byte(p[7], ';')) {
+    const int r = byte_at(4), g = byte_at(6), b = byte_at(8);
+    if (r < 0 || g < 0 || b < 0) return std::nullopt;
+    auto unit = [](int v) { return static_cast<float>(v) / 255.0f; };
+    return ExtendedColor{cell::ColorSpec::true_color({unit(r), unit(g), unit(b), 1.0f}), 9};
+  }
+  return std::nullopt;
+}
+
+std::optional<ExtendedColor> table_extended_color(Params p) {
   // Every form starts with a separator and the type number; only the forms
   // that share both need a closer look.
   if (p.size() < 5 || !p[1].is_p()) return std::nullopt;
@@ -114,7 +138,9 @@ std::ptrdiff_t last_non_sgr_byte(Params params) {
   return -1;
 }
 
-std::optional<SgrDecoded> decode_sgr(Params p) {
+namespace {
+
+std::optional<SgrDecoded> decode_sgr_with(Params p, bool shortcut) {
   if (p.empty()) return SgrDecoded{Sgr::Reset{}, 0};
   // An empty parameter stands for 0.
   if (is_byte(p[0], ';')) return one(Sgr::Reset{});
@@ -186,7 +212,8 @@ std::optional<SgrDecoded> decode_sgr(Params p) {
     case 38:
     case 48:
     case 58: {
-      auto ext = extended_color(p);
+      auto ext = shortcut ? common_extended_color(p) : std::nullopt;
+      if (!ext) ext = table_extended_color(p);
       if (!ext) return std::nullopt;
       if (c == 38) return SgrDecoded{Sgr::Foreground{ext->color}, ext->items};
       if (c == 48) return SgrDecoded{Sgr::Background{ext->color}, ext->items};
@@ -207,5 +234,11 @@ std::optional<SgrDecoded> decode_sgr(Params p) {
     return one(Sgr::Background{ColorSpec::palette(static_cast<std::uint8_t>(c - 92))});
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<SgrDecoded> decode_sgr(Params p) { return decode_sgr_with(p, true); }
+
+std::optional<SgrDecoded> decode_sgr_by_table(Params p) { return decode_sgr_with(p, false); }
 
 }  // namespace escape_parser::csi

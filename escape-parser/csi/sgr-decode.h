@@ -21,6 +21,10 @@ struct SgrDecoded {
 // the list holds no byte items other than ';', ':' and '?'.
 std::optional<SgrDecoded> decode_sgr(std::span<const CsiParam> params);
 
+// The same without the shortcut for the common colour forms; tests hold the
+// two to the same answers.
+std::optional<SgrDecoded> decode_sgr_by_table(std::span<const CsiParam> params);
+
 // The index of the last byte item other than ';', ':' and '?', or -1.
 std::ptrdiff_t last_non_sgr_byte(std::span<const CsiParam> params);
 

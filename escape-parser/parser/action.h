@@ -72,7 +72,8 @@ class Action {
   Action(Control v) : value_(v) {}                        // NOLINT
   Action(DeviceControl v) : value_(std::move(v)) {}       // NOLINT
   Action(osc::OperatingSystemCommand v);        // NOLINT
-  Action(csi::CSI v) : value_(std::move(v)) {}            // NOLINT
+  Action(csi::CSI&& v) : value_(std::move(v)) {}          // NOLINT
+  Action(const csi::CSI& v) : value_(v) {}                // NOLINT
   Action(escape_parser::Esc v) : value_(std::move(v)) {}  // NOLINT
   Action(escape_parser::Sixel v);                         // NOLINT
   Action(XtGetTcap v) : value_(std::move(v)) {}           // NOLINT

@@ -1,5 +1,6 @@
 #include "escape-parser/parser/parser.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,39 +44,41 @@ bool inside_device_control(VtState state) {
 
 // The first place where a DCS header can begin: ESC P, the C1 byte DCS, or
 // C2 90, the UTF-8 form of that C1 control. An ESC or C2 at the very end
-// counts too, since the next call may bring the rest. Words without any of
-// the three lead bytes are skipped whole, and other escape sequences need
-// no stop.
+// counts too, since the next call may bring the rest. The scan looks for the
+// second bytes, 'P' and 0x90, and then at the byte before: escape-heavy
+// output is full of ESC but seldom holds either of them, so whole words are
+// skipped between sequences.
 const std::uint8_t* find_header_lead(const std::uint8_t* p, const std::uint8_t* end) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  // Non-zero when some byte of the word equals `byte`.
-  const auto has = [](std::uint64_t word, std::uint8_t byte) {
+  // The high bit of each byte of the word that equals `byte`; bits above
+  // the lowest one may be false, the lowest one is exact.
+  const auto equal_bytes = [](std::uint64_t word, std::uint8_t byte) {
     const std::uint64_t x = word ^ (kOnes * byte);
-    return ((x - kOnes) & ~x & kHigh) != 0;
+    return (x - kOnes) & ~x & kHigh;
   };
+  const std::uint8_t* const begin = p;
   while (p < end) {
-    while (end - p >= 8) {
+    if (end - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, sizeof word);
-      if (has(word, 0x1B) || has(word, 0x90) || has(word, 0xC2)) break;
-      p += 8;
+      if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t found = equal_bytes(word, 'P') | equal_bytes(word, 0x90);
+        if (found == 0) {
+          p += 8;
+          continue;
+        }
+        p += std::countr_zero(found) / 8;
+      } else if ((equal_bytes(word, 'P') | equal_bytes(word, 0x90)) == 0) {
+        p += 8;
+        continue;
+      }
     }
-    if (p == end) break;
-    switch (*p) {
-      case 0x90:
-        return p;
-      case 0x1B:
-        if (p + 1 == end || p[1] == 'P') return p;
-        break;
-      case 0xC2:
-        if (p + 1 == end || p[1] == 0x90) return p;
-        break;
-      default:
-        break;
-    }
+    if (*p == 0x90) return p > begin && p[-1] == 0xC2 ? p - 1 : p;
+    if (*p == 'P' && p > begin && p[-1] == 0x1B) return p - 1;
     ++p;
   }
+  if (begin < end && (end[-1] == 0x1B || end[-1] == 0xC2)) return end - 1;
   return end;
 }
 

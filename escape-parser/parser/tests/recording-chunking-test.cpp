@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -88,6 +89,33 @@ TEST(Recordings, ChunkingDoesNotChangeTheActions) {
     callback_parser.parse(bytes, [&](Action a) { via_push.push(std::move(a)); });
     expect_same_stream(whole, testing::normalised(via_push.take()), "callback form");
     expect_same_stream(whole, testing::normalised(testing::parse_plain(bytes)), "appending form");
+  }
+}
+
+// The parser looks ahead for the bytes that may open a DCS header (ESC P,
+// the C1 DCS byte and its UTF-8 form) to notice control mode at once. Streams
+// mixing those bytes, their halves and lookalikes with ordinary sequences must
+// give the same actions in one piece as byte by byte.
+TEST(Recordings, DeviceControlLeadsAreFoundWhereverTheySit) {
+  const std::string_view pieces[] = {
+      "\x1bP1000p",      "%begin 1 1 0\r\n%end 1 1 0\r\n", "%exit\r\n", "\x1b\\",
+      "\x1bPq#0~~\x1b\\", "\x1bP$qm\x1b\\",  "\xc2\x90",      "\x90",      "\x9c",
+      "P",              "\x1b",              "\xc2",         "\x1b[2;5H", "\x1b[38;5;9m",
+      "\x1b[0m",         "abcPQ",            "\xc3\xa9",     "\r\n",      "\x1b]0;tP\x07"};
+  std::mt19937 random(99);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  for (int stream = 0; stream < 300; ++stream) {
+    std::string bytes;
+    const int n = 1 + stream % 40;
+    for (int i = 0; i < n; ++i) bytes += pieces[pick(random)];
+    SCOPED_TRACE("stream " + std::to_string(stream));
+    const auto whole = collect_in_pieces(bytes, {bytes.size()});
+    expect_same_stream(whole, collect_in_pieces(bytes, {1}), "byte by byte");
+    std::vector<std::size_t> sizes(16);
+    std::uniform_int_distribution<std::size_t> size(1, 24);
+    for (auto& s : sizes) s = size(random);
+    expect_same_stream(whole, collect_in_pieces(bytes, sizes), "random pieces");
+    if (::testing::Test::HasFailure()) return;
   }
 }
 
