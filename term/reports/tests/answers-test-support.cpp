@@ -19,12 +19,18 @@ ReportsTerminal make_reports_terminal(std::size_t cols, std::size_t rows) {
   return r;
 }
 
+void clear_answers(TestTerminal& t) {
+  std::lock_guard lock(t.answers->mutex);
+  t.answers->bytes.clear();
+}
+
 std::string answer_to(TestTerminal& t, std::string_view request) {
-  {
-    std::lock_guard lock(t.answers->mutex);
-    t.answers->bytes.clear();
-  }
+  clear_answers(t);
   t.feed(request);
+  return answers_since_clear(t);
+}
+
+std::string answers_since_clear(TestTerminal& t) {
   t.feed(kSentinelRequest);
   std::unique_lock lock(t.answers->mutex);
   const bool answered = t.answers->changed.wait_for(

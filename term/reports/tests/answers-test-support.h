@@ -34,4 +34,10 @@ ReportsTerminal make_reports_terminal(std::size_t cols = 80, std::size_t rows = 
 // means it answered nothing). Earlier answers are discarded first.
 std::string answer_to(TestTerminal& t, std::string_view request);
 
+// The two halves of answer_to, for requests made without bytes: forget what
+// was written so far; then everything written since, up to a sentinel
+// request sent behind it.
+void clear_answers(TestTerminal& t);
+std::string answers_since_clear(TestTerminal& t);
+
 }  // namespace term::testing

@@ -132,10 +132,11 @@ TEST(ReportAnswers, ProgramNameAndVersionComeFromTheConstructor) {
 // The decoder only passes 0 and 1; larger numbers must not overflow either.
 TEST(ReportAnswers, HugeTerminalParameterRequestDoesNotOverflow) {
   auto r = testing::make_reports_terminal(80, 24);
+  testing::clear_answers(r.t);
   r.t->perform_csi_device(
       escape_parser::csi::Device(escape_parser::csi::Device::RequestTerminalParameters{
           std::numeric_limits<std::int64_t>::max()}));
-  EXPECT_EQ(testing::answer_to(r.t, ""), "\x1b[9223372036854775807;1;1;128;128;1;0x");
+  EXPECT_EQ(testing::answers_since_clear(r.t), "\x1b[9223372036854775807;1;1;128;128;1;0x");
 }
 
 }  // namespace
