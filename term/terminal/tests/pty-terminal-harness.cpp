@@ -70,20 +70,18 @@ errors::Result<std::unique_ptr<PtyTerminalHarness>> PtyTerminalHarness::start(
   // Everything the child needs is built before the fork: it only execs.
   std::vector<std::string> env_strings;
   const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };
-  const auto replaced = [&](std::string_view entry) {
-    const std::string_view name = name_of(entry);
-    return name == "LINES=" || name == "COLUMNS=" ||
-           std::any_of(program.environment.begin(), program.environment.end(),
+  const auto given = [&](std::string_view name) {
+    return std::any_of(program.environment.begin(), program.environment.end(),
                        [&](const std::string& own) { return name_of(own) == name; });
   };
   for (char** e = environ; *e != nullptr; ++e) {
-    if (!replaced(*e) && !std::string_view(*e).starts_with("TERM=")) env_strings.emplace_back(*e);
+    const std::string_view name = name_of(*e);
+    if (name != "TERM=" && name != "LINES=" && name != "COLUMNS=" && !given(name)) {
+      env_strings.emplace_back(*e);
+    }
   }
   env_strings.insert(env_strings.end(), program.environment.begin(), program.environment.end());
-  if (std::none_of(env_strings.begin(), env_strings.end(),
-                   [](const std::string& e) { return e.starts_with("TERM="); })) {
-    env_strings.emplace_back("TERM=vt100");
-  }
+  if (!given("TERM=")) env_strings.emplace_back("TERM=vt100");
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
