@@ -31,24 +31,38 @@ FatAttributes::FatAttributes(const FatAttributes& other)
       underline_color(other.underline_color),
       foreground(other.foreground),
       background(other.background) {
+  if (other.image.empty()) return;
   image.reserve(other.image.size());
   for (const auto& placement : other.image) image.push_back(std::make_unique<ImageCell>(*placement));
 }
 
 FatAttributes& FatAttributes::operator=(const FatAttributes& other) {
-  if (this != &other) *this = FatAttributes(other);
+  if (this == &other) return *this;
+  if (image.empty() && other.image.empty()) {
+    // Nothing owned to copy: plain member assignment.
+    hyperlink = other.hyperlink;
+    underline_color = other.underline_color;
+    foreground = other.foreground;
+    background = other.background;
+    return *this;
+  }
+  *this = FatAttributes(other);
   return *this;
 }
 
 bool operator==(const FatAttributes& a, const FatAttributes& b) {
+  // Colours first: neighbouring true-colour cells mostly differ there.
+  if (!(a.foreground == b.foreground) || !(a.background == b.background) ||
+      !(a.underline_color == b.underline_color)) {
+    return false;
+  }
   const bool same_link = a.hyperlink == b.hyperlink ||
                          (a.hyperlink && b.hyperlink && *a.hyperlink == *b.hyperlink);
   if (!same_link || a.image.size() != b.image.size()) return false;
   for (std::size_t i = 0; i < a.image.size(); ++i) {
     if (!(*a.image[i] == *b.image[i])) return false;
   }
-  return a.underline_color == b.underline_color && a.foreground == b.foreground &&
-         a.background == b.background;
+  return true;
 }
 
 std::string FatAttributes::debug_string() const {
@@ -112,27 +126,25 @@ ColorAttribute CellAttributes::background() const {
   return ColorAttribute::default_color();
 }
 
-CellAttributes& CellAttributes::set_foreground(const ColorAttribute& color) {
+CellAttributes& CellAttributes::set_foreground_slow(const ColorAttribute& color) {
   if (color.is_true_color()) {
     foreground_ = SmallColor::default_color();
     fat_mut().foreground = color;
     return *this;
   }
-  foreground_ = color.kind == ColorAttribute::Kind::PaletteIndex ? SmallColor::palette(color.index)
-                                                                 : SmallColor::default_color();
+  foreground_ = inline_color(color);
   if (fat_) fat_->foreground = ColorAttribute::default_color();
   deallocate_fat_attributes_if_none();
   return *this;
 }
 
-CellAttributes& CellAttributes::set_background(const ColorAttribute& color) {
+CellAttributes& CellAttributes::set_background_slow(const ColorAttribute& color) {
   if (color.is_true_color()) {
     background_ = SmallColor::default_color();
     fat_mut().background = color;
     return *this;
   }
-  background_ = color.kind == ColorAttribute::Kind::PaletteIndex ? SmallColor::palette(color.index)
-                                                                 : SmallColor::default_color();
+  background_ = inline_color(color);
   if (fat_) fat_->background = ColorAttribute::default_color();
   deallocate_fat_attributes_if_none();
   return *this;
@@ -234,15 +246,6 @@ std::string CellAttributes::debug_string() const {
       reverse(), strikethrough(), invisible(), wrapped(), overline(), name_of(semantic_type()),
       foreground_.debug_string(), background_.debug_string(),
       fat_ ? "Some(" + fat_->debug_string() + ")" : std::string("None"));
-}
-
-bool operator==(const CellAttributes& a, const CellAttributes& b) {
-  if (a.attributes_ != b.attributes_ || !(a.foreground_ == b.foreground_) ||
-      !(a.background_ == b.background_)) {
-    return false;
-  }
-  if (!a.fat_ || !b.fat_) return !a.fat_ && !b.fat_;
-  return *a.fat_ == *b.fat_;
 }
 
 AttributeChange AttributeChange::of_intensity(cell::Intensity v) {

@@ -49,8 +49,20 @@ class CellAttributes {
         foreground_(other.foreground_),
         background_(other.background_),
         fat_(other.fat_ ? copy_fat(*other.fat_) : nullptr) {}
+  // A record already held is assigned into rather than replaced, which saves
+  // an allocation per cell when true-colour cells overwrite each other.
   CellAttributes& operator=(const CellAttributes& other) {
-    if (this != &other) *this = CellAttributes(other);
+    if (this == &other) return *this;
+    attributes_ = other.attributes_;
+    foreground_ = other.foreground_;
+    background_ = other.background_;
+    if (!other.fat_) {
+      fat_.reset();
+    } else if (fat_) {
+      *fat_ = *other.fat_;
+    } else {
+      fat_ = copy_fat(*other.fat_);
+    }
     return *this;
   }
   CellAttributes(CellAttributes&&) noexcept = default;
@@ -94,11 +106,21 @@ class CellAttributes {
   // The effective colours.
   ColorAttribute foreground() const;
   ColorAttribute background() const;
-  CellAttributes& set_foreground(const ColorAttribute& color);
+  // Without a rare-attribute record, a colour that fits inline is all
+  // there is to set; the rest goes out of line.
+  CellAttributes& set_foreground(const ColorAttribute& color) {
+    if (fat_ || color.is_true_color()) return set_foreground_slow(color);
+    foreground_ = inline_color(color);
+    return *this;
+  }
   CellAttributes& set_foreground(const ColorSpec& color) {
     return set_foreground(ColorAttribute::from(color));
   }
-  CellAttributes& set_background(const ColorAttribute& color);
+  CellAttributes& set_background(const ColorAttribute& color) {
+    if (fat_ || color.is_true_color()) return set_background_slow(color);
+    background_ = inline_color(color);
+    return *this;
+  }
   CellAttributes& set_background(const ColorSpec& color) {
     return set_background(ColorAttribute::from(color));
   }
@@ -138,7 +160,15 @@ class CellAttributes {
   // "CellAttributes { attributes: ..., intensity: ..., ... }".
   std::string debug_string() const;
 
-  friend bool operator==(const CellAttributes& a, const CellAttributes& b);
+  // Inline: most comparisons differ in the word or have no records.
+  friend bool operator==(const CellAttributes& a, const CellAttributes& b) {
+    if (a.attributes_ != b.attributes_ || !(a.foreground_ == b.foreground_) ||
+        !(a.background_ == b.background_)) {
+      return false;
+    }
+    if (!a.fat_ || !b.fat_) return !a.fat_ && !b.fat_;
+    return *a.fat_ == *b.fat_;
+  }
 
  private:
   std::uint32_t get(int shift, int width) const {
@@ -149,6 +179,13 @@ class CellAttributes {
     attributes_ = (attributes_ & ~mask) | ((value << shift) & mask);
     return *this;
   }
+  // A palette index, or the default colour for anything else.
+  static SmallColor inline_color(const ColorAttribute& color) {
+    return color.kind == ColorAttribute::Kind::PaletteIndex ? SmallColor::palette(color.index)
+                                                            : SmallColor::default_color();
+  }
+  CellAttributes& set_foreground_slow(const ColorAttribute& color);
+  CellAttributes& set_background_slow(const ColorAttribute& color);
   FatAttributes& fat_mut();
   static std::unique_ptr<FatAttributes> copy_fat(const FatAttributes& fat);
 

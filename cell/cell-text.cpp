@@ -59,15 +59,6 @@ CellText& CellText::operator=(const CellText& other) {
   return *this;
 }
 
-CellText& CellText::operator=(CellText&& other) noexcept {
-  if (this != &other) {
-    release();
-    word_ = other.word_;
-    other.word_ = kInlineBit | ' ';
-  }
-  return *this;
-}
-
 std::string_view CellText::as_str() const {
   if (!is_inline()) return record()->text;
   const auto* bytes = reinterpret_cast<const char*>(&word_);

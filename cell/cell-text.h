@@ -35,11 +35,26 @@ class CellText {
     return text;
   }
 
+  // Becomes ascii(byte) in place.
+  void set_ascii(char byte) {
+    release();
+    const auto b = static_cast<unsigned char>(byte);
+    if (b >= 0x20 && b != 0x7f) word_ = kInlineBit | b;
+  }
+
   // A copy of an out-of-line text recomputes its width with the default version.
   CellText(const CellText& other);
   CellText& operator=(const CellText& other);
   CellText(CellText&& other) noexcept : word_(other.word_) { other.word_ = kInlineBit | ' '; }
-  CellText& operator=(CellText&& other) noexcept;
+  // Inline: the hot path moves inline texts, which own nothing.
+  CellText& operator=(CellText&& other) noexcept {
+    if (this != &other) {
+      release();
+      word_ = other.word_;
+      other.word_ = kInlineBit | ' ';
+    }
+    return *this;
+  }
   ~CellText() { release(); }
 
   std::string_view as_str() const;

@@ -30,6 +30,13 @@ class Cell {
     return Cell(CellText::ascii(byte), std::move(attrs));
   }
 
+  // Becomes new_ascii(byte, attrs) in place; a rare-attribute record the
+  // cell holds is assigned into rather than reallocated.
+  void assign_ascii(char byte, const CellAttributes& attrs) {
+    text_.set_ascii(byte);
+    attrs_ = attrs;
+  }
+
   std::string_view str() const { return text_.as_str(); }
   std::size_t width() const { return text_.width(); }
   const CellText& text() const { return text_; }

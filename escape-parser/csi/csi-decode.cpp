@@ -195,9 +195,9 @@ class CsiDecoder {
         if (first_is('?')) return dec_mode<Mode::ResetDecPrivateMode>(taken);
         return ansi_mode<Mode::ResetMode>(taken);
       case 'm':
+        if (is_sgr_sequence(p_.params_)) return sgr(taken);
         if (first_is('>')) return key_modifier(taken);
-        if (first_is('<')) return mouse(taken);
-        return sgr(taken);
+        return mouse(taken);
       case 'n':
         return status(taken);
       case 'p':
@@ -419,13 +419,10 @@ class CsiDecoder {
   }
 
   std::optional<CSI> sgr(Params taken) {
-    const auto offset = taken.data() - p_.params_.data();
-    if (p_.last_non_sgr_byte_ == -2) p_.last_non_sgr_byte_ = last_non_sgr_byte(p_.params_);
-    if (p_.last_non_sgr_byte_ >= offset) return std::nullopt;
-    auto decoded = decode_sgr(taken);
-    if (!decoded) return std::nullopt;
-    if (decoded->advance > 0) advance(taken, decoded->advance);
-    return std::make_optional<CSI>(std::move(decoded->value));
+    auto step = next_sgr_step(p_.params_, taken, p_.last_non_sgr_byte_);
+    if (!step) return std::nullopt;
+    if (!step->rest.empty()) p_.remaining_ = step->rest;
+    return std::make_optional<CSI>(step->value);
   }
 
   static std::optional<CSI> status(Params p) {

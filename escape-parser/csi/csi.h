@@ -31,6 +31,7 @@
 #include "escape-parser/csi/mode.h"
 #include "escape-parser/csi/mouse.h"
 #include "escape-parser/csi/sgr.h"
+#include "escape-parser/csi/sgr-decode.h"
 #include "escape-parser/csi/window.h"
 #include "escape-parser/vt/csi-param.h"
 
@@ -142,6 +143,27 @@ class CsiParser {
   // until it is computed.
   std::ptrdiff_t last_non_sgr_byte_ = -2;
 };
+
+// Decodes a sequence with final byte 'm' that is_sgr_sequence accepts, just
+// as CsiParser would, but hands over the values without a CSI around each:
+// `on_sgr(const Sgr&)` for each in order, then `on_rest(CSI&&)` once with
+// the Unspecified rest when the sequence ends in something that is no SGR.
+template <class OnSgr, class OnRest>
+void decode_sgr_sequence(std::span<const CsiParam> params, bool parameters_truncated,
+                         OnSgr&& on_sgr, OnRest&& on_rest) {
+  std::ptrdiff_t last_foreign = -2;
+  std::span<const CsiParam> rest = params;
+  do {
+    auto step = next_sgr_step(params, rest, last_foreign);
+    if (!step) {
+      on_rest(CSI(Unspecified{std::vector<CsiParam>(rest.begin(), rest.end()),
+                              parameters_truncated, 'm'}));
+      return;
+    }
+    on_sgr(step->value);
+    rest = step->rest;
+  } while (!rest.empty());
+}
 
 }  // namespace escape_parser::csi
 

@@ -78,23 +78,25 @@ Match match_form(Params p, const ColorForm& form, ExtendedColor& out) {
   return Match::Yes;
 }
 
+// The number of an item when it is 0 to 255, else -1.
+[[gnu::always_inline]] inline int byte_value(const CsiParam& item) {
+  const auto n = item.as_integer();
+  return n && *n >= 0 && *n <= 255 ? static_cast<int>(*n) : -1;
+}
+
 // The two forms programs write most, 38;5;n and 38;2;r;g;b, read without the
 // table walk. Nothing when the list is not plainly one of them; the table
 // then decides, so a range error still reads as no SGR change.
 std::optional<ExtendedColor> common_extended_color(Params p) {
   if (p.size() < 5 || !is_byte(p[1], ';') || !is_byte(p[3], ';')) return std::nullopt;
-  const auto byte_at = [&](std::size_t i) -> int {
-    const auto n = p[i].as_integer();
-    return n && *n >= 0 && *n <= 255 ? static_cast<int>(*n) : -1;
-  };
   const auto type = p[2].as_integer();
   if (type == 5) {
-    const int n = byte_at(4);
+    const int n = byte_value(p[4]);
     if (n < 0) return std::nullopt;
     return ExtendedColor{cell::ColorSpec::palette(static_cast<std::uint8_t>(n)), 5};
   }
   if (type == 2 && p.size() >= 9 && is_byte(p[5], ';') && is_byte(p[7], ';')) {
-    const int r = byte_at(4), g = byte_at(6), b = byte_at(8);
+    const int r = byte_value(p[4]), g = byte_value(p[6]), b = byte_value(p[8]);
     if (r < 0 || g < 0 || b < 0) return std::nullopt;
     auto unit = [](int v) { return static_cast<float>(v) / 255.0f; };
     return ExtendedColor{cell::ColorSpec::true_color({unit(r), unit(g), unit(b), 1.0f}), 9};
@@ -140,7 +142,9 @@ std::ptrdiff_t last_non_sgr_byte(Params params) {
 
 namespace {
 
-std::optional<SgrDecoded> decode_sgr_with(Params p, bool shortcut) {
+// Inlined into each caller: a step through an SGR list is the hot path of
+// coloured output and should make no further call.
+[[gnu::always_inline]] inline std::optional<SgrDecoded> decode_sgr_with(Params p, bool shortcut) {
   if (p.empty()) return SgrDecoded{Sgr::Reset{}, 0};
   // An empty parameter stands for 0.
   if (is_byte(p[0], ';')) return one(Sgr::Reset{});

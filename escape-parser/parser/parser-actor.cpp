@@ -40,8 +40,15 @@ void ParserActor::esc_dispatch(std::span<const std::int64_t>,
 
 void ParserActor::csi_dispatch(std::span<const CsiParam> params, bool parameters_truncated,
                                std::uint8_t final_byte) {
+  // SGR, by far the most frequent, is decoded without a CSI per value.
+  if (final_byte == 'm' && csi::is_sgr_sequence(params)) {
+    csi::decode_sgr_sequence(
+        params, parameters_truncated, [this](const csi::Sgr& value) { emit_sgr(value); },
+        [this](csi::CSI&& rest) { emit_csi(std::move(rest)); });
+    return;
+  }
   auto values = csi::CSI::parse(params, parameters_truncated, static_cast<char>(final_byte));
-  while (auto value = values.next()) emit(Action(std::move(*value)));
+  while (auto value = values.next()) emit_csi(std::move(*value));
 }
 
 void ParserActor::osc_dispatch(std::span<const std::string_view> params) {

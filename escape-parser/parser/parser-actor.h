@@ -21,6 +21,9 @@ class ParserActor : public VTActor {
 
   // Hands one action to the caller.
   void emit(Action&& action) { deliver(std::move(action)); }
+  // The same for a CSI value, or an SGR value, as an action.
+  void emit_csi(csi::CSI&& value) { deliver_csi(std::move(value)); }
+  void emit_sgr(const csi::Sgr& value) { deliver_sgr(value); }
 
   void execute_c0_or_c1(std::uint8_t control) final;
   void dcs_hook(std::uint8_t final_byte, std::span<const std::int64_t> params,
@@ -39,6 +42,10 @@ class ParserActor : public VTActor {
 
  protected:
   virtual void deliver(Action&& action) = 0;
+  // Callers that take decoded sequences apart anyway may skip the Action
+  // around them; by default they are wrapped and delivered.
+  virtual void deliver_csi(csi::CSI&& value) { deliver(Action(std::move(value))); }
+  virtual void deliver_sgr(const csi::Sgr& value) { deliver_csi(csi::CSI(value)); }
 
  private:
   // The data byte rules of a DCS whose header was passed on or that feeds the

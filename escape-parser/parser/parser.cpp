@@ -7,6 +7,7 @@
 #include <string>
 
 #include "logging/log.h"
+#include "utf8/encode.h"
 
 namespace escape_parser {
 namespace {
@@ -104,11 +105,19 @@ class StreamingParserActor final : public ParserActor {
   StreamingParserActor(ParseState& state, ActionStream& stream)
       : ParserActor(state), stream_(stream) {}
 
-  void print(char32_t c) override { stream_.action(Action::print(c)); }
+  // A character the machine decoded on its own (one split across pieces,
+  // or next to a byte that may start a device-control string) joins the
+  // text around it, as text is the same as one Print per character.
+  void print(char32_t c) override {
+    char encoded[4];
+    stream_.text(std::string_view(encoded, utf8::encode(c, encoded)));
+  }
   void print_run(std::string_view text) override { stream_.text(text); }
 
  protected:
   void deliver(Action&& action) override { stream_.action(std::move(action)); }
+  void deliver_csi(csi::CSI&& value) override { stream_.csi(std::move(value)); }
+  void deliver_sgr(const csi::Sgr& value) override { stream_.sgr(value); }
 
  private:
   ActionStream& stream_;

@@ -41,6 +41,10 @@ class ActionStream {
   // Well-formed UTF-8 without controls; the same as one Print per character.
   virtual void text(std::string_view utf8) = 0;
   virtual void action(Action&& action) = 0;
+  // A decoded CSI sequence, and an SGR value of one; override these to take
+  // them without an Action around them.
+  virtual void csi(csi::CSI&& value) { action(Action(std::move(value))); }
+  virtual void sgr(const csi::Sgr& value) { csi(csi::CSI(value)); }
 };
 
 class Parser {

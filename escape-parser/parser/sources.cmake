@@ -15,6 +15,7 @@ list(APPEND ESCAPE_PARSER_TEST_SOURCES
   parser/tests/parser-test-support.cpp
   parser/tests/parser-test.cpp
   parser/tests/recording-chunking-test.cpp
-  parser/tests/status-text-sink-test.cpp)
+  parser/tests/status-text-sink-test.cpp
+  parser/tests/stream-route-test.cpp)
 list(APPEND ESCAPE_PARSER_DEPS cell)
 list(APPEND ESCAPE_PARSER_DEPS utf8)

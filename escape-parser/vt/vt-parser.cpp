@@ -32,6 +32,17 @@ void release_string(std::string& s) {
 
 bool is_ascii_text(std::uint8_t b) { return b >= 0x20 && b <= 0x7F; }
 
+// The value of a decimal digit byte; above 9 for any other byte.
+std::uint32_t digit_of(std::uint8_t b) { return static_cast<std::uint32_t>(b) - '0'; }
+
+// value * 10 + digit, saturating at the largest value.
+std::int64_t append_digit(std::int64_t value, std::uint32_t digit) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  const auto d = static_cast<std::int64_t>(digit);
+  if (value < kMax / 10) [[likely]] return value * 10 + d;
+  return value > (kMax - d) / 10 ? kMax : value * 10 + d;
+}
+
 // True when all eight bytes are 0x20 to 0x7F.
 bool all_ascii_text(const std::uint8_t* p) {
   std::uint64_t word;
@@ -43,12 +54,24 @@ std::string_view as_text(const std::uint8_t* begin, const std::uint8_t* end) {
   return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
 }
 
+// text_sequence_length for any sequence; kept out of line so that the
+// common case below stays small.
+[[gnu::noinline]] std::size_t decoded_text_length(const std::uint8_t* p, const std::uint8_t* end) {
+  const utf8::Decoded d = utf8::decode_at(as_text(p, end), 0);
+  return d.value && *d.value >= 0xA0 ? d.length : 0;
+}
+
 // A complete well-formed sequence at p for U+00A0 or above: such a character
 // prints in the ground state and is stored in an OSC string, just as the
 // byte-wise decoder would do with it. Returns its length, or 0.
 std::size_t text_sequence_length(const std::uint8_t* p, const std::uint8_t* end) {
-  const utf8::Decoded d = utf8::decode_at(as_text(p, end), 0);
-  return d.value && *d.value >= 0xA0 ? d.length : 0;
+  // Most text outside ASCII is three bytes with a lead of E1 to EC, EE or
+  // EF: then any two continuation bytes make U+1000 or above, well-formed.
+  if (end - p >= 3 && p[0] >= 0xE1 && p[0] <= 0xEF && p[0] != 0xED &&
+      ((p[1] ^ 0x80) | (p[2] ^ 0x80)) < 0x40) {
+    return 3;
+  }
+  return decoded_text_length(p, end);
 }
 
 [[noreturn]] void unreachable_state(VtState state) {
@@ -72,8 +95,13 @@ void VtParser::parse(std::span<const std::uint8_t> bytes, VTActor& actor) {
     const std::uint8_t* next = p;
     switch (state_) {
       case VtState::Ground:
-        next = ground_run(p, end, actor);
-        if (next == p && *p == 0x1B) next = whole_csi(p, end, actor);
+        // No text starts below 0x20: a control or an escape needs no look
+        // for text first.
+        if (*p >= 0x20) {
+          next = ground_run(p, end, actor);
+        } else if (*p == 0x1B) {
+          next = whole_csi(p, end, actor);
+        }
         break;
       case VtState::OscString: next = osc_run(p, end); break;
       case VtState::ApcString: next = apc_run(p, end); break;
@@ -217,14 +245,18 @@ void VtParser::dcs_hook(std::uint8_t byte, VTActor& actor) {
 }
 
 void VtParser::clear() {
+  clear_params();
+  osc_start();
+  apc_start();
+}
+
+void VtParser::clear_params() {
   num_intermediates_ = 0;
   num_params_ = 0;
   has_current_param_ = false;
   current_param_ = 0;
   ignored_extra_intermediates_ = false;
   params_full_ = false;
-  osc_start();
-  apc_start();
 }
 
 void VtParser::collect(std::uint8_t byte) {
@@ -240,11 +272,8 @@ void VtParser::param(std::uint8_t byte) {
   // A private marker collected in the entry state lands in front of the first
   // parameter.
   move_intermediates_to_params();
-  if (byte >= '0' && byte <= '9') {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    const std::int64_t digit = byte - '0';
-    const std::int64_t value = has_current_param_ ? current_param_ : 0;
-    current_param_ = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+  if (const std::uint32_t digit = digit_of(byte); digit <= 9) {
+    current_param_ = append_digit(has_current_param_ ? current_param_ : 0, digit);
     has_current_param_ = true;
     return;
   }
@@ -371,12 +400,13 @@ const std::uint8_t* VtParser::ground_run(const std::uint8_t* p, const std::uint8
                                          VTActor& actor) {
   const std::uint8_t* const begin = p;
   while (p < end) {
-    while (end - p >= 8 && all_ascii_text(p)) p += 8;
-    if (p == end) break;
-    if (is_ascii_text(*p)) {
-      ++p;
-    } else if (const std::size_t len = text_sequence_length(p, end)) {
+    if (*p >= 0x80) {
+      const std::size_t len = text_sequence_length(p, end);
+      if (len == 0) break;
       p += len;
+    } else if (is_ascii_text(*p)) {
+      ++p;
+      while (end - p >= 8 && all_ascii_text(p)) p += 8;
     } else {
       break;
     }
@@ -394,39 +424,39 @@ const std::uint8_t* VtParser::whole_csi(const std::uint8_t* p, const std::uint8_
   // the escape state.
   if (end - p < 3 || p[1] != '[') return p;
   const std::uint8_t* q = p + 2;
-  clear();
+  clear_params();
+  // The string states reset their buffers as they start; all the escape
+  // state's clearing adds is giving back storage a long string left.
+  if (osc_.buffer.capacity() > kRetainedStringCapacity ||
+      apc_data_.capacity() > kRetainedStringCapacity) {
+    clear();
+  }
   const bool marker = *q >= 0x3C && *q <= 0x3F;
   if (marker) params_[num_params_++] = CsiParam::P(*q++);
   const std::uint8_t* const params = q;
   if (!marker && q < end && *q == ':') return p;
   const std::uint8_t* const limit = end - params > kShortParamBytes ? params + kShortParamBytes : end;
   // What `param` does byte by byte, without its bound checks: these bytes
-  // cannot fill the list.
-  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  std::int64_t value = 0;
-  bool has_value = false;
-  for (; q < limit; ++q) {
-    const auto digit = static_cast<std::int64_t>(*q) - '0';
-    if (digit >= 0 && digit <= 9) {
-      if (value < kMax / 10) {
-        value = value * 10 + digit;
-      } else {
-        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
-      }
-      has_value = true;
-      continue;
+  // cannot fill the list. A number goes to the list as soon as it ends,
+  // which is where `finish_param` would put the last one.
+  CsiParam* out = params_.data() + num_params_;
+  while (q < limit) {
+    if (std::uint32_t digit = digit_of(*q); digit <= 9) {
+      std::int64_t value = 0;
+      do {
+        value = append_digit(value, digit);
+      } while (++q < limit && (digit = digit_of(*q)) <= 9);
+      *out++ = CsiParam::Integer(value);
+      if (q == limit) break;
     }
-    if (digit < 0 || digit > ';' - '0') break;
-    if (has_value) params_[num_params_++] = CsiParam::Integer(value);
-    has_value = false;
-    value = 0;
-    params_[num_params_++] = CsiParam::P(*q);
+    if (*q != ';' && *q != ':') break;
+    *out++ = CsiParam::P(*q++);
   }
+  num_params_ = static_cast<std::size_t>(out - params_.data());
   if (q == end || *q < 0x40 || *q > 0x7E) return p;
-  has_current_param_ = has_value;
-  current_param_ = value;
-  utf8_return_state_ = marker || q != params ? VtState::CsiParam : VtState::CsiEntry;
-  perform(VtAction::CsiDispatch, *q, actor);
+  // The state a UTF-8 sequence returns to is set anew whenever one starts,
+  // so none is noted here.
+  actor.csi_dispatch(std::span(params_.data(), num_params_), false, *q);
   state_ = VtState::Ground;
   return q + 1;
 }

@@ -63,6 +63,8 @@ class VtParser {
   void dcs_hook(std::uint8_t byte, VTActor& actor);
 
   void clear();
+  // The CSI, DCS and ESC collection alone, without the string buffers.
+  void clear_params();
   void collect(std::uint8_t byte);
   void param(std::uint8_t byte);
   void finish_param();

@@ -1,9 +1,13 @@
 #pragma once
 
 // A growable set of bits indexed from 0, with an explicit length in bits.
+// Up to 128 bits (a line of usual width) live inside the object, so a line
+// that gains a wide cell allocates the set alone, not a block array too.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace surface {
@@ -11,21 +15,34 @@ namespace surface {
 class BitSet {
  public:
   BitSet() = default;
-  explicit BitSet(std::size_t bits) : blocks_((bits + 63) / 64, 0), len_(bits) {}
+  explicit BitSet(std::size_t bits) { grow(bits); }
+  BitSet(const BitSet& other);
+  BitSet& operator=(const BitSet& other);
+  BitSet(BitSet&& other) noexcept;
+  BitSet& operator=(BitSet&& other) noexcept;
+  ~BitSet() = default;
 
   std::size_t len() const { return len_; }
   // A bit past the end reads as clear.
   bool contains(std::size_t bit) const {
-    return bit < len_ && (blocks_[bit / 64] >> (bit % 64)) & 1u;
+    return bit < len_ && (blocks()[bit / 64] >> (bit % 64)) & 1u;
   }
   // Sets a bit inside the set; returns false (and changes nothing) past the end.
   bool insert(std::size_t bit) {
     if (bit >= len_) return false;
-    blocks_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    blocks()[bit / 64] |= std::uint64_t{1} << (bit % 64);
     return true;
   }
-  // Grows to at least `bits` bits; never shrinks.
-  void grow(std::size_t bits);
+  // Grows to at least `bits` bits; never shrinks. Inline while the blocks
+  // suffice, as a line marks its wide columns one by one.
+  void grow(std::size_t bits) {
+    if (bits <= len_) return;
+    if (block_count(bits) <= std::max(block_count(len_), kInlineBlocks)) {
+      len_ = bits;
+      return;
+    }
+    grow_blocks(bits);
+  }
   bool any() const;
   // The set bits in ascending order.
   std::vector<std::size_t> ones() const;
@@ -35,7 +52,19 @@ class BitSet {
   friend bool operator==(const BitSet& a, const BitSet& b);
 
  private:
-  std::vector<std::uint64_t> blocks_;
+  static constexpr std::size_t kInlineBlocks = 2;
+
+  static std::size_t block_count(std::size_t bits) { return (bits + 63) / 64; }
+  // The blocks in use: the inline ones up to kInlineBlocks, else the heap
+  // array, which always holds exactly block_count(len_) blocks.
+  std::size_t used_blocks() const { return block_count(len_); }
+  bool on_heap() const { return used_blocks() > kInlineBlocks; }
+  std::uint64_t* blocks() { return on_heap() ? heap_.get() : inline_; }
+  const std::uint64_t* blocks() const { return on_heap() ? heap_.get() : inline_; }
+  void grow_blocks(std::size_t bits);
+
+  std::uint64_t inline_[kInlineBlocks] = {0, 0};
+  std::unique_ptr<std::uint64_t[]> heap_;
   std::size_t len_ = 0;
 };
 

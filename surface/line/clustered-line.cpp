@@ -5,6 +5,7 @@
 
 #include "surface/line/fatal.h"
 #include "surface/line/grapheme-step.h"
+#include "surface/line/simple-run.h"
 
 namespace surface {
 namespace {
@@ -37,6 +38,15 @@ ClusteredLine ClusteredLine::with_text_capacity(std::size_t capacity) {
   ClusteredLine line;
   line.text_.reserve(capacity);
   return line;
+}
+
+void ClusteredLine::reset(std::size_t text_capacity) {
+  text_.clear();
+  text_.reserve(text_capacity);
+  is_double_wide_.reset();
+  clusters_.clear();
+  len_ = 0;
+  last_cell_width_ = 0;
 }
 
 ClusteredLine ClusteredLine::from_parts(std::string_view text,
@@ -164,6 +174,61 @@ void ClusteredLine::push_ascii_run(std::string_view ascii, const cell::CellAttri
   len_ = static_cast<std::uint32_t>(new_len);
 }
 
+void ClusteredLine::push_simple_run(std::string_view run, std::size_t columns,
+                                    const cell::CellAttributes& attrs) {
+  if (run.empty()) return;
+  // One character at a time would open a new run of attributes where this
+  // one cannot take the whole text; that is rare enough to go that way.
+  const bool joins = !clusters_.empty() && clusters_.back().attrs == attrs;
+  const std::size_t start = joins ? clusters_.back().cell_width : 0;
+  const std::uint64_t new_len = std::uint64_t{len_} + columns;
+  if (start + columns > kMaxClusterWidth || new_len > std::numeric_limits<std::uint32_t>::max()) {
+    for (std::size_t i = 0; i < run.size();) {
+      const auto lead = static_cast<unsigned char>(run[i]);
+      const std::size_t n = simple_char_length(lead);
+      push_grapheme(run.substr(i, n), simple_char_width(lead), attrs);
+      i += n;
+    }
+    return;
+  }
+  if (joins) {
+    clusters_.back().cell_width = static_cast<std::uint16_t>(start + columns);
+  } else {
+    clusters_.push_back(Cluster{static_cast<std::uint16_t>(columns), attrs});
+  }
+  text_.append(run);
+  mark_wide_columns(run, columns);
+  // Every byte of a wide character is 0x80 or above, of a narrow one below.
+  const auto last_byte = static_cast<unsigned char>(run.back());
+  last_cell_width_ = static_cast<std::uint8_t>(simple_char_width(last_byte));
+  len_ = static_cast<std::uint32_t>(new_len);
+}
+
+void ClusteredLine::mark_wide_columns(std::string_view run, std::size_t columns) {
+  // The narrow characters after the last wide one; none wide if all are.
+  std::size_t narrow_tail = 0;
+  while (narrow_tail < run.size() &&
+         static_cast<unsigned char>(run[run.size() - 1 - narrow_tail]) < 0x80) {
+    ++narrow_tail;
+  }
+  if (narrow_tail == run.size()) return;
+  // Grown once, to where the last wide character (two columns before the
+  // narrow tail) leaves it.
+  const std::size_t bits = len_ + columns - narrow_tail - 1;
+  if (is_double_wide_) {
+    is_double_wide_->grow(bits);
+  } else {
+    is_double_wide_ = std::make_unique<BitSet>(bits);
+  }
+  std::size_t column = len_;
+  for (std::size_t i = 0; i < run.size();) {
+    const auto lead = static_cast<unsigned char>(run[i]);
+    if (lead >= 0x80) is_double_wide_->insert(column);
+    column += simple_char_width(lead);
+    i += simple_char_length(lead);
+  }
+}
+
 bool ClusteredLine::trim_trailing_blanks() {
   std::size_t spaces = 0;
   const std::string_view text = text_.view();
@@ -198,16 +263,16 @@ void ClusteredLine::mark_last_cell_wrapped(bool wrapped) {
   }
   if (clusters_.empty()) return;
   Cluster& last = clusters_.back();
-  cell::CellAttributes attrs = last.attrs;
-  attrs.set_wrapped(wrapped);
   // A decoded line may record a width its last run cannot hold; then the
   // whole run takes the mark rather than underflowing.
   if (last.cell_width <= w) {
-    last.attrs = std::move(attrs);
-  } else {
-    last.cell_width = static_cast<std::uint16_t>(last.cell_width - w);
-    clusters_.push_back(Cluster{static_cast<std::uint16_t>(w), std::move(attrs)});
+    last.attrs.set_wrapped(wrapped);
+    return;
   }
+  cell::CellAttributes attrs = last.attrs;
+  attrs.set_wrapped(wrapped);
+  last.cell_width = static_cast<std::uint16_t>(last.cell_width - w);
+  clusters_.push_back(Cluster{static_cast<std::uint16_t>(w), std::move(attrs)});
 }
 
 bool operator==(const ClusteredLine& a, const ClusteredLine& b) {

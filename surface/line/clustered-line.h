@@ -4,6 +4,7 @@
 // one string, runs of equal attributes, and a bit set that marks the columns
 // of double-width cells (absent while the line has none).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,15 +52,33 @@ class ClusteredLine {
                                   std::vector<Cluster> clusters, std::uint32_t len,
                                   std::uint8_t last_cell_width);
 
+  // Becomes with_text_capacity(text_capacity), keeping the room of the text
+  // and of the runs for the next contents.
+  void reset(std::size_t text_capacity);
+  // Gives back room beyond what a line grown from with_text_capacity(
+  // text_capacity) by doubling could hold, so that a reset line costs no
+  // more memory than a new one once its contents are known.
+  void trim_excess(std::size_t text_capacity) {
+    if (text_.capacity() > std::max(text_capacity, 2 * text_.size())) {
+      text_.shrink_to(std::max(text_capacity, text_.size()));
+    }
+    if (clusters_.capacity() > 2 * clusters_.size()) clusters_.shrink_to_fit();
+  }
+
   std::vector<cell::Cell> to_cells() const;
   void push_cell(const cell::Cell& c);
   void push_grapheme(std::string_view text, std::size_t width, const cell::CellAttributes& attrs);
   // The same as push_grapheme for each byte with width 1.
   void push_ascii_run(std::string_view ascii, const cell::CellAttributes& attrs);
+  // The same as push_grapheme for each character of a simple run
+  // (surface/line/simple-run.h) of `columns` columns, with its width.
+  void push_simple_run(std::string_view run, std::size_t columns,
+                       const cell::CellAttributes& attrs);
   bool trim_trailing_blanks();
   void mark_last_cell_wrapped(bool wrapped);
 
   std::string_view text() const { return text_.view(); }
+  std::size_t text_capacity() const { return text_.capacity(); }
   const BitSet* is_double_wide() const { return is_double_wide_.get(); }
   const std::vector<Cluster>& clusters() const { return clusters_; }
   std::uint32_t len() const { return len_; }
@@ -71,6 +90,10 @@ class ClusteredLine {
   friend bool operator==(const ClusteredLine& a, const ClusteredLine& b);
 
  private:
+  // Marks the columns of the wide characters of a simple run appended at
+  // the end, before the length moves past it.
+  void mark_wide_columns(std::string_view run, std::size_t columns);
+
   TextBuffer text_;
   std::unique_ptr<BitSet> is_double_wide_;
   std::vector<Cluster> clusters_;

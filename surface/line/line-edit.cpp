@@ -4,6 +4,7 @@
 
 #include "surface/line/fatal.h"
 #include "surface/line/line.h"
+#include "surface/line/simple-run.h"
 
 namespace surface {
 namespace {
@@ -15,6 +16,22 @@ cell::Cell space_with(const cell::CellAttributes& attrs) {
 }
 
 std::size_t occupied_width(const cell::Cell& c) { return std::max<std::size_t>(c.width(), 1); }
+
+// The column of the last cell that visible_cells() yields for a non-empty
+// plain line: the same walk, reading widths only.
+std::size_t last_visible_column(const std::vector<cell::Cell>& cells) {
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < cells.size(); i += occupied_width(cells[i])) last = i;
+  return last;
+}
+
+// Blanks the wide cell at `left` and the columns it covers.
+[[gnu::noinline]] void blank_wide_cell_at(std::vector<cell::Cell>& cells, std::size_t left) {
+  const std::size_t w = cells[left].width();
+  const cell::CellAttributes attrs = cells[left].attrs();
+  const std::size_t end = std::min(cells.size(), left + w);
+  for (std::size_t i = left; i < end; ++i) cells[i] = space_with(attrs);
+}
 
 void require_margin(std::size_t right_margin, std::size_t len) {
   if (right_margin == 0) {
@@ -30,12 +47,8 @@ void Line::blank_wide_cell_before(std::size_t column) {
   const std::size_t left = column - 1;
   // Callers look back from inside the line (or after padding); a column
   // further out has no cell to its left that could spill into it.
-  if (left >= cells.size()) return;
-  const std::size_t w = cells[left].width();
-  if (w < 2) return;
-  const cell::CellAttributes attrs = cells[left].attrs();
-  const std::size_t end = std::min(cells.size(), left + w);
-  for (std::size_t i = left; i < end; ++i) cells[i] = space_with(attrs);
+  if (left >= cells.size() || cells[left].width() < 2) return;
+  blank_wide_cell_at(cells, left);
 }
 
 void Line::write_cell(std::size_t x, cell::Cell c, bool clear_image_placements,
@@ -110,14 +123,39 @@ void Line::write_ascii_run(std::size_t x, std::string_view ascii,
     blank_wide_cell_before(x);
     for (std::size_t i = 0; i < ascii.size(); ++i) {
       cell::Cell& target = storage.cells[x + i];
-      if (target.attrs().fat() == nullptr) {
+      const cell::FatAttributes* fat = target.attrs().fat();
+      if (fat == nullptr || fat->image.empty()) {
         // No image placements to carry over.
-        target = cell::Cell::new_ascii(ascii[i], attrs);
+        target.assign_ascii(ascii[i], attrs);
       } else {
         storage.set_cell(x + i, cell::Cell::new_ascii(ascii[i], attrs), false);
       }
     }
     return;
+  }
+}
+
+void Line::write_simple_run(std::size_t x, std::string_view run, std::size_t columns,
+                            const cell::CellAttributes& attrs, std::uint64_t seqno) {
+  constexpr auto scan_bits = static_cast<std::uint16_t>(LineBits::SCANNED_IMPLICIT_HYPERLINKS |
+                                                        LineBits::HAS_IMPLICIT_HYPERLINKS);
+  while (!run.empty()) {
+    // Appending to a compressed line without implicit links to drop is
+    // what write_grapheme does for each character; anywhere else the next
+    // character takes that path and the rest comes back here.
+    auto* compressed = clustered();
+    if (compressed && x == compressed->len() && !bits_.intersects(scan_bits)) {
+      if (attrs.hyperlink()) bits_.set(LineBits::HAS_HYPERLINK);
+      compressed->push_simple_run(run, columns, attrs);
+      changed(seqno);
+      return;
+    }
+    const auto lead = static_cast<unsigned char>(run[0]);
+    const std::size_t n = simple_char_length(lead);
+    write_grapheme(x, run.substr(0, n), simple_char_width(lead), attrs, seqno);
+    x += simple_char_width(lead);
+    columns -= simple_char_width(lead);
+    run.remove_prefix(n);
   }
 }
 
@@ -234,10 +272,9 @@ void Line::set_last_cell_was_wrapped(bool wrapped, std::uint64_t seqno) {
   cells.back().attrs_mut().set_wrapped(wrapped);
   // When the last column continues a wide cell, the wide cell is the one
   // that is read back (and kept by compression): mark it too.
-  std::optional<std::size_t> last_visible;
-  for (const CellRef& c : visible_cells()) last_visible = c.cell_index();
-  if (last_visible && *last_visible + cells[*last_visible].width() >= cells.size()) {
-    cells[*last_visible].attrs_mut().set_wrapped(wrapped);
+  const std::size_t last_visible = last_visible_column(cells);
+  if (last_visible + cells[last_visible].width() >= cells.size()) {
+    cells[last_visible].attrs_mut().set_wrapped(wrapped);
   }
 }
 

@@ -25,6 +25,18 @@ bool is_blank(const CellRef& c) {
 Line::Line(std::uint64_t seqno)
     : cells_(ClusteredLine::with_text_capacity(kNewLineTextCapacity)), seqno_(seqno) {}
 
+void Line::reset_to_new(std::uint64_t seqno) {
+  if (auto* compressed = clustered()) {
+    compressed->reset(kNewLineTextCapacity);
+  } else {
+    cells_ = ClusteredLine::with_text_capacity(kNewLineTextCapacity);
+  }
+  zones_ = std::vector<ZoneRange>();
+  seqno_ = seqno;
+  bits_ = LineBits();
+  clear_appdata();
+}
+
 Line::Line(const Line& other)
     : cells_(other.cells_),
       zones_(other.zones_),
@@ -138,11 +150,9 @@ std::size_t Line::len() const {
   return std::get<ClusteredLine>(cells_).len();
 }
 
-VecStorage& Line::make_vec() {
-  if (auto* c = clustered()) {
-    std::vector<cell::Cell> cells = c->to_cells();
-    cells_ = VecStorage{std::move(cells)};
-  }
+VecStorage& Line::expand() {
+  std::vector<cell::Cell> cells = std::get<ClusteredLine>(cells_).to_cells();
+  cells_ = VecStorage{std::move(cells)};
   return std::get<VecStorage>(cells_);
 }
 
@@ -152,7 +162,10 @@ void Line::compress_for_scrollback() {
   if (auto* v = vec()) {
     ClusteredLine compressed = ClusteredLine::from_cells(v->cells.size(), v->cells);
     cells_ = std::move(compressed);
+    return;
   }
+  // A reset line may have kept more room than its new contents need.
+  std::get<ClusteredLine>(cells_).trim_excess(kNewLineTextCapacity);
 }
 
 bool operator==(const Line& a, const Line& b) {

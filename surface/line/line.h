@@ -49,6 +49,11 @@ class Line {
   ~Line() = default;
 
   Line clone() const { return Line(*this); }
+  // Becomes Line(seqno) and drops the renderer's data, keeping the buffers
+  // of a compressed line: a line that leaves the scrollback turns into the
+  // new blank line. compress_for_scrollback gives back the room its new
+  // contents do not need.
+  void reset_to_new(std::uint64_t seqno);
 
   static Line with_width(std::size_t width, std::uint64_t seqno);
   // `width` copies of the cell as given, without continuation cells.
@@ -107,6 +112,11 @@ class Line {
   // from `x` on: the same line as write_grapheme byte by byte, in one step.
   void write_ascii_run(std::size_t x, std::string_view ascii, const cell::CellAttributes& attrs,
                        std::uint64_t seqno);
+  // Writes each character of a simple run (surface/line/simple-run.h) of
+  // `columns` columns from `x` on: the same line as write_grapheme character
+  // by character.
+  void write_simple_run(std::size_t x, std::string_view run, std::size_t columns,
+                        const cell::CellAttributes& attrs, std::uint64_t seqno);
   void overlay_text_with_attribute(std::size_t start, std::string_view text,
                                    const cell::CellAttributes& attrs, std::uint64_t seqno);
   void fill_range(std::size_t start, std::size_t end, const cell::Cell& c, std::uint64_t seqno);
@@ -161,7 +171,11 @@ class Line {
  private:
   Line() = default;
 
-  VecStorage& make_vec();
+  VecStorage& make_vec() {
+    if (auto* v = vec()) return *v;
+    return expand();
+  }
+  VecStorage& expand();
   VecStorage* vec() { return std::get_if<VecStorage>(&cells_); }
   ClusteredLine* clustered() { return std::get_if<ClusteredLine>(&cells_); }
   void remove_cell(std::size_t x, bool append_blank, std::uint64_t seqno);

@@ -28,6 +28,8 @@ list(APPEND SURFACE_TEST_SOURCES
   line/tests/line_links_test.cpp
   line/tests/line_payload_test.cpp
   line/tests/line_read_test.cpp
+  line/tests/line_recycle_test.cpp
+  line/tests/line_simple_run_test.cpp
   line/tests/line_storage_test.cpp
   line/tests/siphash_test.cpp)
 list(APPEND SURFACE_DEPS cell bidi color dynamic_value utf8)

@@ -19,8 +19,16 @@ void TextBuffer::reserve(std::size_t capacity) {
   capacity_ = static_cast<std::uint32_t>(capacity);
 }
 
-void TextBuffer::append(std::string_view text) {
-  if (text.empty()) return;
+void TextBuffer::shrink_to(std::size_t capacity) {
+  capacity = std::max<std::size_t>(capacity, size_);
+  if (capacity >= capacity_) return;
+  TextBuffer smaller;
+  smaller.reserve(capacity);
+  smaller.append(view());
+  *this = std::move(smaller);
+}
+
+void TextBuffer::append_growing(std::string_view text) {
   const std::size_t needed = std::size_t{size_} + text.size();
   if (needed > capacity_) reserve(std::max<std::size_t>(needed, std::size_t{capacity_} * 2));
   std::memcpy(data_.get() + size_, text.data(), text.size());

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -39,7 +40,21 @@ class TextBuffer {
   char back() const { return data_[size_ - 1]; }
 
   void reserve(std::size_t capacity);
-  void append(std::string_view text);
+  // Inline while the text fits: lines grow by one grapheme at a time.
+  void append(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n == 0) return;
+    if (n > std::size_t{capacity_} - size_) {
+      append_growing(text);
+      return;
+    }
+    copy_small(data_.get() + size_, text.data(), n);
+    size_ = static_cast<std::uint32_t>(size_ + n);
+  }
+  // Empties the text; the capacity stays.
+  void clear() { size_ = 0; }
+  // Reallocates to exactly `capacity` bytes (at least the size).
+  void shrink_to(std::size_t capacity);
   void pop_back() {
     if (size_ > 0) --size_;
   }
@@ -47,6 +62,22 @@ class TextBuffer {
   friend bool operator==(const TextBuffer& a, const TextBuffer& b) { return a.view() == b.view(); }
 
  private:
+  void append_growing(std::string_view text);
+  // Graphemes are a few bytes: overlapping fixed-size copies beat a call.
+  static void copy_small(char* to, const char* from, std::size_t n) {
+    if (n >= 4 && n <= 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n >= 2 && n < 4) {
+      std::memcpy(to, from, 2);
+      std::memcpy(to + n - 2, from + n - 2, 2);
+    } else if (n == 1) {
+      *to = *from;
+    } else {
+      std::memcpy(to, from, n);
+    }
+  }
+
   std::unique_ptr<char[]> data_;
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ = 0;

@@ -102,8 +102,34 @@ void Performer::end_pending_tmux_title() {
   state_.tmux_title_truncated = false;
 }
 
+bool Performer::logging_actions() { return logging::enabled(logging::Level::Debug, kTarget); }
+
+void Performer::perform_csi_value(const escape_parser::csi::CSI& csi) {
+  if (logging_actions()) {
+    perform(Action(csi));
+    return;
+  }
+  apply_csi(csi);
+}
+
+void Performer::apply_csi(const escape_parser::csi::CSI& csi) {
+  end_pending_tmux_title();
+  if (!state_.pending_print.empty()) flush_print();
+  perform_csi(csi);
+}
+
+void Performer::perform_sgr(const escape_parser::csi::Sgr& sgr) {
+  if (logging_actions()) {
+    perform(Action(escape_parser::csi::CSI(sgr)));
+    return;
+  }
+  end_pending_tmux_title();
+  if (!state_.pending_print.empty()) flush_print();
+  state_.apply_sgr(sgr);
+}
+
 void Performer::perform(Action&& action) {
-  if (logging::enabled(logging::Level::Debug, kTarget)) {
+  if (logging_actions()) {
     logging::debug(kTarget, "perform {}", loggable_form(action));
   }
   auto& value = action.value();
@@ -126,9 +152,7 @@ void Performer::perform(Action&& action) {
           flush_print();
           state_.perform_osc(*payload);
         } else if constexpr (std::is_same_v<T, escape_parser::csi::CSI>) {
-          end_pending_tmux_title();
-          flush_print();
-          perform_csi(payload);
+          apply_csi(payload);
         } else if constexpr (std::is_same_v<T, escape_parser::Esc>) {
           flush_print();
           const auto* code = payload.code();

@@ -22,6 +22,9 @@ class Performer {
 
   // Payloads may be moved out of the action.
   void perform(escape_parser::Action&& action);
+  // The same as performing the CSI action with this value.
+  void perform_csi_value(const escape_parser::csi::CSI& csi);
+  void perform_sgr(const escape_parser::csi::Sgr& sgr);
 
   // Appends to the tmux title being collected, else to the pending text.
   void print(char32_t c);
@@ -31,7 +34,11 @@ class Performer {
   void control(escape_parser::ControlCode code);
 
  private:
+  // Ends a pending tmux title and prints pending text first.
+  void apply_csi(const escape_parser::csi::CSI& csi);
   void perform_csi(const escape_parser::csi::CSI& csi);
+  // Whether each action is logged, which only the Action form does.
+  static bool logging_actions();
   // Drops a tmux title whose string terminator never came.
   void end_pending_tmux_title();
   void append_to_tmux_title(std::string_view utf8);
@@ -48,9 +55,14 @@ class Performer {
   // `width` 0 means: compute it.
   void print_cluster(std::string_view cluster, std::size_t width, bool trace);
   void print_ascii_run(std::string_view run, bool trace);
-  // Text that is not all ASCII; `default_widths` when no width overrides
-  // are configured.
-  void print_segment(std::string_view segment, bool default_widths, bool trace);
+  // The clusters of `text` from `start` up to a long run of ASCII (or the
+  // end); returns where it stopped. `default_widths` when no width
+  // overrides are configured.
+  std::size_t print_segment(std::string_view text, std::size_t start, bool default_widths,
+                            bool trace);
+  // Simple characters (surface/line/simple-run.h) of `columns` columns,
+  // each a cluster of its own.
+  void print_simple_run(std::string_view run, std::size_t columns);
   // The cursor, wrap and insert steps of printing one cluster of a known width.
   void place_cluster(std::string_view cluster, std::size_t width, bool trace);
   void wrap_to_next_line();

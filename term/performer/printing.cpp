@@ -10,9 +10,9 @@
 #include "cell/cell.h"
 #include "cell/unicode-width.h"
 #include "logging/log.h"
+#include "surface/line/simple-run.h"
 #include "term/performer/charsets.h"
 #include "term/performer/performer.h"
-#include "utf8/decode.h"
 
 namespace term {
 
@@ -41,14 +41,73 @@ std::optional<std::string> nfc_if_changed(std::string_view text) {
   return out;
 }
 
-// Printable ASCII, ideographs and kana: their grapheme break property is
-// Other and they join no conjunct, so a cluster always ends between two of
-// them; their widths are the same under every Unicode version. 0 for any
-// other code point.
-std::size_t plain_width(char32_t c) {
-  if (c >= 0x20 && c < 0x7F) return 1;
-  if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3041 && c <= 0x3096)) return 2;
+// A character that is a cluster of its own next to any other such
+// character (its grapheme break property is Other and it joins no conjunct),
+// with a width that no setting allowed here changes: printable ASCII,
+// ideographs, kana and, from Unicode 9 on, the emoticon faces. Decoded
+// straight from the bytes; returns its length, 0 for anything else. Lengths
+// and widths are those of surface/line/simple-run.h.
+std::size_t simple_char_length_at(std::string_view text, std::size_t pos, bool emoji_faces) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+  const std::size_t left = text.size() - pos;
+  if (p[0] < 0x80) return is_printable_ascii(p[0]) ? 1 : 0;
+  // Leads E3 to E9 take any continuation byte (80 to BF): no overlong or
+  // surrogate form.
+  if (p[0] >= 0xE3 && p[0] <= 0xE9) {
+    if (left < 3 || ((p[1] ^ 0x80) | (p[2] ^ 0x80)) >= 0x40) return 0;
+    if (p[0] >= 0xE5) return 3;                     // U+5000 to U+9FFF
+    if (p[0] == 0xE4) return p[1] >= 0xB8 ? 3 : 0;  // U+4E00 to U+4FFF
+    // U+3000 to U+3FFF: the kana from U+3041 to U+3096.
+    const unsigned low = (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    return low >= 0x41 && low <= 0x96 ? 3 : 0;
+  }
+  // U+1F600 to U+1F64F: F0 9F 98 80 to F0 9F 99 8F.
+  if (emoji_faces && p[0] == 0xF0 && left >= 4 && p[1] == 0x9F &&
+      (p[2] == 0x98 || (p[2] == 0x99 && p[3] <= 0x8F)) && (p[3] ^ 0x80) < 0x40) {
+    return 4;
+  }
   return 0;
+}
+
+// Printable ASCII from here on for long enough to be worth an ASCII run of
+// its own; shorter runs print with the text around them.
+constexpr std::size_t kLongAsciiRun = 8;
+
+bool long_ascii_run_at(std::string_view text, std::size_t pos) {
+  if (text.size() - pos < kLongAsciiRun) return false;
+  for (std::size_t k = 0; k < kLongAsciiRun; ++k) {
+    if (!is_printable_ascii(static_cast<unsigned char>(text[pos + k]))) return false;
+  }
+  return true;
+}
+
+struct SimpleRun {
+  std::size_t end = 0;
+  std::size_t columns = 0;
+};
+
+// The simple characters from `pos` that are known to be clusters of their
+// own, and their columns. The last one before other text may start a longer
+// cluster, so it is left out; the run also ends where a long ASCII run
+// begins.
+SimpleRun simple_run_at(std::string_view text, std::size_t pos, bool emoji_faces) {
+  SimpleRun run{pos, 0};
+  std::size_t at = pos;
+  std::size_t columns = 0;
+  while (at < text.size()) {
+    const std::size_t length = simple_char_length_at(text, at, emoji_faces);
+    if (length == 0) return run;
+    // A simple character here ends the cluster before it.
+    run = {at, columns};
+    if (length == 1) {
+      if (at > pos && long_ascii_run_at(text, at)) return run;
+      columns += 1;
+    } else {
+      columns += 2;
+    }
+    at += length;
+  }
+  return {at, columns};
 }
 
 }  // namespace
@@ -70,55 +129,98 @@ void Performer::flush_print() {
   const auto& overrides = state_.unicode_version.cell_widths;
   const bool ascii_is_narrow = !overrides || overrides->empty();
 
-  // A break always falls between two ASCII characters, so runs of them are
-  // printed byte by byte and only the rest goes through segmentation; the
-  // ASCII character just before other text may start a longer cluster.
+  // A break always falls between two ASCII characters, so long runs of
+  // them (and text that is all ASCII) are printed byte by byte and only the
+  // rest goes through segmentation; the ASCII character just before other
+  // text may start a longer cluster.
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
-    std::size_t j = i;
     if (ascii_is_narrow) {
+      std::size_t j = i;
       while (j < n && is_printable_ascii(static_cast<unsigned char>(text[j]))) ++j;
       if (j < n && j > i) --j;
-      if (j > i) {
+      if (j == n || j - i >= kLongAsciiRun) {
         print_ascii_run(text.substr(i, j - i), trace);
         i = j;
         if (i >= n) break;
       }
     }
-    std::size_t k = i + 1;
-    while (k < n && !(static_cast<unsigned char>(text[k - 1]) < 0x80 &&
-                      static_cast<unsigned char>(text[k]) < 0x80)) {
-      ++k;
-    }
-    print_segment(text.substr(i, k - i), ascii_is_narrow, trace);
-    i = k;
+    i = print_segment(text, i, ascii_is_narrow, trace);
   }
   pending.clear();
 }
 
-void Performer::print_segment(std::string_view segment, bool default_widths, bool trace) {
+std::size_t Performer::print_segment(std::string_view text, std::size_t start, bool default_widths,
+                                     bool trace) {
   const CharSet charset = state_.shift_out ? state_.g1_charset : state_.g0_charset;
-  const bool plain_allowed = default_widths && charset == CharSet::Ascii;
-  std::size_t pos = 0;
-  while (pos < segment.size()) {
-    if (plain_allowed) {
-      // A plain code point followed by another (or by the end) is a cluster
-      // of its own, with the width of its class: no segmentation needed.
-      std::size_t next = pos;
-      const char32_t c = utf8::next_lossy(segment, next);
-      if (std::size_t width = plain_width(c)) {
-        std::size_t after = next;
-        if (next == segment.size() || plain_width(utf8::next_lossy(segment, after)) != 0) {
-          place_cluster(segment.substr(pos, next - pos), width, trace);
-          pos = next;
-          continue;
-        }
+  // Tracing takes the general path throughout, which is also how tests
+  // hold the shortcuts against it.
+  const bool simple_allowed = default_widths && charset == CharSet::Ascii && !trace;
+  const bool emoji_faces = state_.unicode_version.version >= 9;
+  std::size_t pos = start;
+  while (pos < text.size()) {
+    if (default_widths && pos > start && long_ascii_run_at(text, pos)) break;
+    if (simple_allowed) {
+      const SimpleRun run = simple_run_at(text, pos, emoji_faces);
+      if (run.end > pos) {
+        print_simple_run(text.substr(pos, run.end - pos), run.columns);
+        pos = run.end;
+        continue;
       }
     }
-    const std::size_t len = cell::detail::next_grapheme_length(segment, pos);
-    print_cluster(segment.substr(pos, len), 0, trace);
+    // A cluster never runs on past two ASCII characters, so looking at the
+    // whole rest finds the same one as looking up to the next long ASCII run.
+    const std::size_t len = cell::detail::next_grapheme_length(text, pos);
+    print_cluster(text.substr(pos, len), 0, trace);
     pos += len;
+  }
+  return pos;
+}
+
+void Performer::print_simple_run(std::string_view run, std::size_t columns) {
+  TerminalState& s = state_;
+  const auto place_first = [&] {
+    const auto lead = static_cast<unsigned char>(run[0]);
+    const std::size_t n = surface::simple_char_length(lead);
+    place_cluster(run.substr(0, n), surface::simple_char_width(lead), false);
+    run.remove_prefix(n);
+    columns -= surface::simple_char_width(lead);
+  };
+  while (!run.empty()) {
+    if (s.insert) {
+      place_first();
+      continue;
+    }
+    if (s.wrap_next) wrap_to_next_line();
+    Screen& screen = s.active_screen();
+    const std::size_t x = std::min(s.cursor.x, screen.physical_cols() - 1);
+    const std::size_t right_margin = s.left_and_right_margins.end;
+    // Each character that ends before the margin just moves the cursor on,
+    // so these are written in one step; the one that reaches the margin
+    // takes the general placement, which wraps or stays.
+    std::size_t bytes = run.size();
+    std::size_t width = columns;
+    if (x + columns >= right_margin) {
+      bytes = 0;
+      width = 0;
+      while (bytes < run.size()) {
+        const auto lead = static_cast<unsigned char>(run[bytes]);
+        if (x + width + surface::simple_char_width(lead) >= right_margin) break;
+        width += surface::simple_char_width(lead);
+        bytes += surface::simple_char_length(lead);
+      }
+    }
+    if (bytes == 0) {
+      place_first();
+      continue;
+    }
+    screen.visible_line_mut(s.cursor.y)
+        .write_simple_run(x, run.substr(0, bytes), width, s.pen, s.seqno);
+    s.cursor.x = x + width;
+    s.wrap_next = false;
+    run.remove_prefix(bytes);
+    columns -= width;
   }
 }
 

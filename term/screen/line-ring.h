@@ -55,6 +55,10 @@ class LineRing {
   // `index` may equal size() (append).
   void insert(std::size_t index, surface::Line&& line);
   surface::Line remove(std::size_t index);
+  // Moves the line at `from` to `to` (an index after the removal, as for
+  // remove then insert) and returns it there. Front to back in a full ring
+  // only turns the ring: the oldest slot is the next one to fill.
+  surface::Line& move_line(std::size_t from, std::size_t to);
   // Moves every line out, oldest first, leaving the ring empty with its room.
   std::vector<surface::Line> take_all();
   void clear();

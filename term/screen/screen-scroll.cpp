@@ -54,19 +54,15 @@ void Screen::scroll_up(VisibleRowRange region, std::size_t n, std::uint64_t seqn
   const bool default_blank = blank == cell::CellAttributes::blank();
   const std::size_t recycled = std::min(lines_to_remove, n);
   for (std::size_t k = 0; k < recycled; ++k) {
-    surface::Line line = lines_.remove(removal_point);
+    const std::size_t target = to_bottom ? lines_.size() - 1 : phys.end - 1;
+    surface::Line& line = lines_.move_line(removal_point, target);
     if (default_blank) {
-      line = surface::Line(seqno);
+      line.reset_to_new(seqno);
     } else {
       line.resize_and_clear(physical_cols_, seqno, blank);
     }
     apply_bidi_settings(line, bidi_enabled, bidi_hint);
     line.update_seqno(seqno);
-    if (to_bottom) {
-      lines_.push_back(std::move(line));
-    } else {
-      lines_.insert(phys.end - 1, std::move(line));
-    }
   }
 
   if (lines_to_remove > n) {

@@ -94,16 +94,6 @@ surface::Line Screen::blank_line(const cell::CellAttributes& blank, std::uint64_
 
 // ---- row conversions
 
-PhysRowIndex Screen::first_visible_phys_row() const {
-  return lines_.size() > physical_rows_ ? lines_.size() - physical_rows_ : 0;
-}
-
-PhysRowIndex Screen::phys_row(VisibleRowIndex row) const {
-  const auto rows = static_cast<VisibleRowIndex>(physical_rows_);
-  return first_visible_phys_row() +
-         static_cast<std::size_t>(std::clamp<VisibleRowIndex>(row, 0, rows));
-}
-
 PhysRowRange Screen::phys_range(VisibleRowRange range) const {
   return {phys_row(range.start), phys_row(range.end)};
 }
@@ -137,23 +127,9 @@ PhysRowRange Screen::stable_range(StableRowRange range) const {
 
 // ---- line access
 
-const surface::Line& Screen::line(PhysRowIndex index) const {
-  if (index >= lines_.size()) {
-    fatal(fmt::format("out of bounds access: line {} of {}", index, lines_.size()));
-  }
-  return lines_[index];
+void Screen::out_of_bounds(PhysRowIndex index) const {
+  fatal(fmt::format("out of bounds access: line {} of {}", index, lines_.size()));
 }
-
-surface::Line& Screen::line_mut(PhysRowIndex index) {
-  if (index >= lines_.size()) {
-    fatal(fmt::format("out of bounds access: line {} of {}", index, lines_.size()));
-  }
-  return lines_[index];
-}
-
-const surface::Line& Screen::visible_line(VisibleRowIndex row) const { return line(phys_row(row)); }
-
-surface::Line& Screen::visible_line_mut(VisibleRowIndex row) { return line_mut(phys_row(row)); }
 
 std::vector<surface::Line> Screen::lines_in_phys_range(PhysRowRange range) const {
   std::vector<surface::Line> out;

@@ -16,6 +16,7 @@
 //   screen.visible_line_mut(row).write_grapheme(x, "a", 1, pen, seqno);
 //   screen.scroll_up({0, rows}, 1, seqno, blank, false, hint);  // line feed at the bottom
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -97,10 +98,16 @@ class Screen {
 
   // ---- row conversions
   // `lines` length minus the visible rows (0 when shorter).
-  PhysRowIndex first_visible_phys_row() const;
+  PhysRowIndex first_visible_phys_row() const {
+    return lines_.size() > physical_rows_ ? lines_.size() - physical_rows_ : 0;
+  }
   // The row is clamped to 0 ..= physical_rows(); the result may equal
   // line_count() and is checked only when a line is accessed.
-  PhysRowIndex phys_row(VisibleRowIndex row) const;
+  PhysRowIndex phys_row(VisibleRowIndex row) const {
+    const auto rows = static_cast<VisibleRowIndex>(physical_rows_);
+    return first_visible_phys_row() +
+           static_cast<std::size_t>(std::clamp<VisibleRowIndex>(row, 0, rows));
+  }
   // Both ends clamped as by `phys_row`.
   PhysRowRange phys_range(VisibleRowRange range) const;
   StableRowIndex phys_to_stable_row_index(PhysRowIndex index) const;
@@ -114,10 +121,19 @@ class Screen {
   // ---- line access. An index outside the lines ends the program with
   // "out of bounds access": the callers keep cursor and margins in bounds.
   std::size_t line_count() const { return lines_.size(); }
-  const surface::Line& line(PhysRowIndex index) const;
-  surface::Line& line_mut(PhysRowIndex index);
-  const surface::Line& visible_line(VisibleRowIndex row) const;
-  surface::Line& visible_line_mut(VisibleRowIndex row);
+  // Inline: printing looks its line up once per cluster.
+  const surface::Line& line(PhysRowIndex index) const {
+    if (index >= lines_.size()) [[unlikely]]
+      out_of_bounds(index);
+    return lines_[index];
+  }
+  surface::Line& line_mut(PhysRowIndex index) {
+    if (index >= lines_.size()) [[unlikely]]
+      out_of_bounds(index);
+    return lines_[index];
+  }
+  const surface::Line& visible_line(VisibleRowIndex row) const { return line(phys_row(row)); }
+  surface::Line& visible_line_mut(VisibleRowIndex row) { return line_mut(phys_row(row)); }
   // Copies of the lines of the range (clamped to the lines that exist).
   std::vector<surface::Line> lines_in_phys_range(PhysRowRange range) const;
   // Stable indices of the lines of the range changed after `since`, in order.
@@ -144,6 +160,7 @@ class Screen {
   const std::optional<SavedCursor>& saved_cursor() const { return saved_cursor_; }
 
  private:
+  [[noreturn]] void out_of_bounds(PhysRowIndex index) const;
   surface::Line blank_line(const cell::CellAttributes& blank, std::uint64_t seqno,
                            bool bidi_enabled, bidi::ParagraphDirectionHint bidi_hint) const;
   void reserve_ring(std::size_t rows);

@@ -20,6 +20,10 @@ cell::ColorAttribute color_of(const cell::ColorSpec& spec) { return cell::ColorA
 void TerminalState::perform_csi_sgr(const Sgr& sgr) {
   constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
   if (logging::enabled(logging::Level::Debug, kTarget)) logging::debug(kTarget, "{}", sgr.debug_string());
+  apply_sgr(sgr);
+}
+
+void TerminalState::apply_sgr(const Sgr& sgr) {
   std::visit(
       [this](const auto& value) {
         using T = std::decay_t<decltype(value)>;

@@ -168,6 +168,9 @@ class TerminalState {
   // calls them after printing pending text where that matters.
 
   void perform_csi_sgr(const escape_parser::csi::Sgr& sgr);
+  // The same without its debug record, for a caller that has just found the
+  // performer's debug records off.
+  void apply_sgr(const escape_parser::csi::Sgr& sgr);
   void perform_csi_cursor(const escape_parser::csi::Cursor& cursor);
   void perform_csi_edit(const escape_parser::csi::Edit& edit);
   void perform_csi_mode(const escape_parser::csi::Mode& mode);

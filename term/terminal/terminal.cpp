@@ -24,6 +24,8 @@ class PerformingStream final : public escape_parser::ActionStream {
   explicit PerformingStream(Performer& performer) : performer_(performer) {}
   void text(std::string_view utf8) override { performer_.print_text(utf8); }
   void action(escape_parser::Action&& action) override { performer_.perform(std::move(action)); }
+  void csi(escape_parser::csi::CSI&& value) override { performer_.perform_csi_value(value); }
+  void sgr(const escape_parser::csi::Sgr& value) override { performer_.perform_sgr(value); }
 
  private:
   Performer& performer_;

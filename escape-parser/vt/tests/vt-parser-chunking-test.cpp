@@ -112,5 +112,15 @@ TEST(VtParserChunking, RandomCsiSequencesGiveTheSameCallbacksWholeOrByteWise) {
   }
 }
 
+TEST(VtParserChunking, SequencesAfterLongStringsGiveTheSameCallbacks) {
+  // Long OSC and APC strings leave large buffers behind, which the short
+  // path gives back as the escape state would.
+  const std::string long_text(100 * 1024, 'x');
+  const std::string bytes = "\x1b]2;" + long_text + "\x07\x1b[1;31mred\x1b[m\x1b]2;t\x07" +
+                            "\x1b_G" + long_text + "\x1b\\\x1b[5;5H\x1b_Gq\x1b\\\x1b[?25l";
+  const Events reference = parse_byte_by_byte(bytes);
+  EXPECT_EQ(testing::parse_all(bytes), reference);
+}
+
 }  // namespace
 }  // namespace escape_parser

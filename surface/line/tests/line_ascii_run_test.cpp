@@ -14,25 +14,6 @@
 namespace surface {
 namespace {
 
-cell::CellAttributes linked(bool implicit) {
-  cell::CellAttributes attrs = testing::fg(2);
-  cell::Hyperlink link;
-  link.uri = "https://example.com/";
-  link.implicit = implicit;
-  attrs.set_hyperlink(std::make_shared<const cell::Hyperlink>(std::move(link)));
-  return attrs;
-}
-
-cell::CellAttributes pick_attrs(std::mt19937& rng) {
-  switch (rng() % 5) {
-    case 0: return cell::CellAttributes::blank();
-    case 1: return testing::fg(3);
-    case 2: return testing::bg(5);
-    case 3: return linked(false);
-    default: return linked(true);
-  }
-}
-
 std::string random_ascii(std::mt19937& rng, std::size_t max_len) {
   std::string text(rng() % (max_len + 1), ' ');
   // Spaces are common so that the blank-past-the-end rules get exercised.
@@ -40,28 +21,11 @@ std::string random_ascii(std::mt19937& rng, std::size_t max_len) {
   return text;
 }
 
-// A line in one of the shapes the terminal leaves behind: empty, plain or
-// compressed, with wide cells, mixed attributes and link-scan flags.
 Line random_line(std::mt19937& rng) {
-  Line line(1);
-  const std::size_t writes = rng() % 6;
-  for (std::size_t i = 0; i < writes; ++i) {
-    const std::size_t x = rng() % 30;
-    if (rng() % 3 == 0) {
-      line.set_cell(x, cell::Cell::new_grapheme("中", pick_attrs(rng)), 2);
-    } else {
-      line.write_grapheme(x, std::string(1, static_cast<char>('a' + rng() % 26)), 1,
-                          pick_attrs(rng), 2);
-    }
-  }
-  if (rng() % 2 == 0) line.compress_for_scrollback();
-  if (rng() % 4 == 0) {
-    LineBits bits = line.bits();
-    bits.set(rng() % 2 == 0 ? LineBits::SCANNED_IMPLICIT_HYPERLINKS
-                            : LineBits::HAS_IMPLICIT_HYPERLINKS);
-    line.set_bits(bits);
-  }
-  return line;
+  return testing::random_line(rng, 30, [&](Line& line, std::size_t x) {
+    line.write_grapheme(x, std::string(1, static_cast<char>('a' + rng() % 26)), 1,
+                        testing::random_attrs(rng), 2);
+  });
 }
 
 TEST(LineAsciiRunTest, MatchesWritingEachByteAsAGrapheme) {
@@ -70,7 +34,7 @@ TEST(LineAsciiRunTest, MatchesWritingEachByteAsAGrapheme) {
     const Line start = random_line(rng);
     const std::size_t x = rng() % (start.len() + 6);
     const std::string text = random_ascii(rng, 24);
-    const cell::CellAttributes attrs = pick_attrs(rng);
+    const cell::CellAttributes attrs = testing::random_attrs(rng);
 
     Line bulk = start.clone();
     bulk.write_ascii_run(x, text, attrs, 9);

@@ -63,6 +63,37 @@ TEST(LineRing, MatchesADequeUnderRandomEdits) {
   }
 }
 
+TEST(LineRing, MoveLineMatchesRemoveThenInsert) {
+  // Full rings (the turning shortcut) and rings with room, wrapped anywhere.
+  for (std::size_t capacity : {1u, 2u, 7u, 16u}) {
+    for (std::size_t fill : {capacity, capacity - 1}) {
+      if (fill == 0) continue;
+      SCOPED_TRACE(testing::Message() << capacity << " " << fill);
+      LineRing ring;
+      ring.set_growth_limit(capacity);
+      ring.reserve(capacity);
+      std::deque<std::uint64_t> model;
+      for (std::uint64_t i = 0; i < fill; ++i) {
+        ring.push_back(surface::Line(i));
+        model.push_back(i);
+      }
+      std::mt19937 random(static_cast<std::uint32_t>(capacity * 31 + fill));
+      for (int step = 0; step < 500; ++step) {
+        const std::size_t from = random() % 3 == 0 ? random() % model.size() : 0;
+        const std::size_t to = random() % 3 == 0 ? random() % model.size() : model.size() - 1;
+        const std::uint64_t moved = model[from];
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(from));
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(to), moved);
+        surface::Line& line = ring.move_line(from, to);
+        ASSERT_EQ(line.seqno(), moved) << "step " << step;
+        ASSERT_EQ(&line, &ring[to]);
+        ASSERT_EQ(ids(ring), ids(model)) << "step " << step;
+        ASSERT_EQ(ring.capacity(), capacity);
+      }
+    }
+  }
+}
+
 TEST(LineRing, ReservedRoomIsKeptWhileScrolling) {
   LineRing ring;
   ring.reserve(10);

@@ -1,0 +1,117 @@
+// Bytes applied as the parser recognises them, with SGR and other CSI values
+// handed to the performer without an Action around them, leave the terminal
+// exactly as the same bytes applied as a list of Actions do: cells and their
+// attributes, line stamps, cursor, pen and sequence numbers.
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "escape-parser/parser/parser.h"
+#include "logging/log.h"
+#include "term/terminal/tests/test-support.h"
+
+namespace term {
+namespace {
+
+// With the performer's debug records on, a terminal collects actions first;
+// this keeps them off so that it streams.
+class PerformerRecordsOff {
+ public:
+  PerformerRecordsOff() : saved_(logging::max_level()) { logging::set_max_level(logging::Level::Info); }
+  ~PerformerRecordsOff() { logging::set_max_level(saved_); }
+  PerformerRecordsOff(const PerformerRecordsOff&) = delete;
+  PerformerRecordsOff& operator=(const PerformerRecordsOff&) = delete;
+
+ private:
+  logging::Level saved_;
+};
+
+std::vector<std::string> state_dump(testing::TestTerminal& t) {
+  std::vector<std::string> out;
+  const Screen& screen = t->active_screen();
+  for (PhysRowIndex row = 0; row < screen.line_count(); ++row) out.push_back(screen.line(row).debug_string());
+  out.push_back(t->cursor.debug_string());
+  out.push_back(t->pen.debug_string());
+  out.push_back(t->wrap_next ? "wrap next" : "no wrap next");
+  out.push_back("seqno " + std::to_string(t->current_seqno()));
+  return out;
+}
+
+std::string random_sgr_params(std::mt19937& random) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  const char* const forms[] = {"0",          "",          "1",           "22",          "3",
+                               "4",          "4:3",       "4:9",         "24",          "5",
+                               "7",          "27",        "8",           "9",           "53",
+                               "73",         "31",        "39",          "44",          "49",
+                               "97",         "107",       "38;5;12",     "48;5;200",    "58;5;3",
+                               "38;5;256",   "38;2;1;2;3", "48;2;255;0;9", "58;2;7;8;9", "38;2;1;2;300",
+                               "38:2::1:2:3", "48:5:7",   "59",          "38;5",        "38;2;1",
+                               "12",         "99",        "92233720368547758079", "?1", "=1",
+                               "1$"};
+  std::string out;
+  const int n = 1 + pick(random) % 4;
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) out += ';';
+    out += forms[static_cast<std::size_t>(pick(random)) % std::size(forms)];
+  }
+  return out;
+}
+
+std::string random_output(std::mt19937& random) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::string bytes;
+  for (int i = 0; i < 60; ++i) {
+    const int k = pick(random);
+    if (k < 40) {
+      bytes += "\x1b[" + random_sgr_params(random) + "m";
+    } else if (k < 50) {
+      bytes += "\x1b[" + std::to_string(pick(random) % 9) + ";" + std::to_string(pick(random) % 25) + "H";
+    } else if (k < 53) {
+      bytes += "\x1b[H";
+    } else if (k < 56) {
+      bytes += "\x1b[" + std::to_string(pick(random) % 4) + "D";
+    } else if (k < 58) {
+      bytes += "\x1b[" + std::to_string(pick(random) % 4) + "A";
+    } else if (k < 60) {
+      bytes += "\x1b]8;;http://example.test/" + std::to_string(pick(random)) + "\x1b\\";
+    } else if (k < 62) {
+      bytes += "\x1b]8;;\x1b\\";
+    } else if (k < 85) {
+      bytes += "text";
+    } else if (k < 90) {
+      bytes += "\xe6\x97\xa5\xe6\x9c\xac";
+    } else if (k < 95) {
+      bytes += "\r\n";
+    } else {
+      bytes += "\x1b[2K";
+    }
+  }
+  return bytes;
+}
+
+TEST(CsiRoute, StreamedSequencesLeaveTheStateThatActionsLeave) {
+  PerformerRecordsOff records_off;
+  std::mt19937 random(77);
+  for (int round = 0; round < 200; ++round) {
+    auto streamed = testing::make_terminal(20, 6);
+    auto listed = testing::make_terminal(20, 6);
+    escape_parser::Parser parser;
+    const std::string bytes = random_output(random);
+    std::uniform_int_distribution<std::size_t> size(1, 40);
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::string_view piece = std::string_view(bytes).substr(at, size(random));
+      at += piece.size();
+      streamed.feed(piece);
+      std::vector<escape_parser::Action> actions;
+      parser.parse_into(piece, actions);
+      listed->perform_actions(std::move(actions));
+    }
+    ASSERT_EQ(state_dump(streamed), state_dump(listed)) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace term
