@@ -197,7 +197,7 @@ CellAttributes& CellAttributes::set_image(std::unique_ptr<ImageCell> image) {
 CellAttributes& CellAttributes::detach_image(std::uint32_t image_id,
                                              std::optional<std::uint32_t> placement_id) {
   if (!fat_) return *this;
-  std::erase_if(fat_->image, [&](const auto& p) {
+  fat_->image.erase_if([&](const auto& p) {
     return p->image_id == image_id && p->placement_id == placement_id;
   });
   deallocate_fat_attributes_if_none();

@@ -15,12 +15,13 @@
 #include "cell/color-attribute.h"
 #include "cell/hyperlink.h"
 #include "cell/image-cell.h"
+#include "cell/image-list.h"
 
 namespace cell {
 
 struct FatAttributes {
   SharedHyperlink hyperlink;
-  std::vector<std::unique_ptr<ImageCell>> image;  // ascending z-index
+  ImageList image;  // ascending z-index
   ColorAttribute underline_color;
   ColorAttribute foreground;
   ColorAttribute background;

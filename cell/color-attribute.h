@@ -36,17 +36,19 @@ struct ColorAttribute {
     Default = 3,
   };
 
+  // The two bytes side by side keep this at 20 bytes (24 with the colour
+  // between them); every true-colour cell's record holds three.
   Kind kind = Kind::Default;
-  color::SrgbaTuple color{};     // the true-colour variants
   cell::PaletteIndex index = 0;  // TrueColorWithPaletteFallback and PaletteIndex
+  color::SrgbaTuple color{};     // the true-colour variants
 
   static ColorAttribute default_color() { return {}; }
-  static ColorAttribute palette(cell::PaletteIndex i) { return {Kind::PaletteIndex, {}, i}; }
+  static ColorAttribute palette(cell::PaletteIndex i) { return {Kind::PaletteIndex, i, {}}; }
   static ColorAttribute true_color_with_palette_fallback(color::SrgbaTuple c, cell::PaletteIndex i) {
-    return {Kind::TrueColorWithPaletteFallback, c, i};
+    return {Kind::TrueColorWithPaletteFallback, i, c};
   }
   static ColorAttribute true_color_with_default_fallback(color::SrgbaTuple c) {
-    return {Kind::TrueColorWithDefaultFallback, c, 0};
+    return {Kind::TrueColorWithDefaultFallback, 0, c};
   }
   // Default to Default, a palette index to the same index, a true colour to a
   // true colour with the default colour as fallback.

@@ -1,6 +1,8 @@
 // What a line of scrollback costs: 100,000 lines of 80 ASCII characters are
 // printed into a screen and scrolled off its top; the counters give the heap
 // bytes and the resident bytes per scrollback line (the goal is at most 256).
+// The true-colour variant gives every cell its own foreground and background,
+// so each cell holds a rare-attribute record: it shows what that record costs.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -35,7 +37,19 @@ std::size_t resident_bytes() {
   return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-void fill(term::Screen& screen) {
+// Plain cells, or cells whose every one has its own 24-bit colours.
+cell::CellAttributes cell_attributes(bool true_color, std::size_t n, std::size_t x) {
+  cell::CellAttributes attrs;
+  if (!true_color) return attrs;
+  const auto channel = [](std::size_t v) { return static_cast<float>(v % 256) / 255.0f; };
+  attrs.set_foreground(cell::ColorAttribute::true_color_with_default_fallback(
+      {channel(n), channel(x), channel(n + x), 1.0f}));
+  attrs.set_background(cell::ColorAttribute::true_color_with_default_fallback(
+      {channel(x * 3), channel(n * 7), channel(n + 2 * x), 1.0f}));
+  return attrs;
+}
+
+void fill(term::Screen& screen, bool true_color) {
   const cell::CellAttributes plain;
   const auto rows = static_cast<term::VisibleRowIndex>(kRows);
   std::string text(kCols, ' ');
@@ -43,13 +57,15 @@ void fill(term::Screen& screen) {
     for (std::size_t x = 0; x < kCols; ++x) text[x] = static_cast<char>('!' + (n + x) % 94);
     surface::Line& line = screen.visible_line_mut(rows - 1);
     for (std::size_t x = 0; x < kCols; ++x) {
-      line.write_grapheme(x, std::string_view(text).substr(x, 1), 1, plain, 2);
+      line.write_grapheme(x, std::string_view(text).substr(x, 1), 1,
+                          true_color ? cell_attributes(true, n, x) : plain, 2);
     }
     screen.scroll_up({0, rows}, 1, 2, plain, false, bidi::ParagraphDirectionHint::LeftToRight);
   }
 }
 
 void BM_ScrollbackMemory(benchmark::State& state) {
+  const bool true_color = state.range(0) != 0;
   double heap_per_line = 0;
   double resident_per_line = 0;
   bool first = true;
@@ -59,7 +75,7 @@ void BM_ScrollbackMemory(benchmark::State& state) {
     term::Screen screen(term::TerminalSize{.rows = kRows, .cols = kCols},
                         std::make_shared<Scrollback>(), true, 1, false,
                         bidi::ParagraphDirectionHint::LeftToRight);
-    fill(screen);
+    fill(screen, true_color);
     benchmark::DoNotOptimize(screen.line_count());
     heap_per_line = static_cast<double>(heap_in_use() - heap_before) / kLines;
     // Freed pages stay with the process, so only the first pass shows growth.
@@ -75,6 +91,6 @@ void BM_ScrollbackMemory(benchmark::State& state) {
   state.counters["sizeof_Line"] = sizeof(surface::Line);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLines));
 }
-BENCHMARK(BM_ScrollbackMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScrollbackMemory)->ArgName("true_color")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

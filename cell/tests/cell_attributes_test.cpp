@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "cell/cell-attributes.h"
 
 namespace cell {
@@ -248,6 +250,51 @@ TEST(CellAttributeChange, AppliesThroughSetters) {
   EXPECT_EQ(a.hyperlink()->uri, "u");
   AttributeChange::of_hyperlink(nullptr).apply_to(a);
   EXPECT_EQ(a.hyperlink(), nullptr);
+}
+
+// The list allocates lazily; on random edits it must hold what a plain
+// vector of placements holds.
+TEST(ImageList, MatchesAVectorOnRandomEdits) {
+  std::mt19937 rng(17);
+  for (int round = 0; round < 200; ++round) {
+    ImageList list;
+    std::vector<std::int32_t> model;  // the z-index stands for the placement
+    for (int step = 0; step < 20; ++step) {
+      const auto z = static_cast<std::int32_t>(rng() % 8);
+      switch (rng() % 5) {
+        case 0:
+          list.push_back(placement(z));
+          model.push_back(z);
+          break;
+        case 1: {
+          const std::size_t at = rng() % (model.size() + 1);
+          list.insert(list.begin() + at, placement(z));
+          model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), z);
+          break;
+        }
+        case 2:
+          list.erase_if([&](const auto& p) { return p->z_index == z; });
+          std::erase(model, z);
+          break;
+        case 3:
+          if (rng() % 4 == 0) {
+            list.clear();
+            model.clear();
+          }
+          break;
+        default:
+          list.reserve(rng() % 3);
+          break;
+      }
+      ASSERT_EQ(list.size(), model.size());
+      ASSERT_EQ(list.empty(), model.empty());
+      ASSERT_EQ(list.end() - list.begin(), static_cast<std::ptrdiff_t>(model.size()));
+      for (std::size_t i = 0; i < model.size(); ++i) ASSERT_EQ(list[i]->z_index, model[i]);
+      if (!model.empty()) {
+        ASSERT_EQ(list.front()->z_index, model.front());
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -144,14 +144,13 @@ class CsiParser {
   std::ptrdiff_t last_non_sgr_byte_ = -2;
 };
 
-// Decodes a sequence with final byte 'm' that is_sgr_sequence accepts, just
-// as CsiParser would, but hands over the values without a CSI around each:
-// `on_sgr(const Sgr&)` for each in order, then `on_rest(CSI&&)` once with
-// the Unspecified rest when the sequence ends in something that is no SGR.
+namespace detail {
+
+// The steps shared by the two entries below; `last_foreign` as next_sgr_step
+// takes it.
 template <class OnSgr, class OnRest>
-void decode_sgr_sequence(std::span<const CsiParam> params, bool parameters_truncated,
-                         OnSgr&& on_sgr, OnRest&& on_rest) {
-  std::ptrdiff_t last_foreign = -2;
+void decode_sgr_steps(std::span<const CsiParam> params, bool parameters_truncated,
+                      std::ptrdiff_t last_foreign, OnSgr&& on_sgr, OnRest&& on_rest) {
   std::span<const CsiParam> rest = params;
   do {
     auto step = next_sgr_step(params, rest, last_foreign);
@@ -163,6 +162,27 @@ void decode_sgr_sequence(std::span<const CsiParam> params, bool parameters_trunc
     on_sgr(step->value);
     rest = step->rest;
   } while (!rest.empty());
+}
+
+}  // namespace detail
+
+// Decodes a sequence with final byte 'm' that is_sgr_sequence accepts, just
+// as CsiParser would, but hands over the values without a CSI around each:
+// `on_sgr(const Sgr&)` for each in order, then `on_rest(CSI&&)` once with
+// the Unspecified rest when the sequence ends in something that is no SGR.
+template <class OnSgr, class OnRest>
+void decode_sgr_sequence(std::span<const CsiParam> params, bool parameters_truncated,
+                         OnSgr&& on_sgr, OnRest&& on_rest) {
+  detail::decode_sgr_steps(params, parameters_truncated, -2, on_sgr, on_rest);
+}
+
+// The same for a complete list of numbers and ';' only. Such a list holds no
+// byte other than ';', so last_non_sgr_byte would find none: the scan is
+// skipped.
+template <class OnSgr, class OnRest>
+void decode_plain_sgr_sequence(std::span<const CsiParam> params, OnSgr&& on_sgr,
+                               OnRest&& on_rest) {
+  detail::decode_sgr_steps(params, false, -1, on_sgr, on_rest);
 }
 
 }  // namespace escape_parser::csi

@@ -51,6 +51,17 @@ void ParserActor::csi_dispatch(std::span<const CsiParam> params, bool parameters
   while (auto value = values.next()) emit_csi(std::move(*value));
 }
 
+void ParserActor::csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) {
+  // A list of numbers and ';' starts with no '<' or '>': always SGR.
+  if (final_byte == 'm') {
+    csi::decode_plain_sgr_sequence(
+        params, [this](const csi::Sgr& value) { emit_sgr(value); },
+        [this](csi::CSI&& rest) { emit_csi(std::move(rest)); });
+    return;
+  }
+  csi_dispatch(params, false, final_byte);
+}
+
 void ParserActor::osc_dispatch(std::span<const std::string_view> params) {
   emit(Action(osc::OperatingSystemCommand::parse(params)));
 }

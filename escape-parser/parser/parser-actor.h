@@ -37,6 +37,7 @@ class ParserActor : public VTActor {
                     std::uint8_t final_byte) final;
   void csi_dispatch(std::span<const CsiParam> params, bool parameters_truncated,
                     std::uint8_t final_byte) final;
+  void csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) final;
   void osc_dispatch(std::span<const std::string_view> params) final;
   void apc_dispatch(std::string data) final;
 

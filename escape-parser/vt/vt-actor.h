@@ -49,6 +49,12 @@ class VTActor {
   // in the order they arrived.
   virtual void csi_dispatch(std::span<const CsiParam> params, bool parameters_truncated,
                             std::uint8_t final_byte) = 0;
+  // The same as `csi_dispatch(params, false, final_byte)`, for a list the
+  // machine saw hold nothing but numbers and ';': a decoder may then skip its
+  // checks for markers, colons and intermediates.
+  virtual void csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) {
+    csi_dispatch(params, false, final_byte);
+  }
 
   // The OSC text split at ";": 0 to 64 parameters, each valid UTF-8.
   virtual void osc_dispatch(std::span<const std::string_view> params) = 0;

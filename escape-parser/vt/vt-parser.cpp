@@ -440,6 +440,7 @@ const std::uint8_t* VtParser::whole_csi(const std::uint8_t* p, const std::uint8_
   // cannot fill the list. A number goes to the list as soon as it ends,
   // which is where `finish_param` would put the last one.
   CsiParam* out = params_.data() + num_params_;
+  bool colon = false;
   while (q < limit) {
     if (std::uint32_t digit = digit_of(*q); digit <= 9) {
       std::int64_t value = 0;
@@ -449,14 +450,22 @@ const std::uint8_t* VtParser::whole_csi(const std::uint8_t* p, const std::uint8_
       *out++ = CsiParam::Integer(value);
       if (q == limit) break;
     }
-    if (*q != ';' && *q != ':') break;
+    if (*q != ';') {
+      if (*q != ':') break;
+      colon = true;
+    }
     *out++ = CsiParam::P(*q++);
   }
   num_params_ = static_cast<std::size_t>(out - params_.data());
   if (q == end || *q < 0x40 || *q > 0x7E) return p;
   // The state a UTF-8 sequence returns to is set anew whenever one starts,
   // so none is noted here.
-  actor.csi_dispatch(std::span(params_.data(), num_params_), false, *q);
+  const std::span<const CsiParam> list(params_.data(), num_params_);
+  if (marker || colon) {
+    actor.csi_dispatch(list, false, *q);
+  } else {
+    actor.csi_dispatch_plain(list, *q);
+  }
   state_ = VtState::Ground;
   return q + 1;
 }

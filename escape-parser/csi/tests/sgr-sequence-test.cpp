@@ -107,6 +107,40 @@ TEST(SgrSequence, RandomParameterListsDecodeAsTheGeneralRoute) {
   }
 }
 
+std::vector<CSI> by_plain_value(const std::vector<CsiParam>& items) {
+  std::vector<CSI> out;
+  decode_plain_sgr_sequence(
+      items, [&](const Sgr& value) { out.emplace_back(value); },
+      [&](CSI&& rest) { out.push_back(std::move(rest)); });
+  return out;
+}
+
+TEST(SgrSequence, RandomPlainListsDecodeAsTheGeneralRoute) {
+  // Lists as the machine collects them from digits and ';' alone: a number
+  // is always followed by ';' or the end, fields may be empty.
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  std::mt19937 random(8765);
+  const std::int64_t numbers[] = {0,  1,  2,  4,  5,  7,  9,  10,  21,  22,  29,  30, 37,
+                                  38, 39, 40, 47, 48, 49, 58, 59, 90, 97, 100, 107, 108,
+                                  254, 255, 256, kMax};
+  std::uniform_int_distribution<int> length(0, 14);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::uniform_int_distribution<std::size_t> number(0, std::size(numbers) - 1);
+  for (int round = 0; round < 30000; ++round) {
+    std::vector<CsiParam> items;
+    const int fields = length(random);
+    for (int i = 0; i < fields; ++i) {
+      if (pick(random) < 85) items.push_back(I(numbers[number(random)]));
+      if (i + 1 < fields) items.push_back(P(';'));
+    }
+    const std::vector<CSI> general = CSI::parse(items, false, 'm').collect();
+    EXPECT_EQ(by_plain_value(items), general)
+        << label_of(items) << "\n general: " << testing::debug_list(general);
+    EXPECT_EQ(by_value(items, false), general) << label_of(items);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 TEST(SgrSequence, MouseAndKeyModifierFormsAreNoSgr) {
   EXPECT_FALSE(is_sgr_sequence(std::vector<CsiParam>{P('<'), I(0), P(';'), I(1), P(';'), I(1)}));
   EXPECT_FALSE(is_sgr_sequence(std::vector<CsiParam>{P('>'), I(4), P(';'), I(2)}));

@@ -112,6 +112,47 @@ TEST(VtParserChunking, RandomCsiSequencesGiveTheSameCallbacksWholeOrByteWise) {
   }
 }
 
+// Records like RecordingActor and notes each list the machine called plain
+// that holds something other than numbers and ';'.
+class PlainCheckingActor final : public RecordingActor {
+ public:
+  void csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) override {
+    ++plain_calls;
+    for (const CsiParam& item : params) {
+      if (!item.is_integer() && !item.is_byte(';')) {
+        wrongly_plain.push_back(item.debug_string());
+        break;
+      }
+    }
+    RecordingActor::csi_dispatch_plain(params, final_byte);
+  }
+  int plain_calls = 0;
+  std::vector<std::string> wrongly_plain;
+};
+
+TEST(VtParserChunking, OnlyListsOfNumbersAndSemicolonsArePlain) {
+  std::mt19937 rng(99);
+  const std::string param_bytes = "0123456789;;;:";
+  std::uniform_int_distribution<int> kind(0, 9);
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes;
+    for (int seq = 0; seq < 60; ++seq) {
+      bytes += "\x1b[";
+      if (kind(rng) < 2) bytes += "<=>?"[rng() % 4];
+      const int length = static_cast<int>(rng() % 16);
+      for (int i = 0; i < length; ++i) bytes += param_bytes[rng() % param_bytes.size()];
+      if (kind(rng) == 0) bytes += "$ !"[rng() % 3];
+      bytes += "mmmHJ@q"[rng() % 7];
+    }
+    VtParser parser;
+    PlainCheckingActor actor;
+    parser.parse(bytes, actor);
+    ASSERT_EQ(actor.events, parse_byte_by_byte(bytes)) << "round " << round;
+    ASSERT_EQ(actor.wrongly_plain, std::vector<std::string>()) << "round " << round;
+    ASSERT_GT(actor.plain_calls, 0) << "round " << round;
+  }
+}
+
 TEST(VtParserChunking, SequencesAfterLongStringsGiveTheSameCallbacks) {
   // Long OSC and APC strings leave large buffers behind, which the short
   // path gives back as the escape state would.
