@@ -91,16 +91,21 @@ void Line::write_grapheme(std::size_t x, std::string_view text, std::size_t widt
   set_cell(x, cell::Cell::new_grapheme_with_width(text, width, attrs), seqno);
 }
 
+bool Line::appends_plainly(std::size_t x) {
+  const ClusteredLine* compressed = clustered();
+  return compressed && x == compressed->len() &&
+         !bits_.intersects(LineBits::SCANNED_IMPLICIT_HYPERLINKS |
+                           LineBits::HAS_IMPLICIT_HYPERLINKS);
+}
+
 void Line::write_ascii_run(std::size_t x, std::string_view ascii,
                            const cell::CellAttributes& attrs, std::uint64_t seqno) {
-  constexpr auto scan_bits = static_cast<std::uint16_t>(LineBits::SCANNED_IMPLICIT_HYPERLINKS |
-                                                        LineBits::HAS_IMPLICIT_HYPERLINKS);
   while (!ascii.empty()) {
     if (auto* compressed = clustered()) {
       // Appending at the end keeps the compressed form; the first cell
       // otherwise takes the general path (padding, expanding, dropping
       // implicit links) and the rest follows here.
-      if (x == compressed->len() && !bits_.intersects(scan_bits)) {
+      if (appends_plainly(x)) {
         if (attrs.hyperlink()) bits_.set(LineBits::HAS_HYPERLINK);
         compressed->push_ascii_run(ascii, attrs);
         changed(seqno);
@@ -137,16 +142,13 @@ void Line::write_ascii_run(std::size_t x, std::string_view ascii,
 
 void Line::write_simple_run(std::size_t x, std::string_view run, std::size_t columns,
                             const cell::CellAttributes& attrs, std::uint64_t seqno) {
-  constexpr auto scan_bits = static_cast<std::uint16_t>(LineBits::SCANNED_IMPLICIT_HYPERLINKS |
-                                                        LineBits::HAS_IMPLICIT_HYPERLINKS);
   while (!run.empty()) {
     // Appending to a compressed line without implicit links to drop is
     // what write_grapheme does for each character; anywhere else the next
     // character takes that path and the rest comes back here.
-    auto* compressed = clustered();
-    if (compressed && x == compressed->len() && !bits_.intersects(scan_bits)) {
+    if (appends_plainly(x)) {
       if (attrs.hyperlink()) bits_.set(LineBits::HAS_HYPERLINK);
-      compressed->push_simple_run(run, columns, attrs);
+      clustered()->push_simple_run(run, columns, attrs);
       changed(seqno);
       return;
     }

@@ -178,6 +178,9 @@ class Line {
   VecStorage& expand();
   VecStorage* vec() { return std::get_if<VecStorage>(&cells_); }
   ClusteredLine* clustered() { return std::get_if<ClusteredLine>(&cells_); }
+  // Whether a write at `x` only appends to the compressed form, with no
+  // implicit links to drop: then a whole run is pushed in one step.
+  bool appends_plainly(std::size_t x);
   void remove_cell(std::size_t x, bool append_blank, std::uint64_t seqno);
   void changed(std::uint64_t seqno) {
     zones_.clear();

@@ -113,9 +113,13 @@ void Performer::perform_csi_value(const escape_parser::csi::CSI& csi) {
 }
 
 void Performer::apply_csi(const escape_parser::csi::CSI& csi) {
+  end_text_before_sequence();
+  perform_csi(csi);
+}
+
+void Performer::end_text_before_sequence() {
   end_pending_tmux_title();
   if (!state_.pending_print.empty()) flush_print();
-  perform_csi(csi);
 }
 
 void Performer::perform_sgr(const escape_parser::csi::Sgr& sgr) {
@@ -123,8 +127,7 @@ void Performer::perform_sgr(const escape_parser::csi::Sgr& sgr) {
     perform(Action(escape_parser::csi::CSI(sgr)));
     return;
   }
-  end_pending_tmux_title();
-  if (!state_.pending_print.empty()) flush_print();
+  end_text_before_sequence();
   state_.apply_sgr(sgr);
 }
 

@@ -34,8 +34,10 @@ class Performer {
   void control(escape_parser::ControlCode code);
 
  private:
-  // Ends a pending tmux title and prints pending text first.
   void apply_csi(const escape_parser::csi::CSI& csi);
+  // Ends a pending tmux title and prints pending text, as a sequence does
+  // before it acts.
+  void end_text_before_sequence();
   void perform_csi(const escape_parser::csi::CSI& csi);
   // Whether each action is logged, which only the Action form does.
   static bool logging_actions();

@@ -153,12 +153,7 @@ std::vector<std::uint8_t> rgb_to_rgba(const std::vector<std::uint8_t>& rgb) {
 
 std::vector<std::uint8_t> png(std::uint32_t width, std::uint32_t height,
                               const std::vector<std::uint8_t>& rgba) {
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<std::uint8_t> header;
-  put_u32(header, width);
-  put_u32(header, height);
-  header.insert(header.end(), {8, 6, 0, 0, 0});
-  chunk(out, "IHDR", header);
+  std::vector<std::uint8_t> out = png_header(width, height);
   std::vector<std::uint8_t> raw;
   for (std::uint32_t y = 0; y < height; ++y) {
     raw.push_back(0);
