@@ -73,6 +73,12 @@ class CellAttributes {
 
   // The raw bit-field word.
   std::uint32_t attribute_bits() const { return attributes_; }
+  // Sets the bits of `mask` in the raw word to those of `bits`, for a caller
+  // that changes several fields at once.
+  CellAttributes& set_attribute_bits(std::uint32_t mask, std::uint32_t bits) {
+    attributes_ = (attributes_ & ~mask) | (bits & mask);
+    return *this;
+  }
   // Builds attributes from their serialized parts; bits 17-31 are dropped.
   static CellAttributes from_parts(std::uint32_t bits, SmallColor foreground, SmallColor background,
                                    std::unique_ptr<FatAttributes> fat);

@@ -10,9 +10,12 @@ namespace {
 // The logger lives for the rest of the process once installed; it is never
 // replaced, so readers need no lock after seeing the pointer.
 std::atomic<Logger*> installed_logger{nullptr};
-std::atomic<Level> max_level_value{Level::Off};
 
 }  // namespace
+
+namespace detail {
+std::atomic<Level> max_level_value{Level::Off};
+}  // namespace detail
 
 std::string_view level_name(Level level) {
   switch (level) {
@@ -49,14 +52,13 @@ bool set_logger(std::unique_ptr<Logger> logger) {
 
 Logger* current_logger() { return installed_logger.load(std::memory_order_acquire); }
 
-void set_max_level(Level level) { max_level_value.store(level, std::memory_order_relaxed); }
+void set_max_level(Level level) { detail::max_level_value.store(level, std::memory_order_relaxed); }
 
-Level max_level() { return max_level_value.load(std::memory_order_relaxed); }
+Level max_level() { return detail::max_level_value.load(std::memory_order_relaxed); }
 
 namespace detail {
 
-bool wanted(Level level, std::string_view target) {
-  if (level == Level::Off || level > max_level()) return false;
+bool wanted_by_logger(Level level, std::string_view target) {
   Logger* logger = current_logger();
   return logger != nullptr && logger->enabled(level, target);
 }

@@ -9,6 +9,7 @@
 //
 // The target is the module path of the code that logs.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,7 +52,14 @@ void set_max_level(Level level);
 Level max_level();
 
 namespace detail {
-bool wanted(Level level, std::string_view target);
+// Read inline: a record above the maximum level, the common case on hot
+// paths, then costs a load and a compare rather than a call.
+extern std::atomic<Level> max_level_value;
+bool wanted_by_logger(Level level, std::string_view target);
+inline bool wanted(Level level, std::string_view target) {
+  if (level == Level::Off || level > max_level_value.load(std::memory_order_relaxed)) return false;
+  return wanted_by_logger(level, target);
+}
 void emit(Level level, std::string_view target, std::string message);
 }  // namespace detail
 

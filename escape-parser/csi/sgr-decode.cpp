@@ -44,11 +44,6 @@ constexpr std::array<ColorForm, 9> kColorForms{{
     {5, ':', 5, at({1, 3}), 0, 1, {4, 0, 0, 0}},                  // 38:5:n
 }};
 
-struct ExtendedColor {
-  cell::ColorSpec color;
-  std::size_t items;
-};
-
 enum class Match : std::uint8_t { No, Yes, Bad };
 
 Match match_form(Params p, const ColorForm& form, ExtendedColor& out) {
@@ -70,38 +65,12 @@ Match match_form(Params p, const ColorForm& form, ExtendedColor& out) {
   if (form.type == 5) {
     out = {cell::ColorSpec::palette(values[0]), form.items};
   } else {
-    auto unit = [](std::uint8_t v) { return static_cast<float>(v) / 255.0f; };
+    const auto unit = [](std::uint8_t v) { return component_fraction(v); };
     const float alpha = form.components == 4 ? unit(values[3]) : 1.0f;
     out = {cell::ColorSpec::true_color({unit(values[0]), unit(values[1]), unit(values[2]), alpha}),
            form.items};
   }
   return Match::Yes;
-}
-
-// The number of an item when it is 0 to 255, else -1.
-[[gnu::always_inline]] inline int byte_value(const CsiParam& item) {
-  const auto n = item.as_integer();
-  return n && *n >= 0 && *n <= 255 ? static_cast<int>(*n) : -1;
-}
-
-// The two forms programs write most, 38;5;n and 38;2;r;g;b, read without the
-// table walk. Nothing when the list is not plainly one of them; the table
-// then decides, so a range error still reads as no SGR change.
-std::optional<ExtendedColor> common_extended_color(Params p) {
-  if (p.size() < 5 || !is_byte(p[1], ';') || !is_byte(p[3], ';')) return std::nullopt;
-  const auto type = p[2].as_integer();
-  if (type == 5) {
-    const int n = byte_value(p[4]);
-    if (n < 0) return std::nullopt;
-    return ExtendedColor{cell::ColorSpec::palette(static_cast<std::uint8_t>(n)), 5};
-  }
-  if (type == 2 && p.size() >= 9 && is_byte(p[5], ';') && is_byte(p[7], ';')) {
-    const int r = byte_value(p[4]), g = byte_value(p[6]), b = byte_value(p[8]);
-    if (r < 0 || g < 0 || b < 0) return std::nullopt;
-    auto unit = [](int v) { return static_cast<float>(v) / 255.0f; };
-    return ExtendedColor{cell::ColorSpec::true_color({unit(r), unit(g), unit(b), 1.0f}), 9};
-  }
-  return std::nullopt;
 }
 
 std::optional<ExtendedColor> table_extended_color(Params p) {

@@ -6,6 +6,7 @@
 
 #include "escape-parser/limits.h"
 #include "escape-parser/parser/char-debug.h"
+#include "escape-parser/parser/parser.h"
 #include "logging/log.h"
 #include "utf8/validate.h"
 
@@ -54,12 +55,24 @@ void ParserActor::csi_dispatch(std::span<const CsiParam> params, bool parameters
 void ParserActor::csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) {
   // A list of numbers and ';' starts with no '<' or '>': always SGR.
   if (final_byte == 'm') {
-    csi::decode_plain_sgr_sequence(
-        params, [this](const csi::Sgr& value) { emit_sgr(value); },
-        [this](csi::CSI&& rest) { emit_csi(std::move(rest)); });
+    deliver_plain_sgr(params);
     return;
   }
   csi_dispatch(params, false, final_byte);
+}
+
+void ParserActor::deliver_plain_sgr(std::span<const CsiParam> params) {
+  csi::decode_plain_sgr_sequence(
+      params, [this](const csi::Sgr& value) { emit_sgr(value); },
+      [this](csi::CSI&& rest) { emit_csi(std::move(rest)); });
+}
+
+// Here rather than beside the streaming actor, which would otherwise guess
+// this default and test for it on every plain SGR list it passes on.
+void ActionStream::plain_sgr(std::span<const CsiParam> params) {
+  csi::decode_plain_sgr_sequence(
+      params, [this](const csi::Sgr& value) { sgr(value); },
+      [this](csi::CSI&& rest) { csi(std::move(rest)); });
 }
 
 void ParserActor::osc_dispatch(std::span<const std::string_view> params) {

@@ -47,6 +47,8 @@ class ParserActor : public VTActor {
   // around them; by default they are wrapped and delivered.
   virtual void deliver_csi(csi::CSI&& value) { deliver(Action(std::move(value))); }
   virtual void deliver_sgr(const csi::Sgr& value) { deliver_csi(csi::CSI(value)); }
+  // A whole SGR list of numbers and ';' only; by default decoded here.
+  virtual void deliver_plain_sgr(std::span<const CsiParam> params);
 
  private:
   // The data byte rules of a DCS whose header was passed on or that feeds the

@@ -118,6 +118,7 @@ class StreamingParserActor final : public ParserActor {
   void deliver(Action&& action) override { stream_.action(std::move(action)); }
   void deliver_csi(csi::CSI&& value) override { stream_.csi(std::move(value)); }
   void deliver_sgr(const csi::Sgr& value) override { stream_.sgr(value); }
+  void deliver_plain_sgr(std::span<const CsiParam> params) override { stream_.plain_sgr(params); }
 
  private:
   ActionStream& stream_;

@@ -45,6 +45,10 @@ class ActionStream {
   // them without an Action around them.
   virtual void csi(csi::CSI&& value) { action(Action(std::move(value))); }
   virtual void sgr(const csi::Sgr& value) { csi(csi::CSI(value)); }
+  // A whole SGR sequence whose list holds numbers and ';' only, undecoded;
+  // by default decoded into the calls above. A stream that can apply such
+  // lists directly overrides this.
+  virtual void plain_sgr(std::span<const CsiParam> params);
 };
 
 class Parser {

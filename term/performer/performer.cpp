@@ -1,5 +1,6 @@
 #include "term/performer/performer.h"
 
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -8,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "term/sgr/direct-sgr.h"
 #include "utf8/encode.h"
 
 namespace term {
@@ -118,7 +120,7 @@ void Performer::apply_csi(const escape_parser::csi::CSI& csi) {
 }
 
 void Performer::end_text_before_sequence() {
-  end_pending_tmux_title();
+  if (state_.tmux_title) end_pending_tmux_title();
   if (!state_.pending_print.empty()) flush_print();
 }
 
@@ -129,6 +131,22 @@ void Performer::perform_sgr(const escape_parser::csi::Sgr& sgr) {
   }
   end_text_before_sequence();
   state_.apply_sgr(sgr);
+}
+
+void Performer::perform_plain_sgr(std::span<const escape_parser::CsiParam> params) {
+  if (logging_actions()) return perform_plain_sgr_values(params);
+  // Text before the sequence is printed once; the values that follow would
+  // each find nothing pending.
+  end_text_before_sequence();
+  if (const escape_parser::CsiParam* rest = direct_sgr::apply(params, state_.pen)) {
+    perform_plain_sgr_values({rest, params.data() + params.size()});
+  }
+}
+
+void Performer::perform_plain_sgr_values(std::span<const escape_parser::CsiParam> params) {
+  escape_parser::csi::decode_plain_sgr_sequence(
+      params, [this](const escape_parser::csi::Sgr& value) { perform_sgr(value); },
+      [this](escape_parser::csi::CSI&& value) { perform_csi_value(value); });
 }
 
 void Performer::perform(Action&& action) {

@@ -5,6 +5,7 @@
 // screen arrives, or when the batch ends, so that the grapheme clusters of
 // one run of text are segmented together.
 
+#include <span>
 #include <string_view>
 
 #include "escape-parser/parser/action.h"
@@ -25,6 +26,9 @@ class Performer {
   // The same as performing the CSI action with this value.
   void perform_csi_value(const escape_parser::csi::CSI& csi);
   void perform_sgr(const escape_parser::csi::Sgr& sgr);
+  // The same as performing each value of this plain SGR list (numbers and
+  // ';' only) in turn.
+  void perform_plain_sgr(std::span<const escape_parser::CsiParam> params);
 
   // Appends to the tmux title being collected, else to the pending text.
   void print(char32_t c);
@@ -35,6 +39,8 @@ class Performer {
 
  private:
   void apply_csi(const escape_parser::csi::CSI& csi);
+  // perform_plain_sgr's general route: each value decoded and performed.
+  void perform_plain_sgr_values(std::span<const escape_parser::CsiParam> params);
   // Ends a pending tmux title and prints pending text, as a sequence does
   // before it acts.
   void end_text_before_sequence();

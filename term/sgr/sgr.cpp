@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "logging/log.h"
+#include "term/sgr/pen-sgr.h"
 #include "term/terminal/terminal-state.h"
 
 namespace term {
@@ -23,17 +24,22 @@ void TerminalState::perform_csi_sgr(const Sgr& sgr) {
   apply_sgr(sgr);
 }
 
-void TerminalState::apply_sgr(const Sgr& sgr) {
+void TerminalState::apply_sgr(const Sgr& sgr) { apply_sgr_to_pen(pen, sgr); }
+
+void reset_pen_with_record(cell::CellAttributes& pen) {
+  const cell::SemanticType semantic = pen.semantic_type();
+  cell::SharedHyperlink link = pen.hyperlink();
+  pen = cell::CellAttributes();
+  pen.set_semantic_type(semantic);
+  if (link) pen.set_hyperlink(std::move(link));
+}
+
+void apply_sgr_to_pen(cell::CellAttributes& pen, const Sgr& sgr) {
   std::visit(
-      [this](const auto& value) {
+      [&pen](const auto& value) {
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, Sgr::Reset>) {
-          // The link and the semantic zone belong to the text, not its style.
-          cell::SharedHyperlink link = pen.hyperlink();
-          const cell::SemanticType semantic = pen.semantic_type();
-          pen = cell::CellAttributes();
-          pen.set_semantic_type(semantic);
-          if (link) pen.set_hyperlink(std::move(link));
+          reset_pen(pen);
         } else if constexpr (std::is_same_v<T, Sgr::Intensity>) {
           pen.set_intensity(value.value);
         } else if constexpr (std::is_same_v<T, Sgr::Underline>) {

@@ -26,6 +26,9 @@ class PerformingStream final : public escape_parser::ActionStream {
   void action(escape_parser::Action&& action) override { performer_.perform(std::move(action)); }
   void csi(escape_parser::csi::CSI&& value) override { performer_.perform_csi_value(value); }
   void sgr(const escape_parser::csi::Sgr& value) override { performer_.perform_sgr(value); }
+  void plain_sgr(std::span<const escape_parser::CsiParam> params) override {
+    performer_.perform_plain_sgr(params);
+  }
 
  private:
   Performer& performer_;

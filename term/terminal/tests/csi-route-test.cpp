@@ -50,7 +50,8 @@ std::string random_sgr_params(std::mt19937& random) {
                                "38;5;256",   "38;2;1;2;3", "48;2;255;0;9", "58;2;7;8;9", "38;2;1;2;300",
                                "38:2::1:2:3", "48:5:7",   "59",          "38;5",        "38;2;1",
                                "12",         "99",        "92233720368547758079", "?1", "=1",
-                               "1$"};
+                               "1$",         "2",         "21",          "25",          "29",
+                               "90",         "100",       "38;2;0;0;0",  "48;5;0",      "0;1;4;7"};
   std::string out;
   const int n = 1 + pick(random) % 4;
   for (int i = 0; i < n; ++i) {
@@ -109,6 +110,24 @@ TEST(CsiRoute, StreamedSequencesLeaveTheStateThatActionsLeave) {
       parser.parse_into(piece, actions);
       listed->perform_actions(std::move(actions));
     }
+    ASSERT_EQ(state_dump(streamed), state_dump(listed)) << "round " << round;
+  }
+}
+
+// Whole buffers keep every sequence in one piece, so that each plain SGR
+// list takes the direct route to the pen.
+TEST(CsiRoute, WholeBuffersLeaveTheStateThatActionsLeave) {
+  PerformerRecordsOff records_off;
+  std::mt19937 random(78);
+  for (int round = 0; round < 200; ++round) {
+    auto streamed = testing::make_terminal(20, 6);
+    auto listed = testing::make_terminal(20, 6);
+    escape_parser::Parser parser;
+    const std::string bytes = random_output(random);
+    streamed.feed(bytes);
+    std::vector<escape_parser::Action> actions;
+    parser.parse_into(bytes, actions);
+    listed->perform_actions(std::move(actions));
     ASSERT_EQ(state_dump(streamed), state_dump(listed)) << "round " << round;
   }
 }
