@@ -22,14 +22,17 @@ constexpr std::int64_t kU16Max = 65535;
 
 bool is_byte(const CsiParam& param, char c) { return param.is_byte(static_cast<std::uint8_t>(c)); }
 
-std::optional<std::int64_t> integer_at_most(const CsiParam& param, std::int64_t max) {
+// The readers below are forced inline: every cursor and editing sequence
+// runs one, and as calls they cost more than their work.
+[[gnu::always_inline]] inline std::optional<std::int64_t> integer_at_most(const CsiParam& param,
+                                                                          std::int64_t max) {
   auto n = param.as_integer();
   if (!n || *n < 0 || *n > max) return std::nullopt;
   return n;
 }
 
 // [] gives 1; [n] gives n, 0 counting as 1.
-std::optional<std::uint32_t> count(Params p) {
+[[gnu::always_inline]] inline std::optional<std::uint32_t> count(Params p) {
   if (p.empty()) return 1;
   if (p.size() != 1) return std::nullopt;
   auto n = integer_at_most(p[0], kU32Max);
@@ -37,14 +40,14 @@ std::optional<std::uint32_t> count(Params p) {
   return *n == 0 ? 1u : static_cast<std::uint32_t>(*n);
 }
 
-std::optional<OneBased> one_based(Params p) {
+[[gnu::always_inline]] inline std::optional<OneBased> one_based(Params p) {
   auto n = count(p);
   if (!n) return std::nullopt;
   return OneBased{*n};
 }
 
 // [] gives 0; [n] gives n when n <= max.
-std::optional<std::uint8_t> selector(Params p, std::int64_t max) {
+[[gnu::always_inline]] inline std::optional<std::uint8_t> selector(Params p, std::int64_t max) {
   if (p.empty()) return 0;
   if (p.size() != 1) return std::nullopt;
   auto n = integer_at_most(p[0], max);
@@ -57,13 +60,13 @@ struct LineCol {
   OneBased col;
 };
 
-std::optional<OneBased> one_based_part(const CsiParam& param) {
+[[gnu::always_inline]] inline std::optional<OneBased> one_based_part(const CsiParam& param) {
   auto n = integer_at_most(param, kU32Max);
   if (!n) return std::nullopt;
   return OneBased{*n == 0 ? 1u : static_cast<std::uint32_t>(*n)};
 }
 
-std::optional<LineCol> line_and_column(Params p) {
+[[gnu::always_inline]] inline std::optional<LineCol> line_and_column(Params p) {
   LineCol out;
   std::size_t i = 0;
   if (i < p.size() && p[i].is_integer()) {
@@ -99,7 +102,147 @@ bool for_each_optional_number(Params p, F&& entry) {
   return true;
 }
 
+// The rules shared by the cursor and edit functions, each building a value
+// of the family F (Cursor or Edit).
+template <class F, class V>
+std::optional<F> counted(Params p) {
+  auto n = count(p);
+  if (!n) return std::nullopt;
+  return F(V{*n});
+}
+
+template <class F, class V>
+std::optional<F> positioned(Params p) {
+  auto n = one_based(p);
+  if (!n) return std::nullopt;
+  return F(V{*n});
+}
+
+template <class F, class V>
+std::optional<F> line_col(Params p) {
+  auto lc = line_and_column(p);
+  if (!lc) return std::nullopt;
+  return F(V{lc->line, lc->col});
+}
+
+template <class F, class V, class E>
+std::optional<F> selected(Params p, std::int64_t max) {
+  auto n = selector(p, max);
+  if (!n) return std::nullopt;
+  return F(V{static_cast<E>(*n)});
+}
+
+std::optional<Cursor> margins(Params p, bool top_bottom) {
+  std::optional<std::int64_t> first;
+  std::optional<std::int64_t> second;
+  if (p.size() == 1 && p[0].is_integer()) {
+    first = p[0].as_integer();
+  } else if (p.size() == 2 && is_byte(p[0], ';') && p[1].is_integer()) {
+    second = p[1].as_integer();
+  } else if (p.size() == 3 && p[0].is_integer() && is_byte(p[1], ';') && p[2].is_integer()) {
+    first = p[0].as_integer();
+    second = p[2].as_integer();
+  } else if (!p.empty()) {
+    return std::nullopt;
+  }
+  if (!top_bottom && p.empty()) return Cursor(Cursor::SaveCursor{});
+  if ((first && (*first < 0 || *first > kU32Max)) ||
+      (second && (*second < 0 || *second > kU32Max))) {
+    return std::nullopt;
+  }
+  const OneBased a{first && *first != 0 ? static_cast<std::uint32_t>(*first) : 1u};
+  const OneBased b{second && *second != 0 ? static_cast<std::uint32_t>(*second) : kMaxOneBased};
+  if (top_bottom) return Cursor(Cursor::SetTopAndBottomMargins{a, b});
+  return Cursor(Cursor::SetLeftAndRightMargins{a, b});
+}
+
+template <class F>
+std::optional<CSI> as_csi(std::optional<F>&& value) {
+  if (!value) return std::nullopt;
+  return std::make_optional<CSI>(std::move(*value));
+}
+
 }  // namespace
+
+std::optional<Cursor> decode_cursor(Params p, char control) {
+  switch (control) {
+    case 'A':
+      return counted<Cursor, Cursor::Up>(p);
+    case 'B':
+      return counted<Cursor, Cursor::Down>(p);
+    case 'C':
+      return counted<Cursor, Cursor::Right>(p);
+    case 'D':
+      return counted<Cursor, Cursor::Left>(p);
+    case 'E':
+      return counted<Cursor, Cursor::NextLine>(p);
+    case 'F':
+      return counted<Cursor, Cursor::PrecedingLine>(p);
+    case 'G':
+      return positioned<Cursor, Cursor::CharacterAbsolute>(p);
+    case 'H':
+      return line_col<Cursor, Cursor::Position>(p);
+    case 'I':
+      return counted<Cursor, Cursor::ForwardTabulation>(p);
+    case 'R':
+      return line_col<Cursor, Cursor::ActivePositionReport>(p);
+    case 'W':
+      return selected<Cursor, Cursor::TabulationControl, CursorTabulationControl>(p, 6);
+    case 'Y':
+      return counted<Cursor, Cursor::LineTabulation>(p);
+    case 'Z':
+      return counted<Cursor, Cursor::BackwardTabulation>(p);
+    case '`':
+      return positioned<Cursor, Cursor::CharacterPositionAbsolute>(p);
+    case 'a':
+      return counted<Cursor, Cursor::CharacterPositionForward>(p);
+    case 'd':
+      return counted<Cursor, Cursor::LinePositionAbsolute>(p);
+    case 'e':
+      return counted<Cursor, Cursor::LinePositionForward>(p);
+    case 'f':
+      return line_col<Cursor, Cursor::CharacterAndLinePosition>(p);
+    case 'g':
+      return selected<Cursor, Cursor::TabulationClear, TabulationClear>(p, 5);
+    case 'j':
+      return counted<Cursor, Cursor::CharacterPositionBackward>(p);
+    case 'k':
+      return counted<Cursor, Cursor::LinePositionBackward>(p);
+    case 'r':
+      return margins(p, true);
+    case 's':
+      return margins(p, false);
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Edit> decode_edit(Params p, char control) {
+  switch (control) {
+    case '@':
+      return counted<Edit, Edit::InsertCharacter>(p);
+    case 'J':
+      return selected<Edit, Edit::EraseInDisplay, EraseInDisplay>(p, 3);
+    case 'K':
+      return selected<Edit, Edit::EraseInLine, EraseInLine>(p, 2);
+    case 'L':
+      return counted<Edit, Edit::InsertLine>(p);
+    case 'M':
+      return counted<Edit, Edit::DeleteLine>(p);
+    case 'P':
+      return counted<Edit, Edit::DeleteCharacter>(p);
+    case 'S':
+      return counted<Edit, Edit::ScrollUp>(p);
+    case 'T':
+      return counted<Edit, Edit::ScrollDown>(p);
+    case 'X':
+      return counted<Edit, Edit::EraseCharacter>(p);
+    case 'b':
+      return counted<Edit, Edit::Repeat>(p);
+    default:
+      return std::nullopt;
+  }
+}
 
 class CsiDecoder {
  public:
@@ -120,77 +263,52 @@ class CsiDecoder {
   }
 
   std::optional<CSI> decode(Params taken) {
-    switch (p_.control_) {
+    const char c = p_.control_;
+    switch (c) {
       case '@':
-        return counted<Edit::InsertCharacter>(taken);
-      case 'A':
-        return counted<Cursor::Up>(taken);
-      case 'B':
-        return counted<Cursor::Down>(taken);
-      case 'C':
-        return counted<Cursor::Right>(taken);
-      case 'D':
-        return counted<Cursor::Left>(taken);
-      case 'E':
-        return counted<Cursor::NextLine>(taken);
-      case 'F':
-        return counted<Cursor::PrecedingLine>(taken);
-      case 'G':
-        return positioned<Cursor::CharacterAbsolute>(taken);
-      case 'H':
-        return line_col<Cursor::Position>(taken);
-      case 'I':
-        return counted<Cursor::ForwardTabulation>(taken);
       case 'J':
-        return selected<Edit::EraseInDisplay, EraseInDisplay>(taken, 3);
       case 'K':
-        return selected<Edit::EraseInLine, EraseInLine>(taken, 2);
       case 'L':
-        return counted<Edit::InsertLine>(taken);
+      case 'P':
+      case 'T':
+      case 'X':
+      case 'b':
+        return as_csi(decode_edit(taken, c));
       case 'M':
         if (first_is('<')) return mouse(taken);
-        return counted<Edit::DeleteLine>(taken);
-      case 'P':
-        return counted<Edit::DeleteCharacter>(taken);
-      case 'R':
-        return line_col<Cursor::ActivePositionReport>(taken);
+        return as_csi(decode_edit(taken, c));
       case 'S':
         if (first_is('?')) return graphics(taken);
-        return counted<Edit::ScrollUp>(taken);
-      case 'T':
-        return counted<Edit::ScrollDown>(taken);
+        return as_csi(decode_edit(taken, c));
+      case 'A':
+      case 'B':
+      case 'C':
+      case 'D':
+      case 'E':
+      case 'F':
+      case 'G':
+      case 'H':
+      case 'I':
+      case 'R':
       case 'W':
-        return selected<Cursor::TabulationControl, CursorTabulationControl>(taken, 6);
-      case 'X':
-        return counted<Edit::EraseCharacter>(taken);
       case 'Y':
-        return counted<Cursor::LineTabulation>(taken);
       case 'Z':
-        return counted<Cursor::BackwardTabulation>(taken);
       case '`':
-        return positioned<Cursor::CharacterPositionAbsolute>(taken);
       case 'a':
-        return counted<Cursor::CharacterPositionForward>(taken);
-      case 'b':
-        return counted<Edit::Repeat>(taken);
+      case 'd':
+      case 'e':
+      case 'f':
+      case 'g':
+      case 'j':
+        return as_csi(decode_cursor(taken, c));
+      case 'k':
+        if (last_is(' ')) return character_path(taken);
+        return as_csi(decode_cursor(taken, c));
       case 'c':
         return device_attributes(taken);
-      case 'd':
-        return counted<Cursor::LinePositionAbsolute>(taken);
-      case 'e':
-        return counted<Cursor::LinePositionForward>(taken);
-      case 'f':
-        return line_col<Cursor::CharacterAndLinePosition>(taken);
-      case 'g':
-        return selected<Cursor::TabulationClear, TabulationClear>(taken, 5);
       case 'h':
         if (first_is('?')) return dec_mode<Mode::SetDecPrivateMode>(taken);
         return ansi_mode<Mode::SetMode>(taken);
-      case 'j':
-        return counted<Cursor::CharacterPositionBackward>(taken);
-      case 'k':
-        if (last_is(' ')) return character_path(taken);
-        return counted<Cursor::LinePositionBackward>(taken);
       case 'l':
         if (first_is('?')) return dec_mode<Mode::ResetDecPrivateMode>(taken);
         return ansi_mode<Mode::ResetMode>(taken);
@@ -206,10 +324,10 @@ class CsiDecoder {
         return q_final(taken);
       case 'r':
         if (first_is('?')) return dec_mode<Mode::RestoreDecPrivateMode>(taken);
-        return margins(taken, true);
+        return as_csi(decode_cursor(taken, c));
       case 's':
         if (first_is('?')) return dec_mode<Mode::SaveDecPrivateMode>(taken);
-        return margins(taken, false);
+        return as_csi(decode_cursor(taken, c));
       case 't':
         return window(taken);
       case 'u':
@@ -236,34 +354,6 @@ class CsiDecoder {
     Params rest = list.subspan(n);
     if (!rest.empty() && is_byte(rest.front(), ';')) rest = rest.subspan(1);
     if (!rest.empty()) p_.remaining_ = rest;
-  }
-
-  template <class V>
-  static std::optional<CSI> counted(Params p) {
-    auto n = count(p);
-    if (!n) return std::nullopt;
-    return std::make_optional<CSI>(V{*n});
-  }
-
-  template <class V>
-  static std::optional<CSI> positioned(Params p) {
-    auto n = one_based(p);
-    if (!n) return std::nullopt;
-    return std::make_optional<CSI>(V{*n});
-  }
-
-  template <class V>
-  static std::optional<CSI> line_col(Params p) {
-    auto lc = line_and_column(p);
-    if (!lc) return std::nullopt;
-    return std::make_optional<CSI>(V{lc->line, lc->col});
-  }
-
-  template <class V, class E>
-  static std::optional<CSI> selected(Params p, std::int64_t max) {
-    auto n = selector(p, max);
-    if (!n) return std::nullopt;
-    return std::make_optional<CSI>(V{static_cast<E>(*n)});
   }
 
   template <class V>
@@ -461,30 +551,6 @@ class CsiDecoder {
       }
     }
     return std::nullopt;
-  }
-
-  static std::optional<CSI> margins(Params p, bool top_bottom) {
-    std::optional<std::int64_t> first;
-    std::optional<std::int64_t> second;
-    if (p.size() == 1 && p[0].is_integer()) {
-      first = p[0].as_integer();
-    } else if (p.size() == 2 && is_byte(p[0], ';') && p[1].is_integer()) {
-      second = p[1].as_integer();
-    } else if (p.size() == 3 && p[0].is_integer() && is_byte(p[1], ';') && p[2].is_integer()) {
-      first = p[0].as_integer();
-      second = p[2].as_integer();
-    } else if (!p.empty()) {
-      return std::nullopt;
-    }
-    if (!top_bottom && p.empty()) return std::make_optional<CSI>(Cursor(Cursor::SaveCursor{}));
-    if ((first && (*first < 0 || *first > kU32Max)) ||
-        (second && (*second < 0 || *second > kU32Max))) {
-      return std::nullopt;
-    }
-    const OneBased a{first && *first != 0 ? static_cast<std::uint32_t>(*first) : 1u};
-    const OneBased b{second && *second != 0 ? static_cast<std::uint32_t>(*second) : kMaxOneBased};
-    if (top_bottom) return std::make_optional<CSI>(Cursor(Cursor::SetTopAndBottomMargins{a, b}));
-    return std::make_optional<CSI>(Cursor(Cursor::SetLeftAndRightMargins{a, b}));
   }
 
   static std::optional<CSI> window(Params p) {

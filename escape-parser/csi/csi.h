@@ -144,6 +144,14 @@ class CsiParser {
   std::ptrdiff_t last_non_sgr_byte_ = -2;
 };
 
+// The cursor and editing functions, by final byte, from a list the general
+// decoder would give them: nothing for another final byte or for numbers it
+// does not accept. A marker or intermediate that makes the final byte mean
+// something else (< M, ? S, ? r, ? s, a trailing space with k) is checked by
+// the caller first; a list of numbers and ';' alone never has one.
+std::optional<Cursor> decode_cursor(std::span<const CsiParam> params, char control);
+std::optional<Edit> decode_edit(std::span<const CsiParam> params, char control);
+
 namespace detail {
 
 // The steps shared by the two entries below; `last_foreign` as next_sgr_step

@@ -58,6 +58,18 @@ void ParserActor::csi_dispatch_plain(std::span<const CsiParam> params, std::uint
     deliver_plain_sgr(params);
     return;
   }
+  // Cursor motion and editing, the most frequent sequences after SGR, go out
+  // without a CSI around them. A list the rule refuses goes the general way,
+  // which makes it the Unspecified value it always was.
+  const char control = static_cast<char>(final_byte);
+  if (auto cursor = csi::decode_cursor(params, control)) {
+    emit_cursor(*cursor);
+    return;
+  }
+  if (auto edit = csi::decode_edit(params, control)) {
+    emit_edit(*edit);
+    return;
+  }
   csi_dispatch(params, false, final_byte);
 }
 

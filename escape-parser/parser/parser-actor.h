@@ -24,6 +24,8 @@ class ParserActor : public VTActor {
   // The same for a CSI value, or an SGR value, as an action.
   void emit_csi(csi::CSI&& value) { deliver_csi(std::move(value)); }
   void emit_sgr(const csi::Sgr& value) { deliver_sgr(value); }
+  void emit_cursor(const csi::Cursor& value) { deliver_cursor(value); }
+  void emit_edit(const csi::Edit& value) { deliver_edit(value); }
 
   void execute_c0_or_c1(std::uint8_t control) final;
   void dcs_hook(std::uint8_t final_byte, std::span<const std::int64_t> params,
@@ -49,6 +51,8 @@ class ParserActor : public VTActor {
   virtual void deliver_sgr(const csi::Sgr& value) { deliver_csi(csi::CSI(value)); }
   // A whole SGR list of numbers and ';' only; by default decoded here.
   virtual void deliver_plain_sgr(std::span<const CsiParam> params);
+  virtual void deliver_cursor(const csi::Cursor& value) { deliver_csi(csi::CSI(value)); }
+  virtual void deliver_edit(const csi::Edit& value) { deliver_csi(csi::CSI(value)); }
 
  private:
   // The data byte rules of a DCS whose header was passed on or that feeds the

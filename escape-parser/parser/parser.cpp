@@ -1,9 +1,7 @@
 #include "escape-parser/parser/parser.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "logging/log.h"
@@ -13,22 +11,6 @@ namespace escape_parser {
 namespace {
 
 constexpr std::string_view kLogTarget = "corvane_escape_parser::parser";
-
-// States in which the next byte may complete a DCS header, so the machine is
-// stepped one byte at a time there: a header that starts control mode must be
-// noticed right after its final byte.
-bool may_start_device_control(VtState state) {
-  switch (state) {
-    case VtState::Escape:
-    case VtState::DcsEntry:
-    case VtState::DcsParam:
-    case VtState::DcsIntermediate:
-    case VtState::Utf8Sequence:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool inside_device_control(VtState state) {
   switch (state) {
@@ -41,46 +23,6 @@ bool inside_device_control(VtState state) {
     default:
       return false;
   }
-}
-
-// The first place where a DCS header can begin: ESC P, the C1 byte DCS, or
-// C2 90, the UTF-8 form of that C1 control. An ESC or C2 at the very end
-// counts too, since the next call may bring the rest. The scan looks for the
-// second bytes, 'P' and 0x90, and then at the byte before: escape-heavy
-// output is full of ESC but seldom holds either of them, so whole words are
-// skipped between sequences.
-const std::uint8_t* find_header_lead(const std::uint8_t* p, const std::uint8_t* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  // The high bit of each byte of the word that equals `byte`; bits above
-  // the lowest one may be false, the lowest one is exact.
-  const auto equal_bytes = [](std::uint64_t word, std::uint8_t byte) {
-    const std::uint64_t x = word ^ (kOnes * byte);
-    return (x - kOnes) & ~x & kHigh;
-  };
-  const std::uint8_t* const begin = p;
-  while (p < end) {
-    if (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      if constexpr (std::endian::native == std::endian::little) {
-        const std::uint64_t found = equal_bytes(word, 'P') | equal_bytes(word, 0x90);
-        if (found == 0) {
-          p += 8;
-          continue;
-        }
-        p += std::countr_zero(found) / 8;
-      } else if ((equal_bytes(word, 'P') | equal_bytes(word, 0x90)) == 0) {
-        p += 8;
-        continue;
-      }
-    }
-    if (*p == 0x90) return p > begin && p[-1] == 0xC2 ? p - 1 : p;
-    if (*p == 'P' && p > begin && p[-1] == 0x1B) return p - 1;
-    ++p;
-  }
-  if (begin < end && (end[-1] == 0x1B || end[-1] == 0xC2)) return end - 1;
-  return end;
 }
 
 // Collects into a CollectingActor, taking text runs whole.
@@ -119,6 +61,8 @@ class StreamingParserActor final : public ParserActor {
   void deliver_csi(csi::CSI&& value) override { stream_.csi(std::move(value)); }
   void deliver_sgr(const csi::Sgr& value) override { stream_.sgr(value); }
   void deliver_plain_sgr(std::span<const CsiParam> params) override { stream_.plain_sgr(params); }
+  void deliver_cursor(const csi::Cursor& value) override { stream_.cursor(value); }
+  void deliver_edit(const csi::Edit& value) override { stream_.edit(value); }
 
  private:
   ActionStream& stream_;
@@ -254,23 +198,13 @@ std::optional<std::string> Parser::feed_control_mode(std::string_view bytes, Par
 }
 
 std::string_view Parser::run_state_machine(std::string_view bytes, ParserActor& actor) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const auto* const end = p + bytes.size();
-  const auto rest = [&] {
-    return std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
-  };
-  while (p < end) {
-    if (!may_start_device_control(state_machine_.state())) {
-      const std::uint8_t* lead = find_header_lead(p, end);
-      if (lead != p) {
-        state_machine_.parse(std::span(p, lead), actor);
-        p = lead;
-        if (state_.tmux_state) return rest();
-        if (p == end) break;
-      }
-    }
-    state_machine_.parse_byte(*p++, actor);
-    if (state_.tmux_state) return rest();
+  const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  std::size_t done = 0;
+  // The machine stops after each DCS header: one may have started control
+  // mode, which takes the bytes after it.
+  while (done < data.size()) {
+    done += state_machine_.parse_to_dcs_hook(data.subspan(done), actor);
+    if (state_.tmux_state) return bytes.substr(done);
   }
   return {};
 }

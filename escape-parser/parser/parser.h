@@ -41,14 +41,16 @@ class ActionStream {
   // Well-formed UTF-8 without controls; the same as one Print per character.
   virtual void text(std::string_view utf8) = 0;
   virtual void action(Action&& action) = 0;
-  // A decoded CSI sequence, and an SGR value of one; override these to take
-  // them without an Action around them.
+  // A decoded CSI sequence, and an SGR, cursor or editing value of one;
+  // override these to take them without an Action around them.
   virtual void csi(csi::CSI&& value) { action(Action(std::move(value))); }
   virtual void sgr(const csi::Sgr& value) { csi(csi::CSI(value)); }
   // A whole SGR sequence whose list holds numbers and ';' only, undecoded;
   // by default decoded into the calls above. A stream that can apply such
   // lists directly overrides this.
   virtual void plain_sgr(std::span<const CsiParam> params);
+  virtual void cursor(const csi::Cursor& value) { csi(csi::CSI(value)); }
+  virtual void edit(const csi::Edit& value) { csi(csi::CSI(value)); }
 };
 
 class Parser {

@@ -1,5 +1,6 @@
 #include "escape-parser/vt/vt-parser.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,11 +44,25 @@ std::int64_t append_digit(std::int64_t value, std::uint32_t digit) {
   return value > (kMax - d) / 10 ? kMax : value * 10 + d;
 }
 
-// True when all eight bytes are 0x20 to 0x7F.
-bool all_ascii_text(const std::uint8_t* p) {
+// Decimal numbers of up to this many digits fit an int64_t as they are.
+constexpr std::ptrdiff_t kExactDigits = 18;
+
+// The digits from `first` to `last` as a number saturating at the largest
+// value, as `append_digit` builds it.
+[[gnu::noinline]] std::int64_t saturated_number(const std::uint8_t* first,
+                                                const std::uint8_t* last) {
+  std::int64_t value = 0;
+  for (; first != last; ++first) value = append_digit(value, digit_of(*first));
+  return value;
+}
+
+// The high bit of each of the eight bytes that is not 0x20 to 0x7F. A
+// borrow may mark bytes after the first such byte too; the lowest mark is
+// exact.
+std::uint64_t non_text_bytes(const std::uint8_t* p) {
   std::uint64_t word;
   std::memcpy(&word, p, sizeof word);
-  return (((word - 0x2020202020202020ULL) | word) & 0x8080808080808080ULL) == 0;
+  return ((word - 0x2020202020202020ULL) | word) & 0x8080808080808080ULL;
 }
 
 std::string_view as_text(const std::uint8_t* begin, const std::uint8_t* end) {
@@ -89,7 +104,15 @@ void VtParser::parse(std::string_view bytes, VTActor& actor) {
 }
 
 void VtParser::parse(std::span<const std::uint8_t> bytes, VTActor& actor) {
-  const std::uint8_t* p = bytes.data();
+  for (std::size_t done = 0; done < bytes.size();)
+    done += parse_to_dcs_hook(bytes.subspan(done), actor);
+}
+
+std::size_t VtParser::parse_to_dcs_hook(std::span<const std::uint8_t> bytes, VTActor& actor) {
+  // A header that `parse_byte` ended on its own is no reason to stop here.
+  hooked_ = false;
+  const std::uint8_t* const begin = bytes.data();
+  const std::uint8_t* p = begin;
   const std::uint8_t* const end = p + bytes.size();
   while (p < end) {
     const std::uint8_t* next = p;
@@ -114,7 +137,13 @@ void VtParser::parse(std::span<const std::uint8_t> bytes, VTActor& actor) {
       continue;
     }
     parse_byte(*p++, actor);
+    // Only this byte-wise step can end a DCS header.
+    if (hooked_) [[unlikely]] {
+      hooked_ = false;
+      break;
+    }
   }
+  return static_cast<std::size_t>(p - begin);
 }
 
 void VtParser::parse_byte(std::uint8_t byte, VTActor& actor) {
@@ -236,6 +265,7 @@ void VtParser::esc_dispatch(std::uint8_t byte, VTActor& actor) {
 }
 
 void VtParser::dcs_hook(std::uint8_t byte, VTActor& actor) {
+  hooked_ = true;
   finish_param();
   std::array<std::int64_t, kMaxParams> ints;
   const std::size_t n = integer_params(ints);
@@ -368,6 +398,9 @@ void VtParser::osc_end(VTActor& actor) {
   }
   if (n > 0) params[n - 1] = text.substr(start);
   actor.osc_dispatch(std::span(params.data(), n));
+  // Storage a long string took is given back now rather than when the next
+  // string starts, so that nothing else has to look for it.
+  release_string(osc_.buffer);
 }
 
 void VtParser::apc_start() {
@@ -392,7 +425,8 @@ void VtParser::apc_end(VTActor& actor) {
     return;
   }
   std::string data = std::move(apc_data_);
-  apc_data_.clear();
+  // A moved-from string may keep its storage; this one gives it back.
+  std::string().swap(apc_data_);
   actor.apc_dispatch(std::move(data));
 }
 
@@ -404,50 +438,52 @@ const std::uint8_t* VtParser::ground_run(const std::uint8_t* p, const std::uint8
       const std::size_t len = text_sequence_length(p, end);
       if (len == 0) break;
       p += len;
-    } else if (is_ascii_text(*p)) {
-      ++p;
-      while (end - p >= 8 && all_ascii_text(p)) p += 8;
-    } else {
+    } else if (!is_ascii_text(*p)) {
       break;
+    } else if (std::endian::native == std::endian::little && end - p >= 8) {
+      // ASCII eight bytes at a time, up to the first byte that is no ASCII
+      // text, so that a short run before a sequence costs one step.
+      const std::uint64_t marks = non_text_bytes(p);
+      p += marks == 0 ? 8 : std::countr_zero(marks) / 8;
+    } else {
+      ++p;
     }
   }
   if (p != begin) actor.print_run(as_text(begin, p));
   return p;
 }
 
-const std::uint8_t* VtParser::whole_csi(const std::uint8_t* p, const std::uint8_t* end,
-                                        VTActor& actor) {
+const std::uint8_t* VtParser::one_whole_csi(const std::uint8_t* p, const std::uint8_t* end,
+                                            VTActor& actor) {
   // ESC [, an optional private marker, a short run of parameter bytes and a
   // final byte, all in this call, in one pass. Anything else (intermediates,
   // controls inside, a colon first, a long or split sequence) is left to the
-  // byte-wise machine, which clears what this pass filled in as it enters
-  // the escape state.
+  // byte-wise machine, which clears the collection as it enters the escape
+  // state. Only the list and its length are filled in here: the dispatch
+  // reads nothing else, and string storage is given back as each string
+  // ends, so there is nothing else to clear.
   if (end - p < 3 || p[1] != '[') return p;
   const std::uint8_t* q = p + 2;
-  clear_params();
-  // The string states reset their buffers as they start; all the escape
-  // state's clearing adds is giving back storage a long string left.
-  if (osc_.buffer.capacity() > kRetainedStringCapacity ||
-      apc_data_.capacity() > kRetainedStringCapacity) {
-    clear();
-  }
+  CsiParam* out = params_.data();
   const bool marker = *q >= 0x3C && *q <= 0x3F;
-  if (marker) params_[num_params_++] = CsiParam::P(*q++);
-  const std::uint8_t* const params = q;
-  if (!marker && q < end && *q == ':') return p;
-  const std::uint8_t* const limit = end - params > kShortParamBytes ? params + kShortParamBytes : end;
+  if (marker) {
+    *out++ = CsiParam::P(*q++);
+  } else if (*q == ':') {
+    return p;
+  }
+  const std::uint8_t* const limit = end - q > kShortParamBytes ? q + kShortParamBytes : end;
   // What `param` does byte by byte, without its bound checks: these bytes
   // cannot fill the list. A number goes to the list as soon as it ends,
   // which is where `finish_param` would put the last one.
-  CsiParam* out = params_.data() + num_params_;
   bool colon = false;
   while (q < limit) {
     if (std::uint32_t digit = digit_of(*q); digit <= 9) {
-      std::int64_t value = 0;
-      do {
-        value = append_digit(value, digit);
-      } while (++q < limit && (digit = digit_of(*q)) <= 9);
-      *out++ = CsiParam::Integer(value);
+      const std::uint8_t* const first = q;
+      std::uint64_t value = digit;
+      while (++q < limit && (digit = digit_of(*q)) <= 9) value = value * 10 + digit;
+      // Longer numbers may have wrapped: they are read again with saturation.
+      *out++ = CsiParam::Integer(q - first > kExactDigits ? saturated_number(first, q)
+                                                          : static_cast<std::int64_t>(value));
       if (q == limit) break;
     }
     if (*q != ';') {
@@ -456,8 +492,8 @@ const std::uint8_t* VtParser::whole_csi(const std::uint8_t* p, const std::uint8_
     }
     *out++ = CsiParam::P(*q++);
   }
-  num_params_ = static_cast<std::size_t>(out - params_.data());
   if (q == end || *q < 0x40 || *q > 0x7E) return p;
+  num_params_ = static_cast<std::size_t>(out - params_.data());
   // The state a UTF-8 sequence returns to is set anew whenever one starts,
   // so none is noted here.
   const std::span<const CsiParam> list(params_.data(), num_params_);
@@ -468,6 +504,17 @@ const std::uint8_t* VtParser::whole_csi(const std::uint8_t* p, const std::uint8_
   }
   state_ = VtState::Ground;
   return q + 1;
+}
+
+const std::uint8_t* VtParser::whole_csi(const std::uint8_t* p, const std::uint8_t* end,
+                                        VTActor& actor) {
+  // Sequences often follow each other directly (a position, then colours):
+  // they are taken in one call, without a step of `parse` between them.
+  for (const std::uint8_t* next; (next = one_whole_csi(p, end, actor)) != p;) {
+    p = next;
+    if (p == end || *p != 0x1B) break;
+  }
+  return p;
 }
 
 const std::uint8_t* VtParser::csi_param_run(const std::uint8_t* p, const std::uint8_t* end) {

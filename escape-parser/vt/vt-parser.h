@@ -39,6 +39,10 @@ class VtParser {
   // Feeds every byte in order; sequences may be split across calls anywhere.
   void parse(std::string_view bytes, VTActor& actor);
   void parse(std::span<const std::uint8_t> bytes, VTActor& actor);
+  // The same, but stops right after the byte that ends a DCS header (the
+  // one `dcs_hook` reports) and returns how many bytes it took, so that the
+  // caller can send what follows elsewhere.
+  std::size_t parse_to_dcs_hook(std::span<const std::uint8_t> bytes, VTActor& actor);
 
   // One step of the machine. Text arrives through `print` one character at a
   // time on this path.
@@ -85,6 +89,10 @@ class VtParser {
   // state handles alike and returns the first byte it did not take.
   const std::uint8_t* ground_run(const std::uint8_t* p, const std::uint8_t* end, VTActor& actor);
   const std::uint8_t* whole_csi(const std::uint8_t* p, const std::uint8_t* end, VTActor& actor);
+  // One sequence of `whole_csi`; defined and used in vt-parser.cpp only.
+  [[gnu::always_inline]] inline const std::uint8_t* one_whole_csi(const std::uint8_t* p,
+                                                                  const std::uint8_t* end,
+                                                                  VTActor& actor);
   const std::uint8_t* csi_param_run(const std::uint8_t* p, const std::uint8_t* end);
   const std::uint8_t* osc_run(const std::uint8_t* p, const std::uint8_t* end);
   const std::uint8_t* apc_run(const std::uint8_t* p, const std::uint8_t* end);
@@ -100,6 +108,8 @@ class VtParser {
   std::array<CsiParam, kMaxParams> params_{};
   std::size_t num_params_ = 0;
   bool params_full_ = false;
+  // Set as a DCS header ends; `parse_to_dcs_hook` stops there.
+  bool hooked_ = false;
   bool has_current_param_ = false;
   std::int64_t current_param_ = 0;
 

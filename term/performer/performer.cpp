@@ -120,6 +120,7 @@ void Performer::apply_csi(const escape_parser::csi::CSI& csi) {
 }
 
 void Performer::end_text_before_sequence() {
+  // Checked here so that the common case, no title, costs no call.
   if (state_.tmux_title) end_pending_tmux_title();
   if (!state_.pending_print.empty()) flush_print();
 }
@@ -147,6 +148,33 @@ void Performer::perform_plain_sgr_values(std::span<const escape_parser::CsiParam
   escape_parser::csi::decode_plain_sgr_sequence(
       params, [this](const escape_parser::csi::Sgr& value) { perform_sgr(value); },
       [this](escape_parser::csi::CSI&& value) { perform_csi_value(value); });
+}
+
+void Performer::perform_cursor(const escape_parser::csi::Cursor& cursor) {
+  if (logging_actions()) {
+    perform(Action(escape_parser::csi::CSI(cursor)));
+    return;
+  }
+  end_text_before_sequence();
+  apply_cursor(cursor);
+}
+
+void Performer::perform_edit(const escape_parser::csi::Edit& edit) {
+  if (logging_actions()) {
+    perform(Action(escape_parser::csi::CSI(edit)));
+    return;
+  }
+  end_text_before_sequence();
+  state_.perform_csi_edit(edit);
+}
+
+void Performer::apply_cursor(const escape_parser::csi::Cursor& cursor) {
+  // Cursor backward goes through backspace so that reverse wraparound applies.
+  if (const auto* left = cursor.get<escape_parser::csi::Cursor::Left>()) {
+    backspaces(left->value);
+  } else {
+    state_.perform_csi_cursor(cursor);
+  }
 }
 
 void Performer::perform(Action&& action) {
@@ -197,16 +225,10 @@ void Performer::perform(Action&& action) {
 }
 
 void Performer::perform_csi(const escape_parser::csi::CSI& csi) {
-  namespace csi_ns = escape_parser::csi;
   if (const auto* sgr = csi.sgr()) {
     state_.perform_csi_sgr(*sgr);
   } else if (const auto* cursor = csi.cursor()) {
-    // Cursor backward goes through backspace so that reverse wraparound applies.
-    if (const auto* left = cursor->get<csi_ns::Cursor::Left>()) {
-      backspaces(left->value);
-    } else {
-      state_.perform_csi_cursor(*cursor);
-    }
+    apply_cursor(*cursor);
   } else if (const auto* edit = csi.edit()) {
     state_.perform_csi_edit(*edit);
   } else if (const auto* mode = csi.mode()) {

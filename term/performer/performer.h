@@ -29,6 +29,9 @@ class Performer {
   // The same as performing each value of this plain SGR list (numbers and
   // ';' only) in turn.
   void perform_plain_sgr(std::span<const escape_parser::CsiParam> params);
+  // The same as performing the CSI action with this cursor or editing value.
+  void perform_cursor(const escape_parser::csi::Cursor& cursor);
+  void perform_edit(const escape_parser::csi::Edit& edit);
 
   // Appends to the tmux title being collected, else to the pending text.
   void print(char32_t c);
@@ -45,6 +48,8 @@ class Performer {
   // before it acts.
   void end_text_before_sequence();
   void perform_csi(const escape_parser::csi::CSI& csi);
+  // A cursor function, both routes: CUB goes through backspace.
+  void apply_cursor(const escape_parser::csi::Cursor& cursor);
   // Whether each action is logged, which only the Action form does.
   static bool logging_actions();
   // Drops a tmux title whose string terminator never came.

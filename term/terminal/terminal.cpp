@@ -29,6 +29,10 @@ class PerformingStream final : public escape_parser::ActionStream {
   void plain_sgr(std::span<const escape_parser::CsiParam> params) override {
     performer_.perform_plain_sgr(params);
   }
+  void cursor(const escape_parser::csi::Cursor& value) override {
+    performer_.perform_cursor(value);
+  }
+  void edit(const escape_parser::csi::Edit& value) override { performer_.perform_edit(value); }
 
  private:
   Performer& performer_;

@@ -34,9 +34,20 @@ class RecordingStream final : public ActionStream {
     if (!direct_) return ActionStream::sgr(value);
     actions.emplace_back(csi::CSI(value));
   }
+  void cursor(const csi::Cursor& value) override {
+    if (!direct_) return ActionStream::cursor(value);
+    ++direct_cursor_or_edit;
+    actions.emplace_back(csi::CSI(value));
+  }
+  void edit(const csi::Edit& value) override {
+    if (!direct_) return ActionStream::edit(value);
+    ++direct_cursor_or_edit;
+    actions.emplace_back(csi::CSI(value));
+  }
 
   std::vector<Action> actions;
   int wrapped_csi = 0;
+  int direct_cursor_or_edit = 0;
 
  private:
   bool direct_;
@@ -103,7 +114,8 @@ std::string random_stream(std::mt19937& random) {
 }
 
 std::vector<Action> stream_in_pieces(std::string_view bytes, bool direct, std::mt19937& random,
-                                     std::size_t max_piece, int* wrapped_csi = nullptr) {
+                                     std::size_t max_piece, int* wrapped_csi = nullptr,
+                                     int* direct_cursor_or_edit = nullptr) {
   Parser parser;
   RecordingStream stream(direct);
   std::uniform_int_distribution<std::size_t> size(1, max_piece);
@@ -113,6 +125,7 @@ std::vector<Action> stream_in_pieces(std::string_view bytes, bool direct, std::m
     at += n;
   }
   if (wrapped_csi) *wrapped_csi = stream.wrapped_csi;
+  if (direct_cursor_or_edit) *direct_cursor_or_edit = stream.direct_cursor_or_edit;
   return testing::normalised(std::move(stream.actions));
 }
 
@@ -142,6 +155,79 @@ TEST(StreamRoute, CsiValuesMatchTheGeneralDecodingInPlace) {
                         "default hooks");
     if (::testing::Test::HasFailure()) return;
   }
+}
+
+// Sequences of the cursor and editing finals, most of them plain numbers
+// and ';', with the forms the general decoder treats apart: empty fields,
+// zero, numbers past 32 and 64 bits, too many fields, markers, colons and
+// intermediates, and the finals whose meaning a marker changes.
+std::string random_cursor_or_edit_sequence(std::mt19937& random) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::string out = "\x1b[";
+  const int lead = pick(random);
+  if (lead < 4)
+    out += '?';
+  else if (lead < 6)
+    out += '<';
+  else if (lead < 7)
+    out += '>';
+  const char* const numbers[] = {
+      "0",  "1",  "2",   "3",     "4",          "5",          "6",     "7",
+      "12", "80", "999", "65535", "4294967295", "4294967296", "00007", "92233720368547758079"};
+  const int fields = pick(random) < 90 ? pick(random) % 3 : 3 + pick(random) % 3;
+  for (int i = 0; i < fields; ++i) {
+    if (pick(random) < 88)
+      out += numbers[static_cast<std::size_t>(pick(random)) % std::size(numbers)];
+    if (i + 1 < fields) out += pick(random) < 95 ? ';' : ':';
+  }
+  const int tail = pick(random);
+  if (tail < 2)
+    out += ' ';
+  else if (tail < 3)
+    out += '$';
+  const char finals[] = "@ABCDEFGHIJKLMPRSTWXYZ`abdefgjkrsHHHJKAmnhc";
+  out += finals[static_cast<std::size_t>(pick(random)) % (std::size(finals) - 1)];
+  return out;
+}
+
+TEST(StreamRoute, CursorAndEditValuesMatchTheGeneralDecoding) {
+  std::mt19937 random(4711);
+  int direct_total = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int n = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < n; ++i) {
+      bytes += random_cursor_or_edit_sequence(random);
+      if (random() % 4 == 0) bytes += "xy";
+    }
+    SCOPED_TRACE(testing::escaped(bytes));
+    const std::vector<csi::CSI> general = testing::decode_stream(bytes).csi;
+    const std::vector<Action> appended = testing::normalised(testing::parse_plain(bytes));
+
+    int wrapped = 0;
+    int direct_count = 0;
+    const std::vector<Action> direct =
+        stream_in_pieces(bytes, true, random, bytes.size(), &wrapped, &direct_count);
+    direct_total += direct_count;
+    EXPECT_EQ(wrapped, 0);
+    EXPECT_EQ(csi_values(direct), general);
+    expect_same_actions(direct, appended, "in one piece");
+    expect_same_actions(stream_in_pieces(bytes, false, random, bytes.size()), appended,
+                        "default hooks");
+    // Cut in two at every byte: the part before the cut goes the short way,
+    // the sequence cut through goes byte by byte.
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+      Parser parser;
+      RecordingStream stream(true);
+      parser.parse(std::string_view(bytes).substr(0, cut), stream);
+      parser.parse(std::string_view(bytes).substr(cut), stream);
+      expect_same_actions(testing::normalised(std::move(stream.actions)), appended, "cut in two");
+      if (::testing::Test::HasFailure()) return;
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  // The direct hooks were taken, not only the general route.
+  EXPECT_GT(direct_total, 2000);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the per-byte path (no fast paths) is the reference.
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -154,13 +155,67 @@ TEST(VtParserChunking, OnlyListsOfNumbersAndSemicolonsArePlain) {
 }
 
 TEST(VtParserChunking, SequencesAfterLongStringsGiveTheSameCallbacks) {
-  // Long OSC and APC strings leave large buffers behind, which the short
-  // path gives back as the escape state would.
+  // Long OSC and APC strings grow large buffers, given back as each string
+  // ends, so the short path has nothing to clear after them.
   const std::string long_text(100 * 1024, 'x');
   const std::string bytes = "\x1b]2;" + long_text + "\x07\x1b[1;31mred\x1b[m\x1b]2;t\x07" +
                             "\x1b_G" + long_text + "\x1b\\\x1b[5;5H\x1b_Gq\x1b\\\x1b[?25l";
   const Events reference = parse_byte_by_byte(bytes);
   EXPECT_EQ(testing::parse_all(bytes), reference);
+}
+
+TEST(VtParserChunking, NumbersAroundTheLargestValueSaturateOnEveryPath) {
+  // Up to 18 digits the short path reads numbers without a check; longer
+  // ones are read again with saturation.
+  const char* const numbers[] = {"999999999999999999",   "0000000000000000000000001",
+                                 "9223372036854775806",  "9223372036854775807",
+                                 "9223372036854775808",  "18446744073709551615",
+                                 "18446744073709551616", "99999999999999999999"};
+  for (const char* n : numbers) {
+    for (const std::string& bytes :
+         {"\x1b[" + std::string(n) + "H", "\x1b[1;" + std::string(n) + "m",
+          "\x1b[?" + std::string(n) + ";" + std::string(n) + "h"}) {
+      EXPECT_EQ(testing::parse_all(bytes), parse_byte_by_byte(bytes))
+          << testing::escape_bytes(bytes);
+    }
+  }
+}
+
+// Runs the bytes through parse_to_dcs_hook call after call; every call but
+// the last must end right after a DCS header, and the callbacks must be
+// those of the byte-wise machine.
+void expect_stops_after_each_header(std::string_view bytes) {
+  VtParser parser;
+  RecordingActor actor;
+  std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     bytes.size());
+  while (!rest.empty()) {
+    const std::size_t taken = parser.parse_to_dcs_hook(rest, actor);
+    ASSERT_GT(taken, 0u);
+    ASSERT_LE(taken, rest.size());
+    rest = rest.subspan(taken);
+    if (!rest.empty()) {
+      ASSERT_FALSE(actor.events.empty());
+      EXPECT_TRUE(actor.events.back().starts_with("hook:"))
+          << "stopped after " << actor.events.back() << " with " << rest.size() << " bytes left";
+    }
+  }
+  EXPECT_EQ(actor.events, parse_byte_by_byte(bytes));
+}
+
+TEST(VtParserChunking, ParseToDcsHookStopsRightAfterEachHeader) {
+  expect_stops_after_each_header(kSamples);
+  expect_stops_after_each_header(
+      "\x1bP1000pabc\x1b\\\x1b[1mx\x90q#0\x9c\xc2\x90+q\x9c"
+      "end");
+  std::mt19937 rng(5);
+  const std::string alphabet = "\x1bP[q;1000p$+\\\x90\xc2\x9cxyz\x1b[31m\x18";
+  for (int round = 0; round < 100; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) bytes += alphabet[rng() % alphabet.size()];
+    expect_stops_after_each_header(bytes);
+    if (::testing::Test::HasFailure()) return;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "escape-parser/parser/parser.h"
@@ -129,6 +130,74 @@ TEST(CsiRoute, WholeBuffersLeaveTheStateThatActionsLeave) {
     parser.parse_into(bytes, actions);
     listed->perform_actions(std::move(actions));
     ASSERT_EQ(state_dump(streamed), state_dump(listed)) << "round " << round;
+  }
+}
+
+// Cursor motion and editing in all their plain forms and the odd ones,
+// under origin mode and margins, around text that wraps.
+std::string random_cursor_output(std::mt19937& random) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  const auto number = [&] {
+    const char* const forms[] = {"", "0", "1", "2", "3", "5", "7", "19", "30", "4294967296"};
+    return std::string(forms[static_cast<std::size_t>(pick(random)) % std::size(forms)]);
+  };
+  std::string bytes;
+  for (int i = 0; i < 60; ++i) {
+    const int k = pick(random);
+    if (k < 45) {
+      const char finals[] = "@ABCDEFGHIJKLMPSTXZ`abdefgjk";
+      bytes += "\x1b[" + number();
+      if (pick(random) < 40) bytes += ";" + number();
+      bytes += finals[static_cast<std::size_t>(pick(random)) % (std::size(finals) - 1)];
+    } else if (k < 50) {
+      bytes += "\x1b[" + number() + ";" + number() + "r";
+    } else if (k < 53) {
+      bytes += pick(random) < 50 ? "\x1b[?6h" : "\x1b[?6l";
+    } else if (k < 55) {
+      bytes += pick(random) < 50 ? "\x1b[?69h" : "\x1b[?69l";
+    } else if (k < 58) {
+      bytes += "\x1b[" + number() + ";" + number() + "s";
+    } else if (k < 60) {
+      bytes += pick(random) < 50 ? "\x1b[?7h" : "\x1b[?7l";
+    } else if (k < 62) {
+      bytes += "\x1b[?5;2H\x1b[1:2H\x1b[2 k";
+    } else if (k < 85) {
+      bytes += "text and more";
+    } else if (k < 90) {
+      bytes += "\xe6\x97\xa5\xe6\x9c\xac";
+    } else if (k < 95) {
+      bytes += "\r\n";
+    } else {
+      bytes += "\x1b[1;31m";
+    }
+  }
+  return bytes;
+}
+
+TEST(CsiRoute, StreamedCursorAndEditLeaveTheStateThatActionsLeave) {
+  PerformerRecordsOff records_off;
+  std::mt19937 random(1789);
+  for (int round = 0; round < 300; ++round) {
+    auto streamed = testing::make_terminal(20, 6);
+    auto listed = testing::make_terminal(20, 6);
+    escape_parser::Parser parser;
+    const std::string bytes = random_cursor_output(random);
+    std::uniform_int_distribution<std::size_t> size(1, 40);
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::string_view piece = std::string_view(bytes).substr(at, size(random));
+      at += piece.size();
+      streamed.feed(piece);
+      std::vector<escape_parser::Action> actions;
+      parser.parse_into(piece, actions);
+      listed->perform_actions(std::move(actions));
+    }
+    std::vector<std::string> streamed_state = state_dump(streamed);
+    std::vector<std::string> listed_state = state_dump(listed);
+    streamed_state.push_back(fmt::format("margins {} {}", streamed->top_and_bottom_margins,
+                                         streamed->left_and_right_margins));
+    listed_state.push_back(fmt::format("margins {} {}", listed->top_and_bottom_margins,
+                                       listed->left_and_right_margins));
+    ASSERT_EQ(streamed_state, listed_state) << "round " << round;
   }
 }
 
