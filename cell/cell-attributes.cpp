@@ -26,14 +26,9 @@ std::string image_cell_debug(const ImageCell& c) {
 
 }  // namespace
 
-FatAttributes::FatAttributes(const FatAttributes& other)
-    : hyperlink(other.hyperlink),
-      underline_color(other.underline_color),
-      foreground(other.foreground),
-      background(other.background) {
-  if (other.image.empty()) return;
-  image.reserve(other.image.size());
-  for (const auto& placement : other.image) image.push_back(std::make_unique<ImageCell>(*placement));
+void FatAttributes::copy_images(const ImageList& from) {
+  image.reserve(from.size());
+  for (const auto& placement : from) image.push_back(std::make_unique<ImageCell>(*placement));
 }
 
 FatAttributes& FatAttributes::operator=(const FatAttributes& other) {
@@ -50,12 +45,7 @@ FatAttributes& FatAttributes::operator=(const FatAttributes& other) {
   return *this;
 }
 
-bool operator==(const FatAttributes& a, const FatAttributes& b) {
-  // Colours first: neighbouring true-colour cells mostly differ there.
-  if (!(a.foreground == b.foreground) || !(a.background == b.background) ||
-      !(a.underline_color == b.underline_color)) {
-    return false;
-  }
+bool FatAttributes::same_links_and_images(const FatAttributes& a, const FatAttributes& b) {
   const bool same_link = a.hyperlink == b.hyperlink ||
                          (a.hyperlink && b.hyperlink && *a.hyperlink == *b.hyperlink);
   if (!same_link || a.image.size() != b.image.size()) return false;

@@ -27,7 +27,14 @@ struct FatAttributes {
   ColorAttribute background;
 
   FatAttributes() = default;
-  FatAttributes(const FatAttributes& other);
+  // Inline: every true-colour cell written copies one; placements are rare.
+  FatAttributes(const FatAttributes& other)
+      : hyperlink(other.hyperlink),
+        underline_color(other.underline_color),
+        foreground(other.foreground),
+        background(other.background) {
+    if (!other.image.empty()) copy_images(other.image);
+  }
   FatAttributes(FatAttributes&&) = default;
   // Copy, then move into place (the move must exist, or this would call itself).
   FatAttributes& operator=(const FatAttributes& other);
@@ -39,7 +46,20 @@ struct FatAttributes {
   }
 
   std::string debug_string() const;
-  friend bool operator==(const FatAttributes& a, const FatAttributes& b);
+  // Colours first, inline: neighbouring true-colour cells mostly differ there.
+  friend bool operator==(const FatAttributes& a, const FatAttributes& b) {
+    return a.foreground == b.foreground && a.background == b.background &&
+           a.underline_color == b.underline_color && same_links_and_images(a, b);
+  }
+
+  // Records come and go with true-colour cells: they are carved from slabs
+  // (fat-attributes-pool.cpp).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* record, std::size_t size) noexcept;
+
+ private:
+  static bool same_links_and_images(const FatAttributes& a, const FatAttributes& b);
+  void copy_images(const ImageList& from);
 };
 
 class CellAttributes {
@@ -155,6 +175,14 @@ class CellAttributes {
   // A copy of the placements, or nothing when there are none.
   std::optional<std::vector<ImageCell>> images() const;
 
+  // operator= from attributes without a record, into attributes without
+  // one: the word and the inline colours.
+  void assign_inline_parts(const CellAttributes& plain) {
+    attributes_ = plain.attributes_;
+    foreground_ = plain.foreground_;
+    background_ = plain.background_;
+  }
+
   void allocate_fat_attributes();
   void deallocate_fat_attributes_if_none();
   const FatAttributes* fat() const { return fat_.get(); }
@@ -194,6 +222,7 @@ class CellAttributes {
   CellAttributes& set_foreground_slow(const ColorAttribute& color);
   CellAttributes& set_background_slow(const ColorAttribute& color);
   FatAttributes& fat_mut();
+  // Out of line: most copies have no record, and stay small.
   static std::unique_ptr<FatAttributes> copy_fat(const FatAttributes& fat);
 
   static const SharedHyperlink kNoHyperlink;

@@ -42,6 +42,8 @@ class CellText {
     if (b >= 0x20 && b != 0x7f) word_ = kInlineBit | b;
   }
 
+  // set_ascii of a printable byte into an inline text.
+  void set_inline_ascii(char byte) { word_ = kInlineBit | static_cast<unsigned char>(byte); }
   // A copy of an out-of-line text recomputes its width with the default version.
   CellText(const CellText& other);
   CellText& operator=(const CellText& other);
@@ -64,6 +66,8 @@ class CellText {
     return record()->width;
   }
   bool is_inline() const { return (word_ & kInlineBit) != 0; }
+  // Inline and one column wide.
+  bool is_inline_narrow() const { return (word_ & (kInlineBit | kWideBit)) == kInlineBit; }
 
   // Equal bytes; the width does not count.
   friend bool operator==(const CellText& a, const CellText& b) { return a.as_str() == b.as_str(); }

@@ -37,6 +37,16 @@ class Cell {
     attrs_ = attrs;
   }
 
+  // Neither the text nor the attributes hold a record: the cell is words
+  // that plain stores overwrite.
+  bool owns_nothing() const { return text_.is_inline() && attrs_.fat() == nullptr; }
+  // assign_ascii of a printable byte (0x20 to 0x7e) and attributes without
+  // a record, into a cell that owns nothing.
+  void assign_plain_ascii(char byte, const CellAttributes& plain) {
+    text_.set_inline_ascii(byte);
+    attrs_.assign_inline_parts(plain);
+  }
+
   std::string_view str() const { return text_.as_str(); }
   std::size_t width() const { return text_.width(); }
   const CellText& text() const { return text_; }

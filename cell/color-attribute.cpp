@@ -23,18 +23,6 @@ ColorAttribute ColorAttribute::from(const ColorSpec& spec) {
   return default_color();
 }
 
-bool operator==(const ColorAttribute& a, const ColorAttribute& b) {
-  if (a.kind != b.kind) return false;
-  switch (a.kind) {
-    case ColorAttribute::Kind::TrueColorWithPaletteFallback:
-      return a.color == b.color && a.index == b.index;
-    case ColorAttribute::Kind::TrueColorWithDefaultFallback: return a.color == b.color;
-    case ColorAttribute::Kind::PaletteIndex: return a.index == b.index;
-    case ColorAttribute::Kind::Default: return true;
-  }
-  return false;
-}
-
 std::string ColorAttribute::debug_string() const {
   switch (kind) {
     case Kind::TrueColorWithPaletteFallback:

@@ -69,8 +69,18 @@ struct ColorAttribute {
       const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options);
   dynamic_value::Value to_dynamic() const;
 
-  // The variant, then its payload; floats compare as floats.
-  friend bool operator==(const ColorAttribute& a, const ColorAttribute& b);
+  // The variant, then its payload; floats compare as floats. Inline: runs
+  // of true-colour cells compare colours on every printed cell.
+  friend bool operator==(const ColorAttribute& a, const ColorAttribute& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+      case Kind::TrueColorWithPaletteFallback: return a.color == b.color && a.index == b.index;
+      case Kind::TrueColorWithDefaultFallback: return a.color == b.color;
+      case Kind::PaletteIndex: return a.index == b.index;
+      case Kind::Default: return true;
+    }
+    return false;
+  }
 };
 
 // The inline colour of a cell: the default colour or a palette index.

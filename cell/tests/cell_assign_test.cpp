@@ -130,5 +130,26 @@ TEST(CellAssignAscii, MatchesANewAsciiCell) {
   }
 }
 
+TEST(CellAssignAscii, PlainStoresMatchTheGeneralAssignment) {
+  // The bulk writers store the word and colours directly when neither the
+  // cell nor the pen holds a record.
+  std::mt19937 rng(64);
+  const std::vector<std::string> texts = {" ", "a", "中", "a\xcc\x81\xcc\x81\xcc\x81\xcc\x81"};
+  for (int round = 0; round < 3000; ++round) {
+    Cell target = Cell::new_grapheme(texts[rng() % texts.size()], random_attrs(rng));
+    CellAttributes attrs = random_attrs(rng);
+    if (rng() % 2 == 0) attrs = attrs.clone_sgr_only();
+    const char byte = static_cast<char>(0x20 + rng() % 0x5f);
+    const bool plain = target.owns_nothing() && attrs.fat() == nullptr;
+    ASSERT_EQ(target.owns_nothing(), target.text().is_inline() && target.attrs().fat() == nullptr);
+    if (!plain) continue;
+    target.assign_plain_ascii(byte, attrs);
+    const Cell expected = Cell::new_ascii(byte, attrs);
+    ASSERT_EQ(target, expected) << round;
+    ASSERT_EQ(target.width(), expected.width()) << round;
+    ASSERT_EQ(target.debug_string(), expected.debug_string()) << round;
+  }
+}
+
 }  // namespace
 }  // namespace cell

@@ -165,7 +165,7 @@ void ClusteredLine::push_ascii_run(std::string_view ascii, const cell::CellAttri
       last.cell_width = static_cast<std::uint16_t>(last.cell_width + take);
     } else {
       take = std::min(left, kMaxClusterWidth);
-      clusters_.push_back(Cluster{static_cast<std::uint16_t>(take), attrs});
+      clusters_.emplace_back(static_cast<std::uint16_t>(take), attrs);
     }
     left -= take;
   }

@@ -20,6 +20,12 @@ std::size_t occupied_width(const cell::Cell& c) { return std::max<std::size_t>(c
 // The column of the last cell that visible_cells() yields for a non-empty
 // plain line: the same walk, reading widths only.
 std::size_t last_visible_column(const std::vector<cell::Cell>& cells) {
+  // Lines of one-column cells only are the common case, and there the walk
+  // ends on the last cell; this test is much cheaper than the walk.
+  if (std::all_of(cells.begin(), cells.end(),
+                  [](const cell::Cell& c) { return c.text().is_inline_narrow(); })) {
+    return cells.size() - 1;
+  }
   std::size_t last = 0;
   for (std::size_t i = 0; i < cells.size(); i += occupied_width(cells[i])) last = i;
   return last;
@@ -125,15 +131,31 @@ void Line::write_ascii_run(std::size_t x, std::string_view ascii,
     }
     // Only the first cell can follow a wide cell: each later one follows a
     // cell just written.
-    blank_wide_cell_before(x);
-    for (std::size_t i = 0; i < ascii.size(); ++i) {
-      cell::Cell& target = storage.cells[x + i];
+    if (x > 0 && storage.cells[x - 1].width() >= 2) blank_wide_cell_at(storage.cells, x - 1);
+    cell::Cell* const cells = storage.cells.data() + x;
+    const auto write_one = [&](std::size_t i) {
+      cell::Cell& target = cells[i];
       const cell::FatAttributes* fat = target.attrs().fat();
       if (fat == nullptr || fat->image.empty()) {
         // No image placements to carry over.
         target.assign_ascii(ascii[i], attrs);
       } else {
         storage.set_cell(x + i, cell::Cell::new_ascii(ascii[i], attrs), false);
+      }
+    };
+    if (attrs.fat() != nullptr) {
+      for (std::size_t i = 0; i < ascii.size(); ++i) write_one(i);
+      return;
+    }
+    // A local copy of the pen stays in registers while the cells change.
+    cell::CellAttributes pen;
+    pen.assign_inline_parts(attrs);
+    for (std::size_t i = 0; i < ascii.size(); ++i) {
+      if (cells[i].owns_nothing()) {
+        // Nothing to free or carry over: plain stores.
+        cells[i].assign_plain_ascii(ascii[i], pen);
+      } else {
+        write_one(i);
       }
     }
     return;

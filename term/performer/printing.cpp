@@ -12,6 +12,7 @@
 #include "logging/log.h"
 #include "surface/line/simple-run.h"
 #include "term/performer/charsets.h"
+#include "term/performer/printable-ascii.h"
 #include "term/performer/performer.h"
 
 namespace term {
@@ -137,8 +138,7 @@ void Performer::flush_print() {
   const std::size_t n = text.size();
   while (i < n) {
     if (ascii_is_narrow) {
-      std::size_t j = i;
-      while (j < n && is_printable_ascii(static_cast<unsigned char>(text[j]))) ++j;
+      std::size_t j = printable_ascii_end(text, i);
       if (j < n && j > i) --j;
       if (j == n || j - i >= kLongAsciiRun) {
         print_ascii_run(text.substr(i, j - i), trace);
@@ -232,33 +232,36 @@ void Performer::print_ascii_run(std::string_view run, bool trace) {
     return;
   }
   // The same steps as print_cluster for one-column clusters, with the line
-  // looked up once per row.
+  // looked up once per row. Writing one byte as an ASCII run is the same as
+  // writing it as a grapheme of width 1.
   std::size_t i = 0;
   while (i < run.size()) {
     if (s.wrap_next) wrap_to_next_line();
     Screen& screen = s.active_screen();
     surface::Line& line = screen.visible_line_mut(s.cursor.y);
     const std::size_t right_margin = s.left_and_right_margins.end;
-    std::size_t x = std::min(s.cursor.x, screen.physical_cols() - 1);
-    while (i < run.size()) {
-      if (x + 1 < right_margin) {
-        // Every byte up to the one before the margin moves the cursor on.
-        const std::size_t n = std::min(run.size() - i, right_margin - 1 - x);
-        line.write_ascii_run(x, run.substr(i, n), s.pen, s.seqno);
-        x += n;
-        i += n;
-        s.wrap_next = false;
-        continue;
-      }
-      line.write_grapheme(x, run.substr(i, 1), 1, s.pen, s.seqno);
-      ++i;
-      if (s.dec_auto_wrap) {
-        s.wrap_next = true;
-        break;
-      }
+    const std::size_t x = std::min(s.cursor.x, screen.physical_cols() - 1);
+    // The bytes before the margin column move the cursor on.
+    const std::size_t moving =
+        x + 1 < right_margin ? std::min(run.size() - i, right_margin - 1 - x) : 0;
+    if (i + moving == run.size()) {
+      line.write_ascii_run(x, run.substr(i), s.pen, s.seqno);
+      s.cursor.x = x + moving;
       s.wrap_next = false;
+      return;
     }
-    s.cursor.x = x;
+    // The next byte lands on the margin column (or where the cursor stands
+    // beyond it) and stays there.
+    line.write_ascii_run(x, run.substr(i, moving + 1), s.pen, s.seqno);
+    i += moving + 1;
+    s.cursor.x = x + moving;
+    if (s.dec_auto_wrap) {
+      s.wrap_next = true;
+      continue;
+    }
+    // Without auto-wrap each byte left overwrites that column in turn.
+    for (; i < run.size(); ++i) line.write_ascii_run(x + moving, run.substr(i, 1), s.pen, s.seqno);
+    s.wrap_next = false;
   }
 }
 

@@ -8,6 +8,7 @@ list(APPEND TERM_SOURCES
   performer/performer.cpp
   performer/printing.cpp)
 list(APPEND TERM_TEST_SOURCES
+  performer/tests/ascii-run-test.cpp
   performer/tests/control-codes-test.cpp
   performer/tests/pane-text-logging-test.cpp
   performer/tests/printing-test.cpp

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "surface/line/clustered-line.h"
 #include "surface/line/line.h"
@@ -44,6 +46,112 @@ TEST(LineAsciiRunTest, MatchesWritingEachByteAsAGrapheme) {
     }
     ASSERT_EQ(bulk, by_cell) << "round " << round << " x=" << x << " text=\"" << text << "\"\n"
                              << start.debug_string();
+  }
+}
+
+// Attributes with everything a record can hold: true colours, links and
+// image placements (with and without a placement id, which decides whether
+// a write carries them over).
+cell::CellAttributes rich_attrs(std::mt19937& rng) {
+  cell::CellAttributes attrs = testing::random_attrs(rng);
+  if (rng() % 3 == 0) {
+    attrs.set_background(cell::ColorAttribute::true_color_with_palette_fallback(
+        {static_cast<float>(rng() % 3) / 2.0f, 0.5f, 0.25f, 1}, static_cast<std::uint8_t>(rng() % 4)));
+  }
+  if (rng() % 4 == 0) {
+    static const auto data = std::make_shared<cell::ImageData>(cell::ImageDataType::placeholder());
+    attrs.attach_image(std::make_unique<cell::ImageCell>(cell::ImageCell{
+        cell::TextureCoordinate(0, 0), cell::TextureCoordinate(1, 1), data,
+        static_cast<std::int32_t>(rng() % 2), 0, 0, 0, 0, 7,
+        rng() % 2 == 0 ? std::optional<std::uint32_t>(1 + rng() % 2) : std::nullopt}));
+  }
+  if (rng() % 5 == 0) attrs.set_wrapped(true);
+  return attrs;
+}
+
+// Texts a plain line's cells hold: ASCII, wide, and texts too long to be
+// stored inline.
+std::string random_cell_text(std::mt19937& rng, std::size_t& width) {
+  switch (rng() % 5) {
+    case 0: width = 2; return "\xe4\xb8\xad";
+    case 1: width = 2; return "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb";  // out of line
+    case 2: width = 1; return "e\xcc\x81\xcc\x81\xcc\x81";                        // out of line
+    default: width = 1; return std::string(1, static_cast<char>('a' + rng() % 26));
+  }
+}
+
+TEST(LineAsciiRunTest, PlainLinesWithRecordsMatchWritingEachByte) {
+  // The bulk write takes plain stores for cells that own nothing; cells with
+  // records, images to carry over or out-of-line texts take the general
+  // step, and the pen may hold a record itself.
+  std::mt19937 rng(7319);
+  for (int round = 0; round < 3000; ++round) {
+    Line start(1);
+    const std::size_t len = 1 + rng() % 20;
+    for (std::size_t x = 0; x < len; ++x) {
+      std::size_t width = 1;
+      const std::string text = rng() % 2 == 0 ? " " : random_cell_text(rng, width);
+      start.write_grapheme(x, text, width, rich_attrs(rng), 2);
+    }
+    if (rng() % 6 == 0) {
+      start.compress_for_scrollback();
+    } else {
+      start.cells_mut();  // the plain form, where the plain stores apply
+    }
+    const std::size_t x = rng() % (start.len() + 3);
+    const std::string text = random_ascii(rng, 12);
+    const cell::CellAttributes attrs = rich_attrs(rng);
+
+    Line bulk = start.clone();
+    bulk.write_ascii_run(x, text, attrs, 9);
+    Line by_cell = start.clone();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      by_cell.write_grapheme(x + i, std::string_view(text).substr(i, 1), 1, attrs, 9);
+    }
+    ASSERT_EQ(bulk, by_cell) << "round " << round << " x=" << x << " text=\"" << text << "\"\n"
+                             << start.debug_string();
+    ASSERT_EQ(bulk.debug_string(), by_cell.debug_string()) << "round " << round;
+  }
+}
+
+TEST(LineWrapMarkTest, MarksTheLastCellAndTheLastVisibleOne) {
+  // Lines of one-column cells skip the walk over the widths; the mark must
+  // land where the walk puts it for every mix of widths, a cell of a
+  // recorded width above two included.
+  std::mt19937 rng(4411);
+  for (int round = 0; round < 2000; ++round) {
+    Line line(1);
+    const std::size_t len = 1 + rng() % 12;
+    for (std::size_t x = 0; x < len; ++x) {
+      if (rng() % 3 != 0) {
+        line.write_grapheme(x, std::string(1, static_cast<char>('a' + rng() % 26)), 1,
+                            testing::random_attrs(rng), 2);
+      } else if (rng() % 4 != 0) {
+        line.write_grapheme(x, "\xe4\xb8\xad", 2, testing::random_attrs(rng), 2);
+      } else {
+        line.set_cell(x, cell::Cell::new_grapheme_with_width("abc", rng() % 5, cell::CellAttributes()),
+                      2);
+      }
+    }
+    line.cells_mut();  // the plain form, which the mark walks
+    const bool wrapped = rng() % 4 != 0;
+    Line expected = line.clone();
+    std::vector<cell::Cell> cells(expected.cells_mut().begin(), expected.cells_mut().end());
+    // The walk of visible_cells: each cell steps over the columns it covers.
+    std::size_t last_visible = 0;
+    for (const CellRef& c : expected.visible_cells()) last_visible = c.cell_index();
+    Line marked = line.clone();
+    marked.set_last_cell_was_wrapped(wrapped, 5);
+    std::span<cell::Cell> got = marked.cells_mut();
+    ASSERT_EQ(got.size(), cells.size());
+    cells.back().attrs_mut().set_wrapped(wrapped);
+    if (last_visible + cells[last_visible].width() >= cells.size()) {
+      cells[last_visible].attrs_mut().set_wrapped(wrapped);
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      ASSERT_EQ(got[i], cells[i]) << "round " << round << " column " << i;
+    }
+    EXPECT_EQ(marked.last_cell_was_wrapped(), wrapped) << "round " << round;
   }
 }
 

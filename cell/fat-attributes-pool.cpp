@@ -1,0 +1,165 @@
+// Where rare-attribute records live. Every true-colour cell holds one, so
+// they come and go by the hundred thousand: they are carved from slabs of
+// 16 KiB, each record behind a pointer to its slab (the same eight bytes the
+// allocator would spend on its header). A slab hands out its freed records
+// before new ones, and goes back to the allocator once it holds none (one
+// slab with room is always kept, so that a record made and freed over and
+// over does not take a slab each time). A line that leaves the scrollback
+// frees the records that the line written in its place takes.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "cell/cell-attributes.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace cell {
+namespace {
+
+// A freed record is marked unusable for the address sanitizer, so that a
+// use after free is caught as it would be without slabs.
+void mark_freed(void* record) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(record, sizeof(FatAttributes));
+#else
+  (void)record;
+#endif
+}
+
+void mark_usable(void* address, std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(address, size);
+#else
+  (void)address;
+  (void)size;
+#endif
+}
+
+constexpr std::size_t kSlabBytes = 16 * 1024;
+
+struct FreeRecord {
+  FreeRecord* next;
+};
+
+struct Slab {
+  Slab* prev = nullptr;  // in the list of slabs with room
+  Slab* next = nullptr;
+  FreeRecord* free = nullptr;
+  std::uint32_t live = 0;    // records handed out and not freed
+  std::uint32_t carved = 0;  // records ever taken from the untouched end
+  bool listed = false;
+};
+
+// Each slot: the slab's address, then the record.
+constexpr std::size_t kSlotBytes = sizeof(Slab*) + sizeof(FatAttributes);
+constexpr std::size_t kFirstSlot = sizeof(Slab);
+constexpr std::uint32_t kSlotsPerSlab =
+    static_cast<std::uint32_t>((kSlabBytes - kFirstSlot) / kSlotBytes);
+static_assert(kSlotsPerSlab >= 2 && sizeof(FatAttributes) >= sizeof(FreeRecord) &&
+              alignof(FatAttributes) <= alignof(Slab*) && sizeof(Slab) % alignof(Slab*) == 0 &&
+              kSlotBytes % alignof(Slab*) == 0);
+
+class SlabPool {
+ public:
+  void* take() {
+    Guard guard(lock_);
+    Slab* slab = with_room_;
+    if (slab == nullptr) {
+      slab = ::new (::operator new(kSlabBytes)) Slab;
+      link(slab);
+    }
+    void* record;
+    if (slab->free != nullptr) {
+      record = slab->free;
+      mark_usable(record, sizeof(FatAttributes));
+      slab->free = slab->free->next;
+    } else {
+      std::byte* slot =
+          reinterpret_cast<std::byte*>(slab) + kFirstSlot + slab->carved * kSlotBytes;
+      ::new (slot) Slab*(slab);
+      record = slot + sizeof(Slab*);
+      ++slab->carved;
+    }
+    ++slab->live;
+    if (slab->free == nullptr && slab->carved == kSlotsPerSlab) unlink(slab);
+    return record;
+  }
+
+  void give_back(void* record) {
+    Guard guard(lock_);
+    Slab* slab = *reinterpret_cast<Slab**>(static_cast<std::byte*>(record) - sizeof(Slab*));
+    slab->free = ::new (record) FreeRecord{slab->free};
+    mark_freed(record);
+    --slab->live;
+    // At the head of the list: its room is used before any other's.
+    if (!slab->listed) link(slab);
+    if (slab->live == 0 && (with_room_ != slab || slab->next != nullptr)) {
+      unlink(slab);
+      slab->~Slab();
+      mark_usable(slab, kSlabBytes);
+      ::operator delete(static_cast<void*>(slab), kSlabBytes);
+    }
+  }
+
+ private:
+  class Guard {
+   public:
+    explicit Guard(std::atomic_flag& flag) : flag_(flag) {
+      while (flag_.test_and_set(std::memory_order_acquire)) {
+      }
+    }
+    ~Guard() { flag_.clear(std::memory_order_release); }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+   private:
+    std::atomic_flag& flag_;
+  };
+
+  void link(Slab* slab) {
+    slab->prev = nullptr;
+    slab->next = with_room_;
+    if (with_room_ != nullptr) with_room_->prev = slab;
+    with_room_ = slab;
+    slab->listed = true;
+  }
+
+  void unlink(Slab* slab) {
+    if (slab->prev != nullptr) {
+      slab->prev->next = slab->next;
+    } else {
+      with_room_ = slab->next;
+    }
+    if (slab->next != nullptr) slab->next->prev = slab->prev;
+    slab->prev = slab->next = nullptr;
+    slab->listed = false;
+  }
+
+  std::atomic_flag lock_;
+  Slab* with_room_ = nullptr;
+};
+
+// Never destroyed: records freed by objects destroyed at exit still find it.
+constinit SlabPool pool;
+
+}  // namespace
+
+void* FatAttributes::operator new(std::size_t size) {
+  if (size == sizeof(FatAttributes)) return pool.take();
+  return ::operator new(size);
+}
+
+void FatAttributes::operator delete(void* record, std::size_t size) noexcept {
+  if (size == sizeof(FatAttributes)) {
+    pool.give_back(record);
+    return;
+  }
+  ::operator delete(record, size);
+}
+
+}  // namespace cell

@@ -1,0 +1,79 @@
+// Rare-attribute records come from slabs: records made and freed in any
+// order, on any thread, must each keep their own contents.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cell/cell-attributes.h"
+
+namespace cell {
+namespace {
+
+// Attributes whose record tells which `n` made them.
+CellAttributes numbered(std::uint32_t n) {
+  CellAttributes attrs;
+  attrs.set_foreground(ColorAttribute::true_color_with_default_fallback(
+      {static_cast<float>(n), static_cast<float>(n % 7), 0.5f, 1}));
+  if (n % 5 == 0) {
+    attrs.set_hyperlink(std::make_shared<const Hyperlink>(
+        Hyperlink::new_implicit("https://example.com/" + std::to_string(n))));
+  }
+  if (n % 3 == 0) attrs.set_underline_color(ColorAttribute::palette(static_cast<PaletteIndex>(n)));
+  return attrs;
+}
+
+// Makes and frees records in a random order, many slabs' worth, and checks
+// every live one against what it was made from.
+void churn(std::uint32_t seed, int steps) {
+  std::mt19937 rng(seed);
+  std::vector<std::pair<std::uint32_t, CellAttributes>> live;
+  std::uint32_t next = seed * 1000003u;
+  for (int step = 0; step < steps; ++step) {
+    // Grow for a while, then shrink, so that slabs fill, empty and go back.
+    const bool grow = (step / 4000) % 2 == 0 ? rng() % 4 != 0 : rng() % 4 == 0;
+    if (grow || live.empty()) {
+      live.emplace_back(next, numbered(next));
+      ++next;
+    } else {
+      const std::size_t at = rng() % live.size();
+      std::swap(live[at], live.back());
+      live.pop_back();
+    }
+    if (step % 997 == 0) {
+      for (const auto& [n, attrs] : live) ASSERT_EQ(attrs, numbered(n)) << seed << " " << n;
+    }
+  }
+  for (const auto& [n, attrs] : live) ASSERT_EQ(attrs, numbered(n)) << seed << " " << n;
+}
+
+TEST(FatAttributesRecords, KeepTheirContentsThroughAnyOrderOfMakingAndFreeing) {
+  churn(1, 40000);
+}
+
+TEST(FatAttributesRecords, ThreadsMakeAndFreeRecordsAtTheSameTime) {
+  std::vector<std::thread> threads;
+  for (std::uint32_t t = 2; t < 6; ++t) threads.emplace_back([t] { churn(t, 20000); });
+  for (std::thread& thread : threads) thread.join();
+}
+
+TEST(FatAttributesRecords, RecordsMayBeFreedOnAnotherThread) {
+  std::vector<CellAttributes> made;
+  for (std::uint32_t n = 0; n < 2000; ++n) made.push_back(numbered(n));
+  std::thread other([moved = std::move(made)]() mutable {
+    // Freed here, where the records were not made.
+    moved.clear();
+  });
+  other.join();
+  std::vector<CellAttributes> again;
+  for (std::uint32_t n = 0; n < 2000; ++n) again.push_back(numbered(n));
+  for (std::uint32_t n = 0; n < 2000; ++n) ASSERT_EQ(again[n], numbered(n)) << n;
+}
+
+}  // namespace
+}  // namespace cell

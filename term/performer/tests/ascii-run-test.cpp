@@ -1,0 +1,118 @@
+// Printable ASCII is written a run at a time, straight into the line; with
+// trace logging on, every byte takes the general path of one cluster at a
+// time. Both must leave exactly the same screen, scrollback included.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "logging/log.h"
+#include "test-support/capture-logger.h"
+#include "term/performer/printable-ascii.h"
+#include "term/terminal/tests/test-support.h"
+
+namespace term {
+namespace {
+
+using testing::make_terminal;
+
+class LogLevel {
+ public:
+  explicit LogLevel(logging::Level level) : saved_(logging::max_level()) {
+    logging::set_max_level(level);
+  }
+  ~LogLevel() { logging::set_max_level(saved_); }
+  LogLevel(const LogLevel&) = delete;
+  LogLevel& operator=(const LogLevel&) = delete;
+
+ private:
+  logging::Level saved_;
+};
+
+// Colours of every kind, links, cursor moves, margins, wrap and insert
+// modes, and wide cells for the ASCII to land on.
+std::string random_step(std::mt19937& rng, std::size_t cols) {
+  static const std::vector<std::string> steps = {
+      "\r\n", "\r", "\n", "\x1b[4h", "\x1b[4l", "\x1b[?7l", "\x1b[?7h", "\x1b[?69h\x1b[3;9s",
+      "\x1b[?69l", "\x1b[m", "\x1b[0m", "\x1b[1;4;7m", "\x1b[58;2;9;8;7m", "\x1b(0", "\x1b(B",
+      "\x1b]8;;https://example.com/\x1b\\", "\x1b]8;;\x1b\\", "\x1b[2;5r", "\x1b[r", "\x1b[K",
+      "\x1b[2@", "\x1b[3P", "\x1b[1K", "\x1b[2J", "\xe4\xb8\xad\xe6\x96\x87", "\x1b[5X"};
+  switch (rng() % 5) {
+    case 0: return steps[rng() % steps.size()];
+    case 1: return fmt::format("\x1b[{};{}H", 1 + rng() % 7, 1 + rng() % (cols + 2));
+    case 2:
+      return fmt::format("\x1b[38;2;{};{};{}m\x1b[48;2;{};{};{}m", rng() % 4, rng() % 4,
+                         rng() % 4, rng() % 4, rng() % 4, rng() % 4);
+    case 3: return fmt::format("\x1b[38;5;{}m\x1b[48;5;{}m", rng() % 8, rng() % 8);
+    default: {
+      // Mostly short runs, as between colour changes, some a line long.
+      std::string ascii(rng() % 4 == 0 ? 1 + rng() % (2 * cols) : 1 + rng() % 6, ' ');
+      for (char& c : ascii) c = static_cast<char>(0x20 + rng() % 0x5f);
+      return ascii;
+    }
+  }
+}
+
+TEST(AsciiRuns, PrintAsTheGeneralPathDoes) {
+  test_support::CaptureLogger& logs = test_support::CaptureLogger::instance();
+  std::mt19937 rng(5150);
+  for (int round = 0; round < 80; ++round) {
+    auto config = std::make_shared<testing::TestConfig>();
+    // A short scrollback, so that lines leave it and are written anew.
+    config->scrollback = 3;
+    const std::size_t cols = 4 + rng() % 16;
+    std::string bytes;
+    for (int i = 0; i < 200; ++i) bytes += random_step(rng, cols);
+    auto fast = make_terminal(cols, 6, true, config);
+    auto general = make_terminal(cols, 6, true, config);
+    {
+      LogLevel quiet(logging::Level::Info);
+      fast.feed(bytes);
+    }
+    {
+      LogLevel tracing(logging::Level::Trace);
+      general.feed(bytes);
+      logs.clear();
+    }
+    const std::string context = fmt::format("round {}", round);
+    const Screen& a = fast->active_screen();
+    const Screen& b = general->active_screen();
+    ASSERT_EQ(a.line_count(), b.line_count()) << context;
+    for (PhysRowIndex row = 0; row < a.line_count(); ++row) {
+      ASSERT_EQ(a.line(row), b.line(row)) << context << " row " << row;
+    }
+    EXPECT_EQ(fast->cursor_pos(), general->cursor_pos()) << context;
+    EXPECT_EQ(fast->wrap_next, general->wrap_next) << context;
+    EXPECT_EQ(fast->current_seqno(), general->current_seqno()) << context;
+  }
+}
+
+TEST(AsciiRuns, WordScanFindsTheFirstByteOutsidePrintableAscii) {
+  // Every byte value, alone or next to the bounds (0x1f, 0x20, 0x7e, 0x7f,
+  // 0x80, 0xff), at every offset in and across eight-byte words.
+  std::mt19937 rng(31337);
+  const unsigned char edges[] = {0x00, 0x1f, 0x20, 0x21, 0x7e, 0x7f, 0x80, 0xfe, 0xff};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(rng() % 40, 'a');
+    const unsigned one_in = 2 + rng() % 40;  // how rare the edge bytes are
+    for (char& c : text) {
+      c = static_cast<char>(rng() % one_in == 0 ? edges[rng() % sizeof(edges)]
+                                                : 0x20 + rng() % 0x5f);
+    }
+    if (rng() % 2 == 0 && !text.empty()) text[rng() % text.size()] = static_cast<char>(rng() % 256);
+    const std::size_t from = text.empty() ? 0 : rng() % (text.size() + 1);
+    std::size_t expected = from;
+    while (expected < text.size() && static_cast<unsigned char>(text[expected]) >= 0x20 &&
+           static_cast<unsigned char>(text[expected]) < 0x7f) {
+      ++expected;
+    }
+    ASSERT_EQ(printable_ascii_end(text, from), expected) << round;
+  }
+}
+
+}  // namespace
+}  // namespace term
