@@ -23,7 +23,7 @@ constexpr std::size_t kMaxLoggedApcBytes = 256;
 
 void ParserActor::execute_c0_or_c1(std::uint8_t control) {
   if (const auto code = control_code_from_byte(control)) {
-    emit(Action::control(*code));
+    deliver_control(*code);
     return;
   }
   logging::error(kLogTarget, "impossible C0/C1 control code {} 0x{:x} was dropped",

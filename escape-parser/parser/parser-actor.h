@@ -53,6 +53,8 @@ class ParserActor : public VTActor {
   virtual void deliver_plain_sgr(std::span<const CsiParam> params);
   virtual void deliver_cursor(const csi::Cursor& value) { deliver_csi(csi::CSI(value)); }
   virtual void deliver_edit(const csi::Edit& value) { deliver_csi(csi::CSI(value)); }
+  // The same for a control code, as frequent as the lines of text.
+  virtual void deliver_control(ControlCode code) { deliver(Action::control(code)); }
 
  private:
   // The data byte rules of a DCS whose header was passed on or that feeds the

@@ -63,6 +63,7 @@ class StreamingParserActor final : public ParserActor {
   void deliver_plain_sgr(std::span<const CsiParam> params) override { stream_.plain_sgr(params); }
   void deliver_cursor(const csi::Cursor& value) override { stream_.cursor(value); }
   void deliver_edit(const csi::Edit& value) override { stream_.edit(value); }
+  void deliver_control(ControlCode code) override { stream_.control(code); }
 
  private:
   ActionStream& stream_;

@@ -51,6 +51,8 @@ class ActionStream {
   virtual void plain_sgr(std::span<const CsiParam> params);
   virtual void cursor(const csi::Cursor& value) { csi(csi::CSI(value)); }
   virtual void edit(const csi::Edit& value) { csi(csi::CSI(value)); }
+  // A C0 or C1 control; override to take it without an Action around it.
+  virtual void control(ControlCode code) { action(Action::control(code)); }
 };
 
 class Parser {

@@ -76,15 +76,37 @@ std::string_view as_text(const std::uint8_t* begin, const std::uint8_t* end) {
   return d.value && *d.value >= 0xA0 ? d.length : 0;
 }
 
+// Three-byte characters from p on, which make up most CJK text: a lead of E1
+// to EC, EE or EF and two continuation bytes, checked a word at a time.
+// Returns where they end; the last few bytes of the input are left to the
+// caller.
+const std::uint8_t* skip_three_byte_text(const std::uint8_t* p, const std::uint8_t* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 4) {
+      std::uint32_t word;
+      std::memcpy(&word, p, sizeof word);
+      if ((word & 0xC0C0F0u) != 0x8080E0u || p[0] == 0xE0 || p[0] == 0xED) break;
+      p += 3;
+    }
+  }
+  return p;
+}
+
 // A complete well-formed sequence at p for U+00A0 or above: such a character
 // prints in the ground state and is stored in an OSC string, just as the
 // byte-wise decoder would do with it. Returns its length, or 0.
-std::size_t text_sequence_length(const std::uint8_t* p, const std::uint8_t* end) {
+inline std::size_t text_sequence_length(const std::uint8_t* p, const std::uint8_t* end) {
   // Most text outside ASCII is three bytes with a lead of E1 to EC, EE or
   // EF: then any two continuation bytes make U+1000 or above, well-formed.
   if (end - p >= 3 && p[0] >= 0xE1 && p[0] <= 0xEF && p[0] != 0xED &&
       ((p[1] ^ 0x80) | (p[2] ^ 0x80)) < 0x40) {
     return 3;
+  }
+  // Emoji and the rest of U+10000 to U+3FFFF: F0, then 90 to BF and any two
+  // continuation bytes.
+  if (end - p >= 4 && p[0] == 0xF0 && p[1] >= 0x90 && p[1] <= 0xBF &&
+      ((p[2] ^ 0x80) | (p[3] ^ 0x80)) < 0x40) {
+    return 4;
   }
   return decoded_text_length(p, end);
 }
@@ -124,6 +146,10 @@ std::size_t VtParser::parse_to_dcs_hook(std::span<const std::uint8_t> bytes, VTA
           next = ground_run(p, end, actor);
         } else if (*p == 0x1B) {
           next = whole_csi(p, end, actor);
+        } else {
+          // Every other C0 control executes and stays in the ground state.
+          actor.execute_c0_or_c1(*p);
+          next = p + 1;
         }
         break;
       case VtState::OscString: next = osc_run(p, end); break;
@@ -435,6 +461,10 @@ const std::uint8_t* VtParser::ground_run(const std::uint8_t* p, const std::uint8
   const std::uint8_t* const begin = p;
   while (p < end) {
     if (*p >= 0x80) {
+      if (const std::uint8_t* after = skip_three_byte_text(p, end); after != p) {
+        p = after;
+        continue;
+      }
       const std::size_t len = text_sequence_length(p, end);
       if (len == 0) break;
       p += len;

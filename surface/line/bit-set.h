@@ -33,6 +33,16 @@ class BitSet {
     blocks()[bit / 64] |= std::uint64_t{1} << (bit % 64);
     return true;
   }
+  // Sets bit `first + i` for each set bit i of `bits`; the bits past the
+  // end are left out, as insert does.
+  void insert_word(std::size_t first, std::uint64_t bits) {
+    if (first >= len_) return;
+    if (len_ - first < 64) bits &= (std::uint64_t{1} << (len_ - first)) - 1;
+    std::uint64_t* b = blocks() + first / 64;
+    const std::size_t shift = first % 64;
+    b[0] |= bits << shift;
+    if (shift != 0 && (bits >> (64 - shift)) != 0) b[1] |= bits >> (64 - shift);
+  }
   // Grows to at least `bits` bits; never shrinks. Inline while the blocks
   // suffice, as a line marks its wide columns one by one.
   void grow(std::size_t bits) {
@@ -42,6 +52,17 @@ class BitSet {
       return;
     }
     grow_blocks(bits);
+  }
+  // The same as assigning BitSet(bits); a set held inline stays in place.
+  void reset(std::size_t bits) {
+    if (on_heap()) {
+      *this = BitSet(bits);
+      return;
+    }
+    inline_[0] = 0;
+    inline_[1] = 0;
+    len_ = 0;
+    grow(bits);
   }
   bool any() const;
   // The set bits in ascending order.

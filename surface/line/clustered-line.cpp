@@ -1,6 +1,8 @@
 #include "surface/line/clustered-line.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <limits>
 
 #include "surface/line/fatal.h"
@@ -17,6 +19,31 @@ std::size_t stored_width(std::size_t width) { return width == 0 ? 1 : width; }
 
 std::uint8_t recorded_width(std::size_t width) {
   return width <= std::numeric_limits<std::uint8_t>::max() ? static_cast<std::uint8_t>(width) : 0;
+}
+
+// simple_char_length by lead byte: one load in the walk over a run.
+constexpr auto kSimpleCharLength = [] {
+  std::array<std::uint8_t, 256> lengths{};
+  for (std::size_t lead = 0; lead < lengths.size(); ++lead) {
+    lengths[lead] = static_cast<std::uint8_t>(simple_char_length(static_cast<unsigned char>(lead)));
+  }
+  return lengths;
+}();
+
+// The set of a line that was reset, kept for the next line that gains a
+// wide cell: a scrolling screen resets a line per row, and lines of wide
+// text each need a set. One per thread, so no line holds more than before.
+thread_local std::unique_ptr<BitSet> spare_wide_set;
+
+std::unique_ptr<BitSet> new_wide_set(std::size_t bits) {
+  if (!spare_wide_set) return std::make_unique<BitSet>(bits);
+  std::unique_ptr<BitSet> set = std::move(spare_wide_set);
+  set->reset(bits);
+  return set;
+}
+
+void keep_spare_wide_set(std::unique_ptr<BitSet> set) {
+  if (set && !spare_wide_set) spare_wide_set = std::move(set);
 }
 
 }  // namespace
@@ -43,7 +70,7 @@ ClusteredLine ClusteredLine::with_text_capacity(std::size_t capacity) {
 void ClusteredLine::reset(std::size_t text_capacity) {
   text_.clear();
   text_.reserve(text_capacity);
-  is_double_wide_.reset();
+  keep_spare_wide_set(std::move(is_double_wide_));
   clusters_.clear();
   len_ = 0;
   last_cell_width_ = 0;
@@ -137,7 +164,7 @@ void ClusteredLine::push_grapheme(std::string_view text, std::size_t width,
   }
   text_.append(text);
   if (width > 1) {
-    if (!is_double_wide_) is_double_wide_ = std::make_unique<BitSet>();
+    if (!is_double_wide_) is_double_wide_ = new_wide_set(0);
     is_double_wide_->grow(std::size_t{len_} + 1);
     is_double_wide_->insert(len_);
   }
@@ -218,14 +245,28 @@ void ClusteredLine::mark_wide_columns(std::string_view run, std::size_t columns)
   if (is_double_wide_) {
     is_double_wide_->grow(bits);
   } else {
-    is_double_wide_ = std::make_unique<BitSet>(bits);
+    is_double_wide_ = new_wide_set(bits);
   }
-  std::size_t column = len_;
-  for (std::size_t i = 0; i < run.size();) {
-    const auto lead = static_cast<unsigned char>(run[i]);
-    if (lead >= 0x80) is_double_wide_->insert(column);
-    column += simple_char_width(lead);
-    i += simple_char_length(lead);
+  // The marks are gathered a word at a time: setting them one by one costs
+  // more than the walk itself. No character takes more columns than bytes,
+  // so those starting in the next 64 bytes start within the next 64 columns
+  // and fit one word. `shift` is the column less `word_start`.
+  std::size_t word_start = len_;
+  const std::size_t wide_bytes = run.size() - narrow_tail;
+  for (std::size_t i = 0; i < wide_bytes;) {
+    const std::size_t stop = std::min(wide_bytes, i + 64);
+    std::size_t shift = 0;
+    std::uint64_t word = 0;
+    while (i < stop) {
+      // The lead's top bit tells a wide character from a narrow one.
+      const auto lead = static_cast<unsigned char>(run[i]);
+      const std::size_t wide = lead >> 7;
+      word |= std::uint64_t{wide} << shift;
+      shift += 1 + wide;
+      i += kSimpleCharLength[lead];
+    }
+    is_double_wide_->insert_word(word_start, word);
+    word_start += shift;
   }
 }
 

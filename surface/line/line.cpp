@@ -16,6 +16,10 @@ std::uint16_t zone_column(std::size_t column) {
       std::min<std::size_t>(column, std::numeric_limits<std::uint16_t>::max()));
 }
 
+bool holds_reference(const std::weak_ptr<void>& data) {
+  return std::weak_ptr<void>().owner_before(data);
+}
+
 bool is_blank(const CellRef& c) {
   return c.str() == " " && c.attrs() == cell::CellAttributes::blank();
 }
@@ -34,7 +38,9 @@ void Line::reset_to_new(std::uint64_t seqno) {
   zones_ = std::vector<ZoneRange>();
   seqno_ = seqno;
   bits_ = LineBits();
-  clear_appdata();
+  // Another thread may attach data at any time; seeing nothing attached
+  // (the flag changes under the lock only) is the same as clearing first.
+  if (appdata_attached_.load(std::memory_order_acquire)) clear_appdata();
 }
 
 Line::Line(const Line& other)
@@ -42,7 +48,9 @@ Line::Line(const Line& other)
       zones_(other.zones_),
       seqno_(other.seqno_),
       bits_(other.bits_),
-      appdata_(other.weak_appdata()) {}
+      appdata_(other.weak_appdata()) {
+  appdata_attached_.store(holds_reference(appdata_), std::memory_order_relaxed);
+}
 
 Line& Line::operator=(const Line& other) {
   if (this != &other) {
@@ -63,6 +71,8 @@ Line::Line(Line&& other) noexcept
   // Taking the reference clears the other line's, under its lock alone.
   detail::SpinGuard guard(other.appdata_lock_);
   appdata_ = std::move(other.appdata_);
+  appdata_attached_.store(holds_reference(appdata_), std::memory_order_relaxed);
+  other.appdata_attached_.store(false, std::memory_order_release);
 }
 
 Line& Line::operator=(Line&& other) noexcept {
@@ -75,6 +85,7 @@ Line& Line::operator=(Line&& other) noexcept {
     {
       detail::SpinGuard guard(other.appdata_lock_);
       taken = std::move(other.appdata_);
+      other.appdata_attached_.store(false, std::memory_order_release);
     }
     store_appdata(std::move(taken));
   }
@@ -90,6 +101,7 @@ void Line::store_appdata(std::weak_ptr<void> data) const {
   {
     detail::SpinGuard guard(appdata_lock_);
     appdata_.swap(data);
+    appdata_attached_.store(holds_reference(appdata_), std::memory_order_release);
   }
   // The old reference is released outside the lock.
 }

@@ -195,6 +195,9 @@ class Line {
   std::uint64_t seqno_ = 0;
   LineBits bits_;
   mutable std::atomic_flag appdata_lock_;
+  // Whether `appdata_` holds a reference; written under the lock only, so
+  // that recycling a line need not take the lock when nothing is attached.
+  mutable std::atomic<bool> appdata_attached_{false};
   mutable std::weak_ptr<void> appdata_;
 };
 

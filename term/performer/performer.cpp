@@ -177,6 +177,14 @@ void Performer::apply_cursor(const escape_parser::csi::Cursor& cursor) {
   }
 }
 
+void Performer::perform_control(escape_parser::ControlCode code) {
+  if (logging_actions()) {
+    perform(Action::control(code));
+    return;
+  }
+  control(code);
+}
+
 void Performer::perform(Action&& action) {
   if (logging_actions()) {
     logging::debug(kTarget, "perform {}", loggable_form(action));

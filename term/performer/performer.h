@@ -32,6 +32,8 @@ class Performer {
   // The same as performing the CSI action with this cursor or editing value.
   void perform_cursor(const escape_parser::csi::Cursor& cursor);
   void perform_edit(const escape_parser::csi::Edit& edit);
+  // A control code, as perform does with it.
+  void perform_control(escape_parser::ControlCode code);
 
   // Appends to the tmux title being collected, else to the pending text.
   void print(char32_t c);

@@ -2,7 +2,10 @@
 // widths, insert mode and auto-wrap.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <utf8proc.h>
@@ -70,6 +73,33 @@ std::size_t simple_char_length_at(std::string_view text, std::size_t pos, bool e
   return 0;
 }
 
+// Ideographs (U+4E00 to U+9FFF) and single spaces before them from `at`
+// on, most of CJK text, checked a word at a time: a lead of E4 (then a
+// second byte of B8 or above) to E9 and two continuation bytes; a space
+// before a byte of 0x80 or above cannot start a long ASCII run. Moves `at`
+// and `columns` past them; the last few bytes are left to the caller.
+void skip_ideographs(const unsigned char* p, std::size_t& at, std::size_t n,
+                     std::size_t& columns) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (n - at >= 4) {
+      if (p[at] == ' ') {
+        if (p[at + 1] < 0x80) break;
+        at += 1;
+        columns += 1;
+        continue;
+      }
+      std::uint32_t word;
+      std::memcpy(&word, p + at, sizeof word);
+      if ((word & 0xC0C0F0u) != 0x8080E0u || p[at] < 0xE4 || p[at] > 0xE9 ||
+          (p[at] == 0xE4 && p[at + 1] < 0xB8)) {
+        break;
+      }
+      at += 3;
+      columns += 2;
+    }
+  }
+}
+
 // Printable ASCII from here on for long enough to be worth an ASCII run of
 // its own; shorter runs print with the text around them.
 constexpr std::size_t kLongAsciiRun = 8;
@@ -87,21 +117,36 @@ struct SimpleRun {
   std::size_t columns = 0;
 };
 
+// The run of simple characters that ends at `end`, less its last character:
+// every character of the run is ASCII or starts with a lead byte, so the
+// last one is found by stepping back over continuation bytes.
+SimpleRun without_last(std::string_view text, std::size_t pos, std::size_t end,
+                       std::size_t columns) {
+  if (end == pos) return {pos, 0};
+  std::size_t last = end - 1;
+  if (static_cast<unsigned char>(text[last]) < 0x80) return {last, columns - 1};
+  while ((static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+  return {last, columns - 2};
+}
+
 // The simple characters from `pos` that are known to be clusters of their
 // own, and their columns. The last one before other text may start a longer
 // cluster, so it is left out; the run also ends where a long ASCII run
 // begins.
 SimpleRun simple_run_at(std::string_view text, std::size_t pos, bool emoji_faces) {
-  SimpleRun run{pos, 0};
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
   std::size_t at = pos;
   std::size_t columns = 0;
-  while (at < text.size()) {
+  while (at < n) {
+    const std::size_t before = at;
+    skip_ideographs(p, at, n, columns);
+    if (at != before) continue;
     const std::size_t length = simple_char_length_at(text, at, emoji_faces);
-    if (length == 0) return run;
-    // A simple character here ends the cluster before it.
-    run = {at, columns};
+    if (length == 0) return without_last(text, pos, at, columns);
     if (length == 1) {
-      if (at > pos && long_ascii_run_at(text, at)) return run;
+      // A simple character here ends the cluster before it.
+      if (at > pos && long_ascii_run_at(text, at)) return {at, columns};
       columns += 1;
     } else {
       columns += 2;

@@ -57,12 +57,12 @@ void Screen::scroll_up(VisibleRowRange region, std::size_t n, std::uint64_t seqn
     const std::size_t target = to_bottom ? lines_.size() - 1 : phys.end - 1;
     surface::Line& line = lines_.move_line(removal_point, target);
     if (default_blank) {
-      line.reset_to_new(seqno);
+      renew_blank_line(line, seqno, bidi_enabled, bidi_hint);
     } else {
       line.resize_and_clear(physical_cols_, seqno, blank);
+      apply_bidi_settings(line, bidi_enabled, bidi_hint);
+      line.update_seqno(seqno);
     }
-    apply_bidi_settings(line, bidi_enabled, bidi_hint);
-    line.update_seqno(seqno);
   }
 
   if (lines_to_remove > n) {
@@ -97,6 +97,10 @@ void Screen::scroll_up(VisibleRowRange region, std::size_t n, std::uint64_t seqn
 void Screen::scroll_up_within_margins(VisibleRowRange region, ColumnRange margins, std::size_t n,
                                       std::uint64_t seqno, const cell::CellAttributes& blank,
                                       bool bidi_enabled, bidi::ParagraphDirectionHint bidi_hint) {
+  if (scrolls_top_line_into_full_scrollback(region, margins, n, blank)) {
+    push_top_line_into_full_scrollback(seqno, bidi_enabled, bidi_hint);
+    return;
+  }
   if (debug_logging()) {
     logging::debug(kLogTarget, "scroll_up_within_margins region:{} margins:{} rows={}", region,
                    margins, n);
@@ -112,6 +116,32 @@ void Screen::scroll_up_within_margins(VisibleRowRange region, ColumnRange margin
   }
   for (std::size_t r = phys.end - n; r < phys.end; ++r)
     blank_margin_cells(r, margins, blank, seqno);
+}
+
+bool Screen::scrolls_top_line_into_full_scrollback(VisibleRowRange region, ColumnRange margins,
+                                                   std::size_t n,
+                                                   const cell::CellAttributes& blank) const {
+  return n == 1 && allow_scrollback_ && region.start == 0 &&
+         region.end == static_cast<VisibleRowIndex>(physical_rows_) && margins.start == 0 &&
+         margins.end == physical_cols_ && lines_.size() == physical_rows_ + scrollback_limit() &&
+         blank == cell::CellAttributes::blank() && !debug_logging();
+}
+
+// What scroll_up does in that case: no line is dropped beyond the recycled
+// one, so no other line changes its sequence number.
+void Screen::push_top_line_into_full_scrollback(std::uint64_t seqno, bool bidi_enabled,
+                                                bidi::ParagraphDirectionHint bidi_hint) {
+  lines_[first_visible_phys_row()].compress_for_scrollback();
+  surface::Line& line = lines_.move_line(0, lines_.size() - 1);
+  renew_blank_line(line, seqno, bidi_enabled, bidi_hint);
+  ++stable_row_index_offset_;
+}
+
+void Screen::renew_blank_line(surface::Line& line, std::uint64_t seqno, bool bidi_enabled,
+                              bidi::ParagraphDirectionHint bidi_hint) const {
+  line.reset_to_new(seqno);
+  apply_bidi_settings(line, bidi_enabled, bidi_hint);
+  line.update_seqno(seqno);
 }
 
 void Screen::scroll_down(VisibleRowRange region, std::size_t n, std::uint64_t seqno,

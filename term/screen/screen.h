@@ -164,6 +164,17 @@ class Screen {
   surface::Line blank_line(const cell::CellAttributes& blank, std::uint64_t seqno,
                            bool bidi_enabled, bidi::ParagraphDirectionHint bidi_hint) const;
   void reserve_ring(std::size_t rows);
+  // Whether scrolling `region` by `n` only moves the top line into a full
+  // scrollback: the whole screen, one line, blank pen, no debug logging.
+  bool scrolls_top_line_into_full_scrollback(VisibleRowRange region, ColumnRange margins,
+                                             std::size_t n,
+                                             const cell::CellAttributes& blank) const;
+  // The top line joins the scrollback; its oldest line comes back as the
+  // new bottom one.
+  void push_top_line_into_full_scrollback(std::uint64_t seqno, bool bidi_enabled,
+                                          bidi::ParagraphDirectionHint bidi_hint);
+  void renew_blank_line(surface::Line& line, std::uint64_t seqno, bool bidi_enabled,
+                        bidi::ParagraphDirectionHint bidi_hint) const;
   void copy_margin_cells(PhysRowIndex from, PhysRowIndex to, ColumnRange margins,
                          const cell::CellAttributes& blank, std::uint64_t seqno);
   void blank_margin_cells(PhysRowIndex index, ColumnRange margins,

@@ -12,5 +12,6 @@ list(APPEND TERM_TEST_SOURCES
   screen/tests/rewrap_rows_test.cpp
   screen/tests/screen_index_test.cpp
   screen/tests/screen_resize_test.cpp
+  screen/tests/screen_scroll_shortcut_test.cpp
   screen/tests/screen_scroll_test.cpp)
 list(APPEND TERM_DEPS surface cell bidi vantile logging fmt::fmt)

@@ -33,6 +33,7 @@ class PerformingStream final : public escape_parser::ActionStream {
     performer_.perform_cursor(value);
   }
   void edit(const escape_parser::csi::Edit& value) override { performer_.perform_edit(value); }
+  void control(escape_parser::ControlCode code) override { performer_.perform_control(code); }
 
  private:
   Performer& performer_;

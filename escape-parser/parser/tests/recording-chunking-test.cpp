@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -92,17 +93,10 @@ TEST(Recordings, ChunkingDoesNotChangeTheActions) {
   }
 }
 
-// The parser looks ahead for the bytes that may open a DCS header (ESC P,
-// the C1 DCS byte and its UTF-8 form) to notice control mode at once. Streams
-// mixing those bytes, their halves and lookalikes with ordinary sequences must
-// give the same actions in one piece as byte by byte.
-TEST(Recordings, DeviceControlLeadsAreFoundWhereverTheySit) {
-  const std::string_view pieces[] = {
-      "\x1bP1000p",      "%begin 1 1 0\r\n%end 1 1 0\r\n", "%exit\r\n", "\x1b\\",
-      "\x1bPq#0~~\x1b\\", "\x1bP$qm\x1b\\",  "\xc2\x90",      "\x90",      "\x9c",
-      "P",              "\x1b",              "\xc2",         "\x1b[2;5H", "\x1b[38;5;9m",
-      "\x1b[0m",         "abcPQ",            "\xc3\xa9",     "\r\n",      "\x1b]0;tP\x07"};
-  std::mt19937 random(99);
+// Streams of random picks from `pieces` give the same actions in one piece,
+// byte by byte and in random pieces.
+void expect_any_cut_alike(std::span<const std::string_view> pieces, unsigned seed) {
+  std::mt19937 random(seed);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   for (int stream = 0; stream < 300; ++stream) {
     std::string bytes;
@@ -117,6 +111,37 @@ TEST(Recordings, DeviceControlLeadsAreFoundWhereverTheySit) {
     expect_same_stream(whole, collect_in_pieces(bytes, sizes), "random pieces");
     if (::testing::Test::HasFailure()) return;
   }
+}
+
+// The parser looks ahead for the bytes that may open a DCS header (ESC P,
+// the C1 DCS byte and its UTF-8 form) to notice control mode at once. Streams
+// mixing those bytes, their halves and lookalikes with ordinary sequences must
+// give the same actions in one piece as byte by byte.
+TEST(Recordings, DeviceControlLeadsAreFoundWhereverTheySit) {
+  const std::string_view pieces[] = {
+      "\x1bP1000p",      "%begin 1 1 0\r\n%end 1 1 0\r\n", "%exit\r\n", "\x1b\\",
+      "\x1bPq#0~~\x1b\\", "\x1bP$qm\x1b\\",  "\xc2\x90",      "\x90",      "\x9c",
+      "P",              "\x1b",              "\xc2",         "\x1b[2;5H", "\x1b[38;5;9m",
+      "\x1b[0m",         "abcPQ",            "\xc3\xa9",     "\r\n",      "\x1b]0;tP\x07"};
+  expect_any_cut_alike(pieces, 99);
+}
+
+// 0x90 is also a continuation byte of much CJK and emoji text. Inside a
+// well-formed character it is text wherever the machine decodes text (the
+// ground and OSC states), and a DCS start anywhere it is not: after a stray
+// lead, inside an ill-formed sequence, in an escape or CSI sequence; there
+// a header that follows starts control mode.
+TEST(Recordings, ContinuationBytesThatLookLikeDcsStayText) {
+  const std::string_view pieces[] = {
+      "\xe5\x90\x88",     "\xe4\xb8\x90",  "\xf0\x9f\x98\x90", "\xf0\x90\x80\x80",
+      "\xd0\x90",         "\xe5\x90",      "\xe4",            "\xf0\x9f",
+      "\xe0\x90\x80",     "\xed\x90\x80",  "\x90",            "\xc2\x90",
+      "\xc2",             "\x1b",          "\x1b[",           "\x1b]0;",
+      "\x07",             "\x1bP1000p",    "%exit\r\n",       "\x1b\\",
+      "\x1bPq#0~~\x1b\\",  "\x1b_G",        "\x9c",            "\xc3\xa9",
+      "ab",               "\r\n",          "\x1b[31m",         "\xe3\x81\x90",
+      "1000p",            "1000p",          "%begin 1 1 0\r\n%end 1 1 0\r\n"};
+  expect_any_cut_alike(pieces, 7);
 }
 
 TEST(Recordings, TmuxControlModeSessionEndsInOrdinaryOutput) {

@@ -1,6 +1,6 @@
-// An ActionStream that takes CSI and SGR values without an Action around them
-// sees the same values, in the same order among the other actions, as the
-// general route: every sequence decoded by CsiParser and wrapped.
+// An ActionStream that takes CSI and SGR values and control codes without an
+// Action around them sees the same values, in the same order among the other
+// actions, as the general route: every sequence decoded by CsiParser and wrapped.
 
 #include <random>
 #include <string>
@@ -43,6 +43,10 @@ class RecordingStream final : public ActionStream {
     if (!direct_) return ActionStream::edit(value);
     ++direct_cursor_or_edit;
     actions.emplace_back(csi::CSI(value));
+  }
+  void control(ControlCode code) override {
+    if (!direct_) return ActionStream::control(code);
+    actions.push_back(Action::control(code));
   }
 
   std::vector<Action> actions;

@@ -84,6 +84,32 @@ TEST(VtParserChunking, RandomBytesGiveTheSameCallbacksHoweverSplit) {
   }
 }
 
+TEST(VtParserChunking, WideTextAndControlsGiveTheSameCallbacksAsByteWise) {
+  // Lines of CJK and emoji with every C0 control between them, and the
+  // sequences next to the four-byte ones that are not text: cut, overlong,
+  // past U+10FFFF, surrogates.
+  const std::vector<std::string> pieces = {
+      "\xe4\xb8\x80", "\xe9\xbf\xbf", "\xe3\x81\x90", "\xf0\x9f\x98\x80",
+      "\xf0\x9f\x99\x8f", "\xf0\x90\x80\x80", "\xf0\xbf\xbf\xbf", "\xf1\x80\x80\x80",
+      "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf0\x8f\xbf\xbf", "\xf0\x9f\x98",
+      "\xf0\x9f",       "\xf0",           "\xed\xa0\x80", "\xc2\x85",
+      " ",              "ab",             "\x1b[m",         "\x1b]0;t\x07"};
+  std::mt19937 rng(2026);
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 400; ++i) {
+      if (rng() % 6 == 0) {
+        bytes += static_cast<char>(rng() % 0x20);
+      } else {
+        bytes += pieces[rng() % pieces.size()];
+      }
+    }
+    const Events reference = parse_byte_by_byte(bytes);
+    ASSERT_EQ(testing::parse_all(bytes), reference) << "round " << round;
+    ASSERT_EQ(parse_in_chunks(bytes, rng, 1 + round % 17), reference) << "round " << round;
+  }
+}
+
 TEST(VtParserChunking, RandomCsiSequencesGiveTheSameCallbacksWholeOrByteWise) {
   // Whole sequences in one call take the short path; the per-byte machine
   // is the reference. Parameter lists run past the short bound and past

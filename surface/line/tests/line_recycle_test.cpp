@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "surface/line/bit-set.h"
@@ -243,6 +245,122 @@ TEST(BitSetTest, GrowsLikeAVectorOfBools) {
       }
     }
   }
+}
+
+TEST(BitSetTest, ResetMatchesANewSet) {
+  std::mt19937_64 rng(11);
+  BitSet reused;
+  for (int round = 0; round < 2000; ++round) {
+    for (int step = rng() % 4; step > 0; --step) {
+      reused.grow(reused.len() + rng() % 150);
+      if (reused.len() > 0) reused.insert(rng() % reused.len());
+    }
+    const std::size_t bits = rng() % 300;
+    reused.reset(bits);
+    const BitSet fresh(bits);
+    ASSERT_EQ(reused.len(), fresh.len()) << round;
+    ASSERT_EQ(reused.ones(), fresh.ones()) << round;
+    // Both take the same marks afterwards.
+    BitSet marked = fresh;
+    for (int i = 0; i < 4; ++i) {
+      const std::size_t bit = rng() % 320;
+      reused.grow(bit + 1);
+      marked.grow(bit + 1);
+      reused.insert(bit);
+      marked.insert(bit);
+    }
+    ASSERT_EQ(reused.ones(), marked.ones()) << round;
+    ASSERT_EQ(reused.len(), marked.len()) << round;
+  }
+}
+
+TEST(BitSetTest, WordInsertMatchesBitByBit) {
+  std::mt19937_64 rng(7);
+  for (int round = 0; round < 2000; ++round) {
+    BitSet by_word(rng() % 260);
+    BitSet by_bit(by_word.len());
+    for (int step = 0; step < 6; ++step) {
+      const std::size_t first = rng() % 280;
+      const std::uint64_t word = rng() & rng();
+      by_word.insert_word(first, word);
+      for (std::size_t i = 0; i < 64; ++i) {
+        if ((word >> i) & 1u) by_bit.insert(first + i);
+      }
+      ASSERT_EQ(by_word.ones(), by_bit.ones()) << "first " << first;
+    }
+  }
+}
+
+// A reset skips the lock when nothing is attached; whatever the lines went
+// through (copies, moves, clears), each must still hold what it was last
+// given, and a reset must drop it.
+TEST(LineAppdataTest, ResetDropsExactlyWhatIsAttached) {
+  std::mt19937 rng(99);
+  std::vector<Line> lines;
+  std::vector<std::shared_ptr<void>> expected;
+  for (int i = 0; i < 4; ++i) {
+    lines.emplace_back(1);
+    expected.emplace_back();
+  }
+  for (int step = 0; step < 4000; ++step) {
+    const std::size_t a = rng() % lines.size();
+    const std::size_t b = rng() % lines.size();
+    switch (rng() % 6) {
+      case 0: {
+        auto data = std::make_shared<int>(step);
+        lines[a].set_appdata(data);
+        expected[a] = data;
+        break;
+      }
+      case 1:
+        lines[a].clear_appdata();
+        expected[a] = nullptr;
+        break;
+      case 2:
+        lines[a].reset_to_new(step);
+        expected[a] = nullptr;
+        break;
+      case 3:
+        lines[a] = lines[b];
+        expected[a] = expected[b];
+        break;
+      case 4:
+        if (a != b) {
+          lines[a] = std::move(lines[b]);
+          expected[a] = std::move(expected[b]);
+          expected[b] = nullptr;
+        }
+        break;
+      default: {
+        Line taken(std::move(lines[a]));
+        lines[a] = Line(taken);
+        break;
+      }
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      ASSERT_EQ(lines[i].get_appdata(), expected[i]) << "step " << step << " line " << i;
+    }
+  }
+}
+
+// Another thread may attach data while the line is recycled: each reset
+// either drops it or runs before the attachment, never loses the lock.
+TEST(LineAppdataTest, AttachingWhileResettingLeavesEitherState) {
+  Line line(1);
+  auto data = std::make_shared<int>(5);
+  std::atomic<bool> stop{false};
+  std::thread attacher([&] {
+    while (!stop.load()) {
+      line.set_appdata(data);
+      line.clear_appdata();
+    }
+  });
+  for (int i = 0; i < 20000; ++i) line.reset_to_new(2);
+  stop.store(true);
+  attacher.join();
+  line.set_appdata(data);
+  line.reset_to_new(3);
+  EXPECT_EQ(line.get_appdata(), nullptr);
 }
 
 }  // namespace

@@ -120,6 +120,37 @@ TEST(ClusteredLineSimpleRunTest, KeepsTheClusterWidthBound) {
   }
 }
 
+// The marks are gathered 64 bytes at a time: wide characters that start
+// or end about such a boundary, after narrow ones that fill the columns.
+TEST(ClusteredLineSimpleRunTest, MarksWideColumnsAroundEachWordOfBytes) {
+  const std::string wide = "\xe4\xb8\x80";
+  const std::string emoji = "\xf0\x9f\x98\x80";
+  for (std::size_t narrow = 56; narrow < 72; ++narrow) {
+    for (const std::string& middle : {wide, emoji, wide + emoji + wide}) {
+      for (const std::size_t start : {std::size_t{0}, std::size_t{3}, std::size_t{63}}) {
+        const std::string run = std::string(narrow, 'n') + middle + "x" + middle + emoji;
+        ClusteredLine bulk;
+        ClusteredLine by_char;
+        for (std::size_t i = 0; i < start; ++i) {
+          bulk.push_grapheme("a", 1, testing::fg(1));
+          by_char.push_grapheme("a", 1, testing::fg(1));
+        }
+        bulk.push_simple_run(run, columns_of(run), testing::fg(1));
+        for (std::size_t i = 0; i < run.size();) {
+          const auto lead = static_cast<unsigned char>(run[i]);
+          by_char.push_grapheme(std::string_view(run).substr(i, simple_char_length(lead)),
+                                simple_char_width(lead), testing::fg(1));
+          i += simple_char_length(lead);
+        }
+        ASSERT_EQ(bulk, by_char) << "narrow " << narrow << " start " << start;
+        ASSERT_NE(bulk.is_double_wide(), nullptr);
+        ASSERT_EQ(bulk.is_double_wide()->ones(), by_char.is_double_wide()->ones())
+            << "narrow " << narrow << " start " << start;
+      }
+    }
+  }
+}
+
 TEST(ClusteredLineSimpleRunTest, MarksEachWideColumn) {
   ClusteredLine line;
   line.push_grapheme("a", 1, testing::fg(1));
