@@ -56,6 +56,37 @@ constexpr std::ptrdiff_t kExactDigits = 18;
   return value;
 }
 
+// Bytes after a number's first digit that `read_number` reads unchecked.
+constexpr std::ptrdiff_t kUncheckedDigits = 3;
+
+// Reads the number whose first digit is at `first`, which is below `limit`,
+// stopping at `limit`; puts it in `value` and returns where it ends.
+[[gnu::always_inline]] inline const std::uint8_t* read_number(const std::uint8_t* first,
+                                                              const std::uint8_t* limit,
+                                                              std::int64_t& value) {
+  std::uint64_t n = digit_of(*first);
+  std::uint32_t digit;
+  // Most numbers have one to three digits. With three more bytes before the
+  // limit these are read without bound checks, and they cannot overflow.
+  if (limit - first > kUncheckedDigits) [[likely]] {
+#pragma GCC unroll 3
+    for (std::ptrdiff_t i = 1; i <= kUncheckedDigits; ++i) {
+      if ((digit = digit_of(first[i])) > 9) {
+        value = static_cast<std::int64_t>(n);
+        return first + i;
+      }
+      n = n * 10 + digit;
+    }
+  }
+  // Longer ones, and those near the limit, are read again from the start.
+  const std::uint8_t* q = first;
+  n = digit_of(*q);
+  while (++q < limit && (digit = digit_of(*q)) <= 9) n = n * 10 + digit;
+  // Past kExactDigits a number may have wrapped: it is read with saturation.
+  value = q - first > kExactDigits ? saturated_number(first, q) : static_cast<std::int64_t>(n);
+  return q;
+}
+
 // The high bit of each of the eight bytes that is not 0x20 to 0x7F. A
 // borrow may mark bytes after the first such byte too; the lowest mark is
 // exact.
@@ -507,13 +538,10 @@ const std::uint8_t* VtParser::one_whole_csi(const std::uint8_t* p, const std::ui
   // which is where `finish_param` would put the last one.
   bool colon = false;
   while (q < limit) {
-    if (std::uint32_t digit = digit_of(*q); digit <= 9) {
-      const std::uint8_t* const first = q;
-      std::uint64_t value = digit;
-      while (++q < limit && (digit = digit_of(*q)) <= 9) value = value * 10 + digit;
-      // Longer numbers may have wrapped: they are read again with saturation.
-      *out++ = CsiParam::Integer(q - first > kExactDigits ? saturated_number(first, q)
-                                                          : static_cast<std::int64_t>(value));
+    if (digit_of(*q) <= 9) {
+      std::int64_t value;
+      q = read_number(q, limit, value);
+      *out++ = CsiParam::Integer(value);
       if (q == limit) break;
     }
     if (*q != ';') {

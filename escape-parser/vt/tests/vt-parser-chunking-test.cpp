@@ -207,6 +207,25 @@ TEST(VtParserChunking, NumbersAroundTheLargestValueSaturateOnEveryPath) {
   }
 }
 
+TEST(VtParserChunking, NumbersOfEveryLengthAroundTheShortBoundReadAlike) {
+  // Short numbers are read without bound checks when enough bytes follow;
+  // numbers of each length end at, just before and just past the point where
+  // the short path stops, and at the end of the input.
+  for (std::size_t digits = 1; digits <= 20; ++digits) {
+    for (std::size_t lead = 55; lead <= 68; ++lead) {
+      std::string number;
+      for (std::size_t i = 0; i < digits; ++i) number += static_cast<char>('1' + (lead + i) % 9);
+      const std::string list = std::string(lead, ';') + number;
+      for (const std::string& bytes :
+           {"[" + list + "m", "[" + list, "[" + number + "H[" + list + ";H",
+            "[?" + list + "h", "[" + number}) {
+        ASSERT_EQ(testing::parse_all(bytes), parse_byte_by_byte(bytes))
+            << testing::escape_bytes(bytes);
+      }
+    }
+  }
+}
+
 // Runs the bytes through parse_to_dcs_hook call after call; every call but
 // the last must end right after a DCS header, and the callbacks must be
 // those of the byte-wise machine.
