@@ -13,46 +13,15 @@
 #include "cell/unicode-width.h"
 #include "logging/log.h"
 #include "test-support/capture-logger.h"
+#include "test-support/log-level.h"
 #include "term/terminal/tests/test-support.h"
+#include "utf8/encode.h"
 
 namespace term {
 namespace {
 
 using testing::make_terminal;
-
-// Sets the log level for the life of the guard.
-class LevelGuard {
- public:
-  explicit LevelGuard(logging::Level level) : saved_(logging::max_level()) {
-    logging::set_max_level(level);
-  }
-  ~LevelGuard() { logging::set_max_level(saved_); }
-  LevelGuard(const LevelGuard&) = delete;
-  LevelGuard& operator=(const LevelGuard&) = delete;
-
- private:
-  logging::Level saved_;
-};
-
-std::string encode(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
+using utf8::encode;
 
 // Text around the edges of the simple set, and what joins or follows it.
 std::string random_text_piece(std::mt19937& rng) {
@@ -161,12 +130,12 @@ TEST(SimpleRuns, PrintAsTheGeneralPathDoes) {
     const std::string bytes = random_input(rng);
     const std::uint32_t seed = rng();
     {
-      LevelGuard quiet(logging::Level::Info);
+      test_support::LogLevelGuard quiet(logging::Level::Info);
       std::mt19937 pieces(seed);
       feed_in_pieces(fast, bytes, pieces);
     }
     {
-      LevelGuard tracing(logging::Level::Trace);
+      test_support::LogLevelGuard tracing(logging::Level::Trace);
       std::mt19937 pieces(seed);
       feed_in_pieces(general, bytes, pieces);
       logs.clear();
@@ -196,11 +165,11 @@ TEST(SimpleRuns, WholeLinesOfWideTextMatchTheGeneralPath) {
     auto fast = make_terminal(cols, 4);
     auto general = make_terminal(cols, 4);
     {
-      LevelGuard quiet(logging::Level::Info);
+      test_support::LogLevelGuard quiet(logging::Level::Info);
       fast.feed(bytes);
     }
     {
-      LevelGuard tracing(logging::Level::Trace);
+      test_support::LogLevelGuard tracing(logging::Level::Trace);
       general.feed(bytes);
       logs.clear();
     }

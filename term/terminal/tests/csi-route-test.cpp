@@ -12,23 +12,11 @@
 
 #include "escape-parser/parser/parser.h"
 #include "logging/log.h"
+#include "test-support/log-level.h"
 #include "term/terminal/tests/test-support.h"
 
 namespace term {
 namespace {
-
-// With the performer's debug records on, a terminal collects actions first;
-// this keeps them off so that it streams.
-class PerformerRecordsOff {
- public:
-  PerformerRecordsOff() : saved_(logging::max_level()) { logging::set_max_level(logging::Level::Info); }
-  ~PerformerRecordsOff() { logging::set_max_level(saved_); }
-  PerformerRecordsOff(const PerformerRecordsOff&) = delete;
-  PerformerRecordsOff& operator=(const PerformerRecordsOff&) = delete;
-
- private:
-  logging::Level saved_;
-};
 
 std::vector<std::string> state_dump(testing::TestTerminal& t) {
   std::vector<std::string> out;
@@ -38,7 +26,36 @@ std::vector<std::string> state_dump(testing::TestTerminal& t) {
   out.push_back(t->pen.debug_string());
   out.push_back(t->wrap_next ? "wrap next" : "no wrap next");
   out.push_back("seqno " + std::to_string(t->current_seqno()));
+  out.push_back(fmt::format("margins {} {}", t->top_and_bottom_margins, t->left_and_right_margins));
   return out;
+}
+
+// The same bytes fed to one terminal as they arrive and to another as the
+// parser's list of Actions, in random pieces or (without `cuts`) whole;
+// fails the test at the first round whose states differ.
+template <class Generate>
+void expect_routes_agree(unsigned seed, int rounds, Generate&& generate, bool cuts) {
+  // With the performer's debug records on, a terminal collects actions
+  // first; they stay off so that it streams.
+  test_support::LogLevelGuard records_off(logging::Level::Info);
+  std::mt19937 random(seed);
+  for (int round = 0; round < rounds; ++round) {
+    auto streamed = testing::make_terminal(20, 6);
+    auto listed = testing::make_terminal(20, 6);
+    escape_parser::Parser parser;
+    const std::string bytes = generate(random);
+    std::uniform_int_distribution<std::size_t> size(1, 40);
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::string_view piece =
+          std::string_view(bytes).substr(at, cuts ? size(random) : bytes.size());
+      at += piece.size();
+      streamed.feed(piece);
+      std::vector<escape_parser::Action> actions;
+      parser.parse_into(piece, actions);
+      listed->perform_actions(std::move(actions));
+    }
+    ASSERT_EQ(state_dump(streamed), state_dump(listed)) << "round " << round;
+  }
 }
 
 std::string random_sgr_params(std::mt19937& random) {
@@ -95,42 +112,13 @@ std::string random_output(std::mt19937& random) {
 }
 
 TEST(CsiRoute, StreamedSequencesLeaveTheStateThatActionsLeave) {
-  PerformerRecordsOff records_off;
-  std::mt19937 random(77);
-  for (int round = 0; round < 200; ++round) {
-    auto streamed = testing::make_terminal(20, 6);
-    auto listed = testing::make_terminal(20, 6);
-    escape_parser::Parser parser;
-    const std::string bytes = random_output(random);
-    std::uniform_int_distribution<std::size_t> size(1, 40);
-    for (std::size_t at = 0; at < bytes.size();) {
-      const std::string_view piece = std::string_view(bytes).substr(at, size(random));
-      at += piece.size();
-      streamed.feed(piece);
-      std::vector<escape_parser::Action> actions;
-      parser.parse_into(piece, actions);
-      listed->perform_actions(std::move(actions));
-    }
-    ASSERT_EQ(state_dump(streamed), state_dump(listed)) << "round " << round;
-  }
+  expect_routes_agree(77, 200, random_output, true);
 }
 
 // Whole buffers keep every sequence in one piece, so that each plain SGR
 // list takes the direct route to the pen.
 TEST(CsiRoute, WholeBuffersLeaveTheStateThatActionsLeave) {
-  PerformerRecordsOff records_off;
-  std::mt19937 random(78);
-  for (int round = 0; round < 200; ++round) {
-    auto streamed = testing::make_terminal(20, 6);
-    auto listed = testing::make_terminal(20, 6);
-    escape_parser::Parser parser;
-    const std::string bytes = random_output(random);
-    streamed.feed(bytes);
-    std::vector<escape_parser::Action> actions;
-    parser.parse_into(bytes, actions);
-    listed->perform_actions(std::move(actions));
-    ASSERT_EQ(state_dump(streamed), state_dump(listed)) << "round " << round;
-  }
+  expect_routes_agree(78, 200, random_output, false);
 }
 
 // Cursor motion and editing in all their plain forms and the odd ones,
@@ -175,30 +163,7 @@ std::string random_cursor_output(std::mt19937& random) {
 }
 
 TEST(CsiRoute, StreamedCursorAndEditLeaveTheStateThatActionsLeave) {
-  PerformerRecordsOff records_off;
-  std::mt19937 random(1789);
-  for (int round = 0; round < 300; ++round) {
-    auto streamed = testing::make_terminal(20, 6);
-    auto listed = testing::make_terminal(20, 6);
-    escape_parser::Parser parser;
-    const std::string bytes = random_cursor_output(random);
-    std::uniform_int_distribution<std::size_t> size(1, 40);
-    for (std::size_t at = 0; at < bytes.size();) {
-      const std::string_view piece = std::string_view(bytes).substr(at, size(random));
-      at += piece.size();
-      streamed.feed(piece);
-      std::vector<escape_parser::Action> actions;
-      parser.parse_into(piece, actions);
-      listed->perform_actions(std::move(actions));
-    }
-    std::vector<std::string> streamed_state = state_dump(streamed);
-    std::vector<std::string> listed_state = state_dump(listed);
-    streamed_state.push_back(fmt::format("margins {} {}", streamed->top_and_bottom_margins,
-                                         streamed->left_and_right_margins));
-    listed_state.push_back(fmt::format("margins {} {}", listed->top_and_bottom_margins,
-                                       listed->left_and_right_margins));
-    ASSERT_EQ(streamed_state, listed_state) << "round " << round;
-  }
+  expect_routes_agree(1789, 300, random_cursor_output, true);
 }
 
 }  // namespace
