@@ -20,26 +20,7 @@ namespace {
 
 using testing::I;
 using testing::P;
-
-// "38;5;9" as the state machine collects it: numbers and single bytes.
-std::vector<CsiParam> items_of(std::string_view text) {
-  std::vector<CsiParam> out;
-  std::int64_t value = 0;
-  bool in_number = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + (c - '0');
-      in_number = true;
-      continue;
-    }
-    if (in_number) out.push_back(I(value));
-    in_number = false;
-    value = 0;
-    out.push_back(P(c));
-  }
-  if (in_number) out.push_back(I(value));
-  return out;
-}
+using testing::items_of;
 
 std::string shown(const std::optional<SgrDecoded>& d) {
   if (!d) return "none";

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "escape-parser/csi/csi.h"
+#include "escape-parser/csi/tests/sequence-decoder.h"
 #include "term/sgr/direct-sgr.h"
 #include "term/sgr/pen-sgr.h"
 
@@ -23,26 +24,7 @@ namespace {
 using cell::CellAttributes;
 using cell::ColorAttribute;
 using escape_parser::CsiParam;
-
-// "38;5;9" as the state machine collects a plain list: numbers and ';'.
-std::vector<CsiParam> items_of(std::string_view text) {
-  std::vector<CsiParam> out;
-  std::uint64_t value = 0;
-  bool in_number = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + static_cast<std::uint64_t>(c - '0');
-      in_number = true;
-      continue;
-    }
-    if (in_number) out.push_back(CsiParam::Integer(static_cast<std::int64_t>(value)));
-    in_number = false;
-    value = 0;
-    out.push_back(CsiParam::P(static_cast<std::uint8_t>(c)));
-  }
-  if (in_number) out.push_back(CsiParam::Integer(static_cast<std::int64_t>(value)));
-  return out;
-}
+using escape_parser::testing::items_of;
 
 struct Outcome {
   CellAttributes pen;
