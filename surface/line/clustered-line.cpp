@@ -151,6 +151,13 @@ std::vector<cell::Cell> ClusteredLine::to_cells() const {
   return cells;
 }
 
+void ClusteredLine::grow_clusters() {
+  // A second run often means one per cell (coloured output), so the room
+  // jumps to one run per byte the text has room for instead of doubling
+  // step by step; trim_excess gives back what stays unused.
+  clusters_.reserve(std::max(2 * clusters_.size(), std::size_t{text_.capacity()}));
+}
+
 void ClusteredLine::push_cell(const cell::Cell& c) { push_grapheme(c.str(), c.width(), c.attrs()); }
 
 void ClusteredLine::push_grapheme(std::string_view text, std::size_t width,
@@ -160,7 +167,7 @@ void ClusteredLine::push_grapheme(std::string_view text, std::size_t width,
       clusters_.back().cell_width + width <= kMaxClusterWidth) {
     clusters_.back().cell_width = static_cast<std::uint16_t>(clusters_.back().cell_width + width);
   } else {
-    clusters_.push_back(Cluster{static_cast<std::uint16_t>(width), attrs});
+    append_cluster(static_cast<std::uint16_t>(width), attrs);
   }
   text_.append(text);
   if (width > 1) {
@@ -192,7 +199,7 @@ void ClusteredLine::push_ascii_run(std::string_view ascii, const cell::CellAttri
       last.cell_width = static_cast<std::uint16_t>(last.cell_width + take);
     } else {
       take = std::min(left, kMaxClusterWidth);
-      clusters_.emplace_back(static_cast<std::uint16_t>(take), attrs);
+      append_cluster(static_cast<std::uint16_t>(take), attrs);
     }
     left -= take;
   }
@@ -221,7 +228,7 @@ void ClusteredLine::push_simple_run(std::string_view run, std::size_t columns,
   if (joins) {
     clusters_.back().cell_width = static_cast<std::uint16_t>(start + columns);
   } else {
-    clusters_.push_back(Cluster{static_cast<std::uint16_t>(columns), attrs});
+    append_cluster(static_cast<std::uint16_t>(columns), attrs);
   }
   text_.append(run);
   mark_wide_columns(run, columns);

@@ -5,6 +5,7 @@
 // of double-width cells (absent while the line has none).
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -62,7 +63,14 @@ class ClusteredLine {
     if (text_.capacity() > std::max(text_capacity, 2 * text_.size())) {
       text_.shrink_to(std::max(text_capacity, text_.size()));
     }
-    if (clusters_.capacity() > 2 * clusters_.size()) clusters_.shrink_to_fit();
+    // Room not grown by doubling (grow_clusters) may stay only where
+    // doubling would have given as much.
+    const std::size_t runs = clusters_.size();
+    const std::size_t room = clusters_.capacity();
+    const bool doubled = (room & (room - 1)) == 0;
+    if (room > 2 * runs || (!doubled && room > std::bit_ceil(runs))) {
+      clusters_.shrink_to_fit();
+    }
   }
 
   std::vector<cell::Cell> to_cells() const;
@@ -93,6 +101,12 @@ class ClusteredLine {
   // Marks the columns of the wide characters of a simple run appended at
   // the end, before the length moves past it.
   void mark_wide_columns(std::string_view run, std::size_t columns);
+  // Appends a run of attributes.
+  void append_cluster(std::uint16_t width, const cell::CellAttributes& attrs) {
+    if (!clusters_.empty() && clusters_.size() == clusters_.capacity()) grow_clusters();
+    clusters_.emplace_back(width, attrs);
+  }
+  void grow_clusters();
 
   TextBuffer text_;
   std::unique_ptr<BitSet> is_double_wide_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -134,6 +135,21 @@ TEST(LineResetTest, RecycledRoomIsTrimmedToWhatANewLineCouldHold) {
     EXPECT_EQ(line, before);
     EXPECT_LE(line.text_capacity(), std::max<std::size_t>(80, 2 * line.text().size()));
     EXPECT_LE(line.clusters().capacity(), 2 * line.clusters().size());
+  }
+}
+
+TEST(LineResetTest, FreshLineKeepsNoMoreRunRoomThanDoublingGives) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 300; ++round) {
+    ClusteredLine line = ClusteredLine::with_text_capacity(80);
+    const std::size_t runs = rng() % 200;
+    for (std::size_t i = 0; i < runs; ++i) {
+      line.push_ascii_run("ab", testing::fg(static_cast<std::uint8_t>(i % 2)));
+    }
+    const ClusteredLine before = line;
+    line.trim_excess(80);
+    EXPECT_EQ(line, before);
+    EXPECT_LE(line.clusters().capacity(), runs == 0 ? 0 : std::bit_ceil(runs)) << runs;
   }
 }
 
