@@ -12,26 +12,15 @@
 
 #include "logging/log.h"
 #include "test-support/capture-logger.h"
+#include "test-support/log-level.h"
 #include "term/performer/printable-ascii.h"
 #include "term/terminal/tests/test-support.h"
 
 namespace term {
 namespace {
 
+using testing::expect_same_screens;
 using testing::make_terminal;
-
-class LogLevel {
- public:
-  explicit LogLevel(logging::Level level) : saved_(logging::max_level()) {
-    logging::set_max_level(level);
-  }
-  ~LogLevel() { logging::set_max_level(saved_); }
-  LogLevel(const LogLevel&) = delete;
-  LogLevel& operator=(const LogLevel&) = delete;
-
- private:
-  logging::Level saved_;
-};
 
 // Colours of every kind, links, cursor moves, margins, wrap and insert
 // modes, and wide cells for the ASCII to land on.
@@ -70,24 +59,15 @@ TEST(AsciiRuns, PrintAsTheGeneralPathDoes) {
     auto fast = make_terminal(cols, 6, true, config);
     auto general = make_terminal(cols, 6, true, config);
     {
-      LogLevel quiet(logging::Level::Info);
+      test_support::LogLevelGuard quiet(logging::Level::Info);
       fast.feed(bytes);
     }
     {
-      LogLevel tracing(logging::Level::Trace);
+      test_support::LogLevelGuard tracing(logging::Level::Trace);
       general.feed(bytes);
       logs.clear();
     }
-    const std::string context = fmt::format("round {}", round);
-    const Screen& a = fast->active_screen();
-    const Screen& b = general->active_screen();
-    ASSERT_EQ(a.line_count(), b.line_count()) << context;
-    for (PhysRowIndex row = 0; row < a.line_count(); ++row) {
-      ASSERT_EQ(a.line(row), b.line(row)) << context << " row " << row;
-    }
-    EXPECT_EQ(fast->cursor_pos(), general->cursor_pos()) << context;
-    EXPECT_EQ(fast->wrap_next, general->wrap_next) << context;
-    EXPECT_EQ(fast->current_seqno(), general->current_seqno()) << context;
+    ASSERT_NO_FATAL_FAILURE(expect_same_screens(fast, general, fmt::format("round {}", round)));
   }
 }
 

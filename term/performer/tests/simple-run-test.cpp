@@ -20,6 +20,7 @@
 namespace term {
 namespace {
 
+using testing::expect_same_screens;
 using testing::make_terminal;
 using utf8::encode;
 
@@ -98,19 +99,6 @@ void feed_in_pieces(testing::TestTerminal& t, std::string_view bytes, std::mt199
     t.feed(bytes.substr(0, n));
     bytes.remove_prefix(n);
   }
-}
-
-void expect_same_screens(testing::TestTerminal& fast, testing::TestTerminal& general,
-                         const std::string& context) {
-  const Screen& a = fast->active_screen();
-  const Screen& b = general->active_screen();
-  ASSERT_EQ(a.line_count(), b.line_count()) << context;
-  for (PhysRowIndex row = 0; row < a.line_count(); ++row) {
-    ASSERT_EQ(a.line(row), b.line(row)) << context << " row " << row;
-  }
-  EXPECT_EQ(fast->cursor_pos(), general->cursor_pos()) << context;
-  EXPECT_EQ(fast->wrap_next, general->wrap_next) << context;
-  EXPECT_EQ(fast->current_seqno(), general->current_seqno()) << context;
 }
 
 TEST(SimpleRuns, PrintAsTheGeneralPathDoes) {

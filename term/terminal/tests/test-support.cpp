@@ -69,4 +69,16 @@ cell::CellAttributes TestTerminal::cell_attrs(std::size_t x, VisibleRowIndex y) 
   return c ? c->attrs() : cell::CellAttributes();
 }
 
+void expect_same_screens(TestTerminal& fast, TestTerminal& general, const std::string& context) {
+  const Screen& a = fast->active_screen();
+  const Screen& b = general->active_screen();
+  ASSERT_EQ(a.line_count(), b.line_count()) << context;
+  for (PhysRowIndex row = 0; row < a.line_count(); ++row) {
+    ASSERT_EQ(a.line(row), b.line(row)) << context << " row " << row;
+  }
+  EXPECT_EQ(fast->cursor_pos(), general->cursor_pos()) << context;
+  EXPECT_EQ(fast->wrap_next, general->wrap_next) << context;
+  EXPECT_EQ(fast->current_seqno(), general->current_seqno()) << context;
+}
+
 }  // namespace term::testing

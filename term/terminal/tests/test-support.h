@@ -88,4 +88,9 @@ struct TestTerminal {
 TestTerminal make_terminal(std::size_t cols = 80, std::size_t rows = 24, bool with_alerts = true,
                            std::shared_ptr<TestConfig> config = nullptr);
 
+// Fails the running test unless both terminals hold the same lines on their
+// active screens, cursor, pending wrap and sequence number; `context` names
+// the case in the message.
+void expect_same_screens(TestTerminal& fast, TestTerminal& general, const std::string& context);
+
 }  // namespace term::testing
