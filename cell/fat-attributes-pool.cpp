@@ -5,7 +5,9 @@
 // before new ones, and goes back to the allocator once it holds none (one
 // slab with room is always kept, so that a record made and freed over and
 // over does not take a slab each time). A line that leaves the scrollback
-// frees the records that the line written in its place takes.
+// frees the records that the line written in its place takes, so each thread
+// keeps a few freed records of its own and hands them out again first,
+// without the pool's lock.
 
 #include <atomic>
 #include <cstddef>
@@ -147,19 +149,56 @@ class SlabPool {
 // Never destroyed: records freed by objects destroyed at exit still find it.
 constinit SlabPool pool;
 
+// The records this thread freed last, still counted live by their slabs.
+// About one scrolled-out line of true-colour cells; trivially destroyed, so
+// that it stays usable while the thread's other objects go.
+struct SpareRecords {
+  static constexpr std::size_t kRoom = 128;
+  void* records[kRoom] = {};
+  std::size_t count = 0;
+  bool closed = false;  // the thread is ending: records go to the pool
+};
+
+constinit thread_local SpareRecords spares;
+
+// Gives the spares back to the pool when the thread ends.
+struct SpareRecordsReturner {
+  bool armed = false;
+  ~SpareRecordsReturner() {
+    spares.closed = true;
+    while (spares.count > 0) {
+      void* record = spares.records[--spares.count];
+      mark_usable(record, sizeof(FatAttributes));
+      pool.give_back(record);
+    }
+  }
+};
+
+thread_local SpareRecordsReturner returner;
+
 }  // namespace
 
 void* FatAttributes::operator new(std::size_t size) {
-  if (size == sizeof(FatAttributes)) return pool.take();
-  return ::operator new(size);
+  if (size != sizeof(FatAttributes)) return ::operator new(size);
+  if (spares.count == 0) return pool.take();
+  void* record = spares.records[--spares.count];
+  mark_usable(record, sizeof(FatAttributes));
+  return record;
 }
 
 void FatAttributes::operator delete(void* record, std::size_t size) noexcept {
-  if (size == sizeof(FatAttributes)) {
-    pool.give_back(record);
+  if (size != sizeof(FatAttributes)) {
+    ::operator delete(record, size);
     return;
   }
-  ::operator delete(record, size);
+  if (spares.count < SpareRecords::kRoom && !spares.closed) {
+    // The first spare of a thread arranges for the spares' return.
+    if (spares.count == 0) returner.armed = true;
+    mark_freed(record);
+    spares.records[spares.count++] = record;
+    return;
+  }
+  pool.give_back(record);
 }
 
 }  // namespace cell

@@ -1,5 +1,6 @@
-// Rare-attribute records come from slabs: records made and freed in any
-// order, on any thread, must each keep their own contents.
+// Rare-attribute records come from slabs (and a thread's own spares):
+// records made and freed in any order, on any thread, must each keep their
+// own contents.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,25 @@ TEST(FatAttributesRecords, RecordsMayBeFreedOnAnotherThread) {
   std::vector<CellAttributes> again;
   for (std::uint32_t n = 0; n < 2000; ++n) again.push_back(numbered(n));
   for (std::uint32_t n = 0; n < 2000; ++n) ASSERT_EQ(again[n], numbered(n)) << n;
+}
+
+TEST(FatAttributesRecords, ThreadsThatEndGiveTheirSpareRecordsBack) {
+  // Each thread frees a few records (kept for its own reuse) and ends; the
+  // records must go back to the slabs (the leak checker sees any that do
+  // not) and serve other threads whole.
+  for (std::uint32_t round = 0; round < 8; ++round) {
+    std::thread worker([round] {
+      std::vector<CellAttributes> made;
+      for (std::uint32_t n = 0; n < 40 + 30 * round; ++n) made.push_back(numbered(n));
+      made.clear();
+      made.push_back(numbered(round));
+      ASSERT_EQ(made.back(), numbered(round));
+    });
+    worker.join();
+  }
+  std::vector<CellAttributes> again;
+  for (std::uint32_t n = 0; n < 300; ++n) again.push_back(numbered(n));
+  for (std::uint32_t n = 0; n < 300; ++n) ASSERT_EQ(again[n], numbered(n)) << n;
 }
 
 }  // namespace

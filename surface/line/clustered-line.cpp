@@ -208,6 +208,21 @@ void ClusteredLine::push_ascii_run(std::string_view ascii, const cell::CellAttri
   len_ = static_cast<std::uint32_t>(new_len);
 }
 
+void ClusteredLine::push_ascii_char(char byte, const cell::CellAttributes& attrs) {
+  if (len_ == std::numeric_limits<std::uint32_t>::max()) {
+    detail::fatalf("a clustered line cannot hold {} columns", std::uint64_t{len_} + 1);
+  }
+  if (!clusters_.empty() && clusters_.back().cell_width < kMaxClusterWidth &&
+      clusters_.back().attrs == attrs) {
+    ++clusters_.back().cell_width;
+  } else {
+    append_cluster(1, attrs);
+  }
+  text_.push_back(byte);
+  last_cell_width_ = 1;
+  ++len_;
+}
+
 void ClusteredLine::push_simple_run(std::string_view run, std::size_t columns,
                                     const cell::CellAttributes& attrs) {
   if (run.empty()) return;

@@ -78,6 +78,8 @@ class ClusteredLine {
   void push_grapheme(std::string_view text, std::size_t width, const cell::CellAttributes& attrs);
   // The same as push_grapheme for each byte with width 1.
   void push_ascii_run(std::string_view ascii, const cell::CellAttributes& attrs);
+  // push_ascii_run of one byte: coloured output changes the pen per cell.
+  void push_ascii_char(char byte, const cell::CellAttributes& attrs);
   // The same as push_grapheme for each character of a simple run
   // (surface/line/simple-run.h) of `columns` columns, with its width.
   void push_simple_run(std::string_view run, std::size_t columns,

@@ -39,6 +39,19 @@ std::size_t last_visible_column(const std::vector<cell::Cell>& cells) {
   for (std::size_t i = left; i < end; ++i) cells[i] = space_with(attrs);
 }
 
+// One cell of write_ascii_run, in place: a record the cell holds is reused
+// unless image placements must be carried over.
+[[gnu::noinline]] void write_ascii_cell(VecStorage& storage, std::size_t x, char byte,
+                                        const cell::CellAttributes& attrs) {
+  cell::Cell& target = storage.cells[x];
+  const cell::FatAttributes* fat = target.attrs().fat();
+  if (fat == nullptr || fat->image.empty()) {
+    target.assign_ascii(byte, attrs);
+  } else {
+    storage.set_cell(x, cell::Cell::new_ascii(byte, attrs), false);
+  }
+}
+
 void require_margin(std::size_t right_margin, std::size_t len) {
   if (right_margin == 0) {
     detail::fatalf("right margin 0 is out of range for a line of {} cells", len);
@@ -133,29 +146,21 @@ void Line::write_ascii_run(std::size_t x, std::string_view ascii,
     // cell just written.
     if (x > 0 && storage.cells[x - 1].width() >= 2) blank_wide_cell_at(storage.cells, x - 1);
     cell::Cell* const cells = storage.cells.data() + x;
-    const auto write_one = [&](std::size_t i) {
-      cell::Cell& target = cells[i];
-      const cell::FatAttributes* fat = target.attrs().fat();
-      if (fat == nullptr || fat->image.empty()) {
-        // No image placements to carry over.
-        target.assign_ascii(ascii[i], attrs);
-      } else {
-        storage.set_cell(x + i, cell::Cell::new_ascii(ascii[i], attrs), false);
-      }
-    };
+    const char* const bytes = ascii.data();
+    const std::size_t n = ascii.size();
     if (attrs.fat() != nullptr) {
-      for (std::size_t i = 0; i < ascii.size(); ++i) write_one(i);
+      for (std::size_t i = 0; i < n; ++i) write_ascii_cell(storage, x + i, bytes[i], attrs);
       return;
     }
     // A local copy of the pen stays in registers while the cells change.
     cell::CellAttributes pen;
     pen.assign_inline_parts(attrs);
-    for (std::size_t i = 0; i < ascii.size(); ++i) {
-      if (cells[i].owns_nothing()) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (cells[i].owns_nothing()) [[likely]] {
         // Nothing to free or carry over: plain stores.
-        cells[i].assign_plain_ascii(ascii[i], pen);
+        cells[i].assign_plain_ascii(bytes[i], pen);
       } else {
-        write_one(i);
+        write_ascii_cell(storage, x + i, bytes[i], attrs);
       }
     }
     return;

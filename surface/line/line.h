@@ -112,6 +112,21 @@ class Line {
   // from `x` on: the same line as write_grapheme byte by byte, in one step.
   void write_ascii_run(std::size_t x, std::string_view ascii, const cell::CellAttributes& attrs,
                        std::uint64_t seqno);
+  // write_ascii_run of one byte, which coloured output writes per cell:
+  // appending to the compressed form with no links to note or drop is
+  // inline.
+  void write_ascii_char(std::size_t x, char byte, const cell::CellAttributes& attrs,
+                        std::uint64_t seqno) {
+    ClusteredLine* compressed = clustered();
+    if (compressed && x == compressed->len() && !attrs.hyperlink() &&
+        !bits_.intersects(LineBits::SCANNED_IMPLICIT_HYPERLINKS |
+                          LineBits::HAS_IMPLICIT_HYPERLINKS)) {
+      compressed->push_ascii_char(byte, attrs);
+      changed(seqno);
+      return;
+    }
+    write_ascii_run(x, std::string_view(&byte, 1), attrs, seqno);
+  }
   // Writes each character of a simple run (surface/line/simple-run.h) of
   // `columns` columns from `x` on: the same line as write_grapheme character
   // by character.

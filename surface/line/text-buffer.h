@@ -51,6 +51,14 @@ class TextBuffer {
     copy_small(data_.get() + size_, text.data(), n);
     size_ = static_cast<std::uint32_t>(size_ + n);
   }
+  // append of one byte, without the copy's branches.
+  void push_back(char byte) {
+    if (size_ == capacity_) {
+      append_growing(std::string_view(&byte, 1));
+      return;
+    }
+    data_[size_++] = byte;
+  }
   // Empties the text; the capacity stays.
   void clear() { size_ = 0; }
   // Reallocates to exactly `capacity` bytes (at least the size).

@@ -70,6 +70,13 @@ class Performer {
   // `width` 0 means: compute it.
   void print_cluster(std::string_view cluster, std::size_t width, bool trace);
   void print_ascii_run(std::string_view run, bool trace);
+  // The pending text by the general steps, whose first `ascii_end` bytes
+  // are printable ASCII (and the next is not, unless it is 0 for text that
+  // starts with a byte of 0x80 or above or when `ascii_is_narrow` is false);
+  // it stays pending for the caller to clear.
+  void print_text_from(std::size_t ascii_end, bool ascii_is_narrow, bool trace);
+  // print_ascii_run of one printable byte.
+  void print_ascii_byte(char byte, bool trace);
   // The clusters of `text` from `start` up to a long run of ASCII (or the
   // end); returns where it stopped. `default_widths` when no width
   // overrides are configured.

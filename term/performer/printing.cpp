@@ -161,19 +161,39 @@ SimpleRun simple_run_at(std::string_view text, std::size_t pos, bool emoji_faces
 void Performer::flush_print() {
   std::string& pending = state_.pending_print;
   if (pending.empty()) return;
+  const bool trace = logging::enabled(logging::Level::Trace, kTarget);
+  const auto& overrides = state_.unicode_version.cell_widths;
+  const bool ascii_is_narrow = !overrides || overrides->empty();
+  // Printable ASCII throughout, as between most sequences, needs neither
+  // normalising nor segmentation; one byte is what output that changes
+  // colour every cell sends. Text that starts with other bytes has no
+  // ASCII to look for.
+  const auto first = static_cast<unsigned char>(pending[0]);
+  if (!ascii_is_narrow) {
+    print_text_from(0, false, trace);
+  } else if (pending.size() == 1 && is_printable_ascii(first)) {
+    print_ascii_byte(pending[0], trace);
+  } else if (first >= 0x80) {
+    print_text_from(0, true, trace);
+  } else if (const std::size_t ascii_end = printable_ascii_end(pending, 0);
+             ascii_end == pending.size()) {
+    print_ascii_run(pending, trace);
+  } else {
+    print_text_from(ascii_end, true, trace);
+  }
+  pending.clear();
+}
 
+void Performer::print_text_from(std::size_t ascii_end, bool ascii_is_narrow, bool trace) {
   std::string normalized_storage;
-  std::string_view text = pending;
+  std::string_view text = state_.pending_print;
   if (state_.config->normalize_output_to_unicode_nfc()) {
     if (auto normalized = nfc_if_changed(text)) {
       normalized_storage = std::move(*normalized);
       text = normalized_storage;
+      ascii_end = ascii_is_narrow ? printable_ascii_end(text, 0) : 0;
     }
   }
-
-  const bool trace = logging::enabled(logging::Level::Trace, kTarget);
-  const auto& overrides = state_.unicode_version.cell_widths;
-  const bool ascii_is_narrow = !overrides || overrides->empty();
 
   // A break always falls between two ASCII characters, so long runs of
   // them (and text that is all ASCII) are printed byte by byte and only the
@@ -183,7 +203,7 @@ void Performer::flush_print() {
   const std::size_t n = text.size();
   while (i < n) {
     if (ascii_is_narrow) {
-      std::size_t j = printable_ascii_end(text, i);
+      std::size_t j = i == 0 ? ascii_end : printable_ascii_end(text, i);
       if (j < n && j > i) --j;
       if (j == n || j - i >= kLongAsciiRun) {
         print_ascii_run(text.substr(i, j - i), trace);
@@ -193,7 +213,6 @@ void Performer::flush_print() {
     }
     i = print_segment(text, i, ascii_is_narrow, trace);
   }
-  pending.clear();
 }
 
 std::size_t Performer::print_segment(std::string_view text, std::size_t start, bool default_widths,
@@ -308,6 +327,24 @@ void Performer::print_ascii_run(std::string_view run, bool trace) {
     for (; i < run.size(); ++i) line.write_ascii_run(x + moving, run.substr(i, 1), s.pen, s.seqno);
     s.wrap_next = false;
   }
+}
+
+void Performer::print_ascii_byte(char byte, bool trace) {
+  TerminalState& s = state_;
+  const CharSet charset = s.shift_out ? s.g1_charset : s.g0_charset;
+  if (charset == CharSet::Ascii && !s.insert && !trace) {
+    if (s.wrap_next) wrap_to_next_line();
+    Screen& screen = s.active_screen();
+    const std::size_t x = std::min(s.cursor.x, screen.physical_cols() - 1);
+    // Before the margin column the byte moves the cursor on, and the line
+    // may take it without the run's steps.
+    if (x + 1 < s.left_and_right_margins.end) {
+      screen.visible_line_mut(s.cursor.y).write_ascii_char(x, byte, s.pen, s.seqno);
+      s.cursor.x = x + 1;
+      return;
+    }
+  }
+  print_ascii_run(std::string_view(&byte, 1), trace);
 }
 
 void Performer::wrap_to_next_line() {

@@ -41,11 +41,16 @@ TEST(LineAsciiRunTest, MatchesWritingEachByteAsAGrapheme) {
     Line bulk = start.clone();
     bulk.write_ascii_run(x, text, attrs, 9);
     Line by_cell = start.clone();
+    Line by_char = start.clone();
     for (std::size_t i = 0; i < text.size(); ++i) {
       by_cell.write_grapheme(x + i, std::string_view(text).substr(i, 1), 1, attrs, 9);
+      by_char.write_ascii_char(x + i, text[i], attrs, 9);
     }
     ASSERT_EQ(bulk, by_cell) << "round " << round << " x=" << x << " text=\"" << text << "\"\n"
                              << start.debug_string();
+    ASSERT_EQ(by_char, by_cell) << "round " << round << " x=" << x << " text=\"" << text
+                                << "\"\n"
+                                << start.debug_string();
   }
 }
 
@@ -105,12 +110,15 @@ TEST(LineAsciiRunTest, PlainLinesWithRecordsMatchWritingEachByte) {
     Line bulk = start.clone();
     bulk.write_ascii_run(x, text, attrs, 9);
     Line by_cell = start.clone();
+    Line by_char = start.clone();
     for (std::size_t i = 0; i < text.size(); ++i) {
       by_cell.write_grapheme(x + i, std::string_view(text).substr(i, 1), 1, attrs, 9);
+      by_char.write_ascii_char(x + i, text[i], attrs, 9);
     }
     ASSERT_EQ(bulk, by_cell) << "round " << round << " x=" << x << " text=\"" << text << "\"\n"
                              << start.debug_string();
     ASSERT_EQ(bulk.debug_string(), by_cell.debug_string()) << "round " << round;
+    ASSERT_EQ(by_char.debug_string(), by_cell.debug_string()) << "round " << round;
   }
 }
 
@@ -172,11 +180,37 @@ TEST(ClusteredLineAsciiRunTest, SplitsRunsAtTheClusterWidthBound) {
       bulk.push_grapheme("x", 1, cell::CellAttributes::blank());
       by_cell.push_grapheme("x", 1, cell::CellAttributes::blank());
     }
+    ClusteredLine by_char = bulk;
     const std::string run(70000, 'y');
     bulk.push_ascii_run(run, attrs);
     for (char c : run) by_cell.push_grapheme(std::string_view(&c, 1), 1, attrs);
+    for (char c : run) by_char.push_ascii_char(c, attrs);
     EXPECT_EQ(bulk, by_cell);
+    EXPECT_EQ(by_char, by_cell);
     EXPECT_EQ(bulk.len(), 65530u + 70000u);
+  }
+}
+
+TEST(ClusteredLineAsciiRunTest, OneByteAtATimeMatchesGraphemes) {
+  // A new pen for most bytes, as coloured output sends them, true colours
+  // and links included; the text outgrows its first room.
+  std::mt19937 rng(99);
+  for (int round = 0; round < 200; ++round) {
+    ClusteredLine by_char = ClusteredLine::with_text_capacity(rng() % 4);
+    ClusteredLine by_cell = by_char;
+    if (rng() % 3 == 0) {
+      by_char.push_grapheme("中", 2, testing::fg(1));
+      by_cell.push_grapheme("中", 2, testing::fg(1));
+    }
+    cell::CellAttributes attrs;
+    const std::size_t bytes = rng() % 120;
+    for (std::size_t i = 0; i < bytes; ++i) {
+      if (rng() % 4 != 0) attrs = rich_attrs(rng);
+      const char c = static_cast<char>(0x20 + rng() % 0x5f);
+      by_char.push_ascii_char(c, attrs);
+      by_cell.push_grapheme(std::string_view(&c, 1), 1, attrs);
+    }
+    ASSERT_EQ(by_char, by_cell) << "round " << round;
   }
 }
 

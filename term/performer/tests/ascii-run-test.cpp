@@ -1,6 +1,7 @@
-// Printable ASCII is written a run at a time, straight into the line; with
-// trace logging on, every byte takes the general path of one cluster at a
-// time. Both must leave exactly the same screen, scrollback included.
+// Printable ASCII is written a run at a time (a lone byte in one step),
+// straight into the line; with trace logging on, every byte takes the
+// general path of one cluster at a time. Both must leave exactly the same
+// screen, scrollback included.
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,23 @@ std::string random_step(std::mt19937& rng, std::size_t cols) {
       "\x1b[?69l", "\x1b[m", "\x1b[0m", "\x1b[1;4;7m", "\x1b[58;2;9;8;7m", "\x1b(0", "\x1b(B",
       "\x1b]8;;https://example.com/\x1b\\", "\x1b]8;;\x1b\\", "\x1b[2;5r", "\x1b[r", "\x1b[K",
       "\x1b[2@", "\x1b[3P", "\x1b[1K", "\x1b[2J", "\xe4\xb8\xad\xe6\x96\x87", "\x1b[5X"};
-  switch (rng() % 5) {
+  switch (rng() % 6) {
     case 0: return steps[rng() % steps.size()];
     case 1: return fmt::format("\x1b[{};{}H", 1 + rng() % 7, 1 + rng() % (cols + 2));
     case 2:
       return fmt::format("\x1b[38;2;{};{};{}m\x1b[48;2;{};{};{}m", rng() % 4, rng() % 4,
                          rng() % 4, rng() % 4, rng() % 4, rng() % 4);
     case 3: return fmt::format("\x1b[38;5;{}m\x1b[48;5;{}m", rng() % 8, rng() % 8);
+    case 5: {
+      // Cells of their own colours, one byte each, as coloured output sends.
+      std::string cells;
+      for (std::size_t n = 1 + rng() % (cols + 2); n > 0; --n) {
+        cells += fmt::format("\x1b[38;2;{};{};{}m\x1b[48;5;{}m", rng() % 3, rng() % 3, rng() % 3,
+                             rng() % 3);
+        cells += static_cast<char>(0x20 + rng() % 0x5f);
+      }
+      return cells;
+    }
     default: {
       // Mostly short runs, as between colour changes, some a line long.
       std::string ascii(rng() % 4 == 0 ? 1 + rng() % (2 * cols) : 1 + rng() % 6, ' ');
