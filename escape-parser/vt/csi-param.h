@@ -18,21 +18,23 @@ class CsiParam {
   enum class Kind : std::uint8_t { Integer, P };
 
   // Integer(0); lets lists of entries live in fixed arrays.
-  constexpr CsiParam() : CsiParam(Kind::Integer, 0) {}
+  constexpr CsiParam() : value_(0) {}
 
-  static constexpr CsiParam Integer(std::int64_t value) { return CsiParam(Kind::Integer, value); }
-  static constexpr CsiParam P(std::uint8_t byte) { return CsiParam(Kind::P, byte); }
+  // The value is never negative: numbers are read from decimal digits and
+  // saturate at the largest value.
+  static constexpr CsiParam Integer(std::int64_t value) { return CsiParam(value); }
+  static constexpr CsiParam P(std::uint8_t byte) { return CsiParam(~std::int64_t{byte}); }
 
-  constexpr Kind kind() const { return kind_; }
-  constexpr bool is_integer() const { return kind_ == Kind::Integer; }
-  constexpr bool is_p() const { return kind_ == Kind::P; }
+  constexpr Kind kind() const { return is_p() ? Kind::P : Kind::Integer; }
+  constexpr bool is_integer() const { return value_ >= 0; }
+  constexpr bool is_p() const { return value_ < 0; }
   constexpr std::optional<std::int64_t> as_integer() const {
     return is_integer() ? std::optional(value_) : std::nullopt;
   }
   constexpr std::optional<std::uint8_t> as_p() const {
-    return is_p() ? std::optional(static_cast<std::uint8_t>(value_)) : std::nullopt;
+    return is_p() ? std::optional(static_cast<std::uint8_t>(~value_)) : std::nullopt;
   }
-  constexpr bool is_byte(std::uint8_t byte) const { return is_p() && value_ == byte; }
+  constexpr bool is_byte(std::uint8_t byte) const { return value_ == ~std::int64_t{byte}; }
 
   // The number in decimal, or the byte as a character.
   std::string to_string() const;
@@ -42,11 +44,14 @@ class CsiParam {
   friend constexpr bool operator==(const CsiParam&, const CsiParam&) = default;
 
  private:
-  constexpr CsiParam(Kind kind, std::int64_t value) : kind_(kind), value_(value) {}
+  constexpr explicit CsiParam(std::int64_t value) : value_(value) {}
 
-  Kind kind_;
+  // A number as it is, a byte as its complement: one word per entry keeps
+  // collecting a list to one store each.
   std::int64_t value_;
 };
+
+static_assert(sizeof(CsiParam) == sizeof(std::int64_t));
 
 }  // namespace escape_parser
 

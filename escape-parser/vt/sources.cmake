@@ -6,6 +6,7 @@ list(APPEND ESCAPE_PARSER_SOURCES
   vt/vt-table.cpp)
 list(APPEND ESCAPE_PARSER_DEPS utf8)
 list(APPEND ESCAPE_PARSER_TEST_SOURCES
+  vt/tests/csi-param-test.cpp
   vt/tests/recording-actor.cpp
   vt/tests/utf8-test.cpp
   vt/tests/vt-table-test.cpp

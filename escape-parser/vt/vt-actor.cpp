@@ -12,4 +12,8 @@ void VTActor::dcs_put_run(std::string_view bytes) {
   for (char byte : bytes) dcs_put(static_cast<std::uint8_t>(byte));
 }
 
+void VTActor::csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) {
+  csi_dispatch(params, false, final_byte);
+}
+
 }  // namespace escape_parser

@@ -52,9 +52,9 @@ class VTActor {
   // The same as `csi_dispatch(params, false, final_byte)`, for a list the
   // machine saw hold nothing but numbers and ';': a decoder may then skip its
   // checks for markers, colons and intermediates.
-  virtual void csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) {
-    csi_dispatch(params, false, final_byte);
-  }
+  // Out of line, so that a call through the table is not preceded by a
+  // guess that it lands in this default.
+  virtual void csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte);
 
   // The OSC text split at ";": 0 to 64 parameters, each valid UTF-8.
   virtual void osc_dispatch(std::span<const std::string_view> params) = 0;

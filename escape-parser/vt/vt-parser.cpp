@@ -56,35 +56,94 @@ constexpr std::ptrdiff_t kExactDigits = 18;
   return value;
 }
 
-// Bytes after a number's first digit that `read_number` reads unchecked.
-constexpr std::ptrdiff_t kUncheckedDigits = 3;
+// Bytes that `read_digits` reads from a parameter's start.
+constexpr std::ptrdiff_t kDigitWord = 4;
 
-// Reads the number whose first digit is at `first`, which is below `limit`,
-// stopping at `limit`; puts it in `value` and returns where it ends.
-[[gnu::always_inline]] inline const std::uint8_t* read_number(const std::uint8_t* first,
-                                                              const std::uint8_t* limit,
-                                                              std::int64_t& value) {
-  std::uint64_t n = digit_of(*first);
-  std::uint32_t digit;
-  // Most numbers have one to three digits. With three more bytes before the
-  // limit these are read without bound checks, and they cannot overflow.
-  if (limit - first > kUncheckedDigits) [[likely]] {
-#pragma GCC unroll 3
-    for (std::ptrdiff_t i = 1; i <= kUncheckedDigits; ++i) {
-      if ((digit = digit_of(first[i])) > 9) {
-        value = static_cast<std::int64_t>(n);
-        return first + i;
-      }
-      n = n * 10 + digit;
-    }
-  }
-  // Longer ones, and those near the limit, are read again from the start.
+// Bytes from the first parameter byte on that `collect_params` may read: the
+// short bound, the digits read past it, and the byte after them.
+constexpr std::ptrdiff_t kCollectWindow = kShortParamBytes + kDigitWord;
+
+// Bytes from the ESC on that `one_whole_csi` may read: ESC, "[", a marker and
+// the parameters.
+constexpr std::ptrdiff_t kWholeCsiWindow = 3 + kCollectWindow;
+
+// A number read from its digits, and the byte after them.
+struct ReadNumber {
+  const std::uint8_t* end;
+  std::int64_t value;
+};
+
+// The number whose first digit is at `first`, read with a bound; kept out of
+// line, as few numbers have more digits than `read_digits` takes at once.
+[[gnu::noinline]] ReadNumber read_long_number(const std::uint8_t* first,
+                                              const std::uint8_t* limit) {
   const std::uint8_t* q = first;
-  n = digit_of(*q);
+  std::uint64_t n = digit_of(*q);
+  std::uint32_t digit;
   while (++q < limit && (digit = digit_of(*q)) <= 9) n = n * 10 + digit;
   // Past kExactDigits a number may have wrapped: it is read with saturation.
-  value = q - first > kExactDigits ? saturated_number(first, q) : static_cast<std::int64_t>(n);
-  return q;
+  return {q, q - first > kExactDigits ? saturated_number(first, q) : static_cast<std::int64_t>(n)};
+}
+
+// The four bytes at p, the first in the lowest place.
+std::uint32_t load_low_first(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Reads the decimal digits from `first` on, none or more, as a number. Up to
+// three digits take no branch on their count, so that numbers of mixed
+// lengths cost alike; longer ones stop at `limit`, which is above `first`.
+// The kDigitWord bytes at `first` must be readable.
+[[gnu::always_inline]] inline ReadNumber read_digits(const std::uint8_t* first,
+                                                     const std::uint8_t* limit) {
+  // Digit bytes become 0 to 9; the high bit marks the others, the lowest
+  // mark exactly (a carry may mark bytes above it).
+  const std::uint32_t digits = load_low_first(first) ^ 0x30303030u;
+  const std::uint32_t others = ((digits + 0x76767676u) | digits) & 0x80808080u;
+  if (others == 0) [[unlikely]] return read_long_number(first, limit);
+  // 8 * count + 7 for `count` digits.
+  const auto mark = static_cast<unsigned>(std::countr_zero(others));
+  // The digits moved up behind zeros, the last one in the top byte; then
+  // neighbours combined into pairs (in bytes 0 and 2), and the pairs into
+  // the number (in bits 16 up, the products above bit 31 falling off).
+  auto v = static_cast<std::uint32_t>(std::uint64_t{digits} << (39 - mark));
+  v = v * 10 + (v >> 8);
+  v = ((v & 0x00FF00FFu) * (1 + (100u << 16))) >> 16;
+  return {first + mark / 8, v};
+}
+
+// Where a run of parameter bytes that `collect_params` took ends.
+struct CollectedParams {
+  const std::uint8_t* final_byte;  // null when no final byte follows the run
+  CsiParam* list_end;
+  bool plain;  // only numbers and ';'
+};
+
+// What `param` does byte by byte for the parameter bytes from `q` on, up to
+// the final byte, without its bound checks: lists of up to kShortParamBytes
+// bytes cannot fill the list. A number goes to the list as soon as it ends,
+// which is where `finish_param` would put the last one. The kCollectWindow
+// bytes from `q` on must be readable; anything longer is left to the caller.
+[[gnu::always_inline]] inline CollectedParams collect_params(const std::uint8_t* q, CsiParam* out,
+                                                             bool plain) {
+  const std::uint8_t* const limit = q + kShortParamBytes;
+  for (;;) {
+    const ReadNumber number = read_digits(q, limit);
+    // Written in any case, kept only after digits: an empty parameter adds
+    // nothing.
+    *out = CsiParam::Integer(number.value);
+    out += number.end != q;
+    q = number.end;
+    if (*q != ';') {
+      if (*q != ':') break;
+      plain = false;
+    }
+    *out++ = CsiParam::P(*q);
+    if (++q >= limit) break;
+  }
+  const bool final = *q >= 0x40 && *q <= 0x7E;
+  return {final ? q : nullptr, out, plain};
 }
 
 // The high bit of each of the eight bytes that is not 0x20 to 0x7F. A
@@ -151,6 +210,9 @@ inline std::size_t text_sequence_length(const std::uint8_t* p, const std::uint8_
 }  // namespace
 
 static_assert(2 * kShortParamBytes + VtParser::kMaxIntermediates < VtParser::kMaxParams);
+// A marker and at most one entry per byte `collect_params` reads, and the
+// one it writes past the list.
+static_assert(2 + kCollectWindow <= static_cast<std::ptrdiff_t>(VtParser::kMaxParams));
 
 void VtParser::parse(std::string_view bytes, VTActor& actor) {
   parse(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), actor);
@@ -514,16 +576,17 @@ const std::uint8_t* VtParser::ground_run(const std::uint8_t* p, const std::uint8
   return p;
 }
 
-const std::uint8_t* VtParser::one_whole_csi(const std::uint8_t* p, const std::uint8_t* end,
-                                            VTActor& actor) {
+const std::uint8_t* VtParser::one_whole_csi(const std::uint8_t* p, VTActor& actor) {
   // ESC [, an optional private marker, a short run of parameter bytes and a
   // final byte, all in this call, in one pass. Anything else (intermediates,
   // controls inside, a colon first, a long or split sequence) is left to the
   // byte-wise machine, which clears the collection as it enters the escape
   // state. Only the list and its length are filled in here: the dispatch
   // reads nothing else, and string storage is given back as each string
-  // ends, so there is nothing else to clear.
-  if (end - p < 3 || p[1] != '[') return p;
+  // ends, so there is nothing else to clear. The state stays Ground, the one
+  // `whole_csi` starts in; the state a UTF-8 sequence returns to is set anew
+  // whenever one starts, so none is noted here.
+  if (p[1] != '[') return p;
   const std::uint8_t* q = p + 2;
   CsiParam* out = params_.data();
   const bool marker = *q >= 0x3C && *q <= 0x3F;
@@ -532,43 +595,36 @@ const std::uint8_t* VtParser::one_whole_csi(const std::uint8_t* p, const std::ui
   } else if (*q == ':') {
     return p;
   }
-  const std::uint8_t* const limit = end - q > kShortParamBytes ? q + kShortParamBytes : end;
-  // What `param` does byte by byte, without its bound checks: these bytes
-  // cannot fill the list. A number goes to the list as soon as it ends,
-  // which is where `finish_param` would put the last one.
-  bool colon = false;
-  while (q < limit) {
-    if (digit_of(*q) <= 9) {
-      std::int64_t value;
-      q = read_number(q, limit, value);
-      *out++ = CsiParam::Integer(value);
-      if (q == limit) break;
-    }
-    if (*q != ';') {
-      if (*q != ':') break;
-      colon = true;
-    }
-    *out++ = CsiParam::P(*q++);
-  }
-  if (q == end || *q < 0x40 || *q > 0x7E) return p;
-  num_params_ = static_cast<std::size_t>(out - params_.data());
-  // The state a UTF-8 sequence returns to is set anew whenever one starts,
-  // so none is noted here.
+  const CollectedParams run = collect_params(q, out, !marker);
+  if (run.final_byte == nullptr) return p;
+  num_params_ = static_cast<std::size_t>(run.list_end - params_.data());
   const std::span<const CsiParam> list(params_.data(), num_params_);
-  if (marker || colon) {
-    actor.csi_dispatch(list, false, *q);
+  if (run.plain) {
+    actor.csi_dispatch_plain(list, *run.final_byte);
   } else {
-    actor.csi_dispatch_plain(list, *q);
+    actor.csi_dispatch(list, false, *run.final_byte);
   }
-  state_ = VtState::Ground;
-  return q + 1;
+  return run.final_byte + 1;
+}
+
+const std::uint8_t* VtParser::one_whole_csi_near_end(const std::uint8_t* p,
+                                                     const std::uint8_t* end, VTActor& actor) {
+  // The bytes left, read from a copy padded with zeros: a zero is neither a
+  // parameter nor a final byte, so a sequence cut by the end is left alone.
+  std::array<std::uint8_t, kWholeCsiWindow> window{};
+  std::memcpy(window.data(), p, static_cast<std::size_t>(end - p));
+  return p + (one_whole_csi(window.data(), actor) - window.data());
 }
 
 const std::uint8_t* VtParser::whole_csi(const std::uint8_t* p, const std::uint8_t* end,
                                         VTActor& actor) {
   // Sequences often follow each other directly (a position, then colours):
   // they are taken in one call, without a step of `parse` between them.
-  for (const std::uint8_t* next; (next = one_whole_csi(p, end, actor)) != p;) {
+  for (;;) {
+    const std::uint8_t* const next = end - p >= kWholeCsiWindow
+                                         ? one_whole_csi(p, actor)
+                                         : one_whole_csi_near_end(p, end, actor);
+    if (next == p) break;
     p = next;
     if (p == end || *p != 0x1B) break;
   }

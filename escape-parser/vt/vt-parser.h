@@ -89,10 +89,13 @@ class VtParser {
   // state handles alike and returns the first byte it did not take.
   const std::uint8_t* ground_run(const std::uint8_t* p, const std::uint8_t* end, VTActor& actor);
   const std::uint8_t* whole_csi(const std::uint8_t* p, const std::uint8_t* end, VTActor& actor);
-  // One sequence of `whole_csi`; defined and used in vt-parser.cpp only.
+  // One sequence of `whole_csi`, which may read a fixed number of bytes from
+  // p on; defined and used in vt-parser.cpp only.
   [[gnu::always_inline]] inline const std::uint8_t* one_whole_csi(const std::uint8_t* p,
-                                                                  const std::uint8_t* end,
                                                                   VTActor& actor);
+  // The same for a sequence near the end of the input.
+  const std::uint8_t* one_whole_csi_near_end(const std::uint8_t* p, const std::uint8_t* end,
+                                             VTActor& actor);
   const std::uint8_t* csi_param_run(const std::uint8_t* p, const std::uint8_t* end);
   const std::uint8_t* osc_run(const std::uint8_t* p, const std::uint8_t* end);
   const std::uint8_t* apc_run(const std::uint8_t* p, const std::uint8_t* end);

@@ -226,6 +226,39 @@ TEST(VtParserChunking, NumbersOfEveryLengthAroundTheShortBoundReadAlike) {
   }
 }
 
+TEST(VtParserChunking, ShortListsReadAlikeWhateverFollowsThem) {
+  // A sequence with many bytes after it is read in place, one near the end
+  // of the input from a padded copy: each list is tried with every number of
+  // bytes after it up to well past the look-ahead, and cut at the end.
+  // Numbers of one to six digits cross the point where digits stop being
+  // read at once, lists run up to and past the short bound.
+  std::mt19937 rng(31);
+  const std::string separators = ";;;;::";
+  const std::string finals = "mHhJ@~";
+  for (int round = 0; round < 200; ++round) {
+    std::string list;
+    if (rng() % 4 == 0) list += "<=>?"[rng() % 4];
+    const std::size_t length = rng() % 3 == 0 ? 55 + rng() % 20 : rng() % 24;
+    while (list.size() < length) {
+      const std::size_t digits = rng() % 5 == 0 ? 0 : 1 + rng() % (rng() % 4 == 0 ? 6 : 3);
+      for (std::size_t i = 0; i < digits; ++i) list += static_cast<char>('0' + rng() % 10);
+      list += separators[rng() % separators.size()];
+    }
+    if (!list.empty() && rng() % 2 == 0) list.pop_back();
+    const std::string sequence = "\x1b[" + list + finals[rng() % finals.size()];
+    for (std::size_t after = 0; after <= 75; ++after) {
+      const std::string bytes = sequence + std::string(after, after % 2 == 0 ? 'x' : '5');
+      ASSERT_EQ(testing::parse_all(bytes), parse_byte_by_byte(bytes))
+          << testing::escape_bytes(bytes);
+    }
+    for (std::size_t cut = 1; cut < sequence.size(); ++cut) {
+      const std::string bytes = sequence.substr(0, cut);
+      ASSERT_EQ(testing::parse_all(bytes), parse_byte_by_byte(bytes))
+          << testing::escape_bytes(bytes);
+    }
+  }
+}
+
 // Runs the bytes through parse_to_dcs_hook call after call; every call but
 // the last must end right after a DCS header, and the callbacks must be
 // those of the byte-wise machine.
