@@ -164,6 +164,12 @@ std::optional<CSI> as_csi(std::optional<F>&& value) {
 
 }  // namespace
 
+std::optional<Cursor::Position> decode_cursor_position(Params p) {
+  auto lc = line_and_column(p);
+  if (!lc) return std::nullopt;
+  return Cursor::Position{lc->line, lc->col};
+}
+
 std::optional<Cursor> decode_cursor(Params p, char control) {
   switch (control) {
     case 'A':
@@ -181,7 +187,8 @@ std::optional<Cursor> decode_cursor(Params p, char control) {
     case 'G':
       return positioned<Cursor, Cursor::CharacterAbsolute>(p);
     case 'H':
-      return line_col<Cursor, Cursor::Position>(p);
+      if (auto position = decode_cursor_position(p)) return Cursor(*position);
+      return std::nullopt;
     case 'I':
       return counted<Cursor, Cursor::ForwardTabulation>(p);
     case 'R':
@@ -201,7 +208,10 @@ std::optional<Cursor> decode_cursor(Params p, char control) {
     case 'e':
       return counted<Cursor, Cursor::LinePositionForward>(p);
     case 'f':
-      return line_col<Cursor, Cursor::CharacterAndLinePosition>(p);
+      if (auto position = decode_cursor_position(p)) {
+        return Cursor(Cursor::CharacterAndLinePosition{position->line, position->col});
+      }
+      return std::nullopt;
     case 'g':
       return selected<Cursor, Cursor::TabulationClear, TabulationClear>(p, 5);
     case 'j':

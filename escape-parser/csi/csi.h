@@ -151,6 +151,10 @@ class CsiParser {
 // the caller first; a list of numbers and ';' alone never has one.
 std::optional<Cursor> decode_cursor(std::span<const CsiParam> params, char control);
 std::optional<Edit> decode_edit(std::span<const CsiParam> params, char control);
+// The line and column decode_cursor reads for the position functions (final
+// H or f): the one rule for both, so that a caller may place the cursor
+// without the Cursor value around them.
+std::optional<Cursor::Position> decode_cursor_position(std::span<const CsiParam> params);
 
 namespace detail {
 

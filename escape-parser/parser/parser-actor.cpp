@@ -80,11 +80,10 @@ void ParserActor::deliver_plain_sgr(std::span<const CsiParam> params) {
 }
 
 // Here rather than beside the streaming actor, which would otherwise guess
-// this default and test for it on every plain SGR list it passes on.
-void ActionStream::plain_sgr(std::span<const CsiParam> params) {
-  csi::decode_plain_sgr_sequence(
-      params, [this](const csi::Sgr& value) { sgr(value); },
-      [this](csi::CSI&& rest) { csi(std::move(rest)); });
+// this default and test for it on every plain list it passes on.
+void ActionStream::plain_csi(std::span<const CsiParam> params, std::uint8_t final_byte,
+                             PlainCsiDecoder& general) {
+  general.decode_plain_csi(params, final_byte);
 }
 
 void ParserActor::osc_dispatch(std::span<const std::string_view> params) {

@@ -39,7 +39,8 @@ class ParserActor : public VTActor {
                     std::uint8_t final_byte) final;
   void csi_dispatch(std::span<const CsiParam> params, bool parameters_truncated,
                     std::uint8_t final_byte) final;
-  void csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) final;
+  // Open to a derived class that takes some plain lists itself first.
+  void csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) override;
   void osc_dispatch(std::span<const std::string_view> params) final;
   void apc_dispatch(std::string data) final;
 
@@ -49,8 +50,6 @@ class ParserActor : public VTActor {
   // around them; by default they are wrapped and delivered.
   virtual void deliver_csi(csi::CSI&& value) { deliver(Action(std::move(value))); }
   virtual void deliver_sgr(const csi::Sgr& value) { deliver_csi(csi::CSI(value)); }
-  // A whole SGR list of numbers and ';' only; by default decoded here.
-  virtual void deliver_plain_sgr(std::span<const CsiParam> params);
   virtual void deliver_cursor(const csi::Cursor& value) { deliver_csi(csi::CSI(value)); }
   virtual void deliver_edit(const csi::Edit& value) { deliver_csi(csi::CSI(value)); }
   // The same for a control code, as frequent as the lines of text.
@@ -60,6 +59,8 @@ class ParserActor : public VTActor {
   // The data byte rules of a DCS whose header was passed on or that feeds the
   // control-mode reader.
   void put_control_mode_byte(std::uint8_t byte);
+  // A whole SGR list of numbers and ';' only, decoded value by value.
+  void deliver_plain_sgr(std::span<const CsiParam> params);
 
   ParseState& state_;
 };

@@ -42,7 +42,7 @@ class CollectingParserActor final : public ParserActor {
 };
 
 // Hands text runs and actions straight to an ActionStream.
-class StreamingParserActor final : public ParserActor {
+class StreamingParserActor final : public ParserActor, private PlainCsiDecoder {
  public:
   StreamingParserActor(ParseState& state, ActionStream& stream)
       : ParserActor(state), stream_(stream) {}
@@ -55,17 +55,25 @@ class StreamingParserActor final : public ParserActor {
     stream_.text(std::string_view(encoded, utf8::encode(c, encoded)));
   }
   void print_run(std::string_view text) override { stream_.text(text); }
+  // The stream sees a plain list first, so that what it applies directly
+  // takes one call from the byte parser.
+  void csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) override {
+    stream_.plain_csi(params, final_byte, *this);
+  }
 
  protected:
   void deliver(Action&& action) override { stream_.action(std::move(action)); }
   void deliver_csi(csi::CSI&& value) override { stream_.csi(std::move(value)); }
   void deliver_sgr(const csi::Sgr& value) override { stream_.sgr(value); }
-  void deliver_plain_sgr(std::span<const CsiParam> params) override { stream_.plain_sgr(params); }
   void deliver_cursor(const csi::Cursor& value) override { stream_.cursor(value); }
   void deliver_edit(const csi::Edit& value) override { stream_.edit(value); }
   void deliver_control(ControlCode code) override { stream_.control(code); }
 
  private:
+  void decode_plain_csi(std::span<const CsiParam> params, std::uint8_t final_byte) override {
+    ParserActor::csi_dispatch_plain(params, final_byte);
+  }
+
   ActionStream& stream_;
 };
 

@@ -33,6 +33,16 @@
 
 namespace escape_parser {
 
+// Decodes a plain CSI list (see ActionStream::plain_csi) into the stream's
+// calls, as the parser does with every list the stream leaves to it.
+class PlainCsiDecoder {
+ public:
+  virtual void decode_plain_csi(std::span<const CsiParam> params, std::uint8_t final_byte) = 0;
+
+ protected:
+  ~PlainCsiDecoder() = default;
+};
+
 // Takes actions the moment they are recognised, with printed text in runs,
 // for callers that apply them at once rather than collecting them.
 class ActionStream {
@@ -45,10 +55,13 @@ class ActionStream {
   // override these to take them without an Action around them.
   virtual void csi(csi::CSI&& value) { action(Action(std::move(value))); }
   virtual void sgr(const csi::Sgr& value) { csi(csi::CSI(value)); }
-  // A whole SGR sequence whose list holds numbers and ';' only, undecoded;
-  // by default decoded into the calls above. A stream that can apply such
-  // lists directly overrides this.
-  virtual void plain_sgr(std::span<const CsiParam> params);
+  // A whole CSI sequence whose list holds numbers and ';' only, undecoded.
+  // A stream that can apply some such sequences directly (SGR lists, cursor
+  // positions) takes those and hands the rest to `general`, which decodes
+  // them into the calls here; by default all go there. Handing on rather
+  // than answering keeps the common case one call deep.
+  virtual void plain_csi(std::span<const CsiParam> params, std::uint8_t final_byte,
+                         PlainCsiDecoder& general);
   virtual void cursor(const csi::Cursor& value) { csi(csi::CSI(value)); }
   virtual void edit(const csi::Edit& value) { csi(csi::CSI(value)); }
   // A C0 or C1 control; override to take it without an Action around it.

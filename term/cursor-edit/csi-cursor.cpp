@@ -139,18 +139,12 @@ void set_left_and_right_margins(TerminalState& t, escape_parser::csi::OneBased l
   t.set_cursor_pos(CursorMove::absolute(0), CursorMove::absolute(0));
 }
 
-// Line and column from a position sequence, both one-based.
-void place_at(TerminalState& t, escape_parser::csi::OneBased line,
-              escape_parser::csi::OneBased col) {
-  t.set_cursor_pos(CursorMove::absolute(zero_based(col)), CursorMove::absolute(zero_based(line)));
-}
-
 }  // namespace
 
 void TerminalState::perform_csi_cursor(const escape_parser::csi::Cursor& function) {
   // The most frequent function, taken before the dispatch on all of them.
   if (const auto* position = function.get<Cursor::Position>()) {
-    place_at(*this, position->line, position->col);
+    set_cursor_position(position->line, position->col);
     return;
   }
   const Motion motion{*this};
@@ -173,7 +167,7 @@ void TerminalState::perform_csi_cursor(const escape_parser::csi::Cursor& functio
           set_cursor_pos(CursorMove::absolute(zero_based(f.value)), CursorMove::relative(0));
         } else if constexpr (std::is_same_v<T, Cursor::Position> ||
                              std::is_same_v<T, Cursor::CharacterAndLinePosition>) {
-          place_at(*this, f.line, f.col);
+          set_cursor_position(f.line, f.col);
         } else if constexpr (std::is_same_v<T, Cursor::ForwardTabulation>) {
           forward_tabulation(*this, f.value);
         } else if constexpr (std::is_same_v<T, Cursor::BackwardTabulation>) {

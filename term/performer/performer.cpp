@@ -134,14 +134,38 @@ void Performer::perform_sgr(const escape_parser::csi::Sgr& sgr) {
   state_.apply_sgr(sgr);
 }
 
-void Performer::perform_plain_sgr(std::span<const escape_parser::CsiParam> params) {
-  if (logging_actions()) return perform_plain_sgr_values(params);
+void Performer::perform_plain_csi(std::span<const escape_parser::CsiParam> params,
+                                  std::uint8_t final_byte,
+                                  escape_parser::PlainCsiDecoder& general) {
+  if (final_byte == 'm') return perform_plain_sgr(params, general);
+  if (final_byte == 'H' || final_byte == 'f') {
+    return perform_plain_position(params, final_byte, general);
+  }
+  general.decode_plain_csi(params, final_byte);
+}
+
+void Performer::perform_plain_sgr(std::span<const escape_parser::CsiParam> params,
+                                  escape_parser::PlainCsiDecoder& general) {
+  // With debug records on, each value goes the Action route, which logs it.
+  if (logging_actions()) return general.decode_plain_csi(params, 'm');
   // Text before the sequence is printed once; the values that follow would
   // each find nothing pending.
   end_text_before_sequence();
   if (const escape_parser::CsiParam* rest = direct_sgr::apply(params, state_.pen)) {
     perform_plain_sgr_values({rest, params.data() + params.size()});
   }
+}
+
+void Performer::perform_plain_position(std::span<const escape_parser::CsiParam> params,
+                                       std::uint8_t final_byte,
+                                       escape_parser::PlainCsiDecoder& general) {
+  // Both finals place the cursor alike. A list they refuse, and every one
+  // while debug records are on, goes the general way.
+  const auto position =
+      logging_actions() ? std::nullopt : escape_parser::csi::decode_cursor_position(params);
+  if (!position) return general.decode_plain_csi(params, final_byte);
+  end_text_before_sequence();
+  state_.set_cursor_position(position->line, position->col);
 }
 
 void Performer::perform_plain_sgr_values(std::span<const escape_parser::CsiParam> params) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "escape-parser/parser/action.h"
+#include "escape-parser/parser/parser.h"
 #include "term/terminal/terminal-state.h"
 
 namespace term {
@@ -26,9 +27,12 @@ class Performer {
   // The same as performing the CSI action with this value.
   void perform_csi_value(const escape_parser::csi::CSI& csi);
   void perform_sgr(const escape_parser::csi::Sgr& sgr);
-  // The same as performing each value of this plain SGR list (numbers and
-  // ';' only) in turn.
-  void perform_plain_sgr(std::span<const escape_parser::CsiParam> params);
+  // A whole CSI sequence of numbers and ';' only, before the parser decodes
+  // it: the same as performing its values in turn. Applies SGR lists and
+  // the cursor position functions, the bulk of colourful output, directly
+  // and hands the rest to `general`.
+  void perform_plain_csi(std::span<const escape_parser::CsiParam> params, std::uint8_t final_byte,
+                         escape_parser::PlainCsiDecoder& general);
   // The same as performing the CSI action with this cursor or editing value.
   void perform_cursor(const escape_parser::csi::Cursor& cursor);
   void perform_edit(const escape_parser::csi::Edit& edit);
@@ -44,6 +48,13 @@ class Performer {
 
  private:
   void apply_csi(const escape_parser::csi::CSI& csi);
+  // perform_plain_csi's direct routes, each handing on what it does not
+  // take: apart, so that the dispatch needs no frame of its own.
+  [[gnu::noinline]] void perform_plain_sgr(std::span<const escape_parser::CsiParam> params,
+                                           escape_parser::PlainCsiDecoder& general);
+  [[gnu::noinline]] void perform_plain_position(std::span<const escape_parser::CsiParam> params,
+                                                std::uint8_t final_byte,
+                                                escape_parser::PlainCsiDecoder& general);
   // perform_plain_sgr's general route: each value decoded and performed.
   void perform_plain_sgr_values(std::span<const escape_parser::CsiParam> params);
   // Ends a pending tmux title and prints pending text, as a sequence does

@@ -177,60 +177,99 @@ Op learn_number(std::int64_t n) {
   return table;
 }
 
+// One value at `p`, before `end`: applied, and where the next one begins
+// (past the ';' after it) returned; nullptr when the value is left to the
+// general route. Inline, so that a caller that knows the length of the list
+// gets the checks that length leaves.
+[[gnu::always_inline]] inline const CsiParam* step(const Table& table, const CsiParam* p,
+                                                   const CsiParam* end, CellAttributes& pen) {
+  // An empty value (';' first) and large numbers are rare: general route.
+  if (!p->is_integer()) return nullptr;
+  const auto number = static_cast<std::uint64_t>(*p->as_integer());
+  if (number >= kNumbers) return nullptr;
+  const Op& op = table.ops[number];
+  std::size_t used = 1;
+  switch (op.kind) {
+    case Op::Kind::General:
+      return nullptr;
+    case Op::Kind::Bits:
+      pen.set_attribute_bits(op.mask, op.bits);
+      break;
+    case Op::Kind::Foreground:
+    case Op::Kind::Background:
+      set_color(pen, op.kind == Op::Kind::Foreground, op.color);
+      break;
+    case Op::Kind::Reset:
+      reset_pen(pen);
+      break;
+    case Op::Kind::ExtendedForeground:
+    case Op::Kind::ExtendedBackground: {
+      escape_parser::csi::CommonColorForm form;
+      if (!escape_parser::csi::read_common_color_form(Params(p, end), form)) return nullptr;
+      const bool foreground = op.kind == Op::Kind::ExtendedForeground;
+      // A palette index, by far the most common, is set with its kind
+      // known, which keeps the setter inline.
+      if (form.type == 5) {
+        const auto index = static_cast<cell::PaletteIndex>(form.values[0]);
+        set_color(pen, foreground, ColorAttribute::palette(index));
+      } else {
+        set_color(pen, foreground, color_of(form));
+      }
+      used = form.items;
+      break;
+    }
+  }
+  // As the general route steps: past the items and the ';' after them.
+  p += used;
+  if (p != end && p->is_byte(';')) ++p;
+  return p;
+}
+
+// The steps from `p` on; where the general route is to go on, or nullptr.
+[[gnu::flatten, gnu::noinline]] const CsiParam* apply_steps(const Table& table,
+                                                             const CsiParam* p,
+                                                             const CsiParam* const end,
+                                                             CellAttributes& pen) {
+  do {
+    const CsiParam* next = step(table, p, end, pen);
+    if (!next) return p;
+    p = next;
+  } while (p != end);
+  return nullptr;
+}
+
+// A list of `n` items that is one value taken whole (one number, 38;5;n or
+// 38;2;r;g;b), else the steps.
+template <std::size_t n>
+[[gnu::always_inline]] inline const CsiParam* apply_sized(const Table& table, const CsiParam* p,
+                                                          CellAttributes& pen) {
+  const CsiParam* next = step(table, p, p + n, pen);
+  if (next == p + n) return nullptr;
+  if (!next) return p;
+  return apply_steps(table, next, p + n, pen);
+}
+
 }  // namespace
 
 // Flattened: the pen's small setters are worth inlining here, once.
 [[gnu::flatten]] const CsiParam* apply(Params params, CellAttributes& pen) {
   static const Table table = learn();
   const CsiParam* p = params.data();
-  const CsiParam* const end = p + params.size();
-  if (p == end) {
-    if (!table.empty_resets) return p;
-    reset_pen(pen);
-    return nullptr;
+  // Most lists are one value: their length alone picks the checks to make.
+  switch (params.size()) {
+    case 0:
+      if (!table.empty_resets) return p;
+      reset_pen(pen);
+      return nullptr;
+    case 1:
+      return apply_sized<1>(table, p, pen);
+    case 5:
+      return apply_sized<5>(table, p, pen);
+    case 9:
+      return apply_sized<9>(table, p, pen);
+    default:
+      return apply_steps(table, p, p + params.size(), pen);
   }
-  do {
-    // An empty value (';' first) and large numbers are rare: general route.
-    if (!p->is_integer()) return p;
-    const auto number = static_cast<std::uint64_t>(*p->as_integer());
-    if (number >= kNumbers) return p;
-    const Op& op = table.ops[number];
-    std::size_t used = 1;
-    switch (op.kind) {
-      case Op::Kind::General:
-        return p;
-      case Op::Kind::Bits:
-        pen.set_attribute_bits(op.mask, op.bits);
-        break;
-      case Op::Kind::Foreground:
-      case Op::Kind::Background:
-        set_color(pen, op.kind == Op::Kind::Foreground, op.color);
-        break;
-      case Op::Kind::Reset:
-        reset_pen(pen);
-        break;
-      case Op::Kind::ExtendedForeground:
-      case Op::Kind::ExtendedBackground: {
-        escape_parser::csi::CommonColorForm form;
-        if (!escape_parser::csi::read_common_color_form(Params(p, end), form)) return p;
-        const bool foreground = op.kind == Op::Kind::ExtendedForeground;
-        // A palette index, by far the most common, is set with its kind
-        // known, which keeps the setter inline.
-        if (form.type == 5) {
-          const auto index = static_cast<cell::PaletteIndex>(form.values[0]);
-          set_color(pen, foreground, ColorAttribute::palette(index));
-        } else {
-          set_color(pen, foreground, color_of(form));
-        }
-        used = form.items;
-        break;
-      }
-    }
-    // As the general route steps: past the items and the ';' after them.
-    p += used;
-    if (p != end && p->is_byte(';')) ++p;
-  } while (p != end);
-  return nullptr;
 }
 
 }  // namespace term::direct_sgr

@@ -7,36 +7,58 @@
 
 namespace term {
 
-void TerminalState::set_cursor_pos(CursorMove x, CursorMove y) {
-  const Screen& active = screen.active();
+namespace {
+
+// set_cursor_pos's rule, inlined into each entry so that one whose kinds are
+// fixed keeps only their branches.
+[[gnu::always_inline]] inline void move_cursor(TerminalState& t, CursorMove x, CursorMove y) {
+  const Screen& active = t.screen.active();
   const auto cols = static_cast<std::int64_t>(active.physical_cols());
   const auto rows = static_cast<std::int64_t>(active.physical_rows());
-  const auto left = static_cast<std::int64_t>(left_and_right_margins.start);
-  const auto right = static_cast<std::int64_t>(left_and_right_margins.end);
+  const auto left = static_cast<std::int64_t>(t.left_and_right_margins.start);
+  const auto right = static_cast<std::int64_t>(t.left_and_right_margins.end);
+  const bool origin = t.dec_origin_mode;
 
   std::int64_t col = 0;
   if (x.kind == CursorMove::Kind::Relative) {
-    col = std::min(static_cast<std::int64_t>(cursor.x) + x.value, (dec_origin_mode ? right : cols) - 1);
+    col = std::min(static_cast<std::int64_t>(t.cursor.x) + x.value, (origin ? right : cols) - 1);
   } else {
-    col = x.value + (dec_origin_mode ? left : 0);
-    col = std::min(col, dec_origin_mode ? right - 1 : cols);
+    col = x.value + (origin ? left : 0);
+    col = std::min(col, origin ? right - 1 : cols);
   }
   col = std::max<std::int64_t>(col, 0);
 
   std::int64_t row = 0;
   if (y.kind == CursorMove::Kind::Relative) {
-    row = cursor.y + y.value;
+    row = t.cursor.y + y.value;
   } else {
-    row = y.value + (dec_origin_mode ? top_and_bottom_margins.start : 0);
+    row = y.value + (origin ? t.top_and_bottom_margins.start : 0);
   }
-  row = std::min(row, (dec_origin_mode ? top_and_bottom_margins.end : rows) - 1);
+  row = std::min(row, (origin ? t.top_and_bottom_margins.end : rows) - 1);
   row = std::max<std::int64_t>(row, 0);
 
-  note_row_change(cursor.y, row);
-  cursor.x = static_cast<std::size_t>(col);
-  cursor.y = row;
-  cursor.seqno = seqno;
-  wrap_next = false;
+  // The row change is noted last, which touches the pen alone, so that
+  // its rare call ends the function.
+  const VisibleRowIndex old_row = t.cursor.y;
+  t.cursor.x = static_cast<std::size_t>(col);
+  t.cursor.y = row;
+  t.cursor.seqno = t.seqno;
+  t.wrap_next = false;
+  t.note_row_change(old_row, row);
+}
+
+// A one-based parameter as a zero-based position.
+std::int64_t zero_based(escape_parser::csi::OneBased value) {
+  return value.value > 0 ? static_cast<std::int64_t>(value.value) - 1 : 0;
+}
+
+}  // namespace
+
+void TerminalState::set_cursor_pos(CursorMove x, CursorMove y) { move_cursor(*this, x, y); }
+
+void TerminalState::set_cursor_position(escape_parser::csi::OneBased line,
+                                        escape_parser::csi::OneBased col) {
+  move_cursor(*this, CursorMove::absolute(zero_based(col)), CursorMove::absolute(zero_based(line)));
 }
 
 bool TerminalState::cursor_within_horizontal_margins() const {

@@ -57,10 +57,6 @@ std::pair<bool, bidi::ParagraphDirectionHint> TerminalState::effective_bidi() co
   return {bidi_enabled.value_or(configured.first), bidi_hint.value_or(configured.second)};
 }
 
-void TerminalState::note_row_change(VisibleRowIndex old_row, VisibleRowIndex new_row) {
-  if (old_row != new_row) clear_semantic_attribute_if_requested();
-}
-
 void TerminalState::clear_semantic_attribute_if_requested() {
   if (!clear_semantic_attribute_on_newline) return;
   clear_semantic_attribute_on_newline = false;

@@ -121,6 +121,8 @@ class TerminalState {
   // Absolute or relative positioning with origin mode and clamping; absolute
   // columns may land one past the last column.
   void set_cursor_pos(CursorMove x, CursorMove y);
+  // The position functions (CUP, HVP): both absolute, one-based.
+  void set_cursor_position(escape_parser::csi::OneBased line, escape_parser::csi::OneBased col);
   // The active screen's region between the margins scrolls by n, with blank
   // cells carrying the pen's SGR attributes.
   void scroll_up(std::size_t n);
@@ -143,8 +145,13 @@ class TerminalState {
   bool cursor_within_horizontal_margins() const;
   // The bidi pair in force: the terminal's overrides, else the configuration's.
   std::pair<bool, bidi::ParagraphDirectionHint> effective_bidi() const;
-  // A row change resets the pen's semantic type when so asked.
-  void note_row_change(VisibleRowIndex old_row, VisibleRowIndex new_row);
+  // A row change resets the pen's semantic type when so asked. Inline: every
+  // cursor motion runs it, and it rarely does anything.
+  void note_row_change(VisibleRowIndex old_row, VisibleRowIndex new_row) {
+    if (old_row != new_row && clear_semantic_attribute_on_newline) {
+      clear_semantic_attribute_if_requested();
+    }
+  }
   // Resets the pen's semantic type to Output when a prompt asked for it.
   void clear_semantic_attribute_if_requested();
   void raise_alert(const Alert& alert);

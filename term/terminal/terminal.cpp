@@ -26,8 +26,9 @@ class PerformingStream final : public escape_parser::ActionStream {
   void action(escape_parser::Action&& action) override { performer_.perform(std::move(action)); }
   void csi(escape_parser::csi::CSI&& value) override { performer_.perform_csi_value(value); }
   void sgr(const escape_parser::csi::Sgr& value) override { performer_.perform_sgr(value); }
-  void plain_sgr(std::span<const escape_parser::CsiParam> params) override {
-    performer_.perform_plain_sgr(params);
+  void plain_csi(std::span<const escape_parser::CsiParam> params, std::uint8_t final_byte,
+                 escape_parser::PlainCsiDecoder& general) override {
+    performer_.perform_plain_csi(params, final_byte, general);
   }
   void cursor(const escape_parser::csi::Cursor& value) override {
     performer_.perform_cursor(value);

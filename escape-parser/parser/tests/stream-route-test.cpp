@@ -2,7 +2,10 @@
 // Action around them sees the same values, in the same order among the other
 // actions, as the general route: every sequence decoded by CsiParser and wrapped.
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,10 +19,11 @@ namespace escape_parser {
 namespace {
 
 // Keeps everything as actions, in order; `direct` takes CSI and SGR values
-// through the unwrapped hooks.
+// through the unwrapped hooks, and `plain` whole plain lists of some finals
+// before the parser decodes them, decoding them as the general decoder does.
 class RecordingStream final : public ActionStream {
  public:
-  explicit RecordingStream(bool direct) : direct_(direct) {}
+  explicit RecordingStream(bool direct, bool plain = false) : direct_(direct), plain_(plain) {}
 
   void text(std::string_view utf8) override { actions.push_back(Action::print_string(std::string(utf8))); }
   void action(Action&& action) override {
@@ -48,13 +52,28 @@ class RecordingStream final : public ActionStream {
     if (!direct_) return ActionStream::control(code);
     actions.push_back(Action::control(code));
   }
+  void plain_csi(std::span<const CsiParam> params, std::uint8_t final_byte,
+                 PlainCsiDecoder& general) override {
+    for (const CsiParam& item : params) {
+      if (!item.is_integer() && !item.is_byte(';')) ++not_plain;
+    }
+    if (!plain_ || (final_byte != 'm' && final_byte != 'H' && final_byte != 'f')) {
+      return general.decode_plain_csi(params, final_byte);
+    }
+    ++taken_plain;
+    auto values = csi::CSI::parse(params, false, static_cast<char>(final_byte));
+    while (auto value = values.next()) actions.emplace_back(std::move(*value));
+  }
 
   std::vector<Action> actions;
   int wrapped_csi = 0;
   int direct_cursor_or_edit = 0;
+  int taken_plain = 0;
+  int not_plain = 0;
 
  private:
   bool direct_;
+  bool plain_;
 };
 
 std::vector<csi::CSI> csi_values(const std::vector<Action>& actions) {
@@ -159,6 +178,37 @@ TEST(StreamRoute, CsiValuesMatchTheGeneralDecodingInPlace) {
                         "default hooks");
     if (::testing::Test::HasFailure()) return;
   }
+}
+
+// A stream that takes whole plain lists of some finals sees exactly the
+// plain lists, and the actions around them stay in order: what it declines
+// is decoded as before.
+TEST(StreamRoute, PlainListsTakenWholeKeepTheActionsInOrder) {
+  std::mt19937 random(1312);
+  int taken_total = 0;
+  for (int round = 0; round < 2000; ++round) {
+    const std::string bytes = random_stream(random);
+    SCOPED_TRACE(testing::escaped(bytes));
+    const std::vector<Action> appended = testing::normalised(testing::parse_plain(bytes));
+    for (const bool direct : {true, false}) {
+      for (const std::size_t max_piece : {bytes.size(), std::size_t{5}}) {
+        Parser parser;
+        RecordingStream stream(direct, true);
+        std::uniform_int_distribution<std::size_t> size(1, max_piece);
+        for (std::size_t at = 0; at < bytes.size();) {
+          const std::size_t n = std::min(size(random), bytes.size() - at);
+          parser.parse(std::string_view(bytes).substr(at, n), stream);
+          at += n;
+        }
+        EXPECT_EQ(stream.not_plain, 0);
+        taken_total += stream.taken_plain;
+        expect_same_actions(testing::normalised(std::move(stream.actions)), appended,
+                            direct ? "plain lists taken, direct hooks" : "plain lists taken");
+      }
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(taken_total, 2000);
 }
 
 // Sequences of the cursor and editing finals, most of them plain numbers

@@ -128,6 +128,9 @@ TEST(DirectSgr, EdgeCasesMatchTheGeneralRoute) {
       "38;2;1;2",  "38;2;;2;3",  "38;6;1;2;3;4", "38",        "48",         ";",
       ";1",        "1;;2",       "1;",          "0;;",        "1;200;3",    "31;58;2;1;2;3;4",
       "92233720368547758079",    "38;5;1;48;2;1;2;3;0;1",
+      // Lists of the lengths of one whole value that hold something else.
+      "1;2;3",     "1;2;3;4;5",  "38;5;7;1;2", "38;5;7;;",   "1;;;;",      ";;;;;;;;",
+      "48;5;300",  "38;2;1;2;3;4;5", "2;38;5;7",
   };
   std::mt19937 random(5);
   std::vector<CellAttributes> starts{CellAttributes()};

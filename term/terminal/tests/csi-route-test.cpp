@@ -3,15 +3,19 @@
 // exactly as the same bytes applied as a list of Actions do: cells and their
 // attributes, line stamps, cursor, pen and sequence numbers.
 
+#include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "escape-parser/csi/tests/sequence-decoder.h"
 #include "escape-parser/parser/parser.h"
 #include "logging/log.h"
+#include "term/performer/performer.h"
 #include "test-support/log-level.h"
 #include "term/terminal/tests/test-support.h"
 
@@ -149,6 +153,9 @@ std::string random_cursor_output(std::mt19937& random) {
       bytes += pick(random) < 50 ? "\x1b[?7h" : "\x1b[?7l";
     } else if (k < 62) {
       bytes += "\x1b[?5;2H\x1b[1:2H\x1b[2 k";
+    } else if (k < 64) {
+      // Input to the end of the line: a row change takes the pen's semantic type.
+      bytes += "\x1b]133;I\x1b\\";
     } else if (k < 85) {
       bytes += "text and more";
     } else if (k < 90) {
@@ -164,6 +171,44 @@ std::string random_cursor_output(std::mt19937& random) {
 
 TEST(CsiRoute, StreamedCursorAndEditLeaveTheStateThatActionsLeave) {
   expect_routes_agree(1789, 300, random_cursor_output, true);
+}
+
+// Whole, the cursor positions take the performer's direct route.
+TEST(CsiRoute, WholeCursorAndEditBuffersLeaveTheStateThatActionsLeave) {
+  expect_routes_agree(1790, 300, random_cursor_output, false);
+}
+
+// The forms colourful output is made of take the direct route; the tests
+// above would pass just as well if nothing did.
+TEST(CsiRoute, CommonPlainFormsTakeThePerformersDirectRoute) {
+  test_support::LogLevelGuard records_off(logging::Level::Info);
+  struct Case {
+    const char* params;
+    char final_byte;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"0", 'm', true},       {"", 'm', true},        {"38;5;44", 'm', true},
+      {"48;2;1;2;3", 'm', true}, {"1;999", 'm', true},  {"4;21", 'H', true},
+      {"", 'H', true},        {";7", 'f', true},      {"3", 'H', true},
+      {"1;2;3", 'H', false},  {"4294967296", 'H', false}, {"2", 'J', false},
+      {"5", 'A', false},
+  };
+  // Counts what is left to the general decoding, and does nothing with it.
+  struct Declined final : escape_parser::PlainCsiDecoder {
+    void decode_plain_csi(std::span<const escape_parser::CsiParam>, std::uint8_t) override {
+      ++count;
+    }
+    int count = 0;
+  };
+  for (const Case& c : cases) {
+    auto t = testing::make_terminal(20, 6);
+    Performer performer(*t);
+    Declined declined;
+    const std::vector<escape_parser::CsiParam> items = escape_parser::testing::items_of(c.params);
+    performer.perform_plain_csi(items, static_cast<std::uint8_t>(c.final_byte), declined);
+    EXPECT_EQ(declined.count == 0, c.direct) << c.params << c.final_byte;
+  }
 }
 
 }  // namespace
