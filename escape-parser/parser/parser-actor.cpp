@@ -19,15 +19,25 @@ constexpr std::string_view kLogTarget = "corvane_escape_parser::parser";
 // whole image.
 constexpr std::size_t kMaxLoggedApcBytes = 256;
 
+// Out of line, so that the path of real controls needs no room for it.
+[[gnu::noinline, gnu::cold]] void log_impossible_control(std::uint8_t control) {
+  logging::error(kLogTarget, "impossible C0/C1 control code {} 0x{:x} was dropped",
+                 quoted_char_debug(control), control);
+}
+
 }  // namespace
 
 void ParserActor::execute_c0_or_c1(std::uint8_t control) {
+  // Every byte below 0x20 is a control code of its own value.
+  if (control < 0x20) {
+    deliver_control(static_cast<ControlCode>(control));
+    return;
+  }
   if (const auto code = control_code_from_byte(control)) {
     deliver_control(*code);
     return;
   }
-  logging::error(kLogTarget, "impossible C0/C1 control code {} 0x{:x} was dropped",
-                 quoted_char_debug(control), control);
+  log_impossible_control(control);
 }
 
 void ParserActor::esc_dispatch(std::span<const std::int64_t>,

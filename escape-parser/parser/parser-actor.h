@@ -52,8 +52,11 @@ class ParserActor : public VTActor {
   virtual void deliver_sgr(const csi::Sgr& value) { deliver_csi(csi::CSI(value)); }
   virtual void deliver_cursor(const csi::Cursor& value) { deliver_csi(csi::CSI(value)); }
   virtual void deliver_edit(const csi::Edit& value) { deliver_csi(csi::CSI(value)); }
-  // The same for a control code, as frequent as the lines of text.
-  virtual void deliver_control(ControlCode code) { deliver(Action::control(code)); }
+  // The same for a control code, as frequent as the lines of text. Kept
+  // out of line so that callers guessing at it stay small.
+  [[gnu::noinline]] virtual void deliver_control(ControlCode code) {
+    deliver(Action::control(code));
+  }
 
  private:
   // The data byte rules of a DCS whose header was passed on or that feeds the

@@ -1,5 +1,7 @@
 list(APPEND ESCAPE_PARSER_SOURCES
   vt/csi-param.cpp
+  vt/text-block.cpp
+  vt/text-block-wide.cpp
   vt/utf8.cpp
   vt/vt-actor.cpp
   vt/vt-parser.cpp
@@ -9,6 +11,7 @@ list(APPEND ESCAPE_PARSER_TEST_SOURCES
   vt/tests/csi-param-test.cpp
   vt/tests/recording-actor.cpp
   vt/tests/utf8-test.cpp
+  vt/tests/text-block-test.cpp
   vt/tests/vt-table-test.cpp
   vt/tests/vt-parser-test.cpp
   vt/tests/vt-parser-chunking-test.cpp)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "escape-parser/vt/text-block.h"
 #include "logging/log.h"
 #include "utf8/decode.h"
 #include "utf8/encode.h"
@@ -233,17 +234,7 @@ std::size_t VtParser::parse_to_dcs_hook(std::span<const std::uint8_t> bytes, VTA
     const std::uint8_t* next = p;
     switch (state_) {
       case VtState::Ground:
-        // No text starts below 0x20: a control or an escape needs no look
-        // for text first.
-        if (*p >= 0x20) {
-          next = ground_run(p, end, actor);
-        } else if (*p == 0x1B) {
-          next = whole_csi(p, end, actor);
-        } else {
-          // Every other C0 control executes and stays in the ground state.
-          actor.execute_c0_or_c1(*p);
-          next = p + 1;
-        }
+        next = ground_state_run(p, end, actor);
         break;
       case VtState::OscString: next = osc_run(p, end); break;
       case VtState::ApcString: next = apc_run(p, end); break;
@@ -552,7 +543,11 @@ void VtParser::apc_end(VTActor& actor) {
 const std::uint8_t* VtParser::ground_run(const std::uint8_t* p, const std::uint8_t* end,
                                          VTActor& actor) {
   const std::uint8_t* const begin = p;
-  while (p < end) {
+  // Sixteen bytes a step while they last; the few after them go the
+  // character-wise way below.
+  bool stopped;
+  p = skip_text_blocks(p, end, stopped);
+  while (!stopped && p < end) {
     if (*p >= 0x80) {
       if (const std::uint8_t* after = skip_three_byte_text(p, end); after != p) {
         p = after;
@@ -573,6 +568,29 @@ const std::uint8_t* VtParser::ground_run(const std::uint8_t* p, const std::uint8
     }
   }
   if (p != begin) actor.print_run(as_text(begin, p));
+  return p;
+}
+
+const std::uint8_t* VtParser::ground_state_run(const std::uint8_t* p, const std::uint8_t* end,
+                                               VTActor& actor) {
+  // Lines of text, the controls that end them and the sequences that colour
+  // them follow each other without leaving the ground state, so they are
+  // taken here without a step of `parse` between them. No text starts below
+  // 0x20: a control or an escape needs no look for text first.
+  while (p < end) {
+    const std::uint8_t* after;
+    if (*p >= 0x20) {
+      after = ground_run(p, end, actor);
+    } else if (*p == 0x1B) {
+      after = whole_csi(p, end, actor);
+    } else {
+      // Every other C0 control executes and stays in the ground state.
+      actor.execute_c0_or_c1(*p);
+      after = p + 1;
+    }
+    if (after == p) break;
+    p = after;
+  }
   return p;
 }
 

@@ -88,6 +88,10 @@ class VtParser {
   // The fast paths of `parse`: each consumes a run of bytes that the current
   // state handles alike and returns the first byte it did not take.
   const std::uint8_t* ground_run(const std::uint8_t* p, const std::uint8_t* end, VTActor& actor);
+  // Text runs, C0 controls and whole CSI sequences, for as long as they
+  // come: none of them leaves the ground state.
+  const std::uint8_t* ground_state_run(const std::uint8_t* p, const std::uint8_t* end,
+                                       VTActor& actor);
   const std::uint8_t* whole_csi(const std::uint8_t* p, const std::uint8_t* end, VTActor& actor);
   // One sequence of `whole_csi`, which may read a fixed number of bytes from
   // p on; defined and used in vt-parser.cpp only.

@@ -19,6 +19,19 @@ void Performer::control(escape_parser::ControlCode code) {
   using escape_parser::ControlCode;
   end_pending_tmux_title();
   flush_print();
+  // Line ends come with every line of text: they go straight to their
+  // handlers, so that this step stays small; the rest go one call further.
+  if (code == ControlCode::LineFeed) {
+    line_feed();
+  } else if (code == ControlCode::CarriageReturn) {
+    carriage_return();
+  } else {
+    other_control(code);
+  }
+}
+
+void Performer::other_control(escape_parser::ControlCode code) {
+  using escape_parser::ControlCode;
   switch (code) {
     case ControlCode::Null:
       break;

@@ -202,11 +202,15 @@ void Performer::apply_cursor(const escape_parser::csi::Cursor& cursor) {
 }
 
 void Performer::perform_control(escape_parser::ControlCode code) {
-  if (logging_actions()) {
-    perform(Action::control(code));
+  if (logging_actions()) [[unlikely]] {
+    perform_logged_control(code);
     return;
   }
   control(code);
+}
+
+void Performer::perform_logged_control(escape_parser::ControlCode code) {
+  perform(Action::control(code));
 }
 
 void Performer::perform(Action&& action) {

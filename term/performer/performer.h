@@ -65,6 +65,9 @@ class Performer {
   void apply_cursor(const escape_parser::csi::Cursor& cursor);
   // Whether each action is logged, which only the Action form does.
   static bool logging_actions();
+  // A control in its Action form, out of line so that the direct route
+  // stays small.
+  [[gnu::noinline]] void perform_logged_control(escape_parser::ControlCode code);
   // Drops a tmux title whose string terminator never came.
   void end_pending_tmux_title();
   void append_to_tmux_title(std::string_view utf8);
@@ -76,6 +79,8 @@ class Performer {
   void horizontal_tab();
   void line_feed();
   void carriage_return();
+  // The controls other than line ends, after pending text is printed.
+  void other_control(escape_parser::ControlCode code);
 
   // Printing, one cluster at a time (printing.cpp).
   // `width` 0 means: compute it.

@@ -95,7 +95,8 @@ TEST(Recordings, ChunkingDoesNotChangeTheActions) {
 
 // Streams of random picks from `pieces` give the same actions in one piece,
 // byte by byte and in random pieces.
-void expect_any_cut_alike(std::span<const std::string_view> pieces, unsigned seed) {
+void expect_any_cut_alike(std::span<const std::string_view> pieces, unsigned seed,
+                          std::size_t max_cut = 24) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   for (int stream = 0; stream < 300; ++stream) {
@@ -106,7 +107,7 @@ void expect_any_cut_alike(std::span<const std::string_view> pieces, unsigned see
     const auto whole = collect_in_pieces(bytes, {bytes.size()});
     expect_same_stream(whole, collect_in_pieces(bytes, {1}), "byte by byte");
     std::vector<std::size_t> sizes(16);
-    std::uniform_int_distribution<std::size_t> size(1, 24);
+    std::uniform_int_distribution<std::size_t> size(1, max_cut);
     for (auto& s : sizes) s = size(random);
     expect_same_stream(whole, collect_in_pieces(bytes, sizes), "random pieces");
     if (::testing::Test::HasFailure()) return;
@@ -142,6 +143,20 @@ TEST(Recordings, ContinuationBytesThatLookLikeDcsStayText) {
       "ab",               "\r\n",          "\x1b[31m",         "\xe3\x81\x90",
       "1000p",            "1000p",          "%begin 1 1 0\r\n%end 1 1 0\r\n"};
   expect_any_cut_alike(pieces, 7);
+}
+
+// Text is scanned many bytes at a time: long lines of CJK, emoji and ASCII
+// with the bytes that end text (controls, C1 controls, 0x90, stray and
+// cut sequences) at every distance from where a run starts.
+TEST(Recordings, LongLinesWithFaultsAnywhereGiveTheSameActions) {
+  const std::string_view pieces[] = {
+      "\xe4\xb8\xad\xe6\x96\x87\xe3\x81\x82\xea\xb0\x80\xef\xbd\x81\xe4\xb8\x80\xe5\x90\x88",
+      "\xf0\x9f\x98\x80\xf0\x9f\x98\x90\xf0\x90\x80\x80\xf4\x8f\xbf\xbf",
+      "The quick brown fox jumps over the lazy dog, ",
+      "\xc3\xa9\xc2\xa0\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf",
+      "\x90",     "\xc2\x90", "\xc2\x85", "\xe5\x90",      "\xf0\x9f", "\xed\xa0\x80", "\xff",
+      "\r\n",     "\t",       "\x1b[31m", "\x1b[m",        "\x1b]0;t\x07",     " ",          "x"};
+  expect_any_cut_alike(pieces, 32, 80);
 }
 
 TEST(Recordings, TmuxControlModeSessionEndsInOrdinaryOutput) {

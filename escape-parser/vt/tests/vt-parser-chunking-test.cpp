@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "escape-parser/vt/tests/recording-actor.h"
+#include "escape-parser/vt/utf8.h"
 #include "escape-parser/vt/vt-parser.h"
 
 namespace escape_parser {
@@ -107,6 +108,65 @@ TEST(VtParserChunking, WideTextAndControlsGiveTheSameCallbacksAsByteWise) {
     const Events reference = parse_byte_by_byte(bytes);
     ASSERT_EQ(testing::parse_all(bytes), reference) << "round " << round;
     ASSERT_EQ(parse_in_chunks(bytes, rng, 1 + round % 17), reference) << "round " << round;
+  }
+}
+
+// Records where each text run handed on starts and ends in the input.
+class RunRecordingActor final : public RecordingActor {
+ public:
+  void print_run(std::string_view text) override {
+    runs.push_back(text);
+    RecordingActor::print_run(text);
+  }
+  std::vector<std::string_view> runs;
+};
+
+// Whether a character of text starts at `pos`: ASCII 0x20 to 0x7F or a
+// whole well-formed sequence for U+00A0 or above.
+bool text_starts_at(std::string_view bytes, std::size_t pos) {
+  const auto lead = static_cast<std::uint8_t>(bytes[pos]);
+  if (lead < 0x80) return lead >= 0x20;
+  Utf8Decoder decoder;
+  for (std::size_t i = pos; i < bytes.size(); ++i) {
+    switch (decoder.feed(static_cast<std::uint8_t>(bytes[i]))) {
+      case Utf8Decoder::Result::Pending: continue;
+      case Utf8Decoder::Result::Complete: return decoder.code_point() >= 0xA0;
+      case Utf8Decoder::Result::IllFormed: return false;
+    }
+  }
+  return false;
+}
+
+TEST(VtParserChunking, TextRunsReachAsFarAsTheTextGoes) {
+  // Long lines with one byte that ends text here and there: in one call,
+  // each run handed on must stop exactly where text stops, at any distance
+  // from where it started, and the callbacks must be the byte-wise ones.
+  const std::vector<std::string> pieces = {
+      "\xe4\xb8\x80", "\xe3\x81\x90", "\xf0\x9f\x98\x80", "\xc3\xa9", "\xc2\xa0", "\xe0\xa0\x80",
+      "\xed\x9f\xbf", "\xf4\x8f\xbf\xbf", "a", "bc", " ", "\x7f"};
+  const std::vector<std::string> faults = {
+      "\n",           "\r",           "\x1b[m",           "\x90",              "\x9b",
+      "\xc2\x85",     "\xc0\x80",     "\xe5\x90",         "\xed\xa0\x80",       "\xf0\x8f\xbf\xbf",
+      "\xf4\x90\x80\x80", "\xf0\x9f\x98", "\xff",             "\x07"};
+  std::mt19937 rng(2027);
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes;
+    // Every other round is ASCII between the faults, which has its own path.
+    const std::size_t first_piece = round % 2 == 0 ? 0 : pieces.size() - 4;
+    for (int i = 0; i < 300; ++i) {
+      bytes += rng() % 23 == 0
+                   ? faults[rng() % faults.size()]
+                   : pieces[first_piece + rng() % (pieces.size() - first_piece)];
+    }
+    VtParser parser;
+    RunRecordingActor actor;
+    parser.parse(bytes, actor);
+    ASSERT_EQ(actor.events, parse_byte_by_byte(bytes)) << "round " << round;
+    for (std::string_view run : actor.runs) {
+      const auto end = static_cast<std::size_t>(run.data() + run.size() - bytes.data());
+      ASSERT_TRUE(end == bytes.size() || !text_starts_at(bytes, end))
+          << "round " << round << ": a run stopped at " << end << " before more text";
+    }
   }
 }
 
