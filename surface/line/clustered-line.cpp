@@ -1,7 +1,7 @@
 #include "surface/line/clustered-line.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -20,15 +20,6 @@ std::size_t stored_width(std::size_t width) { return width == 0 ? 1 : width; }
 std::uint8_t recorded_width(std::size_t width) {
   return width <= std::numeric_limits<std::uint8_t>::max() ? static_cast<std::uint8_t>(width) : 0;
 }
-
-// simple_char_length by lead byte: one load in the walk over a run.
-constexpr auto kSimpleCharLength = [] {
-  std::array<std::uint8_t, 256> lengths{};
-  for (std::size_t lead = 0; lead < lengths.size(); ++lead) {
-    lengths[lead] = static_cast<std::uint8_t>(simple_char_length(static_cast<unsigned char>(lead)));
-  }
-  return lengths;
-}();
 
 // The set of a line that was reset, kept for the next line that gains a
 // wide cell: a scrolling screen resets a line per row, and lines of wide
@@ -224,7 +215,7 @@ void ClusteredLine::push_ascii_char(char byte, const cell::CellAttributes& attrs
 }
 
 void ClusteredLine::push_simple_run(std::string_view run, std::size_t columns,
-                                    const cell::CellAttributes& attrs) {
+                                    const WideMarks& marks, const cell::CellAttributes& attrs) {
   if (run.empty()) return;
   // One character at a time would open a new run of attributes where this
   // one cannot take the whole text; that is rare enough to go that way.
@@ -246,49 +237,29 @@ void ClusteredLine::push_simple_run(std::string_view run, std::size_t columns,
     append_cluster(static_cast<std::uint16_t>(columns), attrs);
   }
   text_.append(run);
-  mark_wide_columns(run, columns);
+  mark_wide_columns(marks, columns);
   // Every byte of a wide character is 0x80 or above, of a narrow one below.
   const auto last_byte = static_cast<unsigned char>(run.back());
   last_cell_width_ = static_cast<std::uint8_t>(simple_char_width(last_byte));
   len_ = static_cast<std::uint32_t>(new_len);
 }
 
-void ClusteredLine::mark_wide_columns(std::string_view run, std::size_t columns) {
-  // The narrow characters after the last wide one; none wide if all are.
-  std::size_t narrow_tail = 0;
-  while (narrow_tail < run.size() &&
-         static_cast<unsigned char>(run[run.size() - 1 - narrow_tail]) < 0x80) {
-    ++narrow_tail;
-  }
-  if (narrow_tail == run.size()) return;
-  // Grown once, to where the last wide character (two columns before the
-  // narrow tail) leaves it.
-  const std::size_t bits = len_ + columns - narrow_tail - 1;
+void ClusteredLine::mark_wide_columns(const WideMarks& marks, std::size_t columns) {
+  // The set ends just past the last wide column, as marking them one by
+  // one leaves it; no set at all while there is none.
+  std::size_t words = (columns + 63) / 64;
+  while (words > 0 && marks.words[words - 1] == 0) --words;
+  if (words == 0) return;
+  const std::size_t last_wide =
+      64 * (words - 1) + 63 - static_cast<std::size_t>(std::countl_zero(marks.words[words - 1]));
+  const std::size_t bits = len_ + last_wide + 1;
   if (is_double_wide_) {
     is_double_wide_->grow(bits);
   } else {
     is_double_wide_ = new_wide_set(bits);
   }
-  // The marks are gathered a word at a time: setting them one by one costs
-  // more than the walk itself. No character takes more columns than bytes,
-  // so those starting in the next 64 bytes start within the next 64 columns
-  // and fit one word. `shift` is the column less `word_start`.
-  std::size_t word_start = len_;
-  const std::size_t wide_bytes = run.size() - narrow_tail;
-  for (std::size_t i = 0; i < wide_bytes;) {
-    const std::size_t stop = std::min(wide_bytes, i + 64);
-    std::size_t shift = 0;
-    std::uint64_t word = 0;
-    while (i < stop) {
-      // The lead's top bit tells a wide character from a narrow one.
-      const auto lead = static_cast<unsigned char>(run[i]);
-      const std::size_t wide = lead >> 7;
-      word |= std::uint64_t{wide} << shift;
-      shift += 1 + wide;
-      i += kSimpleCharLength[lead];
-    }
-    is_double_wide_->insert_word(word_start, word);
-    word_start += shift;
+  for (std::size_t i = 0; i < words; ++i) {
+    if (marks.words[i] != 0) is_double_wide_->insert_word(len_ + 64 * i, marks.words[i]);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "cell/cell.h"
 #include "surface/line/bit-set.h"
+#include "surface/line/simple-run.h"
 #include "surface/line/text-buffer.h"
 
 namespace surface {
@@ -81,8 +82,9 @@ class ClusteredLine {
   // push_ascii_run of one byte: coloured output changes the pen per cell.
   void push_ascii_char(char byte, const cell::CellAttributes& attrs);
   // The same as push_grapheme for each character of a simple run
-  // (surface/line/simple-run.h) of `columns` columns, with its width.
-  void push_simple_run(std::string_view run, std::size_t columns,
+  // (surface/line/simple-run.h) of `columns` columns, at most
+  // WideMarks::kColumns, whose wide columns are `marks`.
+  void push_simple_run(std::string_view run, std::size_t columns, const WideMarks& marks,
                        const cell::CellAttributes& attrs);
   bool trim_trailing_blanks();
   void mark_last_cell_wrapped(bool wrapped);
@@ -100,9 +102,9 @@ class ClusteredLine {
   friend bool operator==(const ClusteredLine& a, const ClusteredLine& b);
 
  private:
-  // Marks the columns of the wide characters of a simple run appended at
-  // the end, before the length moves past it.
-  void mark_wide_columns(std::string_view run, std::size_t columns);
+  // Marks the wide columns of a simple run appended at the end, before the
+  // length moves past it.
+  void mark_wide_columns(const WideMarks& marks, std::size_t columns);
   // Appends a run of attributes.
   void append_cluster(std::uint16_t width, const cell::CellAttributes& attrs) {
     if (!clusters_.empty() && clusters_.size() == clusters_.capacity()) grow_clusters();

@@ -168,23 +168,32 @@ void Line::write_ascii_run(std::size_t x, std::string_view ascii,
 }
 
 void Line::write_simple_run(std::size_t x, std::string_view run, std::size_t columns,
-                            const cell::CellAttributes& attrs, std::uint64_t seqno) {
+                            const WideMarks& marks, const cell::CellAttributes& attrs,
+                            std::uint64_t seqno) {
+  const WideMarks* left = &marks;
+  WideMarks shifted;
   while (!run.empty()) {
     // Appending to a compressed line without implicit links to drop is
     // what write_grapheme does for each character; anywhere else the next
     // character takes that path and the rest comes back here.
     if (appends_plainly(x)) {
       if (attrs.hyperlink()) bits_.set(LineBits::HAS_HYPERLINK);
-      clustered()->push_simple_run(run, columns, attrs);
+      clustered()->push_simple_run(run, columns, *left, attrs);
       changed(seqno);
       return;
     }
     const auto lead = static_cast<unsigned char>(run[0]);
     const std::size_t n = simple_char_length(lead);
-    write_grapheme(x, run.substr(0, n), simple_char_width(lead), attrs, seqno);
-    x += simple_char_width(lead);
-    columns -= simple_char_width(lead);
+    const std::size_t width = simple_char_width(lead);
+    write_grapheme(x, run.substr(0, n), width, attrs, seqno);
+    x += width;
+    columns -= width;
     run.remove_prefix(n);
+    if (left != &shifted) {
+      shifted = marks;
+      left = &shifted;
+    }
+    shifted.drop_front(width);
   }
 }
 

@@ -128,10 +128,12 @@ class Line {
     write_ascii_run(x, std::string_view(&byte, 1), attrs, seqno);
   }
   // Writes each character of a simple run (surface/line/simple-run.h) of
-  // `columns` columns from `x` on: the same line as write_grapheme character
-  // by character.
+  // `columns` columns, at most WideMarks::kColumns, whose wide columns are
+  // `marks`, from `x` on: the same line as write_grapheme character by
+  // character.
   void write_simple_run(std::size_t x, std::string_view run, std::size_t columns,
-                        const cell::CellAttributes& attrs, std::uint64_t seqno);
+                        const WideMarks& marks, const cell::CellAttributes& attrs,
+                        std::uint64_t seqno);
   void overlay_text_with_attribute(std::size_t start, std::string_view text,
                                    const cell::CellAttributes& attrs, std::uint64_t seqno);
   void fill_range(std::size_t start, std::size_t end, const cell::Cell& c, std::uint64_t seqno);

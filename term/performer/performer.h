@@ -98,9 +98,9 @@ class Performer {
   // overrides are configured.
   std::size_t print_segment(std::string_view text, std::size_t start, bool default_widths,
                             bool trace);
-  // Simple characters (surface/line/simple-run.h) of `columns` columns,
-  // each a cluster of its own.
-  void print_simple_run(std::string_view run, std::size_t columns);
+  // The simple characters (surface/line/simple-run.h) from `pos` on that
+  // are clusters of their own; returns where it stopped.
+  std::size_t print_simple_runs(std::string_view text, std::size_t pos, bool emoji_faces);
   // The cursor, wrap and insert steps of printing one cluster of a known width.
   void place_cluster(std::string_view cluster, std::size_t width, bool trace);
   void wrap_to_next_line();

@@ -73,33 +73,6 @@ std::size_t simple_char_length_at(std::string_view text, std::size_t pos, bool e
   return 0;
 }
 
-// Ideographs (U+4E00 to U+9FFF) and single spaces before them from `at`
-// on, most of CJK text, checked a word at a time: a lead of E4 (then a
-// second byte of B8 or above) to E9 and two continuation bytes; a space
-// before a byte of 0x80 or above cannot start a long ASCII run. Moves `at`
-// and `columns` past them; the last few bytes are left to the caller.
-void skip_ideographs(const unsigned char* p, std::size_t& at, std::size_t n,
-                     std::size_t& columns) {
-  if constexpr (std::endian::native == std::endian::little) {
-    while (n - at >= 4) {
-      if (p[at] == ' ') {
-        if (p[at + 1] < 0x80) break;
-        at += 1;
-        columns += 1;
-        continue;
-      }
-      std::uint32_t word;
-      std::memcpy(&word, p + at, sizeof word);
-      if ((word & 0xC0C0F0u) != 0x8080E0u || p[at] < 0xE4 || p[at] > 0xE9 ||
-          (p[at] == 0xE4 && p[at + 1] < 0xB8)) {
-        break;
-      }
-      at += 3;
-      columns += 2;
-    }
-  }
-}
-
 // Printable ASCII from here on for long enough to be worth an ASCII run of
 // its own; shorter runs print with the text around them.
 constexpr std::size_t kLongAsciiRun = 8;
@@ -112,48 +85,166 @@ bool long_ascii_run_at(std::string_view text, std::size_t pos) {
   return true;
 }
 
-struct SimpleRun {
-  std::size_t end = 0;
-  std::size_t columns = 0;
-};
-
-// The run of simple characters that ends at `end`, less its last character:
-// every character of the run is ASCII or starts with a lead byte, so the
-// last one is found by stepping back over continuation bytes.
-SimpleRun without_last(std::string_view text, std::size_t pos, std::size_t end,
-                       std::size_t columns) {
-  if (end == pos) return {pos, 0};
-  std::size_t last = end - 1;
-  if (static_cast<unsigned char>(text[last]) < 0x80) return {last, columns - 1};
-  while ((static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
-  return {last, columns - 2};
+// The four bytes from `p` as one number, the first one highest.
+std::uint32_t big_endian_at(const unsigned char* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-// The simple characters from `pos` that are known to be clusters of their
-// own, and their columns. The last one before other text may start a longer
-// cluster, so it is left out; the run also ends where a long ASCII run
-// begins.
-SimpleRun simple_run_at(std::string_view text, std::size_t pos, bool emoji_faces) {
+// Whether the four bytes start with an ideograph from U+4E00 to U+9FFF:
+// a lead of E4 (then a second byte of B8 or above) to E9 and two
+// continuation bytes.
+bool ideograph_first(std::uint32_t four) {
+  return four - 0xE4B80000u < 0xE9C00000u - 0xE4B80000u && (four & 0x00C0C000u) == 0x00808000u;
+}
+
+// Whether the four bytes start with a kana from U+3041 to U+3096: E3 81 81
+// to E3 82 96, the last one a continuation byte.
+bool kana_first(std::uint32_t four) {
+  return four - 0xE3818100u < 0xE3829700u - 0xE3818100u && (four & 0x0000C000u) == 0x00008000u;
+}
+
+// Whether the four bytes are an emoji face from U+1F600 to U+1F64F: F0 9F
+// 98 80 to F0 9F 99 8F, the last one a continuation byte.
+bool emoji_face(std::uint32_t four) {
+  return four - 0xF09F9880u < 0xF09F9990u - 0xF09F9880u && (four & 0x000000C0u) == 0x00000080u;
+}
+
+// Whether the four bytes start with a space before a byte of 0x80 or
+// above, which cannot begin a long ASCII run.
+bool space_before_non_ascii(std::uint32_t four) { return (four >> 16) - 0x2080u < 0x80u; }
+
+// A run of simple characters from a cluster boundary, each of them known
+// to be a cluster of its own, in at most a given number of columns.
+struct SimpleRunScan {
+  std::size_t end = 0;  // the run ends here
+  std::size_t columns = 0;
+  bool full = false;  // it stopped before a simple character that does not fit
+  surface::WideMarks marks{};
+};
+
+// Where a scan stands: the next byte, and the column relative to the word
+// of marks being gathered.
+struct ScanPoint {
+  std::size_t at;
+  std::ptrdiff_t column;
+  std::uint64_t word;
+};
+
+// Takes ideographs, kana, emoji faces (with `emoji_faces`) and single
+// spaces before other text, which make up most of CJK text, while two more
+// columns fit (`column` up to `last_column`, at most 62). Reads four bytes
+// at a time: past the last four of the text (of at least four bytes), the
+// last four shifted so that the bytes past the end read as zeros, which no
+// test takes.
+void take_common_chars(std::string_view text, ScanPoint& point, std::ptrdiff_t last_column,
+                       bool emoji_faces) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  std::size_t at = pos;
-  std::size_t columns = 0;
-  while (at < n) {
-    const std::size_t before = at;
-    skip_ideographs(p, at, n, columns);
-    if (at != before) continue;
-    const std::size_t length = simple_char_length_at(text, at, emoji_faces);
-    if (length == 0) return without_last(text, pos, at, columns);
-    if (length == 1) {
-      // A simple character here ends the cluster before it.
-      if (at > pos && long_ascii_run_at(text, at)) return {at, columns};
-      columns += 1;
+  if (point.column > last_column || n < 4) return;
+  const std::size_t last_full = n - 4;
+  std::size_t at = point.at;
+  std::uint64_t word = point.word;
+  // The mark of the next column; it runs out past column 63, so it is
+  // compared less one.
+  std::uint64_t bit = std::uint64_t{1} << point.column;
+  const std::uint64_t last_bit = std::uint64_t{1} << last_column;
+  while (bit - 1 < last_bit) {
+    std::uint32_t four;
+    if (at <= last_full) {
+      four = big_endian_at(p + at);
+    } else if (at < n) {
+      four = big_endian_at(p + last_full) << (8 * (at - last_full));
     } else {
-      columns += 2;
+      break;
     }
-    at += length;
+    if (ideograph_first(four) || kana_first(four)) {
+      word |= bit;
+      bit <<= 2;
+      at += 3;
+    } else if (space_before_non_ascii(four)) {
+      bit <<= 1;
+      at += 1;
+    } else if (emoji_faces && emoji_face(four)) {
+      word |= bit;
+      bit <<= 2;
+      at += 4;
+    } else {
+      break;
+    }
   }
-  return {at, columns};
+  point.at = at;
+  point.column = bit == 0 ? 64 : std::countr_zero(bit);
+  point.word = word;
+}
+
+// One pass over the text from `pos` (a cluster boundary) that finds the
+// simple run there, its columns and its wide columns, in at most `limit`
+// columns (WideMarks::kColumns at most). The last character before other
+// text may start a longer cluster, so it is left out; the run also ends
+// where a long ASCII run begins.
+SimpleRunScan scan_simple_run(std::string_view text, std::size_t pos, std::size_t limit,
+                              bool emoji_faces) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  SimpleRunScan scan;
+  // The marks of the columns from `base` on, up to 64 of them, are
+  // gathered in point.word and stored as each word fills.
+  std::size_t base = 0;
+  ScanPoint point{pos, 0, 0};
+  for (;;) {
+    const auto window = static_cast<std::ptrdiff_t>(std::min<std::size_t>(limit - base, 64));
+    take_common_chars(text, point, window - 2, emoji_faces);
+    if (point.column >= 64 && base + 64 < surface::WideMarks::kColumns) {
+      // The last word (at the full limit) is stored at the end.
+      scan.marks.words[base / 64] = point.word;
+      base += 64;
+      point.column -= 64;
+      point.word = 0;
+      continue;
+    }
+    // Any other character, one at a time.
+    const std::size_t at = point.at;
+    if (at == n) break;
+    const std::size_t length = simple_char_length_at(text, at, emoji_faces);
+    if (length == 0) {
+      // The character before this one may start a cluster with it: every
+      // character taken is ASCII or starts with a lead byte.
+      if (at == pos) break;
+      std::size_t last = at - 1;
+      while ((p[last] & 0xC0) == 0x80) --last;
+      point.at = last;
+      point.column -= p[last] < 0x80 ? 1 : 2;
+      if (point.column < 0) {
+        // Its mark is in the word stored before.
+        scan.marks.words[base / 64 - 1] &= ~(std::uint64_t{1} << (point.column + 64));
+      } else {
+        point.word &= ~(std::uint64_t{1} << point.column);
+      }
+      break;
+    }
+    const std::size_t width = length == 1 ? 1 : 2;
+    if (base + static_cast<std::size_t>(point.column) + width > limit) {
+      scan.full = true;
+      break;
+    }
+    if (length == 1 && at > pos && long_ascii_run_at(text, at)) break;
+    if (width == 2) point.word |= std::uint64_t{1} << point.column;
+    point.column += static_cast<std::ptrdiff_t>(width);
+    point.at += length;
+  }
+  scan.marks.words[base / 64] = point.word;
+  scan.end = point.at;
+  scan.columns = base + static_cast<std::size_t>(point.column);
+  return scan;
+}
+
+// The simple character at `pos` when it is a cluster of its own (the text
+// ends after it or goes on with another simple character): its length, else 0.
+std::size_t lone_simple_char_at(std::string_view text, std::size_t pos, bool emoji_faces) {
+  const std::size_t length = simple_char_length_at(text, pos, emoji_faces);
+  if (length == 0) return 0;
+  const std::size_t next = pos + length;
+  return next == text.size() || simple_char_length_at(text, next, emoji_faces) != 0 ? length : 0;
 }
 
 }  // namespace
@@ -226,10 +317,9 @@ std::size_t Performer::print_segment(std::string_view text, std::size_t start, b
   while (pos < text.size()) {
     if (default_widths && pos > start && long_ascii_run_at(text, pos)) break;
     if (simple_allowed) {
-      const SimpleRun run = simple_run_at(text, pos, emoji_faces);
-      if (run.end > pos) {
-        print_simple_run(text.substr(pos, run.end - pos), run.columns);
-        pos = run.end;
+      const std::size_t end = print_simple_runs(text, pos, emoji_faces);
+      if (end > pos) {
+        pos = end;
         continue;
       }
     }
@@ -242,50 +332,40 @@ std::size_t Performer::print_segment(std::string_view text, std::size_t start, b
   return pos;
 }
 
-void Performer::print_simple_run(std::string_view run, std::size_t columns) {
+std::size_t Performer::print_simple_runs(std::string_view text, std::size_t pos, bool emoji_faces) {
   TerminalState& s = state_;
-  const auto place_first = [&] {
-    const auto lead = static_cast<unsigned char>(run[0]);
-    const std::size_t n = surface::simple_char_length(lead);
-    place_cluster(run.substr(0, n), surface::simple_char_width(lead), false);
-    run.remove_prefix(n);
-    columns -= surface::simple_char_width(lead);
-  };
-  while (!run.empty()) {
-    if (s.insert) {
-      place_first();
-      continue;
-    }
-    if (s.wrap_next) wrap_to_next_line();
+  while (pos < text.size()) {
     Screen& screen = s.active_screen();
-    const std::size_t x = std::min(s.cursor.x, screen.physical_cols() - 1);
+    // Where the next character lands: after the pending wrap, if any.
+    const std::size_t x = std::min(s.wrap_next ? s.left_and_right_margins.start : s.cursor.x,
+                                   screen.physical_cols() - 1);
     const std::size_t right_margin = s.left_and_right_margins.end;
     // Each character that ends before the margin just moves the cursor on,
-    // so these are written in one step; the one that reaches the margin
-    // takes the general placement, which wraps or stays.
-    std::size_t bytes = run.size();
-    std::size_t width = columns;
-    if (x + columns >= right_margin) {
-      bytes = 0;
-      width = 0;
-      while (bytes < run.size()) {
-        const auto lead = static_cast<unsigned char>(run[bytes]);
-        if (x + width + surface::simple_char_width(lead) >= right_margin) break;
-        width += surface::simple_char_width(lead);
-        bytes += surface::simple_char_length(lead);
-      }
+    // so these are written in one step; the one that reaches the margin,
+    // and each one in insert mode, takes the general placement.
+    const std::size_t room = s.insert || x + 1 >= right_margin ? 0 : right_margin - 1 - x;
+    const std::size_t limit = std::min(room, surface::WideMarks::kColumns);
+    const SimpleRunScan scan = scan_simple_run(text, pos, limit, emoji_faces);
+    if (scan.columns > 0) {
+      if (s.wrap_next) wrap_to_next_line();
+      screen.visible_line_mut(s.cursor.y)
+          .write_simple_run(x, text.substr(pos, scan.end - pos), scan.columns, scan.marks, s.pen,
+                            s.seqno);
+      s.cursor.x = x + scan.columns;
+      s.wrap_next = false;
+      pos = scan.end;
     }
-    if (bytes == 0) {
-      place_first();
-      continue;
-    }
-    screen.visible_line_mut(s.cursor.y)
-        .write_simple_run(x, run.substr(0, bytes), width, s.pen, s.seqno);
-    s.cursor.x = x + width;
-    s.wrap_next = false;
-    run.remove_prefix(bytes);
-    columns -= width;
+    if (!scan.full) break;
+    // Stopped at the bound of one scan, not at the margin: scan on.
+    if (limit < room) continue;
+    // The next character reaches the margin: placed alone, when it is a
+    // cluster of its own, else left to the general path.
+    const std::size_t length = lone_simple_char_at(text, pos, emoji_faces);
+    if (length == 0) break;
+    place_cluster(text.substr(pos, length), length == 1 ? 1 : 2, false);
+    pos += length;
   }
+  return pos;
 }
 
 void Performer::print_ascii_run(std::string_view run, bool trace) {

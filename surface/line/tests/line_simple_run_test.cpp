@@ -47,10 +47,28 @@ std::size_t columns_of(std::string_view run) {
   return columns;
 }
 
+// push_simple_run for as many columns as one call takes at a time.
+void push_in_pieces(ClusteredLine& line, std::string_view run, const cell::CellAttributes& attrs) {
+  while (!run.empty()) {
+    std::size_t bytes = 0;
+    std::size_t columns = 0;
+    while (bytes < run.size()) {
+      const auto lead = static_cast<unsigned char>(run[bytes]);
+      if (columns + simple_char_width(lead) > WideMarks::kColumns) break;
+      columns += simple_char_width(lead);
+      bytes += simple_char_length(lead);
+    }
+    const std::string_view piece = run.substr(0, bytes);
+    line.push_simple_run(piece, columns, wide_marks_of(piece), attrs);
+    run.remove_prefix(bytes);
+  }
+}
+
 Line random_line(std::mt19937& rng) {
   return testing::random_line(rng, 40, [&](Line& line, std::size_t x) {
     const std::string run = random_run(rng, 30);
-    line.write_simple_run(x, run, columns_of(run), testing::random_attrs(rng), 2);
+    line.write_simple_run(x, run, columns_of(run), wide_marks_of(run), testing::random_attrs(rng),
+                          2);
   });
 }
 
@@ -75,7 +93,7 @@ TEST(LineSimpleRunTest, MatchesWritingEachCharacterAsAGrapheme) {
     const cell::CellAttributes attrs = testing::random_attrs(rng);
 
     Line bulk = start.clone();
-    bulk.write_simple_run(x, run, columns_of(run), attrs, 9);
+    bulk.write_simple_run(x, run, columns_of(run), wide_marks_of(run), attrs, 9);
     Line by_char = start.clone();
     write_each(by_char, x, run, attrs, 9);
     ASSERT_EQ(bulk, by_char) << "round " << round << " x=" << x << " run=\"" << run << "\"\n"
@@ -87,7 +105,7 @@ TEST(LineSimpleRunTest, MatchesWritingEachCharacterAsAGrapheme) {
 TEST(LineSimpleRunTest, EmptyRunChangesNothing) {
   Line line = testing::clustered_line("abc", 1);
   const Line before = line.clone();
-  line.write_simple_run(1, "", 0, testing::fg(1), 5);
+  line.write_simple_run(1, "", 0, WideMarks{}, testing::fg(1), 5);
   EXPECT_EQ(line, before);
 }
 
@@ -106,7 +124,7 @@ TEST(ClusteredLineSimpleRunTest, KeepsTheClusterWidthBound) {
       std::string run;
       for (int i = 0; i < 40000; ++i) run += wide;
       run += last;
-      bulk.push_simple_run(run, columns_of(run), attrs);
+      push_in_pieces(bulk, run, attrs);
       for (std::size_t i = 0; i < run.size();) {
         const auto lead = static_cast<unsigned char>(run[i]);
         by_char.push_grapheme(std::string_view(run).substr(i, simple_char_length(lead)),
@@ -120,8 +138,9 @@ TEST(ClusteredLineSimpleRunTest, KeepsTheClusterWidthBound) {
   }
 }
 
-// The marks are gathered 64 bytes at a time: wide characters that start
-// or end about such a boundary, after narrow ones that fill the columns.
+// The marks come a word of 64 columns at a time, to any column of the
+// line: wide characters that start or end about such a boundary, after
+// narrow ones that fill the columns.
 TEST(ClusteredLineSimpleRunTest, MarksWideColumnsAroundEachWordOfBytes) {
   const std::string wide = "\xe4\xb8\x80";
   const std::string emoji = "\xf0\x9f\x98\x80";
@@ -135,7 +154,7 @@ TEST(ClusteredLineSimpleRunTest, MarksWideColumnsAroundEachWordOfBytes) {
           bulk.push_grapheme("a", 1, testing::fg(1));
           by_char.push_grapheme("a", 1, testing::fg(1));
         }
-        bulk.push_simple_run(run, columns_of(run), testing::fg(1));
+        bulk.push_simple_run(run, columns_of(run), wide_marks_of(run), testing::fg(1));
         for (std::size_t i = 0; i < run.size();) {
           const auto lead = static_cast<unsigned char>(run[i]);
           by_char.push_grapheme(std::string_view(run).substr(i, simple_char_length(lead)),
@@ -155,7 +174,7 @@ TEST(ClusteredLineSimpleRunTest, MarksEachWideColumn) {
   ClusteredLine line;
   line.push_grapheme("a", 1, testing::fg(1));
   const std::string run = "\xe4\xb8\x80 b\xf0\x9f\x98\x80";
-  line.push_simple_run(run, columns_of(run), testing::fg(1));
+  line.push_simple_run(run, columns_of(run), wide_marks_of(run), testing::fg(1));
   ASSERT_NE(line.is_double_wide(), nullptr);
   EXPECT_EQ(line.is_double_wide()->ones(), (std::vector<std::size_t>{1, 5}));
   EXPECT_EQ(line.len(), 7u);

@@ -166,6 +166,76 @@ TEST(SimpleRuns, WholeLinesOfWideTextMatchTheGeneralPath) {
   }
 }
 
+// Feeds the bytes in one batch to a terminal on the shortcuts and to one
+// on the general path (trace logging on), and compares the screens.
+void expect_runs_match_general_path(std::size_t cols, std::string_view bytes,
+                                    const std::string& context) {
+  test_support::CaptureLogger& logs = test_support::CaptureLogger::instance();
+  auto fast = make_terminal(cols, 5);
+  auto general = make_terminal(cols, 5);
+  {
+    test_support::LogLevelGuard quiet(logging::Level::Info);
+    fast.feed(bytes);
+  }
+  {
+    test_support::LogLevelGuard tracing(logging::Level::Trace);
+    general.feed(bytes);
+    logs.clear();
+  }
+  expect_same_screens(fast, general, context);
+}
+
+TEST(SimpleRuns, WideScreensMatchTheGeneralPath) {
+  // Runs are scanned a word of 64 columns at a time, up to 256 columns at
+  // once: lines that cross those bounds, with a character that joins the
+  // one before it now and then, and texts that end one to three bytes into
+  // a character.
+  const std::vector<std::string> joiners = {"\xcc\x81", "\xe2\x80\x8d", "\xef\xb8\x8f",
+                                            "\xf0\x9f\x8f\xbd", "\xe4\xb8", "\xf0\x9f\x98"};
+  std::mt19937 rng(64);
+  for (const std::size_t cols : {62, 63, 64, 65, 66, 127, 128, 129, 255, 256, 257, 258, 300, 520}) {
+    std::string bytes;
+    for (int line = 0; line < 12; ++line) {
+      for (std::size_t n = rng() % 300; n > 0; --n) {
+        switch (rng() % 16) {
+          case 0: bytes += ' '; break;
+          case 1: bytes += encode(0x1F600 + rng() % 0x50); break;
+          case 2: bytes += encode(0x3041 + rng() % 0x56); break;
+          case 3: bytes += rng() % 8 == 0 ? joiners[rng() % joiners.size()] : "  "; break;
+          case 4: bytes += static_cast<char>('a' + rng() % 26); break;
+          default: bytes += encode(0x4E00 + rng() % 0x5200);
+        }
+      }
+      bytes += rng() % 4 == 0 ? "" : "\r\n";
+    }
+    expect_runs_match_general_path(cols, bytes, fmt::format("{} columns", cols));
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(SimpleRuns, LastCharacterBeforeAJoinerAtEachColumnAroundAWordOfMarks) {
+  // The character a joiner follows is left to the general path; here it
+  // ends at each column around the 64th and the 128th, after narrow
+  // padding of either parity, wide or narrow.
+  for (const std::string& joiner :
+       {std::string("\xcc\x81"), std::string("\xef\xb8\x8f"), std::string("\xef\xb8\x8e")}) {
+    std::string bytes;
+    for (std::size_t pad = 0; pad < 2; ++pad) {
+      for (std::size_t wide = 28; wide < 35; ++wide) {
+        for (const std::size_t words : {1, 2}) {
+          for (const std::string& last : {encode(0x4E00), encode(0x1F600), std::string("a")}) {
+            bytes += std::string(pad + 64 * (words - 1), 'x');
+            for (std::size_t i = 0; i < wide; ++i) bytes += encode(0x4E01 + i);
+            bytes += last + joiner + encode(0x9FA5) + "\r\n";
+          }
+        }
+      }
+    }
+    expect_runs_match_general_path(200, bytes, "joiner " + joiner);
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST(SimpleRuns, EmojiFacesAreClustersOfTheirOwnTwoColumnsWide) {
   // What printing them in runs relies on: each face breaks from its
   // neighbours in the run and is two columns wide from Unicode 9 on.
