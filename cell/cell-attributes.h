@@ -136,17 +136,33 @@ class CellAttributes {
   // Without a rare-attribute record, a colour that fits inline is all
   // there is to set; the rest goes out of line.
   CellAttributes& set_foreground(const ColorAttribute& color) {
-    if (fat_ || color.is_true_color()) return set_foreground_slow(color);
-    foreground_ = inline_color(color);
-    return *this;
+    if (!fat_ && !color.is_true_color()) {
+      foreground_ = inline_color(color);
+      return *this;
+    }
+    // A true colour into a record already held: nothing to allocate or drop.
+    if (fat_ && color.is_true_color()) {
+      foreground_ = SmallColor::default_color();
+      fat_->foreground = color;
+      return *this;
+    }
+    return set_foreground_slow(color);
   }
   CellAttributes& set_foreground(const ColorSpec& color) {
     return set_foreground(ColorAttribute::from(color));
   }
   CellAttributes& set_background(const ColorAttribute& color) {
-    if (fat_ || color.is_true_color()) return set_background_slow(color);
-    background_ = inline_color(color);
-    return *this;
+    if (!fat_ && !color.is_true_color()) {
+      background_ = inline_color(color);
+      return *this;
+    }
+    // A true colour into a record already held: nothing to allocate or drop.
+    if (fat_ && color.is_true_color()) {
+      background_ = SmallColor::default_color();
+      fat_->background = color;
+      return *this;
+    }
+    return set_background_slow(color);
   }
   CellAttributes& set_background(const ColorSpec& color) {
     return set_background(ColorAttribute::from(color));
@@ -197,10 +213,7 @@ class CellAttributes {
 
   // Inline: most comparisons differ in the word or have no records.
   friend bool operator==(const CellAttributes& a, const CellAttributes& b) {
-    if (a.attributes_ != b.attributes_ || !(a.foreground_ == b.foreground_) ||
-        !(a.background_ == b.background_)) {
-      return false;
-    }
+    if (a.inline_parts() != b.inline_parts()) return false;
     if (!a.fat_ || !b.fat_) return !a.fat_ && !b.fat_;
     return *a.fat_ == *b.fat_;
   }
@@ -213,6 +226,13 @@ class CellAttributes {
     const std::uint32_t mask = ((1u << width) - 1) << shift;
     attributes_ = (attributes_ & ~mask) | ((value << shift) & mask);
     return *this;
+  }
+  // The word and both inline colours as one value (read as one load). Equal
+  // values mean equal parts: an inline default colour always has index 0.
+  std::uint64_t inline_parts() const {
+    return attributes_ | std::uint64_t{foreground_.flag} << 32 |
+           std::uint64_t{foreground_.index} << 40 | std::uint64_t{background_.flag} << 48 |
+           std::uint64_t{background_.index} << 56;
   }
   // A palette index, or the default colour for anything else.
   static SmallColor inline_color(const ColorAttribute& color) {

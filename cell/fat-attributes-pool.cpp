@@ -7,8 +7,10 @@
 // over does not take a slab each time). A line that leaves the scrollback
 // frees the records that the line written in its place takes, so each thread
 // keeps a few freed records of its own and hands them out again first,
-// without the pool's lock.
+// without the pool's lock; it takes from the pool and gives back to it a
+// batch of records at a time.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -68,32 +70,47 @@ static_assert(kSlotsPerSlab >= 2 && sizeof(FatAttributes) >= sizeof(FreeRecord) 
 
 class SlabPool {
  public:
-  void* take() {
+  // Takes `count` records, or gives them back, in one hold of the lock.
+  void take(void** records, std::size_t count) {
     Guard guard(lock_);
+    for (std::size_t i = 0; i < count;) i += take_from_one_slab(records + i, count - i);
+  }
+
+  void give_back(void* const* records, std::size_t count) {
+    Guard guard(lock_);
+    for (std::size_t i = 0; i < count; ++i) give_back_one(records[i]);
+  }
+
+ private:
+  // Takes up to `count` records from the first slab with room (a new one
+  // when there is none): its freed records, then its untouched slots.
+  std::size_t take_from_one_slab(void** records, std::size_t count) {
     Slab* slab = with_room_;
     if (slab == nullptr) {
       slab = ::new (::operator new(kSlabBytes)) Slab;
       link(slab);
     }
-    void* record;
-    if (slab->free != nullptr) {
-      record = slab->free;
+    std::size_t taken = 0;
+    while (taken < count && slab->free != nullptr) {
+      FreeRecord* record = slab->free;
       mark_usable(record, sizeof(FatAttributes));
-      slab->free = slab->free->next;
-    } else {
-      std::byte* slot =
-          reinterpret_cast<std::byte*>(slab) + kFirstSlot + slab->carved * kSlotBytes;
-      ::new (slot) Slab*(slab);
-      record = slot + sizeof(Slab*);
-      ++slab->carved;
+      slab->free = record->next;
+      records[taken++] = record;
     }
-    ++slab->live;
+    const std::uint32_t carving = static_cast<std::uint32_t>(
+        std::min<std::size_t>(count - taken, kSlotsPerSlab - slab->carved));
+    std::byte* slot = reinterpret_cast<std::byte*>(slab) + kFirstSlot + slab->carved * kSlotBytes;
+    for (std::uint32_t k = 0; k < carving; ++k, slot += kSlotBytes) {
+      ::new (slot) Slab*(slab);
+      records[taken++] = slot + sizeof(Slab*);
+    }
+    slab->carved += carving;
+    slab->live += static_cast<std::uint32_t>(taken);
     if (slab->free == nullptr && slab->carved == kSlotsPerSlab) unlink(slab);
-    return record;
+    return taken;
   }
 
-  void give_back(void* record) {
-    Guard guard(lock_);
+  void give_back_one(void* record) {
     Slab* slab = *reinterpret_cast<Slab**>(static_cast<std::byte*>(record) - sizeof(Slab*));
     slab->free = ::new (record) FreeRecord{slab->free};
     mark_freed(record);
@@ -108,7 +125,6 @@ class SlabPool {
     }
   }
 
- private:
   class Guard {
    public:
     explicit Guard(std::atomic_flag& flag) : flag_(flag) {
@@ -149,15 +165,20 @@ class SlabPool {
 // Never destroyed: records freed by objects destroyed at exit still find it.
 constinit SlabPool pool;
 
-// The records this thread freed last, still counted live by their slabs.
-// About one scrolled-out line of true-colour cells; trivially destroyed, so
-// that it stays usable while the thread's other objects go.
+// The records this thread freed last, or took from the pool ahead of need,
+// still counted live by their slabs. About one scrolled-out line of
+// true-colour cells; trivially destroyed, so that it stays usable while the
+// thread's other objects go.
 struct SpareRecords {
   static constexpr std::size_t kRoom = 128;
+  // Taken from, or given back to, the pool at a time: one hold of its lock
+  // per batch rather than per record.
+  static constexpr std::size_t kBatch = 32;
   void* records[kRoom] = {};
   std::size_t count = 0;
   bool closed = false;  // the thread is ending: records go to the pool
 };
+static_assert(SpareRecords::kBatch <= SpareRecords::kRoom / 2);
 
 constinit thread_local SpareRecords spares;
 
@@ -166,21 +187,44 @@ struct SpareRecordsReturner {
   bool armed = false;
   ~SpareRecordsReturner() {
     spares.closed = true;
-    while (spares.count > 0) {
-      void* record = spares.records[--spares.count];
-      mark_usable(record, sizeof(FatAttributes));
-      pool.give_back(record);
-    }
+    for (std::size_t i = 0; i < spares.count; ++i)
+      mark_usable(spares.records[i], sizeof(FatAttributes));
+    pool.give_back(spares.records, spares.count);
+    spares.count = 0;
   }
 };
 
 thread_local SpareRecordsReturner returner;
 
+// Out of line: once per batch of records made.
+[[gnu::noinline]] void refill_spares() {
+  pool.take(spares.records, SpareRecords::kBatch);
+  for (std::size_t i = 0; i < SpareRecords::kBatch; ++i) mark_freed(spares.records[i]);
+  spares.count = SpareRecords::kBatch;
+  returner.armed = true;
+}
+
+// Out of line: once per batch of records freed.
+[[gnu::noinline]] void spill_spares() {
+  constexpr std::size_t kBatch = SpareRecords::kBatch;
+  void** const batch = spares.records + spares.count - kBatch;
+  for (std::size_t i = 0; i < kBatch; ++i) mark_usable(batch[i], sizeof(FatAttributes));
+  pool.give_back(batch, kBatch);
+  spares.count -= kBatch;
+}
+
 }  // namespace
 
 void* FatAttributes::operator new(std::size_t size) {
   if (size != sizeof(FatAttributes)) return ::operator new(size);
-  if (spares.count == 0) return pool.take();
+  if (spares.count == 0) [[unlikely]] {
+    if (spares.closed) {
+      void* record;
+      pool.take(&record, 1);
+      return record;
+    }
+    refill_spares();
+  }
   void* record = spares.records[--spares.count];
   mark_usable(record, sizeof(FatAttributes));
   return record;
@@ -191,14 +235,17 @@ void FatAttributes::operator delete(void* record, std::size_t size) noexcept {
     ::operator delete(record, size);
     return;
   }
-  if (spares.count < SpareRecords::kRoom && !spares.closed) {
-    // The first spare of a thread arranges for the spares' return.
-    if (spares.count == 0) returner.armed = true;
-    mark_freed(record);
-    spares.records[spares.count++] = record;
-    return;
+  if (spares.count == SpareRecords::kRoom || spares.closed) [[unlikely]] {
+    if (spares.closed) {
+      pool.give_back(&record, 1);
+      return;
+    }
+    spill_spares();
   }
-  pool.give_back(record);
+  // The first spare of a thread arranges for the spares' return.
+  if (spares.count == 0) returner.armed = true;
+  mark_freed(record);
+  spares.records[spares.count++] = record;
 }
 
 }  // namespace cell

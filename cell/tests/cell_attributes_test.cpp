@@ -188,6 +188,89 @@ TEST(CellAttributes, CopyAndEquality) {
   EXPECT_EQ(d, e);
 }
 
+// What a set of colour and link edits leaves, kept plainly.
+struct ColourModel {
+  ColorAttribute foreground, background, underline;
+  bool linked = false;
+  bool italic = false;
+  bool operator==(const ColourModel&) const = default;
+};
+
+ColorAttribute random_colour(std::mt19937& rng) {
+  // Few values, so that equal colours come up often.
+  const auto channel = [&] { return static_cast<float>(rng() % 2); };
+  const color::SrgbaTuple tc{channel(), channel(), 0.5f, 1};
+  switch (rng() % 4) {
+    case 0:
+      return ColorAttribute::default_color();
+    case 1:
+      return ColorAttribute::palette(static_cast<PaletteIndex>(rng() % 3));
+    case 2:
+      return ColorAttribute::true_color_with_default_fallback(tc);
+    default:
+      return ColorAttribute::true_color_with_palette_fallback(tc,
+                                                              static_cast<PaletteIndex>(rng() % 2));
+  }
+}
+
+// One random edit, to the attributes and the model alike.
+void random_edit(std::mt19937& rng, CellAttributes& attrs, ColourModel& model) {
+  static const SharedHyperlink link =
+      std::make_shared<const Hyperlink>(Hyperlink::new_implicit("u"));
+  const ColorAttribute colour = random_colour(rng);
+  switch (rng() % 5) {
+    case 0:
+      attrs.set_foreground(colour);
+      model.foreground = colour;
+      break;
+    case 1:
+      attrs.set_background(colour);
+      model.background = colour;
+      break;
+    case 2:
+      attrs.set_underline_color(colour);
+      model.underline = colour;
+      break;
+    case 3:
+      model.linked = rng() % 2 == 0;
+      attrs.set_hyperlink(model.linked ? link : nullptr);
+      break;
+    default:
+      model.italic = rng() % 2 == 0;
+      attrs.set_italic(model.italic);
+      break;
+  }
+}
+
+// Setters (with and without a record held, a true colour or not) and
+// equality agree with the model: a record exists exactly while something
+// needs it, and attributes compare equal exactly when their models do.
+TEST(CellAttributes, ColourSettersAndEqualityMatchAModelOnRandomEdits) {
+  std::mt19937 rng(29);
+  for (int round = 0; round < 2000; ++round) {
+    CellAttributes a, b;
+    ColourModel ma, mb;
+    const int steps = static_cast<int>(rng() % 12);
+    for (int step = 0; step < steps; ++step) {
+      random_edit(rng, a, ma);
+      random_edit(rng, b, mb);
+      for (const auto& [attrs, model] : {std::pair{&a, &ma}, std::pair{&b, &mb}}) {
+        ASSERT_EQ(attrs->foreground(), model->foreground) << round;
+        ASSERT_EQ(attrs->background(), model->background) << round;
+        ASSERT_EQ(attrs->underline_color(), model->underline) << round;
+        ASSERT_EQ(attrs->hyperlink() != nullptr, model->linked) << round;
+        const bool needs_record = model->foreground.is_true_color() ||
+                                  model->background.is_true_color() ||
+                                  !model->underline.is_default() || model->linked;
+        ASSERT_EQ(attrs->fat() != nullptr, needs_record) << round;
+      }
+      ASSERT_EQ(a == b, ma == mb) << round << " " << a.debug_string() << " " << b.debug_string();
+      const CellAttributes copy = a;
+      ASSERT_EQ(copy, a) << round;
+    }
+  }
+}
+
 TEST(FatAttributes, AssignmentCopiesThePlacements) {
   FatAttributes a;
   a.foreground = ColorAttribute::palette(1);

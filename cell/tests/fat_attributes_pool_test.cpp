@@ -95,5 +95,26 @@ TEST(FatAttributesRecords, ThreadsThatEndGiveTheirSpareRecordsBack) {
   for (std::uint32_t n = 0; n < 300; ++n) ASSERT_EQ(again[n], numbered(n)) << n;
 }
 
+TEST(FatAttributesRecords, ThreadsThatOnlyMakeRecordsHandTheirUnusedOnesBack) {
+  // A thread takes records from the pool a batch at a time; one that ends
+  // with part of a batch unused gives that part back, and what it made
+  // lives on and is freed elsewhere.
+  std::vector<CellAttributes> kept;
+  for (std::uint32_t round = 0; round < 6; ++round) {
+    std::thread maker([round, &kept] {
+      for (std::uint32_t n = 0; n < 1 + 37 * round; ++n) kept.push_back(numbered(n));
+    });
+    maker.join();
+  }
+  std::uint32_t n = 0;
+  for (std::uint32_t round = 0; round < 6; ++round) {
+    for (std::uint32_t i = 0; i < 1 + 37 * round; ++i) ASSERT_EQ(kept[n++], numbered(i)) << round;
+  }
+  kept.clear();
+  std::vector<CellAttributes> again;
+  for (std::uint32_t i = 0; i < 500; ++i) again.push_back(numbered(i));
+  for (std::uint32_t i = 0; i < 500; ++i) ASSERT_EQ(again[i], numbered(i)) << i;
+}
+
 }  // namespace
 }  // namespace cell
