@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "surface/line/fatal.h"
@@ -33,11 +34,11 @@ std::unique_ptr<BitSet> new_wide_set(std::size_t bits) {
   return set;
 }
 
-void keep_spare_wide_set(std::unique_ptr<BitSet> set) {
+}  // namespace
+
+void ClusteredLine::keep_spare_wide_set(std::unique_ptr<BitSet> set) {
   if (set && !spare_wide_set) spare_wide_set = std::move(set);
 }
-
-}  // namespace
 
 ClusteredLine::ClusteredLine(const ClusteredLine& other)
     : text_(other.text_),
@@ -58,13 +59,20 @@ ClusteredLine ClusteredLine::with_text_capacity(std::size_t capacity) {
   return line;
 }
 
-void ClusteredLine::reset(std::size_t text_capacity) {
-  text_.clear();
-  text_.reserve(text_capacity);
-  keep_spare_wide_set(std::move(is_double_wide_));
-  clusters_.clear();
-  len_ = 0;
-  last_cell_width_ = 0;
+void ClusteredLine::reset(std::size_t text_capacity, ClusteredLine& entering) {
+  if (text_.capacity() < entering.text_.capacity() &&
+      text_.capacity() >= entering.text_.size()) {
+    text_.clear();
+    text_.append(entering.text_.view());
+    std::swap(text_, entering.text_);
+  }
+  if (clusters_.capacity() < entering.clusters_.capacity() &&
+      clusters_.capacity() >= entering.clusters_.size()) {
+    clusters_.assign(std::make_move_iterator(entering.clusters_.begin()),
+                     std::make_move_iterator(entering.clusters_.end()));
+    clusters_.swap(entering.clusters_);
+  }
+  reset(text_capacity);
 }
 
 ClusteredLine ClusteredLine::from_parts(std::string_view text,

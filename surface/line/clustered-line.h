@@ -56,7 +56,22 @@ class ClusteredLine {
 
   // Becomes with_text_capacity(text_capacity), keeping the room of the text
   // and of the runs for the next contents.
-  void reset(std::size_t text_capacity);
+  void reset(std::size_t text_capacity) {
+    // Inline: a scrolling screen resets a line per line feed.
+    text_.clear();
+    if (text_.capacity() < text_capacity) text_.reserve(text_capacity);
+    if (is_double_wide_) keep_spare_wide_set(std::move(is_double_wide_));
+    clusters_.clear();
+    len_ = 0;
+    last_cell_width_ = 0;
+  }
+  // reset(text_capacity) for a line that leaves the scrollback while
+  // `entering` enters it: first, where this line's room for the text or the
+  // runs is smaller than that of `entering` yet holds its contents, the two
+  // trade that room. The room `entering` keeps in the scrollback shrinks, and
+  // this line starts with more, instead of one line giving room back
+  // (trim_excess) and the other allocating it again as it grows.
+  void reset(std::size_t text_capacity, ClusteredLine& entering);
   // Gives back room beyond what a line grown from with_text_capacity(
   // text_capacity) by doubling could hold, so that a reset line costs no
   // more memory than a new one once its contents are known.
@@ -111,6 +126,8 @@ class ClusteredLine {
     clusters_.emplace_back(width, attrs);
   }
   void grow_clusters();
+  // Keeps the set of a reset line for the next line that gains a wide cell.
+  static void keep_spare_wide_set(std::unique_ptr<BitSet> set);
 
   TextBuffer text_;
   std::unique_ptr<BitSet> is_double_wide_;

@@ -9,8 +9,6 @@
 namespace surface {
 namespace {
 
-constexpr std::size_t kNewLineTextCapacity = 80;
-
 std::uint16_t zone_column(std::size_t column) {
   return static_cast<std::uint16_t>(
       std::min<std::size_t>(column, std::numeric_limits<std::uint16_t>::max()));
@@ -29,9 +27,14 @@ bool is_blank(const CellRef& c) {
 Line::Line(std::uint64_t seqno)
     : cells_(ClusteredLine::with_text_capacity(kNewLineTextCapacity)), seqno_(seqno) {}
 
-void Line::reset_to_new(std::uint64_t seqno) {
+void Line::reset_to_new(std::uint64_t seqno, Line* entering) {
   if (auto* compressed = clustered()) {
-    compressed->reset(kNewLineTextCapacity);
+    ClusteredLine* other = entering && entering != this ? entering->clustered() : nullptr;
+    if (other) {
+      compressed->reset(kNewLineTextCapacity, *other);
+    } else {
+      compressed->reset(kNewLineTextCapacity);
+    }
   } else {
     cells_ = ClusteredLine::with_text_capacity(kNewLineTextCapacity);
   }
@@ -170,14 +173,10 @@ VecStorage& Line::expand() {
 
 std::span<cell::Cell> Line::cells_mut() { return make_vec().cells; }
 
-void Line::compress_for_scrollback() {
-  if (auto* v = vec()) {
-    ClusteredLine compressed = ClusteredLine::from_cells(v->cells.size(), v->cells);
-    cells_ = std::move(compressed);
-    return;
-  }
-  // A reset line may have kept more room than its new contents need.
-  std::get<ClusteredLine>(cells_).trim_excess(kNewLineTextCapacity);
+void Line::compress_plain() {
+  VecStorage& v = std::get<VecStorage>(cells_);
+  ClusteredLine compressed = ClusteredLine::from_cells(v.cells.size(), v.cells);
+  cells_ = std::move(compressed);
 }
 
 bool operator==(const Line& a, const Line& b) {

@@ -52,8 +52,11 @@ class Line {
   // Becomes Line(seqno) and drops the renderer's data, keeping the buffers
   // of a compressed line: a line that leaves the scrollback turns into the
   // new blank line. compress_for_scrollback gives back the room its new
-  // contents do not need.
-  void reset_to_new(std::uint64_t seqno);
+  // contents do not need. When `entering` is given, a compressed line that
+  // enters the scrollback as this one leaves it, the two trade the room
+  // that fits the other better (ClusteredLine::reset); `entering` keeps its
+  // contents.
+  void reset_to_new(std::uint64_t seqno, Line* entering = nullptr);
 
   static Line with_width(std::size_t width, std::uint64_t seqno);
   // `width` copies of the cell as given, without continuation cells.
@@ -79,7 +82,15 @@ class Line {
   // Expands to the plain form. Changes through the span do not raise the
   // sequence number or touch zones or flags.
   std::span<cell::Cell> cells_mut();
-  void compress_for_scrollback();
+  void compress_for_scrollback() {
+    // Inline: a line feed at the bottom moves a line into the scrollback.
+    // A reset line may have kept more room than its new contents need.
+    if (ClusteredLine* compressed = clustered()) {
+      compressed->trim_excess(kNewLineTextCapacity);
+      return;
+    }
+    compress_plain();
+  }
 
   // The renderer's data, held by a weak reference under a lock so that it
   // can be used through a shared reference while the renderer reads.
@@ -186,7 +197,11 @@ class Line {
                                       const std::function<bool(std::string_view)>& is_word) const;
 
  private:
+  // The text room of a new line.
+  static constexpr std::size_t kNewLineTextCapacity = 80;
+
   Line() = default;
+  void compress_plain();
 
   VecStorage& make_vec() {
     if (auto* v = vec()) return *v;

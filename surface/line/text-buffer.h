@@ -61,7 +61,8 @@ class TextBuffer {
   }
   // Empties the text; the capacity stays.
   void clear() { size_ = 0; }
-  // Reallocates to exactly `capacity` bytes (at least the size).
+  // Moves the text to a block of at most `capacity` bytes (at least the
+  // size), which may be one another buffer gave up.
   void shrink_to(std::size_t capacity);
   void pop_back() {
     if (size_ > 0) --size_;

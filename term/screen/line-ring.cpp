@@ -147,11 +147,7 @@ surface::Line LineRing::remove(std::size_t index) {
   return out;
 }
 
-surface::Line& LineRing::move_line(std::size_t from, std::size_t to) {
-  if (from == 0 && to + 1 == size_ && size_ == capacity_) {
-    head_ = slot(1);
-    return back();
-  }
+surface::Line& LineRing::move_line_between(std::size_t from, std::size_t to) {
   surface::Line line = remove(from);
   const std::size_t at = std::min(to, size_);
   insert(at, std::move(line));

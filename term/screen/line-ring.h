@@ -58,7 +58,14 @@ class LineRing {
   // Moves the line at `from` to `to` (an index after the removal, as for
   // remove then insert) and returns it there. Front to back in a full ring
   // only turns the ring: the oldest slot is the next one to fill.
-  surface::Line& move_line(std::size_t from, std::size_t to);
+  surface::Line& move_line(std::size_t from, std::size_t to) {
+    // Inline: a line feed at the bottom of a full scrollback takes this turn.
+    if (from == 0 && to + 1 == size_ && size_ == capacity_) {
+      head_ = slot(1);
+      return back();
+    }
+    return move_line_between(from, to);
+  }
   // Moves every line out, oldest first, leaving the ring empty with its room.
   std::vector<surface::Line> take_all();
   void clear();
@@ -69,6 +76,7 @@ class LineRing {
     return s >= capacity_ ? s - capacity_ : s;
   }
   void grow_for_one_more();
+  surface::Line& move_line_between(std::size_t from, std::size_t to);
   void reallocate(std::size_t capacity);
 
   surface::Line* slots_ = nullptr;  // raw storage of `capacity_` slots

@@ -15,6 +15,10 @@ using screen_detail::kLogTarget;
 
 bool debug_logging() { return logging::detail::wanted(logging::Level::Debug, kLogTarget); }
 
+// The same as comparing with CellAttributes::blank(), which is a default
+// record, without the call: a line feed asks this each time.
+bool is_default_blank(const cell::CellAttributes& attrs) { return attrs == cell::CellAttributes(); }
+
 }  // namespace
 
 void Screen::scroll_up(VisibleRowRange region, std::size_t n, std::uint64_t seqno,
@@ -124,22 +128,29 @@ bool Screen::scrolls_top_line_into_full_scrollback(VisibleRowRange region, Colum
   return n == 1 && allow_scrollback_ && region.start == 0 &&
          region.end == static_cast<VisibleRowIndex>(physical_rows_) && margins.start == 0 &&
          margins.end == physical_cols_ && lines_.size() == physical_rows_ + scrollback_limit() &&
-         blank == cell::CellAttributes::blank() && !debug_logging();
+         is_default_blank(blank) && !debug_logging();
 }
 
 // What scroll_up does in that case: no line is dropped beyond the recycled
 // one, so no other line changes its sequence number.
 void Screen::push_top_line_into_full_scrollback(std::uint64_t seqno, bool bidi_enabled,
                                                 bidi::ParagraphDirectionHint bidi_hint) {
-  lines_[first_visible_phys_row()].compress_for_scrollback();
+  const std::size_t top = first_visible_phys_row();
   surface::Line& line = lines_.move_line(0, lines_.size() - 1);
-  renew_blank_line(line, seqno, bidi_enabled, bidi_hint);
+  // The line entering the scrollback is one row up now; without any
+  // scrollback it is the recycled line itself, and needs no compact form.
+  surface::Line* entering = top > 0 ? &lines_[top - 1] : nullptr;
+  // The recycled line may take the room the entering one does not need
+  // before that gives it back.
+  renew_blank_line(line, seqno, bidi_enabled, bidi_hint, entering);
+  if (entering) entering->compress_for_scrollback();
   ++stable_row_index_offset_;
 }
 
 void Screen::renew_blank_line(surface::Line& line, std::uint64_t seqno, bool bidi_enabled,
-                              bidi::ParagraphDirectionHint bidi_hint) const {
-  line.reset_to_new(seqno);
+                              bidi::ParagraphDirectionHint bidi_hint,
+                              surface::Line* entering) const {
+  line.reset_to_new(seqno, entering);
   apply_bidi_settings(line, bidi_enabled, bidi_hint);
   line.update_seqno(seqno);
 }

@@ -173,8 +173,11 @@ class Screen {
   // new bottom one.
   void push_top_line_into_full_scrollback(std::uint64_t seqno, bool bidi_enabled,
                                           bidi::ParagraphDirectionHint bidi_hint);
+  // Resets a recycled line; `entering`, the line that enters the scrollback
+  // as this one leaves it, may trade buffers with it (Line::reset_to_new).
   void renew_blank_line(surface::Line& line, std::uint64_t seqno, bool bidi_enabled,
-                        bidi::ParagraphDirectionHint bidi_hint) const;
+                        bidi::ParagraphDirectionHint bidi_hint,
+                        surface::Line* entering = nullptr) const;
   void copy_margin_cells(PhysRowIndex from, PhysRowIndex to, ColumnRange margins,
                          const cell::CellAttributes& blank, std::uint64_t seqno);
   void blank_margin_cells(PhysRowIndex index, ColumnRange margins,

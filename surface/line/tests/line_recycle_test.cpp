@@ -116,6 +116,94 @@ TEST(LineResetTest, ResetLineEqualsANewLineAndTakesTheSameEdits) {
   }
 }
 
+// A line of random length and runs, grown the way printing grows lines, so
+// that its rooms range from the start size to several doublings.
+Line random_grown_line(std::mt19937& rng, std::uint64_t seqno) {
+  Line line(seqno);
+  const std::size_t cells = rng() % 4 == 0 ? 0 : rng() % 130;
+  const std::size_t colours = 1 + rng() % 4;
+  for (std::size_t i = 0; i < cells; ++i) {
+    const auto colour = static_cast<std::uint8_t>(rng() % 6 < colours ? i % colours : 0);
+    if (rng() % 2 == 0) {
+      line.write_grapheme(line.len(), "中", 2, testing::fg(colour), seqno);
+    } else {
+      line.write_ascii_run(line.len(), "a", testing::fg(colour), seqno);
+    }
+  }
+  if (rng() % 2 == 0) line.set_last_cell_was_wrapped(true, seqno);
+  if (rng() % 8 == 0) (void)line.cells_mut();  // the plain form trades nothing
+  return line;
+}
+
+std::size_t text_room(const Line& line) {
+  const auto* compressed = std::get_if<ClusteredLine>(&line.storage());
+  return compressed ? compressed->text_capacity() : 0;
+}
+
+std::size_t run_room(const Line& line) {
+  const auto* compressed = std::get_if<ClusteredLine>(&line.storage());
+  return compressed ? compressed->clusters().capacity() : 0;
+}
+
+// A line leaving the scrollback as another enters it may take the room the
+// entering one does not need: the leaving line still becomes a new line and
+// takes edits like one, the entering one keeps its contents, its flags and
+// at most the room it had, and compresses as it would have alone.
+TEST(LineResetTest, LeavingLineTradesRoomWithTheEnteringOne) {
+  std::mt19937 rng(77);
+  int traded = 0;
+  for (int round = 0; round < 3000; ++round) {
+    Line leaving = random_grown_line(rng, 3);
+    if (rng() % 2 == 0) leaving.compress_for_scrollback();
+    if (rng() % 3 == 0) {
+      leaving.reset_to_new(4);
+      for (std::size_t i = rng() % 4; i > 0; --i) random_edit(rng, leaving, 5);
+    }
+    Line entering = random_grown_line(rng, 6);
+    const Line entering_before = entering.clone();
+    const std::size_t text_before = text_room(entering);
+    const std::size_t runs_before = run_room(entering);
+
+    const std::uint64_t seqno = 9 + rng() % 3;
+    leaving.reset_to_new(seqno, &entering);
+    if (text_room(entering) != text_before || run_room(entering) != runs_before) ++traded;
+    ASSERT_EQ(leaving, Line(seqno)) << round;
+    ASSERT_EQ(entering, entering_before) << round;
+    ASSERT_LE(text_room(entering), text_before) << round;
+    ASSERT_LE(run_room(entering), runs_before) << round;
+    ASSERT_GE(text_room(leaving), 80u) << round;
+
+    Line alone = entering_before.clone();
+    alone.compress_for_scrollback();
+    entering.compress_for_scrollback();
+    ASSERT_EQ(entering, alone) << round;
+    const auto& compressed = std::get<ClusteredLine>(entering.storage());
+    ASSERT_LE(compressed.text_capacity(), std::max<std::size_t>(80, 2 * compressed.text().size()));
+    ASSERT_LE(compressed.clusters().capacity(),
+              std::max<std::size_t>(2 * compressed.clusters().size(),
+                                    std::bit_ceil(compressed.clusters().size())));
+
+    Line fresh(seqno);
+    const std::uint32_t seed = rng();
+    std::mt19937 edits_a(seed);
+    std::mt19937 edits_b(seed);
+    for (std::size_t i = 0; i < 8; ++i) {
+      random_edit(edits_a, leaving, seqno + 1 + i);
+      random_edit(edits_b, fresh, seqno + 1 + i);
+    }
+    ASSERT_EQ(leaving, fresh) << round;
+  }
+  EXPECT_GT(traded, 100);
+}
+
+// A line cannot trade with itself.
+TEST(LineResetTest, LineEnteringAsItLeavesIsResetAlone) {
+  Line line(1);
+  line.write_ascii_run(0, std::string(200, 'x'), {}, 2);
+  line.reset_to_new(3, &line);
+  EXPECT_EQ(line, Line(3));
+}
+
 TEST(LineResetTest, RecycledRoomIsTrimmedToWhatANewLineCouldHold) {
   std::mt19937 rng(9);
   for (int round = 0; round < 500; ++round) {
@@ -217,6 +305,52 @@ TEST(TextBufferTest, AppendsAndShrinksLikeAString) {
     EXPECT_TRUE(buffer.empty());
     buffer.append("abc");
     EXPECT_EQ(buffer.view(), "abc");
+  }
+}
+
+// Buffers that grow and shrink in turn hand blocks to each other; each must
+// keep its own text, and a block no larger than asked for when shrinking.
+TEST(TextBufferTest, BuffersTradingBlocksKeepTheirText) {
+  std::mt19937 rng(21);
+  std::vector<TextBuffer> buffers(4);
+  std::vector<std::string> models(4);
+  for (int step = 0; step < 20000; ++step) {
+    const std::size_t i = rng() % buffers.size();
+    TextBuffer& buffer = buffers[i];
+    std::string& model = models[i];
+    switch (rng() % 6) {
+      case 0: {
+        const std::size_t target = rng() % 200;
+        buffer.shrink_to(target);
+        ASSERT_LE(buffer.capacity(), std::max(target, model.size())) << step;
+        break;
+      }
+      case 1:
+        buffer.clear();
+        model.clear();
+        break;
+      case 2:
+        buffer = TextBuffer();
+        model.clear();
+        break;
+      default: {
+        const std::size_t before = buffer.capacity();
+        std::string piece(rng() % 90, 'x');
+        for (char& c : piece) c = static_cast<char>('a' + rng() % 26);
+        buffer.append(piece);
+        model += piece;
+        if (buffer.capacity() != before) {
+          const std::size_t wanted = std::max(model.size(), 2 * before);
+          ASSERT_GE(buffer.capacity(), wanted) << step;
+          ASSERT_LE(buffer.capacity(), 2 * wanted) << step;
+        }
+        break;
+      }
+    }
+    for (std::size_t k = 0; k < buffers.size(); ++k) {
+      ASSERT_EQ(buffers[k].view(), models[k]) << step << " buffer " << k;
+      ASSERT_GE(buffers[k].capacity(), buffers[k].size()) << step;
+    }
   }
 }
 

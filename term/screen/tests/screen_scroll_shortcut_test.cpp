@@ -55,6 +55,22 @@ ColumnRange random_margins(std::mt19937& rng, std::size_t cols) {
   return {start, start + 1 + rng() % (cols - start)};
 }
 
+// Appends wide text in runs of colours, past the screen's width: rows grow
+// their buffers beyond a new line's room, so recycled lines trade room.
+void put_long_text(ScreenPair& pair, VisibleRowIndex row, std::mt19937& rng, std::uint64_t seqno) {
+  const std::size_t cells = rng() % 150;
+  const std::size_t colours = 1 + rng() % 3;
+  for (Screen* screen : {&pair.shortcut, &pair.general}) {
+    surface::Line& line = screen->visible_line_mut(row);
+    for (std::size_t i = 0; i < cells; ++i) {
+      cell::CellAttributes attrs;
+      attrs.set_foreground(cell::ColorAttribute::palette(static_cast<std::uint8_t>(i % colours)));
+      line.write_grapheme(line.len(), i % 3 == 0 ? "a" : "中", i % 3 == 0 ? 1 : 2, attrs, seqno);
+    }
+    if (cells % 2 == 0) line.set_last_cell_was_wrapped(true, seqno);
+  }
+}
+
 TEST(ScreenScrollShortcut, MatchesTheGeneralScrollOnRandomScrolls) {
   std::mt19937 rng(2024);
   for (int round = 0; round < 60; ++round) {
@@ -65,7 +81,9 @@ TEST(ScreenScrollShortcut, MatchesTheGeneralScrollOnRandomScrolls) {
     for (int step = 0; step < 120; ++step) {
       ++seqno;
       const unsigned op = rng() % 10;
-      if (op < 3) {
+      if (op < 3 && rng() % 3 == 0) {
+        put_long_text(pair, static_cast<VisibleRowIndex>(rng() % rows), rng, seqno);
+      } else if (op < 3) {
         const auto row = static_cast<VisibleRowIndex>(rng() % rows);
         const std::string text(1 + rng() % cols, static_cast<char>('a' + rng() % 26));
         testing::put_text(pair.shortcut, row, 0, text, seqno);
