@@ -110,8 +110,10 @@ bool emoji_face(std::uint32_t four) {
 }
 
 // Whether the four bytes start with a space before a byte of 0x80 or
-// above, which cannot begin a long ASCII run.
-bool space_before_non_ascii(std::uint32_t four) { return (four >> 16) - 0x2080u < 0x80u; }
+// above, or with two spaces before one: neither begins a long ASCII run.
+bool spaces_before_non_ascii(std::uint32_t four) {
+  return (four >> 16) - 0x2080u < 0x80u || (four >> 8) - 0x202080u < 0x80u;
+}
 
 // A run of simple characters from a cluster boundary, each of them known
 // to be a cluster of its own, in at most a given number of columns.
@@ -130,7 +132,7 @@ struct ScanPoint {
   std::uint64_t word;
 };
 
-// Takes ideographs, kana, emoji faces (with `emoji_faces`) and single
+// Takes ideographs, kana, emoji faces (with `emoji_faces`) and one or two
 // spaces before other text, which make up most of CJK text, while two more
 // columns fit (`column` up to `last_column`, at most 62). Reads four bytes
 // at a time: past the last four of the text (of at least four bytes), the
@@ -161,7 +163,7 @@ void take_common_chars(std::string_view text, ScanPoint& point, std::ptrdiff_t l
       word |= bit;
       bit <<= 2;
       at += 3;
-    } else if (space_before_non_ascii(four)) {
+    } else if (spaces_before_non_ascii(four)) {
       bit <<= 1;
       at += 1;
     } else if (emoji_faces && emoji_face(four)) {

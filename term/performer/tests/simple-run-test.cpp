@@ -236,6 +236,30 @@ TEST(SimpleRuns, LastCharacterBeforeAJoinerAtEachColumnAroundAWordOfMarks) {
   }
 }
 
+TEST(SimpleRuns, SpacesBetweenWideCharactersAtEachColumn) {
+  // One, two or three spaces between ideographs and before a joiner, an
+  // emoji face, ASCII text or the end, after zero to three narrow
+  // characters, on lines that wrap and lines wider than 64 columns.
+  const std::vector<std::string> afters = {encode(0x4E00), "\xcc\x81", encode(0x1F600),
+                                           "abcdefghij", "ab", ""};
+  for (const std::size_t cols : {20, 70}) {
+    std::string bytes;
+    for (std::size_t pad = 0; pad < 4; ++pad) {
+      for (std::size_t spaces = 1; spaces <= 3; ++spaces) {
+        for (const std::string& after : afters) {
+          bytes += std::string(pad, 'x');
+          for (std::size_t i = 0; i < 40; ++i) {
+            bytes += encode(0x4E01 + i) + std::string(1 + (i + spaces) % spaces, ' ');
+          }
+          bytes += std::string(spaces, ' ') + after + "\r\n";
+        }
+      }
+    }
+    expect_runs_match_general_path(cols, bytes, fmt::format("{} columns", cols));
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST(SimpleRuns, EmojiFacesAreClustersOfTheirOwnTwoColumnsWide) {
   // What printing them in runs relies on: each face breaks from its
   // neighbours in the run and is two columns wide from Unicode 9 on.
