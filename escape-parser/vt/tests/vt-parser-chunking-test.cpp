@@ -319,6 +319,43 @@ TEST(VtParserChunking, ShortListsReadAlikeWhateverFollowsThem) {
   }
 }
 
+TEST(VtParserChunking, ColourListsReadAlikeWhereverTheirShapeBreaks) {
+  // Colour lists: numbers of one to three digits joined by ';', the shape a
+  // faster reading of lists would serve first. One odd item (a longer
+  // number, an empty parameter, a colon, a byte that is no parameter, one
+  // above 0x7F) is put at every place, the list is followed by bytes of
+  // every kind and cut anywhere.
+  std::mt19937 rng(77);
+  const std::string odd[] = {"1234", "00000", ";",  ":",  "", "\xbb", " ",
+                             "\x1b", "?",   "9;", "x", "\x85"};
+  const std::string after[] = {"", "x", "5", ";7m", "\x1b[1;2;3m", "0123456789;;;;;;;;"};
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> numbers(1 + rng() % 9);
+    for (std::string& n : numbers) {
+      n.clear();
+      const std::size_t digits = 1 + rng() % 3;
+      for (std::size_t i = 0; i < digits; ++i) n += static_cast<char>('0' + rng() % 10);
+    }
+    const std::string marker = rng() % 4 == 0 ? std::string(1, "<=>?"[rng() % 4]) : "";
+    for (std::size_t at = 0; at <= numbers.size(); ++at) {
+      std::string list = marker;
+      for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i == at) list += odd[rng() % std::size(odd)];
+        list += numbers[i];
+        if (i + 1 < numbers.size()) list += ';';
+      }
+      const std::string sequence = "\x1b[" + list + "mHq"[rng() % 3];
+      for (const std::string& tail : after) {
+        const std::string bytes = "a" + sequence + tail;
+        ASSERT_EQ(testing::parse_all(bytes), parse_byte_by_byte(bytes))
+            << testing::escape_bytes(bytes);
+        const std::string cut = bytes.substr(0, 1 + rng() % bytes.size());
+        ASSERT_EQ(testing::parse_all(cut), parse_byte_by_byte(cut)) << testing::escape_bytes(cut);
+      }
+    }
+  }
+}
+
 // Runs the bytes through parse_to_dcs_hook call after call; every call but
 // the last must end right after a DCS header, and the callbacks must be
 // those of the byte-wise machine.
