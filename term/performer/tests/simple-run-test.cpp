@@ -133,10 +133,28 @@ TEST(SimpleRuns, PrintAsTheGeneralPathDoes) {
   }
 }
 
+// Feeds the bytes in one batch to a terminal on the shortcuts and to one
+// on the general path (trace logging on), and compares the screens.
+void expect_runs_match_general_path(std::size_t cols, std::string_view bytes,
+                                    const std::string& context, std::size_t rows = 5) {
+  test_support::CaptureLogger& logs = test_support::CaptureLogger::instance();
+  auto fast = make_terminal(cols, rows);
+  auto general = make_terminal(cols, rows);
+  {
+    test_support::LogLevelGuard quiet(logging::Level::Info);
+    fast.feed(bytes);
+  }
+  {
+    test_support::LogLevelGuard tracing(logging::Level::Trace);
+    general.feed(bytes);
+    logs.clear();
+  }
+  expect_same_screens(fast, general, context);
+}
+
 TEST(SimpleRuns, WholeLinesOfWideTextMatchTheGeneralPath) {
   // Long runs that wrap at every width, pending wrap at the last column
   // included, in one batch each.
-  test_support::CaptureLogger& logs = test_support::CaptureLogger::instance();
   std::mt19937 rng(7);
   for (std::size_t cols = 1; cols <= 12; ++cols) {
     std::string bytes;
@@ -150,39 +168,9 @@ TEST(SimpleRuns, WholeLinesOfWideTextMatchTheGeneralPath) {
       }
       bytes += rng() % 3 == 0 ? "\r\n" : "";
     }
-    auto fast = make_terminal(cols, 4);
-    auto general = make_terminal(cols, 4);
-    {
-      test_support::LogLevelGuard quiet(logging::Level::Info);
-      fast.feed(bytes);
-    }
-    {
-      test_support::LogLevelGuard tracing(logging::Level::Trace);
-      general.feed(bytes);
-      logs.clear();
-    }
-    expect_same_screens(fast, general, fmt::format("{} columns", cols));
+    expect_runs_match_general_path(cols, bytes, fmt::format("{} columns", cols), 4);
     if (HasFatalFailure()) return;
   }
-}
-
-// Feeds the bytes in one batch to a terminal on the shortcuts and to one
-// on the general path (trace logging on), and compares the screens.
-void expect_runs_match_general_path(std::size_t cols, std::string_view bytes,
-                                    const std::string& context) {
-  test_support::CaptureLogger& logs = test_support::CaptureLogger::instance();
-  auto fast = make_terminal(cols, 5);
-  auto general = make_terminal(cols, 5);
-  {
-    test_support::LogLevelGuard quiet(logging::Level::Info);
-    fast.feed(bytes);
-  }
-  {
-    test_support::LogLevelGuard tracing(logging::Level::Trace);
-    general.feed(bytes);
-    logs.clear();
-  }
-  expect_same_screens(fast, general, context);
 }
 
 TEST(SimpleRuns, WideScreensMatchTheGeneralPath) {
