@@ -65,7 +65,9 @@ void ParserActor::csi_dispatch(std::span<const CsiParam> params, bool parameters
 void ParserActor::csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) {
   // A list of numbers and ';' starts with no '<' or '>': always SGR.
   if (final_byte == 'm') {
-    deliver_plain_sgr(params);
+    csi::decode_plain_sgr_sequence(
+        params, [this](const csi::Sgr& value) { emit_sgr(value); },
+        [this](csi::CSI&& rest) { emit_csi(std::move(rest)); });
     return;
   }
   // Cursor motion and editing, the most frequent sequences after SGR, go out
@@ -81,12 +83,6 @@ void ParserActor::csi_dispatch_plain(std::span<const CsiParam> params, std::uint
     return;
   }
   csi_dispatch(params, false, final_byte);
-}
-
-void ParserActor::deliver_plain_sgr(std::span<const CsiParam> params) {
-  csi::decode_plain_sgr_sequence(
-      params, [this](const csi::Sgr& value) { emit_sgr(value); },
-      [this](csi::CSI&& rest) { emit_csi(std::move(rest)); });
 }
 
 // Here rather than beside the streaming actor, which would otherwise guess

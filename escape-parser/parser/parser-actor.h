@@ -62,8 +62,6 @@ class ParserActor : public VTActor {
   // The data byte rules of a DCS whose header was passed on or that feeds the
   // control-mode reader.
   void put_control_mode_byte(std::uint8_t byte);
-  // A whole SGR list of numbers and ';' only, decoded value by value.
-  void deliver_plain_sgr(std::span<const CsiParam> params);
 
   ParseState& state_;
 };

@@ -45,34 +45,6 @@ std::optional<std::string> nfc_if_changed(std::string_view text) {
   return out;
 }
 
-// A character that is a cluster of its own next to any other such
-// character (its grapheme break property is Other and it joins no conjunct),
-// with a width that no setting allowed here changes: printable ASCII,
-// ideographs, kana and, from Unicode 9 on, the emoticon faces. Decoded
-// straight from the bytes; returns its length, 0 for anything else. Lengths
-// and widths are those of surface/line/simple-run.h.
-std::size_t simple_char_length_at(std::string_view text, std::size_t pos, bool emoji_faces) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
-  const std::size_t left = text.size() - pos;
-  if (p[0] < 0x80) return is_printable_ascii(p[0]) ? 1 : 0;
-  // Leads E3 to E9 take any continuation byte (80 to BF): no overlong or
-  // surrogate form.
-  if (p[0] >= 0xE3 && p[0] <= 0xE9) {
-    if (left < 3 || ((p[1] ^ 0x80) | (p[2] ^ 0x80)) >= 0x40) return 0;
-    if (p[0] >= 0xE5) return 3;                     // U+5000 to U+9FFF
-    if (p[0] == 0xE4) return p[1] >= 0xB8 ? 3 : 0;  // U+4E00 to U+4FFF
-    // U+3000 to U+3FFF: the kana from U+3041 to U+3096.
-    const unsigned low = (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-    return low >= 0x41 && low <= 0x96 ? 3 : 0;
-  }
-  // U+1F600 to U+1F64F: F0 9F 98 80 to F0 9F 99 8F.
-  if (emoji_faces && p[0] == 0xF0 && left >= 4 && p[1] == 0x9F &&
-      (p[2] == 0x98 || (p[2] == 0x99 && p[3] <= 0x8F)) && (p[3] ^ 0x80) < 0x40) {
-    return 4;
-  }
-  return 0;
-}
-
 // Printable ASCII from here on for long enough to be worth an ASCII run of
 // its own; shorter runs print with the text around them.
 constexpr std::size_t kLongAsciiRun = 8;
@@ -88,6 +60,17 @@ bool long_ascii_run_at(std::string_view text, std::size_t pos) {
 // The four bytes from `p` as one number, the first one highest.
 std::uint32_t big_endian_at(const unsigned char* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// The four bytes of the text from `pos` (below its size) the same way;
+// bytes past the end read as zeros, which no character test below takes.
+std::uint32_t four_at(std::string_view text, std::size_t pos) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+  const std::size_t left = text.size() - pos;
+  if (left >= 4) return big_endian_at(p);
+  std::uint32_t four = 0;
+  for (std::size_t k = 0; k < left; ++k) four |= std::uint32_t{p[k]} << (24 - 8 * k);
+  return four;
 }
 
 // Whether the four bytes start with an ideograph from U+4E00 to U+9FFF:
@@ -115,6 +98,20 @@ bool spaces_before_non_ascii(std::uint32_t four) {
   return (four >> 16) - 0x2080u < 0x80u || (four >> 8) - 0x202080u < 0x80u;
 }
 
+// A character that is a cluster of its own next to any other such
+// character (its grapheme break property is Other and it joins no conjunct),
+// with a width that no setting allowed here changes: printable ASCII,
+// ideographs, kana and, from Unicode 9 on, the emoticon faces. Decoded
+// straight from the bytes; returns its length, 0 for anything else. Lengths
+// and widths are those of surface/line/simple-run.h.
+std::size_t simple_char_length_at(std::string_view text, std::size_t pos, bool emoji_faces) {
+  const auto first = static_cast<unsigned char>(text[pos]);
+  if (first < 0x80) return is_printable_ascii(first) ? 1 : 0;
+  const std::uint32_t four = four_at(text, pos);
+  if (ideograph_first(four) || kana_first(four)) return 3;
+  return emoji_faces && emoji_face(four) ? 4 : 0;
+}
+
 // A run of simple characters from a cluster boundary, each of them known
 // to be a cluster of its own, in at most a given number of columns.
 struct SimpleRunScan {
@@ -136,8 +133,8 @@ struct ScanPoint {
 // spaces before other text, which make up most of CJK text, while two more
 // columns fit (`column` up to `last_column`, at most 62). Reads four bytes
 // at a time: past the last four of the text (of at least four bytes), the
-// last four shifted so that the bytes past the end read as zeros, which no
-// test takes.
+// last four shifted so that the bytes past the end read as zeros, as in
+// `four_at`, without a test of the length left for each character.
 void take_common_chars(std::string_view text, ScanPoint& point, std::ptrdiff_t last_column,
                        bool emoji_faces) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());

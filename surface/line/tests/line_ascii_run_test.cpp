@@ -30,6 +30,25 @@ Line random_line(std::mt19937& rng) {
   });
 }
 
+// The same ASCII text written on copies of a line in one run, cell by cell
+// as graphemes, and byte by byte.
+struct ThreeWrites {
+  Line bulk;
+  Line by_cell;
+  Line by_char;
+};
+
+ThreeWrites write_three_ways(const Line& start, std::size_t x, const std::string& text,
+                             const cell::CellAttributes& attrs) {
+  ThreeWrites lines{start.clone(), start.clone(), start.clone()};
+  lines.bulk.write_ascii_run(x, text, attrs, 9);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    lines.by_cell.write_grapheme(x + i, std::string_view(text).substr(i, 1), 1, attrs, 9);
+    lines.by_char.write_ascii_char(x + i, text[i], attrs, 9);
+  }
+  return lines;
+}
+
 TEST(LineAsciiRunTest, MatchesWritingEachByteAsAGrapheme) {
   std::mt19937 rng(20240517);
   for (int round = 0; round < 3000; ++round) {
@@ -38,14 +57,7 @@ TEST(LineAsciiRunTest, MatchesWritingEachByteAsAGrapheme) {
     const std::string text = random_ascii(rng, 24);
     const cell::CellAttributes attrs = testing::random_attrs(rng);
 
-    Line bulk = start.clone();
-    bulk.write_ascii_run(x, text, attrs, 9);
-    Line by_cell = start.clone();
-    Line by_char = start.clone();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      by_cell.write_grapheme(x + i, std::string_view(text).substr(i, 1), 1, attrs, 9);
-      by_char.write_ascii_char(x + i, text[i], attrs, 9);
-    }
+    const auto [bulk, by_cell, by_char] = write_three_ways(start, x, text, attrs);
     ASSERT_EQ(bulk, by_cell) << "round " << round << " x=" << x << " text=\"" << text << "\"\n"
                              << start.debug_string();
     ASSERT_EQ(by_char, by_cell) << "round " << round << " x=" << x << " text=\"" << text
@@ -107,14 +119,7 @@ TEST(LineAsciiRunTest, PlainLinesWithRecordsMatchWritingEachByte) {
     const std::string text = random_ascii(rng, 12);
     const cell::CellAttributes attrs = rich_attrs(rng);
 
-    Line bulk = start.clone();
-    bulk.write_ascii_run(x, text, attrs, 9);
-    Line by_cell = start.clone();
-    Line by_char = start.clone();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      by_cell.write_grapheme(x + i, std::string_view(text).substr(i, 1), 1, attrs, 9);
-      by_char.write_ascii_char(x + i, text[i], attrs, 9);
-    }
+    const auto [bulk, by_cell, by_char] = write_three_ways(start, x, text, attrs);
     ASSERT_EQ(bulk, by_cell) << "round " << round << " x=" << x << " text=\"" << text << "\"\n"
                              << start.debug_string();
     ASSERT_EQ(bulk.debug_string(), by_cell.debug_string()) << "round " << round;
