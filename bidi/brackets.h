@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "bidi/unicode_tables.h"
+#include "bidi/unicode-tables.h"
 
 namespace bidi {
 

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bidi/bidi_class.h"
+#include "bidi/bidi-class.h"
 #include "bidi/brackets.h"
 #include "bidi/level.h"
-#include "bidi/paragraph_direction.h"
+#include "bidi/paragraph-direction.h"
 #include "bidi/runs.h"
 
 namespace bidi {

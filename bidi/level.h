@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "bidi/bidi_class.h"
+#include "bidi/bidi-class.h"
 
 namespace bidi {
 

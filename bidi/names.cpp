@@ -1,9 +1,9 @@
 #include <array>
 
-#include "bidi/bidi_class.h"
+#include "bidi/bidi-class.h"
 #include "bidi/level.h"
-#include "bidi/level_stack.h"
-#include "bidi/paragraph_direction.h"
+#include "bidi/level-stack.h"
+#include "bidi/paragraph-direction.h"
 
 namespace bidi {
 

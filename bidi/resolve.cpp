@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "bidi/context.h"
-#include "bidi/trace_format.h"
+#include "bidi/trace-format.h"
 #include "logging/log.h"
 
 namespace bidi {

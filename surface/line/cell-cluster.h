@@ -12,7 +12,7 @@
 
 #include "bidi/context.h"
 #include "bidi/level.h"
-#include "bidi/paragraph_direction.h"
+#include "bidi/paragraph-direction.h"
 #include "cell/cell-attributes.h"
 #include "cell/unicode-width.h"
 #include "surface/line/cell-ref.h"

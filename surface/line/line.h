@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "bidi/paragraph_direction.h"
+#include "bidi/paragraph-direction.h"
 #include "cell/cell.h"
 #include "surface/change/change.h"
 #include "surface/hyperlink-rules/rule.h"

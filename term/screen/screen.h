@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-#include "bidi/paragraph_direction.h"
+#include "bidi/paragraph-direction.h"
 #include "cell/cell-attributes.h"
 #include "cell/cell.h"
 #include "surface/line/line.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "bidi/paragraph_direction.h"
+#include "bidi/paragraph-direction.h"
 #include "cell/unicode-width.h"
 #include "term/terminal/color-palette.h"
 

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "bidi/paragraph_direction.h"
+#include "bidi/paragraph-direction.h"
 #include "cell/cell-attributes.h"
 #include "cell/unicode-width.h"
 #include "errors/error.h"

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "bidi/paragraph_direction.h"
+#include "bidi/paragraph-direction.h"
 #include "dynamic-value/enumeration.h"
 
 template <>

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "bidi/bidi_class.h"
+#include "bidi/bidi-class.h"
 
 namespace bidi::tables {
 

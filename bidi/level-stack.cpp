@@ -1,4 +1,4 @@
-#include "bidi/level_stack.h"
+#include "bidi/level-stack.h"
 
 #include "logging/log.h"
 

@@ -9,9 +9,9 @@
 
 #include "bidi/brackets.h"
 #include "bidi/context.h"
-#include "bidi/level_stack.h"
+#include "bidi/level-stack.h"
 #include "bidi/mirroring.h"
-#include "bidi/unicode_tables.h"
+#include "bidi/unicode-tables.h"
 
 namespace bidi {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "bidi/context.h"
-#include "bidi/trace_format.h"
+#include "bidi/trace-format.h"
 #include "logging/log.h"
 
 namespace bidi {

@@ -1,7 +1,7 @@
 // The neutral rules N1 and N2 over one isolating run sequence.
 
 #include "bidi/context.h"
-#include "bidi/trace_format.h"
+#include "bidi/trace-format.h"
 #include "logging/log.h"
 
 namespace bidi {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bidi/paragraph_direction_dynamic.h"
+#include "bidi/paragraph-direction-dynamic.h"
 
 namespace bidi {
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "bidi/brackets.h"
-#include "bidi/trace_format.h"
+#include "bidi/trace-format.h"
 #include "logging/log.h"
 #include "utf8/encode.h"
 

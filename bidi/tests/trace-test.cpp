@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "bidi/context.h"
-#include "bidi/tests/test_text.h"
+#include "bidi/tests/test-text.h"
 #include "logging/log.h"
 
 namespace bidi {

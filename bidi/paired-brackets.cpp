@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "bidi/context.h"
-#include "bidi/trace_format.h"
+#include "bidi/trace-format.h"
 #include "logging/log.h"
 #include "utf8/encode.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bidi/context.h"
-#include "bidi/tests/test_text.h"
+#include "bidi/tests/test-text.h"
 
 namespace bidi {
 namespace {

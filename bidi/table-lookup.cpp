@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "bidi/bidi_class.h"
+#include "bidi/bidi-class.h"
 #include "bidi/brackets.h"
 #include "bidi/mirroring.h"
-#include "bidi/unicode_tables.h"
+#include "bidi/unicode-tables.h"
 
 namespace bidi {
 

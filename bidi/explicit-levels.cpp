@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "bidi/context.h"
-#include "bidi/level_stack.h"
-#include "bidi/trace_format.h"
+#include "bidi/level-stack.h"
+#include "bidi/trace-format.h"
 #include "logging/log.h"
 
 namespace bidi {
