@@ -8,7 +8,7 @@
 #include "blob-store/simple-tempdir.h"
 #include "cell/image-cell.h"
 #include "cell/image-data.h"
-#include "cell/tests/image_test_support.h"
+#include "cell/tests/image-test-support.h"
 #include "test-support/capture-logger.h"
 
 namespace cell {
