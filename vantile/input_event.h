@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "input-types/bit_flags.h"
+#include "input-types/bit-flags.h"
 #include "vantile/key_code.h"
 
 namespace vantile {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <variant>
 
-#include "input-types/keyboard_protocol_flags.h"
+#include "input-types/keyboard-protocol-flags.h"
 
 namespace escape_parser::csi {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "cell/escape-parser-error.h"
-#include "input-types/bit_flags.h"
+#include "input-types/bit-flags.h"
 
 namespace escape_parser::osc {
 

@@ -4,9 +4,9 @@
 
 #include <ostream>
 
-#include "input-types/key_code.h"
+#include "input-types/key-code.h"
 #include "input-types/modifiers.h"
-#include "input-types/phys_key_code.h"
+#include "input-types/phys-key-code.h"
 
 namespace input_types {
 

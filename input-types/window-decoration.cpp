@@ -1,4 +1,4 @@
-#include "input-types/window_decoration.h"
+#include "input-types/window-decoration.h"
 
 #include <array>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "input-types/phys_key_code.h"
+#include "input-types/phys-key-code.h"
 
 namespace input_types {
 

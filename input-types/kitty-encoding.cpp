@@ -1,8 +1,8 @@
-#include "input-types/kitty_encoding.h"
+#include "input-types/kitty-encoding.h"
 
 #include <array>
 
-#include "input-types/unicode_lowercase.h"
+#include "input-types/unicode-lowercase.h"
 #include "utf8/decode.h"
 #include "utf8/encode.h"
 

@@ -2,8 +2,8 @@
 
 #include "input-types/tests/printers.h"
 
-#include "input-types/key_code.h"
-#include "input-types/phys_key_names.h"
+#include "input-types/key-code.h"
+#include "input-types/phys-key-names.h"
 
 namespace input_types {
 namespace {

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "errors/error.h"
-#include "input-types/bit_flags.h"
+#include "input-types/bit-flags.h"
 
 namespace input_types {
 

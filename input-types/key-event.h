@@ -11,10 +11,10 @@
 
 #include <fmt/format.h>
 
-#include "input-types/key_code.h"
-#include "input-types/keyboard_protocol_flags.h"
+#include "input-types/key-code.h"
+#include "input-types/keyboard-protocol-flags.h"
 #include "input-types/modifiers.h"
-#include "input-types/phys_key_code.h"
+#include "input-types/phys-key-code.h"
 
 namespace input_types {
 

@@ -1,4 +1,4 @@
-#include "input-types/key_event.h"
+#include "input-types/key-event.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "input-types/key_code.h"
+#include "input-types/key-code.h"
 
 #include <array>
 

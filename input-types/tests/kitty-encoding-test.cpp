@@ -1,4 +1,4 @@
-#include "input-types/kitty_encoding.h"
+#include "input-types/kitty-encoding.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "input-types/dynamic_conversions.h"
+#include "input-types/dynamic-conversions.h"
 
 #include <array>
 #include <string>

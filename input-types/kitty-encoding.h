@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "input-types/key_event.h"
+#include "input-types/key-event.h"
 #include "input-types/modifiers.h"
-#include "input-types/phys_key_code.h"
+#include "input-types/phys-key-code.h"
 
 namespace input_types {
 

@@ -14,7 +14,7 @@
 #include "dynamic-value/error.h"
 #include "dynamic-value/value.h"
 #include "input-types/modifiers.h"
-#include "input-types/window_decoration.h"
+#include "input-types/window-decoration.h"
 
 namespace dynamic_value {
 

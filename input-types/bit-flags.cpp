@@ -1,4 +1,4 @@
-#include "input-types/bit_flags.h"
+#include "input-types/bit-flags.h"
 
 #include <fmt/format.h>
 

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "input-types/bit_flags.h"
+#include "input-types/bit-flags.h"
 
 namespace input_types {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <unordered_map>
 
-#include "input-types/key_code.h"
-#include "input-types/phys_key_names.h"
+#include "input-types/key-code.h"
+#include "input-types/phys-key-names.h"
 #include "utf8/decode.h"
 #include "utf8/encode.h"
 

@@ -1,4 +1,4 @@
-#include "input-types/key_event.h"
+#include "input-types/key-event.h"
 
 namespace input_types {
 namespace {

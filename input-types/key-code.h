@@ -15,7 +15,7 @@
 
 #include "errors/error.h"
 #include "input-types/modifiers.h"
-#include "input-types/phys_key_code.h"
+#include "input-types/phys-key-code.h"
 
 namespace input_types {
 
