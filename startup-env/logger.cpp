@@ -14,9 +14,9 @@
 
 #include "startup-env/directories.h"
 #include "startup-env/environment.h"
-#include "startup-env/log_files.h"
-#include "startup-env/log_line.h"
-#include "startup-env/ring_log.h"
+#include "startup-env/log-files.h"
+#include "startup-env/log-line.h"
+#include "startup-env/ring-log.h"
 #include "utf8/validate.h"
 
 namespace startup_env {

@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "logging/log.h"
-#include "startup-env/log_filter.h"
+#include "startup-env/log-filter.h"
 
 namespace startup_env {
 

@@ -1,4 +1,4 @@
-#include "startup-env/ring_log.h"
+#include "startup-env/ring-log.h"
 
 #include <algorithm>
 #include <utility>

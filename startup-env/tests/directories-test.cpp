@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "startup-env/environment.h"
-#include "temp_dir.h"
+#include "startup-env/tests/temp-dir.h"
 
 namespace startup_env {
 namespace {

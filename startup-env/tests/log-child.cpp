@@ -8,7 +8,7 @@
 
 #include "logging/log.h"
 #include "startup-env/logger.h"
-#include "startup-env/ring_log.h"
+#include "startup-env/ring-log.h"
 
 int main(int argc, char** argv) {
   startup_env::setup_logger();

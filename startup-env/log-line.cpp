@@ -1,4 +1,4 @@
-#include "startup-env/log_line.h"
+#include "startup-env/log-line.h"
 
 #include <ctime>
 

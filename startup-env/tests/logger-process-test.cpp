@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 #include "startup-env/environment.h"
-#include "startup-env/log_files.h"
-#include "temp_dir.h"
+#include "startup-env/log-files.h"
+#include "startup-env/tests/temp-dir.h"
 
 namespace startup_env {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup-env/log_filter.h"
+#include "startup-env/log-filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "startup-env/log_filter.h"
+#include "startup-env/log-filter.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "startup-env/ring_log.h"
-#include "temp_dir.h"
+#include "startup-env/ring-log.h"
+#include "startup-env/tests/temp-dir.h"
 
 namespace startup_env {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup-env/toml_to_dynamic.h"
+#include "startup-env/toml-to-dynamic.h"
 
 #include <charconv>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "startup-env/log_files.h"
+#include "startup-env/log-files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "startup-env/tests/temp-dir.h"
 
 namespace startup_env {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup-env/log_files.h"
+#include "startup-env/log-files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
