@@ -9,7 +9,7 @@ list(APPEND SURFACE_SOURCES
   hyperlink-rules/regex.cpp
   hyperlink-rules/rule.cpp)
 list(APPEND SURFACE_TEST_SOURCES
-  hyperlink-rules/tests/rule_test.cpp
-  hyperlink-rules/tests/cell_links_test.cpp
-  hyperlink-rules/tests/line_scan_test.cpp)
+  hyperlink-rules/tests/rule-test.cpp
+  hyperlink-rules/tests/cell-links-test.cpp
+  hyperlink-rules/tests/line-scan-test.cpp)
 list(APPEND SURFACE_DEPS cell dynamic_value logging utf8 PkgConfig::SURFACE_PCRE2)

@@ -20,16 +20,16 @@ list(APPEND SURFACE_SOURCES
   line/text-buffer.cpp
   line/vec-storage.cpp)
 list(APPEND SURFACE_TEST_SOURCES
-  line/tests/cell_cluster_test.cpp
-  line/tests/line_ascii_run_test.cpp
-  line/tests/line_bounds_test.cpp
-  line/tests/line_edit_test.cpp
-  line/tests/line_fixture_test.cpp
-  line/tests/line_links_test.cpp
-  line/tests/line_payload_test.cpp
-  line/tests/line_read_test.cpp
-  line/tests/line_recycle_test.cpp
-  line/tests/line_simple_run_test.cpp
-  line/tests/line_storage_test.cpp
-  line/tests/siphash_test.cpp)
+  line/tests/cell-cluster-test.cpp
+  line/tests/line-ascii-run-test.cpp
+  line/tests/line-bounds-test.cpp
+  line/tests/line-edit-test.cpp
+  line/tests/line-fixture-test.cpp
+  line/tests/line-links-test.cpp
+  line/tests/line-payload-test.cpp
+  line/tests/line-read-test.cpp
+  line/tests/line-recycle-test.cpp
+  line/tests/line-simple-run-test.cpp
+  line/tests/line-storage-test.cpp
+  line/tests/siphash-test.cpp)
 list(APPEND SURFACE_DEPS cell bidi color dynamic_value utf8)

@@ -11,7 +11,7 @@
 
 #include "surface/line/clustered-line.h"
 #include "surface/line/line.h"
-#include "surface/line/tests/line_test_support.h"
+#include "surface/line/tests/line-test-support.h"
 
 namespace surface {
 namespace {

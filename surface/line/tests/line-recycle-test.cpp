@@ -17,7 +17,7 @@
 #include "surface/line/bit-set.h"
 #include "surface/line/clustered-line.h"
 #include "surface/line/line.h"
-#include "surface/line/tests/line_test_support.h"
+#include "surface/line/tests/line-test-support.h"
 #include "surface/line/text-buffer.h"
 
 namespace surface {

@@ -12,7 +12,7 @@
 #include "surface/line/clustered-line.h"
 #include "surface/line/line.h"
 #include "surface/line/simple-run.h"
-#include "surface/line/tests/line_test_support.h"
+#include "surface/line/tests/line-test-support.h"
 
 namespace surface {
 namespace {

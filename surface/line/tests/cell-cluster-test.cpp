@@ -2,7 +2,7 @@
 
 #include "surface/line/cell-cluster.h"
 #include "surface/line/line.h"
-#include "surface/line/tests/line_test_support.h"
+#include "surface/line/tests/line-test-support.h"
 
 namespace surface {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "surface/line/line.h"
-#include "surface/line/tests/line_test_support.h"
+#include "surface/line/tests/line-test-support.h"
 
 namespace surface {
 namespace {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "surface/line/line-payload.h"
-#include "surface/line/tests/line_test_support.h"
-#include "surface/line/tests/program_output.h"
+#include "surface/line/tests/line-test-support.h"
+#include "surface/line/tests/program-output.h"
 
 namespace surface {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "surface/line/line-payload.h"
-#include "surface/line/tests/line_test_support.h"
+#include "surface/line/tests/line-test-support.h"
 
 namespace surface {
 namespace {
