@@ -8,10 +8,10 @@ list(APPEND TERM_SOURCES
   screen/screen-scroll.cpp
   screen/screen.cpp)
 list(APPEND TERM_TEST_SOURCES
-  screen/tests/line_ring_test.cpp
-  screen/tests/rewrap_rows_test.cpp
-  screen/tests/screen_index_test.cpp
-  screen/tests/screen_resize_test.cpp
-  screen/tests/screen_scroll_shortcut_test.cpp
-  screen/tests/screen_scroll_test.cpp)
+  screen/tests/line-ring-test.cpp
+  screen/tests/rewrap-rows-test.cpp
+  screen/tests/screen-index-test.cpp
+  screen/tests/screen-resize-test.cpp
+  screen/tests/screen-scroll-shortcut-test.cpp
+  screen/tests/screen-scroll-test.cpp)
 list(APPEND TERM_DEPS surface cell bidi vantile logging fmt::fmt)
