@@ -4,7 +4,7 @@
 
 #include "logging/log.h"
 #include "utf8/validate.h"
-#include "vantile/terminfo_lookup.h"
+#include "vantile/terminfo-lookup.h"
 
 namespace vantile {
 namespace {

@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "vantile/environment.h"
-#include "vantile/terminfo_database.h"
-#include "vantile/toolkit_error.h"
+#include "vantile/terminfo-database.h"
+#include "vantile/toolkit-error.h"
 
 namespace vantile {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vantile/toolkit_error.h"
+#include "vantile/toolkit-error.h"
 
 namespace vantile {
 

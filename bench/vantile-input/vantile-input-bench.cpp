@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "vantile/input_key_map.h"
-#include "vantile/input_parser.h"
-#include "vantile/key_encoding.h"
+#include "vantile/input-key-map.h"
+#include "vantile/input-parser.h"
+#include "vantile/key-encoding.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "logging/log.h"
 #include "term/terminal/terminal-state.h"
-#include "vantile/debug_text.h"
-#include "vantile/key_encoding.h"
+#include "vantile/debug-text.h"
+#include "vantile/key-encoding.h"
 
 namespace term {
 

@@ -13,7 +13,7 @@
 #include "logging/log.h"
 #include "term/input/mouse-report.h"
 #include "term/terminal/terminal-state.h"
-#include "vantile/debug_text.h"
+#include "vantile/debug-text.h"
 
 namespace term {
 

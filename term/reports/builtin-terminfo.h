@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "vantile/terminfo_database.h"
+#include "vantile/terminfo-database.h"
 
 namespace term {
 

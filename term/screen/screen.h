@@ -33,7 +33,7 @@
 #include "term/screen/semantic-zone.h"
 #include "term/screen/terminal-size.h"
 #include "term/terminal/terminal-configuration.h"
-#include "vantile/key_encoding.h"
+#include "vantile/key-encoding.h"
 
 namespace term {
 

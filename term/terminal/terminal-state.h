@@ -40,7 +40,7 @@
 #include "term/terminal/mouse-event.h"
 #include "term/terminal/tab-stops.h"
 #include "term/terminal/terminal-configuration.h"
-#include "vantile/key_encoding.h"
+#include "vantile/key-encoding.h"
 
 namespace term {
 

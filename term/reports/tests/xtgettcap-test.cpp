@@ -17,8 +17,8 @@
 
 #include "term/reports/builtin-terminfo.h"
 #include "term/reports/tests/answers-test-support.h"
-#include "vantile/terminfo_expand.h"
-#include "vantile/terminfo_names.h"
+#include "vantile/terminfo-expand.h"
+#include "vantile/terminfo-names.h"
 
 namespace term {
 namespace {

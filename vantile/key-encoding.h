@@ -1,0 +1,46 @@
+#pragma once
+
+// What the key encoder is told about the terminal it encodes for, and the
+// control-character mapping it uses. The encoder itself is
+// KeyCode::encode_input.
+
+#include <cstdint>
+#include <optional>
+
+#include "vantile/key-code.h"
+
+namespace vantile {
+
+// The key encoding a terminal has in force: a kind and a value (the kitty
+// keyboard flags for Kitty, 0 otherwise).
+struct KeyEncoding {
+  enum class Kind : std::uint16_t { Xterm = 0, CsiU = 1, Win32 = 2, Kitty = 3 };
+
+  Kind kind = Kind::Xterm;
+  std::uint16_t value = 0;
+
+  static constexpr KeyEncoding xterm() { return {Kind::Xterm, 0}; }
+  static constexpr KeyEncoding csi_u() { return {Kind::CsiU, 0}; }
+  static constexpr KeyEncoding win32() { return {Kind::Win32, 0}; }
+  static constexpr KeyEncoding kitty(std::uint16_t flags) { return {Kind::Kitty, flags}; }
+
+  friend constexpr bool operator==(const KeyEncoding&, const KeyEncoding&) = default;
+};
+
+struct KeyEncodingOptions {
+  // Only CsiU changes what the encoder writes; Win32 and Kitty encode as Xterm
+  // here (kitty keys are encoded on the window side).
+  KeyEncoding encoding;
+  // DECCKM: plain arrows, Home and End use SS3.
+  bool application_cursor_keys = false;
+  // LNM: Enter sends CR LF.
+  bool newline_mode = false;
+  // The xterm modifyOtherKeys level the program selected; nothing for none or 0.
+  std::optional<std::int64_t> modify_other_keys;
+};
+
+// The control character that Ctrl turns a printable ASCII character into,
+// or nothing for characters without one.
+std::optional<char32_t> control_mapping(char32_t c);
+
+}  // namespace vantile
