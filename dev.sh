@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Developer entry point: ./dev.sh test | build | bench | run | fuzz
+# Developer entry point: ./dev.sh test | tsan | build | bench | run | fuzz
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,6 +20,16 @@ cmd_test() {
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+}
+
+# Builds the tests with ThreadSanitizer into build/tsan and runs every test;
+# the first report fails the run.
+cmd_tsan() {
+  scripts/install-deps
+  configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_TSAN=ON
+  cmake --build build/tsan -j "$jobs"
+  export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+  ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600
 }
 
 cmd_build() {
@@ -73,12 +83,13 @@ cmd_fuzz() {
 
 case "${1:-}" in
   test) shift; cmd_test "$@" ;;
+  tsan) shift; cmd_tsan "$@" ;;
   build) shift; cmd_build "$@" ;;
   bench) shift; cmd_bench "$@" ;;
   run) shift; cmd_run "$@" ;;
   fuzz) shift; cmd_fuzz "$@" ;;
   *)
-    echo "usage: ./dev.sh test | build | bench | run | fuzz" >&2
+    echo "usage: ./dev.sh test | tsan | build | bench | run | fuzz" >&2
     exit 2
     ;;
 esac

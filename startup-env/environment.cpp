@@ -10,7 +10,9 @@ namespace startup_env {
 namespace {
 
 std::shared_mutex& env_mutex() {
-  static std::shared_mutex mutex;
+  // Never destroyed, like the logger: a thread still running after main
+  // returns may read the environment.
+  static std::shared_mutex& mutex = *new std::shared_mutex;
   return mutex;
 }
 

@@ -26,7 +26,9 @@ std::vector<LogEntry> LogRings::lines() const {
 }
 
 LogRings& log_rings() {
-  static LogRings rings;
+  // Never destroyed: threads that outlive main (or static destructors) may
+  // still log, and must not find the rings gone.
+  static LogRings& rings = *new LogRings;
   return rings;
 }
 

@@ -166,16 +166,20 @@ TEST(Logger, ReaderThatWentAwayDoesNotKillTheProcess) {
 }
 
 TEST(Logger, KeptRecordsReachTheRings) {
+  // The rings live as long as the process, so each run (--gtest_repeat)
+  // looks for messages of its own.
+  static int run = 0;
+  const std::string kept_text = "kept in memory 8c41 run " + std::to_string(++run);
+  const std::string filtered_text = "filtered 8c41 run " + std::to_string(run);
   test_support::TempDir temp;
   Pipe err;
   Logger logger(temp.path() / "prog-log-8.txt", filter_for("info"), false, err.write_end());
-  logger.log({Level::Warn, "rings", "kept in memory 8c41"});
-  logger.log({Level::Debug, "rings", "filtered 8c41"});
+  logger.log({Level::Warn, "rings", kept_text});
+  logger.log({Level::Debug, "rings", filtered_text});
   int kept = 0, filtered = 0;
   for (const LogEntry& entry : get_log_lines()) {
-    kept += entry.msg == "kept in memory 8c41" && entry.level == Level::Warn &&
-            entry.target == "rings";
-    filtered += entry.msg == "filtered 8c41";
+    kept += entry.msg == kept_text && entry.level == Level::Warn && entry.target == "rings";
+    filtered += entry.msg == filtered_text;
   }
   EXPECT_EQ(kept, 1);
   EXPECT_EQ(filtered, 0);
