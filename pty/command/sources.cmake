@@ -1,0 +1,17 @@
+# The command builder: arguments and environment of a program to start, the login shell, resolving a program against PATH, the saved file-creation mask.
+list(APPEND PTY_DEPS startup_env utf8 fmt::fmt)
+list(APPEND PTY_SOURCES
+  command/command-builder.cpp
+  command/as-command.cpp
+  command/search-path.cpp
+  command/shell.cpp
+  command/shell-quote.cpp
+  command/user-database.cpp
+  command/umask-saver.cpp)
+list(APPEND PTY_TEST_SOURCES
+  command/tests/command-builder-test.cpp
+  command/tests/as-command-test.cpp
+  command/tests/search-path-test.cpp
+  command/tests/shell-test.cpp
+  command/tests/shell-quote-test.cpp
+  command/tests/umask-saver-test.cpp)

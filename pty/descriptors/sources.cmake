@@ -1,0 +1,13 @@
+# Owned descriptors: duplication that stays close-on-exec, pipes, socket pairs, polling, closing inherited descriptors.
+list(APPEND PTY_SOURCES
+  descriptors/close-descriptors.cpp
+  descriptors/descriptor-error.cpp
+  descriptors/file-descriptor.cpp
+  descriptors/io-error.cpp
+  descriptors/pipe.cpp
+  descriptors/poll.cpp)
+list(APPEND PTY_TEST_SOURCES
+  descriptors/tests/close-descriptors-test.cpp
+  descriptors/tests/file-descriptor-test.cpp
+  descriptors/tests/pipe-test.cpp
+  descriptors/tests/poll-test.cpp)

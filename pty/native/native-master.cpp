@@ -1,0 +1,102 @@
+#include "pty/native/native-master.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "pty/descriptors/descriptor-error.h"
+
+namespace pty {
+namespace {
+
+class MasterReader : public PtyReader {
+ public:
+  explicit MasterReader(FileDescriptor fd) : fd_(std::move(fd)) {}
+
+  IoResult read(std::span<char> buffer) override {
+    auto n = fd_.read(buffer);
+    // Linux answers EIO once nothing has the slave open any more: that is
+    // the end of the program's output, not a failure.
+    if (!n && n.error().os_error == EIO) return 0;
+    return n;
+  }
+
+ private:
+  FileDescriptor fd_;
+};
+
+class MasterWriter : public PtyWriter {
+ public:
+  explicit MasterWriter(FileDescriptor fd) : fd_(std::move(fd)) {}
+
+  // Ends the program's input: a canonical-mode reader honours the end-of-file
+  // character only at the start of a line, hence the newline before it.
+  ~MasterWriter() override {
+    termios attributes{};
+    if (::tcgetattr(fd_.raw(), &attributes) != 0) return;
+    const char eof = static_cast<char>(attributes.c_cc[VEOF]);
+    if (eof == 0) return;
+    const char bytes[2] = {'\n', eof};
+    [[maybe_unused]] auto ignored = fd_.write(std::string_view(bytes, 2));
+  }
+
+  IoResult write(std::string_view bytes) override { return fd_.write(bytes); }
+  std::expected<void, IoError> flush() override { return {}; }
+
+ private:
+  FileDescriptor fd_;
+};
+
+}  // namespace
+
+NativeMasterPty::NativeMasterPty(FileDescriptor fd, std::optional<std::string> tty_name)
+    : fd_(std::move(fd)), tty_name_(std::move(tty_name)) {}
+
+errors::Result<void> NativeMasterPty::resize(PtySize size) {
+  winsize ws{size.rows, size.cols, size.pixel_width, size.pixel_height};
+  if (::ioctl(fd_.raw(), TIOCSWINSZ, &ws) != 0) {
+    return errors::failf("failed to ioctl(TIOCSWINSZ): {}", std::strerror(errno));
+  }
+  return {};
+}
+
+errors::Result<PtySize> NativeMasterPty::get_size() const {
+  winsize ws{};
+  if (::ioctl(fd_.raw(), TIOCGWINSZ, &ws) != 0) {
+    return errors::failf("failed to ioctl(TIOCGWINSZ): {}", std::strerror(errno));
+  }
+  return PtySize{ws.ws_row, ws.ws_col, ws.ws_xpixel, ws.ws_ypixel};
+}
+
+errors::Result<std::unique_ptr<PtyReader>> NativeMasterPty::try_clone_reader() const {
+  auto fd = fd_.try_clone();
+  if (!fd) return std::unexpected(std::move(fd.error()));
+  return std::make_unique<MasterReader>(std::move(*fd));
+}
+
+errors::Result<std::unique_ptr<PtyWriter>> NativeMasterPty::take_writer() {
+  if (writer_taken_) return errors::fail("cannot take writer more than once");
+  writer_taken_ = true;
+  auto fd = fd_.try_clone();
+  if (!fd) return std::unexpected(std::move(fd.error()));
+  return std::make_unique<MasterWriter>(std::move(*fd));
+}
+
+std::optional<pid_t> NativeMasterPty::foreground_process_group() const {
+  const pid_t group = ::tcgetpgrp(fd_.raw());
+  if (group > 0) return group;
+  return std::nullopt;
+}
+
+std::optional<termios> NativeMasterPty::get_terminal_attributes() const {
+  termios attributes{};
+  if (::tcgetattr(fd_.raw(), &attributes) != 0) return std::nullopt;
+  return attributes;
+}
+
+}  // namespace pty

@@ -1,0 +1,30 @@
+#pragma once
+
+// The reading and writing ends a pane holds on a pseudo-terminal's master:
+// output of the program comes out of a PtyReader, keyboard input goes into
+// the PtyWriter. Each moves to its own thread.
+
+#include <span>
+#include <string_view>
+
+#include "pty/descriptors/io-error.h"
+
+namespace pty {
+
+class PtyReader {
+ public:
+  virtual ~PtyReader() = default;
+  // Bytes read into `buffer`; 0 is the end of the stream.
+  virtual IoResult read(std::span<char> buffer) = 0;
+};
+
+class PtyWriter {
+ public:
+  // Dropping the writer ends the program's input.
+  virtual ~PtyWriter() = default;
+  // Bytes of `bytes` written, possibly fewer than all of them.
+  virtual IoResult write(std::string_view bytes) = 0;
+  virtual std::expected<void, IoError> flush() = 0;
+};
+
+}  // namespace pty
