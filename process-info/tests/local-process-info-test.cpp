@@ -1,0 +1,215 @@
+// Process snapshots of real processes: a command name with a space and a
+// parenthesis, a shell with a foreground program and a background job, gone
+// pids, executable names and the dynamic-value form.
+
+#include "process-info/local-process-info.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace process_info {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// A process group started for one test, with its standard input on a pipe
+// this side holds; killed and reaped at the end.
+class TestProcess {
+ public:
+  TestProcess(const std::string& path, std::vector<std::string> argv, const std::string& cwd) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    ::posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes, 0);
+    std::vector<char*> args;
+    for (auto& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    if (::posix_spawn(&pid_, path.c_str(), &actions, &attributes, args.data(), environ) != 0) {
+      pid_ = -1;
+    }
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    ::close(fds[0]);
+    stdin_ = fds[1];
+  }
+  ~TestProcess() {
+    if (stdin_ >= 0) ::close(stdin_);
+    if (pid_ > 0) {
+      ::kill(-pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  TestProcess(const TestProcess&) = delete;
+  TestProcess& operator=(const TestProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "process-info-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Snapshots of `pid` until `done` holds, for up to ten seconds.
+std::optional<LocalProcessInfo> snapshot_when(
+    std::uint32_t pid, const std::function<bool(const LocalProcessInfo&)>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  std::optional<LocalProcessInfo> info;
+  do {
+    info = LocalProcessInfo::with_root_pid(pid);
+    if (info && done(*info)) return info;
+    std::this_thread::sleep_for(10ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return info;
+}
+
+TEST(LocalProcessInfoTest, NameWithSpaceAndParenthesisIsReadWhole) {
+  TempDir dir;
+  const std::string link = dir.path() + "/a) b";
+  fs::create_symlink("/bin/sleep", link);
+  TestProcess process(link, {"a) b", "100"}, dir.path());
+  ASSERT_GT(process.pid(), 0);
+
+  const auto info = snapshot_when(process.pid(), [](const LocalProcessInfo& info) {
+    return info.name == "a) b" && info.status == ProcessRunStatus::Sleep;
+  });
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->name, "a) b");
+  EXPECT_EQ(info->status, ProcessRunStatus::Sleep);
+  EXPECT_EQ(info->ppid, static_cast<std::uint32_t>(::getpid()));
+  EXPECT_EQ(info->argv, (std::vector<std::string>{"a) b", "100"}));
+  EXPECT_EQ(info->cwd, dir.path());
+  EXPECT_EQ(info->executable, fs::canonical("/bin/sleep").string());
+  EXPECT_TRUE(info->children.empty());
+  EXPECT_GT(info->start_time, 0u);
+
+  // Seen from this process, it is one of the children.
+  const auto self = LocalProcessInfo::with_root_pid(::getpid());
+  ASSERT_TRUE(self.has_value());
+  ASSERT_TRUE(self->children.contains(process.pid()));
+  EXPECT_EQ(self->children.at(process.pid()).name, "a) b");
+}
+
+TEST(LocalProcessInfoTest, ShellWithForegroundProgramAndBackgroundJob) {
+  TempDir dir;
+  // vim reads ex commands from the pipe and waits on it; "; true" keeps bash
+  // from replacing itself with vim.
+  const std::string script = "sleep 100 & vim -u NONE -N -es; true";
+  TestProcess shell("/bin/bash", {"bash", "-c", script}, dir.path());
+  ASSERT_GT(shell.pid(), 0);
+
+  const auto tree = snapshot_when(shell.pid(), [](const LocalProcessInfo& info) {
+    std::set<std::string> names;
+    for (const auto& [pid, child] : info.children) names.insert(child.name);
+    return names == std::set<std::string>{"sleep", "vim"};
+  });
+  ASSERT_TRUE(tree.has_value());
+  EXPECT_EQ(tree->name, "bash");
+  EXPECT_EQ(tree->argv, (std::vector<std::string>{"bash", "-c", script}));
+  EXPECT_EQ(tree->cwd, dir.path());
+  ASSERT_EQ(tree->children.size(), 2u);
+  for (const auto& [pid, child] : tree->children) {
+    SCOPED_TRACE(child.name);
+    EXPECT_EQ(child.pid, pid);
+    EXPECT_EQ(child.ppid, static_cast<std::uint32_t>(shell.pid()));
+    EXPECT_EQ(child.cwd, dir.path());
+    EXPECT_TRUE(child.children.empty());
+    EXPECT_EQ(LocalProcessInfo::current_working_dir(pid), dir.path());
+    EXPECT_EQ(LocalProcessInfo::executable_path(pid), child.executable);
+  }
+  const auto names = tree->executable_names();
+  EXPECT_TRUE(names.contains("bash"));
+  EXPECT_TRUE(names.contains("sleep"));
+  EXPECT_EQ(names.size(), 3u);  // and vim's executable, whatever its file is called
+}
+
+TEST(LocalProcessInfoTest, GonePidGivesNothing) {
+  EXPECT_EQ(LocalProcessInfo::with_root_pid(0x3fffffff), std::nullopt);
+  EXPECT_EQ(LocalProcessInfo::executable_path(0x3fffffff), std::nullopt);
+  EXPECT_EQ(LocalProcessInfo::current_working_dir(0x3fffffff), std::nullopt);
+}
+
+LocalProcessInfo node(std::uint32_t pid, std::uint32_t ppid, std::string name,
+                      std::string executable) {
+  LocalProcessInfo info;
+  info.pid = pid;
+  info.ppid = ppid;
+  info.name = std::move(name);
+  info.executable = std::move(executable);
+  return info;
+}
+
+TEST(LocalProcessInfoTest, ExecutableNamesOfTheWholeTree) {
+  LocalProcessInfo root = node(10, 1, "bash", "/usr/bin/bash");
+  root.children.emplace(11, node(11, 10, "kworker", ""));  // no executable: adds nothing
+  LocalProcessInfo vim = node(12, 10, "vim", "/usr/bin/vim.basic");
+  vim.children.emplace(13, node(13, 12, "x", "/opt/caf\xe9"));
+  root.children.emplace(12, std::move(vim));
+  EXPECT_EQ(root.executable_names(),
+            (std::set<std::string>{"bash", "vim.basic", "caf\xef\xbf\xbd"}));
+}
+
+TEST(LocalProcessInfoTest, DynamicFormHasNineKeysAndChildrenByPid) {
+  LocalProcessInfo root = node(10, 1, "bash", "/usr/bin/bash");
+  root.argv = {"-bash"};
+  root.cwd = "/home/caf\xe9";
+  root.status = ProcessRunStatus::Sleep;
+  root.start_time = 777;
+  LocalProcessInfo vim = node(12, 10, "vim", "/usr/bin/vim");
+  vim.children.emplace(13, node(13, 12, "sh", "/bin/sh"));
+  root.children.emplace(12, std::move(vim));
+
+  const dynamic_value::Value value = root.to_dynamic();
+  const auto* object = value.as_object();
+  ASSERT_NE(object, nullptr);
+  std::vector<std::string> keys;
+  for (const auto& [key, item] : *object) keys.push_back(key.debug_string());
+  EXPECT_EQ(keys.size(), 9u);
+  EXPECT_EQ(value.debug_string(),
+            "{\"argv\": Array { inner: [\"-bash\"] }, \"children\": {12: {\"argv\": Array { "
+            "inner: [] }, \"children\": {13: {\"argv\": Array { inner: [] }, \"children\": {}, "
+            "\"cwd\": \"\", \"executable\": \"/bin/sh\", "
+            "\"name\": \"sh\", \"pid\": 13, \"ppid\": 12, \"start_time\": 0, \"status\": "
+            "\"Unknown\"}}, \"cwd\": \"\", \"executable\": \"/usr/bin/vim\", \"name\": \"vim\", "
+            "\"pid\": 12, \"ppid\": 10, \"start_time\": 0, \"status\": \"Unknown\"}}, \"cwd\": "
+            "\"/home/caf\xef\xbf\xbd\", \"executable\": \"/usr/bin/bash\", \"name\": \"bash\", "
+            "\"pid\": 10, \"ppid\": 1, \"start_time\": 777, \"status\": \"Sleep\"}");
+}
+
+}  // namespace
+}  // namespace process_info
