@@ -70,14 +70,14 @@ void close_fds_above_stderr_by_listing(int keep) noexcept {
 }  // namespace detail
 
 void close_fds_above_stderr_except(int keep) noexcept {
-  bool done;
+  bool closed;
   if (keep > 2) {
-    done = close_range_from(3, static_cast<unsigned>(keep) - 1) &&
-           close_range_from(static_cast<unsigned>(keep) + 1, ~0U);
+    closed = close_range_from(3, static_cast<unsigned>(keep) - 1) &&
+             close_range_from(static_cast<unsigned>(keep) + 1, ~0U);
   } else {
-    done = close_range_from(3, ~0U);
+    closed = close_range_from(3, ~0U);
   }
-  if (!done) detail::close_fds_above_stderr_by_listing(keep);
+  if (!closed) detail::close_fds_above_stderr_by_listing(keep);
 }
 
 void close_fds_above_stderr() noexcept { close_fds_above_stderr_except(-1); }

@@ -20,7 +20,10 @@
 namespace pty {
 namespace {
 
-// The child step that failed, reported to the parent with its errno.
+// The child step that failed, sent to the parent with its errno through a
+// close-on-exec pipe: when the program starts, the pipe closes unwritten.
+// (A pipe rather than the memory vfork shares: some sanitizers turn vfork
+// into fork.)
 enum class ChildStep : int { Stdio = 1, ChangeDir, Setsid, ControllingTty, Exec };
 
 struct ChildFailure {
@@ -28,7 +31,7 @@ struct ChildFailure {
   int errnum;
 };
 
-// Everything the child reads, laid out before fork so that it needs no
+// Everything the child reads, laid out before vfork so that it needs no
 // allocation afterwards.
 struct ChildPlan {
   const char* program;
@@ -90,9 +93,27 @@ void reset_signals() noexcept {
   child_failed(plan, ChildStep::Exec);
 }
 
-errors::Error child_error(const ChildFailure& failure, const ProcessDescription& description) {
-  errors::Error error = os_error(failure.errnum);
-  switch (failure.step) {
+// vfork rather than fork: the child borrows the parent's memory until it
+// executes its program, so no page tables are copied (a large GUI process
+// would pay for every mapping) and no fork handlers take the allocator's
+// locks. The parent is suspended meanwhile; signals are blocked around it so
+// that no handler of this program runs in the child.
+pid_t start_child(const ChildPlan& plan) {
+  sigset_t all;
+  sigset_t previous;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+  const pid_t pid = ::vfork();
+  if (pid == 0) run_child(plan);
+  const int saved_errno = errno;
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = saved_errno;
+  return pid;
+}
+
+errors::Error child_error(ChildStep step, int errnum, const ProcessDescription& description) {
+  errors::Error error = os_error(errnum);
+  switch (step) {
     case ChildStep::Stdio:
       return std::move(error).add_context("failed to install the standard streams of the child");
     case ChildStep::ChangeDir:
@@ -125,7 +146,7 @@ std::optional<FileDescriptor> open_pidfd(pid_t pid) {
   return FileDescriptor::adopt(static_cast<int>(fd));
 }
 
-// Reads the child's report: nothing means exec succeeded.
+// The child's report: nothing when its program started.
 std::optional<ChildFailure> read_report(const FileDescriptor& fd) {
   ChildFailure failure{};
   while (true) {
@@ -155,6 +176,7 @@ errors::Result<SpawnedProcess> spawn_process(const ProcessDescription& descripti
     if (!moved) return std::unexpected(std::move(moved.error()));
     streams.push_back(std::move(*moved));
   }
+
   auto report = Pipe::create();
   if (!report) return std::unexpected(std::move(report.error()));
 
@@ -172,29 +194,19 @@ errors::Result<SpawnedProcess> spawn_process(const ProcessDescription& descripti
       .report_fd = report->write.raw(),
   };
 
-  // With every signal blocked across fork, no handler of this program can
-  // run in the child before the child has reset the dispositions.
-  sigset_t all;
-  sigset_t previous;
-  ::sigfillset(&all);
-  ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-  const pid_t pid = ::fork();
-  if (pid == 0) run_child(plan);
-  const int fork_errno = errno;
-  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  const pid_t pid = start_child(plan);
   if (pid < 0) {
     return std::unexpected(
-        os_error(fork_errno).add_context(fmt::format("failed to start {:?}", description.program)));
+        os_error(errno).add_context(fmt::format("failed to start {:?}", description.program)));
   }
-
-  // Taken while the child cannot yet have been reaped, so it names this child.
+  // Taken before anyone can reap the child, so it names this child.
   std::optional<FileDescriptor> pidfd = open_pidfd(pid);
   { FileDescriptor write_end = std::move(report->write); }
   if (auto failure = read_report(report->read)) {
     int ignored = 0;
     while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
     }
-    return std::unexpected(child_error(*failure, description));
+    return std::unexpected(child_error(failure->step, failure->errnum, description));
   }
   return SpawnedProcess{pid, std::move(pidfd)};
 }

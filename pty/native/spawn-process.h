@@ -1,9 +1,9 @@
 #pragma once
 
 // Starting a process on a pseudo-terminal as a session leader with a clean
-// process state. Everything the child needs is prepared before fork; between
-// fork and exec the child makes only async-signal-safe calls, since it is a
-// copy of a multi-threaded process whose other threads may have held locks.
+// process state. Everything the child needs is prepared before vfork; until
+// exec the child makes only async-signal-safe calls, since it runs in the
+// memory of a multi-threaded process whose other threads may hold locks.
 //
 // In the child, after its standard streams are installed and its directory
 // changed: every signal back to its default action, an empty signal mask,

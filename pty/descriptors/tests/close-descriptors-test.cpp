@@ -17,16 +17,15 @@ namespace {
 bool is_open(int fd) { return ::fcntl(fd, F_GETFD) >= 0; }
 
 // Opens descriptors at known numbers, runs `close_all` keeping 11, and exits
-// 0 when exactly the expected ones remain.
+// 0 when exactly the standard streams (as they were) and 11 remain.
 [[noreturn]] void check_in_child(void (*close_all)(int keep)) {
   const bool standard[3] = {is_open(0), is_open(1), is_open(2)};
   const int source = ::open("/dev/null", O_RDONLY);
   for (int fd : {3, 10, 11, 12, 700}) ::dup2(source, fd);
-  ::close(source);
   close_all(11);
   const bool ok = is_open(0) == standard[0] && is_open(1) == standard[1] &&
-                  is_open(2) == standard[2] && is_open(11) && !is_open(3) && !is_open(10) &&
-                  !is_open(12) && !is_open(700);
+                  is_open(2) == standard[2] && (source < 3 || !is_open(source)) && !is_open(3) &&
+                  !is_open(10) && is_open(11) && !is_open(12) && !is_open(700);
   std::_Exit(ok ? 0 : 1);
 }
 

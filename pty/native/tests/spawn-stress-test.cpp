@@ -1,6 +1,6 @@
-// Spawning while other threads allocate: the child of fork is a copy of a
-// multi-threaded process, so if it touched the allocator (or any lock) before
-// exec it could hang. Every one of many spawns must start, and the last one
+// Spawning while other threads allocate: until it executes its program the
+// child runs in the memory of a multi-threaded process, so if it touched the
+// allocator (or any lock) it could hang. Every one of many spawns must start, and the last one
 // must see no descriptor beyond its standard streams.
 
 #include <atomic>
