@@ -1,0 +1,60 @@
+#pragma once
+
+// A requested font and the scales it is described on: weight, stretch,
+// style, and the FreeType rendering choices a request may carry. These are
+// configuration values; the font stack only reads them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace font {
+
+// The 100..1000 weight scale: 400 regular, 700 bold.
+using FontWeight = std::uint16_t;
+inline constexpr FontWeight kRegularWeight = 400;
+inline constexpr FontWeight kBoldWeight = 700;
+
+enum class FontStretch : std::uint8_t {
+  UltraCondensed,
+  ExtraCondensed,
+  Condensed,
+  SemiCondensed,
+  Normal,
+  SemiExpanded,
+  Expanded,
+  ExtraExpanded,
+  UltraExpanded,
+};
+
+enum class FontStyle : std::uint8_t { Normal, Italic, Oblique };
+
+// The values are FreeType's render modes.
+enum class FreeTypeLoadTarget : std::uint8_t { Normal, Light, Mono, HorizontalLcd, VerticalLcd };
+
+// FreeType load-flag bits (FT_LOAD_*), added to the ones the stack chooses.
+using FreeTypeLoadFlags = std::int32_t;
+
+std::string_view to_string(FontStretch stretch);
+std::string_view to_string(FontStyle style);
+
+struct FontAttributes {
+  std::string family;
+  FontWeight weight = kRegularWeight;
+  FontStretch stretch = FontStretch::Normal;
+  FontStyle style = FontStyle::Normal;
+  // Made up by the font stack (for example for fallback), not asked for.
+  bool is_synthetic = false;
+  std::optional<std::vector<std::string>> harfbuzz_features;
+  std::optional<FreeTypeLoadTarget> freetype_load_target;
+  std::optional<FreeTypeLoadTarget> freetype_render_target;
+  std::optional<FreeTypeLoadFlags> freetype_load_flags;
+  std::optional<double> scale;
+  std::optional<bool> assume_emoji_presentation;
+
+  friend bool operator==(const FontAttributes&, const FontAttributes&) = default;
+};
+
+}  // namespace font

@@ -1,0 +1,25 @@
+# FreeType: libraries, faces opened from files, memory or the program, sizes and cell metrics, face queries and glyph loading.
+pkg_check_modules(FONT_CAIRO REQUIRED IMPORTED_TARGET cairo)
+list(APPEND FONT_SOURCES
+  raster/composite-mode.cpp
+  raster/draw-op.cpp
+  raster/face.cpp
+  raster/face-coverage.cpp
+  raster/face-glyphs.cpp
+  raster/face-names.cpp
+  raster/face-palettes.cpp
+  raster/face-size.cpp
+  raster/face-weight.cpp
+  raster/font-stream.cpp
+  raster/freetype-error.cpp
+  raster/library.cpp
+  raster/name-decoding.cpp)
+list(APPEND FONT_TEST_SOURCES
+  raster/tests/face-coverage-test.cpp
+  raster/tests/face-glyphs-test.cpp
+  raster/tests/face-names-test.cpp
+  raster/tests/face-palettes-test.cpp
+  raster/tests/face-size-test.cpp
+  raster/tests/library-test.cpp
+  raster/tests/name-decoding-test.cpp)
+list(APPEND FONT_DEPS utf8 PkgConfig::FONT_CAIRO)
