@@ -168,4 +168,11 @@ std::expected<NotNan, Error> FromDynamic<NotNan>::from_dynamic(const Value& valu
   return NotNan::make(*d);
 }
 
+std::expected<std::size_t, Error> usize_from_dynamic(const Value& value,
+                                                     const ConversionOptions&) {
+  auto n = detail::unsigned_in_range(value, std::numeric_limits<std::size_t>::max(), kUsizeLabel);
+  if (!n) return std::unexpected(std::move(n.error()));
+  return static_cast<std::size_t>(*n);
+}
+
 }  // namespace dynamic_value

@@ -96,10 +96,17 @@ class NestingGuard {
 
 // Labels used as `dest_type` of NoConversion for the kinds whose label has no
 // type name of its own.
-inline constexpr std::string_view kPathLabel = "path";
-inline constexpr std::string_view kListLabel = "list";
+inline constexpr std::string_view kPathLabel = "PathBuf";
+inline constexpr std::string_view kListLabel = "Vec";
 inline constexpr std::string_view kArrayLabel = "array";
-inline constexpr std::string_view kMapLabel = "map";
+inline constexpr std::string_view kMapLabel = "HashMap";
+inline constexpr std::string_view kUsizeLabel = "usize";
+
+// std::size_t is std::uint64_t here, whose errors name "u64"; a field that is
+// a word-size count converts with this to name "usize" (a record field table
+// passes it to Field::convert).
+std::expected<std::size_t, Error> usize_from_dynamic(const Value& value,
+                                                     const ConversionOptions& options);
 
 // A double that is never NaN.
 class NotNan {

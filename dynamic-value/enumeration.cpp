@@ -69,3 +69,21 @@ std::expected<EnumVariant, Error> read_enum_variant(const Value& value,
 }
 
 }  // namespace dynamic_value
+
+namespace dynamic_value {
+
+std::expected<EnumVariant, Error> read_enum_variant(const Value& value,
+                                                    std::string_view type_name,
+                                                    std::span<const std::string_view> names,
+                                                    std::span<const bool> has_data) {
+  auto variant = read_enum_variant(value, type_name, names);
+  if (!variant) return variant;
+  const bool wants_data = variant->index < has_data.size() && has_data[variant->index];
+  if (wants_data != variant->has_payload()) {
+    return std::unexpected(
+        Error::invalid_variant_for_type(std::string(variant->name), type_name, names));
+  }
+  return variant;
+}
+
+}  // namespace dynamic_value

@@ -29,6 +29,8 @@
 
 #include <cstddef>
 #include <expected>
+#include <optional>
+#include <tuple>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -91,6 +93,51 @@ struct EnumVariant {
 std::expected<EnumVariant, Error> read_enum_variant(const Value& value,
                                                     std::string_view type_name,
                                                     std::span<const std::string_view> names);
+
+// As above, and each variant is accepted only in its own form: a variant
+// whose `has_data` entry is true only as a one-entry Object, any other only
+// as a String; the other form fails with InvalidVariantForType.
+std::expected<EnumVariant, Error> read_enum_variant(const Value& value,
+                                                    std::string_view type_name,
+                                                    std::span<const std::string_view> names,
+                                                    std::span<const bool> has_data);
+
+// The payload of a variant with several unnamed values: an Array (else
+// NoConversion {variant, "Array"}) whose first elements convert in order to
+// Ts...; the first failure is returned unchanged, a missing element fails
+// with "missing idx N of enum struct <variant_name>", and further elements
+// are ignored.
+template <class... Ts>
+std::expected<std::tuple<Ts...>, Error> tuple_from_array(const Value& payload,
+                                                         std::string_view variant_name,
+                                                         const ConversionOptions& options) {
+  const Array* array = payload.as_array();
+  if (!array) return std::unexpected(Error::no_conversion(payload.variant_name(), "Array"));
+  NestingGuard guard;
+  if (guard.exceeded()) return std::unexpected(Error::nested_too_deeply());
+  std::tuple<std::optional<Ts>...> parts;
+  std::optional<Error> failure;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    auto convert_one = [&](auto index, auto& slot) {
+      if (failure) return;
+      constexpr std::size_t i = decltype(index)::value;
+      if (i >= array->inner.size()) {
+        failure.emplace(Error::messagef("missing idx {} of enum struct {}", i, variant_name));
+        return;
+      }
+      using T = typename std::decay_t<decltype(slot)>::value_type;
+      auto converted = FromDynamic<T>::from_dynamic(array->inner[i], options);
+      if (!converted) {
+        failure.emplace(std::move(converted.error()));
+        return;
+      }
+      slot.emplace(std::move(*converted));
+    };
+    (convert_one(std::integral_constant<std::size_t, I>{}, std::get<I>(parts)), ...);
+  }(std::index_sequence_for<Ts...>{});
+  if (failure) return std::unexpected(std::move(*failure));
+  return std::apply([](auto&... slot) { return std::tuple<Ts...>(std::move(*slot)...); }, parts);
+}
 
 // Specialise with `type_name` and `names` (see above).
 template <class E>

@@ -20,6 +20,17 @@ RecordReader::RecordReader(const Value& value, std::string_view type_name,
   if (!checked) error_.emplace(std::move(checked.error()));
 }
 
+RecordReader::RecordReader(const Value& payload, std::string_view variant_name,
+                           const ConversionOptions& options, VariantFields)
+    : type_name_(variant_name), options_(options) {
+  if (guard_.exceeded()) {
+    error_.emplace(Error::nested_too_deeply());
+    return;
+  }
+  object_ = payload.as_object();
+  if (!object_) error_.emplace(Error::no_conversion(payload.variant_name(), "Object"));
+}
+
 RecordReader& RecordReader::deprecated(std::string_view name, std::string_view reason) {
   if (error_ || !object_ || !object_->get_by_str(name)) return *this;
   auto checked =

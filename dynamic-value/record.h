@@ -48,6 +48,14 @@ class RecordReader {
   // `type_name` and `field_names` must outlive the reader.
   RecordReader(const Value& value, std::string_view type_name,
                std::span<const std::string_view> field_names, const ConversionOptions& options);
+
+  // The named fields of an enumeration variant ({Variant = {key = ...}}):
+  // the payload must be an Object (else NoConversion {variant, "Object"}),
+  // its keys are not checked, and field failures carry the variant's name as
+  // their type name.
+  struct VariantFields {};
+  RecordReader(const Value& payload, std::string_view variant_name,
+               const ConversionOptions& options, VariantFields);
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 

@@ -153,7 +153,7 @@ TEST(DynScalars, BoolTextPathChar) {
   });
   check_table<std::filesystem::path>({
       {Value("/tmp/x"), "/tmp/x"},
-      {Value(1), "error: Cannot convert `I64` to `path`"},
+      {Value(1), "error: Cannot convert `I64` to `PathBuf`"},
   });
   EXPECT_EQ(*from_dynamic<char32_t>(Value("\u00e9")), U'\u00e9');
   EXPECT_EQ(*from_dynamic<char32_t>(Value("x")), U'x');
@@ -220,9 +220,9 @@ TEST(DynList, ArraysAndTheEmptyObject) {
             (std::vector<int>{1, 2}));
   EXPECT_TRUE(from_dynamic<std::vector<int>>(Value(Object{}))->empty());
   EXPECT_EQ(from_dynamic<std::vector<int>>(Value(Object{{"a", 1}})).error().to_string(),
-            "Cannot convert `Object` to `list`");
+            "Cannot convert `Object` to `Vec`");
   EXPECT_EQ(from_dynamic<std::vector<int>>(Value(1)).error().to_string(),
-            "Cannot convert `I64` to `list`");
+            "Cannot convert `I64` to `Vec`");
   // The first failing element is returned unchanged, without its index.
   EXPECT_EQ(from_dynamic<std::vector<int>>(Value(Array{{Value(1), Value("x"), Value(1.0)}}))
                 .error()
@@ -260,7 +260,7 @@ TEST(DynMap, EntriesInKeyOrder) {
   ASSERT_TRUE(unordered);
   EXPECT_EQ(unordered->at("b"), "2");
   EXPECT_EQ((from_dynamic<std::map<std::string, int>>(Value(Array{}))).error().to_string(),
-            "Cannot convert `Array` to `map`");
+            "Cannot convert `Array` to `HashMap`");
 
   Object int_key{{"a", 1}};
   int_key.insert(Value(3), Value(4));
