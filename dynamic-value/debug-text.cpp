@@ -67,8 +67,12 @@ void DebugWriter::close() {
     case Shape::Tuple:
       if (level.items > 0) out_ += ')';
       break;
-    case Shape::List: out_ += ']'; break;
-    case Shape::Map: out_ += '}'; break;
+    case Shape::List:
+      out_ += ']';
+      break;
+    case Shape::Map:
+      out_ += '}';
+      break;
   }
 }
 

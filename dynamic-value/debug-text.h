@@ -40,7 +40,9 @@ namespace dynamic_value {
 class DebugWriter;
 
 template <class T>
-concept HasMemberDebug = requires(const T& t, DebugWriter& writer) { t.debug(writer); };
+concept HasMemberDebug = requires(const T& t, DebugWriter& writer) {
+  t.debug(writer);
+};
 
 template <class T, class = void>
 struct DebugText {

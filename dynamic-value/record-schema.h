@@ -121,8 +121,8 @@ struct RecordSchema {
 
 template <class R, class... Ms>
 constexpr RecordSchema<R, Ms...> record(std::string_view type_name, Field<R, Ms>... fields) {
-  return RecordSchema<R, Ms...>{type_name, std::tuple<Field<R, Ms>...>(fields...),
-                                {fields.name...}};
+  return RecordSchema<R, Ms...>{
+      type_name, std::tuple<Field<R, Ms>...>(fields...), {fields.name...}};
 }
 
 namespace detail {
@@ -146,17 +146,16 @@ void read_field(RecordReader& reader, std::string_view type_name, const Field<R,
     if (!reader.ok()) return;
   }
   std::optional<M> converted;
-  reader.custom(field.name,
-                field.is_required ? RecordReader::Presence::Required
-                                  : RecordReader::Presence::Defaulted,
-                [&](const Value& value, const ConversionOptions& options)
-                    -> std::expected<void, Error> {
-                  auto result = field.convert_fn ? field.convert_fn(value, options)
-                                                 : FromDynamic<M>::from_dynamic(value, options);
-                  if (!result) return std::unexpected(std::move(result.error()));
-                  converted.emplace(std::move(*result));
-                  return {};
-                });
+  reader.custom(
+      field.name,
+      field.is_required ? RecordReader::Presence::Required : RecordReader::Presence::Defaulted,
+      [&](const Value& value, const ConversionOptions& options) -> std::expected<void, Error> {
+        auto result = field.convert_fn ? field.convert_fn(value, options)
+                                       : FromDynamic<M>::from_dynamic(value, options);
+        if (!result) return std::unexpected(std::move(result.error()));
+        converted.emplace(std::move(*result));
+        return {};
+      });
   if (!converted) return;  // failed, or absent and defaulted
   if (field.check_fn) {
     if (std::optional<std::string> message = field.check_fn(*converted)) {
@@ -218,8 +217,8 @@ Value write_record(const RecordSchema<R, Ms...>& schema, const R& record) {
 // "Name { key: value, ... }" in table order; `name` defaults to the type
 // name (a variant with named fields passes its own).
 template <class R, class... Ms>
-void write_record_debug(const RecordSchema<R, Ms...>& schema, const R& record,
-                        DebugWriter& writer, std::string_view name = {}) {
+void write_record_debug(const RecordSchema<R, Ms...>& schema, const R& record, DebugWriter& writer,
+                        std::string_view name = {}) {
   writer.open_record(name.empty() ? schema.type_name : name);
   std::apply([&](const auto&... f) { (writer.field(f.name, record.*f.member), ...); },
              schema.fields);
@@ -227,11 +226,13 @@ void write_record_debug(const RecordSchema<R, Ms...>& schema, const R& record,
 }
 
 template <class R>
-concept HasRecordSchema = requires { R::schema(); };
+concept HasRecordSchema = requires {
+  R::schema();
+};
 
 // The table of a record that declares schema(), built once.
 template <class R>
-  requires HasRecordSchema<R>
+requires HasRecordSchema<R>
 const auto& schema_of() {
   static constexpr auto kSchema = R::schema();
   static_assert(detail::names_are_unique(kSchema.names), "a record names a field twice");

@@ -119,8 +119,7 @@ TEST(RecordSchema, ReadsEveryKindOfRow) {
   EXPECT_EQ(*written.as_object()->get_by_str("repeat"), Value("4x"));
   EXPECT_TRUE(written.as_object()->get_by_str("font"));
   EXPECT_EQ(from_dynamic<Panel>(written), full);
-  EXPECT_TRUE(
-      to_dynamic(Panel{.title = "t"}).as_object()->get_by_str("font")->is_null());
+  EXPECT_TRUE(to_dynamic(Panel{.title = "t"}).as_object()->get_by_str("font")->is_null());
 }
 
 TEST(RecordSchema, FailureTexts) {
@@ -163,8 +162,7 @@ TEST(RecordSchema, DeprecatedRowsFollowThePolicy) {
   EXPECT_EQ(warnings, std::vector<std::string>{text});
 
   // Reject: the deprecation is the error, unwrapped, even for a good value.
-  auto [rejected, none] =
-      capture_conversion_warnings([&] { return outcome(value, kStrict); });
+  auto [rejected, none] = capture_conversion_warnings([&] { return outcome(value, kStrict); });
   EXPECT_EQ(rejected, text);
   EXPECT_TRUE(none.empty());
 
@@ -241,8 +239,7 @@ TEST(DebugText, BuiltInKinds) {
       {debug_text(1.0), pretty_debug_text(1.0), "1.0", "1.0"},
       {debug_text(0.1f), pretty_debug_text(0.1f), "0.1", "0.1"},
       {debug_text(std::string("tab\there\x01")), "", "\"tab\\there\\u{1}\"", ""},
-      {debug_text(std::optional<int>()), pretty_debug_text(std::optional<int>()), "None",
-       "None"},
+      {debug_text(std::optional<int>()), pretty_debug_text(std::optional<int>()), "None", "None"},
       {debug_text(std::vector<int>{}), pretty_debug_text(std::vector<int>{}), "[]", "[]"},
       {debug_text(std::vector<int>{1, 2}), pretty_debug_text(std::vector<int>{1, 2}), "[1, 2]",
        "[\n    1,\n    2,\n]"},
@@ -251,8 +248,8 @@ TEST(DebugText, BuiltInKinds) {
        "{\n    \"a\": 1,\n    \"b\": 2,\n}"},
       // A value inside a structure keeps its own form, indented to its place.
       {debug_text(std::vector<Value>{Value(Object{{"k", true}})}),
-       pretty_debug_text(std::vector<Value>{Value(Object{{"k", true}})}),
-       "[{\"k\": true}]", "[\n    {\n        \"k\": true,\n    },\n]"},
+       pretty_debug_text(std::vector<Value>{Value(Object{{"k", true}})}), "[{\"k\": true}]",
+       "[\n    {\n        \"k\": true,\n    },\n]"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.plain, c.plain_text);
