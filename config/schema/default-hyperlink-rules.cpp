@@ -1,0 +1,49 @@
+#include "config/schema/default-hyperlink-rules.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace config {
+
+namespace {
+
+struct RuleText {
+  const char* regex;
+  const char* format;
+  std::size_t highlight;
+};
+
+constexpr RuleText kRules[] = {
+    // (URL), [URL], <URL>: the link is the URL without the brackets.
+    {R"(\((\w+://\S+)\))", "$1", 1},
+    {R"(\[(\w+://\S+)\])", "$1", 1},
+    {R"(<(\w+://\S+)>)", "$1", 1},
+    // A URL with a part in parentheses, such as a page name with a
+    // qualifier, up to the closing parenthesis, when what follows cannot
+    // continue a URL.
+    {R"(\b\w+://[^\s()]*\(\S*\)(?=\s|$|[^_/a-zA-Z0-9-]))", "$0", 0},
+    // A bare URL, ending on a character that cannot be sentence punctuation.
+    {R"(\b\w+://\S+[_/a-zA-Z0-9-])", "$0", 0},
+    {R"(\b\w+@[\w-]+(\.[\w-]+)+\b)", "mailto:$0", 0},
+};
+
+}  // namespace
+
+std::vector<surface::Rule> default_hyperlink_rules() {
+  std::vector<surface::Rule> rules;
+  rules.reserve(std::size(kRules));
+  for (const RuleText& text : kRules) {
+    auto rule = surface::Rule::with_highlight_group(text.regex, text.format, text.highlight);
+    if (!rule) {
+      // The patterns are fixed; only a regex engine without the features
+      // they use gets here.
+      std::fprintf(stderr, "fatal: built-in hyperlink rule %s: %s\n", text.regex,
+                   rule.error().to_string().c_str());
+      std::abort();
+    }
+    rules.push_back(std::move(*rule));
+  }
+  return rules;
+}
+
+}  // namespace config

@@ -1,0 +1,241 @@
+#include "config/schema/config.h"
+
+#include <gtest/gtest.h>
+
+#include "dynamic-value/convert.h"
+
+namespace config {
+namespace {
+
+using dynamic_value::Array;
+using dynamic_value::ConversionOptions;
+using dynamic_value::FieldPolicy;
+using dynamic_value::Object;
+using dynamic_value::Value;
+
+constexpr ConversionOptions kWarn{FieldPolicy::Warn, FieldPolicy::Warn};
+constexpr ConversionOptions kDeny{FieldPolicy::Reject, FieldPolicy::Reject};
+constexpr ConversionOptions kIgnore{FieldPolicy::Ignore, FieldPolicy::Ignore};
+
+std::string failure(const Value& value, ConversionOptions options = kDeny) {
+  auto config = Config::from_dynamic(value, options);
+  return config ? "ok" : config.error().to_string();
+}
+
+Config converted(const Value& value, ConversionOptions options = kDeny) {
+  auto config = Config::from_dynamic(value, options);
+  EXPECT_TRUE(config) << config.error().to_string();
+  return config ? *config : Config{};
+}
+
+TEST(Config, AnEmptyTableIsTheDefaultConfiguration) {
+  const Config defaults = Config::default_config();
+  EXPECT_EQ(defaults, Config{});
+  EXPECT_EQ(converted(Value(Object{})), defaults);
+  EXPECT_EQ(defaults.font_size, 12.0);
+  EXPECT_EQ(defaults.scrollback_lines, 3500u);
+  EXPECT_EQ(defaults.hyperlink_rules.size(), 6u);
+  EXPECT_EQ(defaults.mux_env_remove,
+            (std::vector<std::string>{"SSH_AUTH_SOCK", "SSH_CLIENT", "SSH_CONNECTION"}));
+  EXPECT_EQ(defaults.window_padding.top, Dimension::cells(0.5f));
+  EXPECT_EQ(defaults.canonicalize_pasted_newlines, std::nullopt);
+  EXPECT_EQ(Config::option_names().front(), "font_size");
+  EXPECT_EQ(Config::option_names().back(), "quote_dropped_files");
+}
+
+TEST(Config, OnlyATableConverts) {
+  const Value values[] = {Value(Array{}), Value("x"),  Value(1u), Value(-1),
+                          Value(1.5),     Value(true), Value()};
+  const std::string_view kinds[] = {"Array", "String", "U64", "I64", "F64", "Bool", "Null"};
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    EXPECT_EQ(failure(values[i]), "Cannot convert `" + std::string(kinds[i]) + "` to `Config`");
+  }
+}
+
+TEST(Config, UnknownOptionsFollowThePolicy) {
+  const Value misspelt(Object{{"font_sise", 13.0}});
+  const std::string text =
+      "`font_sise` is not a valid Config field. Did you mean `font_size`? There are too many "
+      "alternatives to list here; consult the documentation!";
+  struct Case {
+    ConversionOptions options;
+    std::string result;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {kIgnore, "ok", {}},
+      {kWarn, "ok", {text}},
+      {kDeny, text, {}},
+  };
+  for (const Case& c : cases) {
+    auto [result, warnings] =
+        dynamic_value::capture_conversion_warnings([&] { return failure(misspelt, c.options); });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(warnings, c.warnings);
+  }
+  // The misspelt option is not taken for the real one.
+  EXPECT_EQ(converted(misspelt, kIgnore), Config{});
+  // Under Deny an unknown key wins over a badly typed option.
+  EXPECT_EQ(failure(Value(Object{{"font_sise", 1}, {"font_size", "big"}})), text);
+}
+
+TEST(Config, AbsentNullAndPresentValues) {
+  // Null for an option that is not optional is a missing field.
+  EXPECT_EQ(failure(Value(Object{{"font_size", Value()}})),
+            "Error processing Config::font_size: missing field `font_size`.\n"
+            "{\n    \"font_size\": nil,\n}");
+  // Null for an optional one is none.
+  EXPECT_EQ(converted(Value(Object{{"cursor_thickness", Value()}})).cursor_thickness, std::nullopt);
+
+  const Config set = converted(Value(Object{
+      {"font_size", 10},
+      {"cursor_thickness", "2px"},
+      {"bold_brightens_ansi_colors", false},
+      {"scrollback_lines", 999999999},
+      {"clean_exit_codes", Array{{0, 4294967295u}}},
+      {"set_environment_variables", Object{{"EDITOR", "vi"}}},
+      {"initial_rows", 1},
+      {"hyperlink_rules", Object{}},
+      {"window_content_alignment", Object{{"horizontal", "Right"}, {"vertical", "Center"}}},
+      {"visual_bell", Object{{"fade_in_duration_ms", 20}}},
+      {"canonicalize_pasted_newlines", "None"},
+  }));
+  EXPECT_EQ(set.font_size, 10.0);
+  EXPECT_EQ(set.cursor_thickness, Dimension::pixels(2));
+  EXPECT_EQ(set.bold_brightens_ansi_colors, BoldBrightenMode::No);
+  EXPECT_EQ(set.scrollback_lines, 999999999u);
+  EXPECT_EQ(set.clean_exit_codes, (std::vector<std::uint32_t>{0, 4294967295u}));
+  EXPECT_EQ(set.set_environment_variables.at("EDITOR"), "vi");
+  EXPECT_EQ(set.initial_rows, 1u);
+  // An empty table is an empty list: no built-in rules then.
+  EXPECT_TRUE(set.hyperlink_rules.empty());
+  EXPECT_EQ(set.window_content_alignment.horizontal, HorizontalWindowContentAlignment::Right);
+  EXPECT_EQ(set.visual_bell.fade_in_duration_ms, 20u);
+  EXPECT_EQ(set.canonicalize_pasted_newlines, NewlineCanon::None);
+}
+
+TEST(Config, ChecksRunOnPresentValuesOnly) {
+  struct Case {
+    Value value;
+    std::string_view result;
+  };
+  const Case cases[] = {
+      {Value(Object{{"line_height", 1.5}}), "ok"},
+      {Value(Object{{"line_height", -2}}),
+       "Error processing Config::line_height: Illegal value -2; it must be positive and greater "
+       "than zero!"},
+      // Not a number is left to the consumer.
+      {Value(Object{{"line_height", std::nan("")}}), "ok"},
+      {Value(Object{{"scrollback_lines", 1000000000}}),
+       "Error processing Config::scrollback_lines: Illegal value 1000000000 for "
+       "scrollback_lines; it must be <= 999999999!"},
+      {Value(Object{{"scrollback_lines", 3500.0}}),
+       "Error processing Config::scrollback_lines: Cannot convert `F64` to `usize`.\n"
+       "{\n    \"scrollback_lines\": 3500.0,\n}"},
+      {Value(Object{{"initial_rows", 0}}),
+       "Error processing Config::initial_rows: initial_cols and initial_rows must be non-zero"},
+      {Value(Object{{"initial_cols", 0}}),
+       "Error processing Config::initial_cols: initial_cols and initial_rows must be non-zero"},
+      {Value(Object{{"initial_cols", 65536}}),
+       "Error processing Config::initial_cols: number too large to fit in target type.\n"
+       "{\n    \"initial_cols\": 65536,\n}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(failure(c.value), c.result) << c.value.debug_string();
+}
+
+TEST(Config, DeprecatedOptionsAreStillConverted) {
+  const Value blur(Object{{"kde_window_background_blur", true}});
+  const std::string text =
+      "Config::kde_window_background_blur is deprecated: this option has been replaced with "
+      "`wayland_window_background_blur` and will be removed in a future release";
+
+  auto [warned, warnings] =
+      dynamic_value::capture_conversion_warnings([&] { return converted(blur, kWarn); });
+  EXPECT_TRUE(warned.kde_window_background_blur);
+  EXPECT_EQ(warnings, std::vector<std::string>{text});
+
+  auto [ignored, none] =
+      dynamic_value::capture_conversion_warnings([&] { return converted(blur, kIgnore); });
+  EXPECT_TRUE(ignored.kde_window_background_blur);
+  EXPECT_TRUE(none.empty());
+
+  EXPECT_EQ(failure(Value(Object{{"kde_window_background_blur", false}})), text);
+  // A deprecation report comes when the option's turn comes: an earlier
+  // failure ends the conversion before it.
+  auto [earlier, quiet] = dynamic_value::capture_conversion_warnings([&] {
+    return failure(Value(Object{{"font_size", "x"}, {"show_update_window", true}}), kWarn);
+  });
+  EXPECT_TRUE(earlier.starts_with("Error processing Config::font_size"));
+  EXPECT_TRUE(quiet.empty());
+}
+
+TEST(Config, CollectionOptions) {
+  struct Case {
+    Value value;
+    std::string_view result;
+  };
+  const Case cases[] = {
+      {Value(Object{{"mux_env_remove", Object{}}}), "ok"},
+      {Value(Object{{"mux_env_remove", Object{{"a", "b"}}}}),
+       "Error processing Config::mux_env_remove: Cannot convert `Object` to `Vec`.\n"
+       "{\n    \"mux_env_remove\": {\n        \"a\": \"b\",\n    },\n}"},
+      // The third item's own error, with no position added.
+      {Value(Object{{"mux_env_remove", Array{{"A", "B", 3}}}}),
+       "Error processing Config::mux_env_remove: Cannot convert `I64` to `String`.\n"
+       "{\n    \"mux_env_remove\": Array {\n        inner: [\n            \"A\",\n"
+       "            \"B\",\n            3,\n        ],\n    },\n}"},
+      {Value(Object{{"clean_exit_codes", Array{{4294967296u}}}}),
+       "Error processing Config::clean_exit_codes: number too large to fit in target type.\n"
+       "{\n    \"clean_exit_codes\": Array {\n        inner: [\n            4294967296,\n"
+       "        ],\n    },\n}"},
+      {Value(Object{{"clean_exit_codes", Array{{2.0}}}}),
+       "Error processing Config::clean_exit_codes: Cannot convert `F64` to `u32`.\n"
+       "{\n    \"clean_exit_codes\": Array {\n        inner: [\n            2.0,\n"
+       "        ],\n    },\n}"},
+      {Value(Object{{"set_environment_variables", Object{}}}), "ok"},
+      // An empty array is not an empty map.
+      {Value(Object{{"set_environment_variables", Array{}}}),
+       "Error processing Config::set_environment_variables: Cannot convert `Array` to "
+       "`HashMap`.\n{\n    \"set_environment_variables\": Array {\n        inner: [],\n    "
+       "},\n}"},
+      {Value(Object{{"set_environment_variables", Object{{"N", 1}}}}),
+       "Error processing Config::set_environment_variables: Cannot convert `I64` to `String`.\n"
+       "{\n    \"set_environment_variables\": {\n        \"N\": 1,\n    },\n}"},
+      {Value(Object{{"hyperlink_rules", Array{{Object{{"regex", "("}, {"format", "$0"}}}}}}),
+       "Error processing hyperlink_rules.regex (types: Config, Rule) missing closing parenthesis "
+       "at offset 1.\n{\n    \"format\": \"$0\",\n    \"regex\": \"(\",\n}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(failure(c.value), c.result) << c.value.debug_string();
+}
+
+TEST(Config, RoundTrip) {
+  const Config set = converted(Value(Object{
+      {"line_height", 1.25},
+      {"underline_position", "-2pt"},
+      {"clean_exit_codes", Array{{3, 1, 3}}},
+      {"set_environment_variables", Object{{"A", "1"}, {"B", "2"}}},
+      {"hyperlink_rules",
+       Array{{Object{{"regex", "\\bissue-(\\d+)\\b"}, {"format", "https://example.com/$1"}}}}},
+      {"mux_env_remove", Array{}},
+      {"min_scroll_bar_height", "3%"},
+      {"window_padding", Object{{"left", 4}}},
+      {"cursor_blink_ease_in", Object{{"CubicBezier", Array{{0, 0.5, 0.5, 1}}}}},
+      {"default_cursor_style", "BlinkingBar"},
+      {"audible_bell", "Disabled"},
+      {"quote_dropped_files", "Posix"},
+  }));
+  const Value written = set.to_dynamic();
+  const dynamic_value::Object& object = *written.as_object();
+  EXPECT_EQ(object.size(), Config::option_names().size());
+  for (std::string_view name : Config::option_names()) EXPECT_TRUE(object.get_by_str(name)) << name;
+  // An absent optional option is written as Null.
+  EXPECT_TRUE(object.get_by_str("canonicalize_pasted_newlines")->is_null());
+  EXPECT_EQ(*object.get_by_str("underline_position"), Value("-2pt"));
+  // Every option is written, the deprecated ones included.
+  constexpr ConversionOptions kQuiet{FieldPolicy::Reject, FieldPolicy::Ignore};
+  EXPECT_EQ(converted(written, kQuiet), set);
+  EXPECT_EQ(converted(Config{}.to_dynamic(), kQuiet), Config{});
+}
+
+}  // namespace
+}  // namespace config
