@@ -6,8 +6,8 @@
 // order, field context on the first failure), the conversion back to an
 // Object, and the debug text.
 //
-//   struct Padding {
-//     Dimension left = Dimension::cells(1);   // the member initialisers are
+//   struct Pane {
+//     std::string title;                      // the member initialisers are
 //     std::optional<std::string> font;        // the defaults
 //     std::uint16_t rows = 24;
 //     bool old_flag = false;
@@ -15,11 +15,11 @@
 //     static constexpr auto schema() {
 //       using dynamic_value::field;
 //       return dynamic_value::record(
-//           "Padding",
-//           field("left", &Padding::left).required(),       // absent reads as Null
-//           field("font", &Padding::font),                  // absent keeps the default
-//           field("rows", &Padding::rows).check(non_zero),  // message on rejection
-//           field("old_flag", &Padding::old_flag).deprecated("it does nothing"));
+//           "Pane",
+//           field("title", &Pane::title).required(),      // absent reads as Null
+//           field("font", &Pane::font),                   // absent keeps the default
+//           field("rows", &Pane::rows).check(&non_zero),  // message on rejection
+//           field("old_flag", &Pane::old_flag).deprecated("it does nothing"));
 //     }
 //   };
 //
