@@ -3,9 +3,6 @@
 
 #include "font/raster/font-stream.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,22 +15,13 @@
 #include <variant>
 
 #include "font/log-targets.h"
+#include "font/raster/font-file.h"
 #include "logging/log.h"
 #include "variant-support/overloaded.h"
 
 namespace font::raster {
 
 namespace {
-
-struct MappedFile {
-  void* address = nullptr;
-  std::size_t length = 0;
-
-  MappedFile(void* address, std::size_t length) : address(address), length(length) {}
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-  ~MappedFile() { munmap(address, length); }
-};
 
 struct BufferedFile {
   static constexpr std::size_t kBufferSize = 8192;
@@ -47,15 +35,6 @@ struct BufferedFile {
   ~BufferedFile() { close(fd); }
 };
 
-// Owns a file descriptor until it is handed on.
-struct FileDescriptor {
-  int fd = -1;
-  ~FileDescriptor() {
-    if (fd >= 0) close(fd);
-  }
-  int release() { return std::exchange(fd, -1); }
-};
-
 std::string strerror_text(int errnum) { return std::strerror(errnum); }
 
 }  // namespace
@@ -64,7 +43,7 @@ class FontStream {
  public:
   using Holder = std::variant<std::span<const std::uint8_t>,
                               std::shared_ptr<const std::vector<std::uint8_t>>,
-                              std::unique_ptr<MappedFile>, std::unique_ptr<BufferedFile>>;
+                              std::unique_ptr<MappedFontFile>, std::unique_ptr<BufferedFile>>;
 
   FontStream(std::string name, Holder holder) : name_(std::move(name)), holder_(std::move(holder)) {
     stream_.descriptor.pointer = this;
@@ -77,8 +56,8 @@ class FontStream {
                      point_at(bytes ? std::span<const std::uint8_t>(*bytes)
                                     : std::span<const std::uint8_t>());
                    },
-                   [&](const std::unique_ptr<MappedFile>& map) {
-                     point_at({static_cast<const std::uint8_t*>(map->address), map->length});
+                   [&](const std::unique_ptr<MappedFontFile>& map) {
+                     point_at({map->data(), map->size()});
                    },
                    [&](const std::unique_ptr<BufferedFile>&) {},
                },
@@ -150,33 +129,17 @@ namespace {
 
 errors::Result<FontStreamPtr> open_file_stream(const std::filesystem::path& path,
                                                FileAccess access) {
-  const std::string name = path.string();
-  FileDescriptor file;
-  // Non-blocking so that a FIFO at the path cannot hang the caller; it is
-  // refused below like any other file that is not regular.
-  file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (file.fd < 0) {
-    return std::unexpected(errors::Error(strerror_text(errno)).add_context("opening file " + name));
-  }
-  struct stat info {};
-  if (fstat(file.fd, &info) != 0) {
-    return std::unexpected(
-        errors::Error(strerror_text(errno)).add_context("querying metadata for " + name));
-  }
-  if (!S_ISREG(info.st_mode)) return errors::failf("{} is not a file", name);
-
-  const auto length = static_cast<std::size_t>(info.st_size);
+  auto file = FontFile::open(path);
+  if (!file) return std::unexpected(std::move(file).error());
   if (access == FileAccess::MapWhenPossible) {
-    void* address =
-        length == 0 ? MAP_FAILED : mmap(nullptr, length, PROT_READ, MAP_PRIVATE, file.fd, 0);
-    if (address != MAP_FAILED) {
-      return FontStreamPtr(new FontStream(name, std::make_unique<MappedFile>(address, length)));
-    }
+    auto map = file->map();
+    if (map) return FontStreamPtr(new FontStream(file->name(), std::move(*map)));
     logging::warn(kFtwrapLogTarget, "Unable to memory map {}: {}, will use regular file IO instead",
-                  name, length == 0 ? std::string("the file is empty") : strerror_text(errno));
+                  file->name(), map.error());
   }
-  FontStreamPtr stream(new FontStream(name, std::make_unique<BufferedFile>(file.release())));
-  stream->read_through_callback(static_cast<unsigned long>(length));
+  const auto length = static_cast<unsigned long>(file->size());
+  FontStreamPtr stream(new FontStream(file->name(), std::make_unique<BufferedFile>(file->release_fd())));
+  stream->read_through_callback(length);
   return stream;
 }
 

@@ -10,6 +10,7 @@ list(APPEND FONT_SOURCES
   raster/face-palettes.cpp
   raster/face-size.cpp
   raster/face-weight.cpp
+  raster/font-file.cpp
   raster/font-stream.cpp
   raster/freetype-error.cpp
   raster/library.cpp

@@ -1,0 +1,65 @@
+#pragma once
+
+// A font file opened for reading: checked to be a regular file, then mapped
+// read-only, or read through its descriptor when mapping fails. FreeType
+// streams and HarfBuzz blobs both open files this way.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "errors/error.h"
+
+namespace font::raster {
+
+// A read-only mapping, unmapped when dropped.
+class MappedFontFile {
+ public:
+  MappedFontFile(void* address, std::size_t length) : address_(address), length_(length) {}
+  MappedFontFile(const MappedFontFile&) = delete;
+  MappedFontFile& operator=(const MappedFontFile&) = delete;
+  ~MappedFontFile();
+
+  const std::uint8_t* data() const { return static_cast<const std::uint8_t*>(address_); }
+  std::size_t size() const { return length_; }
+
+ private:
+  void* address_;
+  std::size_t length_;
+};
+
+class FontFile {
+ public:
+  // Errors: the system's reason with the context "opening file {}" or
+  // "querying metadata for {}", or "{} is not a file".
+  static errors::Result<FontFile> open(const std::filesystem::path& path);
+
+  FontFile(FontFile&& other) noexcept;
+  FontFile& operator=(FontFile&& other) noexcept;
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+  ~FontFile();
+
+  const std::string& name() const { return name_; }
+  std::size_t size() const { return size_; }
+  int fd() const { return fd_; }
+  // The descriptor becomes the caller's to close.
+  int release_fd();
+
+  // The error is the system's reason ("the file is empty" for an empty file).
+  errors::Result<std::unique_ptr<MappedFontFile>> map() const;
+  // The whole file; errors carry the context "reading font file {}".
+  errors::Result<std::vector<std::uint8_t>> read_all() const;
+
+ private:
+  FontFile(std::string name, int fd, std::size_t size) : name_(std::move(name)), fd_(fd), size_(size) {}
+
+  std::string name_;
+  int fd_ = -1;
+  std::size_t size_ = 0;
+};
+
+}  // namespace font::raster
