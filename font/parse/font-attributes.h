@@ -4,6 +4,7 @@
 // style, and the FreeType rendering choices a request may carry. These are
 // configuration values; the font stack only reads them.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,13 @@ using FreeTypeLoadFlags = std::int32_t;
 
 std::string_view to_string(FontStretch stretch);
 std::string_view to_string(FontStyle style);
+std::string_view to_string(FreeTypeLoadTarget target);
+// The name in double quotes for a named weight ("\"Bold\"" for 700), else the
+// number ("450").
+std::string weight_text(FontWeight weight);
+// "DEFAULT", or the names of the set flags joined by "|" ("NO_HINTING|NO_BITMAP");
+// bits without a name are left out.
+std::string load_flags_text(FreeTypeLoadFlags flags);
 
 struct FontAttributes {
   std::string family;
@@ -55,6 +63,14 @@ struct FontAttributes {
   std::optional<bool> assume_emoji_presentation;
 
   friend bool operator==(const FontAttributes&, const FontAttributes&) = default;
+
+  // `FontAttributes { family: "Fira Code", weight: 700, ... }`, for messages.
+  std::string to_string() const;
+};
+
+// For sets of requests; hashes the fields that usually differ.
+struct FontAttributesHash {
+  std::size_t operator()(const FontAttributes& attributes) const;
 };
 
 }  // namespace font

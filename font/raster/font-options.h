@@ -1,14 +1,26 @@
 #pragma once
 
 // The configuration options the font stack reads: FreeType's process-wide
-// properties, how glyphs are loaded for measuring, and whether fonts with SVG
-// glyphs are refused. The defaults are the configuration's defaults; the
-// owner of the configuration builds one of these for each library it opens.
+// properties, how glyphs are loaded for measuring, whether fonts with SVG
+// glyphs are refused, where fonts are found and which shaper and rasterizer
+// are used. The defaults are the configuration's defaults; the owner of the
+// configuration builds one of these for each library it opens.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "font/parse/font-attributes.h"
+
+namespace font {
+
+enum class FontLocatorSelection : std::uint8_t { FontConfig, Gdi, CoreText, ConfigDirsOnly };
+enum class FontRasterizerSelection : std::uint8_t { FreeType, Harfbuzz };
+enum class FontShaperSelection : std::uint8_t { Allsorts, Harfbuzz };
+
+}  // namespace font
 
 namespace font::raster {
 
@@ -21,6 +33,13 @@ struct FontOptions {
   std::optional<FreeTypeLoadTarget> freetype_render_target;
   std::optional<FreeTypeLoadFlags> freetype_load_flags;
   bool ignore_svg_fonts = false;
+  // Directories searched, recursively, for fonts of their own database.
+  std::vector<std::filesystem::path> font_dirs;
+  FontLocatorSelection font_locator = FontLocatorSelection::FontConfig;
+  FontShaperSelection font_shaper = FontShaperSelection::Harfbuzz;
+  FontRasterizerSelection font_rasterizer = FontRasterizerSelection::FreeType;
+  // HarfBuzz feature texts ("kern", "-liga", "ss01=1") of fonts that set none.
+  std::vector<std::string> harfbuzz_features = {"kern", "liga", "clig"};
 };
 
 }  // namespace font::raster

@@ -3,7 +3,8 @@
 only argument. Each shows one property: a symbol character map, a variable
 font with named instances (and one without), name records in legacy
 encodings, COLR version 1 glyphs with palettes, an SVG glyph, a face of zero
-height, faces without usable advances or without a character map, and Terminus with some strikes removed.
+height, faces without usable advances or without a character map, Terminus
+with some strikes removed, and a font with the family that fallback skips.
 Run by the tests themselves (python3-fonttools)."""
 
 import sys
@@ -173,6 +174,12 @@ def metric_edge_fonts():
                "Regular", advances={"A": 0, "B": 0}))
 
 
+def last_resort_font():
+    # The name that fallback never picks.
+    save(build("last-resort.ttf", list("ABI"), LETTERS, "Last Resort High-Efficiency",
+               "Regular"))
+
+
 def terminus_subset():
     font = TTFont("/usr/share/fonts/opentype/terminus/terminus-normal.otb")
     strike_data = font["EBDT"].strikeData  # read before the locations change
@@ -193,6 +200,7 @@ def main():
     svg_font()
     metric_edge_fonts()
     terminus_subset()
+    last_resort_font()
 
 
 main()

@@ -1,0 +1,18 @@
+# Finding fonts: the fontconfig wrapper and locator, the choice of locator, and the databases of built-in and font_dirs fonts searched by name and coverage.
+pkg_check_modules(FONT_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+list(APPEND FONT_SOURCES
+  locate/font-database.cpp
+  locate/font-locator.cpp
+  locate/fontconfig-charset.cpp
+  locate/fontconfig-enumerate.cpp
+  locate/fontconfig-fallback.cpp
+  locate/fontconfig-handles.cpp
+  locate/fontconfig-load.cpp
+  locate/fontconfig-pattern.cpp)
+list(APPEND FONT_TEST_SOURCES
+  locate/tests/fontconfig-test-config.cpp
+  locate/tests/font-database-test.cpp
+  locate/tests/font-locator-test.cpp
+  locate/tests/fontconfig-locator-test.cpp
+  locate/tests/fontconfig-pattern-test.cpp)
+list(APPEND FONT_DEPS PkgConfig::FONT_FONTCONFIG)
