@@ -2,13 +2,12 @@
 
 #include "font/tests/font-test-support.h"
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "test-support/command-output.h"
+#include "test-support/temp-dir.h"
 
 namespace font::test_fonts {
 namespace {
@@ -16,24 +15,18 @@ namespace {
 class GeneratedFonts {
  public:
   GeneratedFonts() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "font-tests-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    dir_ = pattern;
+    if (dir_.path().empty()) return;
     const std::string script = std::string(TONDREL_TEST_DATA_DIR) + "/make-test-fonts.py";
     made_ = test_support::command_output("/usr/bin/python3 " + test_support::shell_quote(script) +
-                                         " " + test_support::shell_quote(dir_.string()))
+                                         " " + test_support::shell_quote(dir_.path().string()))
                 .has_value();
   }
-  ~GeneratedFonts() {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
   bool made() const { return made_; }
 
  private:
-  std::filesystem::path dir_;
+  test_support::TempDir dir_;
   bool made_ = false;
 };
 
@@ -64,6 +57,15 @@ errors::Result<raster::Face> open_face(const std::filesystem::path& path, std::u
                                                    .variation = variation,
                                                    .origin = FontConfigOrigin{},
                                                    .coverage = std::nullopt});
+}
+
+errors::Result<ParsedFont> parsed_font(const std::filesystem::path& path, std::uint32_t index,
+                                       std::uint32_t variation) {
+  return ParsedFont::from_locator(FontDataHandle{.source = OnDiskSource{path},
+                                                 .index = index,
+                                                 .variation = variation,
+                                                 .origin = FontConfigOrigin{},
+                                                 .coverage = std::nullopt});
 }
 
 std::string peer_output(const std::string& command_line) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "errors/error.h"
+#include "font/parse/parsed-font.h"
 #include "font/ranges/range-set.h"
 #include "font/raster/face.h"
 
@@ -36,6 +37,10 @@ std::filesystem::path generated(std::string_view file_name);
 errors::Result<raster::Face> open_face(const std::filesystem::path& path, std::uint32_t index = 0,
                                        std::uint32_t variation = 0,
                                        const raster::FontOptions& options = {});
+
+// The parsed font of a face of a file, origin FontConfig.
+errors::Result<ParsedFont> parsed_font(const std::filesystem::path& path, std::uint32_t index = 0,
+                                       std::uint32_t variation = 0);
 
 // The standard output of a peer command; an empty text and a test failure
 // when it does not run.

@@ -1,8 +1,6 @@
 // Font databases: font directories walked and parsed, the built-in fonts,
 // and the search by name and by coverage.
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,21 +10,14 @@
 #include "font/log-targets.h"
 #include "font/tests/font-test-support.h"
 #include "test-support/capture-logger.h"
+#include "test-support/temp-dir.h"
 
 namespace font::locate {
 namespace {
 
 class FontDirsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "font-dirs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   std::filesystem::path copy_in(const std::filesystem::path& font,
                                 const std::filesystem::path& relative) {
@@ -36,7 +27,8 @@ class FontDirsTest : public ::testing::Test {
     return target;
   }
 
-  std::filesystem::path dir_;
+  test_support::TempDir temp_;
+  const std::filesystem::path& dir_ = temp_.path();
 };
 
 // Entries by key: the number of fonts kept under each.

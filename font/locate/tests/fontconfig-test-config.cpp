@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "font/tests/font-test-support.h"
 #include "test-support/command-output.h"
+#include "test-support/temp-dir.h"
 
 namespace font::test_fonts {
 namespace {
@@ -26,9 +28,9 @@ bool is_personal(const std::string& name) {
 class FontconfigEnvironment final : public ::testing::Environment {
  public:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fontconfig-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = std::make_unique<test_support::TempDir>();
+    const std::filesystem::path& dir = dir_->path();
+    ASSERT_FALSE(dir.empty());
 
     std::vector<std::string> rules;
     std::error_code ec;
@@ -40,14 +42,14 @@ class FontconfigEnvironment final : public ::testing::Environment {
     }
     std::sort(rules.begin(), rules.end());
 
-    const std::filesystem::path file = dir_ / "fonts.conf";
+    const std::filesystem::path file = dir / "fonts.conf";
     std::ofstream out(file);
     out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
         << "<fontconfig>\n"
         << "  <dir>/usr/share/fonts</dir>\n"
         << "  <dir>/usr/local/share/fonts</dir>\n"
         // New caches go to the first writable directory; valid system caches are read.
-        << "  <cachedir>" << (dir_ / "cache").string() << "</cachedir>\n"
+        << "  <cachedir>" << (dir / "cache").string() << "</cachedir>\n"
         << "  <cachedir>/var/cache/fontconfig</cachedir>\n";
     for (const std::string& rule : rules) {
       out << "  <include ignore_missing=\"yes\">" << rule << "</include>\n";
@@ -61,12 +63,11 @@ class FontconfigEnvironment final : public ::testing::Environment {
   void TearDown() override {
     FcFini();
     unsetenv("FONTCONFIG_FILE");
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+    dir_.reset();
   }
 
  private:
-  std::filesystem::path dir_;
+  std::unique_ptr<test_support::TempDir> dir_;
 };
 
 [[maybe_unused]] ::testing::Environment* const kEnvironment =

@@ -19,6 +19,7 @@
 #include "font/raster/font-stream.h"
 #include "font/raster/freetype-error.h"
 #include "font/tests/font-test-support.h"
+#include "test-support/temp-dir.h"
 
 namespace font::raster {
 namespace {
@@ -40,19 +41,6 @@ FontDataHandle memory_handle(std::string name, std::vector<std::uint8_t> bytes) 
       .coverage = std::nullopt};
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "font-lib-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 TEST(LibraryTest, FreeTypeErrorsCarryCodeAndText) {
   EXPECT_EQ(freetype_error(2).to_string(), "FreeType error 2 0x2: unknown file format");
   EXPECT_EQ(freetype_error(0x55).to_string(), "FreeType error 85 0x55: invalid stream operation");
@@ -63,7 +51,7 @@ TEST(LibraryTest, FreeTypeErrorsCarryCodeAndText) {
 }
 
 TEST(LibraryTest, SourcesThatAreNoFontGiveErrorsNamingThem) {
-  TempDir dir;
+  test_support::TempDir dir;
   const auto empty = dir.path() / "empty.ttf";
   std::ofstream(empty).close();
   const auto fifo = dir.path() / "fifo.ttf";
