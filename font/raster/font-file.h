@@ -15,6 +15,12 @@
 
 namespace font::raster {
 
+enum class FileAccess : std::uint8_t {
+  MapWhenPossible,
+  // Never mapped, always read; lets tests compare the two ways.
+  ReadThroughBuffer,
+};
+
 // A read-only mapping, unmapped when dropped.
 class MappedFontFile {
  public:

@@ -14,6 +14,7 @@
 
 #include "errors/error.h"
 #include "font/parse/font-data-handle.h"
+#include "font/raster/font-file.h"
 
 namespace font::raster {
 
@@ -23,12 +24,6 @@ struct FontStreamDeleter {
   void operator()(FontStream* stream) const;
 };
 using FontStreamPtr = std::unique_ptr<FontStream, FontStreamDeleter>;
-
-enum class FileAccess : std::uint8_t {
-  MapWhenPossible,
-  // Always through the read buffer; lets tests compare the two ways.
-  ReadThroughBuffer,
-};
 
 // Errors: "opening file {}", "querying metadata for {}" as context of the
 // system error, or "{} is not a file".

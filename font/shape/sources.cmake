@@ -1,0 +1,18 @@
+# HarfBuzz: fonts made from parsed fonts, the shaper of a font list with its shaping entry point and core, and the metrics of each font per size, dpi and fallback index.
+pkg_check_modules(FONT_HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+list(APPEND FONT_SOURCES
+  shape/cluster-cell-width.cpp
+  shape/font-metrics.cpp
+  shape/font-shaper.cpp
+  shape/harfbuzz-blob.cpp
+  shape/harfbuzz-font.cpp
+  shape/harfbuzz-shaper.cpp
+  shape/harfbuzz-text.cpp
+  shape/histograms.cpp
+  shape/shape-core.cpp
+  shape/shaper-metrics.cpp)
+list(APPEND FONT_TEST_SOURCES
+  shape/tests/harfbuzz-font-test.cpp
+  shape/tests/harfbuzz-shaper-test.cpp
+  shape/tests/shaper-metrics-test.cpp)
+list(APPEND FONT_DEPS bidi cell surface utf8 PkgConfig::FONT_HARFBUZZ)
