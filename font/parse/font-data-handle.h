@@ -74,6 +74,9 @@ struct FontDataHandle {
 
   // `OnDisk { path: "/f.ttc" } index=1 variation=0 origin=FontConfig`
   std::string to_string() const;
+  // For font listings: "/f.ttc, FontConfig", "<built-in>, BuiltIn",
+  // "/f.ttf index=0 variation=2, FontDirs".
+  std::string diagnostic_text() const;
 };
 
 }  // namespace font

@@ -149,6 +149,15 @@ class ParsedFont {
   // "JetBrains Mono Bold (700 Normal Normal) OnDisk { path: ... } index=0 ...".
   std::string to_string() const;
 
+  // Font listings, as configuration text a person can paste
+  // (font-listing.cpp). The fallback list as one font_with_fallback call
+  // with a comment block per font:
+  static std::string lua_fallback(std::span<const ParsedFont> fonts);
+  // `corvane.font("Fira Code", {weight="Bold", stretch="Normal", style="Normal"})`.
+  std::string lua_font_expression() const;
+  // "(AKA: A, B) ", or empty without aliases.
+  std::string aka() const;
+
   // Names, weight, stretch and style; the handle and the rest do not count.
   friend bool operator==(const ParsedFont& a, const ParsedFont& b);
   // Family, stretch, weight, style, then the handle: source text, index,

@@ -1,10 +1,11 @@
-# Parsed fonts: every face and named instance of a source with its names, classes and palettes, matching against requests, and coverage.
+# Parsed fonts: every face and named instance of a source with its names, classes and palettes, matching against requests, coverage, and the listing text.
 pkg_check_modules(FONT_UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 list(APPEND FONT_SOURCES
   parse/face-classes.cpp
   parse/face-variations.cpp
   parse/font-attributes.cpp
   parse/font-data-handle.cpp
+  parse/font-listing.cpp
   parse/font-matching.cpp
   parse/font-parsing.cpp
   parse/names.cpp
@@ -14,6 +15,7 @@ list(APPEND FONT_SOURCES
   parse/parsed-font-request.cpp)
 list(APPEND FONT_TEST_SOURCES
   parse/tests/face-classes-test.cpp
+  parse/tests/font-listing-test.cpp
   parse/tests/font-matching-test.cpp
   parse/tests/font-parsing-test.cpp
   parse/tests/parsed-font-test.cpp)
