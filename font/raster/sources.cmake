@@ -13,6 +13,7 @@ list(APPEND FONT_SOURCES
   raster/font-file.cpp
   raster/font-stream.cpp
   raster/freetype-error.cpp
+  raster/harfbuzz-rasterizer.cpp
   raster/library.cpp
   raster/name-decoding.cpp)
 list(APPEND FONT_TEST_SOURCES
@@ -21,6 +22,7 @@ list(APPEND FONT_TEST_SOURCES
   raster/tests/face-names-test.cpp
   raster/tests/face-palettes-test.cpp
   raster/tests/face-size-test.cpp
+  raster/tests/harfbuzz-rasterizer-test.cpp
   raster/tests/library-test.cpp
   raster/tests/name-decoding-test.cpp)
 list(APPEND FONT_DEPS utf8 PkgConfig::FONT_CAIRO)
