@@ -42,7 +42,8 @@ void walk(const std::filesystem::path& root, Visit&& visit) {
     const std::filesystem::path entry = std::move(pending.back().back());
     pending.back().pop_back();
     visit(entry);
-    if (std::filesystem::symlink_status(entry, ec).type() == std::filesystem::file_type::directory) {
+    if (std::filesystem::symlink_status(entry, ec).type() ==
+        std::filesystem::file_type::directory) {
       read_dir(entry);
     }
   }
@@ -88,7 +89,8 @@ void FontDatabase::store(std::vector<ParsedFont> fonts) {
 
 std::vector<ParsedFont> FontDatabase::list_available() const {
   std::vector<ParsedFont> fonts;
-  for (const auto& [key, entries] : by_name_) fonts.insert(fonts.end(), entries.begin(), entries.end());
+  for (const auto& [key, entries] : by_name_)
+    fonts.insert(fonts.end(), entries.begin(), entries.end());
   return fonts;
 }
 
@@ -113,8 +115,8 @@ errors::Result<std::vector<ParsedFont>> FontDatabase::candidates_for_codepoints(
       if (font.names.family == "Last Resort High-Efficiency") continue;
       auto covered = font.coverage_intersection(wanted);
       if (!covered) {
-        return std::unexpected(std::move(covered).error().add_context(
-            "coverage_interaction for " + font.to_string()));
+        return std::unexpected(
+            std::move(covered).error().add_context("coverage_interaction for " + font.to_string()));
       }
       if (!covered->is_empty()) fonts.push_back(font);
     }

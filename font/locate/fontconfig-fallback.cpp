@@ -48,9 +48,8 @@ errors::Result<std::vector<FontSet>> gather(Pattern& pattern, bool first_pass) {
     if (auto added = pattern.add_integer(FC_SPACING, spacing); !added) {
       return std::unexpected(std::move(added).error());
     }
-    auto listed = errors::with_context(pattern.list(), [&] {
-      return fmt::format("pattern.list with spacing={}", spacing);
-    });
+    auto listed = errors::with_context(
+        pattern.list(), [&] { return fmt::format("pattern.list with spacing={}", spacing); });
     if (!listed) return std::unexpected(std::move(listed).error());
     sets.push_back(std::move(*listed));
   }
@@ -100,7 +99,8 @@ errors::Result<std::vector<ParsedFont>> FontconfigLocator::locate_fallback_for_c
                          codepoints_text(codepoints));
           auto index = candidate.get_integer(FC_INDEX);
           if (!index) return std::unexpected(std::move(index).error());
-          if (*index < 0) return errors::failf("{} has the negative fontconfig index {}", *file, *index);
+          if (*index < 0)
+            return errors::failf("{} has the negative fontconfig index {}", *file, *index);
           // The whole index: a named instance reached here stays in the face index.
           const FontDataHandle handle{.source = OnDiskSource{*file},
                                       .index = static_cast<std::uint32_t>(*index),

@@ -60,9 +60,12 @@ int fontconfig_weight(FontWeight weight) {
 
 int fontconfig_slant(FontStyle style) {
   switch (style) {
-    case FontStyle::Normal: return FC_SLANT_ROMAN;
-    case FontStyle::Italic: return FC_SLANT_ITALIC;
-    case FontStyle::Oblique: return FC_SLANT_OBLIQUE;
+    case FontStyle::Normal:
+      return FC_SLANT_ROMAN;
+    case FontStyle::Italic:
+      return FC_SLANT_ITALIC;
+    case FontStyle::Oblique:
+      return FC_SLANT_OBLIQUE;
   }
   return FC_SLANT_ROMAN;
 }

@@ -66,7 +66,8 @@ errors::Result<std::vector<ParsedFont>> FontconfigLocator::load_fonts(
 errors::Result<std::vector<ParsedFont>> FontconfigLocator::candidates_for(
     const FontAttributes& request) const {
   std::vector<ParsedFont> candidates;
-  for (const std::string_view property : {std::string_view(FC_FAMILY), std::string_view(FC_POSTSCRIPT_NAME)}) {
+  for (const std::string_view property :
+       {std::string_view(FC_FAMILY), std::string_view(FC_POSTSCRIPT_NAME)}) {
     const auto start = Clock::now();
     auto listed = list_monospaced(property, request.family);
     if (!listed) {

@@ -26,12 +26,18 @@ const FcChar8* fc_text(const std::string& text) {
 
 errors::Error fc_result_error(int result) {
   switch (result) {
-    case FcResultMatch: return errors::Error("FcResultMatch");
-    case FcResultNoMatch: return errors::Error("FcResultNoMatch");
-    case FcResultTypeMismatch: return errors::Error("FcResultTypeMismatch");
-    case FcResultNoId: return errors::Error("FcResultNoId");
-    case FcResultOutOfMemory: return errors::Error("FcResultOutOfMemory");
-    default: return errors::Error(fmt::format("FcResult holds invalid value {}", result));
+    case FcResultMatch:
+      return errors::Error("FcResultMatch");
+    case FcResultNoMatch:
+      return errors::Error("FcResultNoMatch");
+    case FcResultTypeMismatch:
+      return errors::Error("FcResultTypeMismatch");
+    case FcResultNoId:
+      return errors::Error("FcResultNoId");
+    case FcResultOutOfMemory:
+      return errors::Error("FcResultOutOfMemory");
+    default:
+      return errors::Error(fmt::format("FcResult holds invalid value {}", result));
   }
 }
 
@@ -132,9 +138,8 @@ errors::Result<Pattern> Pattern::font_match() const {
   FcPattern* matched = FcFontMatch(nullptr, get(), &result);
   if (matched == nullptr || result != FcResultMatch) {
     if (matched != nullptr) FcPatternDestroy(matched);
-    return std::unexpected(fc_result_error(matched == nullptr && result == FcResultMatch
-                                               ? FcResultNoMatch
-                                               : result));
+    return std::unexpected(
+        fc_result_error(matched == nullptr && result == FcResultMatch ? FcResultNoMatch : result));
   }
   return Pattern(matched);
 }

@@ -38,11 +38,16 @@ std::string_view to_string(FontStyle style) {
 
 std::string_view to_string(FreeTypeLoadTarget target) {
   switch (target) {
-    case FreeTypeLoadTarget::Normal: return "Normal";
-    case FreeTypeLoadTarget::Light: return "Light";
-    case FreeTypeLoadTarget::Mono: return "Mono";
-    case FreeTypeLoadTarget::HorizontalLcd: return "HorizontalLcd";
-    case FreeTypeLoadTarget::VerticalLcd: return "VerticalLcd";
+    case FreeTypeLoadTarget::Normal:
+      return "Normal";
+    case FreeTypeLoadTarget::Light:
+      return "Light";
+    case FreeTypeLoadTarget::Mono:
+      return "Mono";
+    case FreeTypeLoadTarget::HorizontalLcd:
+      return "HorizontalLcd";
+    case FreeTypeLoadTarget::VerticalLcd:
+      return "VerticalLcd";
   }
   return "Normal";
 }
@@ -108,7 +113,9 @@ std::string FontAttributes::to_string() const {
 
 std::size_t FontAttributesHash::operator()(const FontAttributes& attributes) const {
   std::size_t hash = std::hash<std::string>{}(attributes.family);
-  const auto mix = [&](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+  const auto mix = [&](std::size_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+  };
   mix(attributes.weight);
   mix(static_cast<std::size_t>(attributes.stretch));
   mix(static_cast<std::size_t>(attributes.style));

@@ -17,16 +17,19 @@ std::string differing_parts(const ParsedFont& font) {
   if (font.stretch != FontStretch::Normal) {
     parts += fmt::format(", stretch=\"{}\"", to_string(font.stretch));
   }
-  if (font.style != FontStyle::Normal) parts += fmt::format(", style=\"{}\"", to_string(font.style));
+  if (font.style != FontStyle::Normal)
+    parts += fmt::format(", style=\"{}\"", to_string(font.style));
   if (font.scale) parts += fmt::format(", scale={}", *font.scale);
   if (font.freetype_load_flags) {
-    parts += fmt::format(", freetype_load_flags=\"{}\"", load_flags_text(*font.freetype_load_flags));
+    parts +=
+        fmt::format(", freetype_load_flags=\"{}\"", load_flags_text(*font.freetype_load_flags));
   }
   if (font.freetype_load_target) {
     parts += fmt::format(", freetype_load_target=\"{}\"", to_string(*font.freetype_load_target));
   }
   if (font.freetype_render_target) {
-    parts += fmt::format(", freetype_render_target=\"{}\"", to_string(*font.freetype_render_target));
+    parts +=
+        fmt::format(", freetype_render_target=\"{}\"", to_string(*font.freetype_render_target));
   }
   if (font.harfbuzz_features) {
     std::string features;
@@ -41,13 +44,13 @@ std::string differing_parts(const ParsedFont& font) {
 }  // namespace
 
 std::string FontDataHandle::diagnostic_text() const {
-  const std::string where = std::visit(
-      variant_support::Overloaded{
-          [](const OnDiskSource&) { return std::string(); },
-          [](const BuiltInSource&) { return std::string("<built-in>"); },
-          [](const MemorySource&) { return std::string("<imported to RAM>"); },
-      },
-      source);
+  const std::string where =
+      std::visit(variant_support::Overloaded{
+                     [](const OnDiskSource&) { return std::string(); },
+                     [](const BuiltInSource&) { return std::string("<built-in>"); },
+                     [](const MemorySource&) { return std::string("<imported to RAM>"); },
+                 },
+                 source);
   const std::string shown = where.empty() ? source_text(source) : where;
   if (index != 0 || variation != 0) {
     return fmt::format("{} index={} variation={}, {}", shown, index, variation,

@@ -69,8 +69,8 @@ errors::Result<std::vector<std::uint8_t>> FontFile::read_all() const {
   std::vector<std::uint8_t> bytes(size_);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t got = pread(fd_, bytes.data() + done, bytes.size() - done,
-                              static_cast<off_t>(done));
+    const ssize_t got =
+        pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       return std::unexpected(

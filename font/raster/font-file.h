@@ -61,7 +61,8 @@ class FontFile {
   errors::Result<std::vector<std::uint8_t>> read_all() const;
 
  private:
-  FontFile(std::string name, int fd, std::size_t size) : name_(std::move(name)), fd_(fd), size_(size) {}
+  FontFile(std::string name, int fd, std::size_t size)
+      : name_(std::move(name)), fd_(fd), size_(size) {}
 
   std::string name_;
   int fd_ = -1;

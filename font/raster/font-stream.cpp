@@ -41,9 +41,9 @@ std::string strerror_text(int errnum) { return std::strerror(errnum); }
 
 class FontStream {
  public:
-  using Holder = std::variant<std::span<const std::uint8_t>,
-                              std::shared_ptr<const std::vector<std::uint8_t>>,
-                              std::unique_ptr<MappedFontFile>, std::unique_ptr<BufferedFile>>;
+  using Holder =
+      std::variant<std::span<const std::uint8_t>, std::shared_ptr<const std::vector<std::uint8_t>>,
+                   std::unique_ptr<MappedFontFile>, std::unique_ptr<BufferedFile>>;
 
   FontStream(std::string name, Holder holder) : name_(std::move(name)), holder_(std::move(holder)) {
     stream_.descriptor.pointer = this;
@@ -138,7 +138,8 @@ errors::Result<FontStreamPtr> open_file_stream(const std::filesystem::path& path
                   file->name(), map.error());
   }
   const auto length = static_cast<unsigned long>(file->size());
-  FontStreamPtr stream(new FontStream(file->name(), std::make_unique<BufferedFile>(file->release_fd())));
+  FontStreamPtr stream(
+      new FontStream(file->name(), std::make_unique<BufferedFile>(file->release_fd())));
   stream->read_through_callback(length);
   return stream;
 }

@@ -24,9 +24,8 @@ errors::Result<Blob> owning_blob(const std::uint8_t* data, std::size_t size,
     delete static_cast<Owner*>(user_data);
   };
   // Larger blobs are refused before this; HarfBuzz lengths are 32 bits.
-  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(data),
-                                   static_cast<unsigned>(size), HB_MEMORY_MODE_READONLY,
-                                   owner.release(), kRelease);
+  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(data), static_cast<unsigned>(size),
+                                   HB_MEMORY_MODE_READONLY, owner.release(), kRelease);
   // HarfBuzz hands out its empty blob (having released the data) when it
   // cannot make one.
   if (blob == hb_blob_get_empty()) return errors::fail("failed to wrap font as blob");
@@ -70,10 +69,9 @@ errors::Result<Blob> blob_from_source(const FontDataSource& source, raster::File
       variant_support::Overloaded{
           [&](const OnDiskSource& s) { return blob_from_file(s.path, access); },
           [](const BuiltInSource& s) -> errors::Result<Blob> {
-            hb_blob_t* blob =
-                hb_blob_create(reinterpret_cast<const char*>(s.data.data()),
-                               static_cast<unsigned>(s.data.size()), HB_MEMORY_MODE_READONLY,
-                               nullptr, nullptr);
+            hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(s.data.data()),
+                                             static_cast<unsigned>(s.data.size()),
+                                             HB_MEMORY_MODE_READONLY, nullptr, nullptr);
             if (blob == hb_blob_get_empty()) return errors::fail("failed to wrap font as blob");
             return Blob(BlobPtr(blob));
           },

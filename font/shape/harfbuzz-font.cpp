@@ -26,8 +26,8 @@ FontPtr embolden(FontPtr font) {
 // a sub-font widens every non-zero horizontal advance by the emboldening
 // strength, as later HarfBuzz does when not emboldening in place.
 void emboldened_h_advances(hb_font_t* font, void*, unsigned count, const hb_codepoint_t* glyphs,
-                           unsigned glyph_stride, hb_position_t* advances,
-                           unsigned advance_stride, void*) {
+                           unsigned glyph_stride, hb_position_t* advances, unsigned advance_stride,
+                           void*) {
   hb_font_t* parent = hb_font_get_parent(font);
   hb_font_get_glyph_h_advances(parent, count, glyphs, glyph_stride, advances, advance_stride);
   int x_scale = 0;

@@ -37,7 +37,8 @@ errors::Result<std::unique_ptr<HarfbuzzShaper>> HarfbuzzShaper::create(
   if (!library) return std::unexpected(std::move(library).error());
   const char* const tag = "en";
   hb_language_t language = hb_language_from_string(tag, -1);
-  if (language == HB_LANGUAGE_INVALID) return errors::failf("failed to convert {} to language", tag);
+  if (language == HB_LANGUAGE_INVALID)
+    return errors::failf("failed to convert {} to language", tag);
   return std::unique_ptr<HarfbuzzShaper>(new HarfbuzzShaper(
       std::vector<ParsedFont>(fonts.begin(), fonts.end()), std::move(*library), options, language));
 }
@@ -57,11 +58,12 @@ bool HarfbuzzShaper::is_loaded(std::size_t font_idx) const {
 
 int HarfbuzzShaper::load_flags(const ParsedFont& font, std::uint32_t dpi) const {
   // Hinting distorts outlines that high resolutions draw well enough.
-  const FreeTypeLoadFlags flags = font.freetype_load_flags
-                                      ? *font.freetype_load_flags
-                                      : options_.freetype_load_flags.value_or(
-                                            dpi >= 100 ? FT_LOAD_NO_HINTING : 0);
-  const FreeTypeLoadTarget target = font.freetype_load_target.value_or(options_.freetype_load_target);
+  const FreeTypeLoadFlags flags =
+      font.freetype_load_flags
+          ? *font.freetype_load_flags
+          : options_.freetype_load_flags.value_or(dpi >= 100 ? FT_LOAD_NO_HINTING : 0);
+  const FreeTypeLoadTarget target =
+      font.freetype_load_target.value_or(options_.freetype_load_target);
   return flags | FT_LOAD_TARGET_(static_cast<int>(target)) | FT_LOAD_COLOR;
 }
 
@@ -78,15 +80,15 @@ errors::Result<std::optional<HarfbuzzShaper::PairBorrow>> HarfbuzzShaper::load_f
     FontPtr hb_font(hb_ft_font_create_referenced(face->get()));
     if (hb_font.get() == hb_font_get_empty()) return errors::fail("failed to create harfbuzz Font");
     hb_ft_font_set_load_flags(hb_font.get(), load_flags(font, dpi));
-    slot.pair = FontPair{
-        .face = std::move(*face),
-        .font = std::move(hb_font),
-        .features = font.harfbuzz_features ? parse_features(*font.harfbuzz_features)
-                                           : default_features_,
-        .last_size = std::nullopt,
-        .shaped_any = false,
-        .presentation = font.assume_emoji_presentation ? cell::Presentation::Emoji
-                                                       : cell::Presentation::Text};
+    slot.pair =
+        FontPair{.face = std::move(*face),
+                 .font = std::move(hb_font),
+                 .features = font.harfbuzz_features ? parse_features(*font.harfbuzz_features)
+                                                    : default_features_,
+                 .last_size = std::nullopt,
+                 .shaped_any = false,
+                 .presentation = font.assume_emoji_presentation ? cell::Presentation::Emoji
+                                                                : cell::Presentation::Text};
   }
   slot.borrowed = true;
   return PairBorrow(&slot);
@@ -100,8 +102,8 @@ errors::Result<std::vector<GlyphInfo>> HarfbuzzShaper::shape(
   logging::trace(kHarfbuzzShaperLogTarget, "shape {}..{} `{}` with presentation={}", shown.start,
                  shown.end, text, presentation ? to_string(*presentation) : "None");
   const auto start = std::chrono::steady_clock::now();
-  auto glyphs = do_shape(0, text, size, dpi, no_glyphs, presentation, direction, range,
-                         presentation_width);
+  auto glyphs =
+      do_shape(0, text, size, dpi, no_glyphs, presentation, direction, range, presentation_width);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   record_histogram("shape.harfbuzz", elapsed.count());
   return glyphs;

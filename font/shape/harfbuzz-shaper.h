@@ -71,22 +71,22 @@ class HarfbuzzShaper final : public FontShaper {
   // list has no such font. Errors: opening the face, a slot already in use.
   errors::Result<std::optional<PairBorrow>> load_fallback(std::size_t font_idx, std::uint32_t dpi);
 
-  errors::Result<std::vector<GlyphInfo>> shape(std::string_view text, double size,
-                                               std::uint32_t dpi, std::vector<char32_t>& no_glyphs,
-                                               std::optional<cell::Presentation> presentation,
-                                               bidi::Direction direction,
-                                               std::optional<ByteRange> range,
-                                               const surface::CellCluster* presentation_width) override;
+  errors::Result<std::vector<GlyphInfo>> shape(
+      std::string_view text, double size, std::uint32_t dpi, std::vector<char32_t>& no_glyphs,
+      std::optional<cell::Presentation> presentation, bidi::Direction direction,
+      std::optional<ByteRange> range, const surface::CellCluster* presentation_width) override;
   errors::Result<FontMetrics> metrics(double size, std::uint32_t dpi) override;
   errors::Result<FontMetrics> metrics_for_idx(std::size_t font_idx, double size,
                                               std::uint32_t dpi) override;
 
   // Shapes from font `font_idx` on (shape-core.cpp).
-  errors::Result<std::vector<GlyphInfo>> do_shape(
-      std::size_t font_idx, std::string_view text, double size, std::uint32_t dpi,
-      std::vector<char32_t>& no_glyphs, std::optional<cell::Presentation> presentation,
-      bidi::Direction direction, std::optional<ByteRange> range,
-      const surface::CellCluster* presentation_width);
+  errors::Result<std::vector<GlyphInfo>> do_shape(std::size_t font_idx, std::string_view text,
+                                                  double size, std::uint32_t dpi,
+                                                  std::vector<char32_t>& no_glyphs,
+                                                  std::optional<cell::Presentation> presentation,
+                                                  bidi::Direction direction,
+                                                  std::optional<ByteRange> range,
+                                                  const surface::CellCluster* presentation_width);
 
   std::size_t font_count() const { return fonts_.size(); }
   // Whether the slot holds a loaded font.

@@ -88,7 +88,8 @@ errors::Result<std::vector<GlyphInfo>> HarfbuzzShaper::shape_pass(const ShapeReq
                                                                   std::size_t font_idx,
                                                                   bool accept_missing) {
   BufferPtr buffer(hb_buffer_create());
-  if (!hb_buffer_allocation_successful(buffer.get())) return errors::fail("hb_buffer_create failed");
+  if (!hb_buffer_allocation_successful(buffer.get()))
+    return errors::fail("hb_buffer_create failed");
   hb_buffer_set_content_type(buffer.get(), HB_BUFFER_CONTENT_TYPE_UNICODE);
   hb_buffer_set_direction(buffer.get(), request.direction == bidi::Direction::RightToLeft
                                             ? HB_DIRECTION_RTL
@@ -206,8 +207,8 @@ errors::Result<std::vector<GlyphInfo>> HarfbuzzShaper::shape_pass(const ShapeReq
         std::size_t graphemes = 0;
         cell::for_each_grapheme(cluster_text, [&](std::string_view) { ++graphemes; });
         const auto chars = utf8::decode_lossy(cluster_text);
-        const bool all_replacement = std::all_of(chars.begin(), chars.end(),
-                                                 [](char32_t c) { return c == U'\uFFFD'; });
+        const bool all_replacement =
+            std::all_of(chars.begin(), chars.end(), [](char32_t c) { return c == U'\uFFFD'; });
         std::string replacement;
         for (std::size_t g = 0; g < graphemes; ++g) {
           utf8::append(replacement, all_replacement ? U'?' : U'\uFFFD');
@@ -225,16 +226,17 @@ errors::Result<std::vector<GlyphInfo>> HarfbuzzShaper::shape_pass(const ShapeReq
     const unsigned cell_width =
         request.presentation_width != nullptr
             ? cell_width_of_byte_range(*request.presentation_width, segment.start, segment.end)
-            : static_cast<unsigned>(std::min<std::size_t>(cell::unicode_column_width(cluster_text),
-                                                          255));
+            : static_cast<unsigned>(
+                  std::min<std::size_t>(cell::unicode_column_width(cluster_text), 255));
     double total = 0;
     for (const unsigned g : segment.glyphs) total += positions[g].x_advance;
     unsigned remaining = cell_width;
     const std::optional<char32_t> only_char = utf8::single_scalar(cluster_text);
     for (const unsigned g : segment.glyphs) {
       const double candidate =
-          total != 0 ? std::clamp(std::ceil(positions[g].x_advance * cell_width / total), 0.0, 255.0)
-                     : 1.0;
+          total != 0
+              ? std::clamp(std::ceil(positions[g].x_advance * cell_width / total), 0.0, 255.0)
+              : 1.0;
       const auto cells = std::min(static_cast<unsigned>(candidate), remaining);
       remaining -= cells;
       glyphs.push_back(GlyphInfo{.only_char = only_char,

@@ -40,8 +40,7 @@ errors::Result<FontMetrics> HarfbuzzShaper::metrics_for_idx(std::size_t font_idx
       .cap_height = selected->cap_height,
       .is_scaled = selected->is_scaled,
       .presentation = loaded.presentation,
-      .force_y_adjust =
-          selected->is_scaled && scale != 1.0 ? descender - descender / scale : 0.0,
+      .force_y_adjust = selected->is_scaled && scale != 1.0 ? descender - descender / scale : 0.0,
   };
   metrics_.emplace(key, metrics);
   logging::trace(kHarfbuzzShaperLogTarget, "metrics_for_idx={}, size={}, dpi={} -> {}", font_idx,

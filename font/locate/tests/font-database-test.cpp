@@ -47,9 +47,7 @@ TEST_F(FontDirsTest, NoDirectoriesGiveAnEmptyDatabase) {
 
 TEST_F(FontDirsTest, FontsAreKeptByNameAndPathOtherFilesOnlyLogged) {
   copy_in(test_fonts::jetbrains_mono("Bold"), "sub/JetBrainsMono-Bold.ttf");
-  {
-    std::ofstream(dir_ / "notes.txt") << "not a font\n";
-  }
+  { std::ofstream(dir_ / "notes.txt") << "not a font\n"; }
   // A link to a directory below the root is not walked into.
   std::filesystem::create_directory(dir_ / "elsewhere");
   std::filesystem::copy_file(test_fonts::kRobotoRegular, dir_ / "elsewhere/Roboto.ttf");
@@ -62,12 +60,13 @@ TEST_F(FontDirsTest, FontsAreKeptByNameAndPathOtherFilesOnlyLogged) {
   const FontDatabase database = FontDatabase::with_font_dirs(options);
 
   // Each font twice: under its full name and under its path.
-  const std::map<std::string, int> expected_keys = {
-      {"JetBrains Mono Bold", 2}, {"sub/JetBrainsMono-Bold.ttf", 2}};
+  const std::map<std::string, int> expected_keys = {{"JetBrains Mono Bold", 2},
+                                                    {"sub/JetBrainsMono-Bold.ttf", 2}};
   std::map<std::string, int> keys;
   for (const ParsedFont& font : database.list_available()) {
     ++keys[font.names.full_name];
-    ++keys[std::filesystem::path(source_text(font.handle.source)).lexically_relative(dir_).string()];
+    ++keys
+        [std::filesystem::path(source_text(font.handle.source)).lexically_relative(dir_).string()];
     EXPECT_EQ(to_string(font.handle.origin), "FontDirs");
   }
   EXPECT_EQ(keys, expected_keys);
@@ -78,8 +77,9 @@ TEST_F(FontDirsTest, FontsAreKeptByNameAndPathOtherFilesOnlyLogged) {
     failures.push_back(record.message.substr(0, record.message.find(':')));
   }
   // The root and the link (directories) fail to parse, like any non-font.
-  const std::vector<std::string> expected_failures = {"failed to read " + (dir_ / "sub").string(),
-                                                      "failed to read " + (dir_ / "sub/linked").string()};
+  const std::vector<std::string> expected_failures = {
+      "failed to read " + (dir_ / "sub").string(),
+      "failed to read " + (dir_ / "sub/linked").string()};
   EXPECT_EQ(failures, expected_failures);
   EXPECT_EQ(keys_of(database, dir_).count("Roboto"), 0u);
 

@@ -36,8 +36,7 @@ TEST(FontconfigLocatorTest, LoadsWhatFcMatchPicks) {
   const Case cases[] = {
       {request("DejaVu Sans Mono"), "'DejaVu Sans Mono'"},
       {request("DejaVu Sans Mono", kBoldWeight), "'DejaVu Sans Mono:bold'"},
-      {request("DejaVu Sans Mono", kRegularWeight, FontStyle::Italic),
-       "'DejaVu Sans Mono:italic'"},
+      {request("DejaVu Sans Mono", kRegularWeight, FontStyle::Italic), "'DejaVu Sans Mono:italic'"},
       {request("JetBrains Mono", 300), "'JetBrains Mono:light'"},
       // Found by PostScript name.
       {request("DejaVuSansMono-Bold"), "'DejaVu Sans Mono:bold'"},
@@ -179,7 +178,8 @@ TEST(FontconfigLocatorTest, FallbackListsMonospacedFontsTwice) {
   ASSERT_TRUE(fonts.has_value()) << fonts.error().to_string();
   std::size_t mono = 0;
   for (const ParsedFont& font : *fonts) {
-    mono += std::filesystem::path(source_text(font.handle.source)).filename() == "DejaVuSansMono.ttf";
+    mono +=
+        std::filesystem::path(source_text(font.handle.source)).filename() == "DejaVuSansMono.ttf";
   }
   EXPECT_EQ(mono, 2u);
 }

@@ -62,9 +62,9 @@ TEST(FontListingTest, EntriesNameOnlyWhatDiffersFromAPlainRequest) {
     ParsedFont font = face("Fira Code");
     c.change(font);
     const ParsedFont fonts[] = {font};
-    EXPECT_EQ(ParsedFont::lua_fallback(fonts),
-              "corvane.font_with_fallback({\n  -- /fonts/face.ttf, FontConfig\n" + c.entry +
-                  "\n\n})")
+    EXPECT_EQ(
+        ParsedFont::lua_fallback(fonts),
+        "corvane.font_with_fallback({\n  -- /fonts/face.ttf, FontConfig\n" + c.entry + "\n\n})")
         << c.name;
   }
 }
@@ -102,8 +102,9 @@ TEST(FontListingTest, AliasesAndFontCalls) {
   EXPECT_EQ(font.aka(), "(AKA: A, B) ");
   font.weight = 700;
   font.style = FontStyle::Oblique;
-  EXPECT_EQ(font.lua_font_expression(),
-            "corvane.font(\"Fira Code\", {weight=\"Bold\", stretch=\"Normal\", style=\"Oblique\"})");
+  EXPECT_EQ(
+      font.lua_font_expression(),
+      "corvane.font(\"Fira Code\", {weight=\"Bold\", stretch=\"Normal\", style=\"Oblique\"})");
   font.weight = 450;
   EXPECT_EQ(font.lua_font_expression(),
             "corvane.font(\"Fira Code\", {weight=450, stretch=\"Normal\", style=\"Oblique\"})");
@@ -140,8 +141,8 @@ TEST(FontListingTest, ListingMatchesTheGoldenText) {
   ASSERT_TRUE(regular.has_value());
   fonts.push_back(std::move(*regular).synthesize(light));
 
-  for (const auto& [path, index] : {std::pair{test_fonts::kTerminus, 0u},
-                                    std::pair{test_fonts::kNotoSansCjk, 2u}}) {
+  for (const auto& [path, index] :
+       {std::pair{test_fonts::kTerminus, 0u}, std::pair{test_fonts::kNotoSansCjk, 2u}}) {
     auto font = test_fonts::parsed_font(path, index);
     ASSERT_TRUE(font.has_value());
     fonts.push_back(std::move(*font));

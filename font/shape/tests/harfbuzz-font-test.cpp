@@ -35,9 +35,10 @@ TEST(HarfbuzzFontTest, EverySourceGivesTheSameFont) {
   const auto path = test_fonts::jetbrains_mono("Regular");
   std::ifstream in(path, std::ios::binary);
   auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                                  std::istreambuf_iterator<char>());
-  const auto file = std::find_if(builtin_font_files().begin(), builtin_font_files().end(),
-                                 [](const BuiltinFontFile& f) { return f.name == "JetBrainsMono-Regular.ttf"; });
+                                                                 std::istreambuf_iterator<char>());
+  const auto file =
+      std::find_if(builtin_font_files().begin(), builtin_font_files().end(),
+                   [](const BuiltinFontFile& f) { return f.name == "JetBrainsMono-Regular.ttf"; });
   ASSERT_NE(file, builtin_font_files().end());
 
   struct Case {
@@ -121,7 +122,8 @@ TEST(HarfbuzzFontTest, SyntheticItalicSlantsAndSyntheticBoldWidensAdvances) {
   EXPECT_EQ(regular->synthetic_slant(), 0.0f);
   EXPECT_FALSE(regular->synthetic_bold().has_value());
   EXPECT_FLOAT_EQ(synthetic->synthetic_slant(), 0.2f);
-  EXPECT_EQ(synthetic->synthetic_bold(), (SyntheticBold{.x = 0.02f, .y = 0.02f, .in_place = false}));
+  EXPECT_EQ(synthetic->synthetic_bold(),
+            (SyntheticBold{.x = 0.02f, .y = 0.02f, .in_place = false}));
 
   const hb_codepoint_t wide = 3;
   const hb_codepoint_t a = glyph_of(*regular, 'A');

@@ -115,9 +115,9 @@ TEST(HarfbuzzShaperTest, AnEmojiPresentationNoFontHasFallsBackToText) {
   ASSERT_EQ(shaped.glyphs.size(), 1u);
   EXPECT_NE(shaped.glyphs[0].glyph_pos, 0u);
   EXPECT_THAT(logger.records_for(kHarfbuzzShaperLogTarget),
-              testing::Contains(testing::Field(
-                  &test_support::LogRecord::message,
-                  "Ran out of fallback options, retry shape with no presentation")));
+              testing::Contains(
+                  testing::Field(&test_support::LogRecord::message,
+                                 "Ran out of fallback options, retry shape with no presentation")));
 }
 
 TEST(HarfbuzzShaperTest, SpacesAndSingleCharacters) {
@@ -228,8 +228,8 @@ TEST(HarfbuzzShaperTest, EachShapingCallIsTimed) {
 TEST(HarfbuzzShaperTest, BadRangesAndEmptyListsAreErrors) {
   auto shaper = shaper_of({kMono});
   std::vector<char32_t> missing;
-  auto outside = shaper->shape("abc", 12.0, 96, missing, std::nullopt,
-                               bidi::Direction::LeftToRight, ByteRange{2, 5}, nullptr);
+  auto outside = shaper->shape("abc", 12.0, 96, missing, std::nullopt, bidi::Direction::LeftToRight,
+                               ByteRange{2, 5}, nullptr);
   ASSERT_FALSE(outside.has_value());
   EXPECT_EQ(outside.error().to_string(), "byte range 2..5 is outside the text of 3 bytes");
 
@@ -255,8 +255,7 @@ TEST(ClusterCellWidthTest, EachCellCountsOnceWithItsWidth) {
     int cells;
   };
   const Case cases[] = {
-      {&plain, 0, 3, 3}, {&plain, 2, 2, 0}, {&wide, 1, 4, 2},
-      {&wide, 0, 5, 4},  {&wide, 2, 3, 2},
+      {&plain, 0, 3, 3}, {&plain, 2, 2, 0}, {&wide, 1, 4, 2}, {&wide, 0, 5, 4}, {&wide, 2, 3, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cell_width_of_byte_range(*c.cluster, c.start, c.end), c.cells)

@@ -12,7 +12,8 @@
 namespace font::shape {
 namespace {
 
-std::unique_ptr<HarfbuzzShaper> shaper_of(std::vector<std::pair<std::filesystem::path, double>> fonts) {
+std::unique_ptr<HarfbuzzShaper> shaper_of(
+    std::vector<std::pair<std::filesystem::path, double>> fonts) {
   std::vector<ParsedFont> parsed;
   for (const auto& [path, scale] : fonts) {
     auto font = test_fonts::parsed_font(path);
@@ -147,8 +148,8 @@ TEST(ShaperMetricsTest, MeasuringAnotherSizeDoesNotChangeShaping) {
   auto shaper = shaper_of({{kMono, 1.0}});
   const auto advance = [&](std::string_view text) {
     std::vector<char32_t> missing;
-    auto glyphs = shaper->shape(text, 12.0, 96, missing, std::nullopt,
-                                bidi::Direction::LeftToRight, std::nullopt, nullptr);
+    auto glyphs = shaper->shape(text, 12.0, 96, missing, std::nullopt, bidi::Direction::LeftToRight,
+                                std::nullopt, nullptr);
     return glyphs.value().at(0).x_advance;
   };
   const double before = advance("a");
