@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <hb-ft.h>
 
+#include "font/lazy-text.h"
 #include "font/log-targets.h"
 #include "font/shape/harfbuzz-shaper.h"
 #include "logging/log.h"
@@ -18,14 +19,6 @@
 
 namespace font::shape {
 namespace {
-
-// Formats as the text `make` returns, built only when the record is wanted.
-template <class Make>
-struct Lazy {
-  Make make;
-};
-template <class Make>
-Lazy(Make) -> Lazy<Make>;
 
 // Glyphs of consecutive clusters, in HarfBuzz's output order.
 struct Segment {
@@ -40,16 +33,6 @@ std::string_view presentation_text(const std::optional<cell::Presentation>& pres
 }
 
 }  // namespace
-}  // namespace font::shape
-
-template <class Make>
-struct fmt::formatter<font::shape::Lazy<Make>> : fmt::formatter<std::string_view> {
-  auto format(const font::shape::Lazy<Make>& lazy, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string_view>::format(lazy.make(), ctx);
-  }
-};
-
-namespace font::shape {
 
 struct HarfbuzzShaper::ShapeRequest {
   std::string_view text;
@@ -148,7 +131,7 @@ errors::Result<std::vector<GlyphInfo>> HarfbuzzShaper::shape_pass(const ShapeReq
            static_cast<unsigned>(font.features.size()));
   logging::trace(kHarfbuzzShaperLogTarget, "shaped font_idx={} {} presentation={} as: {}", idx,
                  range_text, presentation_text(request.presentation),
-                 Lazy{[&] { return buffer_text(buffer.get(), font.font.get()); }});
+                 LazyText{[&] { return buffer_text(buffer.get(), font.font.get()); }});
   pair.reset();
 
   unsigned info_count = 0;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "font/lazy-text.h"
 #include "font/log-targets.h"
 #include "font/shape/harfbuzz-shaper.h"
 #include "logging/log.h"
@@ -53,13 +54,13 @@ errors::Result<FontMetrics> HarfbuzzShaper::metrics(double size, std::uint32_t d
   logging::trace(kHarfbuzzShaperLogTarget,
                  "compute metrics across these handles for size={}, dpi={},\n"
                  "             theoretical pixel height {}: {}",
-                 size, dpi, theoretical, [&] {
+                 size, dpi, theoretical, LazyText{[&] {
                    std::string text;
                    for (const ParsedFont& font : fonts_) {
                      text += (text.empty() ? "" : ", ") + font.to_string();
                    }
                    return "[" + text + "]";
-                 }());
+                 }});
 
   std::size_t chosen = 0;
   for (std::size_t idx = 0;; ++idx) {
