@@ -33,7 +33,8 @@ class FontDatabase {
   errors::Result<std::vector<ParsedFont>> candidates_for_codepoints(
       std::span<const char32_t> codepoints) const;
 
-  // The entries whose names match the request's family, in database order.
+  // The entries whose names match the request's family, in database order; the
+  // pointers are valid as long as the database.
   std::vector<const ParsedFont*> matching_name(const FontAttributes& request) const;
 
  private:
