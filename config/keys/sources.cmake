@@ -1,0 +1,11 @@
+# Key texts and their resolution by the key map preference, keys with modifiers, key and mouse bindings, the leader key.
+list(APPEND CONFIG_SOURCES
+  keys/configured-key-code.cpp
+  keys/input-debug.cpp
+  keys/key-binding.cpp
+  keys/mouse-binding.cpp
+  keys/mouse-button.cpp)
+list(APPEND CONFIG_TEST_SOURCES
+  keys/tests/bindings-test.cpp
+  keys/tests/configured-key-code-test.cpp)
+list(APPEND CONFIG_DEPS input_types)
