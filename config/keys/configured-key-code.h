@@ -54,6 +54,9 @@ class ConfiguredKeyCode {
   // "invalid keycode <text>: <mapped error>, <physical error>".
   static errors::Result<ConfiguredKeyCode> from_config_str(std::string_view text);
   static errors::Result<ConfiguredKeyCode> from_config_str(std::string&& text);
+  static errors::Result<ConfiguredKeyCode> from_config_str(const char* text) {
+    return from_config_str(std::string_view(text));
+  }
 
   // Only a String; a text that does not parse fails with a Message.
   static std::expected<ConfiguredKeyCode, dynamic_value::Error> from_dynamic(
