@@ -22,9 +22,12 @@ enum class WindowLevel : std::uint8_t { AlwaysOnBottom, Normal, AlwaysOnTop };
 // The level's number for the window system: -1, 0 or 3.
 constexpr std::int8_t window_level_value(WindowLevel level) {
   switch (level) {
-    case WindowLevel::AlwaysOnBottom: return -1;
-    case WindowLevel::Normal: return 0;
-    case WindowLevel::AlwaysOnTop: return 3;
+    case WindowLevel::AlwaysOnBottom:
+      return -1;
+    case WindowLevel::Normal:
+      return 0;
+    case WindowLevel::AlwaysOnTop:
+      return 3;
   }
   return 0;
 }
@@ -80,10 +83,10 @@ struct ActivateKeyTable {
   // The activation expires this long after it is pushed; each key found in
   // the table starts the time again.
   std::optional<std::uint64_t> timeout_milliseconds;
-  bool replace_current = false;  // pop the top activation first
-  bool one_shot = true;          // popped when one of its keys is performed
-  bool until_unknown = false;    // popped by a key it does not bind
-  bool prevent_fallback = false; // unbound keys do not reach the tables below
+  bool replace_current = false;   // pop the top activation first
+  bool one_shot = true;           // popped when one of its keys is performed
+  bool until_unknown = false;     // popped by a key it does not bind
+  bool prevent_fallback = false;  // unbound keys do not reach the tables below
 
   static constexpr auto schema() {
     using dynamic_value::field;
@@ -92,8 +95,7 @@ struct ActivateKeyTable {
         "ActivateKeyTable", field("name", &A::name).required(),
         field("timeout_milliseconds", &A::timeout_milliseconds),
         field("replace_current", &A::replace_current), field("one_shot", &A::one_shot),
-        field("until_unknown", &A::until_unknown),
-        field("prevent_fallback", &A::prevent_fallback));
+        field("until_unknown", &A::until_unknown), field("prevent_fallback", &A::prevent_fallback));
   }
   friend bool operator==(const ActivateKeyTable&, const ActivateKeyTable&) = default;
 };

@@ -51,7 +51,9 @@ struct dynamic_value::FromDynamic<config::Boxed<T>> {
 };
 template <class T>
 struct dynamic_value::ToDynamic<config::Boxed<T>> {
-  static Value to_dynamic(const config::Boxed<T>& boxed) { return ToDynamic<T>::to_dynamic(*boxed); }
+  static Value to_dynamic(const config::Boxed<T>& boxed) {
+    return ToDynamic<T>::to_dynamic(*boxed);
+  }
 };
 template <class T>
 struct dynamic_value::DebugText<config::Boxed<T>> {

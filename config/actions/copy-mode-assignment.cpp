@@ -11,16 +11,46 @@ namespace {
 using K = CopyModeAssignment::Kind;
 
 constexpr std::array<std::string_view, CopyModeAssignment::kKindCount> kNames{
-    "MoveToViewportBottom", "MoveToViewportTop", "MoveToViewportMiddle", "MoveToScrollbackTop",
-    "MoveToScrollbackBottom", "SetSelectionMode", "ClearSelectionMode",
-    "MoveToStartOfLineContent", "MoveToEndOfLineContent", "MoveToStartOfLine",
-    "MoveToStartOfNextLine", "MoveToSelectionOtherEnd", "MoveToSelectionOtherEndHoriz",
-    "MoveBackwardWord", "MoveForwardWord", "MoveForwardWordEnd", "MoveRight", "MoveLeft",
-    "MoveUp", "MoveDown", "MoveByPage", "PageUp", "PageDown", "Close", "PriorMatch",
-    "NextMatch", "PriorMatchPage", "NextMatchPage", "CycleMatchType", "ClearPattern",
-    "EditPattern", "AcceptPattern", "MoveBackwardSemanticZone", "MoveForwardSemanticZone",
-    "MoveBackwardZoneOfType", "MoveForwardZoneOfType", "JumpForward", "JumpBackward",
-    "JumpAgain", "JumpReverse"};
+    "MoveToViewportBottom",
+    "MoveToViewportTop",
+    "MoveToViewportMiddle",
+    "MoveToScrollbackTop",
+    "MoveToScrollbackBottom",
+    "SetSelectionMode",
+    "ClearSelectionMode",
+    "MoveToStartOfLineContent",
+    "MoveToEndOfLineContent",
+    "MoveToStartOfLine",
+    "MoveToStartOfNextLine",
+    "MoveToSelectionOtherEnd",
+    "MoveToSelectionOtherEndHoriz",
+    "MoveBackwardWord",
+    "MoveForwardWord",
+    "MoveForwardWordEnd",
+    "MoveRight",
+    "MoveLeft",
+    "MoveUp",
+    "MoveDown",
+    "MoveByPage",
+    "PageUp",
+    "PageDown",
+    "Close",
+    "PriorMatch",
+    "NextMatch",
+    "PriorMatchPage",
+    "NextMatchPage",
+    "CycleMatchType",
+    "ClearPattern",
+    "EditPattern",
+    "AcceptPattern",
+    "MoveBackwardSemanticZone",
+    "MoveForwardSemanticZone",
+    "MoveBackwardZoneOfType",
+    "MoveForwardZoneOfType",
+    "JumpForward",
+    "JumpBackward",
+    "JumpAgain",
+    "JumpReverse"};
 static_assert(static_cast<std::size_t>(K::JumpReverse) + 1 == CopyModeAssignment::kKindCount);
 
 constexpr std::array<bool, CopyModeAssignment::kKindCount> kHasData = [] {
@@ -80,8 +110,8 @@ std::expected<CopyModeAssignment, dynamic_value::Error> CopyModeAssignment::from
     }
     case Kind::JumpForward:
     case Kind::JumpBackward: {
-      auto args =
-          dynamic_value::read_variant_fields(kJumpFields, *variant->payload, variant->name, options);
+      auto args = dynamic_value::read_variant_fields(kJumpFields, *variant->payload, variant->name,
+                                                     options);
       if (!args) return std::unexpected(std::move(args.error()));
       return jump(kind, *args);
     }

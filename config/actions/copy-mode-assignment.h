@@ -25,21 +25,46 @@ namespace config {
 class CopyModeAssignment {
  public:
   enum class Kind : std::uint8_t {
-    MoveToViewportBottom, MoveToViewportTop, MoveToViewportMiddle, MoveToScrollbackTop,
+    MoveToViewportBottom,
+    MoveToViewportTop,
+    MoveToViewportMiddle,
+    MoveToScrollbackTop,
     MoveToScrollbackBottom,
     SetSelectionMode,  // optional SelectionMode
-    ClearSelectionMode, MoveToStartOfLineContent, MoveToEndOfLineContent, MoveToStartOfLine,
-    MoveToStartOfNextLine, MoveToSelectionOtherEnd, MoveToSelectionOtherEndHoriz,
-    MoveBackwardWord, MoveForwardWord, MoveForwardWordEnd, MoveRight, MoveLeft, MoveUp, MoveDown,
+    ClearSelectionMode,
+    MoveToStartOfLineContent,
+    MoveToEndOfLineContent,
+    MoveToStartOfLine,
+    MoveToStartOfNextLine,
+    MoveToSelectionOtherEnd,
+    MoveToSelectionOtherEndHoriz,
+    MoveBackwardWord,
+    MoveForwardWord,
+    MoveForwardWordEnd,
+    MoveRight,
+    MoveLeft,
+    MoveUp,
+    MoveDown,
     MoveByPage,  // pages, never NaN
-    PageUp, PageDown, Close, PriorMatch, NextMatch, PriorMatchPage, NextMatchPage,
-    CycleMatchType, ClearPattern, EditPattern, AcceptPattern, MoveBackwardSemanticZone,
+    PageUp,
+    PageDown,
+    Close,
+    PriorMatch,
+    NextMatch,
+    PriorMatchPage,
+    NextMatchPage,
+    CycleMatchType,
+    ClearPattern,
+    EditPattern,
+    AcceptPattern,
+    MoveBackwardSemanticZone,
     MoveForwardSemanticZone,
     MoveBackwardZoneOfType,  // SemanticType
     MoveForwardZoneOfType,   // SemanticType
     JumpForward,             // Jump
     JumpBackward,            // Jump
-    JumpAgain, JumpReverse,
+    JumpAgain,
+    JumpReverse,
   };
   static constexpr std::size_t kKindCount = 40;
 
@@ -60,7 +85,9 @@ class CopyModeAssignment {
   const std::optional<SelectionMode>* selection_mode() const {
     return std::get_if<std::optional<SelectionMode>>(&payload_);
   }
-  const dynamic_value::NotNan* pages() const { return std::get_if<dynamic_value::NotNan>(&payload_); }
+  const dynamic_value::NotNan* pages() const {
+    return std::get_if<dynamic_value::NotNan>(&payload_);
+  }
   const cell::SemanticType* zone_type() const { return std::get_if<cell::SemanticType>(&payload_); }
   const Jump* jump_args() const { return std::get_if<Jump>(&payload_); }
 

@@ -19,25 +19,90 @@ using dynamic_value::Error;
 using dynamic_value::Value;
 
 constexpr std::array<std::string_view, KeyAssignment::kKindCount> kNames{
-    "SpawnTab", "SpawnWindow", "ToggleFullScreen", "ToggleAlwaysOnTop", "ToggleAlwaysOnBottom",
-    "SetWindowLevel", "CopyTo", "CopyTextTo", "PasteFrom", "ActivateTabRelative",
-    "ActivateTabRelativeNoWrap", "IncreaseFontSize", "DecreaseFontSize", "ResetFontSize",
-    "ResetFontAndWindowSize", "ActivateTab", "ActivateLastTab", "SendString", "SendKey", "Nop",
-    "DisableDefaultAssignment", "Hide", "Show", "CloseCurrentTab", "ReloadConfiguration",
-    "MoveTabRelative", "MoveTab", "ScrollByPage", "ScrollByLine",
-    "ScrollByCurrentEventWheelDelta", "ScrollToPrompt", "ScrollToTop", "ScrollToBottom",
-    "ShowTabNavigator", "ShowDebugOverlay", "HideApplication", "QuitApplication",
-    "SpawnCommandInNewTab", "SpawnCommandInNewWindow", "SplitHorizontal", "SplitVertical",
-    "ShowLauncher", "ShowLauncherArgs", "ClearScrollback", "Search", "ActivateCopyMode",
-    "SelectTextAtMouseCursor", "ExtendSelectionToMouseCursor", "OpenLinkAtMouseCursor",
-    "ClearSelection", "CompleteSelection", "CompleteSelectionOrOpenLinkAtMouseCursor",
-    "StartWindowDrag", "AdjustPaneSize", "ActivatePaneDirection", "ActivatePaneByIndex",
-    "TogglePaneZoomState", "SetPaneZoomState", "CloseCurrentPane", "EmitEvent", "QuickSelect",
-    "QuickSelectArgs", "Multiple", "SwitchToWorkspace", "SwitchWorkspaceRelative",
-    "ActivateKeyTable", "PopKeyTable", "ClearKeyTableStack", "DetachDomain", "AttachDomain",
-    "CopyMode", "RotatePanes", "SplitPane", "PaneSelect", "CharSelect", "ResetTerminal",
-    "OpenUri", "ActivateCommandPalette", "ActivateWindow", "ActivateWindowRelative",
-    "ActivateWindowRelativeNoWrap", "PromptInputLine", "InputSelector", "Confirmation"};
+    "SpawnTab",
+    "SpawnWindow",
+    "ToggleFullScreen",
+    "ToggleAlwaysOnTop",
+    "ToggleAlwaysOnBottom",
+    "SetWindowLevel",
+    "CopyTo",
+    "CopyTextTo",
+    "PasteFrom",
+    "ActivateTabRelative",
+    "ActivateTabRelativeNoWrap",
+    "IncreaseFontSize",
+    "DecreaseFontSize",
+    "ResetFontSize",
+    "ResetFontAndWindowSize",
+    "ActivateTab",
+    "ActivateLastTab",
+    "SendString",
+    "SendKey",
+    "Nop",
+    "DisableDefaultAssignment",
+    "Hide",
+    "Show",
+    "CloseCurrentTab",
+    "ReloadConfiguration",
+    "MoveTabRelative",
+    "MoveTab",
+    "ScrollByPage",
+    "ScrollByLine",
+    "ScrollByCurrentEventWheelDelta",
+    "ScrollToPrompt",
+    "ScrollToTop",
+    "ScrollToBottom",
+    "ShowTabNavigator",
+    "ShowDebugOverlay",
+    "HideApplication",
+    "QuitApplication",
+    "SpawnCommandInNewTab",
+    "SpawnCommandInNewWindow",
+    "SplitHorizontal",
+    "SplitVertical",
+    "ShowLauncher",
+    "ShowLauncherArgs",
+    "ClearScrollback",
+    "Search",
+    "ActivateCopyMode",
+    "SelectTextAtMouseCursor",
+    "ExtendSelectionToMouseCursor",
+    "OpenLinkAtMouseCursor",
+    "ClearSelection",
+    "CompleteSelection",
+    "CompleteSelectionOrOpenLinkAtMouseCursor",
+    "StartWindowDrag",
+    "AdjustPaneSize",
+    "ActivatePaneDirection",
+    "ActivatePaneByIndex",
+    "TogglePaneZoomState",
+    "SetPaneZoomState",
+    "CloseCurrentPane",
+    "EmitEvent",
+    "QuickSelect",
+    "QuickSelectArgs",
+    "Multiple",
+    "SwitchToWorkspace",
+    "SwitchWorkspaceRelative",
+    "ActivateKeyTable",
+    "PopKeyTable",
+    "ClearKeyTableStack",
+    "DetachDomain",
+    "AttachDomain",
+    "CopyMode",
+    "RotatePanes",
+    "SplitPane",
+    "PaneSelect",
+    "CharSelect",
+    "ResetTerminal",
+    "OpenUri",
+    "ActivateCommandPalette",
+    "ActivateWindow",
+    "ActivateWindowRelative",
+    "ActivateWindowRelativeNoWrap",
+    "PromptInputLine",
+    "InputSelector",
+    "Confirmation"};
 static_assert(static_cast<std::size_t>(K::Confirmation) + 1 == KeyAssignment::kKindCount);
 
 template <class T, std::size_t I = 0>
@@ -163,7 +228,8 @@ using Converter = std::expected<Payload, Error> (*)(const dynamic_value::EnumVar
                                                     const ConversionOptions&);
 constexpr auto kConverters = []<std::size_t... I>(std::index_sequence<I...>) {
   return std::array<Converter, sizeof...(I)>{&convert_argument<I>...};
-}(std::make_index_sequence<std::variant_size_v<Payload>>());
+}
+(std::make_index_sequence<std::variant_size_v<Payload>>());
 
 }  // namespace
 
@@ -173,7 +239,8 @@ KeyAssignment::KeyAssignment(Kind kind) : kind_(kind) {
   assert(!takes_argument(kind) && "this kind needs an argument");
 }
 
-KeyAssignment::KeyAssignment(Kind kind, Payload payload) : kind_(kind), payload_(std::move(payload)) {
+KeyAssignment::KeyAssignment(Kind kind, Payload payload)
+    : kind_(kind), payload_(std::move(payload)) {
   assert(payload_.index() == kArgument[static_cast<std::size_t>(kind)] &&
          "argument of another type than the kind takes");
 }
@@ -219,7 +286,8 @@ Value KeyAssignment::to_dynamic() const {
           pair.inner.emplace_back(argument.amount);
           return dynamic_value::enum_variant_to_dynamic(variant, Value(std::move(pair)));
         } else {
-          return dynamic_value::enum_variant_to_dynamic(variant, dynamic_value::to_dynamic(argument));
+          return dynamic_value::enum_variant_to_dynamic(variant,
+                                                        dynamic_value::to_dynamic(argument));
         }
       },
       payload_);

@@ -36,7 +36,8 @@ std::expected<LauncherFlags, std::string> LauncherFlags::parse(std::string_view 
         break;
       }
     }
-    if (!known) return std::unexpected(fmt::format("invalid LauncherFlags `{}` in `{}`", piece, text));
+    if (!known)
+      return std::unexpected(fmt::format("invalid LauncherFlags `{}` in `{}`", piece, text));
     if (bar == std::string_view::npos) return flags;
     rest.remove_prefix(bar + 1);
   }

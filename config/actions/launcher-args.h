@@ -30,7 +30,9 @@ class LauncherFlags {
   constexpr LauncherFlags() = default;
   static constexpr LauncherFlags from_bits(std::uint32_t bits) { return LauncherFlags(bits); }
   constexpr std::uint32_t bits() const { return bits_; }
-  constexpr bool contains(LauncherFlags other) const { return (bits_ & other.bits_) == other.bits_; }
+  constexpr bool contains(LauncherFlags other) const {
+    return (bits_ & other.bits_) == other.bits_;
+  }
   constexpr LauncherFlags operator|(LauncherFlags other) const {
     return LauncherFlags(bits_ | other.bits_);
   }
@@ -73,12 +75,12 @@ struct LauncherActionArgs {
 
   static constexpr auto schema() {
     using dynamic_value::field;
-    return dynamic_value::record(
-        "LauncherActionArgs", field("flags", &LauncherActionArgs::flags).required(),
-        field("title", &LauncherActionArgs::title),
-        field("help_text", &LauncherActionArgs::help_text),
-        field("fuzzy_help_text", &LauncherActionArgs::fuzzy_help_text),
-        field("alphabet", &LauncherActionArgs::alphabet));
+    return dynamic_value::record("LauncherActionArgs",
+                                 field("flags", &LauncherActionArgs::flags).required(),
+                                 field("title", &LauncherActionArgs::title),
+                                 field("help_text", &LauncherActionArgs::help_text),
+                                 field("fuzzy_help_text", &LauncherActionArgs::fuzzy_help_text),
+                                 field("alphabet", &LauncherActionArgs::alphabet));
   }
 
   friend bool operator==(const LauncherActionArgs&, const LauncherActionArgs&) = default;

@@ -30,12 +30,12 @@ std::expected<std::optional<std::size_t>, dynamic_value::Error> optional_usize_f
     const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options);
 
 struct QuickSelectArguments {
-  std::string alphabet;                            // empty: `quick_select_alphabet`
-  std::vector<std::string> patterns;               // non-empty: replaces the configured ones
-  std::optional<Boxed<KeyAssignment>> action;      // absent: copy the choice
+  std::string alphabet;                        // empty: `quick_select_alphabet`
+  std::vector<std::string> patterns;           // non-empty: replaces the configured ones
+  std::optional<Boxed<KeyAssignment>> action;  // absent: copy the choice
   bool skip_action_on_paste = false;
-  std::string label;                               // empty: "copy"
-  std::optional<std::size_t> scope_lines;          // absent: 1000
+  std::string label;                       // empty: "copy"
+  std::optional<std::size_t> scope_lines;  // absent: 1000
 
   static constexpr auto schema() {
     using dynamic_value::field;
@@ -112,8 +112,7 @@ struct Confirmation {
 
   static constexpr auto schema() {
     using dynamic_value::field;
-    return dynamic_value::record("Confirmation",
-                                 field("action", &Confirmation::action).required(),
+    return dynamic_value::record("Confirmation", field("action", &Confirmation::action).required(),
                                  field("cancel", &Confirmation::cancel),
                                  field("message", &Confirmation::message));
   }
@@ -182,15 +181,14 @@ struct CharSelectArguments {
 template <>
 struct dynamic_value::EnumNames<config::PaneSelectMode> {
   static constexpr std::string_view type_name = "PaneSelectMode";
-  static constexpr std::string_view names[] = {"Activate", "SwapWithActive",
-                                               "SwapWithActiveKeepFocus", "MoveToNewTab",
-                                               "MoveToNewWindow"};
+  static constexpr std::string_view names[] = {
+      "Activate", "SwapWithActive", "SwapWithActiveKeepFocus", "MoveToNewTab", "MoveToNewWindow"};
 };
 template <>
 struct dynamic_value::EnumNames<config::CharSelectGroup> {
   static constexpr std::string_view type_name = "CharSelectGroup";
   static constexpr std::string_view names[] = {
-      "RecentlyUsed", "SmileysAndEmotion", "PeopleAndBody", "AnimalsAndNature", "FoodAndDrink",
-      "TravelAndPlaces", "Activities", "Objects", "Symbols", "Flags", "NerdFonts",
-      "UnicodeNames", "ShortCodes"};
+      "RecentlyUsed",    "SmileysAndEmotion", "PeopleAndBody", "AnimalsAndNature", "FoodAndDrink",
+      "TravelAndPlaces", "Activities",        "Objects",       "Symbols",          "Flags",
+      "NerdFonts",       "UnicodeNames",      "ShortCodes"};
 };

@@ -56,8 +56,8 @@ bool redacting_secrets() { return redaction_depth > 0; }
 dynamic_value::Error redact_environment_in_error(dynamic_value::Error error,
                                                  const dynamic_value::Value& input) {
   using dynamic_value::Error;
-  const bool has_dump = error.kind() == Error::Kind::ErrorInField ||
-                        error.kind() == Error::Kind::ErrorInNestedField;
+  const bool has_dump =
+      error.kind() == Error::Kind::ErrorInField || error.kind() == Error::Kind::ErrorInNestedField;
   if (!has_dump) return error;
   std::vector<std::string> values = environment_values(input);
   if (values.empty()) return error;

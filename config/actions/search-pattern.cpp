@@ -6,8 +6,7 @@ namespace config {
 namespace {
 
 constexpr std::string_view kNames[] = {"CaseSensitiveString", "CaseInSensitiveString",
-                                       "CaseSmartString", "Regex",
-                                       "CurrentSelectionOrEmptyString"};
+                                       "CaseSmartString", "Regex", "CurrentSelectionOrEmptyString"};
 constexpr bool kHasData[] = {true, true, true, true, false};
 
 }  // namespace

@@ -34,8 +34,8 @@ struct SpawnTabDomain {
   enum class Kind : std::uint8_t { DefaultDomain, CurrentPaneDomain, DomainName, DomainId };
 
   Kind kind = Kind::CurrentPaneDomain;
-  std::string name;     // DomainName
-  std::size_t id = 0;   // DomainId
+  std::string name;    // DomainName
+  std::size_t id = 0;  // DomainId
 
   static SpawnTabDomain domain_name(std::string name) {
     return {Kind::DomainName, std::move(name), 0};
@@ -63,8 +63,8 @@ struct SpawnCommand {
   static constexpr auto fields() {
     using dynamic_value::field;
     return dynamic_value::record(
-        "SpawnCommand", field("label", &SpawnCommand::label),
-        field("args", &SpawnCommand::args), field("cwd", &SpawnCommand::cwd),
+        "SpawnCommand", field("label", &SpawnCommand::label), field("args", &SpawnCommand::args),
+        field("cwd", &SpawnCommand::cwd),
         field("set_environment_variables", &SpawnCommand::set_environment_variables),
         field("domain", &SpawnCommand::domain), field("position", &SpawnCommand::position));
   }

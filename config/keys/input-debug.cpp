@@ -10,13 +10,20 @@ namespace {
 // 'a', '\'', '\n', '\u{1b}'.
 std::string quoted_char(char32_t c) {
   switch (c) {
-    case U'\'': return "'\\''";
-    case U'\\': return "'\\\\'";
-    case U'\n': return "'\\n'";
-    case U'\r': return "'\\r'";
-    case U'\t': return "'\\t'";
-    case U'\0': return "'\\0'";
-    default: break;
+    case U'\'':
+      return "'\\''";
+    case U'\\':
+      return "'\\\\'";
+    case U'\n':
+      return "'\\n'";
+    case U'\r':
+      return "'\\r'";
+    case U'\t':
+      return "'\\t'";
+    case U'\0':
+      return "'\\0'";
+    default:
+      break;
   }
   if (c < 0x20 || c == 0x7f) return fmt::format("'\\u{{{:x}}}'", static_cast<std::uint32_t>(c));
   return "'" + utf8::encode(c) + "'";

@@ -81,3 +81,8 @@ void LeaderKey::debug(dynamic_value::DebugWriter& writer) const {
 }
 
 }  // namespace config
+
+auto fmt::formatter<config::Key>::format(const config::Key& key, fmt::format_context& ctx) const
+    -> fmt::format_context::iterator {
+  return fmt::formatter<std::string_view>::format(config::redacted_debug_text(key), ctx);
+}

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <expected>
 
+#include <fmt/format.h>
+
 #include "config/actions/key-assignment.h"
 #include "config/keys/key-no-action.h"
 #include "dynamic-value/debug-text.h"
@@ -46,3 +48,10 @@ struct LeaderKey {
 };
 
 }  // namespace config
+
+// Log records: the debug text with spawn environments redacted.
+template <>
+struct fmt::formatter<config::Key> : fmt::formatter<std::string_view> {
+  auto format(const config::Key& key, fmt::format_context& ctx) const
+      -> fmt::format_context::iterator;
+};

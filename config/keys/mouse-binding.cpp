@@ -40,9 +40,12 @@ std::expected<AltScreenCondition, Error> alt_screen_from_dynamic(const Value& va
 
 Value alt_screen_to_dynamic(AltScreenCondition condition) {
   switch (condition) {
-    case AltScreenCondition::True: return Value(true);
-    case AltScreenCondition::False: return Value(false);
-    case AltScreenCondition::Any: break;
+    case AltScreenCondition::True:
+      return Value(true);
+    case AltScreenCondition::False:
+      return Value(false);
+    case AltScreenCondition::Any:
+      break;
   }
   return Value("Any");
 }
@@ -149,8 +152,20 @@ void Mouse::debug(dynamic_value::DebugWriter& writer) const {
 void dynamic_value::DebugText<config::AltScreenCondition>::write(
     DebugWriter& writer, config::AltScreenCondition condition) {
   switch (condition) {
-    case config::AltScreenCondition::True: writer.text("True"); return;
-    case config::AltScreenCondition::False: writer.text("False"); return;
-    case config::AltScreenCondition::Any: writer.text("Any"); return;
+    case config::AltScreenCondition::True:
+      writer.text("True");
+      return;
+    case config::AltScreenCondition::False:
+      writer.text("False");
+      return;
+    case config::AltScreenCondition::Any:
+      writer.text("Any");
+      return;
   }
+}
+
+auto fmt::formatter<config::Mouse>::format(const config::Mouse& mouse,
+                                           fmt::format_context& ctx) const
+    -> fmt::format_context::iterator {
+  return fmt::formatter<std::string_view>::format(config::redacted_debug_text(mouse), ctx);
 }

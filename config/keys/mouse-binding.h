@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <expected>
 
+#include <fmt/format.h>
+
 #include "config/actions/key-assignment.h"
 #include "config/keys/input-debug.h"
 #include "config/keys/mouse-button.h"
@@ -72,6 +74,13 @@ struct Mouse {
 };
 
 }  // namespace config
+
+// Log records: the debug text with spawn environments redacted.
+template <>
+struct fmt::formatter<config::Mouse> : fmt::formatter<std::string_view> {
+  auto format(const config::Mouse& mouse, fmt::format_context& ctx) const
+      -> fmt::format_context::iterator;
+};
 
 template <>
 struct dynamic_value::DebugText<config::AltScreenCondition> {

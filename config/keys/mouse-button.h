@@ -15,7 +15,16 @@
 namespace config {
 
 struct MouseButton {
-  enum class Kind : std::uint8_t { Left, Middle, Right, WheelUp, WheelDown, WheelLeft, WheelRight, None };
+  enum class Kind : std::uint8_t {
+    Left,
+    Middle,
+    Right,
+    WheelUp,
+    WheelDown,
+    WheelLeft,
+    WheelRight,
+    None
+  };
 
   Kind kind = Kind::Left;
   std::uint64_t amount = 0;  // wheel kinds only

@@ -39,7 +39,8 @@ TEST(CopyModeAssignment, Conversion) {
       {conversion_text<CopyModeAssignment>(Value(Object{{"MoveByPage", -1}})), "MoveByPage(-1.0)"},
       {conversion_text<CopyModeAssignment>(Value(Object{{"MoveByPage", std::nan("")}})),
        "NotNan constructed with NaN"},
-      {conversion_text<CopyModeAssignment>(Value(Object{{"JumpForward", Object{{"prev_char", true}}}})),
+      {conversion_text<CopyModeAssignment>(
+           Value(Object{{"JumpForward", Object{{"prev_char", true}}}})),
        "JumpForward { prev_char: true }"},
       {conversion_text<CopyModeAssignment>(Value(Object{{"JumpForward", Object{}}})),
        "Error processing JumpForward::prev_char: missing field `prev_char`.\n{}"},
@@ -92,7 +93,8 @@ TEST(CopyModeAssignment, WrittenForms) {
   // An integer page count is written back as a float.
   auto pages = CopyModeAssignment::from_dynamic(Value(Object{{"MoveByPage", -1}}), {});
   ASSERT_TRUE(pages);
-  EXPECT_TRUE(dynamic_value::same_content(pages->to_dynamic(), Value(Object{{"MoveByPage", -1.0}})));
+  EXPECT_TRUE(
+      dynamic_value::same_content(pages->to_dynamic(), Value(Object{{"MoveByPage", -1.0}})));
 }
 
 TEST(SelectionArgs, Conversion) {
@@ -118,9 +120,9 @@ TEST(SelectionArgs, Conversion) {
        "CurrentSelectionOrEmptyString"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
-  EXPECT_TRUE(dynamic_value::same_content(
-      Pattern{Pattern::Kind::CaseInSensitiveString, "x"}.to_dynamic(),
-      Value(Object{{"CaseInSensitiveString", "x"}})));
+  EXPECT_TRUE(
+      dynamic_value::same_content(Pattern{Pattern::Kind::CaseInSensitiveString, "x"}.to_dynamic(),
+                                  Value(Object{{"CaseInSensitiveString", "x"}})));
 }
 
 }  // namespace

@@ -19,8 +19,11 @@ using dynamic_value::Value;
 using testing_support::conversion_text;
 using K = KeyAssignment::Kind;
 
+// {name = argument}; moved in, as an initializer list would copy it.
 Value one(std::string_view name, Value argument) {
-  return Value(Object{{Value(name), std::move(argument)}});
+  Object object;
+  object.insert(Value(name), std::move(argument));
+  return Value(std::move(object));
 }
 
 struct VariantCase {
@@ -37,8 +40,8 @@ std::vector<VariantCase> variant_cases() {
   v.push_back({K::ToggleFullScreen, Value("ToggleFullScreen"), "ToggleFullScreen"});
   v.push_back({K::ToggleAlwaysOnTop, Value("ToggleAlwaysOnTop"), "ToggleAlwaysOnTop"});
   v.push_back({K::ToggleAlwaysOnBottom, Value("ToggleAlwaysOnBottom"), "ToggleAlwaysOnBottom"});
-  v.push_back({K::SetWindowLevel, one("SetWindowLevel", "AlwaysOnTop"),
-               "SetWindowLevel(AlwaysOnTop)"});
+  v.push_back(
+      {K::SetWindowLevel, one("SetWindowLevel", "AlwaysOnTop"), "SetWindowLevel(AlwaysOnTop)"});
   v.push_back({K::CopyTo, one("CopyTo", "Clipboard"), "CopyTo(Clipboard)"});
   v.push_back({K::CopyTextTo,
                one("CopyTextTo", Object{{"text", "hi"}, {"destination", "PrimarySelection"}}),
@@ -50,8 +53,8 @@ std::vector<VariantCase> variant_cases() {
   v.push_back({K::IncreaseFontSize, Value("IncreaseFontSize"), "IncreaseFontSize"});
   v.push_back({K::DecreaseFontSize, Value("DecreaseFontSize"), "DecreaseFontSize"});
   v.push_back({K::ResetFontSize, Value("ResetFontSize"), "ResetFontSize"});
-  v.push_back({K::ResetFontAndWindowSize, Value("ResetFontAndWindowSize"),
-               "ResetFontAndWindowSize"});
+  v.push_back(
+      {K::ResetFontAndWindowSize, Value("ResetFontAndWindowSize"), "ResetFontAndWindowSize"});
   v.push_back({K::ActivateTab, one("ActivateTab", -1), "ActivateTab(-1)"});
   v.push_back({K::ActivateLastTab, Value("ActivateLastTab"), "ActivateLastTab"});
   v.push_back({K::SendString, one("SendString", "ls\n"), R"(SendString("ls\n"))"});
@@ -59,8 +62,8 @@ std::vector<VariantCase> variant_cases() {
                "SendKey(KeyNoAction { key: Either { physical: Physical(A), mapped: Char('a'), "
                "original: \"a\" }, mods: CTRL })"});
   v.push_back({K::Nop, Value("Nop"), "Nop"});
-  v.push_back({K::DisableDefaultAssignment, Value("DisableDefaultAssignment"),
-               "DisableDefaultAssignment"});
+  v.push_back(
+      {K::DisableDefaultAssignment, Value("DisableDefaultAssignment"), "DisableDefaultAssignment"});
   v.push_back({K::Hide, Value("Hide"), "Hide"});
   v.push_back({K::Show, Value("Show"), "Show"});
   v.push_back({K::CloseCurrentTab, one("CloseCurrentTab", Object{{"confirm", true}}),
@@ -87,20 +90,23 @@ std::vector<VariantCase> variant_cases() {
       {K::SpawnCommandInNewWindow,
        one("SpawnCommandInNewWindow", Object{{"args", Array{{Value("vim")}}}, {"cwd", "/tmp"}}),
        R"(SpawnCommandInNewWindow(SpawnCommand domain=CurrentPaneDomain args=["vim"] cwd=/tmp))"});
-  v.push_back({K::SplitHorizontal,
-               one("SplitHorizontal", Object{{"label", "top"}, {"domain", Object{{"DomainId", 3}}}}),
-               "SplitHorizontal(SpawnCommand label='top' domain=DomainId(3))"});
-  v.push_back({K::SplitVertical,
-               one("SplitVertical", Object{{"domain", "DefaultDomain"},
-                                           {"set_environment_variables", Object{{"EDITOR", "vi"}}}}),
-               "SplitVertical(SpawnCommand domain=DefaultDomain EDITOR=vi)"});
+  v.push_back(
+      {K::SplitHorizontal,
+       one("SplitHorizontal", Object{{"label", "top"}, {"domain", Object{{"DomainId", 3}}}}),
+       "SplitHorizontal(SpawnCommand label='top' domain=DomainId(3))"});
+  v.push_back(
+      {K::SplitVertical,
+       one("SplitVertical", Object{{"domain", "DefaultDomain"},
+                                   {"set_environment_variables", Object{{"EDITOR", "vi"}}}}),
+       "SplitVertical(SpawnCommand domain=DefaultDomain EDITOR=vi)"});
   v.push_back({K::ShowLauncher, Value("ShowLauncher"), "ShowLauncher"});
   v.push_back({K::ShowLauncherArgs, one("ShowLauncherArgs", Object{{"flags", "FUZZY|TABS"}}),
                "ShowLauncherArgs(LauncherActionArgs { flags: FUZZY | TABS, title: None, "
                "help_text: None, fuzzy_help_text: None, alphabet: None })"});
   v.push_back({K::ClearScrollback, one("ClearScrollback", "ScrollbackAndViewport"),
                "ClearScrollback(ScrollbackAndViewport)"});
-  v.push_back({K::Search, one("Search", Object{{"Regex", "[0-9]+"}}), R"(Search(Regex("[0-9]+")))"});
+  v.push_back(
+      {K::Search, one("Search", Object{{"Regex", "[0-9]+"}}), R"(Search(Regex("[0-9]+")))"});
   v.push_back({K::ActivateCopyMode, Value("ActivateCopyMode"), "ActivateCopyMode"});
   v.push_back({K::SelectTextAtMouseCursor, one("SelectTextAtMouseCursor", "Word"),
                "SelectTextAtMouseCursor(Word)"});
@@ -128,8 +134,7 @@ std::vector<VariantCase> variant_cases() {
   v.push_back({K::QuickSelectArgs, one("QuickSelectArgs", Object{}),
                "QuickSelectArgs(QuickSelectArguments { alphabet: \"\", patterns: [], action: "
                "None, skip_action_on_paste: false, label: \"\", scope_lines: None })"});
-  v.push_back({K::Multiple,
-               one("Multiple", Array{{Value("Nop"), one("ActivateTab", 1)}}),
+  v.push_back({K::Multiple, one("Multiple", Array{{Value("Nop"), one("ActivateTab", 1)}}),
                "Multiple([Nop, ActivateTab(1)])"});
   v.push_back({K::SwitchToWorkspace, one("SwitchToWorkspace", Object{{"name", "w"}}),
                R"(SwitchToWorkspace { name: Some("w"), spawn: None })"});
@@ -145,8 +150,8 @@ std::vector<VariantCase> variant_cases() {
   v.push_back({K::DetachDomain, one("DetachDomain", Object{{"DomainName", "remote"}}),
                R"(DetachDomain(DomainName("remote")))"});
   v.push_back({K::AttachDomain, one("AttachDomain", "devbox"), R"(AttachDomain("devbox"))"});
-  v.push_back({K::CopyMode, one("CopyMode", Object{{"MoveByPage", 0.5}}),
-               "CopyMode(MoveByPage(0.5))"});
+  v.push_back(
+      {K::CopyMode, one("CopyMode", Object{{"MoveByPage", 0.5}}), "CopyMode(MoveByPage(0.5))"});
   v.push_back({K::RotatePanes, one("RotatePanes", "Clockwise"), "RotatePanes(Clockwise)"});
   v.push_back({K::SplitPane,
                one("SplitPane", Object{{"direction", "Up"}, {"size", Object{{"Cells", 10}}}}),
@@ -159,18 +164,18 @@ std::vector<VariantCase> variant_cases() {
                "CharSelect(CharSelectArguments { group: Some(Flags), copy_on_select: true, "
                "copy_to: ClipboardAndPrimarySelection })"});
   v.push_back({K::ResetTerminal, Value("ResetTerminal"), "ResetTerminal"});
-  v.push_back({K::OpenUri, one("OpenUri", "https://example.com"),
-               R"(OpenUri("https://example.com"))"});
-  v.push_back({K::ActivateCommandPalette, Value("ActivateCommandPalette"),
-               "ActivateCommandPalette"});
+  v.push_back(
+      {K::OpenUri, one("OpenUri", "https://example.com"), R"(OpenUri("https://example.com"))"});
+  v.push_back(
+      {K::ActivateCommandPalette, Value("ActivateCommandPalette"), "ActivateCommandPalette"});
   v.push_back({K::ActivateWindow, one("ActivateWindow", 0), "ActivateWindow(0)"});
-  v.push_back({K::ActivateWindowRelative, one("ActivateWindowRelative", -1),
-               "ActivateWindowRelative(-1)"});
+  v.push_back(
+      {K::ActivateWindowRelative, one("ActivateWindowRelative", -1), "ActivateWindowRelative(-1)"});
   v.push_back({K::ActivateWindowRelativeNoWrap, one("ActivateWindowRelativeNoWrap", 1),
                "ActivateWindowRelativeNoWrap(1)"});
   v.push_back({K::PromptInputLine,
-               one("PromptInputLine", Object{{"action", one("EmitEvent", "named")},
-                                             {"description", "Name?"}}),
+               one("PromptInputLine",
+                   Object{{"action", one("EmitEvent", "named")}, {"description", "Name?"}}),
                "PromptInputLine(PromptInputLine { action: EmitEvent(\"named\"), initial_value: "
                "None, description: \"Name?\", prompt: \"> \" })"});
   v.push_back({K::InputSelector,
@@ -183,8 +188,8 @@ std::vector<VariantCase> variant_cases() {
                "and press Enter = accept,  Esc = cancel,  / = filter\", fuzzy_description: "
                "\"Fuzzy matching: \" })"});
   v.push_back({K::Confirmation,
-               one("Confirmation", Object{{"action", one("EmitEvent", "yes")},
-                                          {"cancel", one("EmitEvent", "no")}}),
+               one("Confirmation",
+                   Object{{"action", one("EmitEvent", "yes")}, {"cancel", one("EmitEvent", "no")}}),
                "Confirmation(Confirmation { action: EmitEvent(\"yes\"), cancel: "
                "Some(EmitEvent(\"no\")), message: \"\xF0\x9F\x9B\x91 Really continue?\" })"});
   return v;
@@ -280,10 +285,10 @@ TEST(KeyAssignment, FailureTable) {
        "Expected a valid `KeyAssignment` variant name as single key in object, but there are 2 "
        "keys"},
       // A key that is not text is named by its kind.
-      {Value(Object{{Value(1), "Nop"}}),
-       "`I64` is not a valid KeyAssignment variant. " + too_many},
+      {Value(Object{{Value(1), "Nop"}}), "`I64` is not a valid KeyAssignment variant. " + too_many},
       // A key that names no variant with an argument.
-      {one("Nop", true), "`Nop` is not a valid KeyAssignment variant. Did you mean `Nop`?" + too_many},
+      {one("Nop", true),
+       "`Nop` is not a valid KeyAssignment variant. Did you mean `Nop`?" + too_many},
       {one("Bogus", 1), "`Bogus` is not a valid KeyAssignment variant. " + too_many},
       // Multiple: neither a list nor an empty table.
       {one("Multiple", "Nop"), "Cannot convert `String` to `Vec`"},
@@ -291,7 +296,8 @@ TEST(KeyAssignment, FailureTable) {
       // AdjustPaneSize: not a list, or too short.
       {one("AdjustPaneSize", "Left"), "Cannot convert `String` to `Array`"},
       {one("AdjustPaneSize", Array{}), "missing idx 0 of enum struct AdjustPaneSize"},
-      {one("AdjustPaneSize", Array{{Value("Left")}}), "missing idx 1 of enum struct AdjustPaneSize"},
+      {one("AdjustPaneSize", Array{{Value("Left")}}),
+       "missing idx 1 of enum struct AdjustPaneSize"},
       // Element 0 is converted before element 1 is looked for.
       {one("AdjustPaneSize", Array{{Value("left")}}),
        "`left` is not a valid PaneDirection variant. Did you mean `Left`? The other option is "
@@ -360,7 +366,8 @@ TEST(KeyAssignment, NamesAndArguments) {
 }
 
 TEST(KeyAssignment, PrettyDebugText) {
-  auto action = KeyAssignment::from_dynamic(one("AdjustPaneSize", Array{{Value("Left"), Value(5)}}), {});
+  auto action =
+      KeyAssignment::from_dynamic(one("AdjustPaneSize", Array{{Value("Left"), Value(5)}}), {});
   ASSERT_TRUE(action);
   EXPECT_EQ(dynamic_value::pretty_debug_text(*action), "AdjustPaneSize(\n    Left,\n    5,\n)");
   auto close = KeyAssignment::from_dynamic(one("CloseCurrentTab", Object{{"confirm", true}}), {});
@@ -374,15 +381,18 @@ TEST(KeyAssignment, SpawnEnvironmentIsRedactedOutsideListings) {
   auto action = KeyAssignment::from_dynamic(
       one("SplitVertical", Object{{"set_environment_variables", Object{{"TOKEN", "t0ken"}}}}), {});
   ASSERT_TRUE(action);
-  EXPECT_EQ(action->debug_text(), "SplitVertical(SpawnCommand domain=CurrentPaneDomain TOKEN=t0ken)");
+  EXPECT_EQ(action->debug_text(),
+            "SplitVertical(SpawnCommand domain=CurrentPaneDomain TOKEN=t0ken)");
   EXPECT_EQ(fmt::format("{}", *action),
             "SplitVertical(SpawnCommand domain=CurrentPaneDomain TOKEN=<redacted>)");
 
   const Value env = Object{{"TOKEN", "t0ken"}};
   const Value failing[] = {
-      one("SplitPane", Object{{"direction", 5}, {"command", Object{{"set_environment_variables", env}}}}),
+      one("SplitPane",
+          Object{{"direction", 5}, {"command", Object{{"set_environment_variables", env}}}}),
       one("SpawnCommandInNewTab", Object{{"set_environment_variables", env}, {"cwd", 1}}),
-      one("SwitchToWorkspace", Object{{"name", 1}, {"spawn", Object{{"set_environment_variables", env}}}}),
+      one("SwitchToWorkspace",
+          Object{{"name", 1}, {"spawn", Object{{"set_environment_variables", env}}}}),
       one("Multiple", Array{{one("SpawnCommandInNewTab",
                                  Object{{"set_environment_variables", env}, {"domain", 1}})}}),
   };
@@ -391,6 +401,35 @@ TEST(KeyAssignment, SpawnEnvironmentIsRedactedOutsideListings) {
     EXPECT_EQ(text.find("t0ken"), std::string::npos) << text;
     EXPECT_NE(text.find("\"<redacted>\""), std::string::npos) << text;
   }
+}
+
+// Actions nest through Multiple and the overlay records; input nested past
+// the conversion's depth limit fails instead of exhausting the stack.
+TEST(KeyAssignment, DeepNestingFails) {
+  Value nested("Nop");
+  for (int i = 0; i < 10000; ++i) {
+    Array list;
+    list.inner.push_back(std::move(nested));
+    Object object;
+    object.insert(Value("Multiple"), Value(std::move(list)));
+    nested = Value(std::move(object));
+  }
+  EXPECT_EQ(conversion_text<KeyAssignment>(nested), "value nested deeper than 512 levels");
+
+  // Well inside the limit the nesting converts and comes back equal.
+  Value shallow("Nop");
+  for (int i = 0; i < 100; ++i) {
+    Object confirmation;
+    confirmation.insert(Value("action"), std::move(shallow));
+    Array list;
+    list.inner.push_back(one("Confirmation", Value(std::move(confirmation))));
+    shallow = one("Multiple", Value(std::move(list)));
+  }
+  auto action = KeyAssignment::from_dynamic(shallow, {});
+  ASSERT_TRUE(action) << action.error().to_string();
+  auto back = KeyAssignment::from_dynamic(action->to_dynamic(), {});
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, *action);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST(OverlayArgs, DefaultsAndRequiredKeys) {
       {conversion_text<QuickSelectArguments>(Value(Object{})),
        "QuickSelectArguments { alphabet: \"\", patterns: [], action: None, "
        "skip_action_on_paste: false, label: \"\", scope_lines: None }"},
-      {conversion_text<QuickSelectArguments>(
-           Value(Object{{"patterns", Array{{Value("[0-9]+")}}}, {"action", "Nop"}, {"scope_lines", 10}})),
+      {conversion_text<QuickSelectArguments>(Value(
+           Object{{"patterns", Array{{Value("[0-9]+")}}}, {"action", "Nop"}, {"scope_lines", 10}})),
        "QuickSelectArguments { alphabet: \"\", patterns: [\"[0-9]+\"], action: Some(Nop), "
        "skip_action_on_paste: false, label: \"\", scope_lines: Some(10) }"},
       {conversion_text<QuickSelectArguments>(Value(Object{{"scope_lines", -1}})),

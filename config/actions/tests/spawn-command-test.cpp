@@ -35,7 +35,8 @@ TEST(SpawnCommand, Conversion) {
        "`CurrentPaneDomain`, `DefaultDomain`.\n{\n    \"domain\": \"DomainName\",\n}"},
       // Keys with a default fail on Null instead of taking the default.
       {conversion_text<SpawnCommand>(Value(Object{{"domain", Value()}})),
-       "Error processing SpawnCommand::domain: missing field `domain`.\n{\n    \"domain\": nil,\n}"},
+       "Error processing SpawnCommand::domain: missing field `domain`.\n{\n    \"domain\": "
+       "nil,\n}"},
       {conversion_text<SpawnCommand>(Value(Object{{"set_environment_variables", Value()}})),
        "Error processing SpawnCommand::set_environment_variables: missing field "
        "`set_environment_variables`.\n{\n    \"set_environment_variables\": nil,\n}"},
@@ -60,21 +61,21 @@ TEST(SpawnCommand, WrittenForm) {
   auto empty = dynamic_value::from_dynamic<SpawnCommand>(Value(Object{}));
   ASSERT_TRUE(empty);
   EXPECT_EQ(*empty, SpawnCommand{});
-  EXPECT_TRUE(dynamic_value::same_content(
-      empty->to_dynamic(),
-      Value(Object{{"label", Value()},
-                   {"args", Value()},
-                   {"cwd", Value()},
-                   {"set_environment_variables", Object{}},
-                   {"domain", "CurrentPaneDomain"},
-                   {"position", Value()}})));
+  EXPECT_TRUE(dynamic_value::same_content(empty->to_dynamic(),
+                                          Value(Object{{"label", Value()},
+                                                       {"args", Value()},
+                                                       {"cwd", Value()},
+                                                       {"set_environment_variables", Object{}},
+                                                       {"domain", "CurrentPaneDomain"},
+                                                       {"position", Value()}})));
 
-  const Value full = Object{{"label", "top"},
-                            {"args", Array{{Value("htop"), Value("-d"), Value("5")}}},
-                            {"cwd", "/srv"},
-                            {"set_environment_variables", Object{{"A", "1"}, {"B", "2"}}},
-                            {"domain", Object{{"DomainId", std::uint64_t{3}}}},
-                            {"position", Object{{"x", 10}, {"y", "50%"}, {"origin", "MainScreen"}}}};
+  const Value full =
+      Object{{"label", "top"},
+             {"args", Array{{Value("htop"), Value("-d"), Value("5")}}},
+             {"cwd", "/srv"},
+             {"set_environment_variables", Object{{"A", "1"}, {"B", "2"}}},
+             {"domain", Object{{"DomainId", std::uint64_t{3}}}},
+             {"position", Object{{"x", 10}, {"y", "50%"}, {"origin", "MainScreen"}}}};
   auto command = dynamic_value::from_dynamic<SpawnCommand>(full);
   ASSERT_TRUE(command) << command.error().to_string();
   auto back = dynamic_value::from_dynamic<SpawnCommand>(command->to_dynamic());
@@ -93,8 +94,9 @@ TEST(SpawnCommand, DisplayAndLogTexts) {
   full.cwd = "/tmp";
   full.domain = SpawnTabDomain::domain_name("my \"box\"");
   full.set_environment_variables = {{"TOKEN", "t0ken"}, {"EDITOR", "vi"}};
-  EXPECT_EQ(full.display_text(),
-            R"(SpawnCommand label='it's' domain=DomainName("my \"box\"") args=["sh", "-c", "echo \"hi\"\n"] cwd=/tmp EDITOR=vi TOKEN=t0ken)");
+  EXPECT_EQ(
+      full.display_text(),
+      R"(SpawnCommand label='it's' domain=DomainName("my \"box\"") args=["sh", "-c", "echo \"hi\"\n"] cwd=/tmp EDITOR=vi TOKEN=t0ken)");
   EXPECT_EQ(dynamic_value::debug_text(full), full.display_text());
   // Logs and error contexts never see the values.
   const std::string redacted =
@@ -141,7 +143,8 @@ TEST(SpawnTabDomain, Conversion) {
   for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
   EXPECT_TRUE(dynamic_value::same_content(SpawnTabDomain::domain_id(3).to_dynamic(),
                                           Value(Object{{"DomainId", std::uint64_t{3}}})));
-  EXPECT_TRUE(dynamic_value::same_content(SpawnTabDomain{}.to_dynamic(), Value("CurrentPaneDomain")));
+  EXPECT_TRUE(
+      dynamic_value::same_content(SpawnTabDomain{}.to_dynamic(), Value("CurrentPaneDomain")));
 }
 
 TEST(SplitPane, Conversion) {
@@ -168,8 +171,8 @@ TEST(SplitPane, Conversion) {
        "Error processing SplitPane::size: `Cells` is not a valid SplitSize variant. Did you mean "
        "`Cells`? The other option is `Percent`.\n{\n    \"direction\": \"Up\",\n    \"size\": "
        "\"Cells\",\n}"},
-      {conversion_text<SplitPane>(
-           Value(Object{{"direction", "Down"}, {"size", Object{{"Cells", 10}}}, {"top_level", true}})),
+      {conversion_text<SplitPane>(Value(
+           Object{{"direction", "Down"}, {"size", Object{{"Cells", 10}}}, {"top_level", true}})),
        "SplitPane { direction: Down, size: Cells(10), command: SpawnCommand "
        "domain=CurrentPaneDomain, top_level: true }"},
       {conversion_text<SplitPane>(Value(Object{{"direction", "Up"}, {"command", "htop"}})),

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "config/keys/key-binding.h"
@@ -80,7 +81,8 @@ TEST(KeyBinding, Conversion) {
 
 TEST(KeyBinding, WrittenFormsAndEquality) {
   auto key = Key::from_dynamic(
-      Value(Object{{"key", "Tab"}, {"mods", "SHIFT|CTRL"}, {"action", Object{{"ActivateTabRelative", -1}}}}),
+      Value(Object{
+          {"key", "Tab"}, {"mods", "SHIFT|CTRL"}, {"action", Object{{"ActivateTabRelative", -1}}}}),
       {});
   ASSERT_TRUE(key);
   EXPECT_TRUE(dynamic_value::same_content(
@@ -93,7 +95,8 @@ TEST(KeyBinding, WrittenFormsAndEquality) {
 
   // Bindings compare by key, modifiers and action.
   auto other_mods = Key::from_dynamic(
-      Value(Object{{"key", "Tab"}, {"mods", "CTRL"}, {"action", Object{{"ActivateTabRelative", -1}}}}),
+      Value(Object{
+          {"key", "Tab"}, {"mods", "CTRL"}, {"action", Object{{"ActivateTabRelative", -1}}}}),
       {});
   ASSERT_TRUE(other_mods);
   EXPECT_NE(*other_mods, *key);
@@ -103,13 +106,14 @@ TEST(KeyBinding, WrittenFormsAndEquality) {
   EXPECT_EQ(leader->timeout_milliseconds, 1000u);
   EXPECT_TRUE(dynamic_value::same_content(
       leader->to_dynamic(),
-      Value(Object{{"key", "a"}, {"mods", "CTRL"}, {"timeout_milliseconds", std::uint64_t{1000}}})));
+      Value(
+          Object{{"key", "a"}, {"mods", "CTRL"}, {"timeout_milliseconds", std::uint64_t{1000}}})));
   auto leader_back = LeaderKey::from_dynamic(leader->to_dynamic(), {});
   ASSERT_TRUE(leader_back);
   EXPECT_EQ(*leader_back, *leader);
   // A binding that names the leader as a modifier.
-  auto with_leader =
-      Key::from_dynamic(Value(Object{{"key", "|"}, {"mods", "LEADER|SHIFT"}, {"action", "Nop"}}), {});
+  auto with_leader = Key::from_dynamic(
+      Value(Object{{"key", "|"}, {"mods", "LEADER|SHIFT"}, {"action", "Nop"}}), {});
   ASSERT_TRUE(with_leader);
   EXPECT_EQ(with_leader->key.mods, input_types::Modifiers::LEADER | input_types::Modifiers::SHIFT);
 }
@@ -119,14 +123,15 @@ TEST(MouseBinding, Conversion) {
       {conversion_text<Mouse>(Value(Object{{"event", down(1, "Left")}, {"action", "Nop"}})),
        "Mouse { event: Down { streak: 1, button: Left }, mods: MouseEventTriggerMods { mods: "
        "NONE, mouse_reporting: false, alt_screen: Any }, action: Nop }"},
-      {conversion_text<Mouse>(Value(Object{
-           {"event", Object{{"Up", Object{{"streak", 3}, {"button", Object{{"WheelUp", 1}}}}}}},
-           {"mods", "ALT"},
-           {"mouse_reporting", true},
-           {"alt_screen", false},
-           {"action", "Nop"},
-           {"extra", 1}}),
-                              kStrict),
+      {conversion_text<Mouse>(
+           Value(Object{
+               {"event", Object{{"Up", Object{{"streak", 3}, {"button", Object{{"WheelUp", 1}}}}}}},
+               {"mods", "ALT"},
+               {"mouse_reporting", true},
+               {"alt_screen", false},
+               {"action", "Nop"},
+               {"extra", 1}}),
+           kStrict),
        "Mouse { event: Up { streak: 3, button: WheelUp(1) }, mods: MouseEventTriggerMods { mods: "
        "ALT, mouse_reporting: true, alt_screen: False }, action: Nop }"},
       {conversion_text<Mouse>(
@@ -134,8 +139,8 @@ TEST(MouseBinding, Conversion) {
        // The binding's table takes more than ten lines: no dump.
        "Error processing mods.alt_screen (types: Mouse, MouseEventTriggerMods) must be either "
        "true, false or 'Any'"},
-      {conversion_text<Mouse>(Value(
-           Object{{"event", Object{{"Down", Object{{"streak", 1}}}}}, {"action", "Nop"}})),
+      {conversion_text<Mouse>(
+           Value(Object{{"event", Object{{"Down", Object{{"streak", 1}}}}}, {"action", "Nop"}})),
        "Error processing event.button (types: Mouse, Down) missing field `button`.\n{\n    "
        "\"streak\": 1,\n}"},
       {conversion_text<Mouse>(Value(Object{{"event", "Down"}, {"action", "Nop"}})),
@@ -156,7 +161,8 @@ TEST(MouseBinding, Conversion) {
                                               kStrict),
        "`x` is not a valid MouseEventTriggerMods field. Possible alternatives are `alt_screen`, "
        "`mods`, `mouse_reporting`"},
-      {conversion_text<MouseEventTrigger>(Value(Object{{"Drag", Object{{"streak", 1}, {"button", "Wheel"}}}})),
+      {conversion_text<MouseEventTrigger>(
+           Value(Object{{"Drag", Object{{"streak", 1}, {"button", "Wheel"}}}})),
        "Error processing Drag::button: `Wheel` is not a valid MouseButton variant. Did you mean "
        "one of `WheelUp`, `WheelDown`, `WheelLeft`, `WheelRight`? Other alternatives are "
        "`Left`, `Middle`, `None`, `Right`.\n{\n    \"button\": \"Wheel\",\n    \"streak\": 1,\n}"},
@@ -165,15 +171,17 @@ TEST(MouseBinding, Conversion) {
 }
 
 TEST(MouseBinding, WrittenFormsAndStreaks) {
-  auto mouse = Mouse::from_dynamic(Value(Object{{"event", down(2, "Left")}, {"action", "Nop"}}), {});
+  auto mouse =
+      Mouse::from_dynamic(Value(Object{{"event", down(2, "Left")}, {"action", "Nop"}}), {});
   ASSERT_TRUE(mouse);
   EXPECT_TRUE(dynamic_value::same_content(
-      mouse->to_dynamic(), Value(Object{{"event", Object{{"Down", Object{{"streak", std::uint64_t{2}},
-                                                                         {"button", "Left"}}}}},
-                                        {"mods", "NONE"},
-                                        {"mouse_reporting", false},
-                                        {"alt_screen", "Any"},
-                                        {"action", "Nop"}})));
+      mouse->to_dynamic(),
+      Value(Object{
+          {"event", Object{{"Down", Object{{"streak", std::uint64_t{2}}, {"button", "Left"}}}}},
+          {"mods", "NONE"},
+          {"mouse_reporting", false},
+          {"alt_screen", "Any"},
+          {"action", "Nop"}})));
   auto back = Mouse::from_dynamic(mouse->to_dynamic(), {});
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, *mouse);
@@ -192,17 +200,35 @@ TEST(MouseBinding, WrittenFormsAndStreaks) {
   EXPECT_NE(with(down(1, "Right")), single);
   EXPECT_NE(with(down(1, "Left"), "CTRL"), single);
   EXPECT_NE(with(Value(Object{{"Up", Object{{"streak", 1}, {"button", "Left"}}}})), single);
-  EXPECT_EQ(with(down(1, Value(Object{{"WheelUp", 1}}))), with(down(1, Value(Object{{"WheelUp", 1}}))));
-  EXPECT_NE(with(down(1, Value(Object{{"WheelUp", 1}}))), with(down(1, Value(Object{{"WheelUp", 2}}))));
+  EXPECT_EQ(with(down(1, Value(Object{{"WheelUp", 1}}))),
+            with(down(1, Value(Object{{"WheelUp", 1}}))));
+  EXPECT_NE(with(down(1, Value(Object{{"WheelUp", 1}}))),
+            with(down(1, Value(Object{{"WheelUp", 2}}))));
 
-  for (const auto& [given, written] : {std::pair{Value(true), Value(true)},
-                                       std::pair{Value(false), Value(false)},
-                                       std::pair{Value("Any"), Value("Any")}}) {
+  for (const auto& [given, written] :
+       {std::pair{Value(true), Value(true)}, std::pair{Value(false), Value(false)},
+        std::pair{Value("Any"), Value("Any")}}) {
     auto mods = MouseEventTriggerMods::from_dynamic(Value(Object{{"alt_screen", given}}), {});
     ASSERT_TRUE(mods);
-    EXPECT_TRUE(dynamic_value::same_content(*mods->to_dynamic().as_object()->get_by_str("alt_screen"),
-                                            written));
+    EXPECT_TRUE(dynamic_value::same_content(
+        *mods->to_dynamic().as_object()->get_by_str("alt_screen"), written));
   }
+}
+
+TEST(Bindings, LogFormsRedactSpawnEnvironments) {
+  const Value action = Object{
+      {"SpawnCommandInNewTab", Object{{"set_environment_variables", Object{{"TOKEN", "t0ken"}}}}}};
+  auto key = Key::from_dynamic(Value(Object{{"key", "t"}, {"action", action}}), {});
+  ASSERT_TRUE(key);
+  EXPECT_NE(dynamic_value::debug_text(*key).find("TOKEN=t0ken"), std::string::npos);
+  EXPECT_EQ(fmt::format("{}", *key).find("t0ken"), std::string::npos);
+  auto mouse =
+      Mouse::from_dynamic(Value(Object{{"event", down(1, "Left")}, {"action", action}}), {});
+  ASSERT_TRUE(mouse);
+  EXPECT_NE(fmt::format("{}", *mouse).find("TOKEN=<redacted>"), std::string::npos);
+  // A failing binding's dump of its table is redacted as well.
+  const std::string failed = conversion_text<Key>(Value(Object{{"key", 5}, {"action", action}}));
+  EXPECT_EQ(failed.find("t0ken"), std::string::npos) << failed;
 }
 
 }  // namespace

@@ -74,8 +74,9 @@ TEST(ConfiguredKeyCode, KeyTexts) {
       {"Numpad10",
        "invalid keycode Numpad10: Numpad numbers must be in range 0-9, expected phys:CODE "
        "physical keycode string, got: phys:Numpad10"},
-      {"", "invalid keycode : invalid KeyCode string , expected phys:CODE physical keycode "
-           "string, got: phys:"},
+      {"",
+       "invalid keycode : invalid KeyCode string , expected phys:CODE physical keycode "
+       "string, got: phys:"},
   };
   for (const KeyTextCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -88,9 +89,8 @@ TEST(ConfiguredKeyCode, KeyTexts) {
     EXPECT_EQ(dynamic_value::debug_text(*key), c.parsed);
     EXPECT_EQ(dynamic_value::debug_text(resolve_config_key_code(*key, KeyMapPreference::Mapped)),
               c.mapped);
-    EXPECT_EQ(
-        dynamic_value::debug_text(resolve_config_key_code(*key, KeyMapPreference::Physical)),
-        c.physical);
+    EXPECT_EQ(dynamic_value::debug_text(resolve_config_key_code(*key, KeyMapPreference::Physical)),
+              c.physical);
     const Value written = key->to_dynamic();
     ASSERT_NE(written.as_string(), nullptr);
     EXPECT_EQ(*written.as_string(), c.written);
