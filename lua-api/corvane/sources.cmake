@@ -1,0 +1,12 @@
+# The corvane module: building a Lua context, and the module's core functions.
+list(APPEND LUA_API_SOURCES
+  corvane/text-functions.cpp
+  corvane/action-names.cpp
+  corvane/version-info.cpp
+  corvane/core-functions.cpp
+  corvane/lua-context.cpp)
+list(APPEND LUA_API_TEST_SOURCES
+  corvane/tests/text-functions-test.cpp
+  corvane/tests/lua-context-test.cpp
+  corvane/tests/fixtures-test.cpp)
+list(APPEND LUA_API_DEPS config pty startup_env utf8 errors)
