@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "lua-api/corvane/config-builder.h"
 #include "lua-api/corvane/core-functions.h"
 #include "lua-api/corvane/version-info.h"
 #include "lua-support/builtin-modules.h"
@@ -95,7 +96,7 @@ errors::Result<void> build(lua_State* L, const std::filesystem::path& config_fil
     return context(std::move(ran), "replace package.searchers");
   }
 
-  // config_builder joins here once the configuration builder exists.
+  set_config_builder_function(L, corvane);
   set_reload_function(L, corvane);
   set_text(L, corvane, "config_file", config_file_text);
   const std::string config_dir_text = config_dir.string();

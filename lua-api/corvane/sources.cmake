@@ -4,9 +4,11 @@ list(APPEND LUA_API_SOURCES
   corvane/action-names.cpp
   corvane/version-info.cpp
   corvane/core-functions.cpp
+  corvane/config-builder.cpp
   corvane/lua-context.cpp)
 list(APPEND LUA_API_TEST_SOURCES
   corvane/tests/text-functions-test.cpp
   corvane/tests/lua-context-test.cpp
-  corvane/tests/fixtures-test.cpp)
+  corvane/tests/fixtures-test.cpp
+  corvane/tests/config-builder-test.cpp)
 list(APPEND LUA_API_DEPS config pty startup_env utf8 errors)
