@@ -12,6 +12,7 @@
 #include "config/schema/default-hyperlink-rules.h"
 #include "dynamic-value/value.h"
 #include "lua-api/corvane/action-names.h"
+#include "lua-api/corvane/font-functions.h"
 #include "lua-api/corvane/text-functions.h"
 #include "lua-support/events.h"
 #include "lua-support/lua-convert.h"
@@ -287,6 +288,7 @@ void set_host_functions(lua_State* L, int module_index) {
   module_index = lua_absindex(L, module_index);
   set_function(L, module_index, "running_under_wsl", lua_function<running_under_wsl>);
   set_function(L, module_index, "default_wsl_domains", lua_function<default_wsl_domains>);
+  set_font_functions(L, module_index);
   set_function(L, module_index, "hostname", lua_function<hostname>);
   set_function(L, module_index, "has_action", lua_function<has_action>);
 }

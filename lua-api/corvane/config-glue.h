@@ -1,0 +1,46 @@
+#pragma once
+
+// Configuration records taken from Lua values and handed back to Lua, always
+// through the dynamic value tree. A value that does not fit is reported as
+// "error converting Lua {kind} to {label} ({message})", with the record's
+// type path as label; unknown keys are warnings.
+//
+//   auto palette = lua_api::palette_from_lua(L, 1);
+//   lua_api::push_record(L, *palette);
+
+#include <string_view>
+
+#include "config/appearance/color-scheme-file.h"
+#include "config/appearance/palette.h"
+#include "config/schema/config.h"
+#include "errors/error.h"
+#include "lua-support/lua-convert.h"
+
+namespace lua_api {
+
+inline constexpr std::string_view kConfigLabel = "config::config::Config";
+inline constexpr std::string_view kPaletteLabel = "config::color::Palette";
+inline constexpr std::string_view kColorSchemeMetaDataLabel = "config::color::ColorSchemeMetaData";
+
+inline errors::Result<config::Config> config_from_lua(lua_State* L, int index) {
+  return lua_support::from_lua_via_dynamic<config::Config>(L, index, kConfigLabel);
+}
+
+inline errors::Result<config::Palette> palette_from_lua(lua_State* L, int index) {
+  return lua_support::from_lua_via_dynamic<config::Palette>(L, index, kPaletteLabel);
+}
+
+inline errors::Result<config::ColorSchemeMetaData> color_scheme_metadata_from_lua(lua_State* L,
+                                                                                  int index) {
+  return lua_support::from_lua_via_dynamic<config::ColorSchemeMetaData>(
+      L, index, kColorSchemeMetaDataLabel);
+}
+
+// Pushes the Lua form of a record (its tree as Lua tables); pushes nothing
+// on failure.
+template <class T>
+errors::Result<void> push_record(lua_State* L, const T& record) {
+  return lua_support::dynamic_to_lua_value(L, dynamic_value::to_dynamic(record));
+}
+
+}  // namespace lua_api
