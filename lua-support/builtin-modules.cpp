@@ -57,8 +57,8 @@ errors::Result<void> register_builtin_lua_modules(lua_State* L) {
   const int preload = lua_gettop(L);
   for (const BuiltinLuaModule& module : builtin_lua_modules()) {
     const std::string chunk_name = fmt::format("=tondrel-tty/{}.lua", module.name);
-    if (luaL_loadbufferx(L, module.source.data(), module.source.size(), chunk_name.c_str(),
-                         "t") != LUA_OK) {
+    if (luaL_loadbufferx(L, module.source.data(), module.source.size(), chunk_name.c_str(), "t") !=
+        LUA_OK) {
       return std::unexpected(errors::Error(pop_error_text(L))
                                  .add_context("compiling the built-in module " + module.name));
     }

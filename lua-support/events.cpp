@@ -61,8 +61,7 @@ Step drive(lua_State* L, int state, const EventArgs& push_args) {
       lua_pop(L, 1);
       if (lua_rawgeti(L, -1, index) == LUA_TNIL) return {StepKind::Done, true, {}};
       if (!lua_isfunction(L, -1)) {
-        return {StepKind::Failed, false,
-                conversion_error_text(kind_name(L, -1), "function")};
+        return {StepKind::Failed, false, conversion_error_text(kind_name(L, -1), "function")};
       }
       co = lua_newthread(L);
       lua_pushvalue(L, -1);
@@ -79,8 +78,8 @@ Step drive(lua_State* L, int state, const EventArgs& push_args) {
       return {StepKind::Pending, true, {}};
     }
     if (status != LUA_OK) return {StepKind::Failed, false, pop_error_text(co)};
-    const bool stop = nresults >= 1 && lua_isboolean(co, -nresults) &&
-                      !lua_toboolean(co, -nresults);
+    const bool stop =
+        nresults >= 1 && lua_isboolean(co, -nresults) && !lua_toboolean(co, -nresults);
     lua_pop(co, nresults);
     lua_pushnil(L);
     lua_setfield(L, state, "thread");
@@ -119,9 +118,13 @@ int emit_continue(lua_State* L, int, lua_KContext) {
     if (kind == StepKind::Failed) lua_pushlstring(L, step.error.data(), step.error.size());
   }
   switch (kind) {
-    case StepKind::Failed: return lua_error(L);
-    case StepKind::Done: lua_pushboolean(L, result); return 1;
-    case StepKind::Pending: break;
+    case StepKind::Failed:
+      return lua_error(L);
+    case StepKind::Done:
+      lua_pushboolean(L, result);
+      return 1;
+    case StepKind::Pending:
+      break;
   }
   if (!lua_isyieldable(L)) {
     lua_pushliteral(L, "an event handler waited, but emit was not called from a coroutine");
@@ -239,9 +242,14 @@ std::optional<errors::Result<bool>> EventEmission::resume() {
   Step step = drive(L, lua_gettop(L), args_);
   lua_pop(L, 1);
   switch (step.kind) {
-    case StepKind::Pending: return std::nullopt;
-    case StepKind::Done: outcome_ = step.result; break;
-    case StepKind::Failed: outcome_ = errors::fail(std::move(step.error)); break;
+    case StepKind::Pending:
+      return std::nullopt;
+    case StepKind::Done:
+      outcome_ = step.result;
+      break;
+    case StepKind::Failed:
+      outcome_ = errors::fail(std::move(step.error));
+      break;
   }
   return outcome_;
 }

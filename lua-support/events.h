@@ -28,8 +28,7 @@ using EventArgs = std::function<int(lua_State* L)>;
 // Appends the function at `handler_index` to the handlers of `name`. Fails
 // with "registry key for corvane-event-{name} has invalid type" when that
 // registry value is neither nil nor a table.
-errors::Result<void> register_event_handler(lua_State* L, std::string_view name,
-                                            int handler_index);
+errors::Result<void> register_event_handler(lua_State* L, std::string_view name, int handler_index);
 
 // Registers the function at `handler_index` as the only handler of a new
 // event "user-defined-<n>" and returns that name.

@@ -32,23 +32,29 @@ class ToDynamic {
     index = lua_absindex(L_, index);
     switch (lua_type(L_, index)) {
       case LUA_TNIL:
-      case LUA_TNONE: return Value();
-      case LUA_TBOOLEAN: return Value(static_cast<bool>(lua_toboolean(L_, index)));
+      case LUA_TNONE:
+        return Value();
+      case LUA_TBOOLEAN:
+        return Value(static_cast<bool>(lua_toboolean(L_, index)));
       case LUA_TNUMBER:
         if (lua_isinteger(L_, index)) {
           return Value(static_cast<std::int64_t>(lua_tointeger(L_, index)));
         }
         return Value(static_cast<double>(lua_tonumber(L_, index)));
-      case LUA_TSTRING: return convert_string(index);
+      case LUA_TSTRING:
+        return convert_string(index);
       case LUA_TLIGHTUSERDATA:
         if (lua_touserdata(L_, index) == nullptr) return Value();
         return std::unexpected(conversion_error("userdata", kDynamicValueLabel));
       case LUA_TFUNCTION:
       case LUA_TTHREAD:
         return std::unexpected(conversion_error(kind_name(L_, index), kDynamicValueLabel));
-      case LUA_TUSERDATA: return nested(index, &ToDynamic::convert_userdata);
-      case LUA_TTABLE: return nested(index, &ToDynamic::convert_table);
-      default: return std::unexpected(conversion_error("userdata", kDynamicValueLabel));
+      case LUA_TUSERDATA:
+        return nested(index, &ToDynamic::convert_userdata);
+      case LUA_TTABLE:
+        return nested(index, &ToDynamic::convert_table);
+      default:
+        return std::unexpected(conversion_error("userdata", kDynamicValueLabel));
     }
   }
 
@@ -145,8 +151,8 @@ class ToDynamic {
     const auto count = static_cast<lua_Integer>(array.inner.size());
     lua_pushnil(L_);
     while (lua_next(L_, index) != 0) {
-      const bool fits = lua_isinteger(L_, -2) && lua_tointeger(L_, -2) >= 1 &&
-                        lua_tointeger(L_, -2) <= count;
+      const bool fits =
+          lua_isinteger(L_, -2) && lua_tointeger(L_, -2) >= 1 && lua_tointeger(L_, -2) <= count;
       if (!fits) {
         const std::string key = LuaValuePrinter(L_, -2).render(PrintForm::Compact);
         return std::unexpected(
@@ -166,10 +172,10 @@ class ToDynamic {
       if (!key) return std::unexpected(std::move(key.error()));
       auto value = convert(-1);
       if (!value) {
-        return std::unexpected(conversion_error(
-            kind_name(L_, -1), "value",
-            fmt::format("while processing {}: {}", key->debug_string(),
-                        value.error().to_string())));
+        return std::unexpected(
+            conversion_error(kind_name(L_, -1), "value",
+                             fmt::format("while processing {}: {}", key->debug_string(),
+                                         value.error().to_string())));
       }
       object.insert(std::move(*key), std::move(*value));
       lua_pop(L_, 1);
@@ -188,8 +194,12 @@ class ToLua {
 
   errors::Result<void> push(const Value& value) {
     switch (value.kind()) {
-      case Value::Kind::Null: lua_pushnil(L_); return {};
-      case Value::Kind::Bool: lua_pushboolean(L_, *value.as_bool()); return {};
+      case Value::Kind::Null:
+        lua_pushnil(L_);
+        return {};
+      case Value::Kind::Bool:
+        lua_pushboolean(L_, *value.as_bool());
+        return {};
       case Value::Kind::String: {
         const std::string& s = *value.as_string();
         lua_pushlstring(L_, s.data(), s.size());
@@ -204,10 +214,15 @@ class ToLua {
         }
         return {};
       }
-      case Value::Kind::I64: lua_pushinteger(L_, *value.as_i64()); return {};
-      case Value::Kind::F64: lua_pushnumber(L_, *value.as_f64()); return {};
+      case Value::Kind::I64:
+        lua_pushinteger(L_, *value.as_i64());
+        return {};
+      case Value::Kind::F64:
+        lua_pushnumber(L_, *value.as_f64());
+        return {};
       case Value::Kind::Array:
-      case Value::Kind::Object: break;
+      case Value::Kind::Object:
+        break;
     }
     if (depth_ >= dynamic_value::kMaxNestingDepth) {
       return errors::fail(std::string(dynamic_value::kNestedTooDeeplyText));
@@ -215,8 +230,8 @@ class ToLua {
     if (auto room = ensure_stack(L_, 4); !room) return room;
     const int top = lua_gettop(L_);
     ++depth_;
-    auto pushed = value.as_array() ? push_array(*value.as_array())
-                                   : push_object(*value.as_object());
+    auto pushed =
+        value.as_array() ? push_array(*value.as_array()) : push_object(*value.as_object());
     --depth_;
     if (!pushed) lua_settop(L_, top);
     return pushed;

@@ -60,16 +60,26 @@ LuaState::~LuaState() { lua_close(state_); }
 
 std::string_view kind_name(lua_State* L, int index) {
   switch (lua_type(L, index)) {
-    case LUA_TNIL: return "nil";
-    case LUA_TBOOLEAN: return "boolean";
-    case LUA_TLIGHTUSERDATA: return "lightuserdata";
-    case LUA_TNUMBER: return lua_isinteger(L, index) ? "integer" : "number";
-    case LUA_TSTRING: return "string";
-    case LUA_TTABLE: return "table";
-    case LUA_TFUNCTION: return "function";
-    case LUA_TTHREAD: return "thread";
-    case LUA_TUSERDATA: return "userdata";
-    default: return "nil";
+    case LUA_TNIL:
+      return "nil";
+    case LUA_TBOOLEAN:
+      return "boolean";
+    case LUA_TLIGHTUSERDATA:
+      return "lightuserdata";
+    case LUA_TNUMBER:
+      return lua_isinteger(L, index) ? "integer" : "number";
+    case LUA_TSTRING:
+      return "string";
+    case LUA_TTABLE:
+      return "table";
+    case LUA_TFUNCTION:
+      return "function";
+    case LUA_TTHREAD:
+      return "thread";
+    case LUA_TUSERDATA:
+      return "userdata";
+    default:
+      return "nil";
   }
 }
 

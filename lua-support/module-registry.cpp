@@ -88,8 +88,7 @@ errors::Result<void> get_or_create_sub_module(lua_State* L, std::string_view nam
     const std::string kind(kind_name(L, -1));
     lua_pop(L, 2);
     return errors::failf(
-        "cannot register module corvane.{} as it is already set to a value of type {}", name,
-        kind);
+        "cannot register module corvane.{} as it is already set to a value of type {}", name, kind);
   }
   lua_pop(L, 1);
   lua_newtable(L);

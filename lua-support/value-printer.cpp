@@ -32,7 +32,9 @@ class Renderer {
   void write(int index, bool seen, std::size_t indent) {
     index = lua_absindex(L_, index);
     switch (lua_type(L_, index)) {
-      case LUA_TSTRING: write_string(index); return;
+      case LUA_TSTRING:
+        write_string(index);
+        return;
       case LUA_TTABLE:
         if (seen) {
           out += fmt::format("table: {}", lua_topointer(L_, index));
@@ -40,10 +42,16 @@ class Renderer {
         }
         nested([&] { write_table(index, indent); });
         return;
-      case LUA_TUSERDATA: nested([&] { write_userdata(index, indent); }); return;
+      case LUA_TUSERDATA:
+        nested([&] { write_userdata(index, indent); });
+        return;
       case LUA_TNIL:
-      case LUA_TNONE: out += "nil"; return;
-      case LUA_TBOOLEAN: out += lua_toboolean(L_, index) ? "true" : "false"; return;
+      case LUA_TNONE:
+        out += "nil";
+        return;
+      case LUA_TBOOLEAN:
+        out += lua_toboolean(L_, index) ? "true" : "false";
+        return;
       case LUA_TLIGHTUSERDATA: {
         void* p = lua_touserdata(L_, index);
         out += p == nullptr ? std::string("null") : fmt::format("lightuserdata: {}", p);

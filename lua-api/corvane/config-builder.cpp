@@ -85,7 +85,8 @@ errors::Result<int> builder_newindex(lua_State* L) {
   }
   const dynamic_value::Value computed = config->to_dynamic();
   const dynamic_value::Object* object = computed.as_object();
-  if (object == nullptr) return errors::fail("computed config object is, impossibly, not an object");
+  if (object == nullptr)
+    return errors::fail("computed config object is, impossibly, not an object");
   if (object->get_by_str(*key) != nullptr) {
     lua_settop(L, 3);
     lua_rawset(L, 1);

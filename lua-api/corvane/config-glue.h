@@ -32,8 +32,8 @@ inline errors::Result<config::Palette> palette_from_lua(lua_State* L, int index)
 
 inline errors::Result<config::ColorSchemeMetaData> color_scheme_metadata_from_lua(lua_State* L,
                                                                                   int index) {
-  return lua_support::from_lua_via_dynamic<config::ColorSchemeMetaData>(
-      L, index, kColorSchemeMetaDataLabel);
+  return lua_support::from_lua_via_dynamic<config::ColorSchemeMetaData>(L, index,
+                                                                        kColorSchemeMetaDataLabel);
 }
 
 // Pushes the Lua form of a record (its tree as Lua tables); pushes nothing

@@ -94,8 +94,8 @@ errors::Result<int> running_under_wsl(lua_State* L) {
   std::string text;
   std::getline(release, text);
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  lua_pushboolean(L, text.find("microsoft") != std::string::npos ||
-                         text.find("wsl") != std::string::npos);
+  lua_pushboolean(
+      L, text.find("microsoft") != std::string::npos || text.find("wsl") != std::string::npos);
   return 1;
 }
 
@@ -123,8 +123,8 @@ errors::Result<int> has_action(lua_State* L) {
 
 errors::Result<int> action_callback(lua_State* L) {
   if (!lua_isfunction(L, 1)) {
-    return std::unexpected(bad_argument(1, conversion_error(lua_support::kind_name(L, 1),
-                                                            "function")));
+    return std::unexpected(
+        bad_argument(1, conversion_error(lua_support::kind_name(L, 1), "function")));
   }
   auto name = lua_support::register_user_callback(L, 1);
   if (!name) return std::unexpected(name.error());
@@ -137,8 +137,8 @@ errors::Result<int> exec_domain(lua_State* L) {
   auto name = arg_text(L, 1);
   if (!name) return std::unexpected(name.error());
   if (!lua_isfunction(L, 2)) {
-    return std::unexpected(bad_argument(2, conversion_error(lua_support::kind_name(L, 2),
-                                                            "function")));
+    return std::unexpected(
+        bad_argument(2, conversion_error(lua_support::kind_name(L, 2), "function")));
   }
   const std::string fixup = "exec-domain-" + *name;
   if (auto registered = lua_support::register_event_handler(L, fixup, 2); !registered) {
@@ -280,8 +280,7 @@ void set_watch_list_function(lua_State* L, int module_index) {
   module_index = lua_absindex(L, module_index);
   lua_newtable(L);
   lua_support::set_registry_value(L, kWatchPaths);
-  set_function(L, module_index, "add_to_config_reload_watch_list",
-               lua_function<add_to_watch_list>);
+  set_function(L, module_index, "add_to_config_reload_watch_list", lua_function<add_to_watch_list>);
 }
 
 void set_host_functions(lua_State* L, int module_index) {

@@ -23,9 +23,8 @@ errors::Result<int> push_style(lua_State* L, errors::Result<config::TextStyle> s
   return 1;
 }
 
-errors::Result<config::TextStyle> make_style(
-    const std::vector<LuaFontAttributes>& entries,
-    const std::optional<TextStyleAttributes>& overrides) {
+errors::Result<config::TextStyle> make_style(const std::vector<LuaFontAttributes>& entries,
+                                             const std::optional<TextStyleAttributes>& overrides) {
   config::TextStyle style = config::TextStyle::default_style();
   style.font.clear();
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -78,9 +77,8 @@ errors::Result<LuaFontAttributes> lua_font_attributes_from_lua(lua_State* L, int
 errors::Result<std::vector<LuaFontAttributes>> lua_font_list_from_lua(lua_State* L, int index) {
   index = lua_absindex(L, index);
   if (!lua_istable(L, index)) {
-    return std::unexpected(
-        lua_support::conversion_error(lua_support::kind_name(L, index), kFontListLabel,
-                                      "expected table"));
+    return std::unexpected(lua_support::conversion_error(lua_support::kind_name(L, index),
+                                                         kFontListLabel, "expected table"));
   }
   std::vector<LuaFontAttributes> entries;
   for (lua_Integer i = 1; lua_rawgeti(L, index, i) != LUA_TNIL; ++i) {
@@ -94,7 +92,7 @@ errors::Result<std::vector<LuaFontAttributes>> lua_font_list_from_lua(lua_State*
 }
 
 errors::Result<std::optional<TextStyleAttributes>> text_style_attributes_arg(lua_State* L,
-                                                                            int position) {
+                                                                             int position) {
   if (lua_isnoneornil(L, position)) return std::optional<TextStyleAttributes>();
   auto overrides = lua_support::from_lua_via_dynamic<TextStyleAttributes>(
       L, position, lua_support::kGenericLabel, lua_support::TreeFailure::PassOn);

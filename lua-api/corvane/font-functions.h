@@ -75,7 +75,7 @@ errors::Result<LuaFontAttributes> lua_font_attributes_from_lua(lua_State* L, int
 errors::Result<std::vector<LuaFontAttributes>> lua_font_list_from_lua(lua_State* L, int index);
 // Nothing for a missing or nil argument; failures name the position.
 errors::Result<std::optional<TextStyleAttributes>> text_style_attributes_arg(lua_State* L,
-                                                                            int position);
+                                                                             int position);
 
 // The FontAttributes of entry `number` (1 for the primary font), with the
 // built-in feature defaults applied. Fails when its load flags do not parse.

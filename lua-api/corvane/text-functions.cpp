@@ -126,7 +126,8 @@ errors::Result<std::string> utf16_to_utf8(std::string_view bytes) {
   };
   for (std::size_t i = 0; i < bytes.size(); i += 2) {
     const char16_t unit = unit_at(i);
-    if (unit >= 0xDC00 && unit <= 0xDFFF) return errors::fail("invalid utf-16: lone surrogate found");
+    if (unit >= 0xDC00 && unit <= 0xDFFF)
+      return errors::fail("invalid utf-16: lone surrogate found");
     if (unit >= 0xD800 && unit <= 0xDBFF) {
       if (i + 2 >= bytes.size()) return errors::fail("invalid utf-16: lone surrogate found");
       const char16_t low = unit_at(i + 2);

@@ -69,19 +69,16 @@ TEST_F(EventsTest, HandlersRunInOrderAndFalseStopsTheRest) {
     const char* log;
   };
   const Case cases[] = {
-      {"false", false, "A B"},
-      {"nil", true, "A B C"},
-      {"true", true, "A B C"},
-      {"{}", true, "A B C"},
-      {"0", true, "A B C"},
+      {"false", false, "A B"}, {"nil", true, "A B C"}, {"true", true, "A B C"},
+      {"{}", true, "A B C"},   {"0", true, "A B C"},
   };
   int n = 0;
   for (const Case& c : cases) {
     const std::string name = "ev" + std::to_string(n++);
     run("log = {}");
     run("corvane.on('" + name + "', function() table.insert(log, 'A') end)");
-    run("corvane.on('" + name + "', function() table.insert(log, 'B') return " +
-        c.second_returns + " end)");
+    run("corvane.on('" + name + "', function() table.insert(log, 'B') return " + c.second_returns +
+        " end)");
     run("corvane.on('" + name + "', function() table.insert(log, 'C') end)");
     auto result = emit_to_end(name);
     ASSERT_TRUE(result) << c.second_returns;

@@ -57,8 +57,7 @@ TEST_F(LuaConvertTest, ValuesBecomeTrees) {
       {"return setmetatable({}, {__index = function() return 1 end})", "Array { inner: [] }"},
       {"return setmetatable({}, {__index = function() error('boom') end})", "{}"},
       // __pairs is never consulted.
-      {"return setmetatable({a = 1}, {__pairs = function() error('boom') end})",
-       "{\"a\": 1}"},
+      {"return setmetatable({a = 1}, {__pairs = function() error('boom') end})", "{\"a\": 1}"},
   };
   for (const GoodCase& c : cases) {
     auto value = convert(c.code);
@@ -153,8 +152,8 @@ TEST_F(LuaConvertTest, UserdataDescribingItselfForeverStopsAtTheDepthLimit) {
 
 TEST_F(LuaConvertTest, DeepNestingFailsInsteadOfCrashing) {
   for (const char* depth : {"513", "100000"}) {
-    auto value = convert(std::string("local t = {} for i = 1, ") + depth +
-                         " do t = {t} end return t");
+    auto value =
+        convert(std::string("local t = {} for i = 1, ") + depth + " do t = {t} end return t");
     ASSERT_FALSE(value) << depth;
     EXPECT_NE(value.error().to_string().find("value nested deeper than 512 levels"),
               std::string::npos);
@@ -192,9 +191,9 @@ TEST_F(LuaConvertTest, TreesBecomeLuaValues) {
 }
 
 TEST_F(LuaConvertTest, KeysLuaRefusesFailTheConversion) {
-  for (const auto& [key, text] : {std::pair{Value(), "index is nil"},
-                                  std::pair{Value(std::numeric_limits<double>::quiet_NaN()),
-                                            "index is NaN"}}) {
+  for (const auto& [key, text] :
+       {std::pair{Value(), "index is nil"},
+        std::pair{Value(std::numeric_limits<double>::quiet_NaN()), "index is NaN"}}) {
     dynamic_value::Object object;
     object.insert(key, Value(1));
     const int top = lua_gettop(L);
@@ -232,8 +231,8 @@ struct Sample {
   static std::expected<Sample, dynamic_value::Error> from_dynamic(
       const Value& value, const dynamic_value::ConversionOptions&) {
     const std::string* text = value.as_string();
-    if (text == nullptr) return std::unexpected(dynamic_value::Error::no_conversion(
-                             value.variant_name(), "Sample"));
+    if (text == nullptr)
+      return std::unexpected(dynamic_value::Error::no_conversion(value.variant_name(), "Sample"));
     return Sample{*text};
   }
 };

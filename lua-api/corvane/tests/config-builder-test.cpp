@@ -68,8 +68,9 @@ TEST_F(ConfigBuilderTest, StrictModeFollowsLuaTruth) {
       {"config:set_strict_mode()", false},
   };
   for (const Case& c : cases) {
-    auto [error, warnings] = run(std::string("local config = require('corvane').config_builder()\n") +
-                                 c.call + "\nconfig.fnot_size = 3\nassert(config.fnot_size == nil)");
+    auto [error, warnings] =
+        run(std::string("local config = require('corvane').config_builder()\n") + c.call +
+            "\nconfig.fnot_size = 3\nassert(config.fnot_size == nil)");
     if (c.strict) {
       EXPECT_NE(error.find("error converting Lua table to Config (Config::from_dynamic: "),
                 std::string::npos)
@@ -111,8 +112,8 @@ TEST_F(ConfigBuilderTest, WrongTypesRaiseInBothModes) {
               std::string::npos)
         << error;
   }
-  auto [error, warnings] = run(
-      "local config = require('corvane').config_builder()\nconfig.font_size = print");
+  auto [error, warnings] =
+      run("local config = require('corvane').config_builder()\nconfig.font_size = print");
   EXPECT_EQ(error,
             "error converting Lua table to Config (lua_value_to_dynamic: error converting Lua "
             "function to value (while processing \"font_size\": error converting Lua function to "

@@ -97,8 +97,7 @@ TEST_F(FontFunctionsTest, FallbackListsKeepTheirOrder) {
 TEST_F(FontFunctionsTest, BuiltinFeatureDefaults) {
   auto [menlo, w1] = style("corvane.font('Menlo')");
   ASSERT_TRUE(menlo);
-  EXPECT_EQ(menlo->font[0].harfbuzz_features,
-            (std::vector<std::string>{"kern", "clig", "liga=0"}));
+  EXPECT_EQ(menlo->font[0].harfbuzz_features, (std::vector<std::string>{"kern", "clig", "liga=0"}));
   auto [own, w2] = style("corvane.font({family = 'Menlo', harfbuzz_features = {'calt=0'}})");
   ASSERT_TRUE(own);
   EXPECT_EQ(own->font[0].harfbuzz_features, std::vector<std::string>{"calt=0"});

@@ -131,8 +131,8 @@ TEST(LuaContextTest, BrokenBuiltinModuleFailsTheContext) {
         lua_support::add_builtin_lua_module("broken", "return (");
         auto lua = make_lua_context("", kDirs);
         std::exit(!lua && lua.error().contexts() ==
-                                  std::vector<std::string>{"registering the tondrel module",
-                                                           "compiling the built-in module broken"}
+                              std::vector<std::string>{"registering the tondrel module",
+                                                       "compiling the built-in module broken"}
                       ? 0
                       : 1);
       },
@@ -149,8 +149,8 @@ TEST(LuaContextTest, SetupFunctionsPublishSubModules) {
           return {};
         });
         auto lua = make_lua_context("", kDirs);
-        std::exit(lua && test_support::run_lua_chunk(
-                             (*lua)->get(), "assert(require('corvane').time.marker == 3)")
+        std::exit(lua && test_support::run_lua_chunk((*lua)->get(),
+                                                     "assert(require('corvane').time.marker == 3)")
                       ? 0
                       : 1);
       },

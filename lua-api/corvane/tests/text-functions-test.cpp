@@ -14,11 +14,11 @@ namespace lua_api {
 namespace {
 
 const std::vector<std::string> kHardStrings = {
-    "plain",       "with space",  "it's",         "say \"hi\"", "^caret",     "a^b",
-    "$HOME",       "$(echo no)",  "`echo no`",    "back\\slash", "two\nlines", "",
-    "-n",          "--flag=x",    "'",            "''''",        "\"",          "tab\there",
-    "!bang",       "semi;colon",  "a*b?[c]",      "~user",       "{a,b}",       "x|y&z",
-    "trailing\\",  "\\'mixed\"'", "ünïcødé 🎉",   "#comment",    "a=b c",       "100%",
+    "plain",      "with space",  "it's",      "say \"hi\"",  "^caret",     "a^b",
+    "$HOME",      "$(echo no)",  "`echo no`", "back\\slash", "two\nlines", "",
+    "-n",         "--flag=x",    "'",         "''''",        "\"",         "tab\there",
+    "!bang",      "semi;colon",  "a*b?[c]",   "~user",       "{a,b}",      "x|y&z",
+    "trailing\\", "\\'mixed\"'", "ünïcødé 🎉", "#comment",    "a=b c",      "100%",
 };
 
 // What `shell` makes of the word `quoted` as the first argument of
@@ -42,8 +42,10 @@ TEST(ShellQuoteTest, RoundTripsThroughRealShells) {
 
 TEST(ShellQuoteTest, PlainTextsStayAsTheyAre) {
   const std::pair<std::string, std::string> cases[] = {
-      {"abc/def-1.2", "abc/def-1.2"}, {"user@host:/p_a+t]h", "user@host:/p_a+t]h"},
-      {"", "''"},                     {"-n", "-n"},
+      {"abc/def-1.2", "abc/def-1.2"},
+      {"user@host:/p_a+t]h", "user@host:/p_a+t]h"},
+      {"", "''"},
+      {"-n", "-n"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(shell_quote_arg(text), expected);
   for (const std::string text : {"^x", "a b", "x'y", "ü"}) {
@@ -82,8 +84,7 @@ TEST(ShellSplitTest, SplitsByShellRules) {
   for (const std::string text : {"a 'b c", "a \"b", "trailing\\"}) {
     auto split = shell_split(text);
     ASSERT_FALSE(split) << text;
-    EXPECT_EQ(split.error().to_string(),
-              "cannot tokenize `" + text + "` using posix shell rules");
+    EXPECT_EQ(split.error().to_string(), "cannot tokenize `" + text + "` using posix shell rules");
   }
 }
 
@@ -131,8 +132,14 @@ TEST(Utf16Test, RefusesWhatIsNotUtf16) {
   const std::pair<std::string, std::string> cases[] = {
       {std::string("A"), "input data has odd length, cannot be utf16"},
       {std::string("\x00\xD8", 2), "invalid utf-16: lone surrogate found"},
-      {std::string("\x00\xDC" "A\x00", 4), "invalid utf-16: lone surrogate found"},
-      {std::string("\x00\xD8" "A\x00", 4), "invalid utf-16: lone surrogate found"},
+      {std::string("\x00\xDC"
+                   "A\x00",
+                   4),
+       "invalid utf-16: lone surrogate found"},
+      {std::string("\x00\xD8"
+                   "A\x00",
+                   4),
+       "invalid utf-16: lone surrogate found"},
   };
   for (const auto& [bytes, text] : cases) {
     auto decoded = utf16_to_utf8(bytes);
