@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+#include "config/actions/key-assignment.h"
 #include "config/appearance/color-scheme-file.h"
 #include "config/appearance/palette.h"
 #include "config/schema/config.h"
@@ -19,11 +20,16 @@
 namespace lua_api {
 
 inline constexpr std::string_view kConfigLabel = "config::config::Config";
+inline constexpr std::string_view kKeyAssignmentLabel = "config::keyassignment::KeyAssignment";
 inline constexpr std::string_view kPaletteLabel = "config::color::Palette";
 inline constexpr std::string_view kColorSchemeMetaDataLabel = "config::color::ColorSchemeMetaData";
 
 inline errors::Result<config::Config> config_from_lua(lua_State* L, int index) {
   return lua_support::from_lua_via_dynamic<config::Config>(L, index, kConfigLabel);
+}
+
+inline errors::Result<config::KeyAssignment> key_assignment_from_lua(lua_State* L, int index) {
+  return lua_support::from_lua_via_dynamic<config::KeyAssignment>(L, index, kKeyAssignmentLabel);
 }
 
 inline errors::Result<config::Palette> palette_from_lua(lua_State* L, int index) {
@@ -35,6 +41,11 @@ inline errors::Result<config::ColorSchemeMetaData> color_scheme_metadata_from_lu
   return lua_support::from_lua_via_dynamic<config::ColorSchemeMetaData>(L, index,
                                                                         kColorSchemeMetaDataLabel);
 }
+
+// The action `name` with the Lua value at `argument_index` as its argument,
+// validated (unknown fields rejected) and pushed in its Lua form: a table
+// whose one key is the name. A failure is the error to raise as it stands.
+errors::Result<void> action_with_argument(lua_State* L, std::string_view name, int argument_index);
 
 // Pushes the Lua form of a record (its tree as Lua tables); pushes nothing
 // on failure.

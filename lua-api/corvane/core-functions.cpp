@@ -4,14 +4,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fstream>
 #include <mutex>
 
+#include "config/actions/key-assignment.h"
 #include "config/schema/default-hyperlink-rules.h"
 #include "dynamic-value/value.h"
-#include "lua-api/corvane/action-names.h"
 #include "lua-api/corvane/font-functions.h"
 #include "lua-api/corvane/text-functions.h"
 #include "lua-support/events.h"
@@ -117,7 +118,8 @@ errors::Result<int> hostname(lua_State* L) {
 errors::Result<int> has_action(lua_State* L) {
   auto name = arg_text(L, 1);
   if (!name) return std::unexpected(name.error());
-  lua_pushboolean(L, is_action_name(*name));
+  const auto names = config::KeyAssignment::variant_names();
+  lua_pushboolean(L, std::find(names.begin(), names.end(), *name) != names.end());
   return 1;
 }
 

@@ -1,11 +1,11 @@
 # The corvane module: building a Lua context, and the module's core functions.
 list(APPEND LUA_API_SOURCES
   corvane/text-functions.cpp
-  corvane/action-names.cpp
   corvane/version-info.cpp
   corvane/core-functions.cpp
   corvane/config-builder.cpp
   corvane/font-functions.cpp
+  corvane/config-glue.cpp
   corvane/lua-context.cpp)
 list(APPEND LUA_API_TEST_SOURCES
   corvane/tests/text-functions-test.cpp
