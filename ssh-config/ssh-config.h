@@ -1,0 +1,86 @@
+#pragma once
+
+// The SSH configuration model: ssh_config files read in order into sections
+// (the options before the first `Host` line, then one section per `Host` or
+// `Match` line), the literal host names the `Host` lines list, and the
+// options that apply to one host.
+//
+//   ssh_config::SshConfig config;
+//   config.add_default_config_files();       // ~/.ssh/config, /etc/ssh/ssh_config
+//   for (const std::string& host : config.enumerate_hosts()) ...
+//   auto options = config.for_host("build");  // {"hostname": "10.0.0.7", ...}
+//
+// Not read yet: `Include`, the conditions of `Match` (its options never
+// apply here), token and environment expansion in values, and the keywords
+// whose values accumulate (IdentityFile and the forwards): for every keyword
+// the first value obtained is the one kept.
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ssh-config/config-line.h"
+
+namespace ssh_config {
+
+struct Section {
+  enum class Kind { Global, Host, Match };
+  Kind kind = Kind::Global;
+  // The arguments of the `Host` or `Match` line.
+  std::vector<std::string> criteria;
+  std::vector<ConfigLine> options;
+};
+
+struct ConfigFile {
+  std::filesystem::path path;
+  std::vector<Section> sections;
+};
+
+// What the default file list depends on, so that it can be given in tests.
+struct DefaultFileSources {
+  // The home directory; none: the user's file is left out.
+  std::optional<std::filesystem::path> home;
+  // The value of the environment variable "SystemDrive", when set.
+  std::optional<std::string> system_drive;
+
+  // $HOME, else the home directory of the user database entry; SystemDrive
+  // from the environment.
+  static DefaultFileSources from_process();
+};
+
+// The user's file, the system file, and on a system with a SystemDrive that
+// drive's ProgramData/ssh/ssh_config, in this order.
+std::vector<std::filesystem::path> default_config_files(const DefaultFileSources& sources);
+
+class SshConfig {
+ public:
+  // Reads a file's text; `path` names it in problems.
+  void add_config_text(std::string_view text, const std::filesystem::path& path);
+  // A file that cannot be opened is skipped without a problem.
+  void add_config_file(const std::filesystem::path& path);
+  void add_default_config_files(const DefaultFileSources& sources);
+  void add_default_config_files() { add_default_config_files(DefaultFileSources::from_process()); }
+
+  // The host names of `Host` lines in order of first appearance, each once,
+  // leaving out negated patterns and patterns with wildcards.
+  std::vector<std::string> enumerate_hosts() const;
+
+  // The options that apply to `host`: keyword (lower case) to its arguments
+  // joined by one space, the first value in file order winning.
+  std::map<std::string, std::string> for_host(std::string_view host) const;
+
+  const std::vector<ConfigFile>& files() const { return files_; }
+  // Lines that could not be read, as "path:line: reason"; each is also
+  // logged as a warning. Such a line is skipped.
+  const std::vector<std::string>& problems() const { return problems_; }
+
+ private:
+  std::vector<ConfigFile> files_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace ssh_config

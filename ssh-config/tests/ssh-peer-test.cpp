@@ -1,0 +1,77 @@
+// The reader against the OpenSSH client: for every host, `ssh -G` on the same
+// file resolves the host name, user and port that the reader finds.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "ssh-config/ssh-config.h"
+#include "test-support/command-output.h"
+#include "test-support/temp-dir.h"
+
+namespace ssh_config {
+namespace {
+
+constexpr std::string_view kConfig = R"(User everyone
+Host a b *.wild !c
+  HostName 10.0.0.1
+  Port 2200
+Host d
+  User dee
+  Port 2201
+Host a
+  HostName not-used
+  User late
+Host e? f
+  User eff
+Host "quoted"
+  Port = 2202
+Host *
+  Port 2999
+)";
+
+// The "key value" lines that `ssh -G` prints, by key.
+std::map<std::string, std::string> resolved_by_ssh(const std::filesystem::path& file,
+                                                   const std::string& host) {
+  auto out = test_support::command_output("ssh -G -F " + test_support::shell_quote(file.string()) +
+                                          " " + test_support::shell_quote(host) + " 2>/dev/null");
+  std::map<std::string, std::string> fields;
+  if (!out) return fields;
+  std::istringstream lines(*out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    auto space = line.find(' ');
+    if (space != std::string::npos) fields.try_emplace(line.substr(0, space), line.substr(space + 1));
+  }
+  return fields;
+}
+
+TEST(SshConfigPeer, AgreesWithSshOnHostNameUserAndPort) {
+  ASSERT_TRUE(test_support::command_output("command -v ssh").has_value())
+      << "the OpenSSH client (openssh-client) is needed";
+  test_support::TempDir dir;
+  std::filesystem::path file = dir.path() / "config";
+  std::ofstream(file) << kConfig;
+
+  SshConfig config;
+  config.add_config_file(file);
+  std::vector<std::string> hosts = config.enumerate_hosts();
+  EXPECT_EQ(hosts, (std::vector<std::string>{"a", "b", "d", "f", "quoted"}));
+  // Hosts the file only reaches through wildcards or excludes, too.
+  for (std::string extra : {"c", "e1", "x.wild", "elsewhere"}) hosts.push_back(extra);
+
+  for (const std::string& host : hosts) {
+    std::map<std::string, std::string> ours = config.for_host(host);
+    std::map<std::string, std::string> theirs = resolved_by_ssh(file, host);
+    ASSERT_FALSE(theirs.empty()) << "ssh -G failed for " << host;
+    EXPECT_EQ(ours.contains("hostname") ? ours["hostname"] : host, theirs["hostname"]) << host;
+    EXPECT_EQ(ours["user"], theirs["user"]) << host;
+    EXPECT_EQ(ours["port"], theirs["port"]) << host;
+  }
+}
+
+}  // namespace
+}  // namespace ssh_config
