@@ -82,3 +82,32 @@ void DebugWriter::newline(std::size_t depth) {
 }
 
 }  // namespace dynamic_value
+
+namespace dynamic_value {
+
+std::string duration_debug_text(std::chrono::nanoseconds duration) {
+  struct Unit {
+    std::int64_t nanos;
+    std::string_view suffix;
+  };
+  static constexpr Unit kUnits[] = {{1'000'000'000, "s"}, {1'000'000, "ms"}, {1'000, "µs"}};
+  const std::int64_t count = duration.count();
+  std::string sign = count < 0 ? "-" : "";
+  const std::uint64_t magnitude =
+      count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+  for (const Unit& unit : kUnits) {
+    const auto per = static_cast<std::uint64_t>(unit.nanos);
+    if (magnitude < per) continue;
+    std::string text = sign + std::to_string(magnitude / per);
+    if (std::uint64_t rest = magnitude % per; rest != 0) {
+      std::string digits = std::to_string(rest);
+      digits.insert(0, std::to_string(per).size() - 1 - digits.size(), '0');
+      while (digits.back() == '0') digits.pop_back();
+      text += '.' + digits;
+    }
+    return text + std::string(unit.suffix);
+  }
+  return sign + std::to_string(magnitude) + "ns";
+}
+
+}  // namespace dynamic_value

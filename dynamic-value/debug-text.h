@@ -18,6 +18,7 @@
 // other types give themselves `void debug(DebugWriter&) const`.
 
 #include <array>
+#include <chrono>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -151,6 +152,17 @@ struct DebugText<float> {
 template <>
 struct DebugText<NotNan> {
   static void write(DebugWriter& w, NotNan n) { w.text(format_f64(n.value())); }
+};
+
+// A duration in its largest fitting unit with the remainder as a fraction:
+// "60s", "2.5s", "1.5ms", "0ns".
+std::string duration_debug_text(std::chrono::nanoseconds duration);
+
+template <class Rep, class Period>
+struct DebugText<std::chrono::duration<Rep, Period>> {
+  static void write(DebugWriter& w, const std::chrono::duration<Rep, Period>& d) {
+    w.text(duration_debug_text(std::chrono::duration_cast<std::chrono::nanoseconds>(d)));
+  }
 };
 
 template <>
