@@ -175,4 +175,12 @@ std::expected<std::size_t, Error> usize_from_dynamic(const Value& value,
   return static_cast<std::size_t>(*n);
 }
 
+std::expected<std::optional<std::size_t>, Error> optional_usize_from_dynamic(
+    const Value& value, const ConversionOptions& options) {
+  if (value.is_null()) return std::optional<std::size_t>();
+  auto n = usize_from_dynamic(value, options);
+  if (!n) return std::unexpected(std::move(n.error()));
+  return std::optional<std::size_t>(*n);
+}
+
 }  // namespace dynamic_value

@@ -107,6 +107,9 @@ inline constexpr std::string_view kUsizeLabel = "usize";
 // passes it to Field::convert).
 std::expected<std::size_t, Error> usize_from_dynamic(const Value& value,
                                                      const ConversionOptions& options);
+// The same for an optional count: Null is absent.
+std::expected<std::optional<std::size_t>, Error> optional_usize_from_dynamic(
+    const Value& value, const ConversionOptions& options);
 
 // A double that is never NaN.
 class NotNan {

@@ -4,7 +4,6 @@
 // serial port.
 
 #include <cstddef>
-#include <expected>
 #include <optional>
 #include <string>
 
@@ -27,19 +26,10 @@ struct SerialDomain {
     using D = SerialDomain;
     return dynamic_value::record(
         "SerialDomain", field("name", &D::name).required().check(&validate_domain_name),
-        field("port", &D::port), field("baud", &D::baud).convert(&optional_usize));
+        field("port", &D::port), field("baud", &D::baud).convert(&dynamic_value::optional_usize_from_dynamic));
   }
 
   friend bool operator==(const SerialDomain&, const SerialDomain&) = default;
-
- private:
-  static std::expected<std::optional<std::size_t>, dynamic_value::Error> optional_usize(
-      const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options) {
-    if (value.is_null()) return std::optional<std::size_t>();
-    auto baud = dynamic_value::usize_from_dynamic(value, options);
-    if (!baud) return std::unexpected(std::move(baud.error()));
-    return std::optional<std::size_t>(*baud);
-  }
 };
 
 }  // namespace config
