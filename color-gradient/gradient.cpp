@@ -34,7 +34,7 @@ struct StopSampler {
 }  // namespace
 
 errors::Result<Gradient> Gradient::from_colors(std::span<const Rgba> colors,
-                                                Interpolation interpolation, BlendMode blend) {
+                                               Interpolation interpolation, BlendMode blend) {
   if (colors.empty()) return errors::fail("a gradient needs at least one colour");
   StopSampler sampler{{}, interpolation, blend};
   for (const Components& c : to_blend_space(colors, blend)) {

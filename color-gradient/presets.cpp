@@ -39,7 +39,8 @@ Rgba cubehelix(double hue, double saturation, double lightness) {
 
 // Each of hue, saturation and lightness from `from` to `to` in a straight
 // line (the hue without wrapping).
-std::function<Rgba(double)> cubehelix_between(std::array<double, 3> from, std::array<double, 3> to) {
+std::function<Rgba(double)> cubehelix_between(std::array<double, 3> from,
+                                              std::array<double, 3> to) {
   return [from, to](double t) {
     return cubehelix(from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t,
                      from[2] + (to[2] - from[2]) * t);

@@ -74,19 +74,18 @@ TEST(CustomGradient, BlendSpaces) {
   expect_near(make({"black", "white"}, Interpolation::Linear, BlendMode::Rgb).at(0.5),
               {0.5, 0.5, 0.5, 1}, 1e-9, "rgb");
   expect_near(make({"black", "white"}, Interpolation::Linear, BlendMode::LinearRgb).at(0.5),
-              {0.7353569830524495, 0.7353569830524495, 0.7353569830524495, 1}, 1e-6,
-              "linear rgb");
+              {0.7353569830524495, 0.7353569830524495, 0.7353569830524495, 1}, 1e-6, "linear rgb");
   expect_near(make({"black", "white"}, Interpolation::Linear, BlendMode::Oklab).at(0.5),
               {0.3883, 0.3883, 0.3883, 1}, 2e-3, "oklab");
   // Red to blue through HSV takes the short way round the hue circle, by
   // magenta; in sRGB the middle is a dark purple.
-  expect_near(make({"red", "blue"}, Interpolation::Linear, BlendMode::Hsv).at(0.5),
-              {1, 0, 1, 1}, 1e-9, "hsv");
+  expect_near(make({"red", "blue"}, Interpolation::Linear, BlendMode::Hsv).at(0.5), {1, 0, 1, 1},
+              1e-9, "hsv");
   expect_near(make({"red", "blue"}, Interpolation::Linear, BlendMode::Rgb).at(0.5),
               {0.5, 0, 0.5, 1}, 1e-9, "rgb purple");
   // Red to green in HSV passes yellow.
-  expect_near(make({"red", "lime"}, Interpolation::Linear, BlendMode::Hsv).at(0.5),
-              {1, 1, 0, 1}, 1e-9, "hsv yellow");
+  expect_near(make({"red", "lime"}, Interpolation::Linear, BlendMode::Hsv).at(0.5), {1, 1, 0, 1},
+              1e-9, "hsv yellow");
   // Every space gives back the stops themselves.
   for (BlendMode blend : {BlendMode::Rgb, BlendMode::LinearRgb, BlendMode::Hsv, BlendMode::Oklab}) {
     Gradient g = make({"#336699", "rgba(255, 128, 0, 0.5)"}, Interpolation::Linear, blend);
@@ -109,9 +108,9 @@ TEST(CustomGradient, SegmentedForm) {
 
   // With smoothness the borders blend over that share of a band.
   Gradient smooth = base.sharp(5, 0.5);
-  EXPECT_NEAR(smooth.at(0.1).r, 0.0, 1e-9);           // a band's middle keeps its colour
-  EXPECT_NEAR(smooth.at(0.2).r, 0.125, 1e-9);         // half way across the first border
-  EXPECT_NEAR(smooth.at(0.2 - 0.05).r, 0.0, 1e-9);    // the blend zone's edges
+  EXPECT_NEAR(smooth.at(0.1).r, 0.0, 1e-9);         // a band's middle keeps its colour
+  EXPECT_NEAR(smooth.at(0.2).r, 0.125, 1e-9);       // half way across the first border
+  EXPECT_NEAR(smooth.at(0.2 - 0.05).r, 0.0, 1e-9);  // the blend zone's edges
   EXPECT_NEAR(smooth.at(0.2 + 0.05).r, 0.25, 1e-9);
   EXPECT_NEAR(base.sharp(0, 0.0).at(0.9).r, 0.5, 1e-9);  // one band: the middle colour
 }

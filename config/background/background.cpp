@@ -151,8 +151,7 @@ void ImageFileSourceWrap::debug(dynamic_value::DebugWriter& writer) const {
 
 std::expected<BackgroundSource, dynamic_value::Error> BackgroundSource::from_dynamic(
     const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options) {
-  auto variant =
-      dynamic_value::read_enum_variant(value, kSourceType, kSourceNames, kSourceHasData);
+  auto variant = dynamic_value::read_enum_variant(value, kSourceType, kSourceNames, kSourceHasData);
   if (!variant) return std::unexpected(std::move(variant.error()));
   auto wrap = [](auto converted) -> std::expected<BackgroundSource, dynamic_value::Error> {
     if (!converted) return std::unexpected(std::move(converted.error()));
@@ -191,8 +190,8 @@ std::optional<BackgroundLayer> layer_from_window_background(
   if (gradient) {
     layer.source = BackgroundSource(*gradient);
   } else if (image) {
-    layer.source = BackgroundSource(
-        ImageFileSourceWrap{{utf8::replace_invalid(image->native()), 1.0f}});
+    layer.source =
+        BackgroundSource(ImageFileSourceWrap{{utf8::replace_invalid(image->native()), 1.0f}});
   } else {
     return std::nullopt;
   }

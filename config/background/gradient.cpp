@@ -97,7 +97,8 @@ errors::Result<color_gradient::Gradient> build_gradient(const Gradient& gradient
     return errors::fail(
         "Gradient must either specify both segment_size and segment_smoothness, or neither");
   }
-  if (gradient.segment_size) return built->sharp(*gradient.segment_size, *gradient.segment_smoothness);
+  if (gradient.segment_size)
+    return built->sharp(*gradient.segment_size, *gradient.segment_smoothness);
   return std::move(*built);
 }
 

@@ -30,12 +30,12 @@ template <>
 struct dynamic_value::EnumNames<config::GradientPreset> {
   static constexpr std::string_view type_name = "GradientPreset";
   static constexpr std::string_view names[] = {
-      "Blues",    "BrBg",   "BuGn",     "BuPu",    "Cividis", "Cool",    "CubeHelixDefault",
-      "GnBu",     "Greens", "Greys",    "Inferno", "Magma",   "OrRd",    "Oranges",
-      "PiYg",     "Plasma", "PrGn",     "PuBu",    "PuBuGn",  "PuOr",    "PuRd",
-      "Purples",  "Rainbow", "RdBu",    "RdGy",    "RdPu",    "RdYlBu",  "RdYlGn",
-      "Reds",     "Sinebow", "Spectral", "Turbo",  "Viridis", "Warm",    "YlGn",
-      "YlGnBu",   "YlOrBr", "YlOrRd"};
+      "Blues",   "BrBg",    "BuGn",     "BuPu",    "Cividis", "Cool",   "CubeHelixDefault",
+      "GnBu",    "Greens",  "Greys",    "Inferno", "Magma",   "OrRd",   "Oranges",
+      "PiYg",    "Plasma",  "PrGn",     "PuBu",    "PuBuGn",  "PuOr",   "PuRd",
+      "Purples", "Rainbow", "RdBu",     "RdGy",    "RdPu",    "RdYlBu", "RdYlGn",
+      "Reds",    "Sinebow", "Spectral", "Turbo",   "Viridis", "Warm",   "YlGn",
+      "YlGnBu",  "YlOrBr",  "YlOrRd"};
 };
 template <>
 struct dynamic_value::EnumNames<config::Interpolation> {

@@ -36,7 +36,8 @@ std::expected<ValueOrFunc, dynamic_value::Error> ValueOrFunc::from_dynamic(
 }
 
 dynamic_value::Value ValueOrFunc::to_dynamic() const {
-  if (is_func_) return dynamic_value::enum_variant_to_dynamic(kNames[1], dynamic_value::Value(func_));
+  if (is_func_)
+    return dynamic_value::enum_variant_to_dynamic(kNames[1], dynamic_value::Value(func_));
   return dynamic_value::enum_variant_to_dynamic(kNames[0], value_.clone());
 }
 

@@ -26,7 +26,8 @@ struct SerialDomain {
     using D = SerialDomain;
     return dynamic_value::record(
         "SerialDomain", field("name", &D::name).required().check(&validate_domain_name),
-        field("port", &D::port), field("baud", &D::baud).convert(&dynamic_value::optional_usize_from_dynamic));
+        field("port", &D::port),
+        field("baud", &D::baud).convert(&dynamic_value::optional_usize_from_dynamic));
   }
 
   friend bool operator==(const SerialDomain&, const SerialDomain&) = default;

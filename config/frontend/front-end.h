@@ -45,12 +45,11 @@ struct GpuInfo {
   static constexpr auto schema() {
     using dynamic_value::field;
     using G = GpuInfo;
-    return dynamic_value::record(
-        "GpuInfo", field("name", &G::name).required(),
-        field("device_type", &G::device_type).required(),
-        field("backend", &G::backend).required(), field("driver", &G::driver),
-        field("driver_info", &G::driver_info), field("vendor", &G::vendor),
-        field("device", &G::device));
+    return dynamic_value::record("GpuInfo", field("name", &G::name).required(),
+                                 field("device_type", &G::device_type).required(),
+                                 field("backend", &G::backend).required(),
+                                 field("driver", &G::driver), field("driver_info", &G::driver_info),
+                                 field("vendor", &G::vendor), field("device", &G::device));
   }
 
   // "name=.., device_type=.., backend=..", then ", driver=..",

@@ -16,13 +16,23 @@ TEST(HostPattern, MatchesWildcards) {
     bool matches;
   };
   const Case cases[] = {
-      {"a", "a", true},         {"a", "A", false},          {"ab", "a", false},
-      {"", "*", true},          {"", "?", false},           {"abc", "a?c", true},
-      {"abc", "*c", true},      {"abc", "a*", true},        {"abc", "*b*", true},
-      {"abc", "*d*", false},    {"a.b.example", "*.example", true},
-      {"example", "*.example", false},                      {"aXbXc", "a*b*c", true},
-      {"aXbXd", "a*b*c", false}, {"mississippi", "*sip*", true},
-      {"abcabd", "*abd", true}, {"a", "**", true},
+      {"a", "a", true},
+      {"a", "A", false},
+      {"ab", "a", false},
+      {"", "*", true},
+      {"", "?", false},
+      {"abc", "a?c", true},
+      {"abc", "*c", true},
+      {"abc", "a*", true},
+      {"abc", "*b*", true},
+      {"abc", "*d*", false},
+      {"a.b.example", "*.example", true},
+      {"example", "*.example", false},
+      {"aXbXc", "a*b*c", true},
+      {"aXbXd", "a*b*c", false},
+      {"mississippi", "*sip*", true},
+      {"abcabd", "*abd", true},
+      {"a", "**", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(match_wildcard(c.text, c.pattern), c.matches) << c.text << " ~ " << c.pattern;

@@ -88,9 +88,9 @@ TEST(SshConfig, DefaultFilesUserFirstThenSystem) {
             (std::vector<std::filesystem::path>{"/home/u/.ssh/config", "/etc/ssh/ssh_config"}));
   sources.home.reset();
   sources.system_drive = "C:";
-  EXPECT_EQ(default_config_files(sources),
-            (std::vector<std::filesystem::path>{"/etc/ssh/ssh_config",
-                                                "C:/ProgramData/ssh/ssh_config"}));
+  EXPECT_EQ(
+      default_config_files(sources),
+      (std::vector<std::filesystem::path>{"/etc/ssh/ssh_config", "C:/ProgramData/ssh/ssh_config"}));
 }
 
 TEST(SshConfig, ReadsTheUsersFileFromHome) {

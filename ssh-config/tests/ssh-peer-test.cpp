@@ -44,7 +44,8 @@ std::map<std::string, std::string> resolved_by_ssh(const std::filesystem::path& 
   std::string line;
   while (std::getline(lines, line)) {
     auto space = line.find(' ');
-    if (space != std::string::npos) fields.try_emplace(line.substr(0, space), line.substr(space + 1));
+    if (space != std::string::npos)
+      fields.try_emplace(line.substr(0, space), line.substr(space + 1));
   }
   return fields;
 }

@@ -18,8 +18,7 @@ using testing_support::conversion_text;
 TEST(ValueOrFunc, Forms) {
   const std::pair<Value, std::string_view> cases[] = {
       {Value(Object{{"Value", std::uint64_t{7}}}), "Value(7)"},
-      {Value(Object{{"Value", Array{{"a", true}}}}),
-       "Value(Array { inner: [\"a\", true] })"},
+      {Value(Object{{"Value", Array{{"a", true}}}}), "Value(Array { inner: [\"a\", true] })"},
       {Value(Object{{"Func", "exec-domain-x-label"}}), "Func(\"exec-domain-x-label\")"},
       {Value("Func"),
        "`Func` is not a valid ValueOrFunc variant. Did you mean `Func`? The other option is "

@@ -52,9 +52,8 @@ TEST(SshDomain, FieldConversions) {
     std::string (*field)(const SshDomain&);
   };
   auto timeout = +[](const SshDomain& d) { return dynamic_value::debug_text(d.timeout); };
-  auto threshold = +[](const SshDomain& d) {
-    return dynamic_value::debug_text(d.local_echo_threshold_ms);
-  };
+  auto threshold =
+      +[](const SshDomain& d) { return dynamic_value::debug_text(d.local_echo_threshold_ms); };
   auto backend = +[](const SshDomain& d) { return dynamic_value::debug_text(d.ssh_backend); };
   auto multiplexing = +[](const SshDomain& d) { return dynamic_value::debug_text(d.multiplexing); };
   auto options = +[](const SshDomain& d) { return dynamic_value::debug_text(d.ssh_option); };
@@ -219,8 +218,7 @@ TEST(DefaultSshDomains, DerivedRecordWrittenForm) {
   EXPECT_EQ(names, (std::vector<std::string>{"SSH:a", "SSH:b", "SSHMUX:a", "SSHMUX:b"}));
   Value written = dynamic_value::to_dynamic(domains.front());
   EXPECT_EQ(*written.as_object()->get_by_str("timeout"), Value(0.0));
-  EXPECT_EQ(*written.as_object()->get_by_str("local_echo_threshold_ms"),
-            Value(std::uint64_t{100}));
+  EXPECT_EQ(*written.as_object()->get_by_str("local_echo_threshold_ms"), Value(std::uint64_t{100}));
   EXPECT_TRUE(ssh_domains_for_hosts(ssh_config::SshConfig()).empty());
 }
 

@@ -36,14 +36,13 @@ TEST(TlsDomainClient, DefaultsAndWrittenForm) {
   EXPECT_FALSE(client->ssh_parameters());
   const Value written = dynamic_value::to_dynamic(*client);
   EXPECT_EQ(written.as_object()->size(), 15u);
-  EXPECT_EQ(*written.as_object()->get_by_str("local_echo_threshold_ms"),
-            Value(std::uint64_t{100}));
+  EXPECT_EQ(*written.as_object()->get_by_str("local_echo_threshold_ms"), Value(std::uint64_t{100}));
   EXPECT_TRUE(dynamic_value::same_content(*written.as_object()->get_by_str("pem_root_certs"),
                                           Value(Array{})));
   EXPECT_EQ(dynamic_value::from_dynamic<TlsDomainClient>(written), client);
 
-  auto cleared = dynamic_value::from_dynamic<TlsDomainClient>(Value(Object{
-      {"name", "t"}, {"remote_address", "h"}, {"local_echo_threshold_ms", Value()}}));
+  auto cleared = dynamic_value::from_dynamic<TlsDomainClient>(
+      Value(Object{{"name", "t"}, {"remote_address", "h"}, {"local_echo_threshold_ms", Value()}}));
   ASSERT_TRUE(cleared);
   EXPECT_FALSE(cleared->local_echo_threshold_ms);
   EXPECT_EQ(conversion_text<TlsDomainClient>(Value(Object{{"name", "t"}})).substr(0, 81),

@@ -45,9 +45,9 @@ TEST(UnixDomain, ServeCommand) {
   ASSERT_TRUE(command) << command.error().to_string();
   auto executable = running_executable_path();
   ASSERT_TRUE(executable);
-  EXPECT_EQ(*command, (std::vector<std::string>{
-                          (executable->parent_path() / "tondrel-tty-mux-server").string(),
-                          "--daemonize"}));
+  EXPECT_EQ(*command,
+            (std::vector<std::string>{
+                (executable->parent_path() / "tondrel-tty-mux-server").string(), "--daemonize"}));
   EXPECT_EQ(executable->filename(), "config_tests");
   EXPECT_EQ(serve_command_for(domain, "/opt/t/bin/tondrel-tty"),
             (std::vector<std::string>{"/opt/t/bin/tondrel-tty-mux-server", "--daemonize"}));
@@ -74,7 +74,8 @@ TEST(UnixDomain, Conversions) {
       {Value(Object{{"name", "local"}}),
        "Error processing UnixDomain::name: \"local\" is a built-in domain and cannot be "
        "redefined"},
-      {Value(Object{{"name", "u"}, {"read_timeout", -1}}), "Error processing UnixDomain::read_timeout"},
+      {Value(Object{{"name", "u"}, {"read_timeout", -1}}),
+       "Error processing UnixDomain::read_timeout"},
       {Value(Object{{"name", "u"}, {"socket_path", 1}}),
        "Error processing UnixDomain::socket_path: Cannot convert `I64` to `PathBuf`"},
   };

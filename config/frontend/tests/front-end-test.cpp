@@ -37,7 +37,8 @@ TEST(GpuInfo, DisplayText) {
   EXPECT_EQ(gpu.to_string(), "name=Card, device_type=DiscreteGpu, backend=Vulkan");
   gpu.vendor = 1;
   gpu.device = 2;
-  EXPECT_EQ(gpu.to_string(), "name=Card, device_type=DiscreteGpu, backend=Vulkan, vendor=1, device=2");
+  EXPECT_EQ(gpu.to_string(),
+            "name=Card, device_type=DiscreteGpu, backend=Vulkan, vendor=1, device=2");
   gpu.driver = "radv";
   gpu.driver_info = "Mesa 23";
   EXPECT_EQ(gpu.to_string(),
