@@ -262,8 +262,13 @@ TEST(DebugText, BuiltInKinds) {
 TEST(DebugText, Durations) {
   using namespace std::chrono_literals;
   const std::pair<std::chrono::nanoseconds, std::string_view> cases[] = {
-      {60s, "60s"},      {2500ms, "2.5s"},    {1500us, "1.5ms"}, {1us, "1µs"},
-      {0ns, "0ns"},      {999ns, "999ns"},    {1000000001ns, "1.000000001s"},
+      {60s, "60s"},
+      {2500ms, "2.5s"},
+      {1500us, "1.5ms"},
+      {1us, "1µs"},
+      {0ns, "0ns"},
+      {999ns, "999ns"},
+      {1000000001ns, "1.000000001s"},
       {-250ms, "-250ms"},
   };
   for (const auto& [duration, text] : cases) EXPECT_EQ(debug_text(duration), text);
