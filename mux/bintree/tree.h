@@ -93,6 +93,7 @@ class Cursor {
     return n ? &n->data : nullptr;
   }
   const TreeT& subtree() const { return it_; }
+  TreeT& subtree_mut() { return it_; }
 
   // From the cursor up: which side the lower position is on and the data of
   // that parent.

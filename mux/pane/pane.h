@@ -1,0 +1,87 @@
+#pragma once
+
+// The interface through which everything outside a pane talks to it: the
+// registry, a tab's split tree, the renderer, overlays, scripts and the
+// server. Local, in-process, remote and overlay panes implement it. A pane
+// is always shared (std::shared_ptr) and every operation is const: each
+// implementation guards its own state, holding no lock between calls.
+// Operations with a body here are the defaults an implementation inherits.
+// The concrete kind is reached with dynamic_cast.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dynamic-value/value.h"
+#include "errors/error.h"
+#include "executor/task/task.h"
+#include "mux/pane/logical-line.h"
+#include "mux/pane/pane-types.h"
+#include "mux/rangeset/range-set.h"
+#include "surface/line/line.h"
+
+namespace mux {
+
+class Pane {
+ public:
+  virtual ~Pane() = default;
+
+  virtual PaneId pane_id() const = 0;
+  virtual StableCursorPosition get_cursor_position() const = 0;
+  virtual SequenceNo current_seqno() const = 0;
+  virtual dynamic_value::Value get_metadata() const { return dynamic_value::Value(); }
+  // Rows of `range` whose line changed after `seqno`; a line whose own
+  // number is 0 always counts as changed.
+  virtual RangeSet get_changed_since(RowRange range, SequenceNo seqno) const = 0;
+  // The first row actually returned and copies of the lines.
+  virtual std::pair<StableRowIndex, std::vector<surface::Line>> get_lines(RowRange range) const = 0;
+  virtual void with_lines_mut(
+      RowRange range,
+      const std::function<void(StableRowIndex, std::span<surface::Line*>)>& visit) const = 0;
+  // Calls `visit` for each logical line touching the range, oldest first,
+  // with its row range and its physical lines; `visit` answers false to stop.
+  virtual void for_each_logical_line_in_range_mut(
+      RowRange range,
+      const std::function<bool(RowRange, std::span<surface::Line*>)>& visit) const = 0;
+  // Joins wrapped rows around the range into logical lines of at most 1024
+  // cells.
+  virtual std::vector<LogicalLine> get_logical_lines(RowRange range) const;
+  virtual RenderableDimensions get_dimensions() const = 0;
+  virtual std::string get_title() const = 0;
+  virtual errors::Result<> send_paste(std::string_view text) const = 0;
+  // Writes all bytes to the pane's input, as typed text.
+  virtual errors::Result<> write_input(std::string_view bytes) const = 0;
+  virtual errors::Result<> resize(const TerminalSize& size) const = 0;
+  virtual void set_zoomed(bool) const {}
+  virtual bool is_dead() const = 0;
+  virtual void kill() const {}
+  virtual DomainId domain_id() const = 0;
+  // The kitty keyboard flags the program enabled for the current screen.
+  virtual std::uint8_t keyboard_encoding_flags() const { return 0; }
+  virtual std::map<std::string, std::string> get_user_vars() const = 0;
+  virtual void erase_scrollback(ScrollbackEraseMode mode) const = 0;
+  virtual void focus_changed(bool) const {}
+  // Tells the pane's source that this pane now has the focus.
+  virtual void advise_focus() const {}
+  virtual bool has_unseen_output() const { return false; }
+  virtual bool can_close_without_prompting(CloseReason) const { return false; }
+  // Driven by the caller; the default completes at its first run.
+  virtual executor::Task<errors::Result<std::vector<SearchResult>>> search(
+      Pattern pattern, RowRange range, std::optional<std::uint32_t> limit) const;
+  virtual bool is_mouse_grabbed() const { return false; }
+  virtual bool is_alt_screen_active() const { return false; }
+  // The working directory as a URL text.
+  virtual std::optional<std::string> get_current_working_dir(CachePolicy policy) const = 0;
+  virtual std::optional<std::string> get_foreground_process_name(CachePolicy) const {
+    return std::nullopt;
+  }
+  // The path of the pane's terminal device.
+  virtual std::optional<std::string> tty_name() const { return std::nullopt; }
+};
+
+}  // namespace mux
