@@ -32,7 +32,6 @@ constexpr Axis kY{&TerminalSize::rows, &TerminalSize::pixel_height, &MinSize::ro
 
 void adjust(const Axis& axis, PaneTree& tree, std::int64_t change, std::size_t cell,
             std::uint32_t dpi) {
-  MinSize min = compute_min_size(tree);
   auto* node = tree.as_node();
   if (change == 0 || !node || !node->data) return;
   SplitDirectionAndSize& split = *node->data;
@@ -42,6 +41,7 @@ void adjust(const Axis& axis, PaneTree& tree, std::int64_t change, std::size_t c
   TerminalSize& second = split.second;
 
   if (split.direction == axis.across) {
+    MinSize min = compute_min_size(tree);
     std::int64_t target = std::max<std::int64_t>(saturating_add(first.*axis.cells, change),
                                                  static_cast<std::int64_t>(min.*axis.min));
     auto wanted = static_cast<std::size_t>(target);
@@ -61,8 +61,9 @@ void adjust(const Axis& axis, PaneTree& tree, std::int64_t change, std::size_t c
     side.*axis.cells = static_cast<std::size_t>(static_cast<std::int64_t>(side.*axis.cells) + by);
     side.*axis.pixels = detail::saturating_mul(side.*axis.cells, cell);
   };
-  std::size_t first_min = compute_min_size(*node->left).*axis.min;
-  std::size_t second_min = compute_min_size(*node->right).*axis.min;
+  // Only shrinking needs the sides' minimums.
+  std::size_t first_min = change < 0 ? compute_min_size(*node->left).*axis.min : 1;
+  std::size_t second_min = change < 0 ? compute_min_size(*node->right).*axis.min : 1;
   while (change != 0) {
     if (change > 0) {
       grow(first, *node->left, 1);
