@@ -251,7 +251,11 @@ void Tab::resize_split_by(std::size_t split_index, std::int64_t delta) {
     }
   } while (cursor.preorder_next());
   in.tree = std::move(cursor).tree();
-  if (found) notify_resized();
+  if (found) {
+    // Once for the sizes pushed down from the node, once for the move.
+    notify_resized();
+    notify_resized();
+  }
 }
 
 void Tab::adjust_pane_size(PaneDirection direction, std::size_t amount) {

@@ -4,6 +4,7 @@
 // given, reports it as its dimensions, records focus and zoom calls, and
 // holds plain lines for the line operations.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>

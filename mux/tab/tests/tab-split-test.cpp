@@ -143,10 +143,13 @@ TEST_F(TabSplitTest, MovingADividerBySplitIndex) {
   EXPECT_EQ(testing::layout(*tab), "1@0,0:1x24 2@2,0:78x24*");
   tab->resize_split_by(0, 1000);
   EXPECT_EQ(testing::layout(*tab), "1@0,0:78x24 2@79,0:1x24*");
+  host_->events.clear();
   tab->resize_split_by(0, -8);
   EXPECT_EQ(testing::layout(*tab), "1@0,0:70x24 2@71,0:9x24*");
   EXPECT_EQ(pane(2).size(), cells(9, 24));
+  EXPECT_EQ(host_->count("resized"), 2);
   tab->resize_split_by(5, 3);  // no such split
+  EXPECT_EQ(host_->count("resized"), 2);
   EXPECT_EQ(testing::layout(*tab), "1@0,0:70x24 2@71,0:9x24*");
 }
 
