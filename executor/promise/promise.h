@@ -8,7 +8,9 @@
 //   auto future = promise.get_future();
 //   ... elsewhere: promise.result(7);
 //   ... in a task: errors::Result<int> r = co_await future;
+//   ... or on a plain thread: errors::Result<int> r = future.wait();
 
+#include <condition_variable>
 #include <coroutine>
 #include <memory>
 #include <mutex>
@@ -24,6 +26,7 @@ namespace detail {
 template <class T>
 struct PromiseCore {
   std::mutex mutex;
+  std::condition_variable written;
   std::optional<errors::Result<T>> result;
   std::optional<Waker> waker;
 };
@@ -54,6 +57,15 @@ class PromiseFuture {
     return out;
   }
 
+  // For a thread outside any task: blocks until the result is written.
+  errors::Result<T> wait() {
+    std::unique_lock lock(core_->mutex);
+    core_->written.wait(lock, [&] { return core_->result.has_value(); });
+    errors::Result<T> out = std::move(*core_->result);
+    core_->result.reset();
+    return out;
+  }
+
  private:
   std::shared_ptr<detail::PromiseCore<T>> core_;
 };
@@ -72,6 +84,7 @@ class Promise {
       core_->result.emplace(std::move(result));
       waker = std::exchange(core_->waker, std::nullopt);
     }
+    core_->written.notify_all();
     if (waker) waker->wake();
     return true;
   }

@@ -47,6 +47,17 @@ TEST_F(PromiseTest, SecondResultReplacesTheFirst) {
   EXPECT_EQ(handle.take(), 2);
 }
 
+TEST(PromiseWaitTest, PlainThreadBlocksUntilTheResult) {
+  Promise<std::string> promise;
+  auto future = promise.get_future();
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    promise.result(std::string("late"));
+  });
+  EXPECT_EQ(future.wait(), "late");
+  writer.join();
+}
+
 // Results written by other threads at random moments must each wake the loop,
 // which blocks in poll without a time-out in between.
 TEST_F(PromiseTest, ResultsFromOtherThreadsAreNeverLost) {
