@@ -21,9 +21,9 @@ class SizedPane : public mux::Pane {
       mux::RowRange range) const override {
     return {range.start, {}};
   }
-  void with_lines_mut(mux::RowRange,
-                      const std::function<void(mux::StableRowIndex, std::span<surface::Line*>)>&)
-      const override {}
+  void with_lines_mut(
+      mux::RowRange,
+      const std::function<void(mux::StableRowIndex, std::span<surface::Line*>)>&) const override {}
   void for_each_logical_line_in_range_mut(
       mux::RowRange,
       const std::function<bool(mux::RowRange, std::span<surface::Line*>)>&) const override {}
@@ -64,7 +64,8 @@ std::unique_ptr<mux::Tab> tab_of_64() {
   mux::PaneId next = 1;
   tab->assign_pane(std::make_shared<SizedPane>(next++));
   for (int level = 0; level < 6; ++level) {
-    auto direction = level % 2 == 0 ? mux::SplitDirection::Horizontal : mux::SplitDirection::Vertical;
+    auto direction =
+        level % 2 == 0 ? mux::SplitDirection::Horizontal : mux::SplitDirection::Vertical;
     std::size_t count = tab->iter_panes_ignoring_zoom().size();
     // Splitting from the last pane backwards keeps earlier indices valid.
     for (std::size_t i = count; i-- > 0;) {

@@ -20,9 +20,8 @@ namespace executor {
 
 namespace detail {
 inline ScheduleFn main_thread_schedule(bool high_priority) {
-  return [high_priority](Runnable runnable) {
-    schedule_runnable(std::move(runnable), high_priority);
-  };
+  return
+      [high_priority](Runnable runnable) { schedule_runnable(std::move(runnable), high_priority); };
 }
 }  // namespace detail
 

@@ -17,9 +17,8 @@ using NewThreadTest = testing::LoopTest;
 TEST_F(NewThreadTest, DeliversValueErrorAndAbnormalEnd) {
   auto value = spawn_into_new_thread([]() -> errors::Result<int> { return 42; });
   auto error = spawn_into_new_thread([]() -> errors::Result<int> { return errors::fail("bad"); });
-  auto thrown = spawn_into_new_thread([]() -> errors::Result<int> {
-    throw std::runtime_error("ended abnormally");
-  });
+  auto thrown = spawn_into_new_thread(
+      []() -> errors::Result<int> { throw std::runtime_error("ended abnormally"); });
   run_until_finished(value);
   run_until_finished(error);
   run_until_finished(thrown);

@@ -71,7 +71,8 @@ TEST_F(PromiseTest, ResultsFromOtherThreadsAreNeverLost) {
     writers.emplace_back([&promises, w] {
       std::mt19937 random(w);
       for (int i = w; i < kCount; i += 4) {
-        if (random() % 4 == 0) std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
+        if (random() % 4 == 0)
+          std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
         promises[i].result(i);
       }
     });

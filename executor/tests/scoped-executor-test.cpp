@@ -19,7 +19,9 @@ class ScopedExecutorTest : public ::testing::Test {
     set_schedulers([this](Runnable) { ++main_thread_tasks_; },
                    [this](Runnable) { ++main_thread_tasks_; });
   }
-  void TearDown() override { set_schedulers([](Runnable) {}, [](Runnable) {}); }
+  void TearDown() override {
+    set_schedulers([](Runnable) {}, [](Runnable) {});
+  }
   int main_thread_tasks_ = 0;
 };
 

@@ -71,7 +71,11 @@ struct SearchResult {
   friend bool operator==(const SearchResult&, const SearchResult&) = default;
 };
 
-enum class PerformAssignmentResult : std::uint8_t { Unhandled = 0, Handled = 1, BlockAssignment = 2 };
+enum class PerformAssignmentResult : std::uint8_t {
+  Unhandled = 0,
+  Handled = 1,
+  BlockAssignment = 2
+};
 
 enum class CachePolicy : std::uint8_t { FetchNow = 0, AllowCached = 1 };
 

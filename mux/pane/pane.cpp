@@ -39,8 +39,7 @@ std::vector<LogicalLine> Pane::get_logical_lines(RowRange range) const {
   for (surface::Line& line : lines) {
     if (!out.empty()) {
       LogicalLine& current = out.back();
-      if (current.logical.last_cell_was_wrapped() &&
-          current.logical.len() <= kMaxLogicalLineLen) {
+      if (current.logical.last_cell_was_wrapped() && current.logical.len() <= kMaxLogicalLineLen) {
         SequenceNo seqno = std::max(current.logical.seqno(), line.seqno());
         current.logical.set_last_cell_was_wrapped(false, seqno);
         current.logical.append_line(line.clone(), seqno);

@@ -41,8 +41,8 @@ class RateLimiter {
   Clock clock_;
   std::uint64_t generation_;
   std::uint32_t capacity_ = 0;
-  std::int64_t interval_ns_ = 0;   // T
-  std::int64_t tolerance_ns_ = 0;  // T × capacity
+  std::int64_t interval_ns_ = 0;            // T
+  std::int64_t tolerance_ns_ = 0;           // T × capacity
   std::optional<std::int64_t> arrival_ns_;  // theoretical arrival time
 };
 

@@ -36,8 +36,8 @@ PaneNode pane_tree(const PaneTree& tree, TabId tab_id, WindowId window_id,
   if (const auto* node = tree.as_node()) {
     if (!node->data) executor::fatal("pane_tree: a split node has no sizes");
     const SplitDirectionAndSize& split = *node->data;
-    PaneNode left = pane_tree(*node->left, tab_id, window_id, active, zoomed, workspace, left_col,
-                              top_row);
+    PaneNode left =
+        pane_tree(*node->left, tab_id, window_id, active, zoomed, workspace, left_col, top_row);
     bool across = split.direction == SplitDirection::Horizontal;
     PaneNode right = pane_tree(*node->right, tab_id, window_id, active, zoomed, workspace,
                                across ? left_col + split.first.cols + 1 : left_col,
@@ -72,9 +72,10 @@ PaneNode pane_tree(const PaneTree& tree, TabId tab_id, WindowId window_id,
   return {};
 }
 
-PaneTree build_from_pane_tree(const tree::Tree<PaneEntry, SplitDirectionAndSize>& tree,
-                              const std::function<std::shared_ptr<Pane>(const PaneEntry&)>& make_pane,
-                              std::shared_ptr<Pane>& active, std::shared_ptr<Pane>& zoomed) {
+PaneTree build_from_pane_tree(
+    const tree::Tree<PaneEntry, SplitDirectionAndSize>& tree,
+    const std::function<std::shared_ptr<Pane>(const PaneEntry&)>& make_pane,
+    std::shared_ptr<Pane>& active, std::shared_ptr<Pane>& zoomed) {
   if (const auto* node = tree.as_node()) {
     PaneTree left = build_from_pane_tree(*node->left, make_pane, active, zoomed);
     PaneTree right = build_from_pane_tree(*node->right, make_pane, active, zoomed);

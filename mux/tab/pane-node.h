@@ -71,8 +71,9 @@ PaneNode pane_tree(const PaneTree& tree, TabId tab_id, WindowId window_id,
 // Builds a tree of panes from an exported one; `make_pane` gives the pane of
 // each entry, left before right. The panes of entries marked active or
 // zoomed land in those slots (a later entry replacing an earlier one).
-PaneTree build_from_pane_tree(const tree::Tree<PaneEntry, SplitDirectionAndSize>& tree,
-                              const std::function<std::shared_ptr<Pane>(const PaneEntry&)>& make_pane,
-                              std::shared_ptr<Pane>& active, std::shared_ptr<Pane>& zoomed);
+PaneTree build_from_pane_tree(
+    const tree::Tree<PaneEntry, SplitDirectionAndSize>& tree,
+    const std::function<std::shared_ptr<Pane>(const PaneEntry&)>& make_pane,
+    std::shared_ptr<Pane>& active, std::shared_ptr<Pane>& zoomed);
 
 }  // namespace mux

@@ -47,7 +47,14 @@ struct SplitRequest {
   SplitSize size;                // of the new pane's side
 };
 
-enum class PaneDirection : std::uint8_t { Up = 0, Down = 1, Left = 2, Right = 3, Next = 4, Prev = 5 };
+enum class PaneDirection : std::uint8_t {
+  Up = 0,
+  Down = 1,
+  Left = 2,
+  Right = 3,
+  Next = 4,
+  Prev = 5
+};
 
 struct PositionedPane {
   std::size_t index = 0;
@@ -61,7 +68,8 @@ struct PositionedPane {
   std::size_t pixel_height = 0;
   std::shared_ptr<Pane> pane;
 
-  // "PositionedPane { index: 0, is_active: true, left: 0, top: 0, width: 80, height: 24, pane_id: 3 }"
+  // "PositionedPane { index: 0, is_active: true, left: 0, top: 0, width: 80, height: 24, pane_id: 3
+  // }"
   std::string debug_string() const;
 };
 

@@ -44,9 +44,9 @@ class FakePane : public Pane {
     for (auto row = start; row < stop; ++row) out.push_back(lines_[row - first_row_]);
     return {start, std::move(out)};
   }
-  void with_lines_mut(RowRange,
-                      const std::function<void(StableRowIndex, std::span<surface::Line*>)>&)
-      const override {}
+  void with_lines_mut(
+      RowRange,
+      const std::function<void(StableRowIndex, std::span<surface::Line*>)>&) const override {}
   void for_each_logical_line_in_range_mut(
       RowRange, const std::function<bool(RowRange, std::span<surface::Line*>)>&) const override {}
   RenderableDimensions get_dimensions() const override {

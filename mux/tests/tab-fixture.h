@@ -42,9 +42,8 @@ class RecordingHost : public TabHost {
   TabOptions options() override { return tab_options; }
 
   int count(const std::string& prefix) const {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](auto& e) {
-      return e.rfind(prefix, 0) == 0;
-    }));
+    return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                          [&](auto& e) { return e.rfind(prefix, 0) == 0; }));
   }
 };
 

@@ -16,7 +16,8 @@ using Range = RangeSet::Range;
 
 std::string text(const RangeSet& set) {
   std::string out;
-  for (const Range& r : set.ranges()) out += "[" + std::to_string(r.start) + "," + std::to_string(r.end) + ")";
+  for (const Range& r : set.ranges())
+    out += "[" + std::to_string(r.start) + "," + std::to_string(r.end) + ")";
   return out;
 }
 

@@ -43,8 +43,7 @@ std::vector<Step> join(std::vector<std::vector<Step>> parts) {
 
 TEST(RateLimiterTest, BurstAndSteadyRate) {
   const LimiterCase cases[] = {
-      {"ten pass in a burst, the eleventh fails, one more after 100 ms",
-       10,
+      {"ten pass in a burst, the eleventh fails, one more after 100 ms", 10,
        join({repeat(10, {0ms, 1, true}), {{0ms, 1, false}, {100ms, 1, true}, {0ms, 1, false}}})},
       {"an amount above the capacity never passes",
        10,
@@ -52,8 +51,7 @@ TEST(RateLimiterTest, BurstAndSteadyRate) {
       {"the whole burst at once, then nothing until refilled",
        10,
        {{0ms, 10, true}, {50ms, 1, false}, {50ms, 1, true}, {1s, 10, true}}},
-      {"steady rate of one per interval",
-       4,
+      {"steady rate of one per interval", 4,
        join({repeat(4, {0ms, 1, true}), repeat(6, {250ms, 1, true}), {{0ms, 1, false}}})},
       {"a refused check leaves the state unchanged",
        2,

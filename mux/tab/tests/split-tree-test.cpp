@@ -47,8 +47,7 @@ TEST(SplitTreeTest, ColumnChangesAlternateBetweenSides) {
   } cases[] = {
       {3, "42x24|40x24"},   // left, right, left
       {-3, "38x24|38x24"},  // left, right, left
-      {1, "41x24|39x24"},
-      {0, "40x24|39x24"},
+      {1, "41x24|39x24"},  {0, "40x24|39x24"},
       {-200, "1x24|1x24"},  // ends when neither side can give a column
   };
   for (const auto& c : cases) {

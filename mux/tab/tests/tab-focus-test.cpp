@@ -41,7 +41,7 @@ TEST_F(TabFocusTest, FocusChangesAreTold) {
   EXPECT_EQ(host_->events, (std::vector<std::string>{"focused 2"}));
 
   host_->events.clear();
-  tab->set_active_pane(panes_[1]);  // already active
+  tab->set_active_pane(panes_[1]);                                // already active
   tab->set_active_pane(std::make_shared<testing::FakePane>(99));  // not in the tab
   EXPECT_TRUE(host_->events.empty());
 }
@@ -171,8 +171,8 @@ TEST_F(TabFocusTest, SwapKeepingOrPassingFocus) {
 
 TEST_F(TabFocusTest, SwapWhileZoomedOnAnotherIndexMovesTreePanesOnly) {
   auto tab = three_columns();
-  tab->toggle_zoom();       // pane 1 zoomed
-  tab->set_active_idx(1);   // the active index moves while zoomed
+  tab->toggle_zoom();      // pane 1 zoomed
+  tab->set_active_idx(1);  // the active index moves while zoomed
   tab->swap_active_with_index(2, false);
   EXPECT_EQ(testing::layout(*tab, true), "1@0,0:26x24 3@27,0:26x24* 2@54,0:26x24");
   EXPECT_EQ(pane(1).size(), cells(80, 24));  // still shown over the whole tab

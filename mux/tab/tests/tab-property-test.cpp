@@ -98,8 +98,8 @@ TEST_F(TabPropertyTest, RandomOperationsKeepTheTabTiled) {
           break;
         }
         case 3: {
-          TerminalSize size = pick(5) == 0 ? cells(1 + pick(6), 1 + pick(4))
-                                           : cells(20 + pick(100), 5 + pick(40));
+          TerminalSize size =
+              pick(5) == 0 ? cells(1 + pick(6), 1 + pick(4)) : cells(20 + pick(100), 5 + pick(40));
           what = fmt::format("resize {}x{}", size.cols, size.rows);
           tab->resize(size);
           break;

@@ -106,8 +106,8 @@ TEST_F(TabRemoveTest, PruningDeadAndUnknownPanes) {
 
 TEST_F(TabRemoveTest, TwoDeadSiblingsTakeTwoPasses) {
   auto tab = make_tab(cells(80, 24));
-  ASSERT_TRUE(split(*tab, 0, SplitDirection::Horizontal));      // 1 | 2
-  ASSERT_TRUE(split(*tab, 1, SplitDirection::Vertical));        // 1 | (2 / 3)
+  ASSERT_TRUE(split(*tab, 0, SplitDirection::Horizontal));  // 1 | 2
+  ASSERT_TRUE(split(*tab, 1, SplitDirection::Vertical));    // 1 | (2 / 3)
   pane(2).set_dead(true);
   pane(3).set_dead(true);
   EXPECT_TRUE(tab->prune_dead_panes());
@@ -142,12 +142,11 @@ TEST_F(TabRemoveTest, SyncWithAServerTree) {
     return PaneNode(e);
   };
   auto make_root = [&](bool mark) {
-    return PaneNode(PaneNode::Split{
-        std::make_unique<PaneNode>(entry(10, false, false)),
-        std::make_unique<PaneNode>(PaneNode::Split{
-            std::make_unique<PaneNode>(entry(11, false, false)),
-            std::make_unique<PaneNode>(entry(12, mark, mark)), inner}),
-        outer});
+    return PaneNode(PaneNode::Split{std::make_unique<PaneNode>(entry(10, false, false)),
+                                    std::make_unique<PaneNode>(PaneNode::Split{
+                                        std::make_unique<PaneNode>(entry(11, false, false)),
+                                        std::make_unique<PaneNode>(entry(12, mark, mark)), inner}),
+                                    outer});
   };
   std::map<PaneId, std::shared_ptr<testing::FakePane>> made;
   auto make_pane = [&](const PaneEntry& e) -> std::shared_ptr<Pane> {

@@ -102,8 +102,7 @@ TEST_F(TabSplitTest, TopLevelSplitWrapsTheWholeTree) {
   // New pane first, to the left of everything.
   EXPECT_EQ(split(*tab, 0, SplitDirection::Horizontal, false, SplitSize::cells(10), true).value(),
             0u);
-  EXPECT_EQ(testing::layout(*tab),
-            "4@0,0:10x24* 1@11,0:43x11 2@55,0:45x11 3@11,12:89x12");
+  EXPECT_EQ(testing::layout(*tab), "4@0,0:10x24* 1@11,0:43x11 2@55,0:45x11 3@11,12:89x12");
 }
 
 TEST_F(TabSplitTest, TopLevelSplitMustLeaveTheOldPanesTheirMinimum) {
