@@ -93,6 +93,7 @@ TEST(RateLimiterTest, ReloadWithANewCapacityStartsOver) {
 }
 
 TEST(RateLimiterDeathTest, AmountZeroIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   Fixture f(10);
   EXPECT_DEATH(f.limiter.non_blocking_admittance_check(0), "amount to be non-zero");
 }

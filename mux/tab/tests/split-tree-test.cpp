@@ -126,6 +126,7 @@ TEST(SplitTreeTest, PaneTreeExportPlacesEachPane) {
 }
 
 TEST(SplitTreeDeathTest, ExportOfANodeWithoutSizesIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   PaneTree tree = PaneTree::node(PaneTree::leaf(fake(1, cells(1, 1))),
                                  PaneTree::leaf(fake(2, cells(1, 1))), std::nullopt);
   EXPECT_DEATH(pane_tree(tree, 0, 0, nullptr, nullptr, "", 0, 0), "has no sizes");
