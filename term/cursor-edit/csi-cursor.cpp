@@ -174,7 +174,7 @@ void TerminalState::perform_csi_cursor(const escape_parser::csi::Cursor& functio
           backward_tabulation(*this, f.value);
         } else if constexpr (std::is_same_v<T, Cursor::CharacterPositionAbsolute>) {
           const std::int64_t left =
-              dec_origin_mode ? static_cast<std::int64_t>(left_and_right_margins.start) : 0;
+              modes.dec_origin_mode ? static_cast<std::int64_t>(left_and_right_margins.start) : 0;
           const std::int64_t col = std::min(zero_based(f.value) + left, motion.cols() - 1);
           cursor.x = static_cast<std::size_t>(std::max<std::int64_t>(col, 0));
           cursor.seqno = seqno;
@@ -202,7 +202,7 @@ void TerminalState::perform_csi_cursor(const escape_parser::csi::Cursor& functio
         } else if constexpr (std::is_same_v<T, Cursor::RequestActivePositionReport>) {
           report_cursor_position();
         } else if constexpr (std::is_same_v<T, Cursor::SaveCursor>) {
-          if (left_and_right_margin_mode) {
+          if (modes.left_and_right_margin_mode) {
             reset_left_and_right_margins(active_screen().physical_cols() + 1);
           } else {
             save_cursor();
@@ -213,7 +213,7 @@ void TerminalState::perform_csi_cursor(const escape_parser::csi::Cursor& functio
           set_top_and_bottom_margins(*this, f.top, f.bottom);
         } else if constexpr (std::is_same_v<T, Cursor::SetLeftAndRightMargins>) {
           // Without DECLRMM, CSI with parameters and final s is the cursor save.
-          if (left_and_right_margin_mode) {
+          if (modes.left_and_right_margin_mode) {
             set_left_and_right_margins(*this, f.left, f.right);
           } else {
             save_cursor();

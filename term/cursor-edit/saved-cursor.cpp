@@ -19,7 +19,7 @@ void TerminalState::save_cursor() {
       .position = cursor,
       .wrap_next = wrap_next,
       .pen = pen,
-      .dec_origin_mode = dec_origin_mode,
+      .dec_origin_mode = modes.dec_origin_mode,
       .g0_charset = g0_charset,
       .g1_charset = g1_charset,
   };
@@ -38,7 +38,7 @@ void TerminalState::restore_cursor() {
                    screen.alt_screen_active());
   }
   const Screen& active = screen.active();
-  dec_origin_mode = false;
+  modes.dec_origin_mode = false;
   const auto last_row = static_cast<VisibleRowIndex>(active.physical_rows()) - 1;
   const VisibleRowIndex row = std::clamp<VisibleRowIndex>(saved.position.y, 0, last_row);
   // Like absolute positioning, the column may be one past the last.
@@ -50,11 +50,11 @@ void TerminalState::restore_cursor() {
   cursor.shape = saved.position.shape;  // the visibility stays as it is
   wrap_next = saved.wrap_next;
   pen = saved.pen;
-  dec_origin_mode = saved.dec_origin_mode;
+  modes.dec_origin_mode = saved.dec_origin_mode;
   g0_charset = saved.g0_charset;
   g1_charset = saved.g1_charset;
   shift_out = false;
-  newline_mode = false;
+  modes.newline_mode = false;
 }
 
 }  // namespace term

@@ -29,10 +29,10 @@ void set_line_size(TerminalState& state, std::uint16_t flags) {
 }
 
 void end_tmux_title(TerminalState& state) {
-  if (!state.tmux_title) return;
-  std::string text = std::move(*state.tmux_title);
-  state.tmux_title.reset();
-  state.tmux_title_truncated = false;
+  if (!state.titles.tmux_title) return;
+  std::string text = std::move(*state.titles.tmux_title);
+  state.titles.tmux_title.reset();
+  state.titles.tmux_title_truncated = false;
   state.perform_osc(escape_parser::osc::OperatingSystemCommand(
       escape_parser::osc::OperatingSystemCommand::SetIconNameAndWindowTitle{std::move(text)}));
 }
@@ -75,11 +75,11 @@ void TerminalState::perform_esc(const escape_parser::Esc& esc) {
       restore_cursor();
       break;
     case EscCode::DecApplicationKeyPad:
-      application_keypad = true;
+      modes.application_keypad = true;
       logging::debug(kTarget, "DECKPAM on");
       break;
     case EscCode::DecNormalKeyPad:
-      application_keypad = false;
+      modes.application_keypad = false;
       logging::debug(kTarget, "DECKPAM off");
       break;
     case EscCode::Index:
@@ -101,8 +101,8 @@ void TerminalState::perform_esc(const escape_parser::Esc& esc) {
       full_reset(*this);
       break;
     case EscCode::TmuxTitle:
-      tmux_title = std::string();
-      tmux_title_truncated = false;
+      titles.tmux_title = std::string();
+      titles.tmux_title_truncated = false;
       break;
     case EscCode::DecDoubleHeightTopHalfLine:
       set_line_size(*this, Bits::DOUBLE_WIDTH | Bits::DOUBLE_HEIGHT_TOP);

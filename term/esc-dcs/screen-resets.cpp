@@ -22,51 +22,32 @@ void full_reset(TerminalState& state) {
 
   state.wrap_next = false;
   state.clear_semantic_attribute_on_newline = false;
-  state.insert = false;
-  state.reverse_wraparound_mode = false;
-  state.reverse_video_mode = false;
-  state.dec_origin_mode = false;
-  state.use_private_color_registers_for_each_graphic = false;
-  state.dec_auto_wrap = true;
+  state.modes = Modes();
   // Registers defined by earlier images must not colour the next program's.
   state.sixel_color_map = default_sixel_color_map();
 
   state.kitty_img_state = KittyImageState();
 
-  state.application_cursor_keys = false;
-  state.sixel_display_mode = false;
-  state.dec_ansi_mode = false;
-  state.application_keypad = false;
-  state.bracketed_paste = false;
-  state.focus_tracking = false;
-  state.mouse_tracking = false;
-  state.button_event_mouse = false;
-  state.any_event_mouse = false;
-  state.sixel_scrolls_right = false;
-  state.mouse_encoding = MouseEncoding::Default;
   state.last_mouse_move.reset();
   state.keyboard_encoding = vantile::KeyEncoding::xterm();
   state.modify_other_keys.reset();
   state.current_mouse_buttons.clear();
-  state.cursor_visible = true;
   state.g0_charset = CharSet::Ascii;
   state.g1_charset = CharSet::Ascii;
   state.shift_out = false;
-  state.newline_mode = false;
 
   state.tabs = TabStop::for_columns(state.active_screen().physical_cols(), 8);
   state.palette_override.reset();
 
   reset_margins(state);
-  state.left_and_right_margin_mode = false;
   state.bidi_enabled.reset();
   state.bidi_hint.reset();
 
   state.unicode_version = state.config->unicode_version();
   state.unicode_version_stack.clear();
 
-  state.tmux_title.reset();
-  state.tmux_title_truncated = false;
+  state.titles.tmux_title.reset();
+  state.titles.tmux_title_truncated = false;
   state.progress = Progress::none();
   state.screen.primary().keyboard_stack().clear();
   state.screen.alternate().keyboard_stack().clear();

@@ -206,7 +206,7 @@ errors::Result<PlacementInfo> TerminalState::assign_image_to_cells(
       // cursor must stay in its column and go to the next physical row.
       std::int64_t col = static_cast<std::int64_t>(cursor.x);
       std::int64_t abs_row = next_row;
-      if (dec_origin_mode) {
+      if (modes.dec_origin_mode) {
         col -= static_cast<std::int64_t>(left_and_right_margins.start);
         abs_row -= top_and_bottom_margins.start;
       }
@@ -216,7 +216,7 @@ errors::Result<PlacementInfo> TerminalState::assign_image_to_cells(
   }
 
   const bool moves_right =
-      params.style != ImageAttachStyle::Sixel || sixel_scrolls_right;
+      params.style != ImageAttachStyle::Sixel || modes.sixel_scrolls_right;
   if (!params.do_not_move_cursor && moves_right) {
     const Wide covered_width = Wide{covered_cols} * Wide{cell_width};
     const Wide covered_height = Wide{covered_rows} * Wide{cell_height};

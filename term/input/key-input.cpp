@@ -34,8 +34,8 @@ errors::Result<void> encode_key(TerminalState& state, vantile::KeyCode key,
       state.config->enable_csi_u_key_encoding()) {
     options.encoding = vantile::KeyEncoding::csi_u();
   }
-  options.application_cursor_keys = state.application_cursor_keys;
-  options.newline_mode = state.newline_mode;
+  options.application_cursor_keys = state.modes.application_cursor_keys;
+  options.newline_mode = state.modes.newline_mode;
   options.modify_other_keys = state.modify_other_keys;
 
   auto encoded = key.encode_input(modifiers, options, is_down);

@@ -39,7 +39,7 @@ std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
 std::pair<std::uint64_t, std::uint64_t> sgr_coordinates(const TerminalState& state,
                                                         const MouseEvent& event) {
   const auto y = static_cast<std::uint64_t>(event.y);
-  if (state.mouse_encoding != MouseEncoding::SgrPixels) return {event.x + 1, y + 1};
+  if (state.modes.mouse.encoding != MouseEncoding::SgrPixels) return {event.x + 1, y + 1};
   const Screen& screen = state.active_screen();
   const std::uint64_t cell_width = state.pixel_width / std::max<std::size_t>(screen.physical_cols(), 1);
   const std::uint64_t cell_height =
@@ -53,9 +53,9 @@ std::pair<std::uint64_t, std::uint64_t> sgr_coordinates(const TerminalState& sta
 // `label` is "press", "release", "move" or "wheel".
 errors::Result<void> write_report(TerminalState& state, const MouseEvent& event,
                                   std::string_view label, bool release, std::uint32_t code) {
-  MouseReport report{.encoding = state.mouse_encoding, .release = release, .code = code};
-  const bool sgr = state.mouse_encoding == MouseEncoding::Sgr ||
-                   state.mouse_encoding == MouseEncoding::SgrPixels;
+  MouseReport report{.encoding = state.modes.mouse.encoding, .release = release, .code = code};
+  const bool sgr = state.modes.mouse.encoding == MouseEncoding::Sgr ||
+                   state.modes.mouse.encoding == MouseEncoding::SgrPixels;
   if (sgr) {
     const auto [x, y] = sgr_coordinates(state, event);
     report.x = x;
@@ -135,10 +135,10 @@ errors::Result<void> TerminalState::mouse_event(MouseEvent event) {
     }
     case MouseEventKind::Move: {
       const bool candidate =
-          any_event_mouse || (button_event_mouse && !current_mouse_buttons.empty());
+          modes.mouse.any_event || (modes.mouse.button_event && !current_mouse_buttons.empty());
       if (!candidate) return {};
       if (last_mouse_move && last_mouse_move->x == event.x && last_mouse_move->y == event.y &&
-          (mouse_encoding != MouseEncoding::SgrPixels ||
+          (modes.mouse.encoding != MouseEncoding::SgrPixels ||
            (last_mouse_move->x_pixel_offset == event.x_pixel_offset &&
             last_mouse_move->y_pixel_offset == event.y_pixel_offset))) {
         return {};

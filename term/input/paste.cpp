@@ -54,16 +54,16 @@ std::string remove_paste_markers(std::string_view text) {
 errors::Result<void> TerminalState::send_paste(std::string_view text) {
   std::string output;
   NewlineCanon canon = NewlineCanon::None;
-  if (bracketed_paste) {
+  if (modes.bracketed_paste) {
     output.append(kPasteStartMarker);
   } else {
     canon = config->canonicalize_pasted_newlines();
   }
   output.append(remove_paste_markers(canonicalize(canon, text)));
-  if (bracketed_paste) output.append(kPasteEndMarker);
+  if (modes.bracketed_paste) output.append(kPasteEndMarker);
 
   logging::trace(kTarget, "send_paste: {} bytes pasted, {} bytes sent, bracketed {}", text.size(),
-                 output.size(), bracketed_paste);
+                 output.size(), modes.bracketed_paste);
   if (!output.empty()) {
     if (auto written = writer->write(output); !written) return written;
   }

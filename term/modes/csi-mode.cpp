@@ -27,16 +27,16 @@ using escape_parser::csi::TerminalModeCode;
 
 void set_mouse_encoding(TerminalState& state, MouseEncoding encoding, bool enable) {
   // Resetting any of the encodings returns to the default, whichever is in force.
-  state.mouse_encoding = enable ? encoding : MouseEncoding::Default;
+  state.modes.mouse.encoding = enable ? encoding : MouseEncoding::Default;
 }
 
 void set_dec_private_mode(TerminalState& state, DecPrivateModeCode code, bool enable) {
   switch (code) {
     case DecPrivateModeCode::ApplicationCursorKeys:
-      state.application_cursor_keys = enable;
+      state.modes.application_cursor_keys = enable;
       return;
     case DecPrivateModeCode::DecAnsiMode:
-      state.dec_ansi_mode = enable;
+      state.modes.dec_ansi_mode = enable;
       return;
     case DecPrivateModeCode::Select132Columns: {
       // The width stays; only the side effects of a column change remain.
@@ -48,45 +48,45 @@ void set_dec_private_mode(TerminalState& state, DecPrivateModeCode code, bool en
       return;
     }
     case DecPrivateModeCode::ReverseVideo:
-      state.reverse_video_mode = enable;
+      state.modes.reverse_video_mode = enable;
       return;
     case DecPrivateModeCode::OriginMode:
-      state.dec_origin_mode = enable;
+      state.modes.dec_origin_mode = enable;
       state.set_cursor_pos(CursorMove::absolute(0), CursorMove::absolute(0));
       return;
     case DecPrivateModeCode::AutoWrap:
-      state.dec_auto_wrap = enable;
+      state.modes.dec_auto_wrap = enable;
       return;
     case DecPrivateModeCode::ShowCursor:
-      state.cursor_visible = enable;
+      state.modes.cursor_visible = enable;
       return;
     case DecPrivateModeCode::ReverseWraparound:
-      state.reverse_wraparound_mode = enable;
+      state.modes.reverse_wraparound_mode = enable;
       return;
     case DecPrivateModeCode::EnableAlternateScreen:
       enable ? enter_alternate_screen(state) : leave_alternate_screen(state);
       return;
     case DecPrivateModeCode::LeftRightMarginMode:
-      state.left_and_right_margin_mode = enable;
+      state.modes.left_and_right_margin_mode = enable;
       if (!enable) state.left_and_right_margins = {0, state.active_screen().physical_cols()};
       return;
     case DecPrivateModeCode::SixelDisplayMode:
-      state.sixel_display_mode = enable;
+      state.modes.sixel_display_mode = enable;
       return;
     case DecPrivateModeCode::MouseTracking:
-      state.mouse_tracking = enable;
+      state.modes.mouse.tracking = enable;
       state.last_mouse_move.reset();
       return;
     case DecPrivateModeCode::ButtonEventMouse:
-      state.button_event_mouse = enable;
+      state.modes.mouse.button_event = enable;
       state.last_mouse_move.reset();
       return;
     case DecPrivateModeCode::AnyEventMouse:
-      state.any_event_mouse = enable;
+      state.modes.mouse.any_event = enable;
       state.last_mouse_move.reset();
       return;
     case DecPrivateModeCode::FocusTracking:
-      state.focus_tracking = enable;
+      state.modes.focus_tracking = enable;
       state.last_mouse_move.reset();
       if (enable) {
         // The program learns the current state at once.
@@ -117,13 +117,13 @@ void set_dec_private_mode(TerminalState& state, DecPrivateModeCode code, bool en
              : leave_alternate_screen_and_restore_cursor(state);
       return;
     case DecPrivateModeCode::UsePrivateColorRegistersForEachGraphic:
-      state.use_private_color_registers_for_each_graphic = enable;
+      state.modes.use_private_color_registers_for_each_graphic = enable;
       return;
     case DecPrivateModeCode::BracketedPaste:
-      state.bracketed_paste = enable;
+      state.modes.bracketed_paste = enable;
       return;
     case DecPrivateModeCode::SixelScrollsRight:
-      state.sixel_scrolls_right = enable;
+      state.modes.sixel_scrolls_right = enable;
       return;
     case DecPrivateModeCode::Win32InputMode:
       state.keyboard_encoding =
@@ -164,16 +164,16 @@ void set_terminal_mode(TerminalState& state, const Mode& whole, const TerminalMo
   if (code) {
     switch (*code) {
       case TerminalModeCode::Insert:
-        state.insert = enable;
+        state.modes.insert = enable;
         return;
       case TerminalModeCode::BiDirectionalSupportMode:
         state.bidi_enabled = enable;
         return;
       case TerminalModeCode::AutomaticNewline:
-        state.newline_mode = enable;
+        state.modes.newline_mode = enable;
         return;
       case TerminalModeCode::ShowCursor:
-        state.cursor_visible = enable;
+        state.modes.cursor_visible = enable;
         return;
       case TerminalModeCode::KeyboardAction:
       case TerminalModeCode::SendReceive:

@@ -21,29 +21,29 @@ using escape_parser::csi::TerminalModeCode;
 // Whether the mode is set, or nothing when the query is not recognized.
 std::optional<bool> dec_private_mode_state(const TerminalState& state, DecPrivateModeCode code) {
   switch (code) {
-    case DecPrivateModeCode::ApplicationCursorKeys: return state.application_cursor_keys;
-    case DecPrivateModeCode::DecAnsiMode: return state.dec_ansi_mode;
+    case DecPrivateModeCode::ApplicationCursorKeys: return state.modes.application_cursor_keys;
+    case DecPrivateModeCode::DecAnsiMode: return state.modes.dec_ansi_mode;
     case DecPrivateModeCode::Select132Columns: return false;
-    case DecPrivateModeCode::OriginMode: return state.dec_origin_mode;
-    case DecPrivateModeCode::AutoWrap: return state.dec_auto_wrap;
+    case DecPrivateModeCode::OriginMode: return state.modes.dec_origin_mode;
+    case DecPrivateModeCode::AutoWrap: return state.modes.dec_auto_wrap;
     case DecPrivateModeCode::StartBlinkingCursor: return false;
-    case DecPrivateModeCode::ShowCursor: return state.cursor_visible;
-    case DecPrivateModeCode::ReverseWraparound: return state.reverse_wraparound_mode;
-    case DecPrivateModeCode::LeftRightMarginMode: return state.left_and_right_margin_mode;
-    case DecPrivateModeCode::SixelDisplayMode: return state.sixel_display_mode;
-    case DecPrivateModeCode::MouseTracking: return state.mouse_tracking;
-    case DecPrivateModeCode::ButtonEventMouse: return state.button_event_mouse;
-    case DecPrivateModeCode::AnyEventMouse: return state.any_event_mouse;
-    case DecPrivateModeCode::FocusTracking: return state.focus_tracking;
-    case DecPrivateModeCode::Utf8Mouse: return state.mouse_encoding == MouseEncoding::Utf8;
-    case DecPrivateModeCode::SGRMouse: return state.mouse_encoding == MouseEncoding::Sgr;
+    case DecPrivateModeCode::ShowCursor: return state.modes.cursor_visible;
+    case DecPrivateModeCode::ReverseWraparound: return state.modes.reverse_wraparound_mode;
+    case DecPrivateModeCode::LeftRightMarginMode: return state.modes.left_and_right_margin_mode;
+    case DecPrivateModeCode::SixelDisplayMode: return state.modes.sixel_display_mode;
+    case DecPrivateModeCode::MouseTracking: return state.modes.mouse.tracking;
+    case DecPrivateModeCode::ButtonEventMouse: return state.modes.mouse.button_event;
+    case DecPrivateModeCode::AnyEventMouse: return state.modes.mouse.any_event;
+    case DecPrivateModeCode::FocusTracking: return state.modes.focus_tracking;
+    case DecPrivateModeCode::Utf8Mouse: return state.modes.mouse.encoding == MouseEncoding::Utf8;
+    case DecPrivateModeCode::SGRMouse: return state.modes.mouse.encoding == MouseEncoding::Sgr;
     case DecPrivateModeCode::SGRPixelsMouse:
-      return state.mouse_encoding == MouseEncoding::SgrPixels;
+      return state.modes.mouse.encoding == MouseEncoding::SgrPixels;
     case DecPrivateModeCode::UsePrivateColorRegistersForEachGraphic:
-      return state.use_private_color_registers_for_each_graphic;
-    case DecPrivateModeCode::BracketedPaste: return state.bracketed_paste;
+      return state.modes.use_private_color_registers_for_each_graphic;
+    case DecPrivateModeCode::BracketedPaste: return state.modes.bracketed_paste;
     case DecPrivateModeCode::SynchronizedOutput: return false;
-    case DecPrivateModeCode::SixelScrollsRight: return state.sixel_scrolls_right;
+    case DecPrivateModeCode::SixelScrollsRight: return state.modes.sixel_scrolls_right;
     case DecPrivateModeCode::Win32InputMode:
       return state.keyboard_encoding == vantile::KeyEncoding::win32();
     case DecPrivateModeCode::SmoothScroll:
@@ -65,10 +65,10 @@ std::optional<bool> dec_private_mode_state(const TerminalState& state, DecPrivat
 
 std::optional<bool> terminal_mode_state(const TerminalState& state, TerminalModeCode code) {
   switch (code) {
-    case TerminalModeCode::Insert: return state.insert;
+    case TerminalModeCode::Insert: return state.modes.insert;
     case TerminalModeCode::BiDirectionalSupportMode:
       return state.bidi_enabled.value_or(state.config->bidi_mode().first);
-    case TerminalModeCode::AutomaticNewline: return state.newline_mode;
+    case TerminalModeCode::AutomaticNewline: return state.modes.newline_mode;
     case TerminalModeCode::KeyboardAction:
     case TerminalModeCode::SendReceive:
     case TerminalModeCode::ShowCursor:

@@ -25,13 +25,13 @@ void set_user_var(TerminalState& state, const ITermProprietary::SetUserVar& var)
                   var.name.size(), var.value.size(), kMaxUserVarValueBytes);
     return;
   }
-  auto existing = state.user_vars.find(var.name);
-  if (existing == state.user_vars.end()) {
-    if (state.user_vars.size() >= kMaxUserVars) {
+  auto existing = state.titles.user_vars.find(var.name);
+  if (existing == state.titles.user_vars.end()) {
+    if (state.titles.user_vars.size() >= kMaxUserVars) {
       logging::warn(kTarget, "SetUserVar ignored: already {} user variables", kMaxUserVars);
       return;
     }
-    state.user_vars.emplace(var.name, var.value);
+    state.titles.user_vars.emplace(var.name, var.value);
   } else {
     existing->second = var.value;
   }

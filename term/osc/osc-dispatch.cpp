@@ -31,17 +31,17 @@ ClipboardSelection selection_of(osc::Selection selection) {
 }
 
 void set_window_title(TerminalState& state, const std::string& text) {
-  state.title = text;
+  state.titles.title = text;
   state.raise_alert(Alert::WindowTitleChanged{text});
 }
 
 void set_icon_name(TerminalState& state, const std::string& text) {
   if (text.empty()) {
-    state.icon_title.reset();
+    state.titles.icon_title.reset();
   } else {
-    state.icon_title = text;
+    state.titles.icon_title = text;
   }
-  state.raise_alert(Alert::IconTitleChanged{state.icon_title});
+  state.raise_alert(Alert::IconTitleChanged{state.titles.icon_title});
 }
 
 void notify_rxvt(TerminalState& state, const std::vector<std::string>& params) {
@@ -131,18 +131,18 @@ void log_unspecified(const TerminalState& state, const std::vector<std::string>&
 void TerminalState::perform_osc(const Osc& command) {
   // The performer has printed pending text already; a tmux title still being
   // collected here never got its terminator.
-  if (tmux_title) {
+  if (titles.tmux_title) {
     logging::debug(kTarget, "ST never received for pending tmux title escape sequence: <{} bytes>",
-                   tmux_title->size());
-    tmux_title.reset();
-    tmux_title_truncated = false;
+                   titles.tmux_title->size());
+    titles.tmux_title.reset();
+    titles.tmux_title_truncated = false;
   }
   std::visit(
       [this](const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, Osc::SetIconNameAndWindowTitle>) {
-          icon_title.reset();
-          title = v.value;
+          titles.icon_title.reset();
+          titles.title = v.value;
           raise_alert(Alert::WindowTitleChanged{v.value});
           raise_alert(Alert::IconTitleChanged{v.value});
         } else if constexpr (std::is_same_v<T, Osc::SetWindowTitle> ||

@@ -1,4 +1,4 @@
-# OSC handling: titles, hyperlinks, clipboard, notifications, progress, the
+# OSC handling: titles (the Titles value), hyperlinks, clipboard, notifications, progress, the
 # working directory, prompt marks, colours and the iTerm2 commands.
 list(APPEND TERM_SOURCES
   osc/absolute-url.cpp

@@ -94,7 +94,7 @@ void Performer::backspace() {
   TerminalState& s = state_;
   const std::size_t left = s.left_and_right_margins.start;
   const auto right = static_cast<std::int64_t>(s.left_and_right_margins.end);
-  if (s.reverse_wraparound_mode && s.dec_auto_wrap) {
+  if (s.modes.reverse_wraparound_mode && s.modes.dec_auto_wrap) {
     if (s.cursor.x == left && s.cursor.y == s.top_and_bottom_margins.start) {
       s.set_cursor_pos(CursorMove::absolute(right - 1),
                        CursorMove::absolute(s.top_and_bottom_margins.end - 1));
@@ -168,7 +168,7 @@ void Performer::line_feed() {
     s.cursor.seqno = s.seqno;
   }
   s.wrap_next = false;
-  if (s.newline_mode) {
+  if (s.modes.newline_mode) {
     s.cursor.x = 0;
     s.clear_semantic_attribute_if_requested();
   }

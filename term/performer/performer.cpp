@@ -61,7 +61,7 @@ void TerminalState::alert_if_output_since_focus_lost() {
 }
 
 void Performer::print(char32_t c) {
-  if (state_.tmux_title) {
+  if (state_.titles.tmux_title) {
     std::string encoded;
     utf8::append(encoded, c);
     append_to_tmux_title(encoded);
@@ -71,7 +71,7 @@ void Performer::print(char32_t c) {
 }
 
 void Performer::print_text(std::string_view utf8) {
-  if (state_.tmux_title) {
+  if (state_.titles.tmux_title) {
     append_to_tmux_title(utf8);
   } else {
     state_.pending_print.append(utf8);
@@ -79,29 +79,29 @@ void Performer::print_text(std::string_view utf8) {
 }
 
 void Performer::append_to_tmux_title(std::string_view utf8) {
-  std::string& title = *state_.tmux_title;
-  if (title.size() + utf8.size() <= TerminalState::kMaxTmuxTitleBytes) {
+  std::string& title = *state_.titles.tmux_title;
+  if (title.size() + utf8.size() <= Titles::kMaxTmuxTitleBytes) {
     title.append(utf8);
     return;
   }
   // Cut at a character boundary.
-  std::size_t room = TerminalState::kMaxTmuxTitleBytes - title.size();
+  std::size_t room = Titles::kMaxTmuxTitleBytes - title.size();
   while (room > 0 && (static_cast<unsigned char>(utf8[room]) & 0xc0) == 0x80) --room;
   title.append(utf8.substr(0, room));
-  if (!state_.tmux_title_truncated) {
-    state_.tmux_title_truncated = true;
+  if (!state_.titles.tmux_title_truncated) {
+    state_.titles.tmux_title_truncated = true;
     logging::warn(kTarget, "tmux title longer than {} bytes; the rest is dropped",
-                  TerminalState::kMaxTmuxTitleBytes);
+                  Titles::kMaxTmuxTitleBytes);
   }
 }
 
 void Performer::end_pending_tmux_title() {
-  if (!state_.tmux_title) return;
+  if (!state_.titles.tmux_title) return;
   logging::debug(kTarget,
                  "ST never received for pending tmux title escape sequence: <{} bytes>",
-                 state_.tmux_title->size());
-  state_.tmux_title.reset();
-  state_.tmux_title_truncated = false;
+                 state_.titles.tmux_title->size());
+  state_.titles.tmux_title.reset();
+  state_.titles.tmux_title_truncated = false;
 }
 
 bool Performer::logging_actions() { return logging::enabled(logging::Level::Debug, kTarget); }
@@ -121,7 +121,7 @@ void Performer::apply_csi(const escape_parser::csi::CSI& csi) {
 
 void Performer::end_text_before_sequence() {
   // Checked here so that the common case, no title, costs no call.
-  if (state_.tmux_title) end_pending_tmux_title();
+  if (state_.titles.tmux_title) end_pending_tmux_title();
   if (!state_.pending_print.empty()) flush_print();
 }
 

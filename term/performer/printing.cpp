@@ -342,7 +342,7 @@ std::size_t Performer::print_simple_runs(std::string_view text, std::size_t pos,
     // Each character that ends before the margin just moves the cursor on,
     // so these are written in one step; the one that reaches the margin,
     // and each one in insert mode, takes the general placement.
-    const std::size_t room = s.insert || x + 1 >= right_margin ? 0 : right_margin - 1 - x;
+    const std::size_t room = s.modes.insert || x + 1 >= right_margin ? 0 : right_margin - 1 - x;
     const std::size_t limit = std::min(room, surface::WideMarks::kColumns);
     const SimpleRunScan scan = scan_simple_run(text, pos, limit, emoji_faces);
     if (scan.columns > 0) {
@@ -370,7 +370,7 @@ std::size_t Performer::print_simple_runs(std::string_view text, std::size_t pos,
 void Performer::print_ascii_run(std::string_view run, bool trace) {
   TerminalState& s = state_;
   const CharSet charset = s.shift_out ? s.g1_charset : s.g0_charset;
-  if (charset != CharSet::Ascii || s.insert || trace) {
+  if (charset != CharSet::Ascii || s.modes.insert || trace) {
     for (std::size_t i = 0; i < run.size(); ++i) print_cluster(run.substr(i, 1), 1, trace);
     return;
   }
@@ -398,7 +398,7 @@ void Performer::print_ascii_run(std::string_view run, bool trace) {
     line.write_ascii_run(x, run.substr(i, moving + 1), s.pen, s.seqno);
     i += moving + 1;
     s.cursor.x = x + moving;
-    if (s.dec_auto_wrap) {
+    if (s.modes.dec_auto_wrap) {
       s.wrap_next = true;
       continue;
     }
@@ -411,7 +411,7 @@ void Performer::print_ascii_run(std::string_view run, bool trace) {
 void Performer::print_ascii_byte(char byte, bool trace) {
   TerminalState& s = state_;
   const CharSet charset = s.shift_out ? s.g1_charset : s.g0_charset;
-  if (charset == CharSet::Ascii && !s.insert && !trace) {
+  if (charset == CharSet::Ascii && !s.modes.insert && !trace) {
     if (s.wrap_next) wrap_to_next_line();
     Screen& screen = s.active_screen();
     const std::size_t x = std::min(s.cursor.x, screen.physical_cols() - 1);
@@ -475,7 +475,7 @@ void Performer::place_cluster(std::string_view cluster, std::size_t width, bool 
   surface::Line& line = screen.visible_line_mut(s.cursor.y);
   const std::size_t right_margin = s.left_and_right_margins.end;
 
-  if (s.insert) {
+  if (s.modes.insert) {
     for (std::size_t i = 0; i < width; ++i) {
       line.insert_cell(x, cell::Cell(U' ', cell::CellAttributes()), right_margin, s.seqno);
       line.update_seqno(s.seqno);
@@ -495,7 +495,7 @@ void Performer::place_cluster(std::string_view cluster, std::size_t width, bool 
     s.wrap_next = false;
   } else {
     s.cursor.x = x;
-    s.wrap_next = s.dec_auto_wrap;
+    s.wrap_next = s.modes.dec_auto_wrap;
   }
 }
 

@@ -96,10 +96,10 @@ void TerminalState::perform_csi_device(const escape_parser::csi::Device& device)
 void TerminalState::report_cursor_position() {
   const auto& rows = top_and_bottom_margins;
   const std::size_t cols = active_screen().physical_cols();
-  std::int64_t line = cursor.y - (dec_origin_mode ? rows.start : 0);
+  std::int64_t line = cursor.y - (modes.dec_origin_mode ? rows.start : 0);
   line = std::max<std::int64_t>(line, 0) + 1;
   std::size_t column = std::min(cursor.x, cols > 0 ? cols - 1 : 0);
-  const std::size_t left = dec_origin_mode ? left_and_right_margins.start : 0;
+  const std::size_t left = modes.dec_origin_mode ? left_and_right_margins.start : 0;
   column = (column > left ? column - left : 0) + 1;
 
   constexpr auto kMax = std::numeric_limits<std::uint32_t>::max();

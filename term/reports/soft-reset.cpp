@@ -5,17 +5,17 @@ namespace term {
 void soft_reset(TerminalState& state) {
   state.pen = cell::CellAttributes();
 
-  state.insert = false;
-  state.dec_auto_wrap = true;
-  state.dec_origin_mode = false;
-  state.application_cursor_keys = false;
-  state.application_keypad = false;
+  state.modes.insert = false;
+  state.modes.dec_auto_wrap = true;
+  state.modes.dec_origin_mode = false;
+  state.modes.application_cursor_keys = false;
+  state.modes.application_keypad = false;
   state.modify_other_keys.reset();
 
   const Screen& active = state.active_screen();
   state.top_and_bottom_margins = {0, static_cast<VisibleRowIndex>(active.physical_rows())};
   state.left_and_right_margins = {0, active.physical_cols()};
-  state.left_and_right_margin_mode = false;
+  state.modes.left_and_right_margin_mode = false;
 
   // Whichever screen was active, the primary one is afterwards.
   state.screen.activate_alt_screen(state.seqno);
@@ -25,8 +25,8 @@ void soft_reset(TerminalState& state) {
 
   state.kitty_remove_all_placements(/*delete_data=*/true);
 
-  state.reverse_wraparound_mode = false;
-  state.reverse_video_mode = false;
+  state.modes.reverse_wraparound_mode = false;
+  state.modes.reverse_video_mode = false;
   state.bidi_enabled.reset();
   state.bidi_hint.reset();
   state.g0_charset = CharSet::Ascii;

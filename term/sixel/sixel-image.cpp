@@ -17,7 +17,7 @@ void show_sixel(TerminalState& state, const escape_parser::Sixel& sixel) {
   // definitions are forgotten afterwards.
   SixelColorMap private_colors;
   SixelColorMap* colors = &state.sixel_color_map;
-  if (state.use_private_color_registers_for_each_graphic) {
+  if (state.modes.use_private_color_registers_for_each_graphic) {
     private_colors = default_sixel_color_map();
     colors = &private_colors;
   }
@@ -36,7 +36,7 @@ void show_sixel(TerminalState& state, const escape_parser::Sixel& sixel) {
   }
 
   // Display mode draws from the top-left corner and leaves the cursor alone.
-  const bool display_mode = state.sixel_display_mode;
+  const bool display_mode = state.modes.sixel_display_mode;
   const CursorPosition saved = state.cursor;
   if (display_mode) {
     state.cursor.x = 0;

@@ -17,7 +17,7 @@ namespace {
   const auto rows = static_cast<std::int64_t>(active.physical_rows());
   const auto left = static_cast<std::int64_t>(t.left_and_right_margins.start);
   const auto right = static_cast<std::int64_t>(t.left_and_right_margins.end);
-  const bool origin = t.dec_origin_mode;
+  const bool origin = t.modes.dec_origin_mode;
 
   std::int64_t col = 0;
   if (x.kind == CursorMove::Kind::Relative) {
@@ -129,7 +129,7 @@ void TerminalState::reverse_index() {
 void TerminalState::set_tab_stop_at_cursor() { tabs.set(cursor.x, true); }
 
 void TerminalState::reset_left_and_right_margins(std::size_t n) {
-  if (!left_and_right_margin_mode) return;
+  if (!modes.left_and_right_margin_mode) return;
   const std::size_t cols = screen.active().physical_cols();
   const std::size_t r = std::min(n > 0 ? n - 1 : 0, cols - 1);
   if (r == 0) return;

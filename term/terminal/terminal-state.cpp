@@ -83,7 +83,7 @@ void TerminalState::report_mode_permanently_set(std::uint32_t mode, bool dec_pri
 void TerminalState::focus_changed(bool now_focused) {
   if (now_focused == focused) return;
   if (now_focused) {
-    if (focus_tracking) {
+    if (modes.focus_tracking) {
       (void)write_answer("\x1b[I");
       (void)flush_answers();
     }
@@ -97,7 +97,7 @@ void TerminalState::focus_changed(bool now_focused) {
     release.button = button;
     (void)mouse_event(release);
   }
-  if (focus_tracking) {
+  if (modes.focus_tracking) {
     (void)write_answer("\x1b[O");
     (void)flush_answers();
   }

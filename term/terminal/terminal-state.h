@@ -33,6 +33,8 @@
 #include "term/images/image-attach.h"
 #include "term/images/image-cache.h"
 #include "term/kitty/kitty-image-state.h"
+#include "term/modes/modes.h"
+#include "term/osc/titles.h"
 #include "term/sixel/sixel-color-map.h"
 #include "term/terminal/alerts.h"
 #include "term/terminal/answer-writer.h"
@@ -94,7 +96,7 @@ class TerminalState {
 
   std::uint64_t current_seqno() const { return seqno; }
   bool is_focused() const { return focused; }
-  const std::string& get_title() const { return title; }
+  const std::string& get_title() const { return titles.title; }
   const CursorPosition& cursor_pos() const { return cursor; }
   Screen& active_screen() { return screen.active(); }
   const Screen& active_screen() const { return screen.active(); }
@@ -256,9 +258,7 @@ class TerminalState {
   errors::Result<void> key_down(vantile::KeyCode key, input_types::Modifiers modifiers);
   errors::Result<void> key_up(vantile::KeyCode key, input_types::Modifiers modifiers);
   // Whether any of the mouse tracking modes 1000, 1002, 1003 is on.
-  bool mouse_reporting_active() const {
-    return mouse_tracking || button_event_mouse || any_event_mouse;
-  }
+  bool mouse_reporting_active() const { return modes.mouse.reporting_active(); }
   // Writes pasted text for the program, bracketed when it asked for that.
   errors::Result<void> send_paste(std::string_view text);
 
@@ -275,26 +275,7 @@ class TerminalState {
   ColumnRange left_and_right_margins;
   TabStop tabs;
 
-  bool insert = false;
-  bool dec_auto_wrap = true;
-  bool reverse_wraparound_mode = false;
-  bool reverse_video_mode = false;
-  bool dec_origin_mode = false;
-  bool left_and_right_margin_mode = false;
-  bool application_cursor_keys = false;
-  bool dec_ansi_mode = false;
-  bool sixel_display_mode = false;
-  bool use_private_color_registers_for_each_graphic = false;
-  bool application_keypad = false;
-  bool bracketed_paste = false;
-  bool focus_tracking = false;
-  bool mouse_tracking = false;
-  bool button_event_mouse = false;
-  bool any_event_mouse = false;
-  MouseEncoding mouse_encoding = MouseEncoding::Default;
-  bool cursor_visible = true;
-  bool newline_mode = false;
-  bool sixel_scrolls_right = false;
+  Modes modes;
   vantile::KeyEncoding keyboard_encoding = vantile::KeyEncoding::xterm();
   std::optional<std::int64_t> modify_other_keys;
 
@@ -308,11 +289,9 @@ class TerminalState {
   std::vector<MouseButton> current_mouse_buttons;
   std::optional<MouseEvent> last_mouse_move;
 
-  std::string title = "corvane";
-  std::optional<std::string> icon_title;
+  Titles titles;
   // The URL text reported by OSC 7.
   std::optional<std::string> current_dir;
-  std::map<std::string, std::string> user_vars;
   std::optional<ColorPalette> palette_override;
 
   std::size_t pixel_width = 0;
@@ -322,12 +301,6 @@ class TerminalState {
   cell::UnicodeVersion unicode_version;
   std::vector<std::pair<std::optional<std::string>, cell::UnicodeVersion>> unicode_version_stack;
 
-  // Text printed after ESC k, until the string terminator; at most
-  // kMaxTmuxTitleBytes, the rest is dropped and `tmux_title_truncated` set
-  // (starting or ending a title clears it).
-  static constexpr std::size_t kMaxTmuxTitleBytes = 64 * 1024;
-  std::optional<std::string> tmux_title;
-  bool tmux_title_truncated = false;
   Progress progress;
 
   // Images: the cache of shared image data and the shared sixel colour

@@ -45,7 +45,7 @@ std::uint16_t rectangle_checksum(const TerminalState& state,
   std::int64_t bottom = zero_based(area.bottom);
   std::int64_t left = zero_based(area.left);
   std::int64_t right = zero_based(area.right);
-  if (state.dec_origin_mode) {
+  if (state.modes.dec_origin_mode) {
     top += state.top_and_bottom_margins.start;
     bottom += state.top_and_bottom_margins.start;
     left += static_cast<std::int64_t>(state.left_and_right_margins.start);

@@ -59,7 +59,8 @@ void TerminalState::perform_csi_window(const Window& window) {
           if (config->enable_title_reporting()) {
             send_answer(*this,
                         escape_parser::osc::OperatingSystemCommand(
-                            escape_parser::osc::OperatingSystemCommand::SetWindowTitleSun{title})
+                            escape_parser::osc::OperatingSystemCommand::SetWindowTitleSun{
+                                titles.title})
                             .to_string());
           }
         } else if constexpr (std::is_same_v<T, Window::ChecksumRectangularArea>) {

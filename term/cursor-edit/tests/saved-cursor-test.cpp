@@ -33,20 +33,20 @@ TEST(SavedCursor, RestoresShapeButNotVisibility) {
   auto t = testing::make_terminal(80, 24);
   t.feed("\x1b[2 q\x1b" "7" "\x1b[0 q\x1b[?25l\x1b" "8");
   EXPECT_EQ(t->cursor_pos().shape, surface::CursorShape::SteadyBlock);
-  EXPECT_FALSE(t->cursor_visible);
+  EXPECT_FALSE(t->modes.cursor_visible);
 }
 
 TEST(SavedCursor, RestoresOriginModeAndClearsItFirst) {
   auto t = testing::make_terminal(80, 24);
   t.feed("\x1b[5;10r\x1b[?6h\x1b" "7" "\x1b[?6l\x1b" "8");
-  EXPECT_TRUE(t->dec_origin_mode);
+  EXPECT_TRUE(t->modes.dec_origin_mode);
   EXPECT_EQ(t->cursor_pos().y, 4);
 }
 
 TEST(SavedCursor, RestoreClearsNewlineModeAndShiftOut) {
   auto t = testing::make_terminal(80, 24);
   t.feed("\x1b" "7" "\x1b[20h\x0e\x1b" "8");
-  EXPECT_FALSE(t->newline_mode);
+  EXPECT_FALSE(t->modes.newline_mode);
   EXPECT_FALSE(t->shift_out);
 }
 

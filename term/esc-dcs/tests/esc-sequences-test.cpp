@@ -35,9 +35,9 @@ TEST(EscSequences, SaveAndRestoreCursor) {
 TEST(EscSequences, KeypadModes) {
   auto t = make_terminal();
   t.feed("\x1b=");
-  EXPECT_TRUE(t->application_keypad);
+  EXPECT_TRUE(t->modes.application_keypad);
   t.feed("\x1b>");
-  EXPECT_FALSE(t->application_keypad);
+  EXPECT_FALSE(t->modes.application_keypad);
 }
 
 TEST(EscSequences, IndexAndReverseIndexScrollAtTheMargins) {
@@ -105,23 +105,23 @@ TEST(EscSequences, TmuxTitleIsCollectedAcrossBatches) {
   auto t = make_terminal();
   t.feed("\x1bkbu");
   t.feed("ild");
-  ASSERT_TRUE(t->tmux_title.has_value());
-  EXPECT_EQ(*t->tmux_title, "build");
+  ASSERT_TRUE(t->titles.tmux_title.has_value());
+  EXPECT_EQ(*t->titles.tmux_title, "build");
   t.feed("\x1b\\");
-  EXPECT_FALSE(t->tmux_title.has_value());
+  EXPECT_FALSE(t->titles.tmux_title.has_value());
   EXPECT_EQ(t.row(0), "");
 }
 
 TEST(EscSequences, TmuxTitleEndedByAnythingElseIsDiscarded) {
   auto t = make_terminal();
   t.feed("\x1bkx\ny");
-  EXPECT_FALSE(t->tmux_title.has_value());
+  EXPECT_FALSE(t->titles.tmux_title.has_value());
   EXPECT_EQ(t->get_title(), "corvane");
   EXPECT_EQ(t.row(0), "");
   EXPECT_EQ(t.row(1), "y");
   // A second ESC k drops the title being collected.
   t.feed("\x1bkfirst\x1bksecond");
-  EXPECT_EQ(t->tmux_title, std::optional<std::string>("second"));
+  EXPECT_EQ(t->titles.tmux_title, std::optional<std::string>("second"));
 }
 
 TEST(EscSequences, LineSizes) {

@@ -28,30 +28,30 @@ TEST(FullReset, ClearsModesPenCharsetsAndMargins) {
   EXPECT_EQ(s.pen, cell::CellAttributes());
   EXPECT_EQ(s.cursor_pos(), CursorPosition());
   EXPECT_FALSE(s.wrap_next);
-  EXPECT_FALSE(s.insert);
-  EXPECT_TRUE(s.dec_auto_wrap);
-  EXPECT_FALSE(s.reverse_wraparound_mode);
-  EXPECT_FALSE(s.reverse_video_mode);
-  EXPECT_FALSE(s.dec_origin_mode);
-  EXPECT_FALSE(s.application_cursor_keys);
-  EXPECT_FALSE(s.application_keypad);
-  EXPECT_FALSE(s.bracketed_paste);
-  EXPECT_FALSE(s.focus_tracking);
-  EXPECT_FALSE(s.mouse_tracking);
-  EXPECT_FALSE(s.button_event_mouse);
-  EXPECT_FALSE(s.any_event_mouse);
-  EXPECT_EQ(s.mouse_encoding, MouseEncoding::Default);
+  EXPECT_FALSE(s.modes.insert);
+  EXPECT_TRUE(s.modes.dec_auto_wrap);
+  EXPECT_FALSE(s.modes.reverse_wraparound_mode);
+  EXPECT_FALSE(s.modes.reverse_video_mode);
+  EXPECT_FALSE(s.modes.dec_origin_mode);
+  EXPECT_FALSE(s.modes.application_cursor_keys);
+  EXPECT_FALSE(s.modes.application_keypad);
+  EXPECT_FALSE(s.modes.bracketed_paste);
+  EXPECT_FALSE(s.modes.focus_tracking);
+  EXPECT_FALSE(s.modes.mouse.tracking);
+  EXPECT_FALSE(s.modes.mouse.button_event);
+  EXPECT_FALSE(s.modes.mouse.any_event);
+  EXPECT_EQ(s.modes.mouse.encoding, MouseEncoding::Default);
   EXPECT_EQ(s.keyboard_encoding, vantile::KeyEncoding::xterm());
   EXPECT_FALSE(s.modify_other_keys.has_value());
-  EXPECT_TRUE(s.cursor_visible);
-  EXPECT_FALSE(s.newline_mode);
+  EXPECT_TRUE(s.modes.cursor_visible);
+  EXPECT_FALSE(s.modes.newline_mode);
   EXPECT_EQ(s.g0_charset, CharSet::Ascii);
   EXPECT_EQ(s.g1_charset, CharSet::Ascii);
   EXPECT_FALSE(s.shift_out);
   EXPECT_EQ(s.tabs, TabStop::for_columns(20, 8));
   EXPECT_EQ(s.top_and_bottom_margins, (VisibleRowRange{0, 6}));
   EXPECT_EQ(s.left_and_right_margins, (ColumnRange{0, 20}));
-  EXPECT_FALSE(s.left_and_right_margin_mode);
+  EXPECT_FALSE(s.modes.left_and_right_margin_mode);
   EXPECT_FALSE(s.bidi_enabled.has_value());
   EXPECT_FALSE(s.bidi_hint.has_value());
 }
@@ -75,9 +75,9 @@ TEST(FullReset, ErasesBothScreensAndTheScrollbackAndEndsOnThePrimary) {
 
 TEST(FullReset, KeepsTitlesUserVariablesAndSavedCursorsAndRaisesPaletteChanged) {
   auto t = testing::make_terminal(10, 3);
-  t->title = "kept title";
-  t->icon_title = "kept icon";
-  t->user_vars["name"] = "value";
+  t->titles.title = "kept title";
+  t->titles.icon_title = "kept icon";
+  t->titles.user_vars["name"] = "value";
   t.feed(
       "\x1b[2;2H\x1b"
       "7");
@@ -89,8 +89,8 @@ TEST(FullReset, KeepsTitlesUserVariablesAndSavedCursorsAndRaisesPaletteChanged) 
       "\x1b"
       "c");
   EXPECT_EQ(t->get_title(), "kept title");
-  EXPECT_EQ(t->icon_title, std::optional<std::string>("kept icon"));
-  EXPECT_EQ(t->user_vars.at("name"), "value");
+  EXPECT_EQ(t->titles.icon_title, std::optional<std::string>("kept icon"));
+  EXPECT_EQ(t->titles.user_vars.at("name"), "value");
   EXPECT_TRUE(t->screen.primary().saved_cursor().has_value());
   EXPECT_FALSE(t->palette_override.has_value());
   EXPECT_TRUE(has_palette_alert(*t.alerts));
@@ -114,7 +114,7 @@ TEST(FullReset, EmptiesKeyboardStacksTitleCollectionAndUnicodeStack) {
       "c");
   EXPECT_TRUE(r.t->screen.primary().keyboard_stack().empty());
   EXPECT_TRUE(r.t->screen.alternate().keyboard_stack().empty());
-  EXPECT_FALSE(r.t->tmux_title.has_value());
+  EXPECT_FALSE(r.t->titles.tmux_title.has_value());
   EXPECT_TRUE(r.t->unicode_version_stack.empty());
   EXPECT_EQ(r.t->unicode_version.version, r.config->version.version);
   EXPECT_EQ(r.t->progress, Progress::none());
@@ -128,12 +128,12 @@ TEST(FullReset, RestoresTheDefaultSixelRegisters) {
   t.feed("\x1bPq#1;2;100;0;0#300;2;0;100;0#1~\x1b\\\x1b[?1070h");
   ASSERT_EQ(t->sixel_color_map.at(1), escape_parser::RgbColor{0xFF0000});
   ASSERT_TRUE(t->sixel_color_map.count(300));
-  ASSERT_TRUE(t->use_private_color_registers_for_each_graphic);
+  ASSERT_TRUE(t->modes.use_private_color_registers_for_each_graphic);
   t.feed(
       "\x1b"
       "c");
   EXPECT_EQ(t->sixel_color_map, default_sixel_color_map());
-  EXPECT_FALSE(t->use_private_color_registers_for_each_graphic);
+  EXPECT_FALSE(t->modes.use_private_color_registers_for_each_graphic);
 
   // The next image paints register 1 in its default colour.
   t.feed("\x1bPq#1~\x1b\\");

@@ -46,7 +46,7 @@ TEST_P(CursorRules, CoverageAndCursor) {
   auto t = cell_20x40_terminal();
   t->cursor.x = c.start_x;
   t->cursor.y = c.start_y;
-  t->sixel_scrolls_right = c.scrolls_right;
+  t->modes.sixel_scrolls_right = c.scrolls_right;
   ImageAttachParams params = params_for(c.width, c.height, c.style);
   params.cell_padding_left = c.pad_left;
   params.columns = c.columns;
@@ -259,7 +259,7 @@ TEST(ImageAttachTest, BottomRowPlacementScrollsTheImageUp) {
 TEST(ImageAttachTest, OriginModeMovesOneRowAtATime) {
   auto t = cell_20x40_terminal();
   t->top_and_bottom_margins = VisibleRowRange{5, 20};
-  t->dec_origin_mode = true;
+  t->modes.dec_origin_mode = true;
   t->cursor.x = 2;
   t->cursor.y = 5;
   ASSERT_TRUE(t->assign_image_to_cells(params_for(20, 120, ImageAttachStyle::Sixel)));

@@ -59,7 +59,7 @@ TEST(BracketedPastePty, MultiLinePasteWaitsForEnter) {
   const auto made = [&](const char* name) { return fs::exists(dir.path() / name); };
 
   // The shell asks for bracketed paste itself when it reads a line.
-  ASSERT_TRUE(shell.pump_until([&] { return terminal.bracketed_paste; }, seconds(10)))
+  ASSERT_TRUE(shell.pump_until([&] { return terminal.modes.bracketed_paste; }, seconds(10)))
       << "the shell never enabled bracketed paste";
 
   // A marker split around an end marker rebuilds the end marker once the

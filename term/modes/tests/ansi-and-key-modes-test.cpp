@@ -11,15 +11,15 @@ namespace {
 TEST(AnsiModes, InsertNewlineBidiAndShowCursor) {
   auto t = testing::make_terminal();
   t.feed("\x1b[4h\x1b[20h\x1b[8h\x1b[25l");
-  EXPECT_TRUE(t->insert);
-  EXPECT_TRUE(t->newline_mode);
+  EXPECT_TRUE(t->modes.insert);
+  EXPECT_TRUE(t->modes.newline_mode);
   EXPECT_EQ(t->bidi_enabled, std::optional<bool>(true));
-  EXPECT_FALSE(t->cursor_visible);
+  EXPECT_FALSE(t->modes.cursor_visible);
   t.feed("\x1b[4l\x1b[20l\x1b[8l\x1b[25h");
-  EXPECT_FALSE(t->insert);
-  EXPECT_FALSE(t->newline_mode);
+  EXPECT_FALSE(t->modes.insert);
+  EXPECT_FALSE(t->modes.newline_mode);
   EXPECT_EQ(t->bidi_enabled, std::optional<bool>(false));
-  EXPECT_TRUE(t->cursor_visible);
+  EXPECT_TRUE(t->modes.cursor_visible);
 }
 
 struct KeyModeCase {

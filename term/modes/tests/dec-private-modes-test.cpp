@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(SetAndReset, Select132, ::testing::Values("\x1b[?3h", "
 TEST(DecPrivateModes, ResetLeftRightMarginModeRestoresFullWidth) {
   auto t = testing::make_terminal(80, 24);
   t.feed("\x1b[?69h\x1b[3;20s\x1b[?69l");
-  EXPECT_FALSE(t->left_and_right_margin_mode);
+  EXPECT_FALSE(t->modes.left_and_right_margin_mode);
   EXPECT_EQ(t->left_and_right_margins, (ColumnRange{0, 80}));
 }
 
@@ -43,14 +43,14 @@ TEST(DecPrivateModes, FocusTrackingReportsAtOnce) {
   t->focus_changed(false);
   t.feed("\x1b[?1004h");
   EXPECT_EQ(t.answers->wait_for(3), "\x1b[O");
-  EXPECT_TRUE(t->focus_tracking);
+  EXPECT_TRUE(t->modes.focus_tracking);
 }
 
 struct FlagCase {
   const char* name;
   std::string set;
   std::string reset;
-  bool TerminalState::*flag;
+  bool (*flag)(const Modes&);
 };
 
 class DecFlags : public ::testing::TestWithParam<FlagCase> {};
@@ -59,29 +59,38 @@ TEST_P(DecFlags, SetAndResetTheFlag) {
   const FlagCase& c = GetParam();
   auto t = testing::make_terminal();
   t.feed(c.set);
-  EXPECT_TRUE((*t).*c.flag) << c.name;
+  EXPECT_TRUE(c.flag(t->modes)) << c.name;
   t.feed(c.reset);
-  EXPECT_FALSE((*t).*c.flag) << c.name;
+  EXPECT_FALSE(c.flag(t->modes)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecFlags,
     ::testing::Values(
-        FlagCase{"application_cursor_keys", "\x1b[?1h", "\x1b[?1l", &TerminalState::application_cursor_keys},
-        FlagCase{"reverse_video", "\x1b[?5h", "\x1b[?5l", &TerminalState::reverse_video_mode},
-        FlagCase{"auto_wrap", "\x1b[?7h", "\x1b[?7l", &TerminalState::dec_auto_wrap},
-        FlagCase{"show_cursor", "\x1b[?25h", "\x1b[?25l", &TerminalState::cursor_visible},
-        FlagCase{"reverse_wraparound", "\x1b[?45h", "\x1b[?45l", &TerminalState::reverse_wraparound_mode},
-        FlagCase{"mouse_tracking", "\x1b[?1000h", "\x1b[?1000l", &TerminalState::mouse_tracking},
-        FlagCase{"any_event_mouse", "\x1b[?1003h", "\x1b[?1003l", &TerminalState::any_event_mouse},
-        FlagCase{"bracketed_paste", "\x1b[?2004h", "\x1b[?2004l", &TerminalState::bracketed_paste},
-        FlagCase{"sixel_scrolls_right", "\x1b[?8452h", "\x1b[?8452l", &TerminalState::sixel_scrolls_right}),
+        FlagCase{"application_cursor_keys", "\x1b[?1h", "\x1b[?1l",
+                 [](const Modes& m) { return m.application_cursor_keys; }},
+        FlagCase{"reverse_video", "\x1b[?5h", "\x1b[?5l",
+                 [](const Modes& m) { return m.reverse_video_mode; }},
+        FlagCase{"auto_wrap", "\x1b[?7h", "\x1b[?7l",
+                 [](const Modes& m) { return m.dec_auto_wrap; }},
+        FlagCase{"show_cursor", "\x1b[?25h", "\x1b[?25l",
+                 [](const Modes& m) { return m.cursor_visible; }},
+        FlagCase{"reverse_wraparound", "\x1b[?45h", "\x1b[?45l",
+                 [](const Modes& m) { return m.reverse_wraparound_mode; }},
+        FlagCase{"mouse_tracking", "\x1b[?1000h", "\x1b[?1000l",
+                 [](const Modes& m) { return m.mouse.tracking; }},
+        FlagCase{"any_event_mouse", "\x1b[?1003h", "\x1b[?1003l",
+                 [](const Modes& m) { return m.mouse.any_event; }},
+        FlagCase{"bracketed_paste", "\x1b[?2004h", "\x1b[?2004l",
+                 [](const Modes& m) { return m.bracketed_paste; }},
+        FlagCase{"sixel_scrolls_right", "\x1b[?8452h", "\x1b[?8452l",
+                 [](const Modes& m) { return m.sixel_scrolls_right; }}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST(DecPrivateModes, UnknownAndIgnoredModesChangeNothing) {
   auto t = testing::make_terminal();
   t.feed("\x1b[?12345h\x1b[?1001h\x1b[?2026h\x1b[?7s\x1b[?7l\x1b[?7r");
-  EXPECT_FALSE(t->dec_auto_wrap);  // restore is not implemented
+  EXPECT_FALSE(t->modes.dec_auto_wrap);  // restore is not implemented
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ TEST(SetUserVar, StoresTheDecodedValueAndAnnouncesIt) {
   auto t = testing::make_terminal();
   // "dmFsdWU=" is "value", "b3RoZXI=" is "other".
   t.feed("\x1b]1337;SetUserVar=name=dmFsdWU=\x07");
-  EXPECT_EQ(t->user_vars.at("name"), "value");
+  EXPECT_EQ(t->titles.user_vars.at("name"), "value");
   t.feed("\x1b]1337;SetUserVar=name=b3RoZXI=\x1b\\");
-  EXPECT_EQ(t->user_vars.at("name"), "other");
-  EXPECT_EQ(t->user_vars.size(), 1u);
+  EXPECT_EQ(t->titles.user_vars.at("name"), "other");
+  EXPECT_EQ(t->titles.user_vars.size(), 1u);
   const std::vector<Alert::SetUserVar> expected = {{"name", "value"}, {"name", "other"}};
   EXPECT_EQ(user_var_alerts(*t.alerts), expected);
 }
@@ -69,10 +69,10 @@ TEST(SetUserVar, BoundsOnNamesAndValues) {
     }
     t.alerts->clear();
     t->perform_osc(user_var(c.name, std::string(c.value_bytes, 'y')));
-    const auto it = t->user_vars.find(c.name);
-    EXPECT_EQ(it != t->user_vars.end() && it->second.size() == c.value_bytes, c.stored);
+    const auto it = t->titles.user_vars.find(c.name);
+    EXPECT_EQ(it != t->titles.user_vars.end() && it->second.size() == c.value_bytes, c.stored);
     EXPECT_EQ(user_var_alerts(*t.alerts).size(), c.stored ? 1u : 0u);
-    EXPECT_LE(t->user_vars.size(), kMaxUserVars);
+    EXPECT_LE(t->titles.user_vars.size(), kMaxUserVars);
   }
 }
 
@@ -80,7 +80,7 @@ TEST(SetUserVar, AnOversizedValueKeepsTheEarlierOne) {
   auto t = testing::make_terminal();
   t->perform_osc(user_var("k", "small"));
   t->perform_osc(user_var("k", std::string(kMaxUserVarValueBytes + 1, 'y')));
-  EXPECT_EQ(t->user_vars.at("k"), "small");
+  EXPECT_EQ(t->titles.user_vars.at("k"), "small");
 }
 
 TEST(RequestCellSize, AnswersWithOneDecimalEach) {

@@ -43,7 +43,7 @@ TEST(OscTitles, TitleAndIconAndTheirAlerts) {
     auto t = testing::make_terminal();
     t.feed(c.input);
     EXPECT_EQ(t->get_title(), c.title);
-    EXPECT_EQ(t->icon_title, c.icon);
+    EXPECT_EQ(t->titles.icon_title, c.icon);
     EXPECT_EQ(*t.alerts, c.alerts);
   }
 }

@@ -29,7 +29,7 @@ TEST(ControlCodes, LineFeedKeepsTheColumnAndVerticalTabAndFormFeedAct) {
 
 TEST(ControlCodes, LineFeedWithNewlineModeActsAsCarriageReturnLineFeed) {
   auto t = make_terminal(10, 3);
-  t->newline_mode = true;
+  t->modes.newline_mode = true;
   t.feed("ab\ncd");
   EXPECT_EQ(t.row(1), "cd");
   EXPECT_EQ(t->cursor_pos().x, 2u);
@@ -71,7 +71,7 @@ TEST(ControlCodes, LineFeedOutsideTheMarginsMovesWithoutScrolling) {
 
 TEST(ControlCodes, LineFeedInOriginModeMovesWithinTheRegion) {
   auto t = make_terminal(10, 12);
-  t->dec_origin_mode = true;
+  t->modes.dec_origin_mode = true;
   t->top_and_bottom_margins = {5, 10};
   t->cursor.y = 5;
   t.feed("\n");
@@ -87,7 +87,7 @@ TEST(ControlCodes, BackspaceStopsAtTheLeftMargin) {
 
 TEST(ControlCodes, BackspaceWithReverseWraparound) {
   auto t = make_terminal(10, 3);
-  t->reverse_wraparound_mode = true;
+  t->modes.reverse_wraparound_mode = true;
   t->cursor.y = 1;
   t.feed("\b");
   EXPECT_EQ(t->cursor_pos().x, 9u);
@@ -106,8 +106,8 @@ TEST(ControlCodes, BackspaceWithReverseWraparound) {
 
 TEST(ControlCodes, BackspaceWithReverseWraparoundNeedsAutoWrap) {
   auto t = make_terminal(10, 3);
-  t->reverse_wraparound_mode = true;
-  t->dec_auto_wrap = false;
+  t->modes.reverse_wraparound_mode = true;
+  t->modes.dec_auto_wrap = false;
   t->cursor.y = 1;
   t.feed("\b");
   EXPECT_EQ(t->cursor_pos().x, 0u);
@@ -122,7 +122,7 @@ TEST(ControlCodes, HugeCursorBackwardCountEndsWhereTheWalkWould) {
   auto a = make_terminal(10, 3);
   auto b = make_terminal(10, 3);
   for (auto* t : {&a, &b}) {
-    (*t)->reverse_wraparound_mode = true;
+    (*t)->modes.reverse_wraparound_mode = true;
     (*t)->cursor.x = 4;
     (*t)->cursor.y = 1;
   }

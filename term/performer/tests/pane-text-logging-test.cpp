@@ -19,7 +19,7 @@ TEST(PaneTextLogging, TraceRecordsGiveSizesNotText) {
   logs.clear();
   t.config->log_unknown = true;
   t.feed("hunter2\r\n\x1b]52;c;czNjcmV0\x07\x1b]2;pa55w0rd\x07\x1bPqsecretsixel\x1b\\e\xcc\x81\xcc\x81");
-  t->tmux_title = std::string();
+  t->titles.tmux_title = std::string();
   t.feed("t1tle\r");
 
   const std::vector<test_support::LogRecord> records = logs.take();

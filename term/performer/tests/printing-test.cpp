@@ -30,7 +30,7 @@ TEST(Printing, FullLineLeavesAPendingWrapThenWraps) {
 
 TEST(Printing, WithoutAutoWrapTheLastColumnIsOverwritten) {
   auto t = make_terminal(5, 3);
-  t->dec_auto_wrap = false;
+  t->modes.dec_auto_wrap = false;
   t.feed("abcdefg");
   EXPECT_EQ(t.row(0), "abcdg");
   EXPECT_EQ(t.row(1), "");
@@ -125,7 +125,7 @@ TEST(Printing, InsertModeShiftsTheRestOfTheLine) {
   t.feed("abcdefgh");
   t->cursor.x = 2;
   t->wrap_next = false;
-  t->insert = true;
+  t->modes.insert = true;
   t.feed("X");
   EXPECT_EQ(t.row(0), "abXcdefg");
   EXPECT_EQ(t->cursor_pos().x, 3u);
@@ -138,7 +138,7 @@ TEST(Printing, InsertModeStopsAtTheRightMargin) {
   t->left_and_right_margins = {0, 5};
   t->cursor.x = 1;
   t->wrap_next = false;
-  t->insert = true;
+  t->modes.insert = true;
   t.feed("X");
   EXPECT_EQ(t.row(0), "aXbcdfghij");
 }
@@ -159,7 +159,7 @@ TEST(Printing, CursorOnePastTheLastColumnPrintsOnTheLastColumn) {
 
 TEST(Printing, WrapInOriginModeContinuesBelowWithinTheRegion) {
   auto t = make_terminal(10, 12);
-  t->dec_origin_mode = true;
+  t->modes.dec_origin_mode = true;
   t->top_and_bottom_margins = {5, 10};
   t->cursor.y = 5;
   t.feed("0123456789ab");
@@ -275,26 +275,26 @@ TEST(Printing, MarksAfterIdeographsAndKanaJoinThem) {
 
 TEST(Printing, TmuxTitleTakesPrintedText) {
   auto t = make_terminal(10, 2);
-  t->tmux_title = std::string();
+  t->titles.tmux_title = std::string();
   t.feed("title");
   EXPECT_EQ(t.row(0), "");
-  EXPECT_EQ(*t->tmux_title, "title");
+  EXPECT_EQ(*t->titles.tmux_title, "title");
   t.feed("\r");  // any control ends the pending title
-  EXPECT_FALSE(t->tmux_title.has_value());
+  EXPECT_FALSE(t->titles.tmux_title.has_value());
 }
 
 TEST(Printing, TmuxTitleIsBounded) {
   auto t = make_terminal(10, 2);
-  t->tmux_title = std::string();
+  t->titles.tmux_title = std::string();
   const std::string chunk(4000, 'x');
   for (int i = 0; i < 40; ++i) t.feed(chunk);
   t.feed("\xc3\xa9");  // a two-byte character that no longer fits
-  ASSERT_TRUE(t->tmux_title.has_value());
-  EXPECT_EQ(t->tmux_title->size(), TerminalState::kMaxTmuxTitleBytes);
-  EXPECT_TRUE(t->tmux_title_truncated);
+  ASSERT_TRUE(t->titles.tmux_title.has_value());
+  EXPECT_EQ(t->titles.tmux_title->size(), Titles::kMaxTmuxTitleBytes);
+  EXPECT_TRUE(t->titles.tmux_title_truncated);
   t.feed("\r");
-  EXPECT_FALSE(t->tmux_title.has_value());
-  EXPECT_FALSE(t->tmux_title_truncated);
+  EXPECT_FALSE(t->titles.tmux_title.has_value());
+  EXPECT_FALSE(t->titles.tmux_title_truncated);
 }
 
 }  // namespace

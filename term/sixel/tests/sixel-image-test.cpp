@@ -174,7 +174,7 @@ TEST(SixelImageTest, DisplayModePlacesTopLeftAndKeepsTheCursor) {
   auto t = testing::make_terminal(80, 24);
   t->cursor.x = 30;
   t->cursor.y = 10;
-  t->sixel_display_mode = true;
+  t->modes.sixel_display_mode = true;
   t->sixel(sixel_of({sx::Data{63}}));
   auto box = tile_box(t);
   ASSERT_TRUE(box);
@@ -187,11 +187,11 @@ TEST(SixelImageTest, DisplayModePlacesTopLeftAndKeepsTheCursor) {
 
 TEST(SixelImageTest, SharedRegistersPersistUnlessPrivate) {
   auto t = testing::make_terminal(80, 24);
-  t->use_private_color_registers_for_each_graphic = true;
+  t->modes.use_private_color_registers_for_each_graphic = true;
   t->sixel(sixel_of({sx::DefineColorMapRGB{1, RgbColor{0x112233}}, sx::Data{1}}));
   EXPECT_EQ(t->sixel_color_map.at(1), RgbColor{0x3333CC});
 
-  t->use_private_color_registers_for_each_graphic = false;
+  t->modes.use_private_color_registers_for_each_graphic = false;
   t->sixel(sixel_of({sx::DefineColorMapRGB{1, RgbColor{0x112233}}, sx::Data{1}}));
   EXPECT_EQ(t->sixel_color_map.at(1), RgbColor{0x112233});
   t->cursor.x = 10;

@@ -49,7 +49,7 @@ TEST(TerminalState, NewTerminalDefaults) {
   EXPECT_EQ(t->cursor_pos().x, 0u);
   EXPECT_EQ(t->cursor_pos().y, 0);
   EXPECT_EQ(t->cursor_pos().visibility, surface::CursorVisibility::Visible);
-  EXPECT_TRUE(t->dec_auto_wrap);
+  EXPECT_TRUE(t->modes.dec_auto_wrap);
   EXPECT_EQ(t->current_seqno(), 1u);
   EXPECT_EQ(t->top_and_bottom_margins, (VisibleRowRange{0, 24}));
   EXPECT_EQ(t->left_and_right_margins, (ColumnRange{0, 80}));
@@ -97,7 +97,7 @@ TEST(TerminalState, FocusReportsWhenTrackingIsOn) {
   auto t = make_terminal();
   t->focus_changed(false);  // tracking off: nothing written
   t->focus_changed(true);
-  t->focus_tracking = true;
+  t->modes.focus_tracking = true;
   t->focus_changed(false);
   t->focus_changed(false);  // no change: nothing
   t->focus_changed(true);
@@ -186,7 +186,7 @@ TEST(TerminalState, ResetLeftAndRightMarginsOnlyInMarginMode) {
   t->reset_left_and_right_margins(81);
   EXPECT_EQ(t->left_and_right_margins, (ColumnRange{5, 20}));
 
-  t->left_and_right_margin_mode = true;
+  t->modes.left_and_right_margin_mode = true;
   t->cursor.x = 7;
   t->cursor.y = 3;
   t->reset_left_and_right_margins(81);
@@ -208,7 +208,7 @@ TEST(TerminalState, SetCursorPosClampsAndHonoursOriginMode) {
   EXPECT_EQ(t->cursor_pos().x, 79u);
   EXPECT_EQ(t->cursor_pos().y, 0);
 
-  t->dec_origin_mode = true;
+  t->modes.dec_origin_mode = true;
   t->top_and_bottom_margins = {5, 10};
   t->left_and_right_margins = {3, 20};
   t->set_cursor_pos(CursorMove::absolute(0), CursorMove::absolute(0));

@@ -32,7 +32,7 @@ TEST(WindowOps, ReportsFollowAResize) {
 
 TEST(WindowOps, TitleIsReportedOnlyWhenEnabled) {
   auto r = make_reports_terminal();
-  r.t->title = "my title";
+  r.t->titles.title = "my title";
   EXPECT_EQ(answer_to(r.t, "\x1b[21t"), "");
   r.config->title_reporting = true;
   EXPECT_EQ(answer_to(r.t, "\x1b[21t"), "\x1b]lmy title\x1b\\");
@@ -40,7 +40,7 @@ TEST(WindowOps, TitleIsReportedOnlyWhenEnabled) {
 
 TEST(WindowOps, OperationsThatNeedTheWindowChangeNothing) {
   auto r = make_reports_terminal();
-  r.t->title = "same";
+  r.t->titles.title = "same";
   EXPECT_EQ(answer_to(r.t,
                       "\x1b[1t\x1b[2t\x1b[3;10;10t\x1b[4;100;100t\x1b[8;10;10t\x1b[9;1t"
                       "\x1b[11t\x1b[13t\x1b[15t\x1b[19t\x1b[20t\x1b[22;0t\x1b[23;0t"),

@@ -1,0 +1,27 @@
+#pragma once
+
+// What a program names its pane by: the window and icon titles, the title
+// a program inside tmux sends after ESC k, and the user variables it sets.
+// The OSC and ESC handlers write them; owners read them.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace term {
+
+struct Titles {
+  std::string title = "corvane";
+  std::optional<std::string> icon_title;
+  std::map<std::string, std::string> user_vars;
+
+  // Text printed after ESC k, until the string terminator; at most
+  // kMaxTmuxTitleBytes, the rest is dropped and `tmux_title_truncated` set
+  // (starting or ending a title clears it).
+  static constexpr std::size_t kMaxTmuxTitleBytes = 64 * 1024;
+  std::optional<std::string> tmux_title;
+  bool tmux_title_truncated = false;
+};
+
+}  // namespace term
