@@ -142,13 +142,13 @@ void BM_KittyTransferTerminal(benchmark::State& state) {
       (*terminal)->advance_bytes(std::string_view(input).substr(at, kRead));
     }
     state.PauseTiming();
-    const auto& stored = (*terminal)->kitty_img_state.id_to_data;
+    const auto& stored = (*terminal)->kitty.state().id_to_data;
     const auto found = stored.find(1);
     if (found == stored.end() || found->second->byte_len() != std::size_t{kWidth} * kHeight * 4) {
       state.SkipWithError("the image was not stored");
       return;
     }
-    stored_mib = static_cast<double>((*terminal)->kitty_img_state.used_memory) / (1024.0 * 1024.0);
+    stored_mib = static_cast<double>((*terminal)->kitty.state().used_memory) / (1024.0 * 1024.0);
     terminal->reset();
     state.ResumeTiming();
   }

@@ -26,7 +26,7 @@ void full_reset(TerminalState& state) {
   // Registers defined by earlier images must not colour the next program's.
   state.sixel_color_map = default_sixel_color_map();
 
-  state.kitty_img_state = KittyImageState();
+  state.kitty.reset();
 
   state.last_mouse_move.reset();
   state.keyboard_encoding = vantile::KeyEncoding::xterm();

@@ -3,11 +3,8 @@
 // Laying a decoded image over the cells at the cursor: the request shared by
 // the sixel, iTerm2 and kitty image paths, and what the placement covered.
 //
-// The operations themselves are members of TerminalState:
-//   errors::Result<cell::SharedImageData>
-//       TerminalState::raw_image_to_image_data(cell::ImageDataType data);
-//   errors::Result<PlacementInfo>
-//       TerminalState::assign_image_to_cells(const ImageAttachParams& params);
+// The terminal does the laying (it owns the cursor, margins and modes) and
+// offers it to the image protocols through `ImagePlacer`.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +12,7 @@
 #include <string_view>
 
 #include "cell/image-data.h"
+#include "errors/error.h"
 #include "term/screen/row-index.h"
 
 namespace term {
@@ -56,6 +54,21 @@ struct PlacementInfo {
   std::size_t cols = 0;          // columns covered
 
   friend bool operator==(const PlacementInfo&, const PlacementInfo&) = default;
+};
+
+// Storing decoded images and laying them over cells, for the image
+// protocols that must not reach into the rest of the terminal.
+class ImagePlacer {
+ public:
+  // Shares identical image data through the image cache; encoded files move
+  // to the blob storage when one is registered.
+  virtual errors::Result<cell::SharedImageData> raw_image_to_image_data(
+      cell::ImageDataType data) = 0;
+  // Cuts the image into cell tiles at the cursor and moves the cursor past it.
+  virtual errors::Result<PlacementInfo> assign_image_to_cells(const ImageAttachParams& params) = 0;
+
+ protected:
+  ~ImagePlacer() = default;
 };
 
 }  // namespace term

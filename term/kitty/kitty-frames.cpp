@@ -9,7 +9,7 @@
 #include "logging/log.h"
 #include "term/kitty/frame-draw.h"
 #include "term/kitty/kitty-log.h"
-#include "term/terminal/terminal-state.h"
+#include "term/kitty/kitty-graphics.h"
 
 namespace term {
 
@@ -37,14 +37,14 @@ std::size_t data_bytes(const cell::ImageDataType& data) {
 
 }  // namespace
 
-void TerminalState::kitty_img_query(KittyImageTransmit transmit) {
+void KittyGraphics::query(KittyContext& ctx, KittyImageTransmit transmit) {
   const auto id = transmit.image_id;
   const auto number = transmit.image_number;
   auto loaded = std::move(transmit.data).load_data();
   if (loaded) {
-    kitty_send_response(KittyImageVerbosity::Verbose, true, id, number, "OK");
+    send_response(ctx, KittyImageVerbosity::Verbose, true, id, number, "OK");
   } else {
-    kitty_send_response(KittyImageVerbosity::Verbose, false, id, number,
+    send_response(ctx, KittyImageVerbosity::Verbose, false, id, number,
                         fmt::format("ERROR:{}", loaded.error().to_string()));
   }
 }
@@ -52,11 +52,11 @@ void TerminalState::kitty_img_query(KittyImageTransmit transmit) {
 // Before an image's pixels change in place, whoever shares its object for
 // its original bytes (the image cache, other ids) gets an unchanged copy, so
 // a later transmission of those bytes shows the original picture.
-static void detach_shared_image(TerminalState& state, std::uint32_t id,
-                                const cell::SharedImageData& image) {
-  const bool cached = state.image_cache.get(image->hash()) == image;
+void KittyGraphics::detach_shared_image(KittyContext& ctx, std::uint32_t id,
+                                        const cell::SharedImageData& image) {
+  const bool cached = ctx.image_cache.get(image->hash()) == image;
   bool other_ids = false;
-  for (const auto& [other, data] : state.kitty_img_state.id_to_data) {
+  for (const auto& [other, data] : state_.id_to_data) {
     if (other != id && data == image) other_ids = true;
   }
   if (!cached && !other_ids) return;
@@ -71,16 +71,16 @@ static void detach_shared_image(TerminalState& state, std::uint32_t id,
       return;
     }
   }
-  if (cached) state.image_cache.put(image->hash(), pristine);
-  for (auto& [other, data] : state.kitty_img_state.id_to_data) {
+  if (cached) ctx.image_cache.put(image->hash(), pristine);
+  for (auto& [other, data] : state_.id_to_data) {
     if (other != id && data == image) data = pristine;
   }
 }
 
-errors::Result<void> TerminalState::kitty_img_frame(KittyImageTransmit transmit,
-                                                    const KittyImageFrame& frame,
-                                                    KittyImageVerbosity verbosity) {
-  auto& state = kitty_img_state;
+errors::Result<void> KittyGraphics::transmit_frame(KittyContext& ctx, KittyImageTransmit transmit,
+                                                   const KittyImageFrame& frame,
+                                                   KittyImageVerbosity verbosity) {
+  auto& state = state_;
   auto outcome = [&]() -> errors::Result<void> {
     if (transmit.image_number) {
       const auto mapped = state.number_to_id.find(*transmit.image_number);
@@ -89,7 +89,7 @@ errors::Result<void> TerminalState::kitty_img_frame(KittyImageTransmit transmit,
         transmit.image_number.reset();
       }
     }
-    auto decoded = kitty_img_inner_transmit(std::move(transmit));
+    auto decoded = decode_transmission(std::move(transmit));
     if (!decoded) return std::unexpected(std::move(decoded.error()));
     const std::uint32_t id = decoded->image_id;
     const auto number = decoded->image_number;
@@ -104,7 +104,7 @@ errors::Result<void> TerminalState::kitty_img_frame(KittyImageTransmit transmit,
 
     const auto stored = state.id_to_data.find(id);
     if (stored == state.id_to_data.end()) {
-      kitty_send_response(verbosity, false, id, number, "ENOENT");
+      send_response(ctx, verbosity, false, id, number, "ENOENT");
       return errors::failf("no matching image id {} in id_to_data for image_number {}", id,
                            kitty::optional_text(number));
     }
@@ -115,7 +115,7 @@ errors::Result<void> TerminalState::kitty_img_frame(KittyImageTransmit transmit,
         return errors::fail("data isn't rgba8");
       }
     }
-    detach_shared_image(*this, id, image);
+    detach_shared_image(ctx, id, image);
 
     const std::uint64_t x = frame.x.value_or(0);
     const std::uint64_t y = frame.y.value_or(0);
@@ -194,7 +194,7 @@ errors::Result<void> TerminalState::kitty_img_frame(KittyImageTransmit transmit,
     guard.reset();  // pruning locks images too
     state.used_memory += after;
     state.used_memory -= std::min(before, state.used_memory);
-    kitty_prune_images();
+    prune_images();
     return {};
   }();
   if (!outcome) {
@@ -204,30 +204,31 @@ errors::Result<void> TerminalState::kitty_img_frame(KittyImageTransmit transmit,
   return {};
 }
 
-errors::Result<void> TerminalState::kitty_img_compose(const KittyImageFrameCompose& compose,
-                                                      KittyImageVerbosity verbosity) {
-  auto& state = kitty_img_state;
+errors::Result<void> KittyGraphics::compose_frame(KittyContext& ctx,
+                                                  const KittyImageFrameCompose& compose,
+                                                  KittyImageVerbosity verbosity) {
+  auto& state = state_;
   auto outcome = [&]() -> errors::Result<void> {
     std::uint32_t id = 0;
     if (compose.image_number) {
       const auto mapped = state.number_to_id.find(*compose.image_number);
       if (mapped == state.number_to_id.end()) {
-        kitty_send_response(verbosity, false, compose.image_id, compose.image_number, "ENOENT");
+        send_response(ctx, verbosity, false, compose.image_id, compose.image_number, "ENOENT");
         return errors::failf("no such image_number {}", *compose.image_number);
       }
       id = mapped->second;
     } else if (compose.image_id) {
       id = *compose.image_id;
     } else {
-      kitty_send_response(verbosity, false, std::nullopt, std::nullopt, "ENOENT");
+      send_response(ctx, verbosity, false, std::nullopt, std::nullopt, "ENOENT");
       return errors::fail("no image_id");
     }
     if (!compose.source_frame) {
-      kitty_send_response(verbosity, false, compose.image_id, compose.image_number, "ENOENT");
+      send_response(ctx, verbosity, false, compose.image_id, compose.image_number, "ENOENT");
       return errors::fail("missing source frame");
     }
     if (!compose.target_frame) {
-      kitty_send_response(verbosity, false, compose.image_id, compose.image_number, "ENOENT");
+      send_response(ctx, verbosity, false, compose.image_id, compose.image_number, "ENOENT");
       return errors::fail("missing target frame");
     }
     const std::uint32_t source = *compose.source_frame;
@@ -269,7 +270,7 @@ errors::Result<void> TerminalState::kitty_img_compose(const KittyImageFrameCompo
         std::min<std::uint64_t>(std::uint64_t{top} + compose.h.value_or(height), height));
     const std::size_t frame_bytes = std::size_t{width} * height * 4;
 
-    detach_shared_image(*this, id, image);
+    detach_shared_image(ctx, id, image);
     auto locked = image->data();
     std::vector<std::uint8_t>* source_pixels = nullptr;
     std::vector<std::uint8_t>* target_pixels = nullptr;

@@ -10,7 +10,7 @@
 
 #include "logging/log.h"
 #include "term/kitty/kitty-log.h"
-#include "term/terminal/terminal-state.h"
+#include "term/kitty/kitty-graphics.h"
 
 namespace term {
 
@@ -59,11 +59,11 @@ std::string delete_target_text(const KittyImageDelete& what) {
 
 }  // namespace
 
-errors::Result<void> TerminalState::kitty_img_place(std::optional<std::uint32_t> image_id,
-                                                    std::optional<std::uint32_t> image_number,
-                                                    const KittyImagePlacement& placement,
-                                                    KittyImageVerbosity verbosity) {
-  auto& state = kitty_img_state;
+errors::Result<void> KittyGraphics::place(KittyContext& ctx, std::optional<std::uint32_t> image_id,
+                                          std::optional<std::uint32_t> image_number,
+                                          const KittyImagePlacement& placement,
+                                          KittyImageVerbosity verbosity) {
+  auto& state = state_;
   std::uint32_t id = 0;
   if (image_id) {
     id = *image_id;
@@ -81,7 +81,7 @@ errors::Result<void> TerminalState::kitty_img_place(std::optional<std::uint32_t>
                  id, kitty::optional_text(image_number), kitty::debug_text(placement),
                  kitty::debug_text(verbosity));
 
-  if (id != 0) kitty_remove_placement(id, placement.placement_id);
+  if (id != 0) remove_placement(ctx, id, placement.placement_id);
 
   const auto stored = state.id_to_data.find(id);
   if (stored == state.id_to_data.end()) {
@@ -115,7 +115,7 @@ errors::Result<void> TerminalState::kitty_img_place(std::optional<std::uint32_t>
   params.do_not_move_cursor = placement.do_not_move_cursor;
   params.data = std::move(image);
 
-  auto info = assign_image_to_cells(params);
+  auto info = ctx.images.assign_image_to_cells(params);
   if (!info) return std::unexpected(std::move(info.error()));
   state.placements[KittyPlacementKey{id, placement.placement_id}] = *info;
   logging::trace(kitty::kLogTarget, "record placement for {} (image_number {}) {}", id,
@@ -125,16 +125,16 @@ errors::Result<void> TerminalState::kitty_img_place(std::optional<std::uint32_t>
   return {};
 }
 
-void TerminalState::kitty_remove_placement(std::uint32_t image_id,
-                                           std::optional<std::uint32_t> placement_id) {
-  auto& state = kitty_img_state;
+void KittyGraphics::remove_placement(KittyContext& ctx, std::uint32_t image_id,
+                                     std::optional<std::uint32_t> placement_id) {
+  auto& state = state_;
   if (placement_id) {
     const auto it = state.placements.find(KittyPlacementKey{image_id, placement_id});
     if (it != state.placements.end()) {
       const PlacementInfo info = it->second;
       state.placements.erase(it);
       logging::trace(kitty::kLogTarget, "removed placement {} {}", image_id, *placement_id);
-      kitty_clear_placement_cells(image_id, placement_id, info);
+      clear_placement_cells(ctx, image_id, placement_id, info);
     }
   } else {
     auto it = state.placements.lower_bound(KittyPlacementKey{image_id, std::nullopt});
@@ -142,17 +142,17 @@ void TerminalState::kitty_remove_placement(std::uint32_t image_id,
       const auto key = it->first;
       const PlacementInfo info = it->second;
       it = state.placements.erase(it);
-      kitty_clear_placement_cells(key.first, key.second, info);
+      clear_placement_cells(ctx, key.first, key.second, info);
     }
   }
   logging::trace(kitty::kLogTarget, "after remove: there are {} placements, {} images, {} memory",
                  state.placements.size(), state.id_to_data.size(), state.used_memory);
 }
 
-void TerminalState::kitty_clear_placement_cells(std::uint32_t image_id,
-                                                std::optional<std::uint32_t> placement_id,
-                                                const PlacementInfo& info) {
-  Screen& active = screen.active();
+void KittyGraphics::clear_placement_cells(KittyContext& ctx, std::uint32_t image_id,
+                                          std::optional<std::uint32_t> placement_id,
+                                          const PlacementInfo& info) {
+  Screen& active = ctx.screen;
   const std::size_t n = active.line_count();
   if (n == 0) return;
   const std::size_t rows = info.rows;
@@ -178,16 +178,16 @@ void TerminalState::kitty_clear_placement_cells(std::uint32_t image_id,
       const cell::FatAttributes* fat = c.attrs().fat();
       if (fat && !fat->image.empty()) c.attrs_mut().detach_image(image_id, placement_id);
     }
-    line.update_seqno(seqno);
+    line.update_seqno(ctx.seqno);
   }
 }
 
-void TerminalState::kitty_remove_all_placements(bool delete_data) {
-  auto& state = kitty_img_state;
+void KittyGraphics::remove_all_placements(KittyContext ctx, bool delete_data) {
+  auto& state = state_;
   auto placements = std::move(state.placements);
   state.placements.clear();
   for (const auto& [key, info] : placements) {
-    kitty_clear_placement_cells(key.first, key.second, info);
+    clear_placement_cells(ctx, key.first, key.second, info);
   }
   if (delete_data) {
     state.id_to_data.clear();
@@ -196,17 +196,17 @@ void TerminalState::kitty_remove_all_placements(bool delete_data) {
   }
 }
 
-void TerminalState::kitty_img_delete(const KittyImageDelete& what,
-                                     KittyImageVerbosity verbosity) {
+void KittyGraphics::delete_images(KittyContext& ctx, const KittyImageDelete& what,
+                                  KittyImageVerbosity verbosity) {
   if (const auto* all = std::get_if<KittyImageDelete::All>(&what.value)) {
-    kitty_remove_all_placements(all->delete_);
+    remove_all_placements(ctx, all->delete_);
   } else if (const auto* by_id = std::get_if<KittyImageDelete::ByImageId>(&what.value)) {
     logging::trace(kitty::kLogTarget,
                    "remove a placement: image_id {} placement_id {} delete {} verb {}",
                    by_id->image_id, kitty::optional_text(by_id->placement_id), by_id->delete_,
                    kitty::debug_text(verbosity));
-    kitty_remove_placement(by_id->image_id, by_id->placement_id);
-    if (by_id->delete_) kitty_remove_image_data(by_id->image_id);
+    remove_placement(ctx, by_id->image_id, by_id->placement_id);
+    if (by_id->delete_) remove_image_data(by_id->image_id);
   } else {
     logging::warn(kitty::kLogTarget, "unhandled KittyImage::Delete {} {}",
                   delete_target_text(what), kitty::debug_text(verbosity));

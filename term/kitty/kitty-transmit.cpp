@@ -12,7 +12,7 @@
 #include "logging/log.h"
 #include "term/kitty/kitty-decode.h"
 #include "term/kitty/kitty-log.h"
-#include "term/terminal/terminal-state.h"
+#include "term/kitty/kitty-graphics.h"
 
 namespace term {
 
@@ -90,11 +90,11 @@ void join_chunk(KittyImageState& state, KittyImageTransmit& chunk) {
 
 }  // namespace
 
-errors::Result<void> TerminalState::kitty_img(KittyImage image) {
+errors::Result<void> KittyGraphics::perform(KittyContext ctx, KittyImage image) {
   logging::trace(kitty::kLogTarget, "{}", kitty::debug_text(image));
-  if (!config->enable_kitty_graphics()) return {};
+  if (!ctx.enabled) return {};
 
-  auto& state = kitty_img_state;
+  auto& state = state_;
   if (auto* t = transmit_of(image)) {
     if (t->more_data_follows) {
       state.accumulated_payload += payload_text_size(t->data);
@@ -110,36 +110,36 @@ errors::Result<void> TerminalState::kitty_img(KittyImage image) {
       state.accumulator.push_back(std::move(image));
       return {};
     }
-    auto whole = coalesce_kitty_accumulation(std::move(image));
+    auto whole = coalesce_accumulation(std::move(image));
     if (!whole) return std::unexpected(std::move(whole.error()));
     if (auto* td = std::get_if<KittyImage::TransmitData>(&whole->command)) {
-      auto id = kitty_img_transmit(std::move(td->transmit), td->verbosity);
+      auto id = store_transmission(ctx, std::move(td->transmit), td->verbosity);
       if (!id) return std::unexpected(std::move(id.error()));
       return {};
     }
     auto& tdd = std::get<KittyImage::TransmitDataAndDisplay>(whole->command);
     const auto number = tdd.transmit.image_number;
-    auto id = kitty_img_transmit(std::move(tdd.transmit), tdd.verbosity);
+    auto id = store_transmission(ctx, std::move(tdd.transmit), tdd.verbosity);
     if (!id) return std::unexpected(std::move(id.error()));
-    return kitty_img_place(*id, number, tdd.placement, tdd.verbosity);
+    return place(ctx, *id, number, tdd.placement, tdd.verbosity);
   }
 
   return std::visit(
       [&](auto& command) -> errors::Result<void> {
         using T = std::decay_t<decltype(command)>;
         if constexpr (std::is_same_v<T, KittyImage::Display>) {
-          return kitty_img_place(command.image_id, command.image_number, command.placement,
+          return place(ctx, command.image_id, command.image_number, command.placement,
                                  command.verbosity);
         } else if constexpr (std::is_same_v<T, KittyImage::Delete>) {
-          kitty_img_delete(command.what, command.verbosity);
+          delete_images(ctx, command.what, command.verbosity);
           return {};
         } else if constexpr (std::is_same_v<T, KittyImage::Query>) {
-          kitty_img_query(std::move(command.transmit));
+          query(ctx, std::move(command.transmit));
           return {};
         } else if constexpr (std::is_same_v<T, KittyImage::TransmitFrame>) {
-          return kitty_img_frame(std::move(command.transmit), command.frame, command.verbosity);
+          return transmit_frame(ctx, std::move(command.transmit), command.frame, command.verbosity);
         } else if constexpr (std::is_same_v<T, KittyImage::ComposeFrame>) {
-          return kitty_img_compose(command.frame, command.verbosity);
+          return compose_frame(ctx, command.frame, command.verbosity);
         } else {
           return {};  // the transmit kinds are handled above
         }
@@ -147,8 +147,8 @@ errors::Result<void> TerminalState::kitty_img(KittyImage image) {
       image.command);
 }
 
-errors::Result<KittyImage> TerminalState::coalesce_kitty_accumulation(KittyImage final_chunk) {
-  auto& state = kitty_img_state;
+errors::Result<KittyImage> KittyGraphics::coalesce_accumulation(KittyImage final_chunk) {
+  auto& state = state_;
   if (state.accumulator.empty()) return final_chunk;
 
   std::vector<KittyImage> chunks = std::move(state.accumulator);
@@ -193,17 +193,18 @@ errors::Result<KittyImage> TerminalState::coalesce_kitty_accumulation(KittyImage
   return header;
 }
 
-errors::Result<std::uint32_t> TerminalState::kitty_img_transmit(KittyImageTransmit transmit,
+errors::Result<std::uint32_t> KittyGraphics::store_transmission(KittyContext& ctx,
+                                                                KittyImageTransmit transmit,
                                                                 KittyImageVerbosity verbosity) {
-  auto decoded = kitty_img_inner_transmit(std::move(transmit));
+  auto decoded = decode_transmission(std::move(transmit));
   if (!decoded) return std::unexpected(std::move(decoded.error()));
-  auto& state = kitty_img_state;
+  auto& state = state_;
   state.max_image_id = std::max(state.max_image_id, decoded->image_id);
-  auto image = raw_image_to_image_data(std::move(decoded->data));
+  auto image = ctx.images.raw_image_to_image_data(std::move(decoded->data));
   if (!image) return std::unexpected(std::move(image.error()).add_context("storing image data"));
-  kitty_record_image(decoded->image_id, std::move(*image));
+  record_image(decoded->image_id, std::move(*image));
   if (decoded->image_number) {
-    kitty_send_response(verbosity, true, decoded->image_id, decoded->image_number, "OK");
+    send_response(ctx, verbosity, true, decoded->image_id, decoded->image_number, "OK");
   }
   return decoded->image_id;
 }
@@ -223,10 +224,10 @@ std::uint32_t next_image_id(const KittyImageState& state) {
 
 }  // namespace
 
-errors::Result<TerminalState::KittyDecoded> TerminalState::kitty_img_inner_transmit(
+errors::Result<KittyGraphics::Decoded> KittyGraphics::decode_transmission(
     KittyImageTransmit transmit) {
   logging::trace(kitty::kLogTarget, "transmit {}", kitty::debug_text(transmit));
-  auto& state = kitty_img_state;
+  auto& state = state_;
   std::uint32_t id = 0;
   if (transmit.image_id && transmit.image_number) {
     return errors::fail("cannot use both i= and I= in the same request");
@@ -255,11 +256,11 @@ errors::Result<TerminalState::KittyDecoded> TerminalState::kitty_img_inner_trans
   auto data =
       kitty::decode_pixels(transmit.format, transmit.width, transmit.height, std::move(*bytes));
   if (!data) return std::unexpected(std::move(data.error()));
-  return KittyDecoded{transmit.image_number, id, std::move(*data)};
+  return Decoded{transmit.image_number, id, std::move(*data)};
 }
 
-void TerminalState::kitty_prune_images() {
-  auto& state = kitty_img_state;
+void KittyGraphics::prune_images() {
+  auto& state = state_;
   if (state.used_memory <= kitty_limits::kMaxStoredBytes) return;
   const std::size_t target = state.used_memory - kitty_limits::kMaxStoredBytes;
   std::size_t pruned = 0;
@@ -277,25 +278,25 @@ void TerminalState::kitty_prune_images() {
   state.used_memory -= std::min(pruned, state.used_memory);
 }
 
-void TerminalState::kitty_record_image(std::uint32_t image_id, cell::SharedImageData image) {
-  kitty_remove_image_data(image_id);
-  kitty_prune_images();
-  kitty_img_state.used_memory += image->byte_len();
-  kitty_img_state.id_to_data[image_id] = std::move(image);
+void KittyGraphics::record_image(std::uint32_t image_id, cell::SharedImageData image) {
+  remove_image_data(image_id);
+  prune_images();
+  state_.used_memory += image->byte_len();
+  state_.id_to_data[image_id] = std::move(image);
 }
 
-void TerminalState::kitty_remove_image_data(std::uint32_t image_id) {
-  auto& state = kitty_img_state;
+void KittyGraphics::remove_image_data(std::uint32_t image_id) {
+  auto& state = state_;
   const auto it = state.id_to_data.find(image_id);
   if (it == state.id_to_data.end()) return;
   state.used_memory -= std::min(it->second->byte_len(), state.used_memory);
   state.id_to_data.erase(it);
 }
 
-void TerminalState::kitty_send_response(KittyImageVerbosity verbosity, bool success,
-                                        std::optional<std::uint32_t> image_id,
-                                        std::optional<std::uint32_t> image_number,
-                                        std::string_view text) {
+void KittyGraphics::send_response(KittyContext& ctx, KittyImageVerbosity verbosity, bool success,
+                                  std::optional<std::uint32_t> image_id,
+                                  std::optional<std::uint32_t> image_number,
+                                  std::string_view text) {
   if (verbosity == KittyImageVerbosity::Quiet) return;
   if (verbosity == KittyImageVerbosity::OnlyErrors && success) return;
   logging::trace(kitty::kLogTarget, "Query Response: {}", text);
@@ -309,8 +310,8 @@ void TerminalState::kitty_send_response(KittyImageVerbosity verbosity, bool succ
   } else {
     answer = fmt::format("\x1b_G{}\x1b\\", text);
   }
-  (void)write_answer(answer);
-  (void)flush_answers();
+  (void)ctx.answers.write(answer);
+  (void)ctx.answers.flush();
 }
 
 }  // namespace term

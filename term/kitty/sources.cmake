@@ -1,5 +1,5 @@
-# Kitty graphics: image store and transmission, placements and deletion,
-# queries and animation frames.
+# Kitty graphics: the KittyGraphics store with its narrow context,
+# transmission, placements and deletion, queries and animation frames.
 find_package(ZLIB REQUIRED)
 list(APPEND TERM_SOURCES
   kitty/frame-draw.cpp

@@ -1,5 +1,6 @@
-# OSC handling: titles (the Titles value), hyperlinks, clipboard, notifications, progress, the
-# working directory, prompt marks, colours and the iTerm2 commands.
+# OSC handling: titles (the Titles value), hyperlinks, clipboard,
+# notifications, progress, the working directory, prompt marks, colours and
+# the iTerm2 commands.
 list(APPEND TERM_SOURCES
   osc/absolute-url.cpp
   osc/fresh-line.cpp

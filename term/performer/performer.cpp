@@ -250,7 +250,8 @@ void Performer::perform(Action&& action) {
           state_.perform_xt_get_tcap(payload.names);
         } else if constexpr (std::is_same_v<T, escape_parser::Boxed<escape_parser::KittyImage>>) {
           flush_print();
-          if (auto done = state_.kitty_img(std::move(*payload)); !done) {
+          auto done = state_.kitty.perform(state_.kitty_context(), std::move(*payload));
+          if (!done) {
             logging::error(kTarget, "kitty_img: {}", done.error());
           }
         } else {

@@ -23,7 +23,7 @@ void soft_reset(TerminalState& state) {
   state.screen.activate_primary_screen(state.seqno);
   state.screen.primary().saved_cursor().reset();
 
-  state.kitty_remove_all_placements(/*delete_data=*/true);
+  state.kitty.remove_all_placements(state.kitty_context(), /*delete_data=*/true);
 
   state.modes.reverse_wraparound_mode = false;
   state.modes.reverse_video_mode = false;

@@ -57,6 +57,15 @@ std::pair<bool, bidi::ParagraphDirectionHint> TerminalState::effective_bidi() co
   return {bidi_enabled.value_or(configured.first), bidi_hint.value_or(configured.second)};
 }
 
+KittyContext TerminalState::kitty_context() {
+  return KittyContext{.enabled = config->enable_kitty_graphics(),
+                      .screen = screen.active(),
+                      .seqno = seqno,
+                      .image_cache = image_cache,
+                      .images = *this,
+                      .answers = *writer};
+}
+
 void TerminalState::clear_semantic_attribute_if_requested() {
   if (!clear_semantic_attribute_on_newline) return;
   clear_semantic_attribute_on_newline = false;

@@ -32,7 +32,7 @@
 #include "term/screen/terminal-size.h"
 #include "term/images/image-attach.h"
 #include "term/images/image-cache.h"
-#include "term/kitty/kitty-image-state.h"
+#include "term/kitty/kitty-graphics.h"
 #include "term/modes/modes.h"
 #include "term/osc/titles.h"
 #include "term/sixel/sixel-color-map.h"
@@ -56,7 +56,7 @@ struct CursorMove {
   static CursorMove relative(std::int64_t v) { return {Kind::Relative, v}; }
 };
 
-class TerminalState {
+class TerminalState : public ImagePlacer {
  public:
   TerminalState(const TerminalState&) = delete;
   TerminalState& operator=(const TerminalState&) = delete;
@@ -192,55 +192,14 @@ class TerminalState {
   void perform_osc(const escape_parser::osc::OperatingSystemCommand& osc);
   void perform_sixel(const escape_parser::Sixel& sixel);
   void perform_xt_get_tcap(const std::vector<std::string>& names);
-  errors::Result<void> kitty_img(escape_parser::KittyImage image);
-
-  // ---- kitty graphics (kitty/) ---------------------------------------------
-
-  // Joins the accumulated chunks with the final one into one transmission.
-  errors::Result<escape_parser::KittyImage> coalesce_kitty_accumulation(
-      escape_parser::KittyImage final_chunk);
-  // Stores one complete transmission; returns the image id.
-  errors::Result<std::uint32_t> kitty_img_transmit(escape_parser::KittyImageTransmit transmit,
-                                                   escape_parser::KittyImageVerbosity verbosity);
-  struct KittyDecoded {
-    std::optional<std::uint32_t> image_number;
-    std::uint32_t image_id = 0;
-    cell::ImageDataType data;
-  };
-  errors::Result<KittyDecoded> kitty_img_inner_transmit(
-      escape_parser::KittyImageTransmit transmit);
-  void kitty_record_image(std::uint32_t image_id, cell::SharedImageData image);
-  void kitty_remove_image_data(std::uint32_t image_id);
-  void kitty_send_response(escape_parser::KittyImageVerbosity verbosity, bool success,
-                           std::optional<std::uint32_t> image_id,
-                           std::optional<std::uint32_t> image_number, std::string_view text);
-  errors::Result<void> kitty_img_place(std::optional<std::uint32_t> image_id,
-                                       std::optional<std::uint32_t> image_number,
-                                       const escape_parser::KittyImagePlacement& placement,
-                                       escape_parser::KittyImageVerbosity verbosity);
-  void kitty_remove_placement(std::uint32_t image_id, std::optional<std::uint32_t> placement_id);
-  void kitty_remove_all_placements(bool delete_data);
-  void kitty_clear_placement_cells(std::uint32_t image_id,
-                                   std::optional<std::uint32_t> placement_id,
-                                   const PlacementInfo& info);
-  void kitty_img_delete(const escape_parser::KittyImageDelete& what,
-                        escape_parser::KittyImageVerbosity verbosity);
-  void kitty_img_query(escape_parser::KittyImageTransmit transmit);
-  errors::Result<void> kitty_img_frame(escape_parser::KittyImageTransmit transmit,
-                                       const escape_parser::KittyImageFrame& frame,
-                                       escape_parser::KittyImageVerbosity verbosity);
-  errors::Result<void> kitty_img_compose(const escape_parser::KittyImageFrameCompose& compose,
-                                         escape_parser::KittyImageVerbosity verbosity);
-  // Unplaced images go, in id order, until the store fits its limit again.
-  void kitty_prune_images();
 
   // ---- images (images/, sixel/) --------------------------------------------
 
-  // Shares identical image data through the image cache; encoded files move
-  // to the blob storage when one is registered.
-  errors::Result<cell::SharedImageData> raw_image_to_image_data(cell::ImageDataType data);
-  // Cuts the image into cell tiles at the cursor and moves the cursor past it.
-  errors::Result<PlacementInfo> assign_image_to_cells(const ImageAttachParams& params);
+  errors::Result<cell::SharedImageData> raw_image_to_image_data(
+      cell::ImageDataType data) override;
+  errors::Result<PlacementInfo> assign_image_to_cells(const ImageAttachParams& params) override;
+  // What a kitty graphics command may reach of this terminal.
+  KittyContext kitty_context();
   // Paints a decoded sixel and places it; failures are logged.
   void sixel(escape_parser::Sixel sixel);
   // OSC 1337 File: an inline image, or a download handed to the download
@@ -308,7 +267,7 @@ class TerminalState {
   ImageCache image_cache;
 
   // Kitty graphics: stored images, placements, chunks in progress.
-  KittyImageState kitty_img_state;
+  KittyGraphics kitty;
   SixelColorMap sixel_color_map = default_sixel_color_map();
 
   std::string term_program;

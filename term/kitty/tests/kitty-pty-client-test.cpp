@@ -190,7 +190,7 @@ TEST(KittyPtyClient, EveryTransferMediumRoundTripsThroughAPseudoTerminal) {
   };
   for (const auto& e : images) {
     SCOPED_TRACE(e.id);
-    const StoredPixels stored = stored_pixels(terminal.kitty_img_state, e.id);
+    const StoredPixels stored = stored_pixels(terminal.kitty.state(), e.id);
     EXPECT_EQ(stored.width, e.width);
     EXPECT_EQ(stored.height, e.height);
     EXPECT_TRUE(stored.rgba == e.rgba);

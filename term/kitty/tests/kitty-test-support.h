@@ -67,7 +67,7 @@ struct KittyTerminal {
 
   KittyTerminal();
   TerminalState& state() { return *t.terminal; }
-  KittyImageState& kitty() { return t.terminal->kitty_img_state; }
+  KittyImageState& kitty() { return t.terminal->kitty.state(); }
   void feed(std::string_view bytes) { t.feed(bytes); }
   // What the terminal answered since the last call.
   std::string answers();

@@ -99,7 +99,7 @@ TEST_F(KittyTransmit, FileChunkInsideATransmissionFails) {
   k.feed(apc("a=t,f=32,s=1,v=1,i=3,m=1", b64({1, 2})));
   auto file = escape_parser::KittyImage::parse_apc("Gt=f,m=0;" + b64({'/', 'x'}));
   ASSERT_TRUE(file);
-  auto done = k.state().kitty_img(std::move(*file));
+  auto done = k.state().kitty.perform(k.state().kitty_context(), std::move(*file));
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().to_string(),
             "coalesce_kitty_accumulation: expected data chunks to be Direct data, found File { "
@@ -184,13 +184,13 @@ cell::SharedImageData raw_image(std::size_t bytes, std::uint8_t tag) {
 TEST_F(KittyTransmit, PruningRemovesUnplacedImagesOverTheLimit) {
   constexpr std::size_t kMiB = 1024 * 1024;
   auto& state = k.state();
-  state.kitty_record_image(1, raw_image(120 * kMiB, 1));
-  state.kitty_record_image(2, raw_image(120 * kMiB, 2));
-  state.kitty_record_image(3, raw_image(90 * kMiB, 3));
+  state.kitty.record_image(1, raw_image(120 * kMiB, 1));
+  state.kitty.record_image(2, raw_image(120 * kMiB, 2));
+  state.kitty.record_image(3, raw_image(90 * kMiB, 3));
   EXPECT_EQ(k.kitty().used_memory, 330 * kMiB);
   // Image 1 counts as placed and is kept.
   k.kitty().placements[KittyPlacementKey{1, 5}] = PlacementInfo{0, 1, 1};
-  state.kitty_record_image(4, raw_image(4, 4));
+  state.kitty.record_image(4, raw_image(4, 4));
   EXPECT_EQ(k.kitty().id_to_data.count(1), 1u);
   EXPECT_EQ(k.kitty().id_to_data.count(2), 0u);
   EXPECT_EQ(k.kitty().id_to_data.count(3), 1u);
@@ -206,7 +206,7 @@ TEST_F(KittyTransmit, AnOversizedChunkedTransmissionIsDiscarded) {
     auto chunk = escape_parser::KittyImage::parse_apc(
         std::string(i == 0 ? "Ga=t,f=32,s=1,v=1,i=1,m=1;" : "Gm=1;") + piece);
     ASSERT_TRUE(chunk);
-    ASSERT_TRUE(k.state().kitty_img(std::move(*chunk)));
+    ASSERT_TRUE(k.state().kitty.perform(k.state().kitty_context(), std::move(*chunk)));
   }
   EXPECT_TRUE(k.kitty().accumulator.empty());
   EXPECT_TRUE(logged("kitty image transmission exceeds 134217728 bytes of payload"));

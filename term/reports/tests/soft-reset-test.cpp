@@ -90,23 +90,23 @@ constexpr std::string_view kKittyImage = "\x1b_Ga=T,f=24,s=1,v=1,i=7;AAAA\x1b\\"
 TEST(SoftReset, RemovesKittyPlacementsAndTheirImages) {
   auto t = make_terminal(20, 5);
   t.feed(kKittyImage);
-  ASSERT_FALSE(t->kitty_img_state.placements.empty());
-  ASSERT_FALSE(t->kitty_img_state.id_to_data.empty());
+  ASSERT_FALSE(t->kitty.state().placements.empty());
+  ASSERT_FALSE(t->kitty.state().id_to_data.empty());
   t.feed("\x1b[!p");
-  EXPECT_TRUE(t->kitty_img_state.placements.empty());
-  EXPECT_TRUE(t->kitty_img_state.id_to_data.empty());
+  EXPECT_TRUE(t->kitty.state().placements.empty());
+  EXPECT_TRUE(t->kitty.state().id_to_data.empty());
 }
 
 TEST(FullReset, EmptiesTheKittyImageState) {
   auto t = make_terminal(20, 5);
   t.feed(kKittyImage);
-  ASSERT_FALSE(t->kitty_img_state.id_to_data.empty());
+  ASSERT_FALSE(t->kitty.state().id_to_data.empty());
   t.feed(
       "\x1b"
       "c");
-  EXPECT_TRUE(t->kitty_img_state.placements.empty());
-  EXPECT_TRUE(t->kitty_img_state.id_to_data.empty());
-  EXPECT_EQ(t->kitty_img_state.used_memory, 0u);
+  EXPECT_TRUE(t->kitty.state().placements.empty());
+  EXPECT_TRUE(t->kitty.state().id_to_data.empty());
+  EXPECT_EQ(t->kitty.state().used_memory, 0u);
 }
 
 }  // namespace
