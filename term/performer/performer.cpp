@@ -10,6 +10,7 @@
 
 #include "logging/log.h"
 #include "term/sgr/direct-sgr.h"
+#include "term/sixel/sixel-image.h"
 #include "utf8/encode.h"
 
 namespace term {
@@ -245,7 +246,7 @@ void Performer::perform(Action&& action) {
           state_.perform_esc(payload);
         } else if constexpr (std::is_same_v<T, escape_parser::Boxed<escape_parser::Sixel>>) {
           flush_print();
-          state_.perform_sixel(*payload);
+          show_sixel(state_, *payload);
         } else if constexpr (std::is_same_v<T, Action::XtGetTcap>) {
           state_.perform_xt_get_tcap(payload.names);
         } else if constexpr (std::is_same_v<T, escape_parser::Boxed<escape_parser::KittyImage>>) {

@@ -1,5 +1,7 @@
 // Sixel images: the decoded commands painted and laid over the cells.
 
+#include "term/sixel/sixel-image.h"
+
 #include <utility>
 
 #include "logging/log.h"
@@ -11,6 +13,8 @@ namespace term {
 namespace {
 
 constexpr std::string_view kTarget = "corvane_term::terminalstate::sixel";
+
+}  // namespace
 
 void show_sixel(TerminalState& state, const escape_parser::Sixel& sixel) {
   // With private registers every image starts from the defaults and its
@@ -52,11 +56,5 @@ void show_sixel(TerminalState& state, const escape_parser::Sixel& sixel) {
   if (display_mode) state.cursor = saved;
   if (!placed) logging::error(kTarget, "set sixel image: {}", placed.error().to_string());
 }
-
-}  // namespace
-
-void TerminalState::sixel(escape_parser::Sixel sixel) { show_sixel(*this, sixel); }
-
-void TerminalState::perform_sixel(const escape_parser::Sixel& sixel) { show_sixel(*this, sixel); }
 
 }  // namespace term

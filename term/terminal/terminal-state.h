@@ -190,7 +190,6 @@ class TerminalState : public ImagePlacer {
   void perform_esc(const escape_parser::Esc& esc);
   void perform_device_control(escape_parser::DeviceControlMode mode);
   void perform_osc(const escape_parser::osc::OperatingSystemCommand& osc);
-  void perform_sixel(const escape_parser::Sixel& sixel);
   void perform_xt_get_tcap(const std::vector<std::string>& names);
 
   // ---- images (images/, sixel/) --------------------------------------------
@@ -200,8 +199,6 @@ class TerminalState : public ImagePlacer {
   errors::Result<PlacementInfo> assign_image_to_cells(const ImageAttachParams& params) override;
   // What a kitty graphics command may reach of this terminal.
   KittyContext kitty_context();
-  // Paints a decoded sixel and places it; failures are logged.
-  void sixel(escape_parser::Sixel sixel);
   // OSC 1337 File: an inline image, or a download handed to the download
   // handler (whose result is returned). Image failures are logged.
   errors::Result<void> set_image(escape_parser::osc::ITermFileData file);

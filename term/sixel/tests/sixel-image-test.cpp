@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "term/images/tests/image-test-support.h"
+#include "term/sixel/sixel-image.h"
 #include "term/sixel/sixel-paint.h"
 #include "test-support/capture-logger.h"
 
@@ -155,7 +156,7 @@ TEST(SixelImageTest, PlacesAtTheCursorAndEndsOnTheLastRow) {
   auto t = testing::make_terminal(80, 24);
   t->cursor.x = 3;
   t->cursor.y = 1;
-  t->sixel(sixel_of({sx::Repeat{25, 63}}, 25, 45));  // 3 columns, 3 rows
+  show_sixel(*t, sixel_of({sx::Repeat{25, 63}}, 25, 45));  // 3 columns, 3 rows
   auto box = tile_box(t);
   ASSERT_TRUE(box);
   EXPECT_EQ(box->left, 3u);
@@ -175,7 +176,7 @@ TEST(SixelImageTest, DisplayModePlacesTopLeftAndKeepsTheCursor) {
   t->cursor.x = 30;
   t->cursor.y = 10;
   t->modes.sixel_display_mode = true;
-  t->sixel(sixel_of({sx::Data{63}}));
+  show_sixel(*t, sixel_of({sx::Data{63}}));
   auto box = tile_box(t);
   ASSERT_TRUE(box);
   EXPECT_EQ(box->left, 0u);
@@ -188,15 +189,15 @@ TEST(SixelImageTest, DisplayModePlacesTopLeftAndKeepsTheCursor) {
 TEST(SixelImageTest, SharedRegistersPersistUnlessPrivate) {
   auto t = testing::make_terminal(80, 24);
   t->modes.use_private_color_registers_for_each_graphic = true;
-  t->sixel(sixel_of({sx::DefineColorMapRGB{1, RgbColor{0x112233}}, sx::Data{1}}));
+  show_sixel(*t, sixel_of({sx::DefineColorMapRGB{1, RgbColor{0x112233}}, sx::Data{1}}));
   EXPECT_EQ(t->sixel_color_map.at(1), RgbColor{0x3333CC});
 
   t->modes.use_private_color_registers_for_each_graphic = false;
-  t->sixel(sixel_of({sx::DefineColorMapRGB{1, RgbColor{0x112233}}, sx::Data{1}}));
+  show_sixel(*t, sixel_of({sx::DefineColorMapRGB{1, RgbColor{0x112233}}, sx::Data{1}}));
   EXPECT_EQ(t->sixel_color_map.at(1), RgbColor{0x112233});
   t->cursor.x = 10;
   t->cursor.y = 10;
-  t->sixel(sixel_of({sx::SelectColorMapEntry{1}, sx::Data{1}}));
+  show_sixel(*t, sixel_of({sx::SelectColorMapEntry{1}, sx::Data{1}}));
   const cell::Rgba8* rgba = placed_pixels(t, 10, 10);
   ASSERT_TRUE(rgba);
   EXPECT_EQ(rgba->data[0], 0x11);
@@ -208,7 +209,7 @@ TEST(SixelImageTest, RefusedImageLeavesTheScreenAlone) {
   auto t = testing::make_terminal(80, 24);
   auto& logs = test_support::CaptureLogger::instance();
   logs.clear();
-  t->sixel(sixel_of({sx::Data{1}}, 6000, 6000));
+  show_sixel(*t, sixel_of({sx::Data{1}}, 6000, 6000));
   EXPECT_FALSE(tile_box(t));
   EXPECT_EQ(t->cursor_pos().x, 0u);
   const auto records = logs.records_for(kSixelTarget);
@@ -221,7 +222,7 @@ TEST(SixelImageTest, NoPixelSizeLogsThePlacementError) {
   auto t = testing::make_pixel_terminal(80, 24, 0, 0);
   auto& logs = test_support::CaptureLogger::instance();
   logs.clear();
-  t->sixel(sixel_of({sx::Data{1}}));
+  show_sixel(*t, sixel_of({sx::Data{1}}));
   EXPECT_FALSE(tile_box(t));
   const auto records = logs.records_for(kSixelTarget);
   ASSERT_EQ(records.size(), 1u);
