@@ -14,18 +14,12 @@
 #include <string>
 
 #include "term/screen/screen.h"
-#include "term/terminal/terminal-configuration.h"
 
 namespace {
 
 constexpr std::size_t kLines = 100000;
 constexpr std::size_t kRows = 24;
 constexpr std::size_t kCols = 80;
-
-class Scrollback : public term::TerminalConfiguration {
- public:
-  std::size_t scrollback_lines() const override { return kLines; }
-};
 
 std::size_t heap_in_use() { return mallinfo2().uordblks; }
 
@@ -73,7 +67,7 @@ void BM_ScrollbackMemory(benchmark::State& state) {
     const std::size_t heap_before = heap_in_use();
     const std::size_t resident_before = resident_bytes();
     term::Screen screen(term::TerminalSize{.rows = kRows, .cols = kCols},
-                        std::make_shared<Scrollback>(), true, 1, false,
+                        term::ScreenOptions{.scrollback_lines = kLines}, true, 1, false,
                         bidi::ParagraphDirectionHint::LeftToRight);
     fill(screen, true_color);
     benchmark::DoNotOptimize(screen.line_count());

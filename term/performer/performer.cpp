@@ -46,6 +46,7 @@ std::string loggable_form(const Action& action) {
 }  // namespace
 
 void TerminalState::perform_actions(std::vector<escape_parser::Action> actions) {
+  refresh_screen_options();
   seqno += 1;
   {
     Performer performer(*this);

@@ -4,11 +4,11 @@
 
 namespace term {
 
-ScreenPair::ScreenPair(const TerminalSize& size, const SharedTerminalConfiguration& config,
+ScreenPair::ScreenPair(const TerminalSize& size, const ScreenOptions& options,
                        std::uint64_t seqno, bool bidi_enabled,
                        bidi::ParagraphDirectionHint bidi_hint)
-    : primary_(size, config, /*allow_scrollback=*/true, seqno, bidi_enabled, bidi_hint),
-      alternate_(size, config, /*allow_scrollback=*/false, seqno, bidi_enabled, bidi_hint) {}
+    : primary_(size, options, /*allow_scrollback=*/true, seqno, bidi_enabled, bidi_hint),
+      alternate_(size, options, /*allow_scrollback=*/false, seqno, bidi_enabled, bidi_hint) {}
 
 void ScreenPair::activate_alt_screen(std::uint64_t seqno) {
   alt_screen_active_ = true;
@@ -20,9 +20,9 @@ void ScreenPair::activate_primary_screen(std::uint64_t seqno) {
   mark_primary_top_rows(seqno);
 }
 
-void ScreenPair::set_config(const SharedTerminalConfiguration& config) {
-  primary_.set_config(config);
-  alternate_.set_config(config);
+void ScreenPair::set_options(const ScreenOptions& options) {
+  primary_.set_options(options);
+  alternate_.set_options(options);
 }
 
 void ScreenPair::mark_primary_top_rows(std::uint64_t seqno) {

@@ -12,7 +12,7 @@ namespace term {
 class ScreenPair {
  public:
   // Both screens for the size; the primary one is active.
-  ScreenPair(const TerminalSize& size, const SharedTerminalConfiguration& config,
+  ScreenPair(const TerminalSize& size, const ScreenOptions& options,
              std::uint64_t seqno, bool bidi_enabled, bidi::ParagraphDirectionHint bidi_hint);
 
   Screen& primary() { return primary_; }
@@ -31,8 +31,8 @@ class ScreenPair {
   void activate_alt_screen(std::uint64_t seqno);
   void activate_primary_screen(std::uint64_t seqno);
 
-  // Gives both screens a new configuration handle.
-  void set_config(const SharedTerminalConfiguration& config);
+  // Gives both screens new options.
+  void set_options(const ScreenOptions& options);
 
  private:
   void mark_primary_top_rows(std::uint64_t seqno);

@@ -55,9 +55,9 @@ void apply_bidi_settings(surface::Line& line, bool bidi_enabled,
   line.set_bits(bits);
 }
 
-Screen::Screen(const TerminalSize& size, SharedTerminalConfiguration config, bool allow_scrollback,
+Screen::Screen(const TerminalSize& size, const ScreenOptions& options, bool allow_scrollback,
                std::uint64_t seqno, bool bidi_enabled, bidi::ParagraphDirectionHint bidi_hint)
-    : config_(config ? std::move(config) : default_terminal_configuration()),
+    : options_(options),
       physical_rows_(std::max<std::size_t>(1, size.rows)),
       physical_cols_(std::max<std::size_t>(1, size.cols)),
       dpi_(size.dpi),
@@ -71,7 +71,7 @@ Screen::Screen(const TerminalSize& size, SharedTerminalConfiguration config, boo
 }
 
 std::size_t Screen::scrollback_limit() const {
-  return allow_scrollback_ ? config_->scrollback_lines() : 0;
+  return allow_scrollback_ ? options_.scrollback_lines : 0;
 }
 
 void Screen::reserve_ring(std::size_t rows) {

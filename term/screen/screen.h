@@ -11,7 +11,7 @@
 // touched lines' sequence numbers to the caller's; owners find changed rows
 // by comparing them (`get_changed_stable_rows`).
 //
-//   term::Screen screen(size, config, /*allow_scrollback=*/true, seqno, false,
+//   term::Screen screen(size, options, /*allow_scrollback=*/true, seqno, false,
 //                       bidi::ParagraphDirectionHint::LeftToRight);
 //   screen.visible_line_mut(row).write_grapheme(x, "a", 1, pen, seqno);
 //   screen.scroll_up({0, rows}, 1, seqno, blank, false, hint);  // line feed at the bottom
@@ -30,9 +30,9 @@
 #include "term/screen/line-ring.h"
 #include "term/screen/row-index.h"
 #include "term/screen/saved-cursor.h"
+#include "term/screen/screen-options.h"
 #include "term/screen/semantic-zone.h"
 #include "term/screen/terminal-size.h"
-#include "term/terminal/terminal-configuration.h"
 #include "vantile/key-encoding.h"
 
 namespace term {
@@ -40,9 +40,9 @@ namespace term {
 class Screen {
  public:
   // Rows and columns of 0 count as 1. The ring gets room for the visible
-  // rows plus, with scrollback, the configured scrollback lines, and is
+  // rows plus, with scrollback, the options' scrollback lines, and is
   // filled with empty lines carrying the bidi settings.
-  Screen(const TerminalSize& size, SharedTerminalConfiguration config, bool allow_scrollback,
+  Screen(const TerminalSize& size, const ScreenOptions& options, bool allow_scrollback,
          std::uint64_t seqno, bool bidi_enabled, bidi::ParagraphDirectionHint bidi_hint);
 
   Screen(const Screen&) = delete;
@@ -146,10 +146,11 @@ class Screen {
   std::uint32_t dpi() const { return dpi_; }
   std::size_t stable_row_index_offset() const { return stable_row_index_offset_; }
   bool allow_scrollback() const { return allow_scrollback_; }
-  // The configured scrollback for the primary screen, 0 for the alternate.
+  // The options' scrollback for a screen with scrollback, else 0.
   std::size_t scrollback_limit() const;
-  const SharedTerminalConfiguration& config() const { return config_; }
-  void set_config(SharedTerminalConfiguration config) { config_ = std::move(config); }
+  const ScreenOptions& options() const { return options_; }
+  // Takes effect with the next scroll or resize.
+  void set_options(const ScreenOptions& options) { options_ = options; }
 
   // ---- per-screen state kept for the terminal
   // The kitty keyboard flag stack, top last.
@@ -188,7 +189,7 @@ class Screen {
   LineRing lines_;
   std::vector<vantile::KeyEncoding> keyboard_stack_;
   std::optional<SavedCursor> saved_cursor_;
-  SharedTerminalConfiguration config_;
+  ScreenOptions options_;
   std::size_t stable_row_index_offset_ = 0;
   std::size_t physical_rows_ = 1;
   std::size_t physical_cols_ = 1;

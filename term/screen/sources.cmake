@@ -1,4 +1,5 @@
-# The screen: lines with scrollback, row numberings, scrolling and re-wrap.
+# The screen: lines with scrollback, row numberings, scrolling and re-wrap;
+# it reads only its ScreenOptions, not the terminal configuration.
 list(APPEND TERM_SOURCES
   screen/line-ring.cpp
   screen/rewrap-rows.cpp

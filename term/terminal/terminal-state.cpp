@@ -17,13 +17,17 @@ std::pair<bool, bidi::ParagraphDirectionHint> bidi_of(const SharedTerminalConfig
   return config->bidi_mode();
 }
 
+ScreenOptions screen_options_of(const TerminalConfiguration& config) {
+  return ScreenOptions{.scrollback_lines = config.scrollback_lines()};
+}
+
 }  // namespace
 
 TerminalState::TerminalState(const TerminalSize& size, SharedTerminalConfiguration config_handle,
                              std::string program, std::string version,
                              std::unique_ptr<AnswerWriter> answer_writer)
     : config(std::move(config_handle)),
-      screen(size, config, 1, bidi_of(config).first, bidi_of(config).second),
+      screen(size, screen_options_of(*config), 1, bidi_of(config).first, bidi_of(config).second),
       top_and_bottom_margins{0, static_cast<VisibleRowIndex>(screen.active().physical_rows())},
       left_and_right_margins{0, screen.active().physical_cols()},
       tabs(TabStop::for_columns(size.cols, 8)),
@@ -39,8 +43,10 @@ TerminalState::~TerminalState() = default;
 
 void TerminalState::set_config(SharedTerminalConfiguration handle) {
   config = std::move(handle);
-  screen.set_config(config);
+  refresh_screen_options();
 }
+
+void TerminalState::refresh_screen_options() { screen.set_options(screen_options_of(*config)); }
 
 ColorPalette TerminalState::palette() const {
   if (palette_override) return *palette_override;
@@ -115,6 +121,7 @@ void TerminalState::focus_changed(bool now_focused) {
 }
 
 void TerminalState::resize(const TerminalSize& size) {
+  refresh_screen_options();
   seqno += 1;
   const bool alt_active = screen.alt_screen_active();
   const std::optional<SavedCursor>& inactive_saved = screen.inactive().saved_cursor();

@@ -66,6 +66,9 @@ class TerminalState : public ImagePlacer {
 
   // Applies one batch of actions; the sequence number grows by one per call.
   void perform_actions(std::vector<escape_parser::Action> actions);
+  // The screens take the configuration's current options; every batch and
+  // resize starts with this, so a changed answer is seen without a new handle.
+  void refresh_screen_options();
   // What ends every batch: the alert for output after focus was lost.
   void alert_if_output_since_focus_lost();
   void focus_changed(bool focused);

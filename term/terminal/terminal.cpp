@@ -79,6 +79,7 @@ void Terminal::advance_bytes(std::string_view bytes) {
 }
 
 void Terminal::apply_batch(std::string_view bytes) {
+  refresh_screen_options();
   if (logging::enabled(logging::Level::Debug, kPerformerTarget)) {
     // The performer's debug records name every action as the parser
     // collected it, printed text in merged runs: keep that form.

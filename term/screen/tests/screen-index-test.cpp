@@ -47,7 +47,7 @@ TEST(ScreenNew, ZeroRowsOrColumnsCountAsOne) {
     std::size_t rows, cols, want_rows, want_cols;
   };
   for (const Case& c : {Case{0, 80, 1, 80}, Case{24, 0, 24, 1}, Case{0, 0, 1, 1}}) {
-    Screen screen(size_of(c.rows, c.cols, 96), testing::scrollback_config(10), true, 1, false,
+    Screen screen(size_of(c.rows, c.cols, 96), testing::scrollback_options(10), true, 1, false,
                   kLtr);
     EXPECT_EQ(screen.physical_rows(), c.want_rows);
     EXPECT_EQ(screen.physical_cols(), c.want_cols);
@@ -72,7 +72,7 @@ TEST(ScreenNew, NewLinesCarryTheBidiSettings) {
        LineBits::BIDI_ENABLED | LineBits::AUTO_DETECT_DIRECTION | LineBits::RTL},
   };
   for (const Case& c : cases) {
-    Screen screen(size_of(3, 10), testing::scrollback_config(10), true, 1, c.enabled, c.hint);
+    Screen screen(size_of(3, 10), testing::scrollback_options(10), true, 1, c.enabled, c.hint);
     EXPECT_EQ(screen.line(0).bits().value, c.bits);
     // Lines made by scrolling get the pair given to the scroll.
     screen.scroll_up({0, 3}, 1, 2, kDefault, c.enabled, c.hint);
@@ -219,7 +219,7 @@ TEST(ScreenPasses, MarkAllLinesDirtyReachesTheScrollback) {
 }
 
 TEST(ScreenPair, SwitchingMarksThePrimaryScreensFirstRows) {
-  ScreenPair pair(size_of(3, 10), testing::scrollback_config(10), 1, false, kLtr);
+  ScreenPair pair(size_of(3, 10), testing::scrollback_options(10), 1, false, kLtr);
   EXPECT_FALSE(pair.alt_screen_active());
   EXPECT_EQ(&pair.active(), &pair.primary());
   EXPECT_TRUE(pair.primary().allow_scrollback());
@@ -243,8 +243,8 @@ TEST(ScreenPair, SwitchingMarksThePrimaryScreensFirstRows) {
 }
 
 TEST(ScreenPair, ANewConfigurationReachesBothScreens) {
-  ScreenPair pair(size_of(3, 10), testing::scrollback_config(10), 1, false, kLtr);
-  pair.set_config(testing::scrollback_config(2));
+  ScreenPair pair(size_of(3, 10), testing::scrollback_options(10), 1, false, kLtr);
+  pair.set_options(testing::scrollback_options(2));
   EXPECT_EQ(pair.primary().scrollback_limit(), 2u);
   EXPECT_EQ(pair.alternate().scrollback_limit(), 0u);
 }

@@ -17,17 +17,16 @@ namespace {
 using testing::kLtr;
 
 struct ScreenPair {
-  std::shared_ptr<testing::ScrollbackConfig> config;
   Screen shortcut;
   Screen general;
 };
 
 ScreenPair make_pair(std::size_t rows, std::size_t cols, std::size_t scrollback,
                      bool allow_scrollback) {
-  auto config = testing::scrollback_config(scrollback);
+  const ScreenOptions options = testing::scrollback_options(scrollback);
   const TerminalSize size = testing::size_of(rows, cols);
-  return ScreenPair{config, Screen(size, config, allow_scrollback, 1, false, kLtr),
-                    Screen(size, config, allow_scrollback, 1, false, kLtr)};
+  return ScreenPair{Screen(size, options, allow_scrollback, 1, false, kLtr),
+                    Screen(size, options, allow_scrollback, 1, false, kLtr)};
 }
 
 void expect_same(const Screen& a, const Screen& b, int step) {
@@ -94,7 +93,9 @@ TEST(ScreenScrollShortcut, MatchesTheGeneralScrollOnRandomScrolls) {
         pair.shortcut.visible_line(row).set_appdata(data);
         pair.general.visible_line(row).set_appdata(data);
       } else if (op == 4) {
-        pair.config->set_scrollback_lines(rng() % 5);
+        const ScreenOptions options = testing::scrollback_options(rng() % 5);
+        pair.shortcut.set_options(options);
+        pair.general.set_options(options);
       } else {
         const VisibleRowRange region = random_region(rng, rows);
         const ColumnRange margins = random_margins(rng, cols);

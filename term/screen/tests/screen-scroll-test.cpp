@@ -48,7 +48,7 @@ TEST(ScreenScrollUp, ScrollbackGrowsToItsLimitThenDropsTheOldest) {
 
 // `seq 1 100000` at a 24-row screen with the default scrollback.
 TEST(ScreenScrollUp, SeqOneToOneHundredThousand) {
-  Screen screen(testing::size_of(24, 80), default_terminal_configuration(), true, 1, false, kLtr);
+  Screen screen(testing::size_of(24, 80), ScreenOptions{}, true, 1, false, kLtr);
   ASSERT_EQ(screen.scrollback_limit(), 3500u);
   testing::Printer printer{screen};
   for (int i = 1; i <= 100000; ++i) printer.print_line(std::to_string(i));
@@ -106,8 +106,7 @@ TEST(ScreenScrollUp, RegionFromTheTopNotToTheBottomFeedsTheScrollback) {
   EXPECT_EQ(screen.visible_line(4).seqno(), 3u);
 
   // Once the scrollback is full the oldest line makes room.
-  auto config = testing::scrollback_config(2);
-  screen.set_config(config);
+  screen.set_options(testing::scrollback_options(2));
   screen.scroll_up({0, 3}, 1, 4, {}, false, kLtr);
   EXPECT_EQ(screen.line_count(), 7u);
   EXPECT_EQ(screen.stable_row_index_offset(), 1u);
@@ -117,12 +116,11 @@ TEST(ScreenScrollUp, RegionFromTheTopNotToTheBottomFeedsTheScrollback) {
 }
 
 TEST(ScreenScrollUp, ReducingTheScrollbackDropsTheSurplusInOneScroll) {
-  auto config = testing::scrollback_config(50);
-  Screen screen(testing::size_of(5, 10), config, true, 1, false, kLtr);
+  Screen screen(testing::size_of(5, 10), testing::scrollback_options(50), true, 1, false, kLtr);
   for (int i = 0; i < 60; ++i) screen.scroll_up({0, 5}, 1, 2, {}, false, kLtr);
   ASSERT_EQ(screen.line_count(), 55u);
   ASSERT_EQ(screen.stable_row_index_offset(), 10u);
-  config->set_scrollback_lines(10);
+  screen.set_options(testing::scrollback_options(10));
   screen.scroll_up({0, 5}, 1, 3, {}, false, kLtr);
   EXPECT_EQ(screen.line_count(), 15u);
   EXPECT_EQ(screen.stable_row_index_offset(), 10u + 41u);

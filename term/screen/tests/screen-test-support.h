@@ -1,32 +1,19 @@
 #pragma once
 
-// Shared pieces of the screen tests: a configuration whose scrollback can be
-// changed while a screen uses it, and a tiny "terminal" that prints text and
-// feeds lines the way the performer does.
+// Shared pieces of the screen tests: options with a given scrollback, and a
+// tiny "terminal" that prints text and feeds lines the way the performer does.
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "term/screen/screen.h"
-#include "term/terminal/terminal-configuration.h"
 
 namespace term::testing {
 
-class ScrollbackConfig : public TerminalConfiguration {
- public:
-  explicit ScrollbackConfig(std::size_t lines) : lines_(lines) {}
-  std::size_t scrollback_lines() const override { return lines_.load(); }
-  void set_scrollback_lines(std::size_t lines) { lines_.store(lines); }
-
- private:
-  std::atomic<std::size_t> lines_;
-};
-
-inline std::shared_ptr<ScrollbackConfig> scrollback_config(std::size_t lines) {
-  return std::make_shared<ScrollbackConfig>(lines);
+inline ScreenOptions scrollback_options(std::size_t lines) {
+  return ScreenOptions{.scrollback_lines = lines};
 }
 
 inline TerminalSize size_of(std::size_t rows, std::size_t cols, std::uint32_t dpi = 0) {
@@ -37,7 +24,7 @@ inline constexpr auto kLtr = bidi::ParagraphDirectionHint::LeftToRight;
 
 inline Screen make_screen(std::size_t rows, std::size_t cols, std::size_t scrollback,
                           bool allow_scrollback = true) {
-  return Screen(size_of(rows, cols), scrollback_config(scrollback), allow_scrollback, 1, false,
+  return Screen(size_of(rows, cols), scrollback_options(scrollback), allow_scrollback, 1, false,
                 kLtr);
 }
 

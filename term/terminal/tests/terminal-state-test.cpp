@@ -270,9 +270,18 @@ TEST(TerminalState, ConfigurationCanBeReplaced) {
   auto t = make_terminal();
   auto other = std::make_shared<testing::TestConfig>();
   other->answerback = "other";
+  other->scrollback = 7;
   t->set_config(other);
   EXPECT_EQ(t->get_config().get(), other.get());
-  EXPECT_EQ(t->active_screen().config().get(), other.get());
+  EXPECT_EQ(t->screen.primary().scrollback_limit(), 7u);
+  EXPECT_EQ(t->screen.alternate().scrollback_limit(), 0u);
+}
+
+TEST(TerminalState, AChangedScrollbackAnswerIsSeenByTheNextBatch) {
+  auto t = make_terminal(10, 3);
+  t.config->scrollback = 2;
+  t.feed("1\r\n2\r\n3\r\n4\r\n5\r\n6");
+  EXPECT_EQ(t->active_screen().line_count(), 5u);  // 3 rows and 2 of scrollback
 }
 
 }  // namespace
