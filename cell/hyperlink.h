@@ -6,12 +6,8 @@
 #include <expected>
 #include <map>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 
-#include "cell/escape-parser-error.h"
 #include "dynamic-value/error.h"
 #include "dynamic-value/value.h"
 
@@ -23,13 +19,6 @@ struct Hyperlink {
   bool implicit = false;  // made by the implicit-link rules
 
   static Hyperlink new_implicit(std::string uri) { return {{}, std::move(uri), true}; }
-
-  // Decodes the OSC 8 parameter list (params[0] is "8"): nothing when the
-  // sequence closes the current link.
-  static std::expected<std::optional<Hyperlink>, EscapeParserError> parse(
-      std::span<const std::string_view> osc_params);
-  static std::expected<std::optional<Hyperlink>, EscapeParserError> parse(
-      std::span<const std::string> osc_params);
 
   // The OSC 8 body: "8;", the parameters as key=value joined by ":", ";", the URI.
   std::string to_string() const;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "escape-parser/osc/hyperlink-parse.h"
 #include "escape-parser/osc/osc-text.h"
 #include "escape-parser/osc/osc.h"
 #include "logging/log.h"
@@ -167,7 +168,7 @@ Result<Osc> decode(Params params) {
       return Osc::CurrentWorkingDirectory{std::move(*text)};
     }
     case OscCode::SetHyperlink: {
-      auto link = cell::Hyperlink::parse(params);
+      auto link = parse_hyperlink(params);
       if (!link) return std::unexpected(link.error());
       return Osc::SetHyperlink{std::move(*link)};
     }

@@ -1,4 +1,5 @@
 list(APPEND ESCAPE_PARSER_SOURCES
+  osc/hyperlink-parse.cpp
   osc/iterm-encode.cpp
   osc/iterm-parse.cpp
   osc/osc-code.cpp
@@ -8,6 +9,7 @@ list(APPEND ESCAPE_PARSER_SOURCES
   osc/selection.cpp
   osc/semantic-prompt.cpp)
 list(APPEND ESCAPE_PARSER_TEST_SOURCES
+  osc/tests/hyperlink-parse-test.cpp
   osc/tests/osc-decode-test.cpp
   osc/tests/osc-encode-test.cpp
   osc/tests/osc-fixture-test.cpp)
