@@ -6,7 +6,6 @@
 
 namespace escape_parser::osc {
 
-using cell::EscapeParserError;
 using cell::Hyperlink;
 
 std::expected<std::optional<Hyperlink>, EscapeParserError> parse_hyperlink(

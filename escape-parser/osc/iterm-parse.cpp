@@ -13,7 +13,7 @@ using detail::Result;
 
 namespace {
 
-std::unexpected<cell::EscapeParserError> not_understood(std::span<const std::string_view> params) {
+std::unexpected<EscapeParserError> not_understood(std::span<const std::string_view> params) {
   return fail("ITermProprietary " + detail::params_debug(params));
 }
 
@@ -126,7 +126,7 @@ Result<ITermProprietary> file(std::span<const std::string_view> params) {
 
 }  // namespace
 
-std::expected<ITermImageDimension, cell::EscapeParserError> ITermImageDimension::parse(
+std::expected<ITermImageDimension, EscapeParserError> ITermImageDimension::parse(
     std::string_view text) {
   if (text == "auto") return Automatic{};
   if (text.ends_with("px")) {
@@ -144,7 +144,7 @@ std::expected<ITermImageDimension, cell::EscapeParserError> ITermImageDimension:
   return Cells{*n};
 }
 
-std::expected<ITermProprietary, cell::EscapeParserError> ITermProprietary::parse(
+std::expected<ITermProprietary, EscapeParserError> ITermProprietary::parse(
     std::span<const std::string_view> params) {
   if (params.size() < 2) return fail("not enough args");
   const std::string p1 = detail::lenient_text(params[1]);

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "cell/escape-parser-error.h"
+#include "escape-parser/escape-parser-error.h"
 #include "escape-parser/csi/boxed.h"
 
 namespace escape_parser::osc {
@@ -47,7 +47,7 @@ class ITermImageDimension {
   ITermImageDimension() = default;
 
   // "auto", "10px", "50%" or a number of cells.
-  static std::expected<ITermImageDimension, cell::EscapeParserError> parse(std::string_view text);
+  static std::expected<ITermImageDimension, EscapeParserError> parse(std::string_view text);
   std::string to_string() const;
   std::string debug_string() const;
 
@@ -182,7 +182,7 @@ class ITermProprietary {
       : value(std::forward<T>(v)) {}  // NOLINT: each variant is one
 
   // The whole OSC parameter list, params[0] being "1337".
-  static std::expected<ITermProprietary, cell::EscapeParserError> parse(
+  static std::expected<ITermProprietary, EscapeParserError> parse(
       std::span<const std::string_view> params);
 
   // The OSC body, beginning with "1337;".

@@ -232,7 +232,7 @@ Result<Osc> decode(Params params) {
 
 }  // namespace
 
-std::expected<DynamicColorNumber, cell::EscapeParserError> dynamic_color_number(
+std::expected<DynamicColorNumber, EscapeParserError> dynamic_color_number(
     std::uint8_t number) {
   if (number < 10 || number > 19) return fail("osc code is not a valid DynamicColorNumber!?");
   return static_cast<DynamicColorNumber>(number);

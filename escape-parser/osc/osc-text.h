@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cell/escape-parser-error.h"
+#include "escape-parser/escape-parser-error.h"
 
 namespace escape_parser::osc::detail {
 
-using Error = cell::EscapeParserError;
+using Error = EscapeParserError;
 template <class T>
 using Result = std::expected<T, Error>;
 

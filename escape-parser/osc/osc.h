@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "cell/escape-parser-error.h"
+#include "escape-parser/escape-parser-error.h"
 #include "cell/hyperlink.h"
 #include "color/srgba.h"
 #include "escape-parser/osc/iterm.h"
@@ -46,7 +46,7 @@ enum class DynamicColorNumber : std::uint8_t {
 };
 
 // Fails with "osc code is not a valid DynamicColorNumber!?" outside 10 to 19.
-std::expected<DynamicColorNumber, cell::EscapeParserError> dynamic_color_number(
+std::expected<DynamicColorNumber, EscapeParserError> dynamic_color_number(
     std::uint8_t number);
 std::string_view name_of(DynamicColorNumber number);
 

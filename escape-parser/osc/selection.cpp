@@ -33,7 +33,7 @@ constexpr std::array<Letter, 13> kLetters{{
 
 }  // namespace
 
-std::expected<Selection, cell::EscapeParserError> Selection::try_parse(std::string_view letters) {
+std::expected<Selection, EscapeParserError> Selection::try_parse(std::string_view letters) {
   if (letters.empty()) return SELECT | CUT0;
   Selection out;
   for (char c : letters) {

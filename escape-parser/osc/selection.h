@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cell/escape-parser-error.h"
+#include "escape-parser/escape-parser-error.h"
 #include "input-types/bit-flags.h"
 
 namespace escape_parser::osc {
@@ -33,7 +33,7 @@ class Selection : public input_types::BitFlags<Selection, std::uint16_t> {
 
   // The letters of OSC 52: "c", "p", "s", "0" to "9"; empty means SELECT | CUT0.
   // Any other byte fails with "invalid selection [<bytes>]".
-  static std::expected<Selection, cell::EscapeParserError> try_parse(std::string_view letters);
+  static std::expected<Selection, EscapeParserError> try_parse(std::string_view letters);
 
   // One letter per set bit in the order c, p, s, 0 to 9.
   std::string to_string() const;

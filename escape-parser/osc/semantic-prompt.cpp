@@ -13,7 +13,7 @@ namespace escape_parser::osc {
 using detail::fail;
 using detail::Result;
 
-std::expected<FinalTermClick, cell::EscapeParserError> parse_final_term_click(
+std::expected<FinalTermClick, EscapeParserError> parse_final_term_click(
     std::string_view text) {
   if (text == "line") return FinalTermClick::Line;
   if (text == "m") return FinalTermClick::MultipleLine;
@@ -23,7 +23,7 @@ std::expected<FinalTermClick, cell::EscapeParserError> parse_final_term_click(
               std::string(text.substr(0, detail::kMaxLoggedParamBytes)));
 }
 
-std::expected<FinalTermPromptKind, cell::EscapeParserError> parse_final_term_prompt_kind(
+std::expected<FinalTermPromptKind, EscapeParserError> parse_final_term_prompt_kind(
     std::string_view text) {
   if (text == "i") return FinalTermPromptKind::Initial;
   if (text == "r") return FinalTermPromptKind::RightSide;
@@ -93,7 +93,7 @@ namespace {
 
 using Options = std::map<std::string, std::string>;
 
-std::unexpected<cell::EscapeParserError> invalid_mark(std::string_view p1, const Options& options) {
+std::unexpected<EscapeParserError> invalid_mark(std::string_view p1, const Options& options) {
   std::string map = "{";
   bool first = true;
   for (const auto& [key, value] : options) {
@@ -124,7 +124,7 @@ Result<std::optional<FinalTermClick>> click_option(const Options& options) {
 
 }  // namespace
 
-std::expected<FinalTermSemanticPrompt, cell::EscapeParserError> FinalTermSemanticPrompt::parse(
+std::expected<FinalTermSemanticPrompt, EscapeParserError> FinalTermSemanticPrompt::parse(
     std::span<const std::string_view> params) {
   if (params.size() < 2) return fail("not enough args");
   const std::string p1 = detail::lenient_text(params[1]);

@@ -13,7 +13,7 @@
 #include <utility>
 #include <variant>
 
-#include "cell/escape-parser-error.h"
+#include "escape-parser/escape-parser-error.h"
 
 namespace escape_parser::osc {
 
@@ -26,10 +26,10 @@ enum class FinalTermClick : std::uint8_t {
 enum class FinalTermPromptKind : std::uint8_t { Initial, RightSide, Continuation, Secondary };
 
 // "line", "m", "v", "w"; anything else fails with "invalid FinalTermClick <text>".
-std::expected<FinalTermClick, cell::EscapeParserError> parse_final_term_click(
+std::expected<FinalTermClick, EscapeParserError> parse_final_term_click(
     std::string_view text);
 // "i", "r", "c", "s"; anything else fails with "invalid FinalTermPromptKind <text>".
-std::expected<FinalTermPromptKind, cell::EscapeParserError> parse_final_term_prompt_kind(
+std::expected<FinalTermPromptKind, EscapeParserError> parse_final_term_prompt_kind(
     std::string_view text);
 std::string_view to_string(FinalTermClick click);
 std::string_view to_string(FinalTermPromptKind kind);
@@ -83,7 +83,7 @@ class FinalTermSemanticPrompt {
       : value(std::forward<T>(v)) {}  // NOLINT: each variant is one
 
   // The whole OSC parameter list, params[0] being "133".
-  static std::expected<FinalTermSemanticPrompt, cell::EscapeParserError> parse(
+  static std::expected<FinalTermSemanticPrompt, EscapeParserError> parse(
       std::span<const std::string_view> params);
 
   // The OSC body, beginning with "133;".

@@ -8,13 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "cell/escape-parser-error.h"
+#include "escape-parser/escape-parser-error.h"
 #include "escape-parser/tmux-cc/grammar.h"
 #include "utf8/validate.h"
 
 namespace escape_parser::tmux_cc {
-
-using EscapeParserError = cell::EscapeParserError;
 
 template <class T>
 using ParseResult = std::expected<T, EscapeParserError>;

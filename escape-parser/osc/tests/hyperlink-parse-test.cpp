@@ -9,7 +9,6 @@
 namespace escape_parser::osc {
 namespace {
 
-using cell::EscapeParserError;
 using cell::Hyperlink;
 
 std::expected<std::optional<Hyperlink>, EscapeParserError> parse(std::vector<std::string> params) {

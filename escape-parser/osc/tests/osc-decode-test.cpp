@@ -266,9 +266,34 @@ TEST(OscDecode, ImageDimensions) {
   for (const char* bad : {"", "px", "%", "1.5", "9223372036854775808", "Auto"}) {
     auto result = D::parse(bad);
     ASSERT_FALSE(result.has_value()) << bad;
-    EXPECT_EQ(result.error().kind(), cell::EscapeParserError::Kind::ParseInt) << bad;
+    EXPECT_EQ(result.error().kind(), EscapeParserError::Kind::ParseInt) << bad;
   }
   EXPECT_EQ(D::parse("-9223372036854775808"), D(D::Cells{INT64_MIN}));
+  auto below = D::parse("-9223372036854775809");
+  ASSERT_FALSE(below.has_value());
+  EXPECT_EQ(below.error().int_error(), EscapeParserError::IntErrorKind::NegOverflow);
+}
+
+TEST(OscDecode, CellSizeNumbers) {
+  using Kind = EscapeParserError::Kind;
+  struct Case {
+    std::vector<std::string_view> params;
+    Kind kind;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"1337", "ReportCellSize=x", "8"}, Kind::ParseFloat, "invalid float literal"},
+      {{"1337", "ReportCellSize=", "8"}, Kind::ParseFloat, "cannot parse float from empty string"},
+      {{"1337", "ReportCellSize=17", "8", "++2"}, Kind::ParseFloat, "invalid float literal"},
+      {{"1337", "ReportCellSize=NaN", "8"}, Kind::StringErr,
+       "a non-NaN number was constructed from NaN"},
+  };
+  for (const Case& c : cases) {
+    auto result = ITermProprietary::parse(c.params);
+    ASSERT_FALSE(result.has_value()) << c.params[1];
+    EXPECT_EQ(result.error().kind(), c.kind) << c.params[1];
+    EXPECT_EQ(result.error().to_string(), c.text) << c.params[1];
+  }
 }
 
 TEST(OscDecode, SelectionLetters) {

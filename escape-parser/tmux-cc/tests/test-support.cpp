@@ -9,10 +9,6 @@ namespace escape_parser::tmux_cc::testing {
 std::string kind_of(const EscapeParserError& error) {
   using K = EscapeParserError::Kind;
   switch (error.kind()) {
-    case K::Fmt:
-      return "Fmt";
-    case K::Io:
-      return "Io";
     case K::FromUtf8:
       return "FromUtf8";
     case K::Utf8:
@@ -23,10 +19,6 @@ std::string kind_of(const EscapeParserError& error) {
       return "ParseInt";
     case K::StringErr:
       return "StringErr";
-    case K::BlobLease:
-      return "BlobLease";
-    case K::ImageError:
-      return "ImageError";
     case K::Grammar:
       return "Grammar";
     case K::Context:

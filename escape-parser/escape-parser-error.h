@@ -1,37 +1,30 @@
 #pragma once
 
-// The escape parser's error value: one variant per kind of failure.
+// The escape parser's error value: one kind per way that decoding fails.
+// Tests tell the kinds apart; everyone else shows the display text.
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "blob-store/blob-error.h"
 #include "utf8/validate.h"
 
-namespace cell {
+namespace escape_parser {
 
 class EscapeParserError {
  public:
   enum class Kind {
-    Fmt,
-    Io,
     FromUtf8,
     Utf8,
     ParseFloat,
     ParseInt,
     StringErr,
-    BlobLease,
-    ImageError,
     Grammar,
     Context,
   };
-  enum class IntErrorKind { Empty, InvalidDigit, PosOverflow, NegOverflow, Zero };
+  enum class IntErrorKind { Empty, InvalidDigit, PosOverflow, NegOverflow };
   enum class FloatErrorKind { Empty, Invalid };
 
-  static EscapeParserError fmt();
-  static EscapeParserError io(std::string text);
   // Owned bytes (for example decoded base64) were not UTF-8.
   static EscapeParserError from_utf8(utf8::Utf8Error error);
   // Borrowed bytes were not UTF-8.
@@ -39,19 +32,16 @@ class EscapeParserError {
   static EscapeParserError parse_float(FloatErrorKind kind);
   static EscapeParserError parse_int(IntErrorKind kind);
   static EscapeParserError string_err(std::string message);
-  static EscapeParserError blob_lease(blob_store::BlobError error);
-  static EscapeParserError image_error(std::string text);
   // `report`: the grammar runtime's account of the position and the expected rules.
   static EscapeParserError grammar(std::string report);
   static EscapeParserError context(std::string context, EscapeParserError source);
 
   Kind kind() const { return kind_; }
-  // StringErr message, Io/ImageError/Grammar text, Context text.
+  // StringErr message, Grammar report, Context text.
   const std::string& text() const { return text_; }
   const std::optional<utf8::Utf8Error>& utf8_error() const { return utf8_; }
   std::optional<IntErrorKind> int_error() const { return int_kind_; }
   std::optional<FloatErrorKind> float_error() const { return float_kind_; }
-  const std::optional<blob_store::BlobError>& blob_error() const { return blob_; }
   // The wrapped error of a Context.
   const EscapeParserError* source() const { return source_.get(); }
 
@@ -71,8 +61,7 @@ class EscapeParserError {
   std::optional<utf8::Utf8Error> utf8_;
   std::optional<IntErrorKind> int_kind_;
   std::optional<FloatErrorKind> float_kind_;
-  std::optional<blob_store::BlobError> blob_;
   std::shared_ptr<const EscapeParserError> source_;
 };
 
-}  // namespace cell
+}  // namespace escape_parser

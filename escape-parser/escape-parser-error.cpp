@@ -1,16 +1,8 @@
-#include "cell/escape-parser-error.h"
+#include "escape-parser/escape-parser-error.h"
 
 #include <fmt/format.h>
 
-namespace cell {
-
-EscapeParserError EscapeParserError::fmt() { return EscapeParserError(Kind::Fmt); }
-
-EscapeParserError EscapeParserError::io(std::string text) {
-  EscapeParserError e(Kind::Io);
-  e.text_ = std::move(text);
-  return e;
-}
+namespace escape_parser {
 
 EscapeParserError EscapeParserError::from_utf8(utf8::Utf8Error error) {
   EscapeParserError e(Kind::FromUtf8);
@@ -42,18 +34,6 @@ EscapeParserError EscapeParserError::string_err(std::string message) {
   return e;
 }
 
-EscapeParserError EscapeParserError::blob_lease(blob_store::BlobError error) {
-  EscapeParserError e(Kind::BlobLease);
-  e.blob_ = std::move(error);
-  return e;
-}
-
-EscapeParserError EscapeParserError::image_error(std::string text) {
-  EscapeParserError e(Kind::ImageError);
-  e.text_ = std::move(text);
-  return e;
-}
-
 EscapeParserError EscapeParserError::grammar(std::string report) {
   EscapeParserError e(Kind::Grammar);
   e.text_ = std::move(report);
@@ -76,7 +56,6 @@ const char* int_error_text(EscapeParserError::IntErrorKind kind) {
     case K::InvalidDigit: return "invalid digit found in string";
     case K::PosOverflow: return "number too large to fit in target type";
     case K::NegOverflow: return "number too small to fit in target type";
-    case K::Zero: return "number would be zero for non-zero type";
   }
   return "";
 }
@@ -88,7 +67,6 @@ const char* int_error_name(EscapeParserError::IntErrorKind kind) {
     case K::InvalidDigit: return "InvalidDigit";
     case K::PosOverflow: return "PosOverflow";
     case K::NegOverflow: return "NegOverflow";
-    case K::Zero: return "Zero";
   }
   return "";
 }
@@ -102,17 +80,13 @@ std::string utf8_debug(const utf8::Utf8Error& e) {
 
 std::string EscapeParserError::to_string() const {
   switch (kind_) {
-    case Kind::Fmt: return "an error occurred when formatting an argument";
     case Kind::FromUtf8:
     case Kind::Utf8: return utf8_->to_string();
     case Kind::ParseFloat:
       return *float_kind_ == FloatErrorKind::Empty ? "cannot parse float from empty string"
                                                    : "invalid float literal";
     case Kind::ParseInt: return int_error_text(*int_kind_);
-    case Kind::BlobLease: return blob_->to_string();
-    case Kind::Io:
     case Kind::StringErr:
-    case Kind::ImageError:
     case Kind::Grammar:
     case Kind::Context: return text_;
   }
@@ -121,8 +95,6 @@ std::string EscapeParserError::to_string() const {
 
 std::string EscapeParserError::debug_string() const {
   switch (kind_) {
-    case Kind::Fmt: return "Fmt(Error)";
-    case Kind::Io: return fmt::format("Io({:?})", text_);
     case Kind::FromUtf8: return fmt::format("FromUtf8(FromUtf8Error {{ error: {} }})", utf8_debug(*utf8_));
     case Kind::Utf8: return fmt::format("Utf8({})", utf8_debug(*utf8_));
     case Kind::ParseFloat:
@@ -131,8 +103,6 @@ std::string EscapeParserError::debug_string() const {
     case Kind::ParseInt:
       return fmt::format("ParseInt(ParseIntError {{ kind: {} }})", int_error_name(*int_kind_));
     case Kind::StringErr: return fmt::format("StringErr({:?})", text_);
-    case Kind::BlobLease: return fmt::format("BlobLease({})", blob_->debug_string());
-    case Kind::ImageError: return fmt::format("ImageError({:?})", text_);
     case Kind::Grammar: return fmt::format("Grammar({:?})", text_);
     case Kind::Context:
       return fmt::format("Context {{ context: {:?}, source: {} }}", text_, source_->debug_string());
@@ -142,11 +112,11 @@ std::string EscapeParserError::debug_string() const {
 
 bool operator==(const EscapeParserError& a, const EscapeParserError& b) {
   if (a.kind_ != b.kind_ || a.text_ != b.text_ || a.utf8_ != b.utf8_ ||
-      a.int_kind_ != b.int_kind_ || a.float_kind_ != b.float_kind_ || a.blob_ != b.blob_) {
+      a.int_kind_ != b.int_kind_ || a.float_kind_ != b.float_kind_) {
     return false;
   }
   if (!a.source_ || !b.source_) return a.source_ == b.source_;
   return *a.source_ == *b.source_;
 }
 
-}  // namespace cell
+}  // namespace escape_parser

@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "cell/escape-parser-error.h"
+#include "escape-parser/escape-parser-error.h"
 
-namespace cell {
+namespace escape_parser {
 namespace {
 
 using E = EscapeParserError;
 
-TEST(CellEscapeParserError, DisplayTexts) {
+TEST(EscapeParserError, DisplayTexts) {
   struct Case {
     E error;
     std::string text;
   };
   const Case cases[] = {
-      {E::fmt(), "an error occurred when formatting an argument"},
-      {E::io("broken pipe"), "broken pipe"},
       {E::utf8({3, 2}), "invalid utf-8 sequence of 2 bytes from index 3"},
       {E::from_utf8({0, std::nullopt}), "incomplete utf-8 byte sequence from index 0"},
       {E::parse_float(E::FloatErrorKind::Empty), "cannot parse float from empty string"},
@@ -24,15 +22,13 @@ TEST(CellEscapeParserError, DisplayTexts) {
       {E::parse_int(E::IntErrorKind::PosOverflow), "number too large to fit in target type"},
       {E::parse_int(E::IntErrorKind::NegOverflow), "number too small to fit in target type"},
       {E::string_err("wrong param count"), "wrong param count"},
-      {E::blob_lease(blob_store::BlobError::storage_not_init()), "Storage has not been initialized"},
-      {E::image_error("bad image"), "bad image"},
       {E::grammar("expected one of [a, b] at 1:5"), "expected one of [a, b] at 1:5"},
       {E::context("while decoding", E::string_err("inner")), "while decoding"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.error.to_string(), c.text);
 }
 
-TEST(CellEscapeParserError, ContextKeepsSource) {
+TEST(EscapeParserError, ContextKeepsSource) {
   E e = E::context("outer", E::parse_int(E::IntErrorKind::InvalidDigit));
   ASSERT_NE(e.source(), nullptr);
   EXPECT_EQ(e.source()->kind(), E::Kind::ParseInt);
@@ -44,4 +40,4 @@ TEST(CellEscapeParserError, ContextKeepsSource) {
 }
 
 }  // namespace
-}  // namespace cell
+}  // namespace escape_parser
