@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "errors/error.h"
+#include "escape-parser/kitty/temporary-file-rule.h"
 
 namespace escape_parser {
 
@@ -56,7 +57,9 @@ struct KittyImageData {
   std::variant<Direct, DirectBin, File, TemporaryFile, SharedMem> value;
 
   // The raw bytes, consuming the description. Blocks on the file system.
-  errors::Result<std::vector<std::uint8_t>> load_data() &&;
+  // A temporary file is deleted after reading when `temporary_files` allows it.
+  errors::Result<std::vector<std::uint8_t>> load_data(
+      const kitty::TemporaryFileRule& temporary_files) &&;
 
   // Direct data shows only its size: "Direct(12 bytes of data)".
   std::string debug_string() const;

@@ -19,7 +19,6 @@
 #include "escape-parser/kitty/temporary-file-rule.h"
 #include "escape-parser/limits.h"
 #include "logging/log.h"
-#include "startup-env/environment.h"
 #include "variant-support/overloaded.h"
 
 namespace escape_parser {
@@ -127,13 +126,13 @@ void remove_temporary_file(const std::string& path, const kitty::RemovableTempor
   if (::unlinkat(dir.get(), file.name.c_str(), 0) != 0) fail(std::strerror(errno));
 }
 
-errors::Result<Bytes> load_temporary_file(const KittyImageData::TemporaryFile& t) {
+errors::Result<Bytes> load_temporary_file(const KittyImageData::TemporaryFile& t,
+                                          const kitty::TemporaryFileRule& rule) {
   struct stat st {};
   auto data = read_file(t.path, t.data_offset, t.data_size, st);
   if (!data) return data;
-  const std::optional<std::string> tmpdir = startup_env::env_get("TMPDIR");
   const auto removable = kitty::removable_temporary_file(
-      t.path, tmpdir ? std::optional<std::string_view>(*tmpdir) : std::nullopt);
+      t.path, rule.tmpdir ? std::optional<std::string_view>(*rule.tmpdir) : std::nullopt);
   if (!removable) {
     logging::warn(kLogTarget,
                   "kitty image protocol temporary file {} isn't in a known temporary directory; "
@@ -171,7 +170,8 @@ using variant_support::Overloaded;
 
 }  // namespace
 
-errors::Result<std::vector<std::uint8_t>> KittyImageData::load_data() && {
+errors::Result<std::vector<std::uint8_t>> KittyImageData::load_data(
+    const kitty::TemporaryFileRule& temporary_files) && {
   return std::visit(
       Overloaded{
           [](Direct& d) -> errors::Result<Bytes> {
@@ -184,7 +184,7 @@ errors::Result<std::vector<std::uint8_t>> KittyImageData::load_data() && {
             struct stat st {};
             return read_file(f.path, f.data_offset, f.data_size, st);
           },
-          [](TemporaryFile& t) { return load_temporary_file(t); },
+          [&](TemporaryFile& t) { return load_temporary_file(t, temporary_files); },
           [](SharedMem& s) { return load_shared_memory(s); },
       },
       value);

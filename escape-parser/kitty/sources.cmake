@@ -7,4 +7,4 @@ list(APPEND ESCAPE_PARSER_TEST_SOURCES
   kitty/tests/kitty-image-parse-test.cpp
   kitty/tests/kitty-payload-test.cpp
   kitty/tests/temporary-file-rule-test.cpp)
-list(APPEND ESCAPE_PARSER_DEPS startup_env)
+list(APPEND ESCAPE_PARSER_TEST_DEPS startup_env)

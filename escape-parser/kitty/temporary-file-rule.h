@@ -12,6 +12,13 @@
 
 namespace escape_parser::kitty {
 
+// Where the caller allows temporary files to be deleted from: the fixed
+// temporary directories and, when set, the user's own (TMPDIR). The parser
+// reads no environment; the terminal passes this in.
+struct TemporaryFileRule {
+  std::optional<std::string> tmpdir;
+};
+
 struct RemovableTemporaryFile {
   std::string directory;  // canonical
   std::string name;       // the last path component

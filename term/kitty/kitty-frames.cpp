@@ -40,7 +40,7 @@ std::size_t data_bytes(const cell::ImageDataType& data) {
 void KittyGraphics::query(KittyContext& ctx, KittyImageTransmit transmit) {
   const auto id = transmit.image_id;
   const auto number = transmit.image_number;
-  auto loaded = std::move(transmit.data).load_data();
+  auto loaded = std::move(transmit.data).load_data(ctx.temporary_files);
   if (loaded) {
     send_response(ctx, KittyImageVerbosity::Verbose, true, id, number, "OK");
   } else {
@@ -89,7 +89,7 @@ errors::Result<void> KittyGraphics::transmit_frame(KittyContext& ctx, KittyImage
         transmit.image_number.reset();
       }
     }
-    auto decoded = decode_transmission(std::move(transmit));
+    auto decoded = decode_transmission(ctx, std::move(transmit));
     if (!decoded) return std::unexpected(std::move(decoded.error()));
     const std::uint32_t id = decoded->image_id;
     const auto number = decoded->image_number;

@@ -16,6 +16,7 @@
 #include "cell/image-data.h"
 #include "errors/error.h"
 #include "escape-parser/kitty/kitty-image.h"
+#include "escape-parser/kitty/temporary-file-rule.h"
 #include "term/images/image-attach.h"
 #include "term/images/image-cache.h"
 #include "term/kitty/kitty-image-state.h"
@@ -33,6 +34,8 @@ struct KittyContext {
   ImageCache& image_cache;
   ImagePlacer& images;
   AnswerWriter& answers;
+  // Which temporary files a transmission may remove after reading them.
+  escape_parser::kitty::TemporaryFileRule temporary_files;
 };
 
 class KittyGraphics {
@@ -67,7 +70,8 @@ class KittyGraphics {
   errors::Result<std::uint32_t> store_transmission(KittyContext& ctx,
                                                    escape_parser::KittyImageTransmit transmit,
                                                    escape_parser::KittyImageVerbosity verbosity);
-  errors::Result<Decoded> decode_transmission(escape_parser::KittyImageTransmit transmit);
+  errors::Result<Decoded> decode_transmission(const KittyContext& ctx,
+                                              escape_parser::KittyImageTransmit transmit);
   void remove_image_data(std::uint32_t image_id);
   void send_response(KittyContext& ctx, escape_parser::KittyImageVerbosity verbosity,
                      bool success, std::optional<std::uint32_t> image_id,

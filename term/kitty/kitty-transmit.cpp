@@ -169,7 +169,7 @@ errors::Result<KittyImage> KittyGraphics::coalesce_accumulation(KittyImage final
       auto& data = transmit_of(chunk)->data;
       if (auto* direct = std::get_if<KittyImageData::Direct>(&data.value)) {
         if (direct->data.empty()) continue;
-        auto decoded = std::move(data).load_data();
+        auto decoded = std::move(data).load_data({});  // Direct data names no file
         if (!decoded) return std::unexpected(std::move(decoded.error()));
         bytes.insert(bytes.end(), decoded->begin(), decoded->end());
       } else if (auto* bin = std::get_if<KittyImageData::DirectBin>(&data.value)) {
@@ -196,7 +196,7 @@ errors::Result<KittyImage> KittyGraphics::coalesce_accumulation(KittyImage final
 errors::Result<std::uint32_t> KittyGraphics::store_transmission(KittyContext& ctx,
                                                                 KittyImageTransmit transmit,
                                                                 KittyImageVerbosity verbosity) {
-  auto decoded = decode_transmission(std::move(transmit));
+  auto decoded = decode_transmission(ctx, std::move(transmit));
   if (!decoded) return std::unexpected(std::move(decoded.error()));
   auto& state = state_;
   state.max_image_id = std::max(state.max_image_id, decoded->image_id);
@@ -225,7 +225,7 @@ std::uint32_t next_image_id(const KittyImageState& state) {
 }  // namespace
 
 errors::Result<KittyGraphics::Decoded> KittyGraphics::decode_transmission(
-    KittyImageTransmit transmit) {
+    const KittyContext& ctx, KittyImageTransmit transmit) {
   logging::trace(kitty::kLogTarget, "transmit {}", kitty::debug_text(transmit));
   auto& state = state_;
   std::uint32_t id = 0;
@@ -239,7 +239,7 @@ errors::Result<KittyGraphics::Decoded> KittyGraphics::decode_transmission(
     state.number_to_id[*transmit.image_number] = id;
   }
 
-  auto bytes = std::move(transmit.data).load_data();
+  auto bytes = std::move(transmit.data).load_data(ctx.temporary_files);
   if (!bytes) {
     return std::unexpected(std::move(bytes.error())
                                .add_context("data should have been materialized in "

@@ -20,4 +20,4 @@ list(APPEND TERM_TEST_SOURCES
   terminal/tests/terminal-state-test.cpp
   terminal/tests/terminal-support-test.cpp)
 list(APPEND TERM_DEPS escape_parser surface cell color bidi input_types vantile dynamic_value
-  logging errors Threads::Threads)
+  logging errors startup_env Threads::Threads)

@@ -1,5 +1,7 @@
 #include "term/terminal/terminal-configuration.h"
 
+#include "startup-env/environment.h"
+
 namespace term {
 
 std::string_view name_of(NewlineCanon canon) {
@@ -45,6 +47,10 @@ std::string canonicalize(NewlineCanon canon, std::string_view text) {
     }
   }
   return out;
+}
+
+std::optional<std::string> TerminalConfiguration::temporary_directory() const {
+  return startup_env::env_get("TMPDIR");
 }
 
 SharedTerminalConfiguration default_terminal_configuration() {

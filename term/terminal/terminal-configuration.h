@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,6 +65,9 @@ class TerminalConfiguration {
   virtual bool enable_checksum_rectangular_area() const { return false; }
   // Whether unhandled sequences are logged (at warning level).
   virtual bool log_unknown_escape_sequences() const { return false; }
+  // The user's temporary directory: kitty image transmissions may have their
+  // temporary files deleted from it as from /tmp. By default TMPDIR.
+  virtual std::optional<std::string> temporary_directory() const;
 
   // A short description for debug logs; never holds secrets.
   virtual std::string debug_string() const { return "TerminalConfiguration(defaults)"; }

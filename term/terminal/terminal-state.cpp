@@ -69,7 +69,8 @@ KittyContext TerminalState::kitty_context() {
                       .seqno = seqno,
                       .image_cache = image_cache,
                       .images = *this,
-                      .answers = *writer};
+                      .answers = *writer,
+                      .temporary_files = {config->temporary_directory()}};
 }
 
 void TerminalState::clear_semantic_attribute_if_requested() {

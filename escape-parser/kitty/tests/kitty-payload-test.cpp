@@ -11,6 +11,7 @@
 #include "escape-parser/kitty/kitty-image.h"
 #include "escape-parser/kitty/tests/kitty-test-dirs.h"
 #include "escape-parser/vt/tests/recording-actor.h"
+#include "startup-env/environment.h"
 
 namespace escape_parser {
 namespace {
@@ -22,12 +23,15 @@ using Data = KittyImageData;
 
 std::string text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-errors::Result<std::vector<std::uint8_t>> load(Data::File f) { return Data{std::move(f)}.load_data(); }
-errors::Result<std::vector<std::uint8_t>> load(Data::TemporaryFile f) {
-  return Data{std::move(f)}.load_data();
+errors::Result<std::vector<std::uint8_t>> load(Data::File f) {
+  return Data{std::move(f)}.load_data({});
+}
+errors::Result<std::vector<std::uint8_t>> load(Data::TemporaryFile f,
+                                               kitty::TemporaryFileRule rule = {}) {
+  return Data{std::move(f)}.load_data(rule);
 }
 errors::Result<std::vector<std::uint8_t>> load(Data::SharedMem s) {
-  return Data{std::move(s)}.load_data();
+  return Data{std::move(s)}.load_data({});
 }
 
 std::string error_text(const errors::Result<std::vector<std::uint8_t>>& result) {
@@ -35,15 +39,15 @@ std::string error_text(const errors::Result<std::vector<std::uint8_t>>& result) 
 }
 
 TEST(KittyPayload, DirectData) {
-  auto ok = Data{Data::Direct{"aGVsbG8="}}.load_data();
+  auto ok = Data{Data::Direct{"aGVsbG8="}}.load_data({});
   ASSERT_TRUE(ok.has_value());
   EXPECT_EQ(text(*ok), "hello");
 
-  auto bad = Data{Data::Direct{"aGVsbG8"}}.load_data();
+  auto bad = Data{Data::Direct{"aGVsbG8"}}.load_data({});
   ASSERT_FALSE(bad.has_value());
   EXPECT_EQ(bad.error().to_string(), "base64 decode: invalid length");
 
-  auto bin = Data{Data::DirectBin{{1, 2, 3}}}.load_data();
+  auto bin = Data{Data::DirectBin{{1, 2, 3}}}.load_data({});
   ASSERT_TRUE(bin.has_value());
   EXPECT_EQ(*bin, (std::vector<std::uint8_t>{1, 2, 3}));
 }
@@ -113,7 +117,6 @@ TEST(KittyPayload, TemporaryFilesAreDeletedOnlyUnderTheRule) {
   log.entries.clear();
   KittyTestDirs dirs;
   ASSERT_FALSE(dirs.inside.empty());
-  startup_env::env_unset("TMPDIR");
 
   struct Case {
     std::string path;
@@ -162,16 +165,27 @@ TEST(KittyPayload, TmpdirCountsByWholeComponents) {
   if (dirs.outside.empty()) GTEST_SKIP() << "no directory outside the temporary ones";
   const std::string tmpdir = dirs.outside + "/t";
   std::filesystem::create_directory(tmpdir);
-  startup_env::env_set("TMPDIR", tmpdir);
+  const kitty::TemporaryFileRule rule{tmpdir};
   const std::string inside = tmpdir + "/img-tty-graphics-protocol";
   const std::string beside = dirs.outside + "/tx-tty-graphics-protocol";
   write_file(inside, "a");
   write_file(beside, "b");
-  EXPECT_TRUE(load(Data::TemporaryFile{inside, std::nullopt, std::nullopt}).has_value());
-  EXPECT_TRUE(load(Data::TemporaryFile{beside, std::nullopt, std::nullopt}).has_value());
-  startup_env::env_unset("TMPDIR");
+  EXPECT_TRUE(load(Data::TemporaryFile{inside, std::nullopt, std::nullopt}, rule).has_value());
+  EXPECT_TRUE(load(Data::TemporaryFile{beside, std::nullopt, std::nullopt}, rule).has_value());
   EXPECT_FALSE(exists(inside));
   EXPECT_TRUE(exists(beside));
+
+  // Only the caller's rule counts, not the environment of the process.
+  const std::optional<std::string> saved = startup_env::env_get("TMPDIR");
+  startup_env::env_set("TMPDIR", tmpdir);
+  write_file(inside, "a");
+  EXPECT_TRUE(load(Data::TemporaryFile{inside, std::nullopt, std::nullopt}).has_value());
+  EXPECT_TRUE(exists(inside));
+  if (saved) {
+    startup_env::env_set("TMPDIR", *saved);
+  } else {
+    startup_env::env_unset("TMPDIR");
+  }
 }
 
 class SharedMemory {

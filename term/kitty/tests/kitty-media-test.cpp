@@ -159,6 +159,35 @@ TEST_F(KittyMedia, TemporaryFilesOutsideTheRuleAreReadAndKept) {
   EXPECT_TRUE(fs::exists(marked));
 }
 
+TEST_F(KittyMedia, TheConfiguredTemporaryDirectoryQualifiesForRemoval) {
+  // A directory under the working directory, outside the fixed temporary ones.
+  std::string pattern = (fs::current_path() / "kitty-user-tmp-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "cannot write the working directory";
+  const std::string user_tmp = pattern;
+  for (const char* fixed : {"/tmp", "/var/tmp", "/dev/shm"}) {
+    if (user_tmp.starts_with(fixed)) {
+      fs::remove_all(user_tmp);
+      GTEST_SKIP() << "the working directory is a temporary directory";
+    }
+  }
+  const Bytes pixel = {9, 9, 9, 255};
+  const std::string file = user_tmp + "/x-tty-graphics-protocol.rgba";
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(pixel.data()), 4);
+  const std::string name = b64(Bytes(file.begin(), file.end()));
+
+  KittyTerminal k;
+  k.config->temporary_dir = "/nonexistent-temporary-directory";
+  k.feed(apc("a=t,i=1,s=1,v=1,f=32,t=t", name));
+  EXPECT_EQ(stored_pixels(k.kitty(), 1).rgba, pixel);
+  EXPECT_TRUE(fs::exists(file)) << "kept outside the temporary directories";
+
+  k.config->temporary_dir = user_tmp;
+  k.feed(apc("a=t,i=2,s=1,v=1,f=32,t=t", name));
+  EXPECT_EQ(stored_pixels(k.kitty(), 2).rgba, pixel);
+  EXPECT_FALSE(fs::exists(file)) << "deleted from the configured one";
+  fs::remove_all(user_tmp);
+}
+
 TEST_F(KittyMedia, PathsThatAreNotRegularFilesAreRefusedAtOnce) {
   const std::string fifo = dir.path() + "/pipe-tty-graphics-protocol";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

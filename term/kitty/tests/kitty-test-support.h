@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,11 @@ class KittyConfig : public term::testing::TestConfig {
  public:
   bool kitty = true;
   bool enable_kitty_graphics() const override { return kitty; }
+  // When set, the user's temporary directory in place of TMPDIR.
+  std::optional<std::string> temporary_dir;
+  std::optional<std::string> temporary_directory() const override {
+    return temporary_dir ? temporary_dir : TestConfig::temporary_directory();
+  }
 };
 
 // ESC _ G control ; payload ESC backslash.

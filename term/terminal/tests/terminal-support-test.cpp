@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dynamic-value/convert.h"
+#include "startup-env/environment.h"
 #include "term/terminal/alerts.h"
 #include "term/terminal/color-palette.h"
 #include "term/terminal/dynamic-forms.h"
@@ -36,6 +37,16 @@ TEST(TerminalConfiguration, DefaultsAreTheConfigurationDefaults) {
   EXPECT_FALSE(config->log_unknown_escape_sequences());
   EXPECT_EQ(config->alternate_buffer_wheel_scroll_speed(), 3);
   EXPECT_EQ(config->bidi_mode().first, false);
+}
+
+TEST(TerminalConfiguration, TemporaryDirectoryIsTmpdirByDefault) {
+  const auto config = default_terminal_configuration();
+  const std::optional<std::string> saved = startup_env::env_get("TMPDIR");
+  startup_env::env_set("TMPDIR", "/somewhere/tmp");
+  EXPECT_EQ(config->temporary_directory(), "/somewhere/tmp");
+  startup_env::env_unset("TMPDIR");
+  EXPECT_EQ(config->temporary_directory(), std::nullopt);
+  if (saved) startup_env::env_set("TMPDIR", *saved);
 }
 
 TEST(ColorPalette, DefaultIsStableAndHidesIndexedColoursInDebugForm) {
