@@ -21,12 +21,12 @@ bool BracketStack::push(char32_t closing_bracket, std::size_t position) {
 }
 
 bool BracketStack::seek_matching_open_bracket(char32_t closing, std::size_t position) {
-  if (logging::enabled(logging::Level::Trace, log_target)) {
-    logging::trace(log_target, "seek_matching_open_bracket: closing_bracket={} pos={}\n{}",
+  if (logging::enabled(logging::Level::Trace, kBidiLogTarget)) {
+    logging::trace(kBidiLogTarget, "seek_matching_open_bracket: closing_bracket={} pos={}\n{}",
                    utf8::encode(closing), position, *this);
   }
   for (std::size_t entry = depth_; entry-- > 0;) {
-    logging::trace(log_target, "seek_matching_open_bracket: consider depth={}", entry);
+    logging::trace(kBidiLogTarget, "seek_matching_open_bracket: consider depth={}", entry);
     if (brackets_match(closing_bracket_[entry], closing)) {
       pairs_.push_back(Pair{position_[entry], position});
       depth_ = entry;

@@ -55,7 +55,7 @@ void BidiContext::resolve_explicit_levels() {
 
   for (std::size_t i = 0; i < n; ++i) {
     const BidiClass c = classes_[i];
-    if (trace_) logging::trace(log_target, "Considering idx={} {}", i, c);
+    if (trace_) logging::trace(kBidiLogTarget, "Considering idx={} {}", i, c);
     switch (c) {
       case BidiClass::RightToLeftEmbedding:
       case BidiClass::LeftToRightEmbedding:
@@ -85,10 +85,10 @@ void BidiContext::resolve_explicit_levels() {
             const Level picked =
                 rtl ? least_greater_odd(stack.last_level()) : least_greater_even(stack.last_level());
             if (is_valid_level(picked)) {
-              logging::trace(log_target, "picked Some({}) based on current stack level {}",
+              logging::trace(kBidiLogTarget, "picked Some({}) based on current stack level {}",
                              picked, stack.last_level());
             } else {
-              logging::trace(log_target, "picked None based on current stack level {}",
+              logging::trace(kBidiLogTarget, "picked None based on current stack level {}",
                              stack.last_level());
             }
           }

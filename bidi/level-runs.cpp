@@ -20,7 +20,7 @@ BidiClass direction_of_higher(Level a, Level b) { return std::max(a, b).directio
 // joins; an isolate initiator closes the run after itself.
 std::size_t BidiContext::span_one_run(std::size_t start) const {
   if (trace_) {
-    logging::trace(log_target, "span_one_run called with types: {}, levels: {}, start={}",
+    logging::trace(kBidiLogTarget, "span_one_run called with types: {}, levels: {}, start={}",
                    list_form<BidiClass>(classes_), list_form<Level>(levels_), start);
   }
   std::optional<Level> run_level;
@@ -28,7 +28,7 @@ std::size_t BidiContext::span_one_run(std::size_t start) const {
   for (; i < classes_.size(); ++i) {
     const Level level = levels_[i];
     if (trace_) {
-      logging::trace(log_target, "span_one_run: consider idx={} bc={} level={}", i, classes_[i],
+      logging::trace(kBidiLogTarget, "span_one_run: consider idx={} bc={} level={}", i, classes_[i],
                      level);
     }
     if (level.is_removed()) continue;
@@ -66,7 +66,7 @@ void BidiContext::find_level_runs() {
     std::string text = "[\n";
     for (const Run& run : runs_) text += fmt::format("    {},\n", run);
     text += "]";
-    logging::trace(log_target, "\nRuns: {}", text);
+    logging::trace(kBidiLogTarget, "\nRuns: {}", text);
   }
 }
 

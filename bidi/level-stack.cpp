@@ -1,15 +1,12 @@
 #include "bidi/level-stack.h"
 
+#include "bidi/log-targets.h"
 #include "logging/log.h"
 
 namespace bidi {
 
-namespace {
-constexpr std::string_view log_target = "corvane_bidi::level_stack";
-}
-
 void DirectionalStatusStack::push(Level level, OverrideStatus override_status, bool isolate) {
-  logging::trace(log_target, "pushing level={} override={} isolate={} at depth={}", level,
+  logging::trace(kLevelStackLogTarget, "pushing level={} override={} isolate={} at depth={}", level,
                  override_status, isolate, count_);
   if (count_ == capacity) return;
   levels_[count_] = level;

@@ -37,20 +37,20 @@ void BidiContext::resolve_neutrals_n1(const IsolatingRunSequence& seq) {
     const std::size_t first = p;
     while (p < len && (removed(idx[p]) || is_neutral_or_isolate(classes_[idx[p]]))) ++p;
     if (trace_) {
-      logging::trace(log_target, "is_following_context_left index_idx={} vs. len {}", first,
+      logging::trace(kBidiLogTarget, "is_following_context_left index_idx={} vs. len {}", first,
                      len);
     }
     BidiClass after;
     if (p < len) {
       after = classes_[idx[p]];
       if (trace_ && after == C::LeftToRight) {
-        logging::trace(log_target, "is_following_context_left true because idx={} is left",
+        logging::trace(kBidiLogTarget, "is_following_context_left true because idx={} is left",
                        idx[p]);
       }
     } else {
       after = seq.eos;
       if (trace_) {
-        logging::trace(log_target,
+        logging::trace(kBidiLogTarget,
                        "is_following_context_left fall through to bottom, check against eot={}",
                        seq.eos);
       }
@@ -67,7 +67,7 @@ void BidiContext::resolve_neutrals_n1(const IsolatingRunSequence& seq) {
       const std::size_t j = idx[q];
       if (removed(j)) continue;
       if (trace_) {
-        logging::trace(log_target, "ridx={} cidx={} was {}, setting to {}", q, j, classes_[j],
+        logging::trace(kBidiLogTarget, "ridx={} cidx={} was {}, setting to {}", q, j, classes_[j],
                        *value);
       }
       classes_[j] = *value;

@@ -40,13 +40,14 @@ void BidiContext::resolve_paired_brackets(const IsolatingRunSequence& seq,
     if (classes_[i] != C::OtherNeutral) continue;
     const auto bracket = lookup_bracket(chars[i]);
     if (!bracket) continue;
-    if (trace_) logging::trace(log_target, "ridx={} cidx={} '{}' bracket", p, i, utf8::encode(chars[i]));
+    if (trace_)
+      logging::trace(kBidiLogTarget, "ridx={} cidx={} '{}' bracket", p, i, utf8::encode(chars[i]));
     if (bracket->type == BracketType::Open) {
-      if (trace_) logging::trace(log_target, "push open ridx={}", p);
+      if (trace_) logging::trace(kBidiLogTarget, "push open ridx={}", p);
       // A full stack ends pairing for the rest of the sequence.
       if (!stack.push(bracket->paired_bracket, p)) break;
     } else {
-      if (trace_) logging::trace(log_target, "close at ridx={}, search for opener", p);
+      if (trace_) logging::trace(kBidiLogTarget, "close at ridx={}, search for opener", p);
       stack.seek_matching_open_bracket(chars[i], p);
     }
   }
@@ -54,12 +55,12 @@ void BidiContext::resolve_paired_brackets(const IsolatingRunSequence& seq,
   auto& pairs = stack.pairs();
   std::sort(pairs.begin(), pairs.end(),
             [](const Pair& a, const Pair& b) { return a.opening < b.opening; });
-  if (trace_) logging::trace(log_target, "\nPairs: {}", list_form<Pair>(pairs));
+  if (trace_) logging::trace(kBidiLogTarget, "\nPairs: {}", list_form<Pair>(pairs));
   for (const Pair& pair : pairs) set_bracket_pair_bc(seq, pair);
 }
 
 void BidiContext::set_bracket_pair_bc(const IsolatingRunSequence& seq, const Pair& pair) {
-  if (trace_) logging::trace(log_target, "pair: {}", pair);
+  if (trace_) logging::trace(kBidiLogTarget, "pair: {}", pair);
   if (pair.closing == pair.opening + 1) return;
 
   const BidiClass embedding = seq.level.direction_class();
@@ -77,7 +78,7 @@ void BidiContext::set_bracket_pair_bc(const IsolatingRunSequence& seq, const Pai
 
   BidiClass value;
   if (found_embedding) {
-    if (trace_) logging::trace(log_target, "Strong direction e between brackets");
+    if (trace_) logging::trace(kBidiLogTarget, "Strong direction e between brackets");
     value = embedding;
   } else if (!found_opposite) {
     return;
@@ -95,7 +96,7 @@ void BidiContext::set_bracket_class(const IsolatingRunSequence& seq, std::size_t
                                     std::size_t stop, BidiClass value) {
   const std::size_t i = seq.indices[position];
   if (trace_) {
-    logging::trace(log_target, "set_bracket_pair_bc index={} from {} -> {}", i, classes_[i],
+    logging::trace(kBidiLogTarget, "set_bracket_pair_bc index={} from {} -> {}", i, classes_[i],
                    value);
   }
   classes_[i] = value;
@@ -104,7 +105,7 @@ void BidiContext::set_bracket_class(const IsolatingRunSequence& seq, std::size_t
     if (removed(j)) continue;
     if (initial_classes_[j] != C::NonspacingMark) break;
     if (trace_) {
-      logging::trace(log_target, "set_bracket_pair_bc index={} from {} -> {}", j, classes_[j],
+      logging::trace(kBidiLogTarget, "set_bracket_pair_bc index={} from {} -> {}", j, classes_[j],
                      value);
     }
     classes_[j] = value;
@@ -115,7 +116,7 @@ bool BidiContext::is_prior_context_left(const IsolatingRunSequence& seq,
                                         std::size_t position) const {
   if (position == 0) {
     if (trace_) {
-      logging::trace(log_target,
+      logging::trace(kBidiLogTarget,
                      "is_prior_context_left: short circuit because index_idx=0. sot is {}",
                      seq.sos);
     }
@@ -123,8 +124,8 @@ bool BidiContext::is_prior_context_left(const IsolatingRunSequence& seq,
   }
   for (std::size_t p = position; p-- > 0;) {
     const std::size_t i = seq.indices[p];
-    if (trace_) logging::trace(log_target, "is_prior_context_left considering idx={} {}", i,
-                               classes_[i]);
+    if (trace_)
+      logging::trace(kBidiLogTarget, "is_prior_context_left considering idx={} {}", i, classes_[i]);
     if (removed(i) || is_neutral_or_isolate(classes_[i])) continue;
     if (const auto strong = strong_direction(classes_[i])) return *strong == C::LeftToRight;
   }

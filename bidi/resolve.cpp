@@ -40,8 +40,8 @@ void BidiContext::resolve_paragraph(std::span<const char32_t> chars,
 }
 
 void BidiContext::resolve(ParagraphDirectionHint hint, std::span<const char32_t> chars) {
-  trace_ = logging::enabled(logging::Level::Trace, log_target);
-  if (trace_) logging::trace(log_target, "\n**** resolve \n");
+  trace_ = logging::enabled(logging::Level::Trace, kBidiLogTarget);
+  if (trace_) logging::trace(kBidiLogTarget, "\n**** resolve \n");
   if (initial_classes_.size() != chars.size()) {
     // Bracket pairing reads the text by index; never let it run past the classes.
     initial_classes_.clear();
@@ -83,11 +83,11 @@ void BidiContext::resolve(ParagraphDirectionHint hint, std::span<const char32_t>
 }
 
 void BidiContext::dump_state(std::string_view label) const {
-  if (!logging::enabled(logging::Level::Trace, log_target)) return;
-  logging::trace(log_target, "State: {}", label);
-  logging::trace(log_target, "BidiClass: {}", list_form<BidiClass>(classes_));
-  logging::trace(log_target, "Levels: {}", list_form<Level>(levels_));
-  logging::trace(log_target, "");
+  if (!logging::enabled(logging::Level::Trace, kBidiLogTarget)) return;
+  logging::trace(kBidiLogTarget, "State: {}", label);
+  logging::trace(kBidiLogTarget, "BidiClass: {}", list_form<BidiClass>(classes_));
+  logging::trace(kBidiLogTarget, "Levels: {}", list_form<Level>(levels_));
+  logging::trace(kBidiLogTarget, "");
 }
 
 void BidiContext::resolve_paragraph_level(ParagraphDirectionHint hint) {

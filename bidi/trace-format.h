@@ -9,10 +9,9 @@
 
 #include "bidi/bidi-class.h"
 #include "bidi/level.h"
+#include "bidi/log-targets.h"
 
 namespace bidi {
-
-inline constexpr std::string_view log_target = "corvane_bidi";
 
 // A list printed as "[a, b, c]", built only when a record is formatted.
 template <class T>

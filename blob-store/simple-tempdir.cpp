@@ -12,12 +12,12 @@
 
 #include <fmt/format.h>
 
+#include "blob-store/log-targets.h"
 #include "logging/log.h"
 
 namespace blob_store {
 namespace {
 
-constexpr std::string_view kLogTarget = "corvane_blob_leases::simple_tempdir";
 constexpr int kMaxTempAttempts = 65536;
 
 std::string errno_text(int err) { return std::strerror(err); }
@@ -133,14 +133,16 @@ BlobResult<void> SimpleTempDir::store(const ContentId& content_id,
   std::lock_guard lock(mutex_);
   if (auto it = refs_.find(content_id); it != refs_.end() && it->second > 0) {
     ++it->second;
-    logging::trace(kLogTarget, "store: tempfile for content ID {} already exists, reusing",
+    logging::trace(kSimpleTempdirLogTarget,
+                   "store: tempfile for content ID {} already exists, reusing",
                    content_id.to_string());
     return {};
   }
   auto path = path_for_content(content_id);
   if (!path) return std::unexpected(path.error());
   if (auto written = write_content(*path, data); !written) return written;
-  logging::trace(kLogTarget, "store: tempfile for content ID {} written", content_id.to_string());
+  logging::trace(kSimpleTempdirLogTarget, "store: tempfile for content ID {} written",
+                 content_id.to_string());
   ++refs_[content_id];
   return {};
 }

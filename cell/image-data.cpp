@@ -9,12 +9,11 @@
 
 #include "blob-store/content-id.h"
 #include "cell/image-codec.h"
+#include "cell/log-targets.h"
 #include "logging/log.h"
 
 namespace cell {
 namespace {
-
-constexpr std::string_view kLogTarget = "corvane_cell::image";
 
 ImageHash sha256_of(std::span<const std::uint8_t> data) { return blob_store::sha256(data); }
 
@@ -24,7 +23,7 @@ std::string dimension_error_text(std::uint32_t width, std::uint32_t height, std:
 
 ImageDataType from_frames(image_codec::Frames frames) {
   if (frames.frames.empty()) {
-    logging::error(kLogTarget, "decoded image has 0 frames, using placeholder");
+    logging::error(kImageLogTarget, "decoded image has 0 frames, using placeholder");
     return ImageDataType::placeholder();
   }
   AnimRgba8 anim;
@@ -48,7 +47,7 @@ std::string bytes_list(const ImageHash& hash) {
 }
 
 void warn_limit(const image_codec::DecodeError& error) {
-  logging::warn(kLogTarget, "image not decoded: {}", error.message);
+  logging::warn(kImageLogTarget, "image not decoded: {}", error.message);
 }
 
 }  // namespace
@@ -109,7 +108,7 @@ ImageDataType ImageDataType::decode() && {
   const image_codec::Limits limits{kMaxDecodedFrames, kMaxDecodedBytes};
   auto format = image_codec::detect_format(data);
   if (!format) {
-    logging::warn(kLogTarget, "Unable to decode raw image data: {}",
+    logging::warn(kImageLogTarget, "Unable to decode raw image data: {}",
                   image_codec::kUnknownFormatText);
     return std::move(*this);
   }
@@ -135,7 +134,7 @@ ImageDataType ImageDataType::decode() && {
         warn_limit(frames.error());
         return std::move(*this);
       }
-      logging::error(kLogTarget, "Unable to parse animated gif: {}, trying as single frame",
+      logging::error(kImageLogTarget, "Unable to parse animated gif: {}, trying as single frame",
                      frames.error().message);
       break;
     }

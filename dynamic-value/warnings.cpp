@@ -1,6 +1,7 @@
 // The per-thread collector of conversion warnings.
 
 #include "dynamic-value/error.h"
+#include "dynamic-value/log-targets.h"
 #include "logging/log.h"
 
 namespace dynamic_value {
@@ -14,7 +15,7 @@ void report_conversion_warning(std::string text) {
     collector_slot(std::move(text));
     return;
   }
-  logging::warn("corvane_dynamic::error", "{}", text);
+  logging::warn(kErrorLogTarget, "{}", text);
 }
 
 namespace detail {

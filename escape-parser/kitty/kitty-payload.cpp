@@ -18,13 +18,12 @@
 #include "escape-parser/kitty/kitty-image.h"
 #include "escape-parser/kitty/temporary-file-rule.h"
 #include "escape-parser/limits.h"
+#include "escape-parser/log-targets.h"
 #include "logging/log.h"
 #include "variant-support/overloaded.h"
 
 namespace escape_parser {
 namespace {
-
-constexpr std::string_view kLogTarget = "corvane_escape_parser::apc";
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -110,8 +109,8 @@ errors::Result<Bytes> read_file(const std::string& path, std::optional<std::uint
 void remove_temporary_file(const std::string& path, const kitty::RemovableTemporaryFile& file,
                            const struct stat& read_stat) {
   auto fail = [&](std::string_view why) {
-    logging::error(kLogTarget, "Unable to remove kitty image protocol temporary file {}: {}", path,
-                   why);
+    logging::error(kApcLogTarget, "Unable to remove kitty image protocol temporary file {}: {}",
+                   path, why);
   };
   const int raw = ::open(file.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (raw < 0) return fail(std::strerror(errno));
@@ -134,7 +133,7 @@ errors::Result<Bytes> load_temporary_file(const KittyImageData::TemporaryFile& t
   const auto removable = kitty::removable_temporary_file(
       t.path, rule.tmpdir ? std::optional<std::string_view>(*rule.tmpdir) : std::nullopt);
   if (!removable) {
-    logging::warn(kLogTarget,
+    logging::warn(kApcLogTarget,
                   "kitty image protocol temporary file {} isn't in a known temporary directory; "
                   "won't try to remove it",
                   t.path);
@@ -160,7 +159,7 @@ errors::Result<Bytes> load_shared_memory(const KittyImageData::SharedMem& s) {
   });
   if (!data) return data;
   if (::shm_unlink(s.name.c_str()) != 0) {
-    logging::warn(kLogTarget, "Unable to unlink kitty image protocol shm file {}: {}", s.name,
+    logging::warn(kApcLogTarget, "Unable to unlink kitty image protocol shm file {}: {}", s.name,
                   std::strerror(errno));
   }
   return data;

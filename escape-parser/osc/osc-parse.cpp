@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "escape-parser/log-targets.h"
 #include "escape-parser/osc/hyperlink-parse.h"
 #include "escape-parser/osc/osc-text.h"
 #include "escape-parser/osc/osc.h"
@@ -18,8 +19,6 @@ using Params = std::span<const std::string_view>;
 using Osc = OperatingSystemCommand;
 
 namespace {
-
-constexpr std::string_view kLogTarget = "corvane_escape_parser::osc";
 
 Result<OscColorValue> color_value(std::string_view param) {
   if (param == "?") return OscColorValue::Query{};
@@ -250,7 +249,7 @@ OperatingSystemCommand OperatingSystemCommand::parse(std::span<const std::string
   auto decoded = decode(params);
   if (decoded) return std::move(*decoded);
   // Parameters are bounded and secrets redacted in both texts.
-  logging::trace(kLogTarget, "OSC internal parse err: {}, track as Unspecified {}",
+  logging::trace(kOscLogTarget, "OSC internal parse err: {}, track as Unspecified {}",
                  decoded.error().to_string(), detail::params_debug(params));
   return Unspecified{std::vector<std::string>(params.begin(), params.end())};
 }

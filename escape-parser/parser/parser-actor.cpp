@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "escape-parser/limits.h"
+#include "escape-parser/log-targets.h"
 #include "escape-parser/parser/char-debug.h"
 #include "escape-parser/parser/parser.h"
 #include "logging/log.h"
@@ -13,15 +14,13 @@
 namespace escape_parser {
 namespace {
 
-constexpr std::string_view kLogTarget = "corvane_escape_parser::parser";
-
 // An APC body in a trace record is cut to this many bytes: it may hold a
 // whole image.
 constexpr std::size_t kMaxLoggedApcBytes = 256;
 
 // Out of line, so that the path of real controls needs no room for it.
 [[gnu::noinline, gnu::cold]] void log_impossible_control(std::uint8_t control) {
-  logging::error(kLogTarget, "impossible C0/C1 control code {} 0x{:x} was dropped",
+  logging::error(kParserLogTarget, "impossible C0/C1 control code {} 0x{:x} was dropped",
                  quoted_char_debug(control), control);
 }
 
@@ -101,9 +100,9 @@ void ParserActor::apc_dispatch(std::string data) {
     emit(Action(std::move(*image)));
     return;
   }
-  if (logging::enabled(logging::Level::Trace, kLogTarget)) {
+  if (logging::enabled(logging::Level::Trace, kParserLogTarget)) {
     const std::string_view shown = std::string_view(data).substr(0, kMaxLoggedApcBytes);
-    logging::trace(kLogTarget, "Ignoring APC data: {}{}", utf8::replace_invalid(shown),
+    logging::trace(kParserLogTarget, "Ignoring APC data: {}{}", utf8::replace_invalid(shown),
                    data.size() > shown.size() ? fmt::format("... ({} bytes)", data.size()) : "");
   }
 }

@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "escape-parser/log-targets.h"
 #include "logging/log.h"
 #include "utf8/encode.h"
 
 namespace escape_parser {
 namespace {
-
-constexpr std::string_view kLogTarget = "corvane_escape_parser::parser";
 
 bool inside_device_control(VtState state) {
   switch (state) {
@@ -176,7 +175,8 @@ std::optional<std::string> Parser::feed_control_mode(std::string_view bytes, Par
       // Every control-mode line outside a reply starts with "%": this is
       // output after control mode, such as the shell's prompt after the
       // string terminator. Waiting for its line feed would hide it.
-      logging::debug(kLogTarget, "output that is not a control-mode line ends tmux control mode");
+      logging::debug(kParserLogTarget,
+                     "output that is not a control-mode line ends tmux control mode");
       failure = std::string(bytes);
       break;
     }

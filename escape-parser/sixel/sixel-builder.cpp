@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "escape-parser/log-targets.h"
 #include "logging/log.h"
 
 namespace escape_parser {
 namespace {
-
-constexpr std::string_view kLogTarget = "corvane_escape_parser::parser::sixel";
 
 std::int64_t header_param(std::span<const std::int64_t> params, std::size_t i) {
   return i < params.size() ? params[i] : 0;
@@ -54,7 +53,7 @@ void SixelBuilder::push(std::uint8_t byte) {
   if (++data_bytes_ > max_data_bytes_) {
     if (!overflowed_) {
       overflowed_ = true;
-      logging::warn(kLogTarget, "sixel data longer than {} bytes; dropping the rest",
+      logging::warn(kSixelLogTarget, "sixel data longer than {} bytes; dropping the rest",
                     max_data_bytes_);
     }
     return;
@@ -126,7 +125,7 @@ void SixelBuilder::finish_raster_attributes() {
   std::uint64_t area = 0;
   const bool overflows = __builtin_mul_overflow(width, height, &area);
   if (overflows || area > limits::kMaxSixelRasterArea) {
-    logging::error(kLogTarget,
+    logging::error(kSixelLogTarget,
                    "Ignoring sixel data {}x{} because {} bytes either overflows or exceeds the "
                    "max allowed {}",
                    width, height, area, limits::kMaxSixelRasterArea);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "escape-parser/log-targets.h"
 #include "escape-parser/tmux-cc/control-line.h"
 #include "escape-parser/tmux-cc/debug-quote.h"
 #include "escape-parser/tmux-cc/limits.h"
@@ -13,8 +14,6 @@
 
 namespace escape_parser::tmux_cc {
 namespace {
-
-constexpr std::string_view kLogTarget = "corvane_escape_parser::tmux_cc";
 
 // At most kMaxLoggedBytes of `text`, cut at a character boundary.
 std::string_view loggable_prefix(std::string_view text) {
@@ -44,8 +43,8 @@ std::span<const std::uint8_t> as_bytes(std::string_view s) {
 
 EscapeParserError Parser::overflow(std::string_view what, std::size_t limit) {
   if (overflows_ == 0) {
-    logging::warn(kLogTarget, "tmux control-mode {} exceeds {} bytes; leaving control mode", what,
-                  limit);
+    logging::warn(kTmuxCcLogTarget, "tmux control-mode {} exceeds {} bytes; leaving control mode",
+                  what, limit);
   }
   ++overflows_;
   // What was gathered is dropped; the reader is discarded after the error.
@@ -80,8 +79,8 @@ ParseResult<std::optional<TmuxEvent>> Parser::finish_line() {
 ParseResult<std::optional<TmuxEvent>> Parser::finish_idle_line() {
   auto event = parse_control_line(line_);
   if (!event) {
-    logging::error(kLogTarget, "Unrecognized tmux cc line: {}; line: {}", display(event.error()),
-                   loggable(line_));
+    logging::error(kTmuxCcLogTarget, "Unrecognized tmux cc line: {}; line: {}",
+                   display(event.error()), loggable(line_));
     // The line stays in the buffer; the caller shows the error text as output.
     return fail_string(utf8::replace_invalid(line_));
   }
@@ -112,7 +111,7 @@ ParseResult<std::optional<TmuxEvent>> Parser::finish_reply_line() {
     block_.reset();
     const bool matches = end != nullptr ? same_reply(block, *end) : same_reply(block, *error);
     if (!matches) {
-      if (logging::enabled(logging::Level::Error, kLogTarget)) {
+      if (logging::enabled(logging::Level::Error, kTmuxCcLogTarget)) {
         const Guarded shown{block.error, block.timestamp, block.number, block.flags,
                             std::string(loggable_prefix(block.output))};
         std::string cut;
@@ -120,7 +119,7 @@ ParseResult<std::optional<TmuxEvent>> Parser::finish_reply_line() {
           cut = fmt::format(" ({} bytes of output)", block.output.size());
         }
         // The marker matched the grammar, so it is plain ASCII.
-        logging::error(kLogTarget, "mismatched {}; expected {}{} but got {}",
+        logging::error(kTmuxCcLogTarget, "mismatched {}; expected {}{} but got {}",
                        end != nullptr ? "%end" : "%error", shown.debug_text(), cut, line_);
       }
       line_.clear();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "escape-parser/log-targets.h"
 #include "escape-parser/vt/text-block.h"
 #include "logging/log.h"
 #include "utf8/decode.h"
@@ -13,8 +14,6 @@
 
 namespace escape_parser {
 namespace {
-
-constexpr std::string_view kLogTarget = "corvane_escape_parser::parser";
 
 // Parameter bytes that make at most two parameters each, well below the
 // bound of the list.
@@ -489,7 +488,7 @@ void VtParser::osc_append_text(std::string_view text) {
   if (osc_.buffer.size() + text.size() > max_osc_bytes_) {
     osc_.oversized = true;
     std::string().swap(osc_.buffer);
-    logging::warn(kLogTarget, "OSC string longer than {} bytes dropped", max_osc_bytes_);
+    logging::warn(kParserLogTarget, "OSC string longer than {} bytes dropped", max_osc_bytes_);
     return;
   }
   osc_.buffer.append(text);
@@ -523,7 +522,7 @@ void VtParser::apc_append(std::string_view bytes) {
   if (apc_data_.size() + bytes.size() > max_apc_bytes_) {
     apc_oversized_ = true;
     std::string().swap(apc_data_);
-    logging::warn(kLogTarget, "APC string longer than {} bytes dropped", max_apc_bytes_);
+    logging::warn(kParserLogTarget, "APC string longer than {} bytes dropped", max_apc_bytes_);
     return;
   }
   apc_data_.append(bytes);

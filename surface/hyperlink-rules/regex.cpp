@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "logging/log.h"
+#include "surface/log-targets.h"
 #include "utf8/validate.h"
 
 namespace surface {
 
 namespace {
-
-constexpr std::string_view kLogTarget = "corvane_cell::hyperlink";
 
 std::string error_text(int code) {
   PCRE2_UCHAR buffer[256];
@@ -82,8 +81,8 @@ struct Walk {
       }
       if (rc < 0) {
         ++failures;
-        logging::debug(kLogTarget, "match attempt of {:?} at offset {} failed: {}", pattern,
-                       base + pos, error_text(rc));
+        logging::debug(kHyperlinkLogTarget, "match attempt of {:?} at offset {} failed: {}",
+                       pattern, base + pos, error_text(rc));
         if (failures >= kRegexMaxFailedAttempts) return false;
         if (pos >= fragment.size()) return true;
         after_empty = false;

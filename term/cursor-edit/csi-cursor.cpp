@@ -8,13 +8,14 @@
 #include <variant>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/terminal/terminal-state.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate";
+constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
 using escape_parser::csi::Cursor;
 

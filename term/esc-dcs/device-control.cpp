@@ -9,13 +9,14 @@
 #include "escape-parser/dcs/device-control.h"
 #include "escape-parser/tmux-cc/debug-quote.h"
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/reports/send-answer.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate";
+constexpr std::string_view kTarget = kTerminalStateLogTarget;
 // Longer request data is cut in log records.
 constexpr std::size_t kLoggedDataBytes = 256;
 

@@ -8,12 +8,13 @@
 #include "escape-parser/osc/osc.h"
 #include "logging/log.h"
 #include "term/esc-dcs/screen-resets.h"
+#include "term/log-targets.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate";
+constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
 // The cursor's line gets the size flags (all three cleared first).
 void set_line_size(TerminalState& state, std::uint16_t flags) {

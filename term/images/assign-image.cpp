@@ -9,13 +9,14 @@
 
 #include "logging/log.h"
 #include "term/images/image-attach.h"
+#include "term/log-targets.h"
 #include "term/terminal/terminal-state.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::image";
+constexpr std::string_view kTarget = kImageLogTarget;
 
 __extension__ typedef unsigned __int128 Wide;
 

@@ -17,13 +17,14 @@
 #include "term/images/image-size-check.h"
 #include "term/images/iterm-image.h"
 #include "term/images/resize-rgba.h"
+#include "term/log-targets.h"
 #include "term/terminal/terminal-state.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::iterm";
+constexpr std::string_view kTarget = kItermLogTarget;
 constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 
 using escape_parser::osc::ITermImageDimension;

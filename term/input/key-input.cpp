@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/terminal/terminal-state.h"
 #include "vantile/debug-text.h"
 #include "vantile/key-encoding.h"
@@ -14,7 +15,7 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::keyboard";
+constexpr std::string_view kTarget = kKeyboardLogTarget;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include "logging/log.h"
 #include "term/input/mouse-report.h"
+#include "term/log-targets.h"
 #include "term/terminal/terminal-state.h"
 #include "vantile/debug-text.h"
 
@@ -19,7 +20,7 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::mouse";
+constexpr std::string_view kTarget = kMouseLogTarget;
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > std::numeric_limits<std::uint64_t>::max() - b

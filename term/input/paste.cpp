@@ -8,13 +8,14 @@
 #include <string_view>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/terminal/terminal-state.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate";
+constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
 // One left-to-right pass without overlap.
 std::string remove_once(std::string_view text, std::string_view marker) {

@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "escape-parser/kitty/kitty-image.h"
+#include "term/log-targets.h"
 
 namespace term::kitty {
 
-inline constexpr std::string_view kLogTarget = "corvane_term::terminalstate::kitty";
+inline constexpr std::string_view kLogTarget = kKittyLogTarget;
 
 std::string debug_text(const escape_parser::KittyImage& image);
 std::string debug_text(const escape_parser::KittyImageTransmit& transmit);

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/modes/alternate-screen.h"
 #include "term/modes/mode-query.h"
 #include "term/terminal/terminal-state.h"
@@ -17,7 +18,7 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate";
+constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
 using escape_parser::csi::DecPrivateMode;
 using escape_parser::csi::DecPrivateModeCode;

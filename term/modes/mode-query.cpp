@@ -6,12 +6,13 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate";
+constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
 using escape_parser::csi::DecPrivateMode;
 using escape_parser::csi::DecPrivateModeCode;

@@ -6,13 +6,14 @@
 #include <variant>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/osc/osc-handlers.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::iterm";
+constexpr std::string_view kTarget = kItermLogTarget;
 
 using escape_parser::osc::ITermProprietary;
 using escape_parser::osc::OperatingSystemCommand;

@@ -8,13 +8,14 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/osc/osc-handlers.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
+constexpr std::string_view kTarget = kPerformerLogTarget;
 
 using escape_parser::osc::ChangeColorPair;
 using escape_parser::osc::DynamicColorNumber;

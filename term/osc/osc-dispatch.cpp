@@ -10,6 +10,7 @@
 
 #include "escape-parser/osc/osc-text.h"
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/osc/osc-handlers.h"
 #include "utf8/validate.h"
 
@@ -17,7 +18,7 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
+constexpr std::string_view kTarget = kPerformerLogTarget;
 // Unknown parameters are shown cut to this many bytes each.
 constexpr std::size_t kMaxLoggedUnknownParamBytes = 256;
 

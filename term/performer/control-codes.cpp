@@ -5,13 +5,14 @@
 #include <tuple>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/performer/performer.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
+constexpr std::string_view kTarget = kPerformerLogTarget;
 
 }  // namespace
 

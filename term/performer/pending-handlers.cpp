@@ -6,13 +6,14 @@
 #include <string>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/terminal/terminal-state.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
+constexpr std::string_view kTarget = kPerformerLogTarget;
 
 // `form` gives the debug form; it is built only when it is logged.
 template <class Form>

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/sgr/direct-sgr.h"
 #include "term/sixel/sixel-image.h"
 #include "utf8/encode.h"
@@ -17,7 +18,7 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
+constexpr std::string_view kTarget = kPerformerLogTarget;
 
 using escape_parser::Action;
 

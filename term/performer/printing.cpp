@@ -14,6 +14,7 @@
 #include "cell/unicode-width.h"
 #include "logging/log.h"
 #include "surface/line/simple-run.h"
+#include "term/log-targets.h"
 #include "term/performer/charsets.h"
 #include "term/performer/printable-ascii.h"
 #include "term/performer/performer.h"
@@ -22,7 +23,7 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
+constexpr std::string_view kTarget = kPerformerLogTarget;
 
 bool is_printable_ascii(unsigned char byte) { return byte >= 0x20 && byte < 0x7f; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 
 namespace term {
 
@@ -10,7 +11,7 @@ namespace {
 
 #include "term/reports/builtin-terminfo-data.inc"
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate";
+constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
 std::optional<vantile::TerminfoDatabase> parse_builtin() {
   const std::string_view bytes(reinterpret_cast<const char*>(kBuiltinTerminfo),

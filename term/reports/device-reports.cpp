@@ -12,6 +12,7 @@
 
 #include "escape-parser/csi/csi.h"
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/reports/send-answer.h"
 #include "term/reports/soft-reset.h"
 
@@ -19,7 +20,7 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate";
+constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
 // The VT500 family with sixel graphics, selective erase, user windows, ANSI
 // colour and clipboard access.

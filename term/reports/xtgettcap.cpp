@@ -7,6 +7,7 @@
 
 #include "escape-parser/tmux-cc/debug-quote.h"
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/reports/builtin-terminfo.h"
 #include "term/reports/send-answer.h"
 
@@ -14,7 +15,7 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate";
+constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
 void append_hex(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

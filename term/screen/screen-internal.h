@@ -4,9 +4,11 @@
 
 #include <string_view>
 
+#include "term/log-targets.h"
+
 namespace term::screen_detail {
 
-inline constexpr std::string_view kLogTarget = "corvane_term::screen";
+inline constexpr std::string_view kLogTarget = kScreenLogTarget;
 
 // A broken invariant of the row arithmetic: logs and ends the program.
 [[noreturn]] void fatal(std::string_view message);

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/sgr/pen-sgr.h"
 #include "term/terminal/terminal-state.h"
 
@@ -19,7 +20,7 @@ cell::ColorAttribute color_of(const cell::ColorSpec& spec) { return cell::ColorA
 }  // namespace
 
 void TerminalState::perform_csi_sgr(const Sgr& sgr) {
-  constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
+  constexpr std::string_view kTarget = kPerformerLogTarget;
   if (logging::enabled(logging::Level::Debug, kTarget)) logging::debug(kTarget, "{}", sgr.debug_string());
   apply_sgr(sgr);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/sixel/sixel-paint.h"
 #include "term/terminal/terminal-state.h"
 
@@ -12,7 +13,7 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::sixel";
+constexpr std::string_view kTarget = kSixelLogTarget;
 
 }  // namespace
 

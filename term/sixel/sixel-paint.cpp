@@ -8,12 +8,13 @@
 
 #include "logging/log.h"
 #include "term/images/image-size-check.h"
+#include "term/log-targets.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate::sixel";
+constexpr std::string_view kTarget = kSixelLogTarget;
 constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 
 std::uint32_t add_sat(std::uint32_t a, std::uint32_t b) { return a > kMaxU32 - b ? kMaxU32 : a + b; }

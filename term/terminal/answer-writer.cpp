@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 
 namespace term {
 
@@ -36,7 +37,7 @@ struct AnswerChannel {
       if (queued >= AnswerWriter::kQueueDropAbove) {
         dropping = true;
         lock.unlock();
-        logging::warn("corvane_term::terminalstate",
+        logging::warn(kTerminalStateLogTarget,
                       "answer queue holds {} bytes the program has not read; dropping answers "
                       "until it falls below {} bytes",
                       AnswerWriter::kQueueDropAbove, AnswerWriter::kQueueResumeBelow);
@@ -84,7 +85,7 @@ void run_writer(std::shared_ptr<detail::AnswerChannel> channel, std::unique_ptr<
       if (ch.dropping && ch.queued < AnswerWriter::kQueueResumeBelow) ch.dropping = false;
     }
     if (!result) {
-      logging::debug("corvane_term::terminalstate", "answer writer stops: {}", result.error());
+      logging::debug(kTerminalStateLogTarget, "answer writer stops: {}", result.error());
       break;
     }
   }

@@ -6,12 +6,13 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "corvane_term::terminalstate";
+constexpr std::string_view kLogTarget = kTerminalStateLogTarget;
 
 std::pair<bool, bidi::ParagraphDirectionHint> bidi_of(const SharedTerminalConfiguration& config) {
   return config->bidi_mode();

@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/performer/performer.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view kPerformerTarget = "corvane_term::terminalstate::performer";
+constexpr std::string_view kPerformerTarget = kPerformerLogTarget;
 
 class DiscardingSink final : public ByteSink {
  public:

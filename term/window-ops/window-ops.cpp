@@ -8,6 +8,7 @@
 #include "escape-parser/csi/csi.h"
 #include "escape-parser/osc/osc.h"
 #include "logging/log.h"
+#include "term/log-targets.h"
 #include "term/reports/send-answer.h"
 #include "term/window-ops/rectangle-checksum.h"
 
@@ -15,7 +16,7 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = "corvane_term::terminalstate";
+constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
 using escape_parser::csi::Window;
 
