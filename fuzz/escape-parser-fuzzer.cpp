@@ -14,7 +14,7 @@
 #include "escape-parser/parser/collecting-actor.h"
 #include "escape-parser/parser/parser.h"
 #include "escape-parser/parser/status-text-sink.h"
-#include "escape-parser/parser/tests/parser-test-support.h"
+#include "test-support/escape-parser/normalised-actions.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "config/schema/default-hyperlink-rules.h"
 #include "surface/hyperlink-rules/cell-links.h"
 #include "surface/hyperlink-rules/rule.h"
-#include "surface/hyperlink-rules/tests/builtin-rules.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void run(benchmark::State& state, const std::string& text, const std::vector<Rul
 void BM_PlainRow(benchmark::State& state) {
   const std::string text =
       "drwxr-xr-x  2 user user  4096 Mar  3 10:12 build-output-directory-with-a-long-name  ";
-  run(state, text, surface::testing_support::builtin_rules());
+  run(state, text, config::default_hyperlink_rules());
 }
 BENCHMARK(BM_PlainRow);
 
@@ -33,7 +33,7 @@ void BM_RowWithLinks(benchmark::State& state) {
   const std::string text =
       "see https://example.com/a?b=c (https://example.org/x) and mail ops@example.com, "
       "docs https://en.wikipedia.org/wiki/Foo_(bar).";
-  run(state, text, surface::testing_support::builtin_rules());
+  run(state, text, config::default_hyperlink_rules());
 }
 BENCHMARK(BM_RowWithLinks);
 
@@ -47,13 +47,13 @@ std::string long_logical_line() {
 }
 
 void BM_LongLogicalLine(benchmark::State& state) {
-  run(state, long_logical_line(), surface::testing_support::builtin_rules());
+  run(state, long_logical_line(), config::default_hyperlink_rules());
 }
 BENCHMARK(BM_LongLogicalLine)->Unit(benchmark::kMillisecond);
 
 // The same line with one built-in rule at a time.
 void BM_LongLogicalLineOneRule(benchmark::State& state) {
-  auto rules = surface::testing_support::builtin_rules();
+  auto rules = config::default_hyperlink_rules();
   std::vector<Rule> one{rules.at(static_cast<std::size_t>(state.range(0)))};
   run(state, long_logical_line(), one);
 }
@@ -68,7 +68,7 @@ BENCHMARK(BM_CatastrophicRule)->Unit(benchmark::kMillisecond);
 
 void BM_PlaceOnCells(benchmark::State& state) {
   const std::string text = "漢字 see https://example.com/a?b=c and ops@example.com.";
-  const auto rules = surface::testing_support::builtin_rules();
+  const auto rules = config::default_hyperlink_rules();
   for (auto _ : state) {
     auto graphemes = surface::map_graphemes_to_cells(text, 200, [](std::size_t) { return 1; });
     auto links = surface::links_per_cell(graphemes, Rule::find_links(text, rules));

@@ -14,6 +14,7 @@
 #include "escape-parser/csi/csi.h"
 #include "escape-parser/osc/osc.h"
 #include "escape-parser/vt/csi-param.h"
+#include "test-support/escape-parser/csi-param-items.h"
 
 namespace escape_parser::testing {
 
@@ -29,31 +30,6 @@ DecodedStream decode_stream(std::string_view bytes);
 
 // The CSI values of the bytes (usually one sequence).
 std::vector<csi::CSI> decode_csi(std::string_view bytes);
-
-// Parameter items, as the state machine collects them.
-inline CsiParam I(std::int64_t n) { return CsiParam::Integer(n); }
-inline CsiParam P(char c) { return CsiParam::P(static_cast<std::uint8_t>(c)); }
-
-// "38;5;9" as the state machine collects a list of numbers and single bytes
-// (numbers wrap rather than saturate: tests give them in range).
-inline std::vector<CsiParam> items_of(std::string_view text) {
-  std::vector<CsiParam> out;
-  std::uint64_t value = 0;
-  bool in_number = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + static_cast<std::uint64_t>(c - '0');
-      in_number = true;
-      continue;
-    }
-    if (in_number) out.push_back(I(static_cast<std::int64_t>(value)));
-    in_number = false;
-    value = 0;
-    out.push_back(P(c));
-  }
-  if (in_number) out.push_back(I(static_cast<std::int64_t>(value)));
-  return out;
-}
 
 // Wraps a payload variant into its CSI value: csi_of(csi::Cursor::Up{5}).
 template <class T>

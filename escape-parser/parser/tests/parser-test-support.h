@@ -10,6 +10,7 @@
 #include "escape-parser/parser/action.h"
 #include "escape-parser/parser/collecting-actor.h"
 #include "escape-parser/parser/parser.h"
+#include "test-support/escape-parser/normalised-actions.h"
 
 namespace escape_parser::testing {
 
@@ -22,10 +23,5 @@ std::vector<Action> parse_collected(std::string_view bytes);
 std::vector<Action> parse_collected(Parser& parser, std::string_view bytes);
 
 std::vector<std::string> debug_strings(const std::vector<Action>& actions);
-
-// Actions as a stream that does not depend on how the bytes were chunked:
-// printed text merged into PrintString (a lone character stays Print), and
-// control-mode event lists flattened into one action per event.
-std::vector<Action> normalised(std::vector<Action> actions);
 
 }  // namespace escape_parser::testing

@@ -1,7 +1,8 @@
 #pragma once
 
-// The built-in rules of the configuration, as users get them by default; for
-// tests and benchmarks of the matcher over realistic rules.
+// The built-in rules of the configuration, as users get them by default, for
+// tests of the matcher over realistic rules (the configuration, a library
+// above this one, owns the real list).
 
 #include <vector>
 

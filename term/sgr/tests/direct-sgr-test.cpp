@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "escape-parser/csi/csi.h"
-#include "escape-parser/csi/tests/sequence-decoder.h"
 #include "term/sgr/direct-sgr.h"
 #include "term/sgr/pen-sgr.h"
+#include "test-support/escape-parser/csi-param-items.h"
 
 namespace term {
 namespace {

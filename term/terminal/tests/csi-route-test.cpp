@@ -12,10 +12,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "escape-parser/csi/tests/sequence-decoder.h"
 #include "escape-parser/parser/parser.h"
 #include "logging/log.h"
 #include "term/performer/performer.h"
+#include "test-support/escape-parser/csi-param-items.h"
 #include "test-support/log-level.h"
 #include "term/terminal/tests/test-support.h"
 
