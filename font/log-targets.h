@@ -12,5 +12,8 @@ inline constexpr std::string_view kDbLogTarget = "corvane_font::db";
 inline constexpr std::string_view kParserLogTarget = "corvane_font::parser";
 inline constexpr std::string_view kFontconfigLogTarget = "corvane_font::locator::font_config";
 inline constexpr std::string_view kHarfbuzzShaperLogTarget = "corvane_font::shaper::harfbuzz";
+inline constexpr std::string_view kFreetypeRasterizerLogTarget =
+    "corvane_font::rasterizer::freetype";
+inline constexpr std::string_view kFontLogTarget = "corvane_font";
 
 }  // namespace font

@@ -38,6 +38,8 @@ struct FontOptions {
   FontLocatorSelection font_locator = FontLocatorSelection::FontConfig;
   FontShaperSelection font_shaper = FontShaperSelection::Harfbuzz;
   FontRasterizerSelection font_rasterizer = FontRasterizerSelection::FreeType;
+  // Who paints SVG and COLR version 1 glyphs that FreeType refuses to render.
+  FontRasterizerSelection font_colr_rasterizer = FontRasterizerSelection::FreeType;
   // HarfBuzz feature texts ("kern", "-liga", "ss01=1") of fonts that set none.
   std::vector<std::string> harfbuzz_features = {"kern", "liga", "clig"};
 };

@@ -1,6 +1,7 @@
 # FreeType: libraries, faces opened from files, memory or the program, sizes and cell metrics, face queries and glyph loading.
 pkg_check_modules(FONT_CAIRO REQUIRED IMPORTED_TARGET cairo)
 list(APPEND FONT_SOURCES
+  raster/colr-painter.cpp
   raster/composite-mode.cpp
   raster/draw-op.cpp
   raster/face.cpp
@@ -13,16 +14,19 @@ list(APPEND FONT_SOURCES
   raster/font-file.cpp
   raster/font-stream.cpp
   raster/freetype-error.cpp
+  raster/freetype-rasterizer.cpp
   raster/harfbuzz-rasterizer.cpp
   raster/library.cpp
   raster/name-decoding.cpp)
 list(APPEND FONT_TEST_SOURCES
+  raster/tests/colr-painter-test.cpp
   raster/tests/face-coverage-test.cpp
   raster/tests/face-glyphs-test.cpp
   raster/tests/face-names-test.cpp
   raster/tests/face-palettes-test.cpp
   raster/tests/face-size-test.cpp
+  raster/tests/freetype-rasterizer-test.cpp
   raster/tests/harfbuzz-rasterizer-test.cpp
   raster/tests/library-test.cpp
   raster/tests/name-decoding-test.cpp)
-list(APPEND FONT_DEPS utf8 PkgConfig::FONT_CAIRO)
+list(APPEND FONT_DEPS color config utf8 PkgConfig::FONT_CAIRO)

@@ -147,6 +147,77 @@ def colr_fonts():
     save(fb)
 
 
+def disc():
+    """An octagon inside the square's right half, for composites."""
+    pen = TTGlyphPen(None)
+    points = [(300, 150), (450, 150), (550, 250), (550, 450), (450, 550), (300, 550),
+              (200, 450), (200, 250)]
+    pen.moveTo(points[0])
+    for point in points[1:]:
+        pen.lineTo(point)
+    pen.closePath()
+    return pen.glyph()
+
+
+def on(glyph, paint):
+    return {"Format": ot.PaintFormat.PaintGlyph, "Paint": paint, "Glyph": glyph}
+
+
+def solid(index, alpha=1.0):
+    return {"Format": ot.PaintFormat.PaintSolid, "PaletteIndex": index, "Alpha": alpha}
+
+
+def color_line(*stops, extend="pad"):
+    return {"Extend": extend,
+            "ColorStop": [{"StopOffset": o, "PaletteIndex": i, "Alpha": 1.0} for o, i in stops]}
+
+
+# The glyphs of colr-paints.ttf, each mapped to the letter before it.
+COLR_PAINTS = [
+    ("a", "solid", on("sq", solid(0))),
+    ("b", "foreground", on("sq", solid(0xFFFF))),
+    ("c", "linear", on("sq", {"Format": ot.PaintFormat.PaintLinearGradient,
+                              "ColorLine": color_line((0.25, 0), (0.75, 1)),
+                              "x0": 100, "y0": 0, "x1": 500, "y1": 0, "x2": 100, "y2": 700})),
+    ("d", "radial", on("sq", {"Format": ot.PaintFormat.PaintRadialGradient,
+                              "ColorLine": color_line((0.0, 2), (1.0, 1)),
+                              "x0": 300, "y0": 350, "r0": 0, "x1": 300, "y1": 350, "r1": 300})),
+    ("e", "sweep", on("sq", {"Format": ot.PaintFormat.PaintSweepGradient,
+                             "ColorLine": color_line((0.0, 0), (0.5, 2), (1.0, 1)),
+                             "centerX": 300, "centerY": 350, "startAngle": 0.0,
+                             "endAngle": 270.0})),
+    ("f", "multiply", "multiply"),
+    ("g", "xor", "xor"),
+    ("h", "dest_in", "dest_in"),
+    ("i", "src_out", "src_out"),
+    ("j", "screen", "screen"),
+    ("k", "rotated", {"Format": ot.PaintFormat.PaintRotateAroundCenter, "angle": 30.0,
+                      "centerX": 300, "centerY": 350, "Paint": on("sq", solid(3))}),
+    ("l", "layers", {"Format": ot.PaintFormat.PaintColrLayers,
+                    "Layers": [on("sq", solid(2)), on("disc", solid(1, 0.5))]}),
+    ("m", "bad_palette", on("sq", solid(7))),
+    ("n", "invisible", on("blank", solid(0))),
+]
+
+
+def colr_paint_font():
+    names = [name for _, name, _ in COLR_PAINTS]
+    fb = build("colr-paints.ttf", ["sq", "disc", "blank"] + names,
+               {ord(c): name for c, name, _ in COLR_PAINTS}, "Paint Probe", "Regular",
+               empties=("blank",))
+    fb.font["glyf"]["disc"] = disc()
+    # red, blue, yellow, green
+    fb.setupCPAL([[(1, 0, 0, 1), (0, 0, 1, 1), (1, 1, 0, 1), (0, 0.6, 0, 1)]])
+    paints = {}
+    for _, name, paint in COLR_PAINTS:
+        if isinstance(paint, str):
+            paint = {"Format": ot.PaintFormat.PaintComposite, "CompositeMode": paint,
+                     "SourcePaint": on("disc", solid(1)), "BackdropPaint": on("sq", solid(2))}
+        paints[name] = paint
+    fb.setupCOLR(paints, version=1)
+    save(fb)
+
+
 def svg_font():
     fb = build("svg.ttf", list("ABI"), LETTERS, "Svg Probe", "Regular")
     svg = newTable("SVG ")
@@ -197,6 +268,7 @@ def main():
     names_font()
     class_font()
     colr_fonts()
+    colr_paint_font()
     svg_font()
     metric_edge_fonts()
     terminus_subset()
