@@ -13,6 +13,7 @@ list(APPEND FONT_SOURCES
   shape/shaper-metrics.cpp)
 list(APPEND FONT_TEST_SOURCES
   shape/tests/harfbuzz-font-test.cpp
+  shape/tests/hb-shape-peer-test.cpp
   shape/tests/harfbuzz-shaper-test.cpp
   shape/tests/shaper-metrics-test.cpp)
 list(APPEND FONT_DEPS bidi cell surface utf8 PkgConfig::FONT_HARFBUZZ)
