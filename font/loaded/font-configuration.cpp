@@ -23,16 +23,12 @@ FontAttributes to_request(const config::FontAttributes& a) {
   FontAttributes request;
   request.family = a.family;
   request.weight = a.weight.value();
-  request.stretch = static_cast<FontStretch>(a.stretch);
-  request.style = static_cast<FontStyle>(a.style);
+  request.stretch = a.stretch;
+  request.style = a.style;
   request.is_synthetic = a.is_synthetic;
   request.harfbuzz_features = a.harfbuzz_features;
-  if (a.freetype_load_target) {
-    request.freetype_load_target = static_cast<FreeTypeLoadTarget>(*a.freetype_load_target);
-  }
-  if (a.freetype_render_target) {
-    request.freetype_render_target = static_cast<FreeTypeLoadTarget>(*a.freetype_render_target);
-  }
+  request.freetype_load_target = a.freetype_load_target;
+  request.freetype_render_target = a.freetype_render_target;
   if (a.freetype_load_flags) {
     request.freetype_load_flags = static_cast<FreeTypeLoadFlags>(a.freetype_load_flags->bits());
   }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/appearance/font-enums.h"
+
 namespace font {
 
 // The 100..1000 weight scale: 400 regular, 700 bold.
@@ -18,22 +20,11 @@ using FontWeight = std::uint16_t;
 inline constexpr FontWeight kRegularWeight = 400;
 inline constexpr FontWeight kBoldWeight = 700;
 
-enum class FontStretch : std::uint8_t {
-  UltraCondensed,
-  ExtraCondensed,
-  Condensed,
-  SemiCondensed,
-  Normal,
-  SemiExpanded,
-  Expanded,
-  ExtraExpanded,
-  UltraExpanded,
-};
-
-enum class FontStyle : std::uint8_t { Normal, Italic, Oblique };
-
+// The configuration's own scales.
+using FontStretch = config::FontStretch;
+using FontStyle = config::FontStyle;
 // The values are FreeType's render modes.
-enum class FreeTypeLoadTarget : std::uint8_t { Normal, Light, Mono, HorizontalLcd, VerticalLcd };
+using FreeTypeLoadTarget = config::FreeTypeLoadTarget;
 
 // FreeType load-flag bits (FT_LOAD_*), added to the ones the stack chooses.
 using FreeTypeLoadFlags = std::int32_t;

@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "config/appearance/font-enums.h"
 #include "font/parse/font-attributes.h"
 
 namespace font {
 
-enum class FontLocatorSelection : std::uint8_t { FontConfig, Gdi, CoreText, ConfigDirsOnly };
-enum class FontRasterizerSelection : std::uint8_t { FreeType, Harfbuzz };
-enum class FontShaperSelection : std::uint8_t { Allsorts, Harfbuzz };
+using FontLocatorSelection = config::FontLocatorSelection;
+using FontRasterizerSelection = config::FontRasterizerSelection;
+using FontShaperSelection = config::FontShaperSelection;
 
 }  // namespace font
 
