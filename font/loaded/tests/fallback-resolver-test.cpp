@@ -175,6 +175,27 @@ TEST(FallbackResolverTest, AFailingSourceIsLoggedAndTheOthersAsked) {
   EXPECT_TRUE(logged);
 }
 
+TEST(FallbackResolverTest, FontDirsAreAskedOnlyWhenConfigured) {
+  // The generated colour font covers 'a'; nothing else is asked.
+  raster::FontOptions options;
+  options.font_dirs = {test_fonts::generated("colr-paints.ttf").parent_path()};
+  const auto font_dirs =
+      std::make_shared<locate::FontDatabase>(locate::FontDatabase::with_font_dirs(options));
+  for (bool search : {true, false}) {
+    SCOPED_TRACE(search);
+    Fixture f;
+    f.config.search_font_dirs_for_fallback = search;
+    f.locator = std::make_shared<FixedLocator>(std::vector<ParsedFont>{});
+    auto request = f.request({U'a'});
+    request.font_dirs = font_dirs;
+    MissingGlyphWarnings warnings;
+    resolve_fallback_request(std::move(request), warnings, kStart);
+    EXPECT_EQ(f.completions, search ? 1 : 0);
+    ASSERT_EQ(f.pending->fonts.size(), search ? 1u : 0u);
+    if (search) EXPECT_EQ(f.pending->fonts[0].names.family, "Paint Probe");
+  }
+}
+
 TEST(FallbackResolverTest, TheThreadServesRequestsInOrderAndIsJoined) {
   Fixture f;
   f.locator = std::make_shared<FixedLocator>(

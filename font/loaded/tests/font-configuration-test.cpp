@@ -97,6 +97,30 @@ TEST(FontConfigurationTest, StylesAreResolvedOnceAndCached) {
   EXPECT_EQ((*a)->dpi(), 96u) << "a font handed out keeps its sizes";
 }
 
+TEST(FontConfigurationTest, AReloadEmptiesTheCaches) {
+  auto made = make();
+  auto& fonts = *made->fonts;
+  auto before = fonts.default_font();
+  auto title = fonts.title_font();
+  auto palette = fonts.command_palette_font();
+  ASSERT_TRUE(before.has_value() && title.has_value() && palette.has_value());
+  FontStackConfig bigger;
+  bigger.font_size = 24.0;
+  bigger.generation = 1;
+  ASSERT_TRUE(fonts.config_changed(std::make_shared<FontStackConfig>(bigger)).has_value());
+  EXPECT_EQ(fonts.config()->generation, 1u);
+  auto after = fonts.default_font();
+  ASSERT_TRUE(after.has_value());
+  EXPECT_NE(before->get(), after->get());
+  EXPECT_EQ((*after)->font_size(), 24.0);
+  EXPECT_EQ((*before)->font_size(), 12.0);
+  EXPECT_NE(fonts.title_font()->get(), title->get());
+  EXPECT_NE(fonts.command_palette_font()->get(), palette->get());
+  auto metrics = fonts.default_font_metrics();
+  ASSERT_TRUE(metrics.has_value());
+  EXPECT_EQ(*metrics, (*after)->metrics());
+}
+
 TEST(FontConfigurationTest, CjkFallsBackToNotoCjkThroughTheResolver) {
   auto made = make();
   auto font = made->fonts->default_font();
