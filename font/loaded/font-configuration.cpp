@@ -38,7 +38,7 @@ FontAttributes to_request(const config::FontAttributes& a) {
 }
 
 void ConfigurationState::send_fallback_request(FallbackRequest request) {
-  if (!fallback_sender) fallback_sender = std::make_unique<FallbackResolver>();
+  if (!fallback_sender) fallback_sender = std::make_unique<fallback::FallbackResolver>();
   fallback_sender->send(std::move(request));
 }
 

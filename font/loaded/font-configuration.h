@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "cell/cell-attributes.h"
-#include "font/loaded/fallback-resolver.h"
+#include "font/fallback/fallback-resolver.h"
 #include "font/loaded/font-stack-config.h"
 #include "font/loaded/loaded-font.h"
 
@@ -43,7 +43,7 @@ struct ConfigurationState {
   std::shared_ptr<LoadedFont> title_font, pane_select_font, char_select_font,
       command_palette_font;
   // Declared last: dropped first, which finishes and joins its thread.
-  std::unique_ptr<FallbackResolver> fallback_sender;
+  std::unique_ptr<fallback::FallbackResolver> fallback_sender;
   ConfigErrorSink show_config_error;
   Notifier notifier;
 

@@ -21,11 +21,15 @@
 
 #include "config/appearance/text-style.h"
 #include "errors/error.h"
-#include "font/loaded/fallback-resolver.h"
+#include "font/fallback/fallback-resolver.h"
 #include "font/raster/font-rasterizer.h"
 #include "font/shape/font-shaper.h"
 
 namespace font::loaded {
+
+using fallback::FallbackRequest;
+using fallback::Notifier;
+using fallback::PendingFallbacks;
 
 struct ConfigurationState;
 

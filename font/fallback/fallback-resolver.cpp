@@ -1,7 +1,7 @@
 // The fallback resolver's thread, the search for fonts that cover missing
 // characters, and the hourly report of characters nothing covers.
 
-#include "font/loaded/fallback-resolver.h"
+#include "font/fallback/fallback-resolver.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "font/log-targets.h"
 #include "logging/log.h"
 
-namespace font::loaded {
+namespace font::fallback {
 namespace {
 
 std::string fonts_text(const std::vector<ParsedFont>& fonts) {
@@ -125,7 +125,7 @@ void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& war
                   "configuration so that it can find them.\n"
                   "{} has more information about configuring fonts.\n"
                   "Set warn_about_missing_glyphs=false to suppress this message.",
-                  remaining, kFontDocumentationUrl);
+                  remaining, loaded::kFontDocumentationUrl);
     if (request.notifier) {
       request.notifier("Font problem",
                        fmt::format("No fonts contain glyphs for these codepoints: {}.\n"
@@ -135,7 +135,7 @@ void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& war
                                    "Set warn_about_missing_glyphs=false to suppress this\n"
                                    "message.",
                                    remaining),
-                       std::string(kFontDocumentationUrl));
+                       std::string(loaded::kFontDocumentationUrl));
     }
   } else {
     logging::debug(kFontLogTarget, "No fonts contain glyphs for these codepoints: {}", remaining);
@@ -174,4 +174,4 @@ void FallbackResolver::run() {
   }
 }
 
-}  // namespace font::loaded
+}  // namespace font::fallback

@@ -5,12 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "font/loaded/fallback-resolver.h"
+#include "font/fallback/fallback-resolver.h"
 #include "font/log-targets.h"
 #include "font/tests/font-test-support.h"
 #include "test-support/capture-logger.h"
 
-namespace font::loaded {
+namespace font::fallback {
 namespace {
 
 using ::testing::HasSubstr;
@@ -50,7 +50,7 @@ struct Fixture {
   std::shared_ptr<PendingFallbacks> pending = std::make_shared<PendingFallbacks>();
   int completions = 0;
   std::vector<std::string> notifications;
-  FontStackConfig config;
+  loaded::FontStackConfig config;
 
   FallbackRequest request(std::vector<char32_t> codepoints) {
     return FallbackRequest{
@@ -60,7 +60,7 @@ struct Fixture {
         .font_dirs = std::make_shared<locate::FontDatabase>(),
         .built_in = std::make_shared<locate::FontDatabase>(),
         .locator = locator,
-        .config = std::make_shared<FontStackConfig>(config),
+        .config = std::make_shared<loaded::FontStackConfig>(config),
         .notifier = [this](const std::string& title, const std::string& text,
                            const std::string&) { notifications.push_back(title + ": " + text); },
     };
@@ -215,4 +215,4 @@ TEST(FallbackResolverTest, CodepointsAreWrittenEscaped) {
 }
 
 }  // namespace
-}  // namespace font::loaded
+}  // namespace font::fallback

@@ -26,7 +26,7 @@
 #include "font/locate/font-locator.h"
 #include "font/parse/parsed-font.h"
 
-namespace font::loaded {
+namespace font::fallback {
 
 // Fallback fonts found and not yet merged into their loaded font.
 struct PendingFallbacks {
@@ -45,7 +45,7 @@ struct FallbackRequest {
   std::shared_ptr<const locate::FontDatabase> font_dirs;
   std::shared_ptr<const locate::FontDatabase> built_in;
   std::shared_ptr<const locate::FontLocator> locator;
-  FontConfigHandle config;
+  loaded::FontConfigHandle config;
   Notifier notifier;
 };
 
@@ -90,4 +90,4 @@ class FallbackResolver {
   std::thread thread_;
 };
 
-}  // namespace font::loaded
+}  // namespace font::fallback
