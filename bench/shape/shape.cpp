@@ -48,8 +48,8 @@ Loaded& loaded() {
     l.font = *font;
     // Resolve every fallback first, so that timing sees shaping only.
     for (const std::string& line : screen()) {
-      (void)l.font->blocking_shape(line, std::nullopt, bidi::Direction::LeftToRight,
-                                   std::nullopt, nullptr);
+      (void)l.font->blocking_shape(line, std::nullopt, bidi::Direction::LeftToRight, std::nullopt,
+                                   nullptr);
     }
     return l;
   }();

@@ -91,8 +91,8 @@ void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& war
     std::reverse(keyed.begin(), keyed.end());
     candidates.clear();
     for (auto& [key, font] : keyed) candidates.push_back(std::move(font));
-    logging::trace(kFontLogTarget, "Fallback fonts that match {} after sorting are: {}",
-                   characters, LazyText{[&] { return fonts_text(candidates); }});
+    logging::trace(kFontLogTarget, "Fallback fonts that match {} after sorting are: {}", characters,
+                   LazyText{[&] { return fonts_text(candidates); }});
   }
 
   std::vector<ParsedFont> kept;

@@ -122,8 +122,9 @@ errors::Result<std::shared_ptr<LoadedFont>> FontConfiguration::resolve_font(
       if (!loaded) return std::unexpected(std::move(loaded).error());
       metrics = loaded->first->metrics(adjusted_size, dpi);
       if (!metrics) {
-        return std::unexpected(std::move(metrics).error().add_context(fmt::format(
-            "obtaining cap-height adjusted metrics for font_size={} @ dpi {}", adjusted_size, dpi)));
+        return std::unexpected(std::move(metrics).error().add_context(
+            fmt::format("obtaining cap-height adjusted metrics for font_size={} @ dpi {}",
+                        adjusted_size, dpi)));
       }
       font_size = adjusted_size;
     }
@@ -269,7 +270,8 @@ std::vector<ParsedFont> FontConfiguration::list_fonts_in_font_dirs() const {
   std::vector<ParsedFont> fonts = state_->font_dirs->list_available();
   std::vector<ParsedFont> built_in = state_->built_in->list_available();
   std::move(built_in.begin(), built_in.end(), std::back_inserter(fonts));
-  std::sort(fonts.begin(), fonts.end(), [](const ParsedFont& a, const ParsedFont& b) { return a < b; });
+  std::sort(fonts.begin(), fonts.end(),
+            [](const ParsedFont& a, const ParsedFont& b) { return a < b; });
   return fonts;
 }
 

@@ -40,8 +40,7 @@ struct ConfigurationState {
   FontConfigHandle config;
   std::shared_ptr<const locate::FontDatabase> font_dirs;
   std::shared_ptr<const locate::FontDatabase> built_in;
-  std::shared_ptr<LoadedFont> title_font, pane_select_font, char_select_font,
-      command_palette_font;
+  std::shared_ptr<LoadedFont> title_font, pane_select_font, char_select_font, command_palette_font;
   // Declared last: dropped first, which finishes and joins its thread.
   std::unique_ptr<fallback::FallbackResolver> fallback_sender;
   ConfigErrorSink show_config_error;

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <condition_variable>
 
-#include "font/log-targets.h"
 #include "font/loaded/font-configuration.h"
+#include "font/log-targets.h"
 #include "font/raster/freetype-rasterizer.h"
 #include "font/raster/harfbuzz-rasterizer.h"
 #include "logging/log.h"
@@ -128,7 +128,8 @@ errors::Result<std::vector<shape::GlyphInfo>> LoadedFont::blocking_shape(
     });
     const std::size_t before = requested_codepoints_.size();
     auto glyphs = shape(
-        text, [signal, guard] {
+        text,
+        [signal, guard] {
           std::lock_guard lock(signal->mutex);
           signal->fired = true;
           signal->changed.notify_all();
@@ -161,11 +162,11 @@ errors::Result<raster::RasterizedGlyph> LoadedFont::rasterize_glyph(std::uint32_
       options.font_rasterizer == FontRasterizerSelection::Harfbuzz
           ? raster::new_harfbuzz_rasterizer(handles_.at(font_idx))
           : [&]() -> errors::Result<std::unique_ptr<raster::FontRasterizer>> {
-              auto r = raster::FreeTypeRasterizer::from_locator(handles_.at(font_idx),
-                                                                pixel_geometry_, options);
-              if (!r) return std::unexpected(std::move(r).error());
-              return std::unique_ptr<raster::FontRasterizer>(std::move(*r));
-            }();
+    auto r =
+        raster::FreeTypeRasterizer::from_locator(handles_.at(font_idx), pixel_geometry_, options);
+    if (!r) return std::unexpected(std::move(r).error());
+    return std::unique_ptr<raster::FontRasterizer>(std::move(*r));
+  }();
   if (!made) return std::unexpected(std::move(made).error());
   auto result = (*made)->rasterize_glyph(glyph, font_size_, dpi_);
   rasterizers_.emplace(font_idx, std::move(*made));

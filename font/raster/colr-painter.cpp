@@ -45,9 +45,15 @@ struct Walker {
   errors::Result<ColorLine> color_line(FT_ColorLine line) const {
     ColorLine result;
     switch (line.extend) {
-      case FT_COLR_PAINT_EXTEND_REPEAT: result.extend = CAIRO_EXTEND_REPEAT; break;
-      case FT_COLR_PAINT_EXTEND_REFLECT: result.extend = CAIRO_EXTEND_REFLECT; break;
-      default: result.extend = CAIRO_EXTEND_PAD; break;
+      case FT_COLR_PAINT_EXTEND_REPEAT:
+        result.extend = CAIRO_EXTEND_REPEAT;
+        break;
+      case FT_COLR_PAINT_EXTEND_REFLECT:
+        result.extend = CAIRO_EXTEND_REFLECT;
+        break;
+      default:
+        result.extend = CAIRO_EXTEND_PAD;
+        break;
     }
     FT_ColorStop stop;
     while (FT_Get_Colorline_Stops(face.get(), &stop, &line.color_stop_iterator)) {
@@ -68,8 +74,8 @@ struct Walker {
   }
 
   // Around a centre: translate there, apply, translate back.
-  errors::Result<void> around(std::vector<PaintOp>& ops, FT_OpaquePaint child, int depth,
-                              double cx, double cy, const paint::PushTransform& t) const {
+  errors::Result<void> around(std::vector<PaintOp>& ops, FT_OpaquePaint child, int depth, double cx,
+                              double cy, const paint::PushTransform& t) const {
     ops.push_back(transform(1, 0, 0, 1, cx, cy));
     ops.push_back(t);
     ops.push_back(transform(1, 0, 0, 1, -cx, -cy));
@@ -221,12 +227,14 @@ struct Walker {
     if constexpr (std::is_same_v<Op, MoveTo> || std::is_same_v<Op, LineTo>) {
       return Op{static_cast<float>(op.x * kFixed), static_cast<float>(op.y * kFixed)};
     } else if constexpr (std::is_same_v<Op, QuadTo>) {
-      return Op{static_cast<float>(op.control_x * kFixed), static_cast<float>(op.control_y * kFixed),
-                static_cast<float>(op.x * kFixed), static_cast<float>(op.y * kFixed)};
+      return Op{static_cast<float>(op.control_x * kFixed),
+                static_cast<float>(op.control_y * kFixed), static_cast<float>(op.x * kFixed),
+                static_cast<float>(op.y * kFixed)};
     } else {
-      return Op{static_cast<float>(op.control1_x * kFixed), static_cast<float>(op.control1_y * kFixed),
-                static_cast<float>(op.control2_x * kFixed), static_cast<float>(op.control2_y * kFixed),
-                static_cast<float>(op.x * kFixed), static_cast<float>(op.y * kFixed)};
+      return Op{
+          static_cast<float>(op.control1_x * kFixed), static_cast<float>(op.control1_y * kFixed),
+          static_cast<float>(op.control2_x * kFixed), static_cast<float>(op.control2_y * kFixed),
+          static_cast<float>(op.x * kFixed),          static_cast<float>(op.y * kFixed)};
     }
   }
 };
@@ -290,8 +298,8 @@ struct AngleStop {
 };
 
 // Wedge patches of at most π/8 from a0 to a1, colours from c0 to c1.
-void add_run(cairo_pattern_t* mesh, double cx, double cy, double radius, double a0,
-             const Rgba8& c0, double a1, const Rgba8& c1) {
+void add_run(cairo_pattern_t* mesh, double cx, double cy, double radius, double a0, const Rgba8& c0,
+             double a1, const Rgba8& c1) {
   const int wedges = static_cast<int>(std::ceil(std::abs(a1 - a0) / (std::numbers::pi / 8)));
   for (int i = 0; i < wedges; ++i) {
     const double t0 = static_cast<double>(i) / wedges, t1 = static_cast<double>(i + 1) / wedges;
@@ -304,7 +312,8 @@ void add_run(cairo_pattern_t* mesh, double cx, double cy, double radius, double 
     cairo_mesh_pattern_move_to(mesh, cx, cy);
     cairo_mesh_pattern_line_to(mesh, sx, sy);
     cairo_mesh_pattern_curve_to(mesh, sx - k * radius * std::sin(s), sy + k * radius * std::cos(s),
-                                ex + k * radius * std::sin(e), ey - k * radius * std::cos(e), ex, ey);
+                                ex + k * radius * std::sin(e), ey - k * radius * std::cos(e), ex,
+                                ey);
     cairo_mesh_pattern_line_to(mesh, cx, cy);
     const Premul first = mix(c0, c1, t0), last = mix(c0, c1, t1);
     for (unsigned corner : {0u, 1u}) {
@@ -318,7 +327,9 @@ void add_run(cairo_pattern_t* mesh, double cx, double cy, double radius, double 
 }
 
 Rgba8 to_rgba8(const Premul& p) {
-  const auto byte = [](double v) { return static_cast<std::uint8_t>(std::clamp(v * 255.0, 0.0, 255.0)); };
+  const auto byte = [](double v) {
+    return static_cast<std::uint8_t>(std::clamp(v * 255.0, 0.0, 255.0));
+  };
   return {byte(p.r), byte(p.g), byte(p.b), byte(p.a)};
 }
 
@@ -378,9 +389,9 @@ errors::Result<void> paint_radial_gradient(cairo_t* cr, const paint::PaintRadial
   ColorLine line = g.color_line;
   const auto [min, max] = normalize_stops(line.color_stops);
   const auto at = [&](double a, double b, double t) { return a + t * (b - a); };
-  cairo_pattern_t* pattern = cairo_pattern_create_radial(
-      at(g.x0, g.x1, min), at(g.y0, g.y1, min), at(g.r0, g.r1, min), at(g.x0, g.x1, max),
-      at(g.y0, g.y1, max), at(g.r0, g.r1, max));
+  cairo_pattern_t* pattern =
+      cairo_pattern_create_radial(at(g.x0, g.x1, min), at(g.y0, g.y1, min), at(g.r0, g.r1, min),
+                                  at(g.x0, g.x1, max), at(g.y0, g.y1, max), at(g.r0, g.r1, max));
   return paint_pattern(cr, pattern, line);
 }
 
@@ -411,11 +422,13 @@ errors::Result<void> paint_sweep_gradient(cairo_t* cr, const paint::PaintSweepGr
       } else {
         std::size_t first = 0;
         while (stops[first].angle < 0) ++first;
-        const Rgba8 at_zero = first == 0 ? stops[0].color : color_at(stops[first - 1], stops[first], 0);
+        const Rgba8 at_zero =
+            first == 0 ? stops[0].color : color_at(stops[first - 1], stops[first], 0);
         if (stops[first].angle > 0) {
           add_run(mesh, cx, cy, radius, 0, at_zero, std::min(stops[first].angle, kTau),
-                  stops[first].angle <= kTau ? stops[first].color
-                                             : color_at(first == 0 ? stops[0] : stops[first - 1], stops[first], kTau));
+                  stops[first].angle <= kTau
+                      ? stops[first].color
+                      : color_at(first == 0 ? stops[0] : stops[first - 1], stops[first], kTau));
         }
         std::size_t i = first;
         for (; i + 1 < stops.size(); ++i) {
@@ -527,12 +540,14 @@ errors::Result<RasterizedGlyph> rasterize_colr_glyph(Face& face, std::uint32_t g
   if (!palettes) return std::unexpected(std::move(palettes).error());
   logging::trace(kFreetypeRasterizerLogTarget, "Palette: {}", palettes->to_string());
   if (palettes->num_palettes > 0) {
-    if (auto selected = face.select_palette(0); !selected) return std::unexpected(std::move(selected).error());
+    if (auto selected = face.select_palette(0); !selected)
+      return std::unexpected(std::move(selected).error());
   }
 
   std::vector<PaintOp> ops;
   const Walker walker{face, static_cast<FT_Int32>(outline_load_flags | FT_LOAD_NO_SCALE)};
-  if (auto walked = walker.walk(ops, root, 0); !walked) return std::unexpected(std::move(walked).error());
+  if (auto walked = walker.walk(ops, root, 0); !walked)
+    return std::unexpected(std::move(walked).error());
   logging::trace(kFreetypeRasterizerLogTarget, "ops: {} operations", ops.size());
 
   return render_paint_ops(ops, xs, ys);

@@ -22,25 +22,35 @@ constexpr FT_Int32 kNoHinting = FT_LOAD_NO_HINTING;
 
 std::string_view pixel_mode_name(unsigned char mode) {
   switch (mode) {
-    case FT_PIXEL_MODE_NONE: return "None";
-    case FT_PIXEL_MODE_MONO: return "Mono";
-    case FT_PIXEL_MODE_GRAY: return "Gray";
-    case FT_PIXEL_MODE_GRAY2: return "Gray2";
-    case FT_PIXEL_MODE_GRAY4: return "Gray4";
-    case FT_PIXEL_MODE_LCD: return "Lcd";
-    case FT_PIXEL_MODE_LCD_V: return "LcdV";
-    case FT_PIXEL_MODE_BGRA: return "Bgra";
-    default: return "Unknown";
+    case FT_PIXEL_MODE_NONE:
+      return "None";
+    case FT_PIXEL_MODE_MONO:
+      return "Mono";
+    case FT_PIXEL_MODE_GRAY:
+      return "Gray";
+    case FT_PIXEL_MODE_GRAY2:
+      return "Gray2";
+    case FT_PIXEL_MODE_GRAY4:
+      return "Gray4";
+    case FT_PIXEL_MODE_LCD:
+      return "Lcd";
+    case FT_PIXEL_MODE_LCD_V:
+      return "LcdV";
+    case FT_PIXEL_MODE_BGRA:
+      return "Bgra";
+    default:
+      return "Unknown";
   }
 }
 
 const std::uint8_t* row_of(const FT_Bitmap& bitmap, unsigned row) {
-  return bitmap.buffer + static_cast<std::size_t>(row) * static_cast<std::size_t>(std::abs(bitmap.pitch));
+  return bitmap.buffer +
+         static_cast<std::size_t>(row) * static_cast<std::size_t>(std::abs(bitmap.pitch));
 }
 
 // One LCD pixel from its three raw sub-pixel coverages.
-void push_lcd_pixel(std::vector<std::uint8_t>& data, std::uint8_t r, std::uint8_t g,
-                    std::uint8_t b, config::DisplayPixelGeometry geometry) {
+void push_lcd_pixel(std::vector<std::uint8_t>& data, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                    config::DisplayPixelGeometry geometry) {
   const std::uint8_t alpha = std::max({r, g, b});
   if (geometry == config::DisplayPixelGeometry::BGR) std::swap(r, b);
   data.push_back(color::linear_u8_to_srgb8(r));
@@ -83,8 +93,10 @@ errors::Result<RasterizedGlyph> convert_bgra(const FT_Bitmap& bitmap, int left, 
   }
   glyph.width = crop_width;
   glyph.height = crop_height;
-  glyph.bearing_x = static_cast<double>(left) * static_cast<double>(crop_width) / static_cast<double>(width);
-  glyph.bearing_y = static_cast<double>(top) * static_cast<double>(crop_height) / static_cast<double>(rows);
+  glyph.bearing_x =
+      static_cast<double>(left) * static_cast<double>(crop_width) / static_cast<double>(width);
+  glyph.bearing_y =
+      static_cast<double>(top) * static_cast<double>(crop_height) / static_cast<double>(rows);
   glyph.has_color = face_has_color;
   return glyph;
 }
@@ -94,7 +106,8 @@ errors::Result<RasterizedGlyph> convert_bgra(const FT_Bitmap& bitmap, int left, 
 errors::Result<RasterizedGlyph> convert_bitmap(const FT_Bitmap& bitmap, int left, int top,
                                                bool face_has_color,
                                                config::DisplayPixelGeometry pixel_geometry) {
-  if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) return convert_bgra(bitmap, left, top, face_has_color);
+  if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA)
+    return convert_bgra(bitmap, left, top, face_has_color);
   RasterizedGlyph glyph;
   glyph.bearing_x = left;
   glyph.bearing_y = top;
@@ -109,7 +122,8 @@ errors::Result<RasterizedGlyph> convert_bitmap(const FT_Bitmap& bitmap, int left
         const std::uint8_t* row = row_of(bitmap, y);
         for (unsigned x = 0; x < width; ++x) {
           const bool set = (row[x / 8] & (0x80 >> (x % 8))) != 0;
-          glyph.data.insert(glyph.data.end(), 4, std::uint8_t{set ? std::uint8_t{0xFF} : std::uint8_t{0}});
+          glyph.data.insert(glyph.data.end(), 4,
+                            std::uint8_t{set ? std::uint8_t{0xFF} : std::uint8_t{0}});
         }
       }
       return glyph;
@@ -148,7 +162,8 @@ errors::Result<RasterizedGlyph> convert_bitmap(const FT_Bitmap& bitmap, int left
         const std::uint8_t* r = row_of(bitmap, y);
         const std::uint8_t* g = row_of(bitmap, y + 1);
         const std::uint8_t* b = row_of(bitmap, y + 2);
-        for (unsigned x = 0; x < width; ++x) push_lcd_pixel(glyph.data, r[x], g[x], b[x], pixel_geometry);
+        for (unsigned x = 0; x < width; ++x)
+          push_lcd_pixel(glyph.data, r[x], g[x], b[x], pixel_geometry);
       }
       return glyph;
     default:
@@ -169,7 +184,8 @@ FreeTypeRasterizer::FreeTypeRasterizer(const ParsedFont& font, Face face,
       pixel_geometry_(geometry) {}
 
 errors::Result<std::unique_ptr<FreeTypeRasterizer>> FreeTypeRasterizer::from_locator(
-    const ParsedFont& font, config::DisplayPixelGeometry pixel_geometry, const FontOptions& options) {
+    const ParsedFont& font, config::DisplayPixelGeometry pixel_geometry,
+    const FontOptions& options) {
   logging::trace(kFreetypeRasterizerLogTarget, "Rasterizier wants {}", font.to_string());
   auto library = Library::create(options);
   if (!library) return std::unexpected(std::move(library).error());
@@ -214,7 +230,8 @@ errors::Result<RasterizedGlyph> FreeTypeRasterizer::rasterize_glyph(std::uint32_
   auto slot = face_.load_and_render_glyph(glyph, flags, render_mode(), synthesize_bold_);
   if (!slot) {
     const auto kind = slot.error().kind();
-    if (kind == GlyphLoadError::Kind::Failed) return std::unexpected(std::move(slot).error().error());
+    if (kind == GlyphLoadError::Kind::Failed)
+      return std::unexpected(std::move(slot).error().error());
     if (options_.font_colr_rasterizer == FontRasterizerSelection::Harfbuzz) {
       auto harfbuzz = new_harfbuzz_rasterizer(ParsedFont(face_.handle()));
       if (!harfbuzz) return std::unexpected(std::move(harfbuzz).error());

@@ -25,9 +25,7 @@ class FixedLocator final : public locate::FontLocator {
                                                      std::uint16_t) const override {
     return std::vector<ParsedFont>{};
   }
-  errors::Result<std::vector<ParsedFont>> enumerate_all_fonts() const override {
-    return fonts_;
-  }
+  errors::Result<std::vector<ParsedFont>> enumerate_all_fonts() const override { return fonts_; }
   errors::Result<std::vector<ParsedFont>> locate_fallback_for_codepoints(
       std::span<const char32_t>) const override {
     if (fail_) return errors::failf("locator down");
@@ -91,13 +89,22 @@ TEST(FallbackResolverTest, CandidatesThatCoverNothingNewAreDropped) {
       {"single", {latin, cjk}, {U'A'}, true, {latin.names.family}},
       {"single, other order", {cjk, latin}, {U'A'}, true, {cjk.names.family}},
       // CJK covers 3 of the 4, emoji 1: sorting puts CJK first and both stay.
-      {"sorted", {emoji, cjk}, {U'A', U'一', U'二', U'\U0001F600'}, true,
+      {"sorted",
+       {emoji, cjk},
+       {U'A', U'一', U'二', U'\U0001F600'},
+       true,
        {cjk.names.family, emoji.names.family}},
       // Without sorting the emoji font comes first; CJK still adds the rest.
-      {"unsorted", {emoji, latin, cjk}, {U'一', U'\U0001F600', U'ä'}, false,
+      {"unsorted",
+       {emoji, latin, cjk},
+       {U'一', U'\U0001F600', U'ä'},
+       false,
        {emoji.names.family, latin.names.family, cjk.names.family}},
       // Equal coverage (one each): the one found later comes first.
-      {"equal keys", {latin, emoji}, {U'A', U'\U0001F600'}, true,
+      {"equal keys",
+       {latin, emoji},
+       {U'A', U'\U0001F600'},
+       true,
        {emoji.names.family, latin.names.family}},
   };
   for (const Case& c : cases) {
@@ -169,8 +176,9 @@ TEST(FallbackResolverTest, AFailingSourceIsLoggedAndTheOthersAsked) {
   ASSERT_EQ(f.pending->fonts.size(), 1u) << "a built-in font covers A";
   bool logged = false;
   for (const auto& r : logger.records_for(kFontLogTarget)) {
-    logged = logged || r.message == "Error: locator down while resolving fallback for \\u{41} "
-                                    "from font-locator";
+    logged = logged || r.message ==
+                           "Error: locator down while resolving fallback for \\u{41} "
+                           "from font-locator";
   }
   EXPECT_TRUE(logged);
 }

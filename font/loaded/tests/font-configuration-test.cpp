@@ -49,18 +49,17 @@ struct Made {
 
 std::unique_ptr<Made> make(FontStackConfig config = {}, std::uint32_t dpi = 96) {
   auto made = std::make_unique<Made>();
-  auto fonts = FontConfiguration::create(std::make_shared<FontStackConfig>(std::move(config)), dpi,
-                                         [m = made.get()](const std::string& message) {
-                                           m->config_errors.push_back(message);
-                                         });
+  auto fonts = FontConfiguration::create(
+      std::make_shared<FontStackConfig>(std::move(config)), dpi,
+      [m = made.get()](const std::string& message) { m->config_errors.push_back(message); });
   EXPECT_TRUE(fonts.has_value()) << fonts.error().to_string();
   made->fonts = std::move(*fonts);
   return made;
 }
 
 std::vector<shape::GlyphInfo> shape_blocking(LoadedFont& font, std::string_view text) {
-  auto glyphs = font.blocking_shape(text, std::nullopt, bidi::Direction::LeftToRight,
-                                    std::nullopt, nullptr);
+  auto glyphs =
+      font.blocking_shape(text, std::nullopt, bidi::Direction::LeftToRight, std::nullopt, nullptr);
   EXPECT_TRUE(glyphs.has_value()) << glyphs.error().to_string();
   return glyphs ? *glyphs : std::vector<shape::GlyphInfo>{};
 }
@@ -172,8 +171,10 @@ TEST(FontConfigurationTest, FallbackFontsAreMergedOnTheNextShape) {
   EXPECT_FALSE(*merged);
   // Variation selectors alone are never sent.
   bool called = false;
-  ASSERT_TRUE(loaded.shape("\uFE0F\uFE0E", [&] { called = true; }, {}, std::nullopt,
-                           bidi::Direction::LeftToRight, std::nullopt, nullptr)
+  ASSERT_TRUE(loaded
+                  .shape(
+                      "\uFE0F\uFE0E", [&] { called = true; }, {}, std::nullopt,
+                      bidi::Direction::LeftToRight, std::nullopt, nullptr)
                   .has_value());
   made.reset();  // joins the resolver
   EXPECT_FALSE(called);
@@ -310,8 +311,8 @@ TEST(FontConfigurationTest, FontsThatCannotBeFoundAreReported) {
   EXPECT_EQ((*font)->clone_handles().front().names.family, "JetBrains Mono")
       << "the fallbacks serve the style";
 
-  const std::string bold = unloaded_font_message(family("No Such Family Anywhere", 700),
-                                                 config.font);
+  const std::string bold =
+      unloaded_font_message(family("No Such Family Anywhere", 700), config.font);
   EXPECT_THAT(bold, HasSubstr("Note that corvane will synthesize font_rules"));
   EXPECT_THAT(bold, HasSubstr("An alternative variant of the font was requested"));
   EXPECT_THAT(unloaded_font_message(family("Other"), config.font),
@@ -324,7 +325,8 @@ TEST(FontConfigurationTest, AnAllsortsShaperIsAnError) {
   auto made = make(config);
   auto font = made->fonts->default_font();
   ASSERT_FALSE(font.has_value());
-  EXPECT_THAT(font.error().to_string(), HasSubstr("The incomplete Allsorts shaper has been removed"));
+  EXPECT_THAT(font.error().to_string(),
+              HasSubstr("The incomplete Allsorts shaper has been removed"));
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ std::vector<DrawOp> square_path() {
 }
 
 std::vector<DrawOp> disc_path() {
-  return {MoveTo{300, 150}, LineTo{450, 150}, LineTo{550, 250}, LineTo{550, 450},
-          LineTo{450, 550}, LineTo{300, 550}, LineTo{200, 450}, LineTo{200, 250}, ClosePath{}};
+  return {MoveTo{300, 150}, LineTo{450, 150}, LineTo{550, 250}, LineTo{550, 450}, LineTo{450, 550},
+          LineTo{300, 550}, LineTo{200, 450}, LineTo{200, 250}, ClosePath{}};
 }
 
 constexpr Rgba8 kPaletteRed{255, 0, 0, 255};
@@ -99,8 +99,10 @@ std::vector<PaintOp> joined(std::initializer_list<std::vector<PaintOp>> parts) {
 
 // A yellow square, then a blue octagon composited onto it with `op`.
 std::vector<PaintOp> composite(cairo_operator_t op) {
-  return joined({on(square_path(), paint::PaintSolid{kPaletteYellow}), {paint::PushGroup{}},
-                 on(disc_path(), paint::PaintSolid{kPaletteBlue}), {paint::PopGroup{op}}});
+  return joined({on(square_path(), paint::PaintSolid{kPaletteYellow}),
+                 {paint::PushGroup{}},
+                 on(disc_path(), paint::PaintSolid{kPaletteBlue}),
+                 {paint::PopGroup{op}}});
 }
 
 std::vector<PaintOp> rotated() {
@@ -108,7 +110,8 @@ std::vector<PaintOp> rotated() {
   cairo_matrix_init_translate(&to.matrix, 300, 350);
   cairo_matrix_init_rotate(&rotate.matrix, std::numbers::pi / 6);
   cairo_matrix_init_translate(&back.matrix, -300, -350);
-  return joined({{to, rotate, back}, on(square_path(), paint::PaintSolid{kPaletteGreen}),
+  return joined({{to, rotate, back},
+                 on(square_path(), paint::PaintSolid{kPaletteGreen}),
                  {paint::PopTransform{}, paint::PopTransform{}, paint::PopTransform{}}});
 }
 
@@ -125,20 +128,34 @@ TEST(ColrPaintOpsTest, PaintsMatchTheirGoldens) {
       {"solid", on(square_path(), paint::PaintSolid{kPaletteRed}), true},
       {"foreground", on(square_path(), paint::PaintSolid{{255, 255, 255, 255}}), false},
       {"linear",
-       on(square_path(), paint::PaintLinearGradient{100, 0, 500, 0, 100, 700,
+       on(square_path(), paint::PaintLinearGradient{100,
+                                                    0,
+                                                    500,
+                                                    0,
+                                                    100,
+                                                    700,
                                                     {{{0.25, kPaletteRed}, {0.75, kPaletteBlue}},
                                                      CAIRO_EXTEND_PAD}}),
        true},
       {"radial",
-       on(square_path(), paint::PaintRadialGradient{300, 350, 0, 300, 350, 300,
+       on(square_path(), paint::PaintRadialGradient{300,
+                                                    350,
+                                                    0,
+                                                    300,
+                                                    350,
+                                                    300,
                                                     {{{0.0, kPaletteYellow}, {1.0, kPaletteBlue}},
                                                      CAIRO_EXTEND_PAD}}),
        true},
       {"sweep",
        on(square_path(),
           paint::PaintSweepGradient{
-              300, 350, 0, 1.5f * std::numbers::pi_v<float>,
-              {{{0.0, kPaletteRed}, {0.5, kPaletteYellow}, {1.0, kPaletteBlue}}, CAIRO_EXTEND_PAD}}),
+              300,
+              350,
+              0,
+              1.5f * std::numbers::pi_v<float>,
+              {{{0.0, kPaletteRed}, {0.5, kPaletteYellow}, {1.0, kPaletteBlue}},
+               CAIRO_EXTEND_PAD}}),
        true},
       {"multiply", composite(CAIRO_OPERATOR_MULTIPLY), true},
       {"xor", composite(CAIRO_OPERATOR_XOR), true},
@@ -185,8 +202,8 @@ TEST(ColrPaintOpsTest, GlyphsAreDrawnAtTheirInkSizeAndPlace) {
   EXPECT_TRUE(invisible->is_scaled);
   EXPECT_FALSE(invisible->has_color);
 
-  auto broken = render_paint_ops(on({QuadTo{1, 1, 2, 2}}, paint::PaintSolid{kPaletteRed}), kScale,
-                                 kScale);
+  auto broken =
+      render_paint_ops(on({QuadTo{1, 1, 2, 2}}, paint::PaintSolid{kPaletteRed}), kScale, kScale);
   ASSERT_FALSE(broken.has_value());
   EXPECT_EQ(broken.error().to_string(), "QuadTo has no current position");
 }
@@ -224,9 +241,9 @@ class ColrFontTest : public ::testing::Test {
 
 TEST_F(ColrFontTest, FontGlyphsMatchTheGoldens) {
   const std::pair<char, const char*> cases[] = {
-      {'a', "solid"},    {'b', "foreground"}, {'c', "linear"},  {'d', "radial"},
-      {'e', "sweep"},    {'f', "multiply"},   {'g', "xor"},     {'h', "dest_in"},
-      {'i', "src_out"},  {'j', "screen"},     {'k', "rotated"}, {'l', "layers"}};
+      {'a', "solid"},   {'b', "foreground"}, {'c', "linear"},  {'d', "radial"},
+      {'e', "sweep"},   {'f', "multiply"},   {'g', "xor"},     {'h', "dest_in"},
+      {'i', "src_out"}, {'j', "screen"},     {'k', "rotated"}, {'l', "layers"}};
   for (const auto& [c, name] : cases) {
     SCOPED_TRACE(name);
     auto glyph = rasterize(c);
@@ -267,7 +284,8 @@ constexpr Rgba8 kBlue{0, 0, 255, 255};
 TEST(GradientPainterTest, LinearStopsSpanTheirPartOfTheLine) {
   // Stops at 0.25 and 0.75 of 0 → 200: the ramp runs from x 50 to x 150.
   Canvas canvas;
-  paint::PaintLinearGradient g{0, 0, 200, 0, 0, 100, {{{0.25, kRed}, {0.75, kBlue}}, CAIRO_EXTEND_PAD}};
+  paint::PaintLinearGradient g{
+      0, 0, 200, 0, 0, 100, {{{0.25, kRed}, {0.75, kBlue}}, CAIRO_EXTEND_PAD}};
   ASSERT_TRUE(paint_linear_gradient(canvas.cr, g).has_value());
   EXPECT_EQ(canvas.pixel(10, 50), kRed);
   EXPECT_EQ(canvas.pixel(49, 50), kRed);
@@ -279,8 +297,8 @@ TEST(GradientPainterTest, LinearStopsSpanTheirPartOfTheLine) {
 TEST(GradientPainterTest, SweepPadsBeyondItsStops) {
   // From 0 to π/2 red to blue; the rest of the circle is blue.
   Canvas canvas;
-  paint::PaintSweepGradient g{50, 50, 0, std::numbers::pi_v<float> / 2,
-                              {{{0.0, kRed}, {1.0, kBlue}}, CAIRO_EXTEND_PAD}};
+  paint::PaintSweepGradient g{
+      50, 50, 0, std::numbers::pi_v<float> / 2, {{{0.0, kRed}, {1.0, kBlue}}, CAIRO_EXTEND_PAD}};
   ASSERT_TRUE(paint_sweep_gradient(canvas.cr, g).has_value());
   const auto at = [&](double angle) {
     return canvas.pixel(static_cast<int>(50 + 30 * std::cos(angle)),
@@ -295,7 +313,8 @@ TEST(GradientPainterTest, SweepPadsBeyondItsStops) {
 
 TEST(GradientPainterTest, RadialGradientFromTheCentre) {
   Canvas canvas;
-  paint::PaintRadialGradient g{50, 50, 0, 50, 50, 40, {{{0.0, kRed}, {1.0, kBlue}}, CAIRO_EXTEND_PAD}};
+  paint::PaintRadialGradient g{
+      50, 50, 0, 50, 50, 40, {{{0.0, kRed}, {1.0, kBlue}}, CAIRO_EXTEND_PAD}};
   ASSERT_TRUE(paint_radial_gradient(canvas.cr, g).has_value());
   EXPECT_GT(canvas.pixel(50, 50).r, 240);
   EXPECT_EQ(canvas.pixel(2, 2), kBlue);
@@ -304,8 +323,8 @@ TEST(GradientPainterTest, RadialGradientFromTheCentre) {
 
 TEST(DrawOpReplayTest, QuadraticsBecomeCubicsAndNeedAStart) {
   Canvas canvas;
-  ASSERT_TRUE(append_draw_ops(canvas.cr, {MoveTo{0, 0}, QuadTo{50, 100, 100, 0}, ClosePath{}})
-                  .has_value());
+  ASSERT_TRUE(
+      append_draw_ops(canvas.cr, {MoveTo{0, 0}, QuadTo{50, 100, 100, 0}, ClosePath{}}).has_value());
   double x1, y1, x2, y2;
   cairo_path_extents(canvas.cr, &x1, &y1, &x2, &y2);
   EXPECT_NEAR(y2, 50, 0.5) << "a quadratic peaks half way to its control point";

@@ -14,9 +14,9 @@
 namespace font::raster {
 namespace {
 
+using config::DisplayPixelGeometry;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-using config::DisplayPixelGeometry;
 
 std::uint8_t srgb(std::uint8_t v) { return color::linear_u8_to_srgb8(v); }
 
@@ -51,20 +51,83 @@ TEST(ConvertBitmapTest, PixelModes) {
   };
   const std::vector<Case> cases = {
       // Width 10 reads two bytes; the last six bits of the second are ignored.
-      {"mono", FT_PIXEL_MODE_MONO, 10, 1, 2, {0b1010'0000, 0b0111'1111}, DisplayPixelGeometry::RGB,
-       10, 1, cat({W, O, W, O, O, O, O, O, O, W}), false},
-      {"gray", FT_PIXEL_MODE_GRAY, 2, 1, 2, {0, 100}, DisplayPixelGeometry::RGB, 2, 1,
-       {0, 0, 0, 0, srgb(100), srgb(100), srgb(100), 100}, false},
-      {"lcd rgb", FT_PIXEL_MODE_LCD, 3, 1, 3, {10, 200, 50}, DisplayPixelGeometry::RGB, 1, 1,
-       {srgb(10), srgb(200), srgb(50), 200}, true},
-      {"lcd bgr", FT_PIXEL_MODE_LCD, 3, 1, 3, {10, 200, 50}, DisplayPixelGeometry::BGR, 1, 1,
-       {srgb(50), srgb(200), srgb(10), 200}, true},
-      {"lcd too narrow", FT_PIXEL_MODE_LCD, 2, 1, 2, {1, 2}, DisplayPixelGeometry::RGB, 0, 0, {},
+      {"mono",
+       FT_PIXEL_MODE_MONO,
+       10,
+       1,
+       2,
+       {0b1010'0000, 0b0111'1111},
+       DisplayPixelGeometry::RGB,
+       10,
+       1,
+       cat({W, O, W, O, O, O, O, O, O, W}),
+       false},
+      {"gray",
+       FT_PIXEL_MODE_GRAY,
+       2,
+       1,
+       2,
+       {0, 100},
+       DisplayPixelGeometry::RGB,
+       2,
+       1,
+       {0, 0, 0, 0, srgb(100), srgb(100), srgb(100), 100},
+       false},
+      {"lcd rgb",
+       FT_PIXEL_MODE_LCD,
+       3,
+       1,
+       3,
+       {10, 200, 50},
+       DisplayPixelGeometry::RGB,
+       1,
+       1,
+       {srgb(10), srgb(200), srgb(50), 200},
        true},
-      {"lcd_v", FT_PIXEL_MODE_LCD_V, 1, 3, 1, {30, 40, 250}, DisplayPixelGeometry::BGR, 1, 1,
-       {srgb(250), srgb(40), srgb(30), 250}, true},
-      {"lcd_v too short", FT_PIXEL_MODE_LCD_V, 1, 2, 1, {30, 40}, DisplayPixelGeometry::RGB, 0, 0,
-       {}, true},
+      {"lcd bgr",
+       FT_PIXEL_MODE_LCD,
+       3,
+       1,
+       3,
+       {10, 200, 50},
+       DisplayPixelGeometry::BGR,
+       1,
+       1,
+       {srgb(50), srgb(200), srgb(10), 200},
+       true},
+      {"lcd too narrow",
+       FT_PIXEL_MODE_LCD,
+       2,
+       1,
+       2,
+       {1, 2},
+       DisplayPixelGeometry::RGB,
+       0,
+       0,
+       {},
+       true},
+      {"lcd_v",
+       FT_PIXEL_MODE_LCD_V,
+       1,
+       3,
+       1,
+       {30, 40, 250},
+       DisplayPixelGeometry::BGR,
+       1,
+       1,
+       {srgb(250), srgb(40), srgb(30), 250},
+       true},
+      {"lcd_v too short",
+       FT_PIXEL_MODE_LCD_V,
+       1,
+       2,
+       1,
+       {30, 40},
+       DisplayPixelGeometry::RGB,
+       0,
+       0,
+       {},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,10 +146,11 @@ TEST(ConvertBitmapTest, PixelModes) {
 
 TEST(ConvertBitmapTest, UnhandledModesAreErrors) {
   std::vector<std::uint8_t> buffer(16);
-  for (auto [mode, name] : {std::pair{FT_PIXEL_MODE_GRAY2, "Gray2"}, {FT_PIXEL_MODE_GRAY4, "Gray4"},
+  for (auto [mode, name] : {std::pair{FT_PIXEL_MODE_GRAY2, "Gray2"},
+                            {FT_PIXEL_MODE_GRAY4, "Gray4"},
                             {FT_PIXEL_MODE_NONE, "None"}}) {
-    auto glyph = convert_bitmap(make_bitmap(mode, 2, 2, 2, buffer), 0, 0, false,
-                                DisplayPixelGeometry::RGB);
+    auto glyph =
+        convert_bitmap(make_bitmap(mode, 2, 2, 2, buffer), 0, 0, false, DisplayPixelGeometry::RGB);
     ASSERT_FALSE(glyph.has_value());
     EXPECT_EQ(glyph.error().to_string(), std::string("unhandled pixel mode: ") + name);
   }
@@ -124,18 +188,17 @@ TEST(ConvertBitmapTest, ColourBitmapsAreCroppedToTheirInk) {
   EXPECT_FALSE(empty->has_color);
   EXPECT_EQ(empty->bearing_x, 0);
 
-  auto short_pitch = convert_bitmap(make_bitmap(FT_PIXEL_MODE_BGRA, 20, 20, 40, buffer), 0, 0,
-                                    true, DisplayPixelGeometry::RGB);
+  auto short_pitch = convert_bitmap(make_bitmap(FT_PIXEL_MODE_BGRA, 20, 20, 40, buffer), 0, 0, true,
+                                    DisplayPixelGeometry::RGB);
   ASSERT_FALSE(short_pitch.has_value());
   EXPECT_THAT(short_pitch.error().to_string(),
               HasSubstr("width=20, height=20 and pitch=40.Expected pitch=80. format is Bgra"));
 }
 
-std::unique_ptr<FreeTypeRasterizer> rasterizer_for(const std::filesystem::path& path,
-                                                   const FontOptions& options = {},
-                                                   DisplayPixelGeometry geometry =
-                                                       DisplayPixelGeometry::RGB,
-                                                   std::optional<FreeTypeLoadTarget> font_target = {}) {
+std::unique_ptr<FreeTypeRasterizer> rasterizer_for(
+    const std::filesystem::path& path, const FontOptions& options = {},
+    DisplayPixelGeometry geometry = DisplayPixelGeometry::RGB,
+    std::optional<FreeTypeLoadTarget> font_target = {}) {
   auto parsed = test_fonts::parsed_font(path);
   EXPECT_TRUE(parsed.has_value()) << parsed.error().to_string();
   parsed->freetype_load_target = font_target;
@@ -225,10 +288,12 @@ TEST(FreeTypeRasterizerTest, LcdRenderingInBothSubpixelOrders) {
   const auto jb = test_fonts::jetbrains_mono("Regular");
   FontOptions options;
   options.freetype_load_target = FreeTypeLoadTarget::HorizontalLcd;
-  const Reference ref = freetype_render(jb, U'e', 96, FT_LOAD_COLOR | FT_LOAD_TARGET_LCD,
-                                        FT_RENDER_MODE_LCD);
-  auto rgb = rasterizer_for(jb, options, DisplayPixelGeometry::RGB)->rasterize_glyph(ref.glyph, 12.0, 96);
-  auto bgr = rasterizer_for(jb, options, DisplayPixelGeometry::BGR)->rasterize_glyph(ref.glyph, 12.0, 96);
+  const Reference ref =
+      freetype_render(jb, U'e', 96, FT_LOAD_COLOR | FT_LOAD_TARGET_LCD, FT_RENDER_MODE_LCD);
+  auto rgb =
+      rasterizer_for(jb, options, DisplayPixelGeometry::RGB)->rasterize_glyph(ref.glyph, 12.0, 96);
+  auto bgr =
+      rasterizer_for(jb, options, DisplayPixelGeometry::BGR)->rasterize_glyph(ref.glyph, 12.0, 96);
   ASSERT_TRUE(rgb.has_value() && bgr.has_value());
   ASSERT_EQ(rgb->width, ref.width / 3);
   ASSERT_EQ(rgb->height, ref.rows);
@@ -304,7 +369,9 @@ TEST(FreeTypeRasterizerTest, ColourEmojiBitmapsAreCroppedWithScaledBearings) {
   EXPECT_DOUBLE_EQ(glyph->bearing_x, double(left) * glyph->width / full_width);
   EXPECT_DOUBLE_EQ(glyph->bearing_y, double(top) * glyph->height / full_rows);
   // Every edge of the crop holds ink.
-  const auto alpha = [&](std::size_t x, std::size_t y) { return glyph->data[(y * glyph->width + x) * 4 + 3]; };
+  const auto alpha = [&](std::size_t x, std::size_t y) {
+    return glyph->data[(y * glyph->width + x) * 4 + 3];
+  };
   bool top_ink = false, bottom_ink = false, left_ink = false, right_ink = false;
   for (std::size_t x = 0; x < glyph->width; ++x) {
     top_ink = top_ink || alpha(x, 0) != 0;
@@ -318,7 +385,8 @@ TEST(FreeTypeRasterizerTest, ColourEmojiBitmapsAreCroppedWithScaledBearings) {
 }
 
 TEST(FreeTypeRasterizerTest, BadGlyphsAndFontsAreErrors) {
-  auto glyph = rasterizer_for(test_fonts::jetbrains_mono("Regular"))->rasterize_glyph(1'000'000, 12.0, 96);
+  auto glyph =
+      rasterizer_for(test_fonts::jetbrains_mono("Regular"))->rasterize_glyph(1'000'000, 12.0, 96);
   ASSERT_FALSE(glyph.has_value());
   EXPECT_THAT(glyph.error().to_string(), HasSubstr("FT_Load_Glyph glyph_index:1000000"));
 

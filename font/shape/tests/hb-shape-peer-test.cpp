@@ -32,10 +32,9 @@ std::vector<PeerGlyph> hb_shape(const std::filesystem::path& font, std::uint32_t
   const std::string out = test_fonts::peer_output(
       "hb-shape --font-funcs=ft --ft-load-flags=2 --no-glyph-names --utf8-clusters"
       " --output-format=json" +
-      std::string(" --face-index=") + std::to_string(face_index) +
-      " --font-size=" + std::to_string(pixels * 64) + " --features=" +
-      test_support::shell_quote(features) + " " + test_support::shell_quote(font.string()) + " --text=" +
-      test_support::shell_quote(text));
+      std::string(" --face-index=") + std::to_string(face_index) + " --font-size=" +
+      std::to_string(pixels * 64) + " --features=" + test_support::shell_quote(features) + " " +
+      test_support::shell_quote(font.string()) + " --text=" + test_support::shell_quote(text));
   static const std::regex kGlyph(
       R"re(\{"g":(\d+),"cl":(\d+),"dx":(-?\d+),"dy":(-?\d+),"ax":(-?\d+),"ay":(-?\d+)\})re");
   std::vector<PeerGlyph> glyphs;
