@@ -200,7 +200,9 @@ TEST(FallbackResolverTest, FontDirsAreAskedOnlyWhenConfigured) {
     resolve_fallback_request(std::move(request), warnings, kStart);
     EXPECT_EQ(f.completions, search ? 1 : 0);
     ASSERT_EQ(f.pending->fonts.size(), search ? 1u : 0u);
-    if (search) EXPECT_EQ(f.pending->fonts[0].names.family, "Paint Probe");
+    if (search) {
+      EXPECT_EQ(f.pending->fonts[0].names.family, "Paint Probe");
+    }
   }
 }
 
