@@ -390,7 +390,9 @@ TEST(FreeTypeRasterizerTest, BadGlyphsAndFontsAreErrors) {
   ASSERT_FALSE(glyph.has_value());
   EXPECT_THAT(glyph.error().to_string(), HasSubstr("FT_Load_Glyph glyph_index:1000000"));
 
-  ParsedFont missing(FontDataHandle{.source = OnDiskSource{"/nonexistent/font.ttf"}});
+  FontDataHandle handle;
+  handle.source = OnDiskSource{"/nonexistent/font.ttf"};
+  ParsedFont missing(handle);
   auto rasterizer = FreeTypeRasterizer::from_locator(missing, DisplayPixelGeometry::RGB);
   ASSERT_FALSE(rasterizer.has_value());
   EXPECT_THAT(rasterizer.error().to_string(), HasSubstr("/nonexistent/font.ttf"));

@@ -58,12 +58,12 @@ TEST(HbShapePeerTest, GlyphsClustersAndAdvancesMatchHbShape) {
     int pixels = 24;
   };
   const std::vector<Case> cases = {
-      {test_fonts::jetbrains_mono("Regular"), 0, {"kern", "liga", "clig"}, "a->b != c"},
-      {test_fonts::jetbrains_mono("Regular"), 0, {"-calt"}, "a->b != c"},
-      {test_fonts::jetbrains_mono("Bold"), 0, {"ss01", "zero"}, "0x10 <= www"},
-      {test_fonts::kRobotoRegular, 0, {"kern", "liga"}, "office AV To fi"},
-      {test_fonts::kRobotoRegular, 0, {"-kern", "-liga"}, "office AV To fi"},
-      {test_fonts::kNotoSansCjk, 0, {"kern"}, "一二三 テスト"},
+      {test_fonts::jetbrains_mono("Regular"), 0, {"kern", "liga", "clig"}, "a->b != c", 24},
+      {test_fonts::jetbrains_mono("Regular"), 0, {"-calt"}, "a->b != c", 24},
+      {test_fonts::jetbrains_mono("Bold"), 0, {"ss01", "zero"}, "0x10 <= www", 24},
+      {test_fonts::kRobotoRegular, 0, {"kern", "liga"}, "office AV To fi", 24},
+      {test_fonts::kRobotoRegular, 0, {"-kern", "-liga"}, "office AV To fi", 24},
+      {test_fonts::kNotoSansCjk, 0, {"kern"}, "一二三 テスト", 24},
       {test_fonts::kNotoColorEmoji, 0, {}, "\U0001F600\U0001F44D\U0001F3FD", 109},
   };
   for (const Case& c : cases) {
