@@ -184,7 +184,7 @@ TEST(FallbackResolverTest, AFailingSourceIsLoggedAndTheOthersAsked) {
 }
 
 TEST(FallbackResolverTest, FontDirsAreAskedOnlyWhenConfigured) {
-  // The generated colour font covers 'a'; nothing else is asked.
+  // Several generated fonts there cover 'a'; no other source has anything.
   raster::FontOptions options;
   options.font_dirs = {test_fonts::generated("colr-paints.ttf").parent_path()};
   const auto font_dirs =
@@ -201,7 +201,9 @@ TEST(FallbackResolverTest, FontDirsAreAskedOnlyWhenConfigured) {
     EXPECT_EQ(f.completions, search ? 1 : 0);
     ASSERT_EQ(f.pending->fonts.size(), search ? 1u : 0u);
     if (search) {
-      EXPECT_EQ(f.pending->fonts[0].names.family, "Paint Probe");
+      const auto* file = std::get_if<OnDiskSource>(&f.pending->fonts[0].handle.source);
+      ASSERT_NE(file, nullptr);
+      EXPECT_EQ(file->path.parent_path(), options.font_dirs[0]);
     }
   }
 }
