@@ -13,6 +13,7 @@
 #include "config/actions/key-assignment.h"
 #include "config/schema/default-hyperlink-rules.h"
 #include "dynamic-value/value.h"
+#include "lua-api/corvane/action-constructor.h"
 #include "lua-api/corvane/font-functions.h"
 #include "lua-api/corvane/text-functions.h"
 #include "lua-support/events.h"
@@ -291,6 +292,8 @@ void set_host_functions(lua_State* L, int module_index) {
   set_function(L, module_index, "default_wsl_domains", lua_function<default_wsl_domains>);
   set_font_functions(L, module_index);
   set_function(L, module_index, "hostname", lua_function<hostname>);
+  push_action_object(L);
+  lua_setfield(L, module_index, "action");
   set_function(L, module_index, "has_action", lua_function<has_action>);
 }
 

@@ -1,4 +1,4 @@
-# The corvane module: building a Lua context, and the module's core functions.
+# The corvane module: building a Lua context, the module's core functions, and the action constructor.
 list(APPEND LUA_API_SOURCES
   corvane/text-functions.cpp
   corvane/version-info.cpp
@@ -6,6 +6,7 @@ list(APPEND LUA_API_SOURCES
   corvane/config-builder.cpp
   corvane/font-functions.cpp
   corvane/config-glue.cpp
+  corvane/action-constructor.cpp
   corvane/lua-context.cpp)
 list(APPEND LUA_API_TEST_SOURCES
   corvane/tests/text-functions-test.cpp
@@ -13,5 +14,6 @@ list(APPEND LUA_API_TEST_SOURCES
   corvane/tests/fixtures-test.cpp
   corvane/tests/config-builder-test.cpp
   corvane/tests/font-functions-test.cpp
-  corvane/tests/config-glue-test.cpp)
+  corvane/tests/config-glue-test.cpp
+  corvane/tests/action-constructor-test.cpp)
 list(APPEND LUA_API_DEPS config pty startup_env utf8 errors)
