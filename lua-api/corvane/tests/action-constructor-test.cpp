@@ -71,10 +71,10 @@ TEST(ActionConstructorTest, ConfigurationBindsTheActionsItNames) {
                         std::vector<KeyAssignment>{
                             KeyAssignment(K::ClearScrollback,
                                           config::ScrollbackEraseMode::ScrollbackAndViewport),
-                            KeyAssignment(K::SendKey, config::KeyNoAction{
-                                                          *config::ConfiguredKeyCode::
-                                                              from_config_str("L"),
-                                                          Modifiers::CTRL}),
+                            KeyAssignment(K::SendKey,
+                                          config::KeyNoAction{
+                                              *config::ConfiguredKeyCode::from_config_str("L"),
+                                              Modifiers::CTRL}),
                             K::Nop,
                         })),
       key("n", Modifiers::ALT, KeyAssignment(K::Multiple, std::vector<KeyAssignment>{})),
