@@ -13,7 +13,8 @@
 #include <fmt/format.h>
 
 #include "input-types/bit-flags.h"
-#include "vantile/key-code.h"
+#include "input-types/modifiers.h"
+#include "input-types/term-keys/key-code.h"
 
 namespace vantile {
 
@@ -48,7 +49,7 @@ struct MouseInput {
   std::uint16_t x = 0;
   std::uint16_t y = 0;
   MouseButtonSet buttons;  // empty: no button (a release or a plain move)
-  Modifiers modifiers;
+  input_types::Modifiers modifiers;
 
   friend bool operator==(const MouseInput&, const MouseInput&) = default;
 };
@@ -64,9 +65,12 @@ class InputEvent {
     friend bool operator==(const Size&, const Size&) = default;
   };
 
-  static InputEvent key(KeyEvent event) { return InputEvent(Kind::Key, event); }
-  static InputEvent key(KeyCode key, Modifiers modifiers = Modifiers::NONE) {
-    return InputEvent(Kind::Key, KeyEvent{key, modifiers});
+  static InputEvent key(input_types::term_keys::KeyEvent event) {
+    return InputEvent(Kind::Key, event);
+  }
+  static InputEvent key(input_types::term_keys::KeyCode key,
+                        input_types::Modifiers modifiers = input_types::Modifiers::NONE) {
+    return InputEvent(Kind::Key, input_types::term_keys::KeyEvent{key, modifiers});
   }
   // Coordinates in cells.
   static InputEvent mouse(MouseInput input) { return InputEvent(Kind::Mouse, input); }
@@ -80,8 +84,12 @@ class InputEvent {
 
   Kind kind() const { return kind_; }
 
-  const KeyEvent* as_key() const { return std::get_if<KeyEvent>(&data_); }
-  KeyEvent* as_key() { return std::get_if<KeyEvent>(&data_); }
+  const input_types::term_keys::KeyEvent* as_key() const {
+    return std::get_if<input_types::term_keys::KeyEvent>(&data_);
+  }
+  input_types::term_keys::KeyEvent* as_key() {
+    return std::get_if<input_types::term_keys::KeyEvent>(&data_);
+  }
   const MouseInput* as_mouse() const { return std::get_if<MouseInput>(&data_); }
   const Size* as_resize() const { return std::get_if<Size>(&data_); }
   const std::string* as_paste() const { return std::get_if<std::string>(&data_); }
@@ -93,7 +101,8 @@ class InputEvent {
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
 
  private:
-  using Data = std::variant<std::monostate, KeyEvent, MouseInput, Size, std::string>;
+  using Data =
+      std::variant<std::monostate, input_types::term_keys::KeyEvent, MouseInput, Size, std::string>;
 
   InputEvent(Kind kind, Data data) : kind_(kind), data_(std::move(data)) {}
 

@@ -8,6 +8,9 @@
 #include <fmt/format.h>
 
 namespace vantile {
+
+using input_types::Modifiers;
+using input_types::term_keys::KeyCode;
 namespace {
 
 using Kind = KeyCode::Kind;

@@ -8,6 +8,10 @@
 #include "vantile/leading-mouse-report.h"
 
 namespace vantile {
+
+using input_types::Modifiers;
+using input_types::term_keys::KeyCode;
+using input_types::term_keys::KeyEvent;
 namespace {
 
 constexpr std::string_view kLogTarget = "vantile::input";

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "vantile/debug-text.h"
+#include "logging/debug-quote.h"
 
 namespace vantile {
 
@@ -42,9 +42,11 @@ const ChainedError* IoError::source() const { return custom_ ? custom_->source()
 
 std::string IoError::debug() const {
   if (custom_) return fmt::format("IoError {{ custom: {} }}", custom_->debug());
-  if (unexpected_eof_) return fmt::format("IoError {{ kind: UnexpectedEof, message: {} }}", quoted_for_debug(message_));
+  if (unexpected_eof_)
+    return fmt::format("IoError {{ kind: UnexpectedEof, message: {} }}",
+                       logging::quoted_for_debug(message_));
   return fmt::format("IoError {{ os_error: {}, message: {} }}", os_error_,
-                     quoted_for_debug(message_));
+                     logging::quoted_for_debug(message_));
 }
 
 }  // namespace vantile

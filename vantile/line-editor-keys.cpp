@@ -3,6 +3,10 @@
 #include "vantile/line-editor.h"
 
 namespace vantile {
+
+using input_types::Modifiers;
+using input_types::term_keys::KeyCode;
+using input_types::term_keys::KeyEvent;
 namespace {
 
 using Kind = EditAction::Kind;

@@ -12,8 +12,8 @@
 
 #include <fmt/format.h>
 
+#include "logging/debug-quote.h"
 #include "utf8/decode.h"
-#include "vantile/debug-text.h"
 
 namespace vantile {
 namespace {
@@ -58,7 +58,7 @@ std::optional<std::pair<char32_t, std::string_view>> first_character(std::string
 
 TerminfoError not_found(std::string_view name) {
   return {TerminfoError::Kind::NotFound,
-          fmt::format("no terminfo entry for terminal {}", quoted_for_debug(name))};
+          fmt::format("no terminfo entry for terminal {}", logging::quoted_for_debug(name))};
 }
 
 }  // namespace

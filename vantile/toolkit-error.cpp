@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "vantile/debug-text.h"
+#include "logging/debug-quote.h"
 
 namespace vantile {
 namespace {
@@ -20,8 +20,8 @@ class SystemErrorLink final : public ChainedError {
   std::string display() const override { return text_; }
   const ChainedError* source() const override { return inner_.get(); }
   std::string debug() const override {
-    if (!inner_) return fmt::format("Error({})", quoted_for_debug(text_));
-    return fmt::format("Error {{ context: {}, source: {} }}", quoted_for_debug(text_),
+    if (!inner_) return fmt::format("Error({})", logging::quoted_for_debug(text_));
+    return fmt::format("Error {{ context: {}, source: {} }}", logging::quoted_for_debug(text_),
                        inner_->debug());
   }
 
@@ -70,7 +70,9 @@ bool wraps_a_value(ToolkitErrorKind kind) {
 
 }  // namespace
 
-std::string StringWrap::debug() const { return fmt::format("StringWrap({})", quoted_for_debug(text_)); }
+std::string StringWrap::debug() const {
+  return fmt::format("StringWrap({})", logging::quoted_for_debug(text_));
+}
 
 std::string_view toolkit_error_kind_name(ToolkitErrorKind kind) {
   switch (kind) {
@@ -175,11 +177,11 @@ const ChainedError* ToolkitError::source() const {
 std::string ToolkitError::debug() const {
   std::string_view name = toolkit_error_kind_name(kind_);
   if (kind_ == ToolkitErrorKind::Context) {
-    return fmt::format("Context {{ context: {}, source: {} }}", quoted_for_debug(text_),
+    return fmt::format("Context {{ context: {}, source: {} }}", logging::quoted_for_debug(text_),
                        inner_ ? inner_->debug() : std::string("None"));
   }
   if (inner_) return fmt::format("{}({})", name, inner_->debug());
-  return fmt::format("{}({})", name, quoted_for_debug(text_));
+  return fmt::format("{}({})", name, logging::quoted_for_debug(text_));
 }
 
 errors::Error ToolkitError::to_error() const {

@@ -13,6 +13,10 @@
 #include "vantile/terminfo-renderer.h"
 
 namespace vantile {
+
+using input_types::Modifiers;
+using input_types::term_keys::KeyCode;
+using input_types::term_keys::KeyEvent;
 namespace {
 
 constexpr std::size_t kReadSize = 4096;

@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "input-types/term-keys/key-encoding.h"
 #include "vantile/input-key-map.h"
 #include "vantile/input-parser.h"
-#include "vantile/key-encoding.h"
 
 namespace {
 
@@ -57,14 +57,15 @@ void BM_BuildKeyMap(benchmark::State& state) {
 BENCHMARK(BM_BuildKeyMap);
 
 void BM_EncodeKeys(benchmark::State& state) {
-  using K = vantile::KeyCode::Kind;
-  const vantile::KeyCode keys[] = {vantile::KeyCode::Char('a'),   K::UpArrow,
-                                   vantile::KeyCode::Function(5), K::Tab,
-                                   vantile::KeyCode::Char(U'é'),  K::Backspace};
-  vantile::KeyEncodingOptions options;
+  using K = input_types::term_keys::KeyCode::Kind;
+  const input_types::term_keys::KeyCode keys[] = {
+      input_types::term_keys::KeyCode::Char('a'),   K::UpArrow,
+      input_types::term_keys::KeyCode::Function(5), K::Tab,
+      input_types::term_keys::KeyCode::Char(U'é'),  K::Backspace};
+  input_types::term_keys::KeyEncodingOptions options;
   for (auto _ : state) {
     for (const auto& key : keys) {
-      benchmark::DoNotOptimize(key.encode_input(vantile::Modifiers::CTRL, options, true));
+      benchmark::DoNotOptimize(key.encode_input(input_types::Modifiers::CTRL, options, true));
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * std::size(keys)));

@@ -19,7 +19,8 @@ using escape_parser::csi::KittyKeyboardMode;
 
 std::uint16_t current_kitty_keyboard_flags(const Screen& screen) {
   const auto& stack = screen.keyboard_stack();
-  if (stack.empty() || stack.back().kind != vantile::KeyEncoding::Kind::Kitty) return 0;
+  if (stack.empty() || stack.back().kind != input_types::term_keys::KeyEncoding::Kind::Kitty)
+    return 0;
   return stack.back().value;
 }
 
@@ -48,9 +49,9 @@ void TerminalState::perform_csi_keyboard(const Keyboard& keyboard) {
           const auto flags = combine_kitty_keyboard_flags(current_kitty_keyboard_flags(screen),
                                                           request.flags.bits(), request.mode);
           if (stack.empty()) {
-            stack.push_back(vantile::KeyEncoding::kitty(flags));
+            stack.push_back(input_types::term_keys::KeyEncoding::kitty(flags));
           } else {
-            stack.back() = vantile::KeyEncoding::kitty(flags);
+            stack.back() = input_types::term_keys::KeyEncoding::kitty(flags);
           }
         } else if constexpr (std::is_same_v<T, Keyboard::PushKittyState>) {
           if (!enabled) return;
@@ -61,7 +62,7 @@ void TerminalState::perform_csi_keyboard(const Keyboard& keyboard) {
                         stack.begin() +
                             static_cast<std::ptrdiff_t>(stack.size() - kMaxKittyKeyboardStack + 1));
           }
-          stack.push_back(vantile::KeyEncoding::kitty(flags));
+          stack.push_back(input_types::term_keys::KeyEncoding::kitty(flags));
         } else if constexpr (std::is_same_v<T, Keyboard::PopKittyState>) {
           const std::size_t n = std::min<std::size_t>(request.value, stack.size());
           stack.resize(stack.size() - n);

@@ -29,7 +29,7 @@ void full_reset(TerminalState& state) {
   state.kitty.reset();
 
   state.last_mouse_move.reset();
-  state.keyboard_encoding = vantile::KeyEncoding::xterm();
+  state.keyboard_encoding = input_types::term_keys::KeyEncoding::xterm();
   state.modify_other_keys.reset();
   state.current_mouse_buttons.clear();
   state.g0_charset = CharSet::Ascii;

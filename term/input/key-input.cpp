@@ -4,12 +4,13 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "input-types/term-keys/key-encoding.h"
+#include "logging/debug-quote.h"
 #include "logging/log.h"
 #include "term/log-targets.h"
 #include "term/terminal/terminal-state.h"
-#include "vantile/debug-text.h"
-#include "vantile/key-encoding.h"
 
 namespace term {
 
@@ -19,7 +20,7 @@ constexpr std::string_view kTarget = kKeyboardLogTarget;
 
 }  // namespace
 
-vantile::KeyEncoding TerminalState::current_key_encoding() const {
+input_types::term_keys::KeyEncoding TerminalState::current_key_encoding() const {
   const auto& stack = screen.active().keyboard_stack();
   if (!stack.empty()) return stack.back();
   return keyboard_encoding;
@@ -27,26 +28,26 @@ vantile::KeyEncoding TerminalState::current_key_encoding() const {
 
 namespace {
 
-errors::Result<void> encode_key(TerminalState& state, vantile::KeyCode key,
+errors::Result<void> encode_key(TerminalState& state, input_types::term_keys::KeyCode key,
                                 input_types::Modifiers modifiers, bool is_down) {
-  vantile::KeyEncodingOptions options;
+  input_types::term_keys::KeyEncodingOptions options;
   options.encoding = state.current_key_encoding();
-  if (options.encoding.kind == vantile::KeyEncoding::Kind::Xterm &&
+  if (options.encoding.kind == input_types::term_keys::KeyEncoding::Kind::Xterm &&
       state.config->enable_csi_u_key_encoding()) {
-    options.encoding = vantile::KeyEncoding::csi_u();
+    options.encoding = input_types::term_keys::KeyEncoding::csi_u();
   }
   options.application_cursor_keys = state.modes.application_cursor_keys;
   options.newline_mode = state.modes.newline_mode;
   options.modify_other_keys = state.modify_other_keys;
 
   auto encoded = key.encode_input(modifiers, options, is_down);
-  if (!encoded) return std::unexpected(encoded.error().to_error());
+  if (!encoded) return std::unexpected(std::move(encoded.error()));
   const std::string& bytes = *encoded;
   if (bytes.empty()) return {};
 
   const std::string_view what = is_down ? "key_down" : "key_up";
   if (state.config->debug_key_events()) {
-    logging::info(kTarget, "{}: sending {}, {} {}", what, vantile::quoted_for_debug(bytes),
+    logging::info(kTarget, "{}: sending {}, {} {}", what, logging::quoted_for_debug(bytes),
                   key.debug_text(), modifiers.debug_text());
   } else if (logging::enabled(logging::Level::Trace, kTarget)) {
     logging::trace(kTarget, "{}: sending <{} bytes>, {} {}", what, bytes.size(), key.debug_text(),
@@ -59,12 +60,13 @@ errors::Result<void> encode_key(TerminalState& state, vantile::KeyCode key,
 
 }  // namespace
 
-errors::Result<void> TerminalState::key_down(vantile::KeyCode key,
+errors::Result<void> TerminalState::key_down(input_types::term_keys::KeyCode key,
                                              input_types::Modifiers modifiers) {
   return encode_key(*this, key, modifiers, true);
 }
 
-errors::Result<void> TerminalState::key_up(vantile::KeyCode key, input_types::Modifiers modifiers) {
+errors::Result<void> TerminalState::key_up(input_types::term_keys::KeyCode key,
+                                           input_types::Modifiers modifiers) {
   return encode_key(*this, key, modifiers, false);
 }
 

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "logging/debug-quote.h"
 #include "logging/log.h"
 #include "term/input/mouse-report.h"
 #include "term/log-targets.h"
 #include "term/terminal/terminal-state.h"
-#include "vantile/debug-text.h"
 
 namespace term {
 
@@ -72,19 +72,23 @@ errors::Result<void> write_report(TerminalState& state, const MouseEvent& event,
                      report.x, report.y, release ? 'm' : 'M');
     } else {
       logging::trace(kTarget, "{} {}", mouse_event_debug_text(event),
-                     vantile::quoted_for_debug(bytes));
+                     logging::quoted_for_debug(bytes));
     }
   }
   if (auto written = state.writer->write(bytes); !written) return written;
   return state.writer->flush();
 }
 
-vantile::KeyCode wheel_arrow(MouseButton::Kind kind) {
+input_types::term_keys::KeyCode wheel_arrow(MouseButton::Kind kind) {
   switch (kind) {
-    case MouseButton::Kind::WheelUp: return vantile::KeyCode::Kind::UpArrow;
-    case MouseButton::Kind::WheelDown: return vantile::KeyCode::Kind::DownArrow;
-    case MouseButton::Kind::WheelLeft: return vantile::KeyCode::Kind::LeftArrow;
-    default: return vantile::KeyCode::Kind::RightArrow;
+    case MouseButton::Kind::WheelUp:
+      return input_types::term_keys::KeyCode::Kind::UpArrow;
+    case MouseButton::Kind::WheelDown:
+      return input_types::term_keys::KeyCode::Kind::DownArrow;
+    case MouseButton::Kind::WheelLeft:
+      return input_types::term_keys::KeyCode::Kind::LeftArrow;
+    default:
+      return input_types::term_keys::KeyCode::Kind::RightArrow;
   }
 }
 
@@ -113,7 +117,7 @@ errors::Result<void> TerminalState::mouse_event(MouseEvent event) {
         if (tracking) return write_report(*this, event, "wheel", false, code);
         if (!is_alt_screen_active()) return {};
         const std::uint8_t steps = config->alternate_buffer_wheel_scroll_speed();
-        const vantile::KeyCode arrow = wheel_arrow(event.button.kind);
+        const input_types::term_keys::KeyCode arrow = wheel_arrow(event.button.kind);
         for (std::uint8_t i = 0; i < steps; ++i) {
           if (auto sent = key_down(arrow, input_types::Modifiers::NONE); !sent) return sent;
         }

@@ -11,4 +11,4 @@ list(APPEND TERM_TEST_SOURCES
   input/tests/paste-test.cpp
   input/tests/input-logging-test.cpp
   input/tests/bracketed-paste-pty-test.cpp)
-list(APPEND TERM_DEPS vantile)
+list(APPEND TERM_DEPS input_types logging)

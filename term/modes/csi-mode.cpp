@@ -127,8 +127,8 @@ void set_dec_private_mode(TerminalState& state, DecPrivateModeCode code, bool en
       state.modes.sixel_scrolls_right = enable;
       return;
     case DecPrivateModeCode::Win32InputMode:
-      state.keyboard_encoding =
-          enable ? vantile::KeyEncoding::win32() : vantile::KeyEncoding::xterm();
+      state.keyboard_encoding = enable ? input_types::term_keys::KeyEncoding::win32()
+                                       : input_types::term_keys::KeyEncoding::xterm();
       return;
     case DecPrivateModeCode::SmoothScroll:
     case DecPrivateModeCode::AutoRepeat:

@@ -25,6 +25,7 @@
 #include "bidi/paragraph-direction.h"
 #include "cell/cell-attributes.h"
 #include "cell/cell.h"
+#include "input-types/term-keys/key-encoding.h"
 #include "surface/line/line.h"
 #include "term/screen/cursor-position.h"
 #include "term/screen/line-ring.h"
@@ -33,7 +34,6 @@
 #include "term/screen/screen-options.h"
 #include "term/screen/semantic-zone.h"
 #include "term/screen/terminal-size.h"
-#include "vantile/key-encoding.h"
 
 namespace term {
 
@@ -154,8 +154,10 @@ class Screen {
 
   // ---- per-screen state kept for the terminal
   // The kitty keyboard flag stack, top last.
-  std::vector<vantile::KeyEncoding>& keyboard_stack() { return keyboard_stack_; }
-  const std::vector<vantile::KeyEncoding>& keyboard_stack() const { return keyboard_stack_; }
+  std::vector<input_types::term_keys::KeyEncoding>& keyboard_stack() { return keyboard_stack_; }
+  const std::vector<input_types::term_keys::KeyEncoding>& keyboard_stack() const {
+    return keyboard_stack_;
+  }
   // The cursor saved by DECSC on this screen.
   std::optional<SavedCursor>& saved_cursor() { return saved_cursor_; }
   const std::optional<SavedCursor>& saved_cursor() const { return saved_cursor_; }
@@ -187,7 +189,7 @@ class Screen {
                      PhysRowIndex cursor_phys, std::size_t& cursor_x);
 
   LineRing lines_;
-  std::vector<vantile::KeyEncoding> keyboard_stack_;
+  std::vector<input_types::term_keys::KeyEncoding> keyboard_stack_;
   std::optional<SavedCursor> saved_cursor_;
   ScreenOptions options_;
   std::size_t stable_row_index_offset_ = 0;

@@ -15,4 +15,4 @@ list(APPEND TERM_TEST_SOURCES
   screen/tests/screen-resize-test.cpp
   screen/tests/screen-scroll-shortcut-test.cpp
   screen/tests/screen-scroll-test.cpp)
-list(APPEND TERM_DEPS surface cell bidi vantile logging fmt::fmt)
+list(APPEND TERM_DEPS surface cell bidi input_types logging fmt::fmt)

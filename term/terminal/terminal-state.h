@@ -25,6 +25,10 @@
 #include "cell/unicode-width.h"
 #include "errors/error.h"
 #include "escape-parser/parser/action.h"
+#include "input-types/term-keys/key-encoding.h"
+#include "term/images/image-attach.h"
+#include "term/images/image-cache.h"
+#include "term/kitty/kitty-image-state.h"
 #include "term/screen/cursor-position.h"
 #include "term/screen/row-index.h"
 #include "term/screen/saved-cursor.h"
@@ -42,7 +46,6 @@
 #include "term/terminal/mouse-event.h"
 #include "term/terminal/tab-stops.h"
 #include "term/terminal/terminal-configuration.h"
-#include "vantile/key-encoding.h"
 
 namespace term {
 
@@ -212,10 +215,12 @@ class TerminalState : public ImagePlacer {
 
   // The top of the active screen's kitty keyboard stack, else
   // `keyboard_encoding`; the configuration is not consulted.
-  vantile::KeyEncoding current_key_encoding() const;
+  input_types::term_keys::KeyEncoding current_key_encoding() const;
   // Encodes the key for the program and writes it; writer failures return.
-  errors::Result<void> key_down(vantile::KeyCode key, input_types::Modifiers modifiers);
-  errors::Result<void> key_up(vantile::KeyCode key, input_types::Modifiers modifiers);
+  errors::Result<void> key_down(input_types::term_keys::KeyCode key,
+                                input_types::Modifiers modifiers);
+  errors::Result<void> key_up(input_types::term_keys::KeyCode key,
+                              input_types::Modifiers modifiers);
   // Whether any of the mouse tracking modes 1000, 1002, 1003 is on.
   bool mouse_reporting_active() const { return modes.mouse.reporting_active(); }
   // Writes pasted text for the program, bracketed when it asked for that.
@@ -235,7 +240,8 @@ class TerminalState : public ImagePlacer {
   TabStop tabs;
 
   Modes modes;
-  vantile::KeyEncoding keyboard_encoding = vantile::KeyEncoding::xterm();
+  input_types::term_keys::KeyEncoding keyboard_encoding =
+      input_types::term_keys::KeyEncoding::xterm();
   std::optional<std::int64_t> modify_other_keys;
 
   CharSet g0_charset = CharSet::Ascii;

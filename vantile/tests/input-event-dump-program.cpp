@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (!*event) continue;
-    const vantile::KeyEvent* key = (*event)->as_key();
-    if (key && key->key == vantile::KeyCode::Char('D') &&
-        key->modifiers == vantile::Modifiers::CTRL)
+    const input_types::term_keys::KeyEvent* key = (*event)->as_key();
+    if (key && key->key == input_types::term_keys::KeyCode::Char('D') &&
+        key->modifiers == input_types::Modifiers::CTRL)
       break;
     out << vantile::test_support::debug({**event}) << std::endl;
   }

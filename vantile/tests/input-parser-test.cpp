@@ -8,6 +8,9 @@
 #include "vantile/tests/input-test-support.h"
 
 namespace vantile {
+
+using input_types::Modifiers;
+using input_types::term_keys::KeyCode;
 namespace {
 
 using K = KeyCode::Kind;

@@ -7,6 +7,10 @@
 #include "vantile/tests/fake-terminal.h"
 
 namespace vantile {
+
+using input_types::Modifiers;
+using input_types::term_keys::KeyCode;
+using input_types::term_keys::KeyEvent;
 namespace {
 
 using surface::AxisPosition;

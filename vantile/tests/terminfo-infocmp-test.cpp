@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "vantile/debug-text.h"
+#include "logging/debug-quote.h"
 #include "vantile/terminfo-lookup.h"
 #include "vantile/terminfo-names.h"
 #include "vantile/tests/child-process.h"
@@ -182,8 +182,8 @@ std::string describe_difference(const Capabilities& expected, const Capabilities
     if (it == actual.end()) {
       text += fmt::format("  missing {}\n", key);
     } else if (it->second != value) {
-      text += fmt::format("  {}: infocmp {} reader {}\n", key, quoted_for_debug(value),
-                          quoted_for_debug(it->second));
+      text += fmt::format("  {}: infocmp {} reader {}\n", key, logging::quoted_for_debug(value),
+                          logging::quoted_for_debug(it->second));
     }
   }
   for (const auto& [key, value] : actual) {

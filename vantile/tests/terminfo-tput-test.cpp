@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vantile/debug-text.h"
+#include "logging/debug-quote.h"
 #include "vantile/terminfo-expand.h"
 #include "vantile/terminfo-lookup.h"
 #include "vantile/tests/child-process.h"
@@ -77,8 +77,9 @@ void compare_with_tput(const std::vector<std::string>& terms, const std::vector<
       }
       auto expanded = expand_terminfo(*capability, call.parameters);
       ASSERT_TRUE(expanded) << expanded.error().message;
-      EXPECT_EQ(quoted_for_debug(strip_terminfo_delays(*expanded)), quoted_for_debug(output->out))
-          << describe(term, call) << " from " << quoted_for_debug(*capability);
+      EXPECT_EQ(logging::quoted_for_debug(strip_terminfo_delays(*expanded)),
+                logging::quoted_for_debug(output->out))
+          << describe(term, call) << " from " << logging::quoted_for_debug(*capability);
       ++compared;
     }
   }

@@ -17,6 +17,10 @@
 #include "vantile/tests/input-test-support.h"
 
 namespace vantile {
+
+using input_types::Modifiers;
+using input_types::term_keys::KeyCode;
+using input_types::term_keys::KeyEvent;
 namespace {
 
 using K = KeyCode::Kind;

@@ -20,6 +20,9 @@
 #include "vantile/tests/temp-dir.h"
 
 namespace vantile {
+
+using input_types::Modifiers;
+using input_types::term_keys::KeyCode;
 namespace {
 
 using namespace std::chrono_literals;

@@ -41,7 +41,7 @@ TEST(FullReset, ClearsModesPenCharsetsAndMargins) {
   EXPECT_FALSE(s.modes.mouse.button_event);
   EXPECT_FALSE(s.modes.mouse.any_event);
   EXPECT_EQ(s.modes.mouse.encoding, MouseEncoding::Default);
-  EXPECT_EQ(s.keyboard_encoding, vantile::KeyEncoding::xterm());
+  EXPECT_EQ(s.keyboard_encoding, input_types::term_keys::KeyEncoding::xterm());
   EXPECT_FALSE(s.modify_other_keys.has_value());
   EXPECT_TRUE(s.modes.cursor_visible);
   EXPECT_FALSE(s.modes.newline_mode);

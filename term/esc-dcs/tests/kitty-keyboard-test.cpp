@@ -88,7 +88,7 @@ TEST(KittyKeyboard, EachScreenHasItsOwnStack) {
 
 TEST(KittyKeyboard, TopEntryOfAnotherKindCountsAsNoFlags) {
   auto r = kitty_terminal();
-  r.t->active_screen().keyboard_stack().push_back(vantile::KeyEncoding::csi_u());
+  r.t->active_screen().keyboard_stack().push_back(input_types::term_keys::KeyEncoding::csi_u());
   EXPECT_EQ(answer_to(r.t, "\x1b[?u"), "\x1b[?0u");
   EXPECT_EQ(answer_to(r.t, "\x1b[>1;2u\x1b[?u"), "\x1b[?1u");
 }

@@ -75,8 +75,9 @@ TEST(BracketedPastePty, MultiLinePasteWaitsForEnter) {
   EXPECT_FALSE(made("second-mark"));
   EXPECT_FALSE(made("third-mark"));
 
-  ASSERT_TRUE(terminal.key_down(vantile::KeyCode::Kind::Enter, input_types::Modifiers::NONE)
-                  .has_value());
+  ASSERT_TRUE(
+      terminal.key_down(input_types::term_keys::KeyCode::Kind::Enter, input_types::Modifiers::NONE)
+          .has_value());
   EXPECT_TRUE(shell.pump_until([&] { return made("third-mark"); }, seconds(10)));
   EXPECT_TRUE(made("first-mark"));
   EXPECT_TRUE(made("second-mark"));

@@ -16,7 +16,7 @@ namespace {
 
 void type(testing::InputTerminal& t, std::string_view text) {
   for (const char c : text) {
-    ASSERT_TRUE(t->key_down(vantile::KeyCode::Char(static_cast<char32_t>(c)),
+    ASSERT_TRUE(t->key_down(input_types::term_keys::KeyCode::Char(static_cast<char32_t>(c)),
                             input_types::Modifiers::NONE)
                     .has_value());
   }
@@ -55,10 +55,12 @@ TEST(InputLogging, DebugKeyEventsLogsOneInfoRecordPerKey) {
   t.config->debug_keys = true;
   logs.clear();
   {
-    ASSERT_TRUE(t->key_down(vantile::KeyCode::Kind::UpArrow, input_types::Modifiers::NONE)
-                    .has_value());
-    ASSERT_TRUE(t->key_up(vantile::KeyCode::Kind::UpArrow, input_types::Modifiers::NONE)
-                    .has_value());
+    ASSERT_TRUE(
+        t->key_down(input_types::term_keys::KeyCode::Kind::UpArrow, input_types::Modifiers::NONE)
+            .has_value());
+    ASSERT_TRUE(
+        t->key_up(input_types::term_keys::KeyCode::Kind::UpArrow, input_types::Modifiers::NONE)
+            .has_value());
   }
   int info_records = 0;
   for (const auto& [level, target, message] : logs.take()) {

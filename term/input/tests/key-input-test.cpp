@@ -13,8 +13,8 @@ namespace term {
 namespace {
 
 using input_types::Modifiers;
-using vantile::KeyCode;
-using K = vantile::KeyCode::Kind;
+using input_types::term_keys::KeyCode;
+using K = input_types::term_keys::KeyCode::Kind;
 
 const Modifiers kNone = Modifiers::NONE;
 const Modifiers kShift = Modifiers::SHIFT;
@@ -100,15 +100,15 @@ TEST(KeyInput, KeyUpWritesNothing) {
 
 TEST(KeyInput, CurrentKeyEncodingFollowsTheActiveScreensStack) {
   auto t = testing::make_input_terminal();
-  EXPECT_EQ(t->current_key_encoding(), vantile::KeyEncoding::xterm());
+  EXPECT_EQ(t->current_key_encoding(), input_types::term_keys::KeyEncoding::xterm());
   t.feed("\x1b[>5u");
-  EXPECT_EQ(t->current_key_encoding(), vantile::KeyEncoding::kitty(5));
+  EXPECT_EQ(t->current_key_encoding(), input_types::term_keys::KeyEncoding::kitty(5));
   t.feed("\x1b[?1049h");
-  EXPECT_EQ(t->current_key_encoding(), vantile::KeyEncoding::xterm());
+  EXPECT_EQ(t->current_key_encoding(), input_types::term_keys::KeyEncoding::xterm());
   t.feed("\x1b[?9001h");
-  EXPECT_EQ(t->current_key_encoding(), vantile::KeyEncoding::win32());
+  EXPECT_EQ(t->current_key_encoding(), input_types::term_keys::KeyEncoding::win32());
   t.feed("\x1b[?1049l");
-  EXPECT_EQ(t->current_key_encoding(), vantile::KeyEncoding::kitty(5));
+  EXPECT_EQ(t->current_key_encoding(), input_types::term_keys::KeyEncoding::kitty(5));
 }
 
 TEST(KeyInput, FunctionKeyBeyondF24FailsAndWritesNothing) {

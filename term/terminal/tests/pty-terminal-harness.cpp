@@ -138,8 +138,9 @@ PtyTerminalHarness::~PtyTerminalHarness() {
 
 bool PtyTerminalHarness::type(std::string_view text) {
   for (const char c : text) {
-    const vantile::KeyCode key = c == '\r' ? vantile::KeyCode(vantile::KeyCode::Kind::Enter)
-                                           : vantile::KeyCode::Char(static_cast<unsigned char>(c));
+    using input_types::term_keys::KeyCode;
+    const KeyCode key =
+        c == '\r' ? KeyCode(KeyCode::Kind::Enter) : KeyCode::Char(static_cast<unsigned char>(c));
     if (!terminal_->key_down(key, input_types::Modifiers::NONE)) return false;
   }
   return true;

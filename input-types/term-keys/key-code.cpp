@@ -1,8 +1,8 @@
-#include "vantile/key-code.h"
+#include "input-types/term-keys/key-code.h"
 
 #include <array>
 
-namespace vantile {
+namespace input_types::term_keys {
 namespace {
 
 constexpr std::array<std::string_view, KeyCode::kKindCount> kKindNames{
@@ -130,4 +130,4 @@ std::string KeyEvent::debug_text() const {
                      modifiers.debug_text());
 }
 
-}  // namespace vantile
+}  // namespace input_types::term_keys

@@ -1,8 +1,8 @@
-#include "vantile/debug-text.h"
+#include "logging/debug-quote.h"
 
 #include <fmt/format.h>
 
-namespace vantile {
+namespace logging {
 
 std::string quoted_for_debug(std::string_view text) {
   std::string out = "\"";
@@ -25,4 +25,4 @@ std::string quoted_for_debug(std::string_view text) {
   return out;
 }
 
-}  // namespace vantile
+}  // namespace logging

@@ -1,4 +1,4 @@
-#include "vantile/key-encoding.h"
+#include "input-types/term-keys/key-encoding.h"
 
 #include <optional>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "utf8/encode.h"
 
-namespace vantile {
+namespace input_types::term_keys {
 namespace {
 
 using Kind = KeyCode::Kind;
@@ -323,18 +323,18 @@ std::optional<char32_t> control_mapping(char32_t c) {
   }
 }
 
-ToolkitResult<std::string> KeyCode::encode_input(Modifiers modifiers,
-                                                 const KeyEncodingOptions& options,
-                                                 bool is_down) const {
+errors::Result<std::string> KeyCode::encode_input(Modifiers modifiers,
+                                                  const KeyEncodingOptions& options,
+                                                  bool is_down) const {
   std::string out;
   if (!is_down) return out;
   Encoder encoder(modifiers - kPositional, options, out);
   encoder.encode(*this);
   // Also reached by Function(0), which no keyboard produces but a peer might send.
   if (auto n = encoder.failed_function_key()) {
-    return std::unexpected(ToolkitError(fmt::format("unhandled fkey number {}", *n)));
+    return errors::failf("unhandled fkey number {}", *n);
   }
   return out;
 }
 
-}  // namespace vantile
+}  // namespace input_types::term_keys

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "vantile/key-code.h"
+#include "input-types/term-keys/key-code.h"
 
-namespace vantile {
+namespace input_types::term_keys {
 
 // The key encoding a terminal has in force: a kind and a value (the kitty
 // keyboard flags for Kitty, 0 otherwise).
@@ -43,4 +43,4 @@ struct KeyEncodingOptions {
 // or nothing for characters without one.
 std::optional<char32_t> control_mapping(char32_t c);
 
-}  // namespace vantile
+}  // namespace input_types::term_keys

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "vantile/key-encoding.h"
+#include "input-types/term-keys/key-encoding.h"
 
-namespace vantile {
+namespace input_types::term_keys {
 namespace {
 
 using K = KeyCode::Kind;
@@ -198,7 +198,7 @@ const std::vector<Case>& cases() {
 TEST(KeyEncodingTest, EncodesEveryCaseByteExact) {
   for (const Case& c : cases()) {
     auto result = c.key.encode_input(c.mods, c.options, true);
-    ASSERT_TRUE(result.has_value()) << c.name << ": " << result.error().display();
+    ASSERT_TRUE(result.has_value()) << c.name << ": " << result.error().to_string();
     EXPECT_EQ(*result, c.expected) << c.name;
   }
 }
@@ -218,7 +218,7 @@ TEST(KeyEncodingTest, FunctionKeysBeyondF24Fail) {
   for (std::uint8_t n : {25, 30, 255, 0}) {
     auto result = KeyCode::Function(n).encode_input(NONE, plain(), true);
     ASSERT_FALSE(result.has_value()) << int(n);
-    EXPECT_EQ(result.error().display(), "unhandled fkey number " + std::to_string(n));
+    EXPECT_EQ(result.error().to_string(), "unhandled fkey number " + std::to_string(n));
   }
 }
 
@@ -252,4 +252,4 @@ TEST(KeyCodeTest, IndicesAndDebugText) {
 }
 
 }  // namespace
-}  // namespace vantile
+}  // namespace input_types::term_keys

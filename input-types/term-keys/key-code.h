@@ -1,9 +1,11 @@
 #pragma once
 
-// The toolkit's key vocabulary: the keys a terminal encodes for the program
+// The terminal's key vocabulary: the keys a terminal encodes for the program
 // in a pane, the input parser decodes and the multiplexer carries. The order
 // of `KeyCode::Kind` is the variant index on the wire and must not change.
-// This is not the window layer's key type (input_types::KeyCode).
+// This is not the window layer's key type (input_types::KeyCode): that one has
+// its own wire order, carries composed text and platform codes, and types
+// Enter or Tab as characters, where this one has named keys.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,15 +15,12 @@
 
 #include <fmt/format.h>
 
+#include "errors/error.h"
 #include "input-types/modifiers.h"
-#include "vantile/toolkit-error.h"
 
-namespace vantile {
+namespace input_types::term_keys {
 
-// The 16-bit modifier set shared with the input types.
-using Modifiers = input_types::Modifiers;
-
-struct KeyEncodingOptions;  // key_encoding.h
+struct KeyEncodingOptions;  // key-encoding.h
 
 class KeyCode {
  public:
@@ -145,11 +144,11 @@ class KeyCode {
   }
 
   // The bytes a program in a terminal expects for this key pressed with
-  // `modifiers` (key_encoding.h). Releases send nothing; an empty result
+  // `modifiers` (key-encoding.h). Releases send nothing; an empty result
   // means the key sends nothing. The only failure is a function key the
   // terminal has no sequence for.
-  ToolkitResult<std::string> encode_input(Modifiers modifiers, const KeyEncodingOptions& options,
-                                          bool is_down) const;
+  errors::Result<std::string> encode_input(Modifiers modifiers, const KeyEncodingOptions& options,
+                                           bool is_down) const;
 
   // The variant name, with the number for Function ("Function(5)"). The
   // character of a Char key is typed text and never shown: "Char(<redacted>)".
@@ -178,18 +177,18 @@ struct KeyEvent {
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
-}  // namespace vantile
+}  // namespace input_types::term_keys
 
 template <>
-struct fmt::formatter<vantile::KeyCode> : fmt::formatter<std::string_view> {
-  auto format(const vantile::KeyCode& key, fmt::format_context& ctx) const {
+struct fmt::formatter<input_types::term_keys::KeyCode> : fmt::formatter<std::string_view> {
+  auto format(const input_types::term_keys::KeyCode& key, fmt::format_context& ctx) const {
     return fmt::formatter<std::string_view>::format(key.debug_text(), ctx);
   }
 };
 
 template <>
-struct fmt::formatter<vantile::KeyEvent> : fmt::formatter<std::string_view> {
-  auto format(const vantile::KeyEvent& event, fmt::format_context& ctx) const {
+struct fmt::formatter<input_types::term_keys::KeyEvent> : fmt::formatter<std::string_view> {
+  auto format(const input_types::term_keys::KeyEvent& event, fmt::format_context& ctx) const {
     return fmt::formatter<std::string_view>::format(event.debug_text(), ctx);
   }
 };
