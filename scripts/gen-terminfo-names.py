@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the table of standard terminfo capability names.
 
-  vantile/generated/terminfo-names.inc
+  terminfo/generated/terminfo-names.inc
 
 A compiled terminfo entry stores its standard booleans, numbers and strings by
 position only; this table gives each position its short name (the capname of
@@ -18,7 +18,7 @@ import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-OUT = ROOT / "vantile" / "generated" / "terminfo-names.inc"
+OUT = ROOT / "terminfo" / "generated" / "terminfo-names.inc"
 
 
 def load_library():

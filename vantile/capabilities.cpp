@@ -17,8 +17,8 @@ std::optional<std::string> utf8_variable(const EnvironmentReader& environment, s
   return value;
 }
 
-std::optional<TerminfoDatabase> decide_terminfo(CapabilityHints& hints,
-                                                const EnvironmentReader& environment) {
+std::optional<terminfo::TerminfoDatabase> decide_terminfo(CapabilityHints& hints,
+                                                          const EnvironmentReader& environment) {
   if (hints.terminfo()) return *hints.terminfo();
   auto found = hints.term() ? lookup_terminfo(*hints.term(), environment)
                             : lookup_terminfo_for_term(environment);
@@ -29,7 +29,8 @@ std::optional<TerminfoDatabase> decide_terminfo(CapabilityHints& hints,
   return std::move(*found);
 }
 
-ColorLevel decide_color_level(const CapabilityHints& hints, const TerminfoDatabase* terminfo) {
+ColorLevel decide_color_level(const CapabilityHints& hints,
+                              const terminfo::TerminfoDatabase* terminfo) {
   if (hints.color_level()) return *hints.color_level();
   if (hints.colorterm()) {
     const std::string& colorterm = *hints.colorterm();
@@ -50,7 +51,7 @@ ColorLevel decide_color_level(const CapabilityHints& hints, const TerminfoDataba
   return ColorLevel::Basic16;
 }
 
-bool decide_bce(const CapabilityHints& hints, const TerminfoDatabase* terminfo) {
+bool decide_bce(const CapabilityHints& hints, const terminfo::TerminfoDatabase* terminfo) {
   if (hints.bce()) return *hints.bce();
   if (hints.colorterm_bce() && *hints.colorterm_bce() == "1") return true;
   return terminfo != nullptr && terminfo->flag("back_color_erase");
@@ -116,7 +117,7 @@ ToolkitResult<Capabilities> Capabilities::from_hints(CapabilityHints hints,
                                                      const EnvironmentReader& environment) {
   Capabilities caps;
   caps.terminfo_ = decide_terminfo(hints, environment);
-  const TerminfoDatabase* terminfo = caps.terminfo();
+  const terminfo::TerminfoDatabase* terminfo = caps.terminfo();
   caps.color_level_ = decide_color_level(hints, terminfo);
   caps.hyperlinks_ = hints.hyperlinks().value_or(true);
   caps.sixel_ = hints.sixel().value_or(false);

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "terminfo/database.h"
 #include "vantile/environment.h"
-#include "vantile/terminfo-database.h"
 #include "vantile/toolkit-error.h"
 
 namespace vantile {
@@ -50,7 +50,7 @@ class CapabilityHints {
   VANTILE_HINT(std::string, colorterm_bce)
   VANTILE_HINT(std::string, term_program)
   VANTILE_HINT(std::string, term_program_version)
-  VANTILE_HINT(TerminfoDatabase, terminfo)
+  VANTILE_HINT(terminfo::TerminfoDatabase, terminfo)
   VANTILE_HINT(ColorLevel, color_level)
   VANTILE_HINT(bool, hyperlinks)
   VANTILE_HINT(bool, sixel)
@@ -67,7 +67,7 @@ class CapabilityHints {
   std::optional<std::string> colorterm_bce_;
   std::optional<std::string> term_program_;
   std::optional<std::string> term_program_version_;
-  std::optional<TerminfoDatabase> terminfo_;
+  std::optional<terminfo::TerminfoDatabase> terminfo_;
   std::optional<ColorLevel> color_level_;
   std::optional<bool> hyperlinks_;
   std::optional<bool> sixel_;
@@ -92,7 +92,7 @@ class Capabilities {
   bool sixel() const { return sixel_; }
   bool iterm2_image() const { return iterm2_image_; }
   bool bce() const { return bce_; }
-  const TerminfoDatabase* terminfo() const { return terminfo_ ? &*terminfo_ : nullptr; }
+  const terminfo::TerminfoDatabase* terminfo() const { return terminfo_ ? &*terminfo_ : nullptr; }
   bool bracketed_paste() const { return bracketed_paste_; }
   bool mouse_reporting() const { return mouse_reporting_; }
   bool force_ansi_sgr() const { return force_ansi_sgr_; }
@@ -105,7 +105,7 @@ class Capabilities {
   bool sixel_ = false;
   bool iterm2_image_ = false;
   bool bce_ = false;
-  std::optional<TerminfoDatabase> terminfo_;
+  std::optional<terminfo::TerminfoDatabase> terminfo_;
   bool bracketed_paste_ = true;
   bool mouse_reporting_ = true;
   bool force_ansi_sgr_ = false;

@@ -56,8 +56,8 @@ std::optional<std::pair<char32_t, std::string_view>> first_character(std::string
   return std::pair{*first.value, name.substr(0, first.length)};
 }
 
-TerminfoError not_found(std::string_view name) {
-  return {TerminfoError::Kind::NotFound,
+terminfo::TerminfoError not_found(std::string_view name) {
+  return {terminfo::TerminfoError::Kind::NotFound,
           fmt::format("no terminfo entry for terminal {}", logging::quoted_for_debug(name))};
 }
 
@@ -88,11 +88,11 @@ std::vector<std::string> terminfo_search_directories(const EnvironmentReader& en
   return directories;
 }
 
-TerminfoResult<TerminfoDatabase> read_terminfo_file(const std::string& path) {
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> read_terminfo_file(const std::string& path) {
   auto unreadable = [&](int errnum) {
-    return std::unexpected(TerminfoError{TerminfoError::Kind::Unreadable,
-                                         fmt::format("cannot read terminfo entry {}: {}", path,
-                                                     std::strerror(errnum))});
+    return std::unexpected(terminfo::TerminfoError{
+        terminfo::TerminfoError::Kind::Unreadable,
+        fmt::format("cannot read terminfo entry {}: {}", path, std::strerror(errnum))});
   };
   // Non-blocking so that a FIFO in place of an entry cannot stall the lookup.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -105,11 +105,12 @@ TerminfoResult<TerminfoDatabase> read_terminfo_file(const std::string& path) {
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    return std::unexpected(TerminfoError{TerminfoError::Kind::Unreadable,
-                                         fmt::format("terminfo entry {} is not a regular file", path)});
+    return std::unexpected(
+        terminfo::TerminfoError{terminfo::TerminfoError::Kind::Unreadable,
+                                fmt::format("terminfo entry {} is not a regular file", path)});
   }
   // One byte more than an entry may hold tells an oversized file apart.
-  std::string bytes(TerminfoDatabase::kMaxEntrySize + 1, '\0');
+  std::string bytes(terminfo::TerminfoDatabase::kMaxEntrySize + 1, '\0');
   std::size_t filled = 0;
   while (filled < bytes.size()) {
     ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
@@ -124,15 +125,15 @@ TerminfoResult<TerminfoDatabase> read_terminfo_file(const std::string& path) {
   }
   ::close(fd);
   bytes.resize(filled);
-  auto database = TerminfoDatabase::parse(bytes);
+  auto database = terminfo::TerminfoDatabase::parse(bytes);
   if (!database) {
     database.error().message = fmt::format("{}: {}", path, database.error().message);
   }
   return database;
 }
 
-TerminfoResult<TerminfoDatabase> find_terminfo_entry(std::string_view name,
-                                                     std::span<const std::string> directories) {
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> find_terminfo_entry(
+    std::string_view name, std::span<const std::string> directories) {
   // A name that is not a single path component could reach files outside
   // the terminfo directories.
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
@@ -153,24 +154,26 @@ TerminfoResult<TerminfoDatabase> find_terminfo_entry(std::string_view name,
   return std::unexpected(not_found(name));
 }
 
-TerminfoResult<TerminfoDatabase> lookup_terminfo(std::string_view name,
-                                                 const EnvironmentReader& environment) {
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> lookup_terminfo(
+    std::string_view name, const EnvironmentReader& environment) {
   return find_terminfo_entry(name, terminfo_search_directories(environment));
 }
 
-TerminfoResult<TerminfoDatabase> lookup_terminfo(std::string_view name) {
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> lookup_terminfo(std::string_view name) {
   return lookup_terminfo(name, process_environment());
 }
 
-TerminfoResult<TerminfoDatabase> lookup_terminfo_for_term(const EnvironmentReader& environment) {
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> lookup_terminfo_for_term(
+    const EnvironmentReader& environment) {
   auto term = environment("TERM");
   if (!term) {
-    return std::unexpected(TerminfoError{TerminfoError::Kind::NotFound, "TERM is not set"});
+    return std::unexpected(
+        terminfo::TerminfoError{terminfo::TerminfoError::Kind::NotFound, "TERM is not set"});
   }
   return lookup_terminfo(*term, environment);
 }
 
-TerminfoResult<TerminfoDatabase> lookup_terminfo_for_term() {
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> lookup_terminfo_for_term() {
   return lookup_terminfo_for_term(process_environment());
 }
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "terminfo/database.h"
+#include "terminfo/error.h"
 #include "vantile/environment.h"
-#include "vantile/terminfo-database.h"
-#include "vantile/terminfo-error.h"
 
 namespace vantile {
 
@@ -22,19 +22,20 @@ std::vector<std::string> terminfo_search_directories(const EnvironmentReader& en
 // its first character, then under that character's code point in lower-case
 // hexadecimal. The first file found is read and parsed, and that outcome,
 // success or failure, ends the search.
-TerminfoResult<TerminfoDatabase> find_terminfo_entry(std::string_view name,
-                                                     std::span<const std::string> directories);
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> find_terminfo_entry(
+    std::string_view name, std::span<const std::string> directories);
 
 // `find_terminfo_entry` over the directories of `environment`.
-TerminfoResult<TerminfoDatabase> lookup_terminfo(std::string_view name,
-                                                 const EnvironmentReader& environment);
-TerminfoResult<TerminfoDatabase> lookup_terminfo(std::string_view name);
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> lookup_terminfo(
+    std::string_view name, const EnvironmentReader& environment);
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> lookup_terminfo(std::string_view name);
 
 // The entry named by TERM.
-TerminfoResult<TerminfoDatabase> lookup_terminfo_for_term(const EnvironmentReader& environment);
-TerminfoResult<TerminfoDatabase> lookup_terminfo_for_term();
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> lookup_terminfo_for_term(
+    const EnvironmentReader& environment);
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> lookup_terminfo_for_term();
 
 // Reads and parses one compiled entry file.
-TerminfoResult<TerminfoDatabase> read_terminfo_file(const std::string& path);
+terminfo::TerminfoResult<terminfo::TerminfoDatabase> read_terminfo_file(const std::string& path);
 
 }  // namespace vantile

@@ -28,7 +28,7 @@ TerminfoRenderer::TerminfoRenderer(Capabilities capabilities)
     : capabilities_(std::move(capabilities)) {}
 
 std::optional<std::string_view> TerminfoRenderer::capability(std::string_view name) const {
-  const TerminfoDatabase* db = capabilities_.terminfo();
+  const terminfo::TerminfoDatabase* db = capabilities_.terminfo();
   if (db == nullptr) return std::nullopt;
   return db->string(name);
 }
@@ -36,13 +36,13 @@ std::optional<std::string_view> TerminfoRenderer::capability(std::string_view na
 ToolkitResult<void> TerminfoRenderer::write_capability(
     RenderTarget& target, std::string_view name, std::string_view value,
     std::initializer_list<std::int32_t> parameters) {
-  auto expanded = expand_terminfo(value, parameters, &statics_);
+  auto expanded = terminfo::expand_terminfo(value, parameters, &statics_);
   if (!expanded) return std::unexpected(ToolkitError(std::move(expanded.error())));
-  if (auto written = target.write_bytes(strip_terminfo_delays(*expanded)); !written) {
-    return std::unexpected(ToolkitError(TerminfoError{
-        TerminfoError::Kind::Write,
-        std::string("writing the capability ") + std::string(name) + ": " +
-            written.error().display()}));
+  if (auto written = target.write_bytes(terminfo::strip_terminfo_delays(*expanded)); !written) {
+    return std::unexpected(ToolkitError(terminfo::TerminfoError{
+        terminfo::TerminfoError::Kind::Write, std::string("writing the capability ") +
+                                                  std::string(name) + ": " +
+                                                  written.error().display()}));
   }
   return {};
 }
@@ -139,7 +139,7 @@ ToolkitResult<void> TerminfoRenderer::write_palette_color(RenderTarget& target,
   // Entries describing more than 256 colours take their parameter as an RGB
   // value, not as a palette index.
   std::int32_t limit = 0;
-  if (const TerminfoDatabase* db = capabilities_.terminfo()) {
+  if (const terminfo::TerminfoDatabase* db = capabilities_.terminfo()) {
     if (auto colors = db->number("max_colors"); colors && *colors <= 256) limit = *colors;
   }
   const std::string_view name = foreground ? "set_a_foreground" : "set_a_background";

@@ -17,10 +17,10 @@
 
 #include "cell/cell-attributes.h"
 #include "surface/change/change.h"
+#include "terminfo/expand.h"
 #include "vantile/capabilities.h"
 #include "vantile/change-renderer.h"
 #include "vantile/render-target.h"
-#include "vantile/terminfo-expand.h"
 #include "vantile/toolkit-error.h"
 
 namespace vantile {
@@ -85,7 +85,7 @@ class TerminfoRenderer final : public ChangeRenderer {
   Capabilities capabilities_;
   cell::CellAttributes current_;
   std::optional<cell::CellAttributes> pending_;
-  TerminfoStaticVariables statics_;
+  terminfo::TerminfoStaticVariables statics_;
 };
 
 }  // namespace vantile

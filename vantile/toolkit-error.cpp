@@ -113,7 +113,7 @@ const IoError* ToolkitError::io_error() const {
 ToolkitError::ToolkitError(const errors::Error& error)
     : ToolkitError(ToolkitErrorKind::Other, {}, links_of(error)) {}
 
-ToolkitError::ToolkitError(TerminfoError error)
+ToolkitError::ToolkitError(terminfo::TerminfoError error)
     : ToolkitError(ToolkitErrorKind::Terminfo, std::move(error.message), nullptr) {}
 
 ToolkitError::ToolkitError(const blob_store::BlobError& error)

@@ -13,9 +13,9 @@
 
 #include "blob-store/blob-error.h"
 #include "errors/error.h"
+#include "terminfo/error.h"
 #include "vantile/chained-error.h"
 #include "vantile/io-error.h"
-#include "vantile/terminfo-error.h"
 
 namespace vantile {
 
@@ -65,7 +65,7 @@ class ToolkitError final : public ChainedError {
   ToolkitError(IoError error);     // NOLINT(google-explicit-constructor)
   // A general error value: its outermost text shows, the rest is its source.
   ToolkitError(const errors::Error& error);  // NOLINT(google-explicit-constructor)
-  ToolkitError(TerminfoError error);          // NOLINT(google-explicit-constructor)
+  ToolkitError(terminfo::TerminfoError error);  // NOLINT(google-explicit-constructor)
   // A blob-lease failure; its input/output kind has the input/output error as source.
   ToolkitError(const blob_store::BlobError& error);  // NOLINT(google-explicit-constructor)
 

@@ -13,10 +13,10 @@ namespace {
 
 constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
-std::optional<vantile::TerminfoDatabase> parse_builtin() {
+std::optional<terminfo::TerminfoDatabase> parse_builtin() {
   const std::string_view bytes(reinterpret_cast<const char*>(kBuiltinTerminfo),
                                sizeof(kBuiltinTerminfo));
-  auto parsed = vantile::TerminfoDatabase::parse(bytes);
+  auto parsed = terminfo::TerminfoDatabase::parse(bytes);
   if (!parsed) {
     // The table is generated and tested; should it ever be broken the
     // terminal still answers, with every name unknown.
@@ -28,13 +28,13 @@ std::optional<vantile::TerminfoDatabase> parse_builtin() {
 
 }  // namespace
 
-const vantile::TerminfoDatabase* builtin_terminfo() {
-  static const std::optional<vantile::TerminfoDatabase> database = parse_builtin();
+const terminfo::TerminfoDatabase* builtin_terminfo() {
+  static const std::optional<terminfo::TerminfoDatabase> database = parse_builtin();
   return database ? &*database : nullptr;
 }
 
 std::optional<std::string> builtin_terminfo_value(std::string_view name) {
-  const vantile::TerminfoDatabase* db = builtin_terminfo();
+  const terminfo::TerminfoDatabase* db = builtin_terminfo();
   if (db == nullptr) return std::nullopt;
   if (db->flag_by_short_name(name)) return "1";
   if (auto number = db->number_by_short_name(name)) return std::to_string(*number);

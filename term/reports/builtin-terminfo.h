@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "vantile/terminfo-database.h"
+#include "terminfo/database.h"
 
 namespace term {
 
 // The parsed entry; nothing only if the built-in bytes were broken.
-const vantile::TerminfoDatabase* builtin_terminfo();
+const terminfo::TerminfoDatabase* builtin_terminfo();
 
 // A capability of the built-in entry by its short name (standard or
 // extended) in the form XTGETTCAP answers it: "1" for a boolean that is set,

@@ -11,3 +11,4 @@ list(APPEND TERM_TEST_SOURCES
   reports/tests/soft-reset-test.cpp
   reports/tests/vttest-test.cpp
   reports/tests/xtgettcap-test.cpp)
+list(APPEND TERM_DEPS terminfo)

@@ -19,5 +19,5 @@ list(APPEND TERM_TEST_SOURCES
   terminal/tests/csi-route-test.cpp
   terminal/tests/terminal-state-test.cpp
   terminal/tests/terminal-support-test.cpp)
-list(APPEND TERM_DEPS escape_parser surface cell color bidi input_types vantile dynamic_value
+list(APPEND TERM_DEPS escape_parser surface cell color bidi input_types dynamic_value
   logging errors startup_env Threads::Threads)

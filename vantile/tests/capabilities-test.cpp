@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "startup-env/environment.h"
+#include "test-support/terminfo-entry-builder.h"
 #include "vantile/tests/temp-dir.h"
-#include "vantile/tests/terminfo-entry-builder.h"
 
 namespace vantile {
 namespace {
 
-using test_support::EntryBuilder;
+using ::test_support::EntryBuilder;
 using test_support::TempDir;
 using Env = std::map<std::string, std::string, std::less<>>;
 
@@ -34,7 +34,8 @@ Capabilities decide(CapabilityHints hints, Env env = kNoTerminfo) {
 }
 
 // max_colors is number 13, back_color_erase boolean 28.
-TerminfoDatabase database(std::optional<std::int32_t> colors, bool tc = false, bool bce = false) {
+terminfo::TerminfoDatabase database(std::optional<std::int32_t> colors, bool tc = false,
+                                    bool bce = false) {
   EntryBuilder entry;
   entry.wide_numbers = true;
   entry.booleans.assign(29, 0);
@@ -42,7 +43,7 @@ TerminfoDatabase database(std::optional<std::int32_t> colors, bool tc = false, b
   entry.numbers.assign(14, -1);
   if (colors) entry.numbers[13] = *colors;
   if (tc) entry.extended_booleans = {{"Tc", 1}};
-  auto db = TerminfoDatabase::parse(entry.build());
+  auto db = terminfo::TerminfoDatabase::parse(entry.build());
   EXPECT_TRUE(db);
   return std::move(*db);
 }

@@ -10,14 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "terminfo/names.h"
+#include "test-support/terminfo-entry-builder.h"
 #include "vantile/capabilities.h"
 #include "vantile/render-target.h"
 #include "vantile/terminfo-lookup.h"
-#include "vantile/terminfo-names.h"
 #include "vantile/terminfo-renderer.h"
-#include "vantile/tests/terminfo-entry-builder.h"
 
 namespace vantile::test_support {
+
+using ::test_support::EntryBuilder;
+using ::test_support::StringSlot;
 
 struct EntrySpec {
   std::map<std::string, std::string> strings;  // by long name
@@ -25,17 +28,17 @@ struct EntrySpec {
   std::map<std::string, std::string> extended_strings;
 };
 
-inline TerminfoDatabase make_database(const EntrySpec& spec) {
+inline terminfo::TerminfoDatabase make_database(const EntrySpec& spec) {
   EntryBuilder builder;
   builder.wide_numbers = true;
   for (const auto& [name, value] : spec.numbers) {
-    const auto index = standard_capability_index(CapabilityType::Number, name);
+    const auto index = terminfo::standard_capability_index(terminfo::CapabilityType::Number, name);
     if (!index) continue;
     if (builder.numbers.size() <= *index) builder.numbers.resize(*index + 1, -1);
     builder.numbers[*index] = value;
   }
   for (const auto& [name, value] : spec.strings) {
-    const auto index = standard_capability_index(CapabilityType::String, name);
+    const auto index = terminfo::standard_capability_index(terminfo::CapabilityType::String, name);
     if (!index) continue;
     if (builder.strings.size() <= *index) builder.strings.resize(*index + 1, StringSlot::absent());
     builder.strings[*index] = StringSlot::of(value);
@@ -43,7 +46,7 @@ inline TerminfoDatabase make_database(const EntrySpec& spec) {
   for (const auto& [name, value] : spec.extended_strings) {
     builder.extended_strings.emplace_back(name, StringSlot::of(value));
   }
-  return TerminfoDatabase::parse(builder.build()).value();
+  return terminfo::TerminfoDatabase::parse(builder.build()).value();
 }
 
 // Capabilities fixed by the hints, never by the environment.
@@ -53,7 +56,7 @@ inline Capabilities make_capabilities(CapabilityHints hints) {
   return Capabilities::from_hints(std::move(hints)).value();
 }
 
-inline std::optional<TerminfoDatabase> system_entry(const std::string& name) {
+inline std::optional<terminfo::TerminfoDatabase> system_entry(const std::string& name) {
   auto db = lookup_terminfo(name);
   if (!db) return std::nullopt;
   return std::move(*db);

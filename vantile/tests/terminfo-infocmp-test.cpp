@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "logging/debug-quote.h"
+#include "terminfo/names.h"
 #include "vantile/terminfo-lookup.h"
-#include "vantile/terminfo-names.h"
 #include "vantile/tests/child-process.h"
 
 namespace vantile {
@@ -146,28 +146,29 @@ Capabilities parse_infocmp(const std::string& output) {
   return caps;
 }
 
-Capabilities capabilities_of(const TerminfoDatabase& db) {
+Capabilities capabilities_of(const terminfo::TerminfoDatabase& db) {
   Capabilities caps;
   caps["names"] = db.name_field();
-  auto add_state = [&](CapabilityState state, const std::string& name) {
-    if (state == CapabilityState::Present) caps["b:" + name] = "";
-    if (state == CapabilityState::Cancelled) caps["c:" + name] = "";
+  auto add_state = [&](terminfo::CapabilityState state, const std::string& name) {
+    if (state == terminfo::CapabilityState::Present) caps["b:" + name] = "";
+    if (state == terminfo::CapabilityState::Cancelled) caps["c:" + name] = "";
   };
-  auto add_number = [&](const NumberCapability& number, const std::string& name) {
-    if (number.state == CapabilityState::Present) caps["n:" + name] = std::to_string(number.value);
-    if (number.state == CapabilityState::Cancelled) caps["c:" + name] = "";
+  auto add_number = [&](const terminfo::NumberCapability& number, const std::string& name) {
+    if (number.state == terminfo::CapabilityState::Present)
+      caps["n:" + name] = std::to_string(number.value);
+    if (number.state == terminfo::CapabilityState::Cancelled) caps["c:" + name] = "";
   };
-  auto add_string = [&](const StringCapability& string, const std::string& name) {
-    if (string.state == CapabilityState::Present) {
+  auto add_string = [&](const terminfo::StringCapability& string, const std::string& name) {
+    if (string.state == terminfo::CapabilityState::Present) {
       caps["s:" + name] = name == "acsc" ? sorted_acs_pairs(string.value) : string.value;
     }
-    if (string.state == CapabilityState::Cancelled) caps["c:" + name] = "";
+    if (string.state == terminfo::CapabilityState::Cancelled) caps["c:" + name] = "";
   };
-  auto booleans = standard_capability_names(CapabilityType::Boolean);
+  auto booleans = terminfo::standard_capability_names(terminfo::CapabilityType::Boolean);
   for (std::size_t i = 0; i < booleans.size(); ++i) add_state(db.standard_boolean(i), booleans[i].short_name);
-  auto numbers = standard_capability_names(CapabilityType::Number);
+  auto numbers = terminfo::standard_capability_names(terminfo::CapabilityType::Number);
   for (std::size_t i = 0; i < numbers.size(); ++i) add_number(db.standard_number(i), numbers[i].short_name);
-  auto strings = standard_capability_names(CapabilityType::String);
+  auto strings = terminfo::standard_capability_names(terminfo::CapabilityType::String);
   for (std::size_t i = 0; i < strings.size(); ++i) add_string(db.standard_string(i), strings[i].short_name);
   for (const auto& entry : db.extended_booleans()) add_state(entry.value, entry.name);
   for (const auto& entry : db.extended_numbers()) add_number(entry.value, entry.name);

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "test-support/terminfo-entry-builder.h"
 #include "vantile/tests/temp-dir.h"
-#include "vantile/tests/terminfo-entry-builder.h"
 
 namespace vantile {
 namespace {
 
-using test_support::EntryBuilder;
+using ::test_support::EntryBuilder;
 using test_support::TempDir;
 using Env = std::map<std::string, std::string, std::less<>>;
 using Dirs = std::vector<std::string>;
@@ -99,7 +99,7 @@ TEST(TerminfoLookup, AnEntryThatFailsToParseEndsTheSearch) {
   good.write("b/bad", entry_named("bad|but readable"));
   auto db = find_terminfo_entry("bad", Dirs{broken.path(), good.path()});
   ASSERT_FALSE(db);
-  EXPECT_EQ(db.error().kind, TerminfoError::Kind::Malformed);
+  EXPECT_EQ(db.error().kind, terminfo::TerminfoError::Kind::Malformed);
   EXPECT_NE(db.error().message.find(broken.path()), std::string::npos);
 }
 
@@ -110,7 +110,7 @@ TEST(TerminfoLookup, NamesThatAreNotOneFileNameAreNotFound) {
                                                         std::string("se\0cret", 7)}) {
     auto db = find_terminfo_entry(name, Dirs{dir.path() + "/x"});
     ASSERT_FALSE(db) << name;
-    EXPECT_EQ(db.error().kind, TerminfoError::Kind::NotFound);
+    EXPECT_EQ(db.error().kind, terminfo::TerminfoError::Kind::NotFound);
   }
   auto missing = find_terminfo_entry("nothing-here", Dirs{dir.path()});
   ASSERT_FALSE(missing);
@@ -124,7 +124,7 @@ TEST(TerminfoLookup, OnlyRegularFilesAreRead) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   auto db = find_terminfo_entry("fifo", Dirs{dir.path()});
   ASSERT_FALSE(db);
-  EXPECT_EQ(db.error().kind, TerminfoError::Kind::Unreadable);
+  EXPECT_EQ(db.error().kind, terminfo::TerminfoError::Kind::Unreadable);
 }
 
 TEST(TerminfoLookup, TermAndTerminfoComeFromTheEnvironment) {
@@ -138,7 +138,7 @@ TEST(TerminfoLookup, TermAndTerminfoComeFromTheEnvironment) {
   env.erase("TERM");
   auto unset = lookup_terminfo_for_term(reader(env));
   ASSERT_FALSE(unset);
-  EXPECT_EQ(unset.error().kind, TerminfoError::Kind::NotFound);
+  EXPECT_EQ(unset.error().kind, terminfo::TerminfoError::Kind::NotFound);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST(TerminfoRendererPenTest, TerminfoParametersAndColourLimit) {
       {"set_a_background", "<B%p1%d>"},
   };
   spec.numbers = {{"max_colors", 8}};
-  const TerminfoDatabase db = make_database(spec);
+  const terminfo::TerminfoDatabase db = make_database(spec);
   CellAttributes bold_underline = bold();
   bold_underline.set_underline(cell::Underline::Single);
   CellAttributes everything = CellAttributes()

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "logging/debug-quote.h"
-#include "vantile/terminfo-expand.h"
+#include "terminfo/expand.h"
 #include "vantile/terminfo-lookup.h"
 #include "vantile/tests/child-process.h"
 
@@ -23,10 +23,10 @@ using test_support::EnvOverrides;
 
 struct Call {
   std::string capability;  // short name
-  std::vector<TerminfoParameter> parameters;
+  std::vector<terminfo::TerminfoParameter> parameters;
 };
 
-std::string argument_text(const TerminfoParameter& parameter) {
+std::string argument_text(const terminfo::TerminfoParameter& parameter) {
   if (const auto* number = std::get_if<std::int32_t>(&parameter)) return std::to_string(*number);
   return std::get<std::string>(parameter);
 }
@@ -43,7 +43,7 @@ std::string describe(const std::string& term, const Call& call) {
   return text;
 }
 
-std::vector<TerminfoParameter> numbers(std::initializer_list<std::int32_t> values) {
+std::vector<terminfo::TerminfoParameter> numbers(std::initializer_list<std::int32_t> values) {
   return {values.begin(), values.end()};
 }
 
@@ -75,9 +75,9 @@ void compare_with_tput(const std::vector<std::string>& terms, const std::vector<
       if (require_tput_success) {
         ASSERT_EQ(output->exit_status, 0) << describe(term, call);
       }
-      auto expanded = expand_terminfo(*capability, call.parameters);
+      auto expanded = terminfo::expand_terminfo(*capability, call.parameters);
       ASSERT_TRUE(expanded) << expanded.error().message;
-      EXPECT_EQ(logging::quoted_for_debug(strip_terminfo_delays(*expanded)),
+      EXPECT_EQ(logging::quoted_for_debug(terminfo::strip_terminfo_delays(*expanded)),
                 logging::quoted_for_debug(output->out))
           << describe(term, call) << " from " << logging::quoted_for_debug(*capability);
       ++compared;
@@ -104,7 +104,7 @@ TEST(TerminfoAgainstTput, CommonTerminalsAndCapabilities) {
   }
   // Each attribute alone, then a few mixtures, then all of them.
   for (int bit = 0; bit < 9; ++bit) {
-    std::vector<TerminfoParameter> flags(9, std::int32_t{0});
+    std::vector<terminfo::TerminfoParameter> flags(9, std::int32_t{0});
     flags[static_cast<std::size_t>(bit)] = 1;
     calls.push_back({"sgr", flags});
   }
@@ -152,7 +152,7 @@ TEST_F(CustomEntries, OperatorsFormatsAndConditionals) {
     calls.push_back({"il", numbers({a, 4, 5})});
   }
   for (int mask = 0; mask < 512; mask += 37) {
-    std::vector<TerminfoParameter> flags;
+    std::vector<terminfo::TerminfoParameter> flags;
     for (int bit = 0; bit < 9; ++bit) flags.push_back(std::int32_t{(mask >> bit) & 1});
     calls.push_back({"sgr", flags});
   }

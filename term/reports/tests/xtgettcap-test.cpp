@@ -17,14 +17,14 @@
 
 #include "term/reports/builtin-terminfo.h"
 #include "term/reports/tests/answers-test-support.h"
-#include "vantile/terminfo-expand.h"
-#include "vantile/terminfo-names.h"
+#include "terminfo/expand.h"
+#include "terminfo/names.h"
 
 namespace term {
 namespace {
 
-const vantile::TerminfoDatabase& entry() {
-  const vantile::TerminfoDatabase* db = builtin_terminfo();
+const terminfo::TerminfoDatabase& entry() {
+  const terminfo::TerminfoDatabase* db = builtin_terminfo();
   if (db == nullptr) {
     ADD_FAILURE() << "the built-in entry does not parse";
     std::abort();
@@ -42,9 +42,9 @@ TEST(BuiltinTerminfo, NamesNumbersAndBooleans) {
   EXPECT_EQ(db.number_by_short_name("pairs"), 32767);
 
   std::vector<std::string> set;
-  const auto names = vantile::standard_capability_names(vantile::CapabilityType::Boolean);
+  const auto names = terminfo::standard_capability_names(terminfo::CapabilityType::Boolean);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (db.standard_boolean(i) == vantile::CapabilityState::Present)
+    if (db.standard_boolean(i) == terminfo::CapabilityState::Present)
       set.push_back(names[i].short_name);
   }
   std::sort(set.begin(), set.end());
@@ -54,10 +54,10 @@ TEST(BuiltinTerminfo, NamesNumbersAndBooleans) {
 
 TEST(BuiltinTerminfo, HasTheStandardStringCapabilities) {
   const auto& db = entry();
-  const auto names = vantile::standard_capability_names(vantile::CapabilityType::String);
+  const auto names = terminfo::standard_capability_names(terminfo::CapabilityType::String);
   std::size_t present = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (db.standard_string(i).state == vantile::CapabilityState::Present) ++present;
+    if (db.standard_string(i).state == terminfo::CapabilityState::Present) ++present;
   }
   EXPECT_EQ(present, 176u);
   EXPECT_EQ(db.string_by_short_name("cup"), "\x1b[%i%p1%d;%p2%dH");
@@ -70,7 +70,7 @@ TEST(BuiltinTerminfo, ExtendedCapabilities) {
   const auto& db = entry();
   std::vector<std::string> flags;
   for (const auto& flag : db.extended_booleans()) {
-    if (flag.value == vantile::CapabilityState::Present) flags.push_back(flag.name);
+    if (flag.value == terminfo::CapabilityState::Present) flags.push_back(flag.name);
   }
   EXPECT_EQ(flags, (std::vector<std::string>{"Su", "Tc"}));
   EXPECT_TRUE(db.extended_numbers().empty());
@@ -92,7 +92,7 @@ TEST(BuiltinTerminfo, ExtendedCapabilities) {
   };
   std::vector<std::pair<std::string, std::string>> strings;
   for (const auto& s : db.extended_strings()) {
-    if (s.value.state == vantile::CapabilityState::Present)
+    if (s.value.state == terminfo::CapabilityState::Present)
       strings.emplace_back(s.name, s.value.value);
   }
   std::sort(strings.begin(), strings.end());
@@ -104,7 +104,7 @@ TEST(BuiltinTerminfo, ExtendedStringsExpandAsDescribed) {
   auto expand = [&](std::string_view name, std::initializer_list<std::int32_t> params) {
     auto text = db.string_by_short_name(name);
     EXPECT_TRUE(text.has_value()) << name;
-    auto out = vantile::expand_terminfo(text.value_or(""), params);
+    auto out = terminfo::expand_terminfo(text.value_or(""), params);
     EXPECT_TRUE(out.has_value()) << name;
     return out.value_or("");
   };
@@ -118,22 +118,22 @@ TEST(BuiltinTerminfo, ExtendedStringsExpandAsDescribed) {
 }
 
 // Every capability of an entry, one per line, for comparing two entries.
-std::string describe(const vantile::TerminfoDatabase& db) {
-  using vantile::CapabilityState;
-  using vantile::CapabilityType;
+std::string describe(const terminfo::TerminfoDatabase& db) {
+  using terminfo::CapabilityState;
+  using terminfo::CapabilityType;
   std::string out = db.name_field() + "\n";
-  auto state = [](CapabilityState s) { return std::to_string(static_cast<int>(s)); };
-  const auto booleans = vantile::standard_capability_names(CapabilityType::Boolean);
+  auto state = [](terminfo::CapabilityState s) { return std::to_string(static_cast<int>(s)); };
+  const auto booleans = terminfo::standard_capability_names(terminfo::CapabilityType::Boolean);
   for (std::size_t i = 0; i < booleans.size(); ++i) {
     out += std::string(booleans[i].short_name) + " " + state(db.standard_boolean(i)) + "\n";
   }
-  const auto numbers = vantile::standard_capability_names(CapabilityType::Number);
+  const auto numbers = terminfo::standard_capability_names(terminfo::CapabilityType::Number);
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     const auto n = db.standard_number(i);
     out += std::string(numbers[i].short_name) + " " + state(n.state) + " " +
            std::to_string(n.value) + "\n";
   }
-  const auto strings = vantile::standard_capability_names(CapabilityType::String);
+  const auto strings = terminfo::standard_capability_names(terminfo::CapabilityType::String);
   for (std::size_t i = 0; i < strings.size(); ++i) {
     const auto& s = db.standard_string(i);
     out += std::string(strings[i].short_name) + " " + state(s.state) + " " + s.value + "\n";
@@ -163,7 +163,7 @@ TEST(BuiltinTerminfo, TableMatchesTheSource) {
   std::ifstream in(out / "c" / "corvane", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove_all(out);
-  auto compiled = vantile::TerminfoDatabase::parse(bytes);
+  auto compiled = terminfo::TerminfoDatabase::parse(bytes);
   ASSERT_TRUE(compiled.has_value());
   EXPECT_EQ(describe(*compiled), describe(entry())) << "run scripts/gen-corvane-terminfo";
 }

@@ -1,4 +1,4 @@
-#include "vantile/terminfo-expand.h"
+#include "terminfo/expand.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-namespace vantile {
+namespace terminfo {
 namespace {
 
 constexpr std::size_t kMaxParameters = 9;
@@ -429,4 +429,4 @@ std::string strip_terminfo_delays(std::string_view text) {
   return out;
 }
 
-}  // namespace vantile
+}  // namespace terminfo

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "vantile/terminfo-error.h"
-#include "vantile/terminfo-names.h"
+#include "terminfo/error.h"
+#include "terminfo/names.h"
 
-namespace vantile {
+namespace terminfo {
 
 // Whether an entry holds a capability. A cancelled capability (name@ in the
 // source) was removed on purpose; readers treat it like an absent one.
@@ -58,7 +58,7 @@ class TerminfoDatabase {
   std::optional<std::int32_t> number_by_short_name(std::string_view name) const;
   std::optional<std::string_view> string_by_short_name(std::string_view name) const;
 
-  // Raw access: standard capabilities by position (see terminfo_names.h) and
+  // Raw access: standard capabilities by position (see names.h) and
   // the extended ones in the order of the entry.
   CapabilityState standard_boolean(std::size_t index) const;
   NumberCapability standard_number(std::size_t index) const;
@@ -91,4 +91,4 @@ class TerminfoDatabase {
   std::vector<ExtendedCapability<StringCapability>> extended_strings_;
 };
 
-}  // namespace vantile
+}  // namespace terminfo

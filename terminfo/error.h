@@ -8,7 +8,7 @@
 #include <expected>
 #include <string>
 
-namespace vantile {
+namespace terminfo {
 
 struct TerminfoError {
   enum class Kind { NotFound, Unreadable, Malformed, Expansion, Write };
@@ -22,4 +22,4 @@ struct TerminfoError {
 template <class T>
 using TerminfoResult = std::expected<T, TerminfoError>;
 
-}  // namespace vantile
+}  // namespace terminfo

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <variant>
 
-#include "vantile/terminfo-error.h"
+#include "terminfo/error.h"
 
-namespace vantile {
+namespace terminfo {
 
 // One parameter: a number, or a text for capabilities that take %s or %l.
 using TerminfoParameter = std::variant<std::int32_t, std::string>;
@@ -42,4 +42,4 @@ TerminfoResult<std::string> expand_terminfo(std::string_view capability,
 // terminal that needs no delays. A "$<" that does not start a delay is kept.
 std::string strip_terminfo_delays(std::string_view text);
 
-}  // namespace vantile
+}  // namespace terminfo

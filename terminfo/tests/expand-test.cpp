@@ -1,11 +1,11 @@
-#include "vantile/terminfo-expand.h"
+#include "terminfo/expand.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace vantile {
+namespace terminfo {
 namespace {
 
 std::string expand(std::string_view text, std::initializer_list<std::int32_t> parameters,
@@ -96,4 +96,4 @@ TEST(TerminfoDelays, AreRemovedWhenWellFormed) {
 }
 
 }  // namespace
-}  // namespace vantile
+}  // namespace terminfo

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace vantile::test_support {
+namespace test_support {
 
 // A string slot: a value, absent (-1) or cancelled (-2).
 struct StringSlot {
@@ -105,4 +105,4 @@ struct EntryBuilder {
   }
 };
 
-}  // namespace vantile::test_support
+}  // namespace test_support

@@ -1,14 +1,14 @@
-#include "vantile/terminfo-names.h"
+#include "terminfo/names.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace vantile {
+namespace terminfo {
 namespace {
 
-#include "vantile/generated/terminfo-names.inc"
+#include "terminfo/generated/terminfo-names.inc"
 
 // Name -> position, sorted for bisection; built once.
 class NameIndex {
@@ -57,4 +57,4 @@ std::optional<std::size_t> standard_capability_index(CapabilityType type, std::s
   return index_for(type, by_short_name).find(name);
 }
 
-}  // namespace vantile
+}  // namespace terminfo

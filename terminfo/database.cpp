@@ -1,4 +1,4 @@
-#include "vantile/terminfo-database.h"
+#include "terminfo/database.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-namespace vantile {
+namespace terminfo {
 namespace {
 
 constexpr int kLegacyMagic = 0432;    // numbers are 16-bit
@@ -372,4 +372,4 @@ const StringCapability& TerminfoDatabase::standard_string(std::size_t index) con
   return index < strings_.size() ? strings_[index] : kAbsent;
 }
 
-}  // namespace vantile
+}  // namespace terminfo

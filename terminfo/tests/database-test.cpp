@@ -1,12 +1,12 @@
-#include "vantile/terminfo-database.h"
+#include "terminfo/database.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "vantile/tests/terminfo-entry-builder.h"
+#include "test-support/terminfo-entry-builder.h"
 
-namespace vantile {
+namespace terminfo {
 namespace {
 
 using test_support::EntryBuilder;
@@ -159,4 +159,4 @@ TEST(TerminfoNames, PositionsFollowTheCompiledOrder) {
 }
 
 }  // namespace
-}  // namespace vantile
+}  // namespace terminfo

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-namespace vantile {
+namespace terminfo {
 
 struct CapabilityName {
   const char* short_name;
@@ -24,4 +24,4 @@ std::span<const CapabilityName> standard_capability_names(CapabilityType type);
 std::optional<std::size_t> standard_capability_index(CapabilityType type, std::string_view name,
                                                      bool by_short_name = false);
 
-}  // namespace vantile
+}  // namespace terminfo
