@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "input-types/term-keys/key-encoding.h"
-#include "vantile/input-key-map.h"
-#include "vantile/input-parser.h"
+#include "vantile/input/input-key-map.h"
+#include "vantile/input/input-parser.h"
 
 namespace {
 

@@ -1,0 +1,7 @@
+# The toolkit's failure values: the chained error links, input/output errors and ToolkitError.
+list(APPEND VANTILE_SOURCES
+  error/chained-error.cpp
+  error/io-error.cpp
+  error/toolkit-error.cpp)
+list(APPEND VANTILE_TEST_SOURCES
+  error/tests/toolkit-error-test.cpp)

@@ -1,0 +1,12 @@
+# Decoding what a terminal sends: the key map of input sequences, mouse reports, pastes and the input parser.
+list(APPEND VANTILE_SOURCES
+  input/read-buffer.cpp
+  input/input-event.cpp
+  input/input-key-map.cpp
+  input/leading-mouse-report.cpp
+  input/input-parser.cpp)
+list(APPEND VANTILE_TEST_SOURCES
+  input/tests/key-map-test.cpp
+  input/tests/input-parser-test.cpp
+  input/tests/tmux-fixture-test.cpp
+  input/tests/tmux-live-test.cpp)

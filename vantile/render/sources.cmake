@@ -1,0 +1,9 @@
+# Rendering surface changes to escape sequences with the capabilities of a terminfo entry.
+list(APPEND VANTILE_SOURCES
+  render/render-text.cpp
+  render/terminfo-renderer.cpp
+  render/terminfo-change-rendering.cpp)
+list(APPEND VANTILE_TEST_SOURCES
+  render/tests/terminfo-renderer-attributes-test.cpp
+  render/tests/terminfo-renderer-changes-test.cpp
+  render/tests/terminfo-renderer-tmux-test.cpp)
