@@ -3,16 +3,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,25 +23,13 @@
 #include "escape-parser/tmux-cc/stream-reader.h"
 #include "escape-parser/tmux-cc/tests/test-support.h"
 #include "escape-parser/tmux-cc/window-layout.h"
-
-extern char** environ;
+#include "test-support/child-process.h"
 
 namespace escape_parser::tmux_cc {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::text_of;
-
-std::optional<std::string> find_in_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
-}
 
 struct Geometry {
   std::uint64_t width, height, left, top;
@@ -61,13 +45,9 @@ class ControlModeTmux {
   ~ControlModeTmux() {
     if (!dir_.empty()) {
       // The server runs detached from the client; stop it through its socket.
-      run_quietly({tmux_, "-S", socket(), "kill-server"});
+      test_support::run_quiet({tmux_, "-S", socket(), "kill-server"});
     }
-    if (master_ >= 0) close(master_);
-    if (client_ > 0) {
-      kill(client_, SIGKILL);
-      waitpid(client_, nullptr, 0);
-    }
+    client_.reset();
     if (server_ > 0) reap_server();
     if (!dir_.empty()) {
       std::error_code ignored;
@@ -83,26 +63,17 @@ class ControlModeTmux {
     if (mkdtemp(pattern.data()) == nullptr) return ::testing::AssertionFailure() << "mkdtemp";
     dir_ = pattern;
 
-    winsize size{};
-    size.ws_row = 24;
-    size.ws_col = 80;
-    const std::string sock = socket();
-    client_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (client_ < 0) return ::testing::AssertionFailure() << "forkpty failed";
-    if (client_ == 0) {
-      // Commands we write must not come back as echoed lines.
-      termios t{};
-      if (tcgetattr(STDIN_FILENO, &t) == 0) {
-        t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &t);
-      }
-      unsetenv("TMUX");
-      setenv("SHELL", "/bin/sh", 1);
-      setenv("TERM", "xterm", 1);
-      execl(tmux_.c_str(), "tmux", "-S", sock.c_str(), "-f", "/dev/null", "-C", "new-session", "-x",
-            "80", "-y", "24", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    // Commands we write must not come back as echoed lines.
+    test_support::PtyChildOptions options;
+    options.argv = {tmux_,         "-S", socket(), "-f", "/dev/null", "-C",
+                    "new-session", "-x", "80",     "-y", "24"};
+    options.set_env = {{"SHELL", "/bin/sh"}, {"TERM", "xterm"}};
+    options.unset_env = {"TMUX"};
+    options.echo = false;
+    auto client = test_support::PtyChild::start(options);
+    if (!client) return ::testing::AssertionFailure() << client.error().to_string();
+    client_ = std::move(*client);
+    master_ = client_->master();
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     // The reply to the new-session command that started the client.
     if (!wait_for([](const TmuxEvent& e) { return std::holds_alternative<Guarded>(e); })) {
@@ -184,25 +155,10 @@ class ControlModeTmux {
     waitpid(server_, nullptr, 0);
   }
 
-  static void run_quietly(std::vector<std::string> argv) {
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-      waitpid(pid, nullptr, 0);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-  }
-
   std::string tmux_;
   std::string dir_;
-  int master_ = -1;
-  pid_t client_ = -1;
+  std::unique_ptr<test_support::PtyChild> client_;
+  int master_ = -1;  // the client's, owned by it
   pid_t server_ = -1;
   Parser reader_;
   std::vector<TmuxEvent> events_;
@@ -241,10 +197,10 @@ PaneLayout cell(std::uint64_t id, const Geometry& g) {
 }
 
 TEST(TmuxCcLive, ControlModeSessionIsUnderstood) {
-  const auto tmux = find_in_path("tmux");
-  if (!tmux) GTEST_SKIP() << "tmux is not installed; scripts/install-deps installs it";
+  const std::string tmux = test_support::find_program("tmux");
+  if (tmux.empty()) GTEST_SKIP() << "tmux is not installed; scripts/install-deps installs it";
 
-  ControlModeTmux session(*tmux);
+  ControlModeTmux session(tmux);
   ASSERT_TRUE(session.start());
   ASSERT_TRUE(session.wait_for([](const TmuxEvent& e) {
     return std::holds_alternative<SessionChanged>(e);

@@ -1,16 +1,10 @@
 #include "pty/native/tests/pty-test-helpers.h"
 
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-
-#include "pty/descriptors/pipe.h"
-
-extern char** environ;
 
 namespace pty::testing {
 
@@ -72,33 +66,6 @@ CommandBuilder clean_command(std::vector<std::string> argv) {
   builder.env("HOME", "/");
   builder.env("LC_ALL", "C");
   return builder;
-}
-
-ProgramRun run_program(const std::vector<std::string>& argv) {
-  ProgramRun run;
-  auto pipe = Pipe::create();
-  if (!pipe) return run;
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, pipe->write.raw(), 1);
-  std::vector<char*> args;
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  { FileDescriptor write_end = std::move(pipe->write); }
-  if (rc != 0) return run;
-  char buffer[4096];
-  while (true) {
-    auto n = pipe->read.read(buffer);
-    if (!n && n.error().os_error == EINTR) continue;
-    if (!n || *n == 0) break;
-    run.output.append(buffer, *n);
-  }
-  while (::waitpid(pid, &run.wait_status, 0) < 0 && errno == EINTR) {
-  }
-  return run;
 }
 
 }  // namespace pty::testing

@@ -2,7 +2,7 @@
 
 // Helpers of the pseudo-terminal tests: reading what a program on a pty
 // writes, with time limits so that a broken program fails the test instead
-// of hanging it, and running a helper program to capture its output.
+// of hanging it.
 
 #include <chrono>
 #include <memory>
@@ -41,13 +41,5 @@ class OutputCollector {
 
 // A command with a small, known environment: PATH, HOME=/, LC_ALL=C.
 CommandBuilder clean_command(std::vector<std::string> argv);
-
-struct ProgramRun {
-  std::string output;  // standard output
-  int wait_status = -1;
-};
-
-// Runs `argv` (argv[0] a path) to its end and captures its standard output.
-ProgramRun run_program(const std::vector<std::string>& argv);
 
 }  // namespace pty::testing

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "pty/native/tests/pty-test-helpers.h"
+#include "test-support/child-process.h"
 
 namespace pty {
 namespace {
@@ -54,13 +55,13 @@ ProbeReport run_probe(std::vector<std::string> options) {
   std::vector<std::string> argv{PTY_SPAWN_PROBE_PARENT};
   argv.insert(argv.end(), options.begin(), options.end());
   argv.push_back(kProbe);
-  const auto run = testing::run_program(argv);
-  EXPECT_TRUE(WIFEXITED(run.wait_status) && WEXITSTATUS(run.wait_status) == 0) << run.output;
-  ProbeReport report{field(run.output, "pid"),    {},
-                     field(run.output, "SigBlk"), field(run.output, "SigIgn"),
-                     field(run.output, "fds"),    field(run.output, "umask"),
-                     field(run.output, "status")};
-  std::istringstream ids(field(run.output, "ids"));
+  const auto run = ::test_support::run_child(argv).value_or(::test_support::ChildOutput{});
+  EXPECT_EQ(run.exit_status, 0) << run.out;
+  ProbeReport report{field(run.out, "pid"),    {},
+                     field(run.out, "SigBlk"), field(run.out, "SigIgn"),
+                     field(run.out, "fds"),    field(run.out, "umask"),
+                     field(run.out, "status")};
+  std::istringstream ids(field(run.out, "ids"));
   for (std::string id; ids >> id;) report.ids.push_back(id);
   return report;
 }

@@ -20,6 +20,7 @@
 #include "pty/native/tests/pty-test-helpers.h"
 #include "pty/tests/temp-dir.h"
 #include "test-support/capture-logger.h"
+#include "test-support/child-process.h"
 
 extern char** environ;
 
@@ -64,7 +65,9 @@ class SocatPair {
 };
 
 std::string stty(const std::string& device) {
-  return testing::run_program({"/bin/stty", "-F", device, "-a"}).output;
+  return ::test_support::run_child({"/bin/stty", "-F", device, "-a"})
+      .value_or(::test_support::ChildOutput{})
+      .out;
 }
 
 // The words of stty's listing, so that "-crtscts" does not pass for "crtscts".

@@ -11,9 +11,6 @@
 // man) included, except the rows in kIntendedDifferences: each is a place
 // where this terminal's rules knowingly differ from tmux's, with the reason.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -32,8 +29,7 @@
 #include <vector>
 
 #include "term/terminal/tests/test-support.h"
-
-extern char** environ;
+#include "test-support/child-process.h"
 
 namespace term {
 namespace {
@@ -116,38 +112,13 @@ std::string read_file(const fs::path& path) {
 // (starting a tmux server) must not `capture`: the daemon would hold the
 // pipe open.
 std::optional<std::string> run(const std::vector<std::string>& args, bool capture = true) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (capture) {
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (!capture) {
+    if (test_support::run_quiet(args) != 0) return std::nullopt;
+    return std::string();
   }
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_fds[1]);
-  std::string out;
-  if (spawned == 0) {
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(pipe_fds[0]);
-  if (spawned != 0) return std::nullopt;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return out;
+  auto result = test_support::run_child(args);
+  if (!result || result->exit_status != 0) return std::nullopt;
+  return std::move(result->out);
 }
 
 std::string shell_quote(const std::string& text) {

@@ -2,19 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <thread>
-
-extern char** environ;
 
 namespace term::testing {
 
@@ -45,71 +38,34 @@ class FdSink : public ByteSink {
   int fd_;
 };
 
-std::string find_program(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "/usr/bin:/bin";
-  while (!dirs.empty()) {
-    const std::size_t colon = dirs.find(':');
-    const std::string dir(dirs.substr(0, colon));
-    dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
-    const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
-
 }  // namespace
 
 errors::Result<std::unique_ptr<PtyTerminalHarness>> PtyTerminalHarness::start(
     const PtyProgram& program, const TerminalSize& size, SharedTerminalConfiguration config) {
   if (program.argv.empty()) return errors::fail("no program to start");
-  const std::string path = find_program(program.argv[0]);
-  if (path.empty()) return errors::failf("program {} not found", program.argv[0]);
 
-  // Everything the child needs is built before the fork: it only execs.
-  std::vector<std::string> env_strings;
-  const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };
-  const auto given = [&](std::string_view name) {
-    return std::any_of(program.environment.begin(), program.environment.end(),
-                       [&](const std::string& own) { return name_of(own) == name; });
-  };
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string_view name = name_of(*e);
-    if (name != "TERM=" && name != "LINES=" && name != "COLUMNS=" && !given(name)) {
-      env_strings.emplace_back(*e);
-    }
+  test_support::PtyChildOptions options;
+  options.argv = program.argv;
+  for (const std::string& entry : program.environment) {
+    const std::size_t equals = entry.find('=');
+    options.set_env.emplace_back(entry.substr(0, equals),
+                                 equals == std::string::npos ? "" : entry.substr(equals + 1));
   }
-  env_strings.insert(env_strings.end(), program.environment.begin(), program.environment.end());
-  if (!given("TERM=")) env_strings.emplace_back("TERM=vt100");
-  std::vector<char*> envp;
-  for (auto& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> arg_strings = program.argv;
-  std::vector<char*> args;
-  for (auto& s : arg_strings) args.push_back(s.data());
-  args.push_back(nullptr);
-  const std::string cwd = program.working_directory;
-
-  struct winsize ws {};
-  ws.ws_row = static_cast<unsigned short>(size.rows);
-  ws.ws_col = static_cast<unsigned short>(size.cols);
-  ws.ws_xpixel = static_cast<unsigned short>(size.pixel_width);
-  ws.ws_ypixel = static_cast<unsigned short>(size.pixel_height);
-
-  int master = -1;
-  const pid_t child = ::forkpty(&master, nullptr, nullptr, &ws);
-  if (child < 0) return errors::failf("forkpty: {}", std::strerror(errno));
-  if (child == 0) {
-    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
-    ::execve(path.c_str(), args.data(), envp.data());
-    ::_exit(127);
-  }
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  const bool term_given = std::any_of(options.set_env.begin(), options.set_env.end(),
+                                      [](const auto& entry) { return entry.first == "TERM"; });
+  if (!term_given) options.set_env.emplace_back("TERM", "vt100");
+  options.unset_env = {"LINES", "COLUMNS"};
+  options.working_directory = program.working_directory;
+  options.rows = static_cast<std::uint16_t>(size.rows);
+  options.cols = static_cast<std::uint16_t>(size.cols);
+  options.pixel_width = static_cast<std::uint16_t>(size.pixel_width);
+  options.pixel_height = static_cast<std::uint16_t>(size.pixel_height);
+  auto child = test_support::PtyChild::start(options);
+  if (!child) return std::unexpected(child.error());
+  const int master = (*child)->master();
 
   std::unique_ptr<PtyTerminalHarness> harness(new PtyTerminalHarness());
-  harness->child_ = child;
-  harness->master_ = master;
+  harness->child_ = std::move(*child);
   const int answers_fd = ::fcntl(master, F_DUPFD_CLOEXEC, 0);
   if (answers_fd < 0) return errors::failf("dup: {}", std::strerror(errno));
   auto terminal = Terminal::create(size, std::move(config), "Corvane", "test",
@@ -119,22 +75,7 @@ errors::Result<std::unique_ptr<PtyTerminalHarness>> PtyTerminalHarness::start(
   return harness;
 }
 
-PtyTerminalHarness::~PtyTerminalHarness() {
-  if (master_ >= 0) ::close(master_);
-  if (child_ > 0) {
-    const auto deadline = Clock::now() + std::chrono::seconds(2);
-    int status = 0;
-    ::kill(child_, SIGHUP);
-    while (::waitpid(child_, &status, WNOHANG) == 0) {
-      if (Clock::now() > deadline) {
-        ::kill(child_, SIGKILL);
-        ::waitpid(child_, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-}
+PtyTerminalHarness::~PtyTerminalHarness() = default;
 
 bool PtyTerminalHarness::type(std::string_view text) {
   for (const char c : text) {
@@ -148,11 +89,11 @@ bool PtyTerminalHarness::type(std::string_view text) {
 
 bool PtyTerminalHarness::pump(std::chrono::milliseconds wait) {
   if (ended_) return false;
-  pollfd pfd{master_, POLLIN, 0};
+  pollfd pfd{child_->master(), POLLIN, 0};
   const int ready = ::poll(&pfd, 1, static_cast<int>(wait.count()));
   if (ready <= 0) return true;
   char buffer[65536];
-  const ssize_t n = ::read(master_, buffer, sizeof(buffer));
+  const ssize_t n = ::read(child_->master(), buffer, sizeof(buffer));
   if (n < 0 && errno == EINTR) return true;
   if (n <= 0) {
     ended_ = true;

@@ -8,8 +8,6 @@
 //   harness->wait_for("Enter choice number");
 //   harness->type("1\r");
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -19,6 +17,7 @@
 
 #include "errors/error.h"
 #include "term/terminal/terminal.h"
+#include "test-support/child-process.h"
 
 namespace term::testing {
 
@@ -77,10 +76,10 @@ class PtyTerminalHarness {
   // of the output.
   bool pump(std::chrono::milliseconds wait);
 
-  pid_t child_ = -1;
-  int master_ = -1;
   bool ended_ = false;
   std::unique_ptr<Terminal> terminal_;
+  // Declared last: the program ends before the terminal goes.
+  std::unique_ptr<test_support::PtyChild> child_;
 };
 
 }  // namespace term::testing

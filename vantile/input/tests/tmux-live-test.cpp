@@ -1,9 +1,6 @@
 // Runs a program that decodes its tty input in a tmux pane and types into
 // it with `tmux send-keys` and `paste-buffer`. Skipped without tmux.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test-support/child-process.h"
 #include "vantile/input/tests/input-test-support.h"
-#include "vantile/tests/child-process.h"
 #include "vantile/tests/temp-dir.h"
 
 namespace vantile {
@@ -29,27 +26,6 @@ using namespace std::chrono_literals;
 using test_support::key;
 using K = KeyCode::Kind;
 
-// Runs a command with every standard stream on /dev/null (a tmux server
-// keeps what it inherits open) and returns its exit status.
-int run_quiet(const std::vector<std::string>& argv) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class TmuxServer {
  public:
   explicit TmuxServer(std::string socket) : socket_(std::move(socket)) {}
@@ -60,7 +36,7 @@ class TmuxServer {
   int run(std::vector<std::string> args) {
     std::vector<std::string> argv = {"tmux", "-S", socket_, "-f", "/dev/null"};
     argv.insert(argv.end(), args.begin(), args.end());
-    return run_quiet(argv);
+    return ::test_support::run_quiet(argv);
   }
 
  private:
@@ -88,7 +64,7 @@ bool wait_for_line(const std::string& path, const std::string& wanted,
 }
 
 TEST(TmuxLiveTest, DecodesWhatTmuxSendsToAPane) {
-  if (!test_support::program_available("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!::test_support::program_available("tmux")) GTEST_SKIP() << "tmux is not installed";
   test_support::TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   const std::string events = dir.path() + "/events.txt";

@@ -1,24 +1,19 @@
 // Runs the line editor program on a pseudo-terminal, types into it and reads
 // back the lines it reports.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
+
+#include "test-support/child-process.h"
 
 namespace vantile {
 namespace {
 
 using namespace std::chrono_literals;
+using ::test_support::PtyChild;
 
 std::string unhex(std::string_view hex) {
   std::string out;
@@ -27,82 +22,6 @@ std::string unhex(std::string_view hex) {
   }
   return out;
 }
-
-// The program on the slave side of a pseudo-terminal; killed and reaped at the end.
-class PtyChild {
- public:
-  explicit PtyChild(const char* program) {
-    winsize ws{24, 80, 0, 0};
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) {
-      ::execl(program, program, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-  ~PtyChild() {
-    if (pid_ > 0 && !reaped_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) ::close(master_);
-  }
-  PtyChild(const PtyChild&) = delete;
-  PtyChild& operator=(const PtyChild&) = delete;
-
-  bool started() const { return pid_ > 0 && master_ >= 0; }
-
-  void write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-      if (n <= 0) return;
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-
-  // Reads until `needle` appears after what earlier calls consumed; returns
-  // the output up to and including it, or nothing after `timeout`.
-  std::optional<std::string> read_until(std::string_view needle,
-                                        std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-      if (auto at = output_.find(needle, consumed_); at != std::string::npos) {
-        std::string piece = output_.substr(consumed_, at + needle.size() - consumed_);
-        consumed_ = at + needle.size();
-        return piece;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left <= 0ms) return std::nullopt;
-      pollfd p{master_, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n <= 0) return std::nullopt;  // the child is gone
-      output_.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-
-  // The exit status once the child has ended, within `timeout`.
-  std::optional<int> wait_exit(std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        reaped_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return std::nullopt;
-  }
-
- private:
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-  std::string output_;
-  std::size_t consumed_ = 0;
-};
 
 // The next result line the program reports, as "line:<text>", "cancelled" or "error:<text>".
 std::optional<std::string> next_result(PtyChild& child) {
@@ -116,8 +35,11 @@ std::optional<std::string> next_result(PtyChild& child) {
 }
 
 TEST(LineEditorPtyTest, ReadsLinesWithHistorySearchAndCompletion) {
-  PtyChild child(VANTILE_LINE_EDITOR_PROGRAM);
-  ASSERT_TRUE(child.started());
+  ::test_support::PtyChildOptions options;
+  options.argv = {VANTILE_LINE_EDITOR_PROGRAM};
+  auto started = PtyChild::start(options);
+  ASSERT_TRUE(started) << started.error().to_string();
+  PtyChild& child = **started;
   ASSERT_TRUE(child.read_until("edit> ")) << "no prompt";
 
   struct Step {

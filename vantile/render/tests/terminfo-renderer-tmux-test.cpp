@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vantile/tests/child-process.h"
+#include "test-support/child-process.h"
 #include "vantile/tests/temp-dir.h"
 
 namespace vantile {
@@ -29,10 +29,10 @@ class TmuxServer {
 
   // The pipe that collects the output must not leak into the server that a
   // first command starts: the read would then wait for the server to exit.
-  std::optional<test_support::ChildOutput> run(const std::vector<std::string>& args) {
+  std::optional<::test_support::ChildOutput> run(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {"tmux", "-S", socket_, "-f", "/dev/null"};
     argv.insert(argv.end(), args.begin(), args.end());
-    return test_support::run_child(argv);
+    return ::test_support::run_child(argv);
   }
 
   // Output of a command that exited with 0, else nullopt.
@@ -186,12 +186,12 @@ void run_in_pane(const std::string& environment, const std::string& truecolor_fg
 }
 
 TEST(TerminfoRendererTmuxTest, PaneShowsTheRenderedChanges256) {
-  if (!test_support::program_available("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!::test_support::program_available("tmux")) GTEST_SKIP() << "tmux is not installed";
   run_in_pane("TERM=tmux-256color", "p208");
 }
 
 TEST(TerminfoRendererTmuxTest, PaneShowsTheRenderedChangesTrueColor) {
-  if (!test_support::program_available("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!::test_support::program_available("tmux")) GTEST_SKIP() << "tmux is not installed";
   run_in_pane("TERM=tmux-256color COLORTERM=truecolor", "rgb255,127,0");
 }
 

@@ -14,8 +14,8 @@
 
 #include "logging/debug-quote.h"
 #include "terminfo/names.h"
+#include "test-support/child-process.h"
 #include "vantile/terminfo/terminfo-lookup.h"
-#include "vantile/tests/child-process.h"
 
 namespace vantile {
 namespace {
@@ -194,7 +194,7 @@ std::string describe_difference(const Capabilities& expected, const Capabilities
 }
 
 TEST(TerminfoAgainstInfocmp, EveryCompiledEntryReadsTheSame) {
-  if (!test_support::program_available("infocmp")) {
+  if (!::test_support::program_available("infocmp")) {
     GTEST_SKIP() << "infocmp is not installed (package ncurses-bin); nothing to compare with";
   }
   std::vector<EntryFile> entries;
@@ -208,7 +208,7 @@ TEST(TerminfoAgainstInfocmp, EveryCompiledEntryReadsTheSame) {
   for (const EntryFile& entry : entries) {
     commands.push_back({"infocmp", "-x", "-1", "-A", entry.directory, entry.name});
   }
-  auto outputs = test_support::run_children(commands);
+  auto outputs = ::test_support::run_children(commands);
 
   std::size_t compared = 0;
   std::size_t failures = 0;

@@ -12,14 +12,14 @@
 
 #include "logging/debug-quote.h"
 #include "terminfo/expand.h"
+#include "test-support/child-process.h"
 #include "vantile/terminfo/terminfo-lookup.h"
-#include "vantile/tests/child-process.h"
 
 namespace vantile {
 namespace {
 
-using test_support::ChildOutput;
-using test_support::EnvOverrides;
+using ::test_support::ChildOutput;
+using ::test_support::EnvOverrides;
 
 struct Call {
   std::string capability;  // short name
@@ -55,7 +55,7 @@ void compare_with_tput(const std::vector<std::string>& terms, const std::vector<
   for (const auto& term : terms) {
     for (const auto& call : calls) commands.push_back(tput_command(term, call));
   }
-  auto outputs = test_support::run_children(commands, env);
+  auto outputs = ::test_support::run_children(commands, env);
   std::size_t index = 0;
   std::size_t compared = 0;
   for (const auto& term : terms) {
@@ -86,7 +86,7 @@ void compare_with_tput(const std::vector<std::string>& terms, const std::vector<
   EXPECT_GT(compared, 0u);
 }
 
-bool tput_missing() { return !test_support::program_available("tput"); }
+bool tput_missing() { return !::test_support::program_available("tput"); }
 
 TEST(TerminfoAgainstTput, CommonTerminalsAndCapabilities) {
   if (tput_missing()) GTEST_SKIP() << "tput is not installed (package ncurses-bin)";
@@ -119,14 +119,15 @@ TEST(TerminfoAgainstTput, CommonTerminalsAndCapabilities) {
 class CustomEntries : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (tput_missing() || !test_support::program_available("tic")) {
+    if (tput_missing() || !::test_support::program_available("tic")) {
       GTEST_SKIP() << "tput or tic is not installed (package ncurses-bin)";
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "vantile-terminfo-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
-    auto compiled = test_support::run_child(
-        {"tic", "-x", "-o", directory_, std::string(TONDREL_TEST_DATA_DIR) + "/expansion-cases.src"});
+    auto compiled =
+        ::test_support::run_child({"tic", "-x", "-o", directory_,
+                                   std::string(TONDREL_TEST_DATA_DIR) + "/expansion-cases.src"});
     ASSERT_TRUE(compiled && compiled->exit_status == 0) << "tic failed";
   }
   void TearDown() override {

@@ -1,0 +1,111 @@
+#pragma once
+
+// Starting peer programs from tests without a shell: run one to its end and
+// keep its standard output, run one with every stream on /dev/null, or start
+// one on a new pseudo-terminal and talk to it through the master side.
+//
+//   auto out = test_support::run_child({"infocmp", "-1", "xterm"});
+//   test_support::PtyChildOptions options;
+//   options.argv = {"vim", "notes.txt"};
+//   auto child = test_support::PtyChild::start(options);
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "errors/error.h"
+
+namespace test_support {
+
+struct ChildOutput {
+  int exit_status = -1;  // -1 when the child did not exit normally
+  std::string out;
+};
+
+// Variables set for the child, on top of (or instead of) the inherited ones.
+using EnvOverrides = std::vector<std::pair<std::string, std::string>>;
+
+// Starts argv[0] (searched in PATH when it has no slash) with standard input
+// and standard error on /dev/null, and waits for it. Nothing when it could
+// not be started.
+std::optional<ChildOutput> run_child(const std::vector<std::string>& argv,
+                                     const EnvOverrides& env = {});
+
+// Runs every command, several at a time; the results keep the commands' order.
+std::vector<std::optional<ChildOutput>> run_children(
+    const std::vector<std::vector<std::string>>& commands, const EnvOverrides& env = {});
+
+// Runs argv[0] (searched in PATH) with every standard stream on /dev/null,
+// so that a daemon it leaves behind (a tmux server) holds no pipe of ours
+// open; returns its exit status, -1 when it could not run or did not exit.
+int run_quiet(const std::vector<std::string>& argv);
+
+// Whether `program` is found in PATH.
+bool program_available(const std::string& program);
+
+// argv[0] itself when it holds a slash, else its first match in PATH; empty
+// when there is none.
+std::string find_program(const std::string& name);
+
+struct PtyChildOptions {
+  // argv[0] is looked up in PATH.
+  std::vector<std::string> argv;
+  // Set for the child, replacing inherited values.
+  EnvOverrides set_env;
+  // Removed from the inherited environment.
+  std::vector<std::string> unset_env;
+  // Empty: the current directory.
+  std::string working_directory;
+  std::uint16_t rows = 24;
+  std::uint16_t cols = 80;
+  std::uint16_t pixel_width = 0;
+  std::uint16_t pixel_height = 0;
+  // Whether the terminal echoes what the master side writes.
+  bool echo = true;
+};
+
+// A program on the slave side of a new pseudo-terminal. The destructor
+// closes the master side, sends SIGHUP, and kills and reaps the program if
+// it has not ended two seconds later.
+class PtyChild {
+ public:
+  static errors::Result<std::unique_ptr<PtyChild>> start(const PtyChildOptions& options);
+  ~PtyChild();
+  PtyChild(const PtyChild&) = delete;
+  PtyChild& operator=(const PtyChild&) = delete;
+
+  // Close-on-exec; owned by this object.
+  int master() const { return master_; }
+  pid_t pid() const { return pid_; }
+
+  // Writes all of `bytes`; false when the master side refused them.
+  bool write(std::string_view bytes);
+
+  // Reads until `needle` appears after what earlier calls consumed; returns
+  // the output up to and including it, or nothing after `timeout` or at the
+  // end of the output.
+  std::optional<std::string> read_until(
+      std::string_view needle, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  // The exit status once the program has ended, within `timeout`; -1 when it
+  // did not exit normally.
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+ private:
+  PtyChild(pid_t pid, int master) : pid_(pid), master_(master) {}
+
+  pid_t pid_;
+  int master_;
+  bool reaped_ = false;
+  std::string output_;
+  std::size_t consumed_ = 0;
+};
+
+}  // namespace test_support
