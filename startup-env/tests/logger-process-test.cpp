@@ -20,7 +20,7 @@
 
 #include "startup-env/environment.h"
 #include "startup-env/log-files.h"
-#include "startup-env/tests/temp-dir.h"
+#include "test-support/temp-dir.h"
 
 namespace startup_env {
 namespace {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "startup-env/ring-log.h"
-#include "startup-env/tests/temp-dir.h"
+#include "test-support/temp-dir.h"
 
 namespace startup_env {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pty/command/command-builder.h"
-#include "pty/tests/temp-dir.h"
+#include "test-support/temp-dir.h"
 
 namespace pty {
 namespace {
@@ -54,7 +54,7 @@ TEST(AsCommandTest, ProgramIsResolvedAgainstTheCommandsPath) {
 }
 
 TEST(AsCommandTest, WorkingDirectoryFallsBackToHome) {
-  testing::TempDir dir;
+  ::test_support::TempDir dir;
   const std::string file = dir.file("file", "", 0644);
   const std::string sub = dir.dir("sub");
   struct Case {
@@ -64,10 +64,10 @@ TEST(AsCommandTest, WorkingDirectoryFallsBackToHome) {
     std::string expected;
   };
   const Case cases[] = {
-      {sub, dir.path(), no_user, sub},
-      {file, dir.path(), no_user, dir.path()},
-      {dir.path() + "/missing", dir.path(), no_user, dir.path()},
-      {std::nullopt, dir.path(), no_user, dir.path()},
+      {sub, dir.path().string(), no_user, sub},
+      {file, dir.path().string(), no_user, dir.path().string()},
+      {dir.path().string() + "/missing", dir.path().string(), no_user, dir.path().string()},
+      {std::nullopt, dir.path().string(), no_user, dir.path().string()},
       {std::nullopt, std::nullopt, user_at_home, "/home/db-user"},
       {std::nullopt, std::nullopt, no_user, "/"},
       {std::nullopt, std::string("/home/caf\xe9"), user_at_home, "/home/db-user"},

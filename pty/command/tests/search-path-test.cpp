@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pty/tests/temp-dir.h"
+#include "test-support/temp-dir.h"
 
 namespace pty {
 namespace {
@@ -25,9 +25,9 @@ class SearchPathTest : public ::testing::Test {
     dir.file("b/prog", "", 0644);
   }
 
-  std::string at(const std::string& relative) const { return dir.path() + "/" + relative; }
+  std::string at(const std::string& relative) const { return dir.path().string() + "/" + relative; }
 
-  testing::TempDir dir;
+  ::test_support::TempDir dir;
   std::string tool;
   std::string data;
 };
@@ -49,7 +49,7 @@ TEST_F(SearchPathTest, FindsExecutables) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
-    auto found = search_path(c.program, dir.path(), c.path);
+    auto found = search_path(c.program, dir.path().string(), c.path);
     ASSERT_TRUE(found.has_value()) << found.error().to_string();
     EXPECT_EQ(*found, c.found);
   }
@@ -67,7 +67,8 @@ TEST_F(SearchPathTest, ExplainsWhyAProgramCannotBeStarted) {
   const std::string enoent = std::strerror(ENOENT);
   const std::string eacces = std::strerror(EACCES);
   const Case cases[] = {
-      {dir.path(), std::nullopt, "Unable to spawn " + dir.path() + " because it is a directory"},
+      {dir.path().string(), std::nullopt,
+       "Unable to spawn " + dir.path().string() + " because it is a directory"},
       {"/nonexistent/x", std::nullopt,
        "Unable to spawn /nonexistent/x because it doesn't exist on the filesystem (" + enoent +
            ")"},
@@ -88,14 +89,14 @@ TEST_F(SearchPathTest, ExplainsWhyAProgramCannotBeStarted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
-    auto found = search_path(c.program, dir.path(), c.path);
+    auto found = search_path(c.program, dir.path().string(), c.path);
     ASSERT_FALSE(found.has_value()) << *found;
     EXPECT_EQ(found.error().to_string(), c.error);
   }
 }
 
 TEST_F(SearchPathTest, ShowsPathsThatAreNotUtf8WithReplacements) {
-  auto found = search_path("/nonexistent/caf\xe9", dir.path(), std::nullopt);
+  auto found = search_path("/nonexistent/caf\xe9", dir.path().string(), std::nullopt);
   ASSERT_FALSE(found.has_value());
   EXPECT_TRUE(
       found.error().to_string().starts_with("Unable to spawn /nonexistent/caf\xef\xbf\xbd because"))

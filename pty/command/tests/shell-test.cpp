@@ -11,8 +11,8 @@
 #include "pty/command/command-builder.h"
 #include "pty/command/shell.h"
 #include "pty/log-targets.h"
-#include "pty/tests/temp-dir.h"
 #include "test-support/capture-logger.h"
+#include "test-support/temp-dir.h"
 
 namespace pty {
 namespace {
@@ -32,7 +32,7 @@ std::vector<std::string> warnings() {
 }
 
 TEST(ShellTest, PicksTheFirstUsableShell) {
-  testing::TempDir dir;
+  ::test_support::TempDir dir;
   const std::string not_executable = dir.file("sh", "", 0644);
   struct Case {
     std::optional<std::string> shell_env;

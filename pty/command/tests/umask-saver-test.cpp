@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pty/tests/temp-dir.h"
+#include "test-support/temp-dir.h"
 
 namespace pty {
 namespace {
@@ -30,8 +30,8 @@ TEST(UmaskSaverTest, ProcessRunsWith077AndRemembersTheStartingMask) {
     EXPECT_EQ(guard.previous(), 022u);
     EXPECT_EQ(saved_umask(), 022u);
     // Files the program creates are private to the user.
-    testing::TempDir dir;
-    const std::string file = dir.path() + "/f";
+    ::test_support::TempDir dir;
+    const std::string file = dir.path().string() + "/f";
     std::ofstream(file) << "x";
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);

@@ -5,7 +5,7 @@
 
 #include "pty/native/native-pty-system.h"
 #include "pty/native/tests/pty-test-helpers.h"
-#include "pty/tests/temp-dir.h"
+#include "test-support/temp-dir.h"
 
 namespace pty {
 namespace {
@@ -17,15 +17,15 @@ TEST(LoginShellTest, ShellsStartAsLoginShells) {
   };
   for (const Case& c : {Case{"/bin/bash", "-bash"}, Case{"/bin/zsh", "-zsh"}}) {
     SCOPED_TRACE(c.shell);
-    testing::TempDir home;
+    ::test_support::TempDir home;
     // Without start-up files zsh offers its first-run set-up instead of a prompt.
     home.file(".zshrc", "", 0644);
     auto pair = local_pty_system()->openpty({24, 80, 0, 0});
     ASSERT_TRUE(pair.has_value()) << pair.error().to_string();
     auto command = testing::clean_command({});
     command.env("SHELL", c.shell);
-    command.env("HOME", home.path());
-    command.env("ZDOTDIR", home.path());
+    command.env("HOME", home.path().string());
+    command.env("ZDOTDIR", home.path().string());
     auto child = pair->slave->spawn_command(std::move(command));
     ASSERT_TRUE(child.has_value()) << child.error().to_string();
     pair->slave.reset();

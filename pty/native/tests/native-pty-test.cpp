@@ -14,7 +14,7 @@
 #include "pty/native/native-master.h"
 #include "pty/native/native-pty-system.h"
 #include "pty/native/tests/pty-test-helpers.h"
-#include "pty/tests/temp-dir.h"
+#include "test-support/temp-dir.h"
 
 namespace pty {
 namespace {
@@ -141,7 +141,7 @@ TEST(NativePtyTest, WithoutControllingTerminalTheChildStillLeadsASession) {
 }
 
 TEST(NativePtyTest, FailuresInTheChildComeBackAsErrors) {
-  testing::TempDir dir;
+  ::test_support::TempDir dir;
   const std::string garbage = dir.file("garbage", std::string("\x01\x02\x03\x04", 4), 0755);
   struct Case {
     const char* name;
@@ -149,12 +149,12 @@ TEST(NativePtyTest, FailuresInTheChildComeBackAsErrors) {
     std::string error;
   };
   auto missing_home = testing::clean_command({"/bin/true"});
-  missing_home.env("HOME", dir.path() + "/gone");
+  missing_home.env("HOME", dir.path().string() + "/gone");
   const Case cases[] = {
       {"not an executable format", testing::clean_command({garbage}),
        "failed to execute \"" + garbage + "\": " + std::strerror(ENOEXEC)},
       {"directory gone", missing_home,
-       "failed to change the child's directory to \"" + dir.path() +
+       "failed to change the child's directory to \"" + dir.path().string() +
            "/gone\": " + std::strerror(ENOENT)},
       {"program not found", testing::clean_command({"no-such-program-here"}),
        "Unable to spawn no-such-program-here because:\nNo viable candidates found in PATH "

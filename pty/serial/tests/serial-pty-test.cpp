@@ -18,9 +18,9 @@
 
 #include "pty/log-targets.h"
 #include "pty/native/tests/pty-test-helpers.h"
-#include "pty/tests/temp-dir.h"
 #include "test-support/capture-logger.h"
 #include "test-support/child-process.h"
+#include "test-support/temp-dir.h"
 
 extern char** environ;
 
@@ -34,8 +34,8 @@ using namespace std::chrono_literals;
 class SocatPair {
  public:
   SocatPair() {
-    device_ = dir_.path() + "/device";
-    far_end_ = dir_.path() + "/far";
+    device_ = dir_.path().string() + "/device";
+    far_end_ = dir_.path().string() + "/far";
     std::vector<std::string> argv{"/usr/bin/socat", "pty,raw,echo=0,link=" + device_,
                                   "pty,raw,echo=0,link=" + far_end_};
     std::vector<char*> args;
@@ -58,7 +58,7 @@ class SocatPair {
   const std::string& far_end() const { return far_end_; }
 
  private:
-  testing::TempDir dir_;
+  ::test_support::TempDir dir_;
   std::string device_;
   std::string far_end_;
   pid_t pid_ = -1;

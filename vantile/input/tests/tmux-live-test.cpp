@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "test-support/child-process.h"
+#include "test-support/temp-dir.h"
 #include "vantile/input/tests/input-test-support.h"
-#include "vantile/tests/temp-dir.h"
 
 namespace vantile {
 
@@ -65,10 +65,10 @@ bool wait_for_line(const std::string& path, const std::string& wanted,
 
 TEST(TmuxLiveTest, DecodesWhatTmuxSendsToAPane) {
   if (!::test_support::program_available("tmux")) GTEST_SKIP() << "tmux is not installed";
-  test_support::TempDir dir;
+  ::test_support::TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  const std::string events = dir.path() + "/events.txt";
-  TmuxServer tmux(dir.path() + "/sock");
+  const std::string events = dir.path().string() + "/events.txt";
+  TmuxServer tmux(dir.path().string() + "/sock");
   ASSERT_EQ(tmux.run({"new-session", "-d", "-x", "80", "-y", "24",
                       std::string(VANTILE_INPUT_EVENT_DUMP_PROGRAM) + " " + events}),
             0);

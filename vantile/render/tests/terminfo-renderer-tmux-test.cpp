@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "test-support/child-process.h"
-#include "vantile/tests/temp-dir.h"
+#include "test-support/temp-dir.h"
 
 namespace vantile {
 namespace {
@@ -132,9 +132,9 @@ struct Expected {
 };
 
 void run_in_pane(const std::string& environment, const std::string& truecolor_fg) {
-  test_support::TempDir dir;
+  ::test_support::TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  TmuxServer tmux(dir.path() + "/sock");
+  TmuxServer tmux(dir.path().string() + "/sock");
   // The pane keeps its shell (at most 30 s, should the test die before it
   // kills the server) so the drawing can be read after the program exited;
   // a failure is drawn in the pane. Only the variables named here may steer

@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "startup-env/environment.h"
+#include "test-support/temp-dir.h"
 #include "test-support/terminfo-entry-builder.h"
-#include "vantile/tests/temp-dir.h"
 
 namespace vantile {
 namespace {
 
 using ::test_support::EntryBuilder;
-using test_support::TempDir;
+using ::test_support::TempDir;
 using Env = std::map<std::string, std::string, std::less<>>;
 
 EnvironmentReader reader(Env env) {
@@ -207,11 +207,11 @@ TEST(Capabilities, TerminfoIsLookedUpByTermHintOrTermVariable) {
   TempDir dir;
   EntryBuilder entry;
   entry.names = "hinted";
-  dir.write("h/hinted", entry.build());
+  dir.file("h/hinted", entry.build());
   entry.names = "from-env";
-  dir.write("f/from-env", entry.build());
-  dir.write("b/broken", "garbage");
-  Env env = {{"TERMINFO", dir.path()}, {"HOME", "/nonexistent"}, {"TERM", "from-env"}};
+  dir.file("f/from-env", entry.build());
+  dir.file("b/broken", "garbage");
+  Env env = {{"TERMINFO", dir.path().string()}, {"HOME", "/nonexistent"}, {"TERM", "from-env"}};
 
   auto hinted = decide(CapabilityHints().term("hinted"), env);
   ASSERT_NE(hinted.terminfo(), nullptr);

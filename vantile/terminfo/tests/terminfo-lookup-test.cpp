@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "test-support/temp-dir.h"
 #include "test-support/terminfo-entry-builder.h"
-#include "vantile/tests/temp-dir.h"
 
 namespace vantile {
 namespace {
 
 using ::test_support::EntryBuilder;
-using test_support::TempDir;
+using ::test_support::TempDir;
 using Env = std::map<std::string, std::string, std::less<>>;
 using Dirs = std::vector<std::string>;
 
@@ -66,71 +66,73 @@ TEST(TerminfoSearchDirectories, FollowTheEnvironment) {
 
 TEST(TerminfoLookup, FirstDirectoryHoldingTheEntryWins) {
   TempDir first, second;
-  second.write("x/xterm-test", entry_named("xterm-test|from the second directory"));
-  first.write("y/yellow", entry_named("yellow"));
-  auto db = find_terminfo_entry("xterm-test", Dirs{"/nonexistent/dir", first.path(), second.path()});
+  second.file("x/xterm-test", entry_named("xterm-test|from the second directory"));
+  first.file("y/yellow", entry_named("yellow"));
+  auto db = find_terminfo_entry(
+      "xterm-test", Dirs{"/nonexistent/dir", first.path().string(), second.path().string()});
   ASSERT_TRUE(db) << db.error().message;
   EXPECT_EQ(db->name_field(), "xterm-test|from the second directory");
 
-  first.write("x/xterm-test", entry_named("xterm-test|from the first directory"));
-  db = find_terminfo_entry("xterm-test", Dirs{first.path(), second.path()});
+  first.file("x/xterm-test", entry_named("xterm-test|from the first directory"));
+  db = find_terminfo_entry("xterm-test", Dirs{first.path().string(), second.path().string()});
   ASSERT_TRUE(db);
   EXPECT_EQ(db->name_field(), "xterm-test|from the first directory");
 }
 
 TEST(TerminfoLookup, HexadecimalDirectoryIsTriedAfterTheLetter) {
   TempDir dir;
-  dir.write("78/xhex", entry_named("xhex|in the hex directory"));
-  auto db = find_terminfo_entry("xhex", Dirs{dir.path()});
+  dir.file("78/xhex", entry_named("xhex|in the hex directory"));
+  auto db = find_terminfo_entry("xhex", Dirs{dir.path().string()});
   ASSERT_TRUE(db) << db.error().message;
   EXPECT_EQ(db->name_field(), "xhex|in the hex directory");
 
-  dir.write("x/xhex", entry_named("xhex|in the letter directory"));
-  EXPECT_EQ(find_terminfo_entry("xhex", Dirs{dir.path()})->name_field(), "xhex|in the letter directory");
+  dir.file("x/xhex", entry_named("xhex|in the letter directory"));
+  EXPECT_EQ(find_terminfo_entry("xhex", Dirs{dir.path().string()})->name_field(),
+            "xhex|in the letter directory");
 
   // The code point of a non-ASCII first character, in lower case.
-  dir.write("e9/\xC3\xA9t", entry_named("accent"));
-  EXPECT_TRUE(find_terminfo_entry("\xC3\xA9t", Dirs{dir.path()}));
+  dir.file("e9/\xC3\xA9t", entry_named("accent"));
+  EXPECT_TRUE(find_terminfo_entry("\xC3\xA9t", Dirs{dir.path().string()}));
 }
 
 TEST(TerminfoLookup, AnEntryThatFailsToParseEndsTheSearch) {
   TempDir broken, good;
-  broken.write("b/bad", "not terminfo at all");
-  good.write("b/bad", entry_named("bad|but readable"));
-  auto db = find_terminfo_entry("bad", Dirs{broken.path(), good.path()});
+  broken.file("b/bad", "not terminfo at all");
+  good.file("b/bad", entry_named("bad|but readable"));
+  auto db = find_terminfo_entry("bad", Dirs{broken.path().string(), good.path().string()});
   ASSERT_FALSE(db);
   EXPECT_EQ(db.error().kind, terminfo::TerminfoError::Kind::Malformed);
-  EXPECT_NE(db.error().message.find(broken.path()), std::string::npos);
+  EXPECT_NE(db.error().message.find(broken.path().string()), std::string::npos);
 }
 
 TEST(TerminfoLookup, NamesThatAreNotOneFileNameAreNotFound) {
   TempDir dir;
-  dir.write("x/secret", entry_named("secret"));
+  dir.file("x/secret", entry_named("secret"));
   for (const std::string& name : std::vector<std::string>{"", ".", "..", "../x/secret", "x/secret",
                                                         std::string("se\0cret", 7)}) {
-    auto db = find_terminfo_entry(name, Dirs{dir.path() + "/x"});
+    auto db = find_terminfo_entry(name, Dirs{dir.path().string() + "/x"});
     ASSERT_FALSE(db) << name;
     EXPECT_EQ(db.error().kind, terminfo::TerminfoError::Kind::NotFound);
   }
-  auto missing = find_terminfo_entry("nothing-here", Dirs{dir.path()});
+  auto missing = find_terminfo_entry("nothing-here", Dirs{dir.path().string()});
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().message, "no terminfo entry for terminal \"nothing-here\"");
 }
 
 TEST(TerminfoLookup, OnlyRegularFilesAreRead) {
   TempDir dir;
-  std::string fifo = dir.path() + "/f/fifo";
-  dir.write("f/placeholder", "");
+  std::string fifo = dir.path().string() + "/f/fifo";
+  dir.file("f/placeholder", "");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  auto db = find_terminfo_entry("fifo", Dirs{dir.path()});
+  auto db = find_terminfo_entry("fifo", Dirs{dir.path().string()});
   ASSERT_FALSE(db);
   EXPECT_EQ(db.error().kind, terminfo::TerminfoError::Kind::Unreadable);
 }
 
 TEST(TerminfoLookup, TermAndTerminfoComeFromTheEnvironment) {
   TempDir dir;
-  dir.write("m/mine", entry_named("mine|my terminal"));
-  Env env = {{"TERM", "mine"}, {"TERMINFO", dir.path()}, {"HOME", "/nonexistent"}};
+  dir.file("m/mine", entry_named("mine|my terminal"));
+  Env env = {{"TERM", "mine"}, {"TERMINFO", dir.path().string()}, {"HOME", "/nonexistent"}};
   auto db = lookup_terminfo_for_term(reader(env));
   ASSERT_TRUE(db) << db.error().message;
   EXPECT_EQ(db->names().front(), "mine");
