@@ -16,7 +16,7 @@ namespace {
 using namespace escape_parser;
 
 // The parameter list the state machine hands to the CSI dispatch.
-struct Captured : VTActor {
+struct Captured : VtActor {
   std::vector<CsiParam> params;
   char final_byte = 0;
   void print(char32_t) override {}

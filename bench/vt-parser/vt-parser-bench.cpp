@@ -11,7 +11,7 @@ namespace {
 using namespace escape_parser;
 
 // Counts what arrives, so that nothing is optimised away.
-class CountingActor : public VTActor {
+class CountingActor : public VtActor {
  public:
   std::size_t count = 0;
   void print(char32_t c) override { count += c; }

@@ -15,7 +15,7 @@
 
 namespace escape_parser {
 
-class ParserActor : public VTActor {
+class ParserActor : public VtActor {
  public:
   explicit ParserActor(ParseState& state) : state_(state) {}
 

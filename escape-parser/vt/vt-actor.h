@@ -12,9 +12,9 @@
 
 namespace escape_parser {
 
-class VTActor {
+class VtActor {
  public:
-  virtual ~VTActor() = default;
+  virtual ~VtActor() = default;
 
   // One character: a byte 0x20 to 0x7F or a decoded code point (U+FFFD for
   // ill-formed UTF-8).

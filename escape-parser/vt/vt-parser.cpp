@@ -214,16 +214,16 @@ static_assert(2 * kShortParamBytes + VtParser::kMaxIntermediates < VtParser::kMa
 // one it writes past the list.
 static_assert(2 + kCollectWindow <= static_cast<std::ptrdiff_t>(VtParser::kMaxParams));
 
-void VtParser::parse(std::string_view bytes, VTActor& actor) {
+void VtParser::parse(std::string_view bytes, VtActor& actor) {
   parse(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), actor);
 }
 
-void VtParser::parse(std::span<const std::uint8_t> bytes, VTActor& actor) {
+void VtParser::parse(std::span<const std::uint8_t> bytes, VtActor& actor) {
   for (std::size_t done = 0; done < bytes.size();)
     done += parse_to_dcs_hook(bytes.subspan(done), actor);
 }
 
-std::size_t VtParser::parse_to_dcs_hook(std::span<const std::uint8_t> bytes, VTActor& actor) {
+std::size_t VtParser::parse_to_dcs_hook(std::span<const std::uint8_t> bytes, VtActor& actor) {
   // A header that `parse_byte` ended on its own is no reason to stop here.
   hooked_ = false;
   const std::uint8_t* const begin = bytes.data();
@@ -255,7 +255,7 @@ std::size_t VtParser::parse_to_dcs_hook(std::span<const std::uint8_t> bytes, VTA
   return static_cast<std::size_t>(p - begin);
 }
 
-void VtParser::parse_byte(std::uint8_t byte, VTActor& actor) {
+void VtParser::parse_byte(std::uint8_t byte, VtActor& actor) {
   if (state_ == VtState::Utf8Sequence) {
     switch (utf8_.feed(byte)) {
       case Utf8Decoder::Result::Pending: return;
@@ -272,7 +272,7 @@ void VtParser::parse_byte(std::uint8_t byte, VTActor& actor) {
   transition(state_, to, byte, actor);
 }
 
-void VtParser::transition(VtState from, VtTransition to, std::uint8_t byte, VTActor& actor) {
+void VtParser::transition(VtState from, VtTransition to, std::uint8_t byte, VtActor& actor) {
   if (to.next != VtState::Utf8Sequence) perform(vt_exit_action(from), byte, actor);
   perform(to.action, byte, actor);
   perform(vt_entry_action(to.next), byte, actor);
@@ -280,7 +280,7 @@ void VtParser::transition(VtState from, VtTransition to, std::uint8_t byte, VTAc
   state_ = to.next;
 }
 
-void VtParser::deliver_code_point(char32_t c, VTActor& actor) {
+void VtParser::deliver_code_point(char32_t c, VtActor& actor) {
   const VtState r = utf8_return_state_;
   if (r != VtState::Ground && r != VtState::OscString) unreachable_state(r);
   if (c < 0x100) {
@@ -299,7 +299,7 @@ void VtParser::deliver_code_point(char32_t c, VTActor& actor) {
   }
 }
 
-void VtParser::perform(VtAction action, std::uint8_t byte, VTActor& actor) {
+void VtParser::perform(VtAction action, std::uint8_t byte, VtActor& actor) {
   switch (action) {
     case VtAction::None:
     case VtAction::Ignore:
@@ -364,7 +364,7 @@ void VtParser::perform(VtAction action, std::uint8_t byte, VTActor& actor) {
 }
 
 // Out of line so that `perform` keeps a small stack frame.
-void VtParser::esc_dispatch(std::uint8_t byte, VTActor& actor) {
+void VtParser::esc_dispatch(std::uint8_t byte, VtActor& actor) {
   finish_param();
   std::array<std::int64_t, kMaxParams> ints;
   const std::size_t n = integer_params(ints);
@@ -373,7 +373,7 @@ void VtParser::esc_dispatch(std::uint8_t byte, VTActor& actor) {
                      ignored_extra_intermediates_, byte);
 }
 
-void VtParser::dcs_hook(std::uint8_t byte, VTActor& actor) {
+void VtParser::dcs_hook(std::uint8_t byte, VtActor& actor) {
   hooked_ = true;
   finish_param();
   std::array<std::int64_t, kMaxParams> ints;
@@ -495,7 +495,7 @@ void VtParser::osc_append_text(std::string_view text) {
   if (osc_.num_params == 0) osc_.num_params = 1;
 }
 
-void VtParser::osc_end(VTActor& actor) {
+void VtParser::osc_end(VtActor& actor) {
   if (osc_.oversized) return;
   std::array<std::string_view, kMaxOscParams> params;
   const std::string_view text = osc_.buffer;
@@ -528,7 +528,7 @@ void VtParser::apc_append(std::string_view bytes) {
   apc_data_.append(bytes);
 }
 
-void VtParser::apc_end(VTActor& actor) {
+void VtParser::apc_end(VtActor& actor) {
   if (apc_oversized_) {
     apc_oversized_ = false;
     return;
@@ -540,7 +540,7 @@ void VtParser::apc_end(VTActor& actor) {
 }
 
 const std::uint8_t* VtParser::ground_run(const std::uint8_t* p, const std::uint8_t* end,
-                                         VTActor& actor) {
+                                         VtActor& actor) {
   const std::uint8_t* const begin = p;
   // Sixteen bytes a step while they last; the few after them go the
   // character-wise way below.
@@ -571,7 +571,7 @@ const std::uint8_t* VtParser::ground_run(const std::uint8_t* p, const std::uint8
 }
 
 const std::uint8_t* VtParser::ground_state_run(const std::uint8_t* p, const std::uint8_t* end,
-                                               VTActor& actor) {
+                                               VtActor& actor) {
   // Lines of text, the controls that end them and the sequences that colour
   // them follow each other without leaving the ground state, so they are
   // taken here without a step of `parse` between them. No text starts below
@@ -593,7 +593,7 @@ const std::uint8_t* VtParser::ground_state_run(const std::uint8_t* p, const std:
   return p;
 }
 
-const std::uint8_t* VtParser::one_whole_csi(const std::uint8_t* p, VTActor& actor) {
+const std::uint8_t* VtParser::one_whole_csi(const std::uint8_t* p, VtActor& actor) {
   // ESC [, an optional private marker, a short run of parameter bytes and a
   // final byte, all in this call, in one pass. Anything else (intermediates,
   // controls inside, a colon first, a long or split sequence) is left to the
@@ -625,7 +625,7 @@ const std::uint8_t* VtParser::one_whole_csi(const std::uint8_t* p, VTActor& acto
 }
 
 const std::uint8_t* VtParser::one_whole_csi_near_end(const std::uint8_t* p,
-                                                     const std::uint8_t* end, VTActor& actor) {
+                                                     const std::uint8_t* end, VtActor& actor) {
   // The bytes left, read from a copy padded with zeros: a zero is neither a
   // parameter nor a final byte, so a sequence cut by the end is left alone.
   std::array<std::uint8_t, kWholeCsiWindow> window{};
@@ -634,7 +634,7 @@ const std::uint8_t* VtParser::one_whole_csi_near_end(const std::uint8_t* p,
 }
 
 const std::uint8_t* VtParser::whole_csi(const std::uint8_t* p, const std::uint8_t* end,
-                                        VTActor& actor) {
+                                        VtActor& actor) {
   // Sequences often follow each other directly (a position, then colours):
   // they are taken in one call, without a step of `parse` between them.
   for (;;) {
@@ -677,7 +677,7 @@ const std::uint8_t* VtParser::apc_run(const std::uint8_t* p, const std::uint8_t*
 }
 
 const std::uint8_t* VtParser::dcs_run(const std::uint8_t* p, const std::uint8_t* end,
-                                      VTActor& actor) {
+                                      VtActor& actor) {
   const std::uint8_t* const begin = p;
   while (p < end && *p < 0x7F && *p != 0x18 && *p != 0x1A && *p != 0x1B) ++p;
   if (p != begin) actor.dcs_put_run(as_text(begin, p));

@@ -1,7 +1,7 @@
 #pragma once
 
 // The byte-level recogniser of control sequences. It consumes the bytes that a
-// program writes to its terminal and reports what it recognises to a VTActor;
+// program writes to its terminal and reports what it recognises to a VtActor;
 // it knows nothing of what a sequence means. Malformed input never fails: it
 // is dropped, saturated or replaced by U+FFFD.
 
@@ -37,16 +37,16 @@ class VtParser {
   VtParser& operator=(VtParser&&) = default;
 
   // Feeds every byte in order; sequences may be split across calls anywhere.
-  void parse(std::string_view bytes, VTActor& actor);
-  void parse(std::span<const std::uint8_t> bytes, VTActor& actor);
+  void parse(std::string_view bytes, VtActor& actor);
+  void parse(std::span<const std::uint8_t> bytes, VtActor& actor);
   // The same, but stops right after the byte that ends a DCS header (the
   // one `dcs_hook` reports) and returns how many bytes it took, so that the
   // caller can send what follows elsewhere.
-  std::size_t parse_to_dcs_hook(std::span<const std::uint8_t> bytes, VTActor& actor);
+  std::size_t parse_to_dcs_hook(std::span<const std::uint8_t> bytes, VtActor& actor);
 
   // One step of the machine. Text arrives through `print` one character at a
   // time on this path.
-  void parse_byte(std::uint8_t byte, VTActor& actor);
+  void parse_byte(std::uint8_t byte, VtActor& actor);
 
   VtState state() const { return state_; }
 
@@ -59,12 +59,12 @@ class VtParser {
     bool oversized = false;  // over the byte bound; nothing is dispatched
   };
 
-  void transition(VtState from, VtTransition to, std::uint8_t byte, VTActor& actor);
-  void perform(VtAction action, std::uint8_t byte, VTActor& actor);
-  void deliver_code_point(char32_t c, VTActor& actor);
+  void transition(VtState from, VtTransition to, std::uint8_t byte, VtActor& actor);
+  void perform(VtAction action, std::uint8_t byte, VtActor& actor);
+  void deliver_code_point(char32_t c, VtActor& actor);
 
-  void esc_dispatch(std::uint8_t byte, VTActor& actor);
-  void dcs_hook(std::uint8_t byte, VTActor& actor);
+  void esc_dispatch(std::uint8_t byte, VtActor& actor);
+  void dcs_hook(std::uint8_t byte, VtActor& actor);
 
   void clear();
   // The CSI, DCS and ESC collection alone, without the string buffers.
@@ -79,31 +79,31 @@ class VtParser {
   void osc_start();
   void osc_put(char32_t c);
   void osc_append_text(std::string_view text);
-  void osc_end(VTActor& actor);
+  void osc_end(VtActor& actor);
 
   void apc_start();
   void apc_append(std::string_view bytes);
-  void apc_end(VTActor& actor);
+  void apc_end(VtActor& actor);
 
   // The fast paths of `parse`: each consumes a run of bytes that the current
   // state handles alike and returns the first byte it did not take.
-  const std::uint8_t* ground_run(const std::uint8_t* p, const std::uint8_t* end, VTActor& actor);
+  const std::uint8_t* ground_run(const std::uint8_t* p, const std::uint8_t* end, VtActor& actor);
   // Text runs, C0 controls and whole CSI sequences, for as long as they
   // come: none of them leaves the ground state.
   const std::uint8_t* ground_state_run(const std::uint8_t* p, const std::uint8_t* end,
-                                       VTActor& actor);
-  const std::uint8_t* whole_csi(const std::uint8_t* p, const std::uint8_t* end, VTActor& actor);
+                                       VtActor& actor);
+  const std::uint8_t* whole_csi(const std::uint8_t* p, const std::uint8_t* end, VtActor& actor);
   // One sequence of `whole_csi`, which may read a fixed number of bytes from
   // p on; defined and used in vt-parser.cpp only.
   [[gnu::always_inline]] inline const std::uint8_t* one_whole_csi(const std::uint8_t* p,
-                                                                  VTActor& actor);
+                                                                  VtActor& actor);
   // The same for a sequence near the end of the input.
   const std::uint8_t* one_whole_csi_near_end(const std::uint8_t* p, const std::uint8_t* end,
-                                             VTActor& actor);
+                                             VtActor& actor);
   const std::uint8_t* csi_param_run(const std::uint8_t* p, const std::uint8_t* end);
   const std::uint8_t* osc_run(const std::uint8_t* p, const std::uint8_t* end);
   const std::uint8_t* apc_run(const std::uint8_t* p, const std::uint8_t* end);
-  const std::uint8_t* dcs_run(const std::uint8_t* p, const std::uint8_t* end, VTActor& actor);
+  const std::uint8_t* dcs_run(const std::uint8_t* p, const std::uint8_t* end, VtActor& actor);
 
   VtState state_ = VtState::Ground;
   VtState utf8_return_state_ = VtState::Ground;

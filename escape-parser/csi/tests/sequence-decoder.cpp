@@ -9,7 +9,7 @@ namespace escape_parser::testing {
 
 namespace {
 
-class DecodingActor final : public VTActor {
+class DecodingActor final : public VtActor {
  public:
   explicit DecodingActor(DecodedStream& out) : out_(out) {}
 

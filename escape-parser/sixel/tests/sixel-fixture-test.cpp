@@ -23,7 +23,7 @@ std::string read_fixture(const std::string& name) {
 }
 
 // Collects the sixel DCS strings of a stream.
-class SixelCollector : public VTActor {
+class SixelCollector : public VtActor {
  public:
   std::vector<Sixel> images;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// A VTActor for tests that writes every callback as one short text line.
+// A VtActor for tests that writes every callback as one short text line.
 // Consecutive prints merge into one "print:" line and consecutive DCS data
 // into one "put:" line, so that the way a stream was chunked does not show.
 
@@ -17,7 +17,7 @@ namespace escape_parser::testing {
 // Control bytes as \xNN; everything else as it is.
 std::string escape_bytes(std::string_view bytes);
 
-class RecordingActor : public VTActor {
+class RecordingActor : public VtActor {
  public:
   std::vector<std::string> events;
   std::size_t print_calls = 0;

@@ -263,7 +263,7 @@ TEST(VtParser, TextArrivesAsRunsOnTheFastPath) {
 }
 
 TEST(VtParser, DefaultRunCallbacksFallBackToSingleCalls) {
-  struct Minimal : VTActor {
+  struct Minimal : VtActor {
     std::u32string printed;
     std::string put;
     void print(char32_t c) override { printed += c; }
