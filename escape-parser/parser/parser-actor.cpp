@@ -9,6 +9,7 @@
 #include "escape-parser/parser/char-debug.h"
 #include "escape-parser/parser/parser.h"
 #include "logging/log.h"
+#include "utf8/encode.h"
 #include "utf8/validate.h"
 
 namespace escape_parser {
@@ -26,14 +27,19 @@ constexpr std::size_t kMaxLoggedApcBytes = 256;
 
 }  // namespace
 
+void ParserActor::print(char32_t c) {
+  char encoded[4];
+  sink_.text(std::string_view(encoded, utf8::encode(c, encoded)));
+}
+
 void ParserActor::execute_c0_or_c1(std::uint8_t control) {
   // Every byte below 0x20 is a control code of its own value.
   if (control < 0x20) {
-    deliver_control(static_cast<ControlCode>(control));
+    sink_.control(static_cast<ControlCode>(control));
     return;
   }
   if (const auto code = control_code_from_byte(control)) {
-    deliver_control(*code);
+    sink_.control(*code);
     return;
   }
   log_impossible_control(control);
@@ -53,20 +59,20 @@ void ParserActor::csi_dispatch(std::span<const CsiParam> params, bool parameters
   // SGR, by far the most frequent, is decoded without a CSI per value.
   if (final_byte == 'm' && csi::is_sgr_sequence(params)) {
     csi::decode_sgr_sequence(
-        params, parameters_truncated, [this](const csi::Sgr& value) { emit_sgr(value); },
-        [this](csi::CSI&& rest) { emit_csi(std::move(rest)); });
+        params, parameters_truncated, [this](const csi::Sgr& value) { sink_.sgr(value); },
+        [this](csi::CSI&& rest) { sink_.csi(std::move(rest)); });
     return;
   }
   auto values = csi::CSI::parse(params, parameters_truncated, static_cast<char>(final_byte));
-  while (auto value = values.next()) emit_csi(std::move(*value));
+  while (auto value = values.next()) sink_.csi(std::move(*value));
 }
 
-void ParserActor::csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) {
+void ParserActor::decode_plain_csi(std::span<const CsiParam> params, std::uint8_t final_byte) {
   // A list of numbers and ';' starts with no '<' or '>': always SGR.
   if (final_byte == 'm') {
     csi::decode_plain_sgr_sequence(
-        params, [this](const csi::Sgr& value) { emit_sgr(value); },
-        [this](csi::CSI&& rest) { emit_csi(std::move(rest)); });
+        params, [this](const csi::Sgr& value) { sink_.sgr(value); },
+        [this](csi::CSI&& rest) { sink_.csi(std::move(rest)); });
     return;
   }
   // Cursor motion and editing, the most frequent sequences after SGR, go out
@@ -74,21 +80,14 @@ void ParserActor::csi_dispatch_plain(std::span<const CsiParam> params, std::uint
   // which makes it the Unspecified value it always was.
   const char control = static_cast<char>(final_byte);
   if (auto cursor = csi::decode_cursor(params, control)) {
-    emit_cursor(*cursor);
+    sink_.cursor(*cursor);
     return;
   }
   if (auto edit = csi::decode_edit(params, control)) {
-    emit_edit(*edit);
+    sink_.edit(*edit);
     return;
   }
   csi_dispatch(params, false, final_byte);
-}
-
-// Here rather than beside the streaming actor, which would otherwise guess
-// this default and test for it on every plain list it passes on.
-void ActionStream::plain_csi(std::span<const CsiParam> params, std::uint8_t final_byte,
-                             PlainCsiDecoder& general) {
-  general.decode_plain_csi(params, final_byte);
 }
 
 void ParserActor::osc_dispatch(std::span<const std::string_view> params) {

@@ -6,7 +6,7 @@
 
 #include "escape-parser/log-targets.h"
 #include "logging/log.h"
-#include "utf8/encode.h"
+#include "utf8/decode.h"
 
 namespace escape_parser {
 namespace {
@@ -25,73 +25,28 @@ bool inside_device_control(VtState state) {
 }
 
 // Collects into a CollectingActor, taking text runs whole.
-class CollectingParserActor final : public ParserActor {
+class CollectingStream final : public ActionStream {
  public:
-  CollectingParserActor(ParseState& state, CollectingActor& collector)
-      : ParserActor(state), collector_(collector) {}
+  explicit CollectingStream(CollectingActor& collector) : collector_(collector) {}
 
-  void print(char32_t c) override { collector_.push(Action::print(c)); }
-  void print_run(std::string_view text) override { collector_.push_text(text); }
-
- protected:
-  void deliver(Action&& action) override { collector_.push(std::move(action)); }
+  void text(std::string_view utf8) override { collector_.push_text(utf8); }
+  void action(Action&& action) override { collector_.push(std::move(action)); }
 
  private:
   CollectingActor& collector_;
 };
 
-// Hands text runs and actions straight to an ActionStream.
-class StreamingParserActor final : public ParserActor, private PlainCsiDecoder {
- public:
-  StreamingParserActor(ParseState& state, ActionStream& stream)
-      : ParserActor(state), stream_(stream) {}
-
-  // A character the machine decoded on its own (one split across pieces,
-  // or next to a byte that may start a device-control string) joins the
-  // text around it, as text is the same as one Print per character.
-  void print(char32_t c) override {
-    char encoded[4];
-    stream_.text(std::string_view(encoded, utf8::encode(c, encoded)));
-  }
-  void print_run(std::string_view text) override { stream_.text(text); }
-  // The stream sees a plain list first, so that what it applies directly
-  // takes one call from the byte parser.
-  void csi_dispatch_plain(std::span<const CsiParam> params, std::uint8_t final_byte) override {
-    stream_.plain_csi(params, final_byte, *this);
-  }
-
- protected:
-  void deliver(Action&& action) override { stream_.action(std::move(action)); }
-  void deliver_csi(csi::CSI&& value) override { stream_.csi(std::move(value)); }
-  void deliver_sgr(const csi::Sgr& value) override { stream_.sgr(value); }
-  void deliver_cursor(const csi::Cursor& value) override { stream_.cursor(value); }
-  void deliver_edit(const csi::Edit& value) override { stream_.edit(value); }
-  void deliver_control(ControlCode code) override { stream_.control(code); }
-
- private:
-  void decode_plain_csi(std::span<const CsiParam> params, std::uint8_t final_byte) override {
-    ParserActor::csi_dispatch_plain(params, final_byte);
-  }
-
-  ActionStream& stream_;
-};
-
 // Keeps the first action and drops the rest.
-class FirstActionActor final : public ParserActor {
+class FirstActionStream final : public ActionStream {
  public:
-  using ParserActor::ParserActor;
-
-  void print(char32_t c) override { deliver(Action::print(c)); }
-  void print_run(std::string_view text) override {
-    for (std::size_t pos = 0; pos < text.size();) deliver(Action::print(utf8::next_lossy(text, pos)));
+  void text(std::string_view utf8) override {
+    for (std::size_t pos = 0; pos < utf8.size();) action(Action::print(utf8::next_lossy(utf8, pos)));
+  }
+  void action(Action&& action) override {
+    if (!first) first.emplace(std::move(action));
   }
 
   std::optional<Action> first;
-
- protected:
-  void deliver(Action&& action) override {
-    if (!first) first.emplace(std::move(action));
-  }
 };
 
 void emit_events(ParserActor& actor, DeviceControlMode::TmuxEventList events) {
@@ -110,14 +65,13 @@ void reentered() {
 }  // namespace parser_detail
 
 void Parser::parse(std::string_view bytes, CollectingActor& collector) {
-  CallGuard guard(*this);
-  CollectingParserActor actor(state_, collector);
-  feed(bytes, actor);
+  CollectingStream stream(collector);
+  parse(bytes, stream);
 }
 
 void Parser::parse(std::string_view bytes, ActionStream& stream) {
   CallGuard guard(*this);
-  StreamingParserActor actor(state_, stream);
+  ParserActor actor(state_, stream);
   feed(bytes, actor);
 }
 
@@ -127,10 +81,11 @@ void Parser::parse_into(std::string_view bytes, std::vector<Action>& list) {
 
 std::optional<Parser::FirstAction> Parser::parse_first(std::string_view bytes) {
   CallGuard guard(*this);
-  FirstActionActor actor(state_);
+  FirstActionStream stream;
+  ParserActor actor(state_, stream);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     state_machine_.parse_byte(static_cast<std::uint8_t>(bytes[i]), actor);
-    if (actor.first) return FirstAction{std::move(*actor.first), i + 1};
+    if (stream.first) return FirstAction{std::move(*stream.first), i + 1};
   }
   return std::nullopt;
 }

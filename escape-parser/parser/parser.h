@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "escape-parser/parser/action-stream.h"
 #include "escape-parser/parser/action.h"
 #include "escape-parser/parser/collecting-actor.h"
 #include "escape-parser/parser/parse-state.h"
@@ -32,41 +33,6 @@
 #include "utf8/decode.h"
 
 namespace escape_parser {
-
-// Decodes a plain CSI list (see ActionStream::plain_csi) into the stream's
-// calls, as the parser does with every list the stream leaves to it.
-class PlainCsiDecoder {
- public:
-  virtual void decode_plain_csi(std::span<const CsiParam> params, std::uint8_t final_byte) = 0;
-
- protected:
-  ~PlainCsiDecoder() = default;
-};
-
-// Takes actions the moment they are recognised, with printed text in runs,
-// for callers that apply them at once rather than collecting them.
-class ActionStream {
- public:
-  virtual ~ActionStream() = default;
-  // Well-formed UTF-8 without controls; the same as one Print per character.
-  virtual void text(std::string_view utf8) = 0;
-  virtual void action(Action&& action) = 0;
-  // A decoded CSI sequence, and an SGR, cursor or editing value of one;
-  // override these to take them without an Action around them.
-  virtual void csi(csi::CSI&& value) { action(Action(std::move(value))); }
-  virtual void sgr(const csi::Sgr& value) { csi(csi::CSI(value)); }
-  // A whole CSI sequence whose list holds numbers and ';' only, undecoded.
-  // A stream that can apply some such sequences directly (SGR lists, cursor
-  // positions) takes those and hands the rest to `general`, which decodes
-  // them into the calls here; by default all go there. Handing on rather
-  // than answering keeps the common case one call deep.
-  virtual void plain_csi(std::span<const CsiParam> params, std::uint8_t final_byte,
-                         PlainCsiDecoder& general);
-  virtual void cursor(const csi::Cursor& value) { csi(csi::CSI(value)); }
-  virtual void edit(const csi::Edit& value) { csi(csi::CSI(value)); }
-  // A C0 or C1 control; override to take it without an Action around it.
-  virtual void control(ControlCode code) { action(Action::control(code)); }
-};
 
 class Parser {
  public:
@@ -136,14 +102,14 @@ class Parser {
 
 namespace parser_detail {
 
-// Hands every action straight to a caller's function.
+// Hands every action straight to a caller's function, printed text one
+// Print per character.
 template <class F>
-class CallbackActor final : public ParserActor {
+class CallbackStream final : public ActionStream {
  public:
-  CallbackActor(ParseState& state, F& callback) : ParserActor(state), callback_(callback) {}
+  explicit CallbackStream(F& callback) : callback_(callback) {}
 
-  void print(char32_t c) override { callback_(Action::print(c)); }
-  void print_run(std::string_view text) override {
+  void text(std::string_view text) override {
     // The run is well-formed UTF-8 without controls; ASCII needs no decoding.
     for (std::size_t pos = 0; pos < text.size();) {
       const auto byte = static_cast<std::uint8_t>(text[pos]);
@@ -156,8 +122,7 @@ class CallbackActor final : public ParserActor {
     }
   }
 
- protected:
-  void deliver(Action&& action) override { callback_(std::move(action)); }
+  void action(Action&& action) override { callback_(std::move(action)); }
 
  private:
   F& callback_;
@@ -185,9 +150,8 @@ class Parser::CallGuard {
 template <class F>
   requires std::invocable<F&, Action>
 void Parser::parse(std::string_view bytes, F&& callback) {
-  CallGuard guard(*this);
-  parser_detail::CallbackActor<std::remove_reference_t<F>> actor(state_, callback);
-  feed(bytes, actor);
+  parser_detail::CallbackStream<std::remove_reference_t<F>> stream(callback);
+  parse(bytes, stream);
 }
 
 }  // namespace escape_parser

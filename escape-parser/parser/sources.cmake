@@ -1,4 +1,5 @@
 list(APPEND ESCAPE_PARSER_SOURCES
+  parser/action-stream.cpp
   parser/action.cpp
   parser/char-debug.cpp
   parser/collecting-actor.cpp
