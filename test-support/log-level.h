@@ -1,8 +1,8 @@
 #pragma once
 
-// Sets the process's log level for the life of the guard: tests that switch
-// a path on or off by its records (the performer collects actions while its
-// debug records are on, for one) restore the level they found.
+// Sets the process's log level for the life of the guard: tests that turn
+// records on or off (the performer's debug records send every CSI list the
+// general way, for one) restore the level they found.
 
 #include "logging/log.h"
 

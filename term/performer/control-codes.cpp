@@ -67,9 +67,11 @@ void Performer::other_control(escape_parser::ControlCode code) {
       break;
     case ControlCode::ShiftOut:
       state_.shift_out = true;
+      refresh_print_shortcuts();
       break;
     case ControlCode::ShiftIn:
       state_.shift_out = false;
+      refresh_print_shortcuts();
       break;
     case ControlCode::IND:
       state_.index();

@@ -22,38 +22,13 @@ constexpr std::string_view kTarget = kPerformerLogTarget;
 
 using escape_parser::Action;
 
-// The debug form of an action for the log. Text that came from the pane
-// (printed text, OSC and device-control payloads) is given by size only.
-std::string loggable_form(const Action& action) {
-  switch (action.kind()) {
-    case Action::Kind::Print:
-      return "Print(<1 char>)";
-    case Action::Kind::PrintString:
-      return fmt::format("PrintString(<{} bytes>)", action.as_print_string()->text.size());
-    case Action::Kind::Control:
-    case Action::Kind::CSI:
-    case Action::Kind::Esc:
-      return action.debug_string();
-    case Action::Kind::DeviceControl:
-    case Action::Kind::OperatingSystemCommand:
-    case Action::Kind::Sixel:
-    case Action::Kind::XtGetTcap:
-    case Action::Kind::KittyImage:
-      return fmt::format("{}(..)", action.kind_name());
-  }
-  return std::string(action.kind_name());
-}
-
 }  // namespace
 
-void TerminalState::perform_actions(std::vector<escape_parser::Action> actions) {
-  refresh_screen_options();
-  seqno += 1;
-  {
-    Performer performer(*this);
-    for (escape_parser::Action& action : actions) performer.perform(std::move(action));
-  }
-  alert_if_output_since_focus_lost();
+Performer::Performer(TerminalState& state, Paths paths)
+    : state_(state),
+      reference_(paths == Paths::Reference),
+      trace_(logging::enabled(logging::Level::Trace, kTarget)) {
+  refresh_print_shortcuts();
 }
 
 void TerminalState::alert_if_output_since_focus_lost() {
@@ -73,7 +48,7 @@ void Performer::print(char32_t c) {
   }
 }
 
-void Performer::print_text(std::string_view utf8) {
+void Performer::text(std::string_view utf8) {
   if (state_.titles.tmux_title) {
     append_to_tmux_title(utf8);
   } else {
@@ -107,19 +82,13 @@ void Performer::end_pending_tmux_title() {
   state_.titles.tmux_title_truncated = false;
 }
 
-bool Performer::logging_actions() { return logging::enabled(logging::Level::Debug, kTarget); }
-
-void Performer::perform_csi_value(const escape_parser::csi::CSI& csi) {
-  if (logging_actions()) {
-    perform(Action(csi));
-    return;
-  }
-  apply_csi(csi);
-}
+void Performer::csi(escape_parser::csi::CSI&& value) { apply_csi(value); }
 
 void Performer::apply_csi(const escape_parser::csi::CSI& csi) {
   end_text_before_sequence();
   perform_csi(csi);
+  // Modes, resets and cursor restores are CSI sequences of this route.
+  refresh_print_shortcuts();
 }
 
 void Performer::end_text_before_sequence() {
@@ -128,69 +97,52 @@ void Performer::end_text_before_sequence() {
   if (!state_.pending_print.empty()) flush_print();
 }
 
-void Performer::perform_sgr(const escape_parser::csi::Sgr& sgr) {
-  if (logging_actions()) {
-    perform(Action(escape_parser::csi::CSI(sgr)));
-    return;
-  }
+void Performer::sgr(const escape_parser::csi::Sgr& sgr) {
   end_text_before_sequence();
   state_.apply_sgr(sgr);
 }
 
-void Performer::perform_plain_csi(std::span<const escape_parser::CsiParam> params,
-                                  std::uint8_t final_byte,
-                                  escape_parser::PlainCsiDecoder& general) {
-  if (final_byte == 'm') return perform_plain_sgr(params, general);
-  if (final_byte == 'H' || final_byte == 'f') {
-    return perform_plain_position(params, final_byte, general);
+void Performer::plain_csi(std::span<const escape_parser::CsiParam> params,
+                          std::uint8_t final_byte, escape_parser::PlainCsiDecoder& general) {
+  if (!reference_) {
+    if (final_byte == 'm') return plain_sgr(params);
+    if (final_byte == 'H' || final_byte == 'f') return plain_position(params, final_byte, general);
   }
   general.decode_plain_csi(params, final_byte);
 }
 
-void Performer::perform_plain_sgr(std::span<const escape_parser::CsiParam> params,
-                                  escape_parser::PlainCsiDecoder& general) {
-  // With debug records on, each value goes the Action route, which logs it.
-  if (logging_actions()) return general.decode_plain_csi(params, 'm');
+void Performer::plain_sgr(std::span<const escape_parser::CsiParam> params) {
   // Text before the sequence is printed once; the values that follow would
   // each find nothing pending.
   end_text_before_sequence();
   if (const escape_parser::CsiParam* rest = direct_sgr::apply(params, state_.pen)) {
-    perform_plain_sgr_values({rest, params.data() + params.size()});
+    plain_sgr_values({rest, params.data() + params.size()});
   }
 }
 
-void Performer::perform_plain_position(std::span<const escape_parser::CsiParam> params,
-                                       std::uint8_t final_byte,
-                                       escape_parser::PlainCsiDecoder& general) {
-  // Both finals place the cursor alike. A list they refuse, and every one
-  // while debug records are on, goes the general way.
-  const auto position =
-      logging_actions() ? std::nullopt : escape_parser::csi::decode_cursor_position(params);
+void Performer::plain_position(std::span<const escape_parser::CsiParam> params,
+                               std::uint8_t final_byte, escape_parser::PlainCsiDecoder& general) {
+  // Both finals place the cursor alike. A list they refuse goes the general way.
+  const auto position = escape_parser::csi::decode_cursor_position(params);
   if (!position) return general.decode_plain_csi(params, final_byte);
   end_text_before_sequence();
   state_.set_cursor_position(position->line, position->col);
 }
 
-void Performer::perform_plain_sgr_values(std::span<const escape_parser::CsiParam> params) {
+void Performer::plain_sgr_values(std::span<const escape_parser::CsiParam> params) {
   escape_parser::csi::decode_plain_sgr_sequence(
-      params, [this](const escape_parser::csi::Sgr& value) { perform_sgr(value); },
-      [this](escape_parser::csi::CSI&& value) { perform_csi_value(value); });
+      params, [this](const escape_parser::csi::Sgr& value) { sgr(value); },
+      [this](escape_parser::csi::CSI&& value) { apply_csi(value); });
 }
 
-void Performer::perform_cursor(const escape_parser::csi::Cursor& cursor) {
-  if (logging_actions()) {
-    perform(Action(escape_parser::csi::CSI(cursor)));
-    return;
-  }
+void Performer::cursor(const escape_parser::csi::Cursor& cursor) {
   end_text_before_sequence();
   apply_cursor(cursor);
+  // Restoring the cursor restores its character sets.
+  if (cursor.get<escape_parser::csi::Cursor::RestoreCursor>()) refresh_print_shortcuts();
 }
 
-void Performer::perform_edit(const escape_parser::csi::Edit& edit) {
-  if (logging_actions()) {
-    perform(Action(escape_parser::csi::CSI(edit)));
-    return;
-  }
+void Performer::edit(const escape_parser::csi::Edit& edit) {
   end_text_before_sequence();
   state_.perform_csi_edit(edit);
 }
@@ -204,22 +156,7 @@ void Performer::apply_cursor(const escape_parser::csi::Cursor& cursor) {
   }
 }
 
-void Performer::perform_control(escape_parser::ControlCode code) {
-  if (logging_actions()) [[unlikely]] {
-    perform_logged_control(code);
-    return;
-  }
-  control(code);
-}
-
-void Performer::perform_logged_control(escape_parser::ControlCode code) {
-  perform(Action::control(code));
-}
-
-void Performer::perform(Action&& action) {
-  if (logging_actions()) {
-    logging::debug(kTarget, "perform {}", loggable_form(action));
-  }
+void Performer::action(Action&& action) {
   auto& value = action.value();
   std::visit(
       [this](auto& payload) {
@@ -227,7 +164,7 @@ void Performer::perform(Action&& action) {
         if constexpr (std::is_same_v<T, Action::Print>) {
           print(payload.c);
         } else if constexpr (std::is_same_v<T, Action::PrintString>) {
-          print_text(payload.text);
+          text(payload.text);
         } else if constexpr (std::is_same_v<T, Action::Control>) {
           end_pending_tmux_title();
           flush_print();
@@ -262,11 +199,12 @@ void Performer::perform(Action&& action) {
         }
       },
       value);
+  refresh_print_shortcuts();
 }
 
 void Performer::perform_csi(const escape_parser::csi::CSI& csi) {
   if (const auto* sgr = csi.sgr()) {
-    state_.perform_csi_sgr(*sgr);
+    state_.apply_sgr(*sgr);
   } else if (const auto* cursor = csi.cursor()) {
     apply_cursor(*cursor);
   } else if (const auto* edit = csi.edit()) {

@@ -249,10 +249,15 @@ std::size_t lone_simple_char_at(std::string_view text, std::size_t pos, bool emo
 
 }  // namespace
 
+void Performer::refresh_print_shortcuts() {
+  const TerminalState& s = state_;
+  const CharSet charset = s.shift_out ? s.g1_charset : s.g0_charset;
+  print_shortcuts_ = charset == CharSet::Ascii && !s.modes.insert && !reference_;
+}
+
 void Performer::flush_print() {
   std::string& pending = state_.pending_print;
   if (pending.empty()) return;
-  const bool trace = logging::enabled(logging::Level::Trace, kTarget);
   const auto& overrides = state_.unicode_version.cell_widths;
   const bool ascii_is_narrow = !overrides || overrides->empty();
   // Printable ASCII throughout, as between most sequences, needs neither
@@ -261,21 +266,21 @@ void Performer::flush_print() {
   // ASCII to look for.
   const auto first = static_cast<unsigned char>(pending[0]);
   if (!ascii_is_narrow) {
-    print_text_from(0, false, trace);
+    print_text_from(0, false);
   } else if (pending.size() == 1 && is_printable_ascii(first)) {
-    print_ascii_byte(pending[0], trace);
+    print_ascii_byte(pending[0]);
   } else if (first >= 0x80) {
-    print_text_from(0, true, trace);
+    print_text_from(0, true);
   } else if (const std::size_t ascii_end = printable_ascii_end(pending, 0);
              ascii_end == pending.size()) {
-    print_ascii_run(pending, trace);
+    print_ascii_run(pending);
   } else {
-    print_text_from(ascii_end, true, trace);
+    print_text_from(ascii_end, true);
   }
   pending.clear();
 }
 
-void Performer::print_text_from(std::size_t ascii_end, bool ascii_is_narrow, bool trace) {
+void Performer::print_text_from(std::size_t ascii_end, bool ascii_is_narrow) {
   std::string normalized_storage;
   std::string_view text = state_.pending_print;
   if (state_.config->normalize_output_to_unicode_nfc()) {
@@ -297,21 +302,18 @@ void Performer::print_text_from(std::size_t ascii_end, bool ascii_is_narrow, boo
       std::size_t j = i == 0 ? ascii_end : printable_ascii_end(text, i);
       if (j < n && j > i) --j;
       if (j == n || j - i >= kLongAsciiRun) {
-        print_ascii_run(text.substr(i, j - i), trace);
+        print_ascii_run(text.substr(i, j - i));
         i = j;
         if (i >= n) break;
       }
     }
-    i = print_segment(text, i, ascii_is_narrow, trace);
+    i = print_segment(text, i, ascii_is_narrow);
   }
 }
 
-std::size_t Performer::print_segment(std::string_view text, std::size_t start, bool default_widths,
-                                     bool trace) {
-  const CharSet charset = state_.shift_out ? state_.g1_charset : state_.g0_charset;
-  // Tracing takes the general path throughout, which is also how tests
-  // hold the shortcuts against it.
-  const bool simple_allowed = default_widths && charset == CharSet::Ascii && !trace;
+std::size_t Performer::print_segment(std::string_view text, std::size_t start,
+                                     bool default_widths) {
+  const bool simple_allowed = default_widths && print_shortcuts_;
   const bool emoji_faces = state_.unicode_version.version >= 9;
   std::size_t pos = start;
   while (pos < text.size()) {
@@ -326,7 +328,7 @@ std::size_t Performer::print_segment(std::string_view text, std::size_t start, b
     // A cluster never runs on past two ASCII characters, so looking at the
     // whole rest finds the same one as looking up to the next long ASCII run.
     const std::size_t len = cell::detail::next_grapheme_length(text, pos);
-    print_cluster(text.substr(pos, len), 0, trace);
+    print_cluster(text.substr(pos, len), 0);
     pos += len;
   }
   return pos;
@@ -335,24 +337,21 @@ std::size_t Performer::print_segment(std::string_view text, std::size_t start, b
 std::size_t Performer::print_simple_runs(std::string_view text, std::size_t pos, bool emoji_faces) {
   TerminalState& s = state_;
   while (pos < text.size()) {
-    Screen& screen = s.active_screen();
-    // Where the next character lands: after the pending wrap, if any.
-    const std::size_t x = std::min(s.wrap_next ? s.left_and_right_margins.start : s.cursor.x,
-                                   screen.physical_cols() - 1);
-    const std::size_t right_margin = s.left_and_right_margins.end;
     // Each character that ends before the margin just moves the cursor on,
-    // so these are written in one step; the one that reaches the margin,
-    // and each one in insert mode, takes the general placement.
-    const std::size_t room = s.modes.insert || x + 1 >= right_margin ? 0 : right_margin - 1 - x;
+    // so these are written in one step; the one that reaches the margin
+    // takes the general placement. Nothing is placed (no pending wrap taken)
+    // before the scan finds a character.
+    const std::size_t x = landing_column();
+    const std::size_t room = room_before_margin(x);
     const std::size_t limit = std::min(room, surface::WideMarks::kColumns);
     const SimpleRunScan scan = scan_simple_run(text, pos, limit, emoji_faces);
     if (scan.columns > 0) {
-      if (s.wrap_next) wrap_to_next_line();
-      screen.visible_line_mut(s.cursor.y)
+      begin_placement();
+      s.active_screen()
+          .visible_line_mut(s.cursor.y)
           .write_simple_run(x, text.substr(pos, scan.end - pos), scan.columns, scan.marks, s.pen,
                             s.seqno);
-      s.cursor.x = x + scan.columns;
-      s.wrap_next = false;
+      end_placement(x, scan.columns);
       pos = scan.end;
     }
     if (!scan.full) break;
@@ -362,69 +361,78 @@ std::size_t Performer::print_simple_runs(std::string_view text, std::size_t pos,
     // cluster of its own, else left to the general path.
     const std::size_t length = lone_simple_char_at(text, pos, emoji_faces);
     if (length == 0) break;
-    place_cluster(text.substr(pos, length), length == 1 ? 1 : 2, false);
+    place_cluster(text.substr(pos, length), length == 1 ? 1 : 2);
     pos += length;
   }
   return pos;
 }
 
-void Performer::print_ascii_run(std::string_view run, bool trace) {
-  TerminalState& s = state_;
-  const CharSet charset = s.shift_out ? s.g1_charset : s.g0_charset;
-  if (charset != CharSet::Ascii || s.modes.insert || trace) {
-    for (std::size_t i = 0; i < run.size(); ++i) print_cluster(run.substr(i, 1), 1, trace);
+void Performer::print_ascii_run(std::string_view run) {
+  if (!print_shortcuts_) {
+    for (std::size_t i = 0; i < run.size(); ++i) print_cluster(run.substr(i, 1), 1);
     return;
   }
   // The same steps as print_cluster for one-column clusters, with the line
   // looked up once per row. Writing one byte as an ASCII run is the same as
   // writing it as a grapheme of width 1.
+  TerminalState& s = state_;
   std::size_t i = 0;
   while (i < run.size()) {
-    if (s.wrap_next) wrap_to_next_line();
-    Screen& screen = s.active_screen();
-    surface::Line& line = screen.visible_line_mut(s.cursor.y);
-    const std::size_t right_margin = s.left_and_right_margins.end;
-    const std::size_t x = std::min(s.cursor.x, screen.physical_cols() - 1);
-    // The bytes before the margin column move the cursor on.
-    const std::size_t moving =
-        x + 1 < right_margin ? std::min(run.size() - i, right_margin - 1 - x) : 0;
-    if (i + moving == run.size()) {
-      line.write_ascii_run(x, run.substr(i), s.pen, s.seqno);
-      s.cursor.x = x + moving;
-      s.wrap_next = false;
-      return;
-    }
-    // The next byte lands on the margin column (or where the cursor stands
-    // beyond it) and stays there.
-    line.write_ascii_run(x, run.substr(i, moving + 1), s.pen, s.seqno);
-    i += moving + 1;
-    s.cursor.x = x + moving;
-    if (s.modes.dec_auto_wrap) {
-      s.wrap_next = true;
-      continue;
-    }
+    const std::size_t x = begin_placement();
+    surface::Line& line = s.active_screen().visible_line_mut(s.cursor.y);
+    // The bytes before the margin column move the cursor on; the next one
+    // lands on that column (or where the cursor stands beyond it) and stays.
+    const std::size_t moving = std::min(run.size() - i, room_before_margin(x));
+    const std::size_t written = i + moving == run.size() ? moving : moving + 1;
+    line.write_ascii_run(x, run.substr(i, written), s.pen, s.seqno);
+    i += written;
+    end_placement(x + written - 1, 1);
+    if (i == run.size() || s.wrap_next) continue;
     // Without auto-wrap each byte left overwrites that column in turn.
     for (; i < run.size(); ++i) line.write_ascii_run(x + moving, run.substr(i, 1), s.pen, s.seqno);
-    s.wrap_next = false;
   }
 }
 
-void Performer::print_ascii_byte(char byte, bool trace) {
-  TerminalState& s = state_;
-  const CharSet charset = s.shift_out ? s.g1_charset : s.g0_charset;
-  if (charset == CharSet::Ascii && !s.modes.insert && !trace) {
-    if (s.wrap_next) wrap_to_next_line();
-    Screen& screen = s.active_screen();
-    const std::size_t x = std::min(s.cursor.x, screen.physical_cols() - 1);
+void Performer::print_ascii_byte(char byte) {
+  if (print_shortcuts_) {
+    const std::size_t x = begin_placement();
     // Before the margin column the byte moves the cursor on, and the line
     // may take it without the run's steps.
-    if (x + 1 < s.left_and_right_margins.end) {
-      screen.visible_line_mut(s.cursor.y).write_ascii_char(x, byte, s.pen, s.seqno);
-      s.cursor.x = x + 1;
+    if (room_before_margin(x) > 0) {
+      state_.active_screen().visible_line_mut(state_.cursor.y).write_ascii_char(x, byte, state_.pen,
+                                                                                 state_.seqno);
+      end_placement(x, 1);
       return;
     }
   }
-  print_ascii_run(std::string_view(&byte, 1), trace);
+  print_ascii_run(std::string_view(&byte, 1));
+}
+
+std::size_t Performer::landing_column() const {
+  const TerminalState& s = state_;
+  const std::size_t x = s.wrap_next ? s.left_and_right_margins.start : s.cursor.x;
+  return std::min(x, s.active_screen().physical_cols() - 1);
+}
+
+std::size_t Performer::begin_placement() {
+  if (state_.wrap_next) wrap_to_next_line();
+  return std::min(state_.cursor.x, state_.active_screen().physical_cols() - 1);
+}
+
+std::size_t Performer::room_before_margin(std::size_t x) const {
+  const std::size_t right_margin = state_.left_and_right_margins.end;
+  return x + 1 < right_margin ? right_margin - 1 - x : 0;
+}
+
+void Performer::end_placement(std::size_t x, std::size_t width) {
+  TerminalState& s = state_;
+  if (x + width < s.left_and_right_margins.end) {
+    s.cursor.x = x + width;
+    s.wrap_next = false;
+  } else {
+    s.cursor.x = x;
+    s.wrap_next = s.modes.dec_auto_wrap;
+  }
 }
 
 void Performer::wrap_to_next_line() {
@@ -446,7 +454,7 @@ void Performer::wrap_to_next_line() {
   s.wrap_next = false;
 }
 
-void Performer::print_cluster(std::string_view cluster, std::size_t width, bool trace) {
+void Performer::print_cluster(std::string_view cluster, std::size_t width) {
   TerminalState& s = state_;
   const CharSet charset = s.shift_out ? s.g1_charset : s.g0_charset;
   if (charset != CharSet::Ascii) {
@@ -462,17 +470,14 @@ void Performer::print_cluster(std::string_view cluster, std::size_t width, bool 
     width = 1;
   }
 
-  place_cluster(cluster, width, trace);
+  place_cluster(cluster, width);
 }
 
-void Performer::place_cluster(std::string_view cluster, std::size_t width, bool trace) {
+void Performer::place_cluster(std::string_view cluster, std::size_t width) {
   TerminalState& s = state_;
-  if (s.wrap_next) wrap_to_next_line();
-
+  const std::size_t x = begin_placement();
   Screen& screen = s.active_screen();
   const std::size_t cols = screen.physical_cols();
-  // A cursor left one past the last column prints on the last column.
-  const std::size_t x = std::min(s.cursor.x, cols - 1);
   surface::Line& line = screen.visible_line_mut(s.cursor.y);
   const std::size_t right_margin = s.left_and_right_margins.end;
 
@@ -484,20 +489,13 @@ void Performer::place_cluster(std::string_view cluster, std::size_t width, bool 
     }
   }
 
-  if (trace) {
+  if (trace_) {
     logging::trace(kTarget, "print x={} y={} print_width={} width={} cell=<{} bytes> {}", x,
                    s.cursor.y, width, right_margin, cluster.size(), s.pen.debug_string());
   }
 
   line.write_grapheme(x, cluster, width, s.pen, s.seqno);
-
-  if (x + width < right_margin) {
-    s.cursor.x = x + width;
-    s.wrap_next = false;
-  } else {
-    s.cursor.x = x;
-    s.wrap_next = s.modes.dec_auto_wrap;
-  }
+  end_placement(x, width);
 }
 
 }  // namespace term

@@ -2,6 +2,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TERM_UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 list(APPEND TERM_SOURCES
+  performer/action-logger.cpp
   performer/charsets.cpp
   performer/control-codes.cpp
   performer/pending-handlers.cpp

@@ -4,8 +4,6 @@
 #include <type_traits>
 #include <variant>
 
-#include "logging/log.h"
-#include "term/log-targets.h"
 #include "term/sgr/pen-sgr.h"
 #include "term/terminal/terminal-state.h"
 
@@ -18,12 +16,6 @@ using escape_parser::csi::Sgr;
 cell::ColorAttribute color_of(const cell::ColorSpec& spec) { return cell::ColorAttribute::from(spec); }
 
 }  // namespace
-
-void TerminalState::perform_csi_sgr(const Sgr& sgr) {
-  constexpr std::string_view kTarget = kPerformerLogTarget;
-  if (logging::enabled(logging::Level::Debug, kTarget)) logging::debug(kTarget, "{}", sgr.debug_string());
-  apply_sgr(sgr);
-}
 
 void TerminalState::apply_sgr(const Sgr& sgr) { apply_sgr_to_pen(pen, sgr); }
 

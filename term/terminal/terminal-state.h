@@ -67,8 +67,6 @@ class TerminalState : public ImagePlacer {
 
   // ---- operations owners call --------------------------------------------
 
-  // Applies one batch of actions; the sequence number grows by one per call.
-  void perform_actions(std::vector<escape_parser::Action> actions);
   // The screens take the configuration's current options; every batch and
   // resize starts with this, so a changed answer is seen without a new handle.
   void refresh_screen_options();
@@ -182,9 +180,6 @@ class TerminalState : public ImagePlacer {
   // Each is defined by the area that implements its kind; the performer
   // calls them after printing pending text where that matters.
 
-  void perform_csi_sgr(const escape_parser::csi::Sgr& sgr);
-  // The same without its debug record, for a caller that has just found the
-  // performer's debug records off.
   void apply_sgr(const escape_parser::csi::Sgr& sgr);
   void perform_csi_cursor(const escape_parser::csi::Cursor& cursor);
   void perform_csi_edit(const escape_parser::csi::Edit& edit);

@@ -4,6 +4,7 @@
 
 #include "logging/log.h"
 #include "term/log-targets.h"
+#include "term/performer/action-logger.h"
 #include "term/performer/performer.h"
 
 namespace term {
@@ -18,28 +19,9 @@ class DiscardingSink final : public ByteSink {
   errors::Result<void> flush() override { return {}; }
 };
 
-// Applies each action as the parser recognises it: the same order and the
-// same batch as collecting them first, without building the list.
-class PerformingStream final : public escape_parser::ActionStream {
- public:
-  explicit PerformingStream(Performer& performer) : performer_(performer) {}
-  void text(std::string_view utf8) override { performer_.print_text(utf8); }
-  void action(escape_parser::Action&& action) override { performer_.perform(std::move(action)); }
-  void csi(escape_parser::csi::CSI&& value) override { performer_.perform_csi_value(value); }
-  void sgr(const escape_parser::csi::Sgr& value) override { performer_.perform_sgr(value); }
-  void plain_csi(std::span<const escape_parser::CsiParam> params, std::uint8_t final_byte,
-                 escape_parser::PlainCsiDecoder& general) override {
-    performer_.perform_plain_csi(params, final_byte, general);
-  }
-  void cursor(const escape_parser::csi::Cursor& value) override {
-    performer_.perform_cursor(value);
-  }
-  void edit(const escape_parser::csi::Edit& value) override { performer_.perform_edit(value); }
-  void control(escape_parser::ControlCode code) override { performer_.perform_control(code); }
-
- private:
-  Performer& performer_;
-};
+Performer::Paths paths_of(bool reference) {
+  return reference ? Performer::Paths::Reference : Performer::Paths::Shortcuts;
+}
 
 }  // namespace
 
@@ -81,19 +63,30 @@ void Terminal::advance_bytes(std::string_view bytes) {
 
 void Terminal::apply_batch(std::string_view bytes) {
   refresh_screen_options();
-  if (logging::enabled(logging::Level::Debug, kPerformerTarget)) {
-    // The performer's debug records name every action as the parser
-    // collected it, printed text in merged runs: keep that form.
-    escape_parser::CollectingActor collected;
-    parser_.parse(bytes, collected);
-    perform_actions(collected.take());
-    return;
-  }
   seqno += 1;
   {
-    Performer performer(*this);
-    PerformingStream stream(performer);
-    parser_.parse(bytes, stream);
+    Performer performer(*this, paths_of(reference_paths_));
+    if (logging::enabled(logging::Level::Debug, kPerformerTarget)) {
+      ActionLogger logged(performer);
+      parser_.parse(bytes, logged);
+    } else {
+      parser_.parse(bytes, performer);
+    }
+  }
+  alert_if_output_since_focus_lost();
+}
+
+void Terminal::perform_actions(std::vector<escape_parser::Action> actions) {
+  refresh_screen_options();
+  seqno += 1;
+  {
+    Performer performer(*this, paths_of(reference_paths_));
+    if (logging::enabled(logging::Level::Debug, kPerformerTarget)) {
+      ActionLogger logged(performer);
+      for (escape_parser::Action& action : actions) logged.action(std::move(action));
+    } else {
+      for (escape_parser::Action& action : actions) performer.action(std::move(action));
+    }
   }
   alert_if_output_since_focus_lost();
 }

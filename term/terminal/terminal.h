@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/error.h"
 #include "escape-parser/parser/parser.h"
@@ -32,6 +33,12 @@ class Terminal : public TerminalState {
   // resulting actions as one batch. Bytes handed over from inside a batch
   // (by an alert handler) follow as their own batch once it is done.
   void advance_bytes(std::string_view bytes);
+  // Applies one batch of actions; the sequence number grows by one per call.
+  void perform_actions(std::vector<escape_parser::Action> actions);
+
+  // For differential tests: batches take the general steps, not the
+  // shortcuts of printing and of the frequent CSI sequences.
+  void set_reference_paths(bool on) { reference_paths_ = on; }
 
   escape_parser::Parser& parser() { return parser_; }
 
@@ -43,6 +50,7 @@ class Terminal : public TerminalState {
 
   escape_parser::Parser parser_;
   bool advancing_ = false;
+  bool reference_paths_ = false;
   std::string reentered_bytes_;
 };
 

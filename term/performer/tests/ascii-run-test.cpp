@@ -1,5 +1,5 @@
 // Printable ASCII is written a run at a time (a lone byte in one step),
-// straight into the line; with trace logging on, every byte takes the
+// straight into the line; on the reference paths, every byte takes the
 // general path of one cluster at a time. Both must leave exactly the same
 // screen, scrollback included.
 
@@ -11,9 +11,6 @@
 
 #include <fmt/format.h>
 
-#include "logging/log.h"
-#include "test-support/capture-logger.h"
-#include "test-support/log-level.h"
 #include "term/performer/printable-ascii.h"
 #include "term/terminal/tests/test-support.h"
 
@@ -58,7 +55,6 @@ std::string random_step(std::mt19937& rng, std::size_t cols) {
 }
 
 TEST(AsciiRuns, PrintAsTheGeneralPathDoes) {
-  test_support::CaptureLogger& logs = test_support::CaptureLogger::instance();
   std::mt19937 rng(5150);
   for (int round = 0; round < 80; ++round) {
     auto config = std::make_shared<testing::TestConfig>();
@@ -69,15 +65,41 @@ TEST(AsciiRuns, PrintAsTheGeneralPathDoes) {
     for (int i = 0; i < 200; ++i) bytes += random_step(rng, cols);
     auto fast = make_terminal(cols, 6, true, config);
     auto general = make_terminal(cols, 6, true, config);
-    {
-      test_support::LogLevelGuard quiet(logging::Level::Info);
-      fast.feed(bytes);
+    fast.feed(bytes);
+    general->set_reference_paths(true);
+    general.feed(bytes);
+    ASSERT_NO_FATAL_FAILURE(expect_same_screens(fast, general, fmt::format("round {}", round)));
+  }
+}
+
+// The shortcuts apply under the ASCII character set outside insert mode;
+// whatever changes either in the middle of a batch (shifts, designations,
+// saved cursors restored, resets, the alternate screen) is seen before the
+// next text prints.
+TEST(AsciiRuns, CharacterSetAndInsertChangesWithinABatchPrintAsTheGeneralPathDoes) {
+  static const std::vector<std::string> changes = {
+      "\x0e", "\x0f", "\x1b(0", "\x1b(B", "\x1b)0", "\x1b)B", "\x1b(A", "\x1b" "7",
+      "\x1b" "8", "\x1b[s", "\x1b[u", "\x1b[4h", "\x1b[4l", "\x1b[!p", "\x1b" "c",
+      "\x1b[?1049h", "\x1b[?1049l", "\x1b[?1048h", "\x1b[?1048l", "\r\n"};
+  std::mt19937 rng(1848);
+  for (int round = 0; round < 60; ++round) {
+    const std::size_t cols = 4 + rng() % 12;
+    std::string bytes;
+    for (int i = 0; i < 150; ++i) {
+      if (rng() % 2 == 0) {
+        bytes += changes[rng() % changes.size()];
+      } else {
+        // Line-drawing letters among others, a few wide characters.
+        std::string text(1 + rng() % 6, ' ');
+        for (char& c : text) c = static_cast<char>(0x5f + rng() % 0x20);
+        bytes += rng() % 8 == 0 ? text + "\xe4\xb8\xad" : text;
+      }
     }
-    {
-      test_support::LogLevelGuard tracing(logging::Level::Trace);
-      general.feed(bytes);
-      logs.clear();
-    }
+    auto fast = make_terminal(cols, 5);
+    auto general = make_terminal(cols, 5);
+    fast.feed(bytes);
+    general->set_reference_paths(true);
+    general.feed(bytes);
     ASSERT_NO_FATAL_FAILURE(expect_same_screens(fast, general, fmt::format("round {}", round)));
   }
 }

@@ -1,5 +1,5 @@
-// Ideographs, kana and emoji faces are printed a run at a time; with trace
-// logging on, every cluster takes the general path of segmentation and
+// Ideographs, kana and emoji faces are printed a run at a time; on the
+// reference paths, every cluster takes the general path of segmentation and
 // width lookup. Both must leave exactly the same screen.
 
 #include <gtest/gtest.h>
@@ -11,9 +11,6 @@
 #include <fmt/format.h>
 
 #include "cell/unicode-width.h"
-#include "logging/log.h"
-#include "test-support/capture-logger.h"
-#include "test-support/log-level.h"
 #include "term/terminal/tests/test-support.h"
 #include "utf8/encode.h"
 
@@ -102,7 +99,6 @@ void feed_in_pieces(testing::TestTerminal& t, std::string_view bytes, std::mt199
 }
 
 TEST(SimpleRuns, PrintAsTheGeneralPathDoes) {
-  test_support::CaptureLogger& logs = test_support::CaptureLogger::instance();
   auto overrides = std::make_shared<cell::CellWidthMap>();
   (*overrides)[0x4E01] = 1;
   (*overrides)[0x1F600] = 1;
@@ -118,15 +114,13 @@ TEST(SimpleRuns, PrintAsTheGeneralPathDoes) {
     const std::string bytes = random_input(rng);
     const std::uint32_t seed = rng();
     {
-      test_support::LogLevelGuard quiet(logging::Level::Info);
       std::mt19937 pieces(seed);
       feed_in_pieces(fast, bytes, pieces);
     }
     {
-      test_support::LogLevelGuard tracing(logging::Level::Trace);
+      general->set_reference_paths(true);
       std::mt19937 pieces(seed);
       feed_in_pieces(general, bytes, pieces);
-      logs.clear();
     }
     expect_same_screens(fast, general, fmt::format("round {}", round));
     if (HasFatalFailure()) return;
@@ -134,21 +128,14 @@ TEST(SimpleRuns, PrintAsTheGeneralPathDoes) {
 }
 
 // Feeds the bytes in one batch to a terminal on the shortcuts and to one
-// on the general path (trace logging on), and compares the screens.
+// on the reference paths, and compares the screens.
 void expect_runs_match_general_path(std::size_t cols, std::string_view bytes,
                                     const std::string& context, std::size_t rows = 5) {
-  test_support::CaptureLogger& logs = test_support::CaptureLogger::instance();
   auto fast = make_terminal(cols, rows);
   auto general = make_terminal(cols, rows);
-  {
-    test_support::LogLevelGuard quiet(logging::Level::Info);
-    fast.feed(bytes);
-  }
-  {
-    test_support::LogLevelGuard tracing(logging::Level::Trace);
-    general.feed(bytes);
-    logs.clear();
-  }
+  fast.feed(bytes);
+  general->set_reference_paths(true);
+  general.feed(bytes);
   expect_same_screens(fast, general, context);
 }
 

@@ -16,6 +16,7 @@
 #include "logging/log.h"
 #include "term/performer/performer.h"
 #include "test-support/escape-parser/csi-param-items.h"
+#include "test-support/capture-logger.h"
 #include "test-support/log-level.h"
 #include "term/terminal/tests/test-support.h"
 
@@ -39,8 +40,8 @@ std::vector<std::string> state_dump(testing::TestTerminal& t) {
 // fails the test at the first round whose states differ.
 template <class Generate>
 void expect_routes_agree(unsigned seed, int rounds, Generate&& generate, bool cuts) {
-  // With the performer's debug records on, a terminal collects actions
-  // first; they stay off so that it streams.
+  // With the performer's debug records on, plain lists go the general way
+  // to be recorded; they stay off so that the direct routes are taken.
   test_support::LogLevelGuard records_off(logging::Level::Info);
   std::mt19937 random(seed);
   for (int round = 0; round < rounds; ++round) {
@@ -206,8 +207,31 @@ TEST(CsiRoute, CommonPlainFormsTakeThePerformersDirectRoute) {
     Performer performer(*t);
     Declined declined;
     const std::vector<escape_parser::CsiParam> items = escape_parser::testing::items_of(c.params);
-    performer.perform_plain_csi(items, static_cast<std::uint8_t>(c.final_byte), declined);
+    performer.plain_csi(items, static_cast<std::uint8_t>(c.final_byte), declined);
     EXPECT_EQ(declined.count == 0, c.direct) << c.params << c.final_byte;
+  }
+}
+
+// With the performer's debug records on, each batch goes through the stream
+// that writes them, which leaves every plain list to the parser's decoding:
+// the state is the one the direct routes leave.
+TEST(CsiRoute, RecordedBatchesLeaveTheStateThatUnrecordedOnesLeave) {
+  test_support::CaptureLogger& logs = test_support::CaptureLogger::instance();
+  std::mt19937 random(2718);
+  for (int round = 0; round < 100; ++round) {
+    const std::string bytes = round % 2 == 0 ? random_output(random) : random_cursor_output(random);
+    auto unrecorded = testing::make_terminal(20, 6);
+    auto recorded = testing::make_terminal(20, 6);
+    {
+      test_support::LogLevelGuard records_off(logging::Level::Info);
+      unrecorded.feed(bytes);
+    }
+    {
+      test_support::LogLevelGuard records_on(logging::Level::Debug);
+      recorded.feed(bytes);
+      logs.clear();
+    }
+    ASSERT_EQ(state_dump(unrecorded), state_dump(recorded)) << "round " << round;
   }
 }
 
