@@ -31,5 +31,6 @@ list(APPEND SURFACE_TEST_SOURCES
   line/tests/line-recycle-test.cpp
   line/tests/line-simple-run-test.cpp
   line/tests/line-storage-test.cpp
-  line/tests/siphash-test.cpp)
+  line/tests/siphash-test.cpp
+  line/tests/simple-char-test.cpp)
 list(APPEND SURFACE_DEPS cell bidi color dynamic_value utf8)

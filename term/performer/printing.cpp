@@ -25,7 +25,8 @@ namespace {
 
 constexpr std::string_view kTarget = kPerformerLogTarget;
 
-bool is_printable_ascii(unsigned char byte) { return byte >= 0x20 && byte < 0x7f; }
+using surface::is_printable_ascii;
+using surface::simple_char_length_at;
 
 bool is_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
@@ -58,61 +59,6 @@ bool long_ascii_run_at(std::string_view text, std::size_t pos) {
   return true;
 }
 
-// The four bytes from `p` as one number, the first one highest.
-std::uint32_t big_endian_at(const unsigned char* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-// The four bytes of the text from `pos` (below its size) the same way;
-// bytes past the end read as zeros, which no character test below takes.
-std::uint32_t four_at(std::string_view text, std::size_t pos) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
-  const std::size_t left = text.size() - pos;
-  if (left >= 4) return big_endian_at(p);
-  std::uint32_t four = 0;
-  for (std::size_t k = 0; k < left; ++k) four |= std::uint32_t{p[k]} << (24 - 8 * k);
-  return four;
-}
-
-// Whether the four bytes start with an ideograph from U+4E00 to U+9FFF:
-// a lead of E4 (then a second byte of B8 or above) to E9 and two
-// continuation bytes.
-bool ideograph_first(std::uint32_t four) {
-  return four - 0xE4B80000u < 0xE9C00000u - 0xE4B80000u && (four & 0x00C0C000u) == 0x00808000u;
-}
-
-// Whether the four bytes start with a kana from U+3041 to U+3096: E3 81 81
-// to E3 82 96, the last one a continuation byte.
-bool kana_first(std::uint32_t four) {
-  return four - 0xE3818100u < 0xE3829700u - 0xE3818100u && (four & 0x0000C000u) == 0x00008000u;
-}
-
-// Whether the four bytes are an emoji face from U+1F600 to U+1F64F: F0 9F
-// 98 80 to F0 9F 99 8F, the last one a continuation byte.
-bool emoji_face(std::uint32_t four) {
-  return four - 0xF09F9880u < 0xF09F9990u - 0xF09F9880u && (four & 0x000000C0u) == 0x00000080u;
-}
-
-// Whether the four bytes start with a space before a byte of 0x80 or
-// above, or with two spaces before one: neither begins a long ASCII run.
-bool spaces_before_non_ascii(std::uint32_t four) {
-  return (four >> 16) - 0x2080u < 0x80u || (four >> 8) - 0x202080u < 0x80u;
-}
-
-// A character that is a cluster of its own next to any other such
-// character (its grapheme break property is Other and it joins no conjunct),
-// with a width that no setting allowed here changes: printable ASCII,
-// ideographs, kana and, from Unicode 9 on, the emoticon faces. Decoded
-// straight from the bytes; returns its length, 0 for anything else. Lengths
-// and widths are those of surface/line/simple-run.h.
-std::size_t simple_char_length_at(std::string_view text, std::size_t pos, bool emoji_faces) {
-  const auto first = static_cast<unsigned char>(text[pos]);
-  if (first < 0x80) return is_printable_ascii(first) ? 1 : 0;
-  const std::uint32_t four = four_at(text, pos);
-  if (ideograph_first(four) || kana_first(four)) return 3;
-  return emoji_faces && emoji_face(four) ? 4 : 0;
-}
-
 // A run of simple characters from a cluster boundary, each of them known
 // to be a cluster of its own, in at most a given number of columns.
 struct SimpleRunScan {
@@ -135,7 +81,7 @@ struct ScanPoint {
 // columns fit (`column` up to `last_column`, at most 62). Reads four bytes
 // at a time: past the last four of the text (of at least four bytes), the
 // last four shifted so that the bytes past the end read as zeros, as in
-// `four_at`, without a test of the length left for each character.
+// `surface::four_bytes_of`, without a test of the length left for each character.
 void take_common_chars(std::string_view text, ScanPoint& point, std::ptrdiff_t last_column,
                        bool emoji_faces) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -151,20 +97,20 @@ void take_common_chars(std::string_view text, ScanPoint& point, std::ptrdiff_t l
   while (bit - 1 < last_bit) {
     std::uint32_t four;
     if (at <= last_full) {
-      four = big_endian_at(p + at);
+      four = surface::four_bytes_at(p + at);
     } else if (at < n) {
-      four = big_endian_at(p + last_full) << (8 * (at - last_full));
+      four = surface::four_bytes_at(p + last_full) << (8 * (at - last_full));
     } else {
       break;
     }
-    if (ideograph_first(four) || kana_first(four)) {
+    if (surface::ideograph_first(four) || surface::kana_first(four)) {
       word |= bit;
       bit <<= 2;
       at += 3;
-    } else if (spaces_before_non_ascii(four)) {
+    } else if (surface::spaces_before_non_ascii(four)) {
       bit <<= 1;
       at += 1;
-    } else if (emoji_faces && emoji_face(four)) {
+    } else if (emoji_faces && surface::emoji_face(four)) {
       word |= bit;
       bit <<= 2;
       at += 4;
