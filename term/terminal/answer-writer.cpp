@@ -51,6 +51,13 @@ struct AnswerChannel {
     return {};
   }
 
+  // The sink lives as long as the thread runs; `receiver_gone` under the
+  // lock tells whether it is still there.
+  void interrupt(ByteSink& sink) {
+    std::lock_guard lock(mutex);
+    if (!receiver_gone) sink.interrupt();
+  }
+
   void close_sender() {
     {
       std::lock_guard lock(mutex);
@@ -93,18 +100,21 @@ void run_writer(std::shared_ptr<detail::AnswerChannel> channel, std::unique_ptr<
   ch.receiver_gone = true;
   ch.queue.clear();
   ch.queued = 0;
+  sink.reset();  // under the lock: the terminal may be interrupting it
 }
 
 }  // namespace
 
 errors::Result<std::unique_ptr<AnswerWriter>> AnswerWriter::start(std::unique_ptr<ByteSink> sink) {
   auto channel = std::make_shared<detail::AnswerChannel>();
+  std::unique_ptr<AnswerWriter> writer(new AnswerWriter(channel));
+  writer->sink_ = sink.get();
   try {
-    std::thread(run_writer, channel, std::move(sink)).detach();
+    writer->thread_ = std::thread(run_writer, std::move(channel), std::move(sink));
   } catch (const std::system_error&) {
     return errors::fail("failed to spawn thread");
   }
-  return std::unique_ptr<AnswerWriter>(new AnswerWriter(std::move(channel)));
+  return writer;
 }
 
 AnswerWriter::AnswerWriter(std::shared_ptr<detail::AnswerChannel> channel)
@@ -113,8 +123,11 @@ AnswerWriter::AnswerWriter(std::shared_ptr<detail::AnswerChannel> channel)
 }
 
 AnswerWriter::~AnswerWriter() {
+  if (!thread_.joinable()) return;  // the thread could not be started
   (void)send_buffer();
   channel_->close_sender();
+  channel_->interrupt(*sink_);
+  thread_.join();
 }
 
 errors::Result<void> AnswerWriter::send_buffer() {

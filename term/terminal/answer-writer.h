@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "errors/error.h"
 
@@ -25,6 +26,12 @@ class ByteSink {
   // Writes every byte, or fails.
   virtual errors::Result<void> write(std::string_view bytes) = 0;
   virtual errors::Result<void> flush() = 0;
+  // Called from the terminal's own thread when the terminal is dropped, while
+  // the writer thread may be inside write or flush: a write that waits for a
+  // peer that does not read should give up and fail, so that dropping the
+  // terminal never waits on the program. Writes that can go ahead still go.
+  // Sinks that never wait keep the default, which does nothing.
+  virtual void interrupt() noexcept {}
 };
 
 namespace detail {
@@ -46,8 +53,9 @@ class AnswerWriter {
 
   AnswerWriter(const AnswerWriter&) = delete;
   AnswerWriter& operator=(const AnswerWriter&) = delete;
-  // Hands the buffered bytes to the thread and lets it end once the queue is
-  // written.
+  // Hands the buffered bytes to the thread, interrupts the sink and waits
+  // for the thread to end: it writes what the sink still takes, then drops
+  // the sink. No writer thread outlives its terminal.
   ~AnswerWriter();
 
   // Fails with a broken-pipe error once the writer thread has stopped (its
@@ -68,6 +76,9 @@ class AnswerWriter {
 
   std::shared_ptr<detail::AnswerChannel> channel_;
   std::string buffer_;
+  // Owned by the writer thread; valid until the thread is joined.
+  ByteSink* sink_ = nullptr;
+  std::thread thread_;
 };
 
 }  // namespace term

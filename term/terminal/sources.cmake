@@ -16,6 +16,7 @@ list(APPEND TERM_TEST_SOURCES
   terminal/tests/test-support.cpp
   terminal/tests/pty-terminal-harness.cpp
   terminal/tests/answer-writer-test.cpp
+  terminal/tests/writer-shutdown-test.cpp
   terminal/tests/csi-route-test.cpp
   terminal/tests/terminal-state-test.cpp
   terminal/tests/terminal-support-test.cpp)

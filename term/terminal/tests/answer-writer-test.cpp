@@ -118,5 +118,70 @@ TEST(AnswerWriter, QueueOverItsBoundDropsAnswersUntilItDrains) {
   EXPECT_EQ(gate->tail.find('b'), std::string::npos);
 }
 
+// A sink whose writes wait until interrupted, like a pseudo-terminal whose
+// program is stopped; it notes when the writer thread drops it.
+class StalledSink : public ByteSink {
+ public:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writing = false;
+    bool interrupted = false;
+    bool dropped = false;
+  };
+  explicit StalledSink(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  ~StalledSink() override {
+    std::lock_guard lock(state_->mutex);
+    state_->dropped = true;
+  }
+  errors::Result<void> write(std::string_view) override {
+    std::unique_lock lock(state_->mutex);
+    state_->writing = true;
+    state_->changed.notify_all();
+    state_->changed.wait(lock, [&] { return state_->interrupted; });
+    return errors::fail("interrupted");
+  }
+  errors::Result<void> flush() override { return {}; }
+  void interrupt() noexcept override {
+    std::lock_guard lock(state_->mutex);
+    state_->interrupted = true;
+    state_->changed.notify_all();
+  }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+TEST(AnswerWriter, DroppingTheWriterInterruptsAStalledSinkAndWaitsForTheThread) {
+  auto state = std::make_shared<StalledSink::State>();
+  {
+    auto writer = AnswerWriter::start(std::make_unique<StalledSink>(state));
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE((*writer)->write("answer"));
+    ASSERT_TRUE((*writer)->flush());
+    std::unique_lock lock(state->mutex);
+    ASSERT_TRUE(
+        state->changed.wait_for(lock, std::chrono::seconds(5), [&] { return state->writing; }));
+  }
+  // The thread has ended and dropped the sink before the writer was gone.
+  std::lock_guard lock(state->mutex);
+  EXPECT_TRUE(state->interrupted);
+  EXPECT_TRUE(state->dropped);
+}
+
+TEST(AnswerWriter, DroppingTheWriterAfterTheSinkFailedNeedsNoInterrupt) {
+  auto record = std::make_shared<SinkRecord>();
+  record->fail_writes = true;
+  auto writer = AnswerWriter::start(std::make_unique<RecordingSink>(record));
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE((*writer)->write("x"));
+  (void)(*writer)->flush();
+  for (int i = 0; i < 500 && !(*writer)->closed(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE((*writer)->closed());
+  writer->reset();  // the sink is gone already; dropping must not touch it
+}
+
 }  // namespace
 }  // namespace term
