@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test-support/temp-dir.h"
+
 extern char** environ;
 
 namespace process_info {
@@ -69,22 +71,6 @@ class TestProcess {
   int stdin_ = -1;
 };
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "process-info-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // Snapshots of `pid` until `done` holds, for up to ten seconds.
 std::optional<LocalProcessInfo> snapshot_when(
     std::uint32_t pid, const std::function<bool(const LocalProcessInfo&)>& done) {
@@ -99,10 +85,11 @@ std::optional<LocalProcessInfo> snapshot_when(
 }
 
 TEST(LocalProcessInfoTest, NameWithSpaceAndParenthesisIsReadWhole) {
-  TempDir dir;
-  const std::string link = dir.path() + "/a) b";
+  test_support::TempDir dir;
+  const std::string root = dir.path().string();
+  const std::string link = root + "/a) b";
   fs::create_symlink("/bin/sleep", link);
-  TestProcess process(link, {"a) b", "100"}, dir.path());
+  TestProcess process(link, {"a) b", "100"}, root);
   ASSERT_GT(process.pid(), 0);
 
   const auto info = snapshot_when(process.pid(), [](const LocalProcessInfo& info) {
@@ -113,7 +100,7 @@ TEST(LocalProcessInfoTest, NameWithSpaceAndParenthesisIsReadWhole) {
   EXPECT_EQ(info->status, ProcessRunStatus::Sleep);
   EXPECT_EQ(info->ppid, static_cast<std::uint32_t>(::getpid()));
   EXPECT_EQ(info->argv, (std::vector<std::string>{"a) b", "100"}));
-  EXPECT_EQ(info->cwd, dir.path());
+  EXPECT_EQ(info->cwd, root);
   EXPECT_EQ(info->executable, fs::canonical("/bin/sleep").string());
   EXPECT_TRUE(info->children.empty());
   EXPECT_GT(info->start_time, 0u);
@@ -126,11 +113,12 @@ TEST(LocalProcessInfoTest, NameWithSpaceAndParenthesisIsReadWhole) {
 }
 
 TEST(LocalProcessInfoTest, ShellWithForegroundProgramAndBackgroundJob) {
-  TempDir dir;
+  test_support::TempDir dir;
+  const std::string root = dir.path().string();
   // vim reads ex commands from the pipe and waits on it; "; true" keeps bash
   // from replacing itself with vim.
   const std::string script = "sleep 100 & vim -u NONE -N -es; true";
-  TestProcess shell("/bin/bash", {"bash", "-c", script}, dir.path());
+  TestProcess shell("/bin/bash", {"bash", "-c", script}, root);
   ASSERT_GT(shell.pid(), 0);
 
   const auto tree = snapshot_when(shell.pid(), [](const LocalProcessInfo& info) {
@@ -141,15 +129,15 @@ TEST(LocalProcessInfoTest, ShellWithForegroundProgramAndBackgroundJob) {
   ASSERT_TRUE(tree.has_value());
   EXPECT_EQ(tree->name, "bash");
   EXPECT_EQ(tree->argv, (std::vector<std::string>{"bash", "-c", script}));
-  EXPECT_EQ(tree->cwd, dir.path());
+  EXPECT_EQ(tree->cwd, root);
   ASSERT_EQ(tree->children.size(), 2u);
   for (const auto& [pid, child] : tree->children) {
     SCOPED_TRACE(child.name);
     EXPECT_EQ(child.pid, pid);
     EXPECT_EQ(child.ppid, static_cast<std::uint32_t>(shell.pid()));
-    EXPECT_EQ(child.cwd, dir.path());
+    EXPECT_EQ(child.cwd, root);
     EXPECT_TRUE(child.children.empty());
-    EXPECT_EQ(LocalProcessInfo::current_working_dir(pid), dir.path());
+    EXPECT_EQ(LocalProcessInfo::current_working_dir(pid), root);
     EXPECT_EQ(LocalProcessInfo::executable_path(pid), child.executable);
   }
   const auto names = tree->executable_names();

@@ -13,6 +13,7 @@
 #include "logging/debug-quote.h"
 #include "terminfo/expand.h"
 #include "test-support/child-process.h"
+#include "test-support/temp-dir.h"
 #include "vantile/terminfo/terminfo-lookup.h"
 
 namespace vantile {
@@ -122,18 +123,14 @@ class CustomEntries : public ::testing::Test {
     if (tput_missing() || !::test_support::program_available("tic")) {
       GTEST_SKIP() << "tput or tic is not installed (package ncurses-bin)";
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantile-terminfo-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
+    ASSERT_FALSE(dir_.path().empty());
+    directory_ = dir_.path().string();
     auto compiled =
         ::test_support::run_child({"tic", "-x", "-o", directory_,
                                    std::string(TONDREL_TEST_DATA_DIR) + "/expansion-cases.src"});
     ASSERT_TRUE(compiled && compiled->exit_status == 0) << "tic failed";
   }
-  void TearDown() override {
-    if (!directory_.empty()) std::filesystem::remove_all(directory_);
-  }
-
+  test_support::TempDir dir_;
   std::string directory_;
 };
 
