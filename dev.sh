@@ -26,7 +26,7 @@ cmd_test() {
 # the first report fails the run.
 cmd_tsan() {
   scripts/install-deps
-  configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_TSAN=ON
+  configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_TSAN=ON -DTONDREL_BENCHMARKS=OFF
   cmake --build build/tsan -j "$jobs"
   export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600
