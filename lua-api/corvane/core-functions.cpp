@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <fstream>
 #include <mutex>
 
 #include "config/actions/key-assignment.h"
+#include "config/domains/ssh-domain.h"
+#include "config/frontend/version-info.h"
 #include "config/schema/default-hyperlink-rules.h"
+#include "dynamic-value/convert.h"
 #include "dynamic-value/value.h"
 #include "lua-api/corvane/action-constructor.h"
 #include "lua-api/corvane/font-functions.h"
@@ -92,18 +94,22 @@ errors::Result<int> add_to_watch_list(lua_State* L) {
 }
 
 errors::Result<int> running_under_wsl(lua_State* L) {
-  std::ifstream release("/proc/sys/kernel/osrelease");
-  std::string text;
-  std::getline(release, text);
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  lua_pushboolean(
-      L, text.find("microsoft") != std::string::npos || text.find("wsl") != std::string::npos);
+  lua_pushboolean(L, config::running_under_wsl());
   return 1;
 }
 
 errors::Result<int> default_wsl_domains(lua_State* L) {
   lua_newtable(L);
   return 1;
+}
+
+// Read anew on every call, so a script sees the ssh configuration as it is now.
+errors::Result<int> default_ssh_domains(lua_State* L) {
+  dynamic_value::Array domains;
+  for (const config::SshDomain& domain : config::default_ssh_domains()) {
+    domains.inner.push_back(dynamic_value::to_dynamic(domain));
+  }
+  return push_value(L, dynamic_value::Value(std::move(domains)));
 }
 
 errors::Result<int> hostname(lua_State* L) {
@@ -290,6 +296,7 @@ void set_host_functions(lua_State* L, int module_index) {
   module_index = lua_absindex(L, module_index);
   set_function(L, module_index, "running_under_wsl", lua_function<running_under_wsl>);
   set_function(L, module_index, "default_wsl_domains", lua_function<default_wsl_domains>);
+  set_function(L, module_index, "default_ssh_domains", lua_function<default_ssh_domains>);
   set_font_functions(L, module_index);
   set_function(L, module_index, "hostname", lua_function<hostname>);
   push_action_object(L);

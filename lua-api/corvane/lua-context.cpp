@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "config/frontend/version-info.h"
 #include "lua-api/corvane/config-builder.h"
 #include "lua-api/corvane/core-functions.h"
-#include "lua-api/corvane/version-info.h"
 #include "lua-support/builtin-modules.h"
 #include "lua-support/lua-function.h"
 #include "lua-support/module-registry.h"
@@ -103,8 +103,8 @@ errors::Result<void> build(lua_State* L, const std::filesystem::path& config_fil
   if (!utf8::is_valid(config_dir_text)) return errors::fail("config dir path is not UTF-8");
   set_text(L, corvane, "config_dir", config_dir_text);
   set_watch_list_function(L, corvane);
-  set_text(L, corvane, "target_triple", target_triple_text());
-  set_text(L, corvane, "version", version_text());
+  set_text(L, corvane, "target_triple", config::target_triple());
+  set_text(L, corvane, "version", config::version_info());
   if (const std::string home = dirs.home_dir.string(); utf8::is_valid(home)) {
     set_text(L, corvane, "home_dir", home);
   }

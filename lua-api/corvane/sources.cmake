@@ -1,7 +1,6 @@
 # The corvane module: building a Lua context, the module's core functions, and the action constructor.
 list(APPEND LUA_API_SOURCES
   corvane/text-functions.cpp
-  corvane/version-info.cpp
   corvane/core-functions.cpp
   corvane/config-builder.cpp
   corvane/font-functions.cpp
