@@ -10,16 +10,44 @@ function(tondrel_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# tondrel_add_tests(<name> SOURCES ... DEPS ... [DATA_DIR <dir>])
-# A GoogleTest binary; each test case becomes one CTest test.
+# tondrel_add_tests(<name> DEPS ... [DATA_DIR <dir>])
+# The one GoogleTest binary of the library in the calling folder; each test
+# case becomes one CTest test. The test files are listed next to the tests:
+# every tests/CMakeLists.txt of the library (<library>/tests/ and
+# <library>/<area>/tests/) is added here as a subdirectory and adds its files
+# with target_sources(<name> PRIVATE ...), and with them any links,
+# definitions or helper programs its tests need. A test file left out of every
+# list fails the configuration, so that no test silently stops running.
 # DATA_DIR is passed to the tests as TONDREL_TEST_DATA_DIR.
 function(tondrel_add_tests name)
-  cmake_parse_arguments(ARG "" "DATA_DIR" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "DATA_DIR" "DEPS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tondrel_add_tests(${name}): unexpected arguments "
+      "${ARG_UNPARSED_ARGUMENTS}; test files are listed in the tests/CMakeLists.txt "
+      "beside them")
+  endif()
+  add_executable(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   if(ARG_DATA_DIR)
     target_compile_definitions(${name} PRIVATE TONDREL_TEST_DATA_DIR="${ARG_DATA_DIR}")
   endif()
+
+  file(GLOB test_lists CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt"
+    "${CMAKE_CURRENT_SOURCE_DIR}/*/tests/CMakeLists.txt")
+  foreach(test_list IN LISTS test_lists)
+    get_filename_component(test_dir "${test_list}" DIRECTORY)
+    add_subdirectory("${test_dir}")
+  endforeach()
+
+  get_target_property(listed ${name} SOURCES)
+  file(GLOB_RECURSE test_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*-test.cpp")
+  foreach(test_file IN LISTS test_files)
+    if(NOT test_file IN_LIST listed)
+      message(FATAL_ERROR "${name}: ${test_file} is in no tests/CMakeLists.txt")
+    endif()
+  endforeach()
+
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

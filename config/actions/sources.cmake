@@ -8,9 +8,4 @@ list(APPEND CONFIG_SOURCES
   actions/search-pattern.cpp
   actions/spawn-command.cpp
   actions/split-pane.cpp)
-list(APPEND CONFIG_TEST_SOURCES
-  actions/tests/copy-mode-test.cpp
-  actions/tests/key-assignment-test.cpp
-  actions/tests/overlay-args-test.cpp
-  actions/tests/spawn-command-test.cpp)
 list(APPEND CONFIG_DEPS input_types)

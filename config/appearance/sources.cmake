@@ -21,14 +21,6 @@ list(APPEND CONFIG_SOURCES
   appearance/toml-writer.cpp
   appearance/window-frame.cpp
   $<TARGET_OBJECTS:config_builtin_schemes>)
-list(APPEND CONFIG_TEST_SOURCES
-  appearance/tests/color-scheme-file-test.cpp
-  appearance/tests/color-schemes-test.cpp
-  appearance/tests/color-test.cpp
-  appearance/tests/font-options-test.cpp
-  appearance/tests/scheme-layout-reader-test.cpp
-  appearance/tests/toml-writer-test.cpp
-  appearance/tests/window-frame-test.cpp)
 list(APPEND CONFIG_DEPS cell color errors escape_parser startup_env utf8)
 # The tests check the load-flag bits against FreeType's headers; the library
 # itself does not use FreeType.

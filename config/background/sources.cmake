@@ -2,7 +2,4 @@
 list(APPEND CONFIG_SOURCES
   background/background.cpp
   background/gradient.cpp)
-list(APPEND CONFIG_TEST_SOURCES
-  background/tests/background-test.cpp
-  background/tests/gradient-test.cpp)
 list(APPEND CONFIG_DEPS color_gradient)

@@ -6,11 +6,4 @@ list(APPEND CONFIG_SOURCES
   domains/ssh-domain.cpp
   domains/tls-domain.cpp
   domains/unix-domain.cpp)
-list(APPEND CONFIG_TEST_SOURCES
-  domains/tests/daemon-options-test.cpp
-  domains/tests/exec-domain-test.cpp
-  domains/tests/serial-domain-test.cpp
-  domains/tests/ssh-domain-test.cpp
-  domains/tests/tls-domain-test.cpp
-  domains/tests/unix-domain-test.cpp)
 list(APPEND CONFIG_DEPS pty ssh_config startup_env)

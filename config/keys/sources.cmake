@@ -5,7 +5,4 @@ list(APPEND CONFIG_SOURCES
   keys/key-binding.cpp
   keys/mouse-binding.cpp
   keys/mouse-button.cpp)
-list(APPEND CONFIG_TEST_SOURCES
-  keys/tests/bindings-test.cpp
-  keys/tests/configured-key-code-test.cpp)
 list(APPEND CONFIG_DEPS input_types)

@@ -4,8 +4,4 @@ list(APPEND CONFIG_SOURCES
   schema/checks.cpp
   schema/config.cpp
   schema/default-hyperlink-rules.cpp)
-list(APPEND CONFIG_TEST_SOURCES
-  schema/tests/config-test.cpp
-  schema/tests/error-text-test.cpp
-  schema/tests/hyperlink-corpus-test.cpp)
 list(APPEND CONFIG_DEPS surface)

@@ -6,9 +6,3 @@ list(APPEND CONFIG_SOURCES
   types/float-reader.cpp
   types/gui-position.cpp
   types/option-enums.cpp)
-list(APPEND CONFIG_TEST_SOURCES
-  types/tests/dimension-test.cpp
-  types/tests/easing-test.cpp
-  types/tests/gui-position-test.cpp
-  types/tests/option-enums-test.cpp
-  types/tests/window-padding-test.cpp)

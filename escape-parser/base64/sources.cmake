@@ -1,2 +1,1 @@
 list(APPEND ESCAPE_PARSER_SOURCES base64/base64.cpp)
-list(APPEND ESCAPE_PARSER_TEST_SOURCES base64/tests/base64-test.cpp)

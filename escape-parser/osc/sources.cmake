@@ -8,9 +8,4 @@ list(APPEND ESCAPE_PARSER_SOURCES
   osc/osc-text.cpp
   osc/selection.cpp
   osc/semantic-prompt.cpp)
-list(APPEND ESCAPE_PARSER_TEST_SOURCES
-  osc/tests/hyperlink-parse-test.cpp
-  osc/tests/osc-decode-test.cpp
-  osc/tests/osc-encode-test.cpp
-  osc/tests/osc-fixture-test.cpp)
 list(APPEND ESCAPE_PARSER_DEPS cell color input_types logging utf8)

@@ -13,11 +13,3 @@ list(APPEND ESCAPE_PARSER_SOURCES
   tmux-cc/unescape.cpp
   tmux-cc/window-layout.cpp)
 list(APPEND ESCAPE_PARSER_DEPS cell utf8)
-list(APPEND ESCAPE_PARSER_TEST_SOURCES
-  tmux-cc/tests/control-line-test.cpp
-  tmux-cc/tests/grammar-test.cpp
-  tmux-cc/tests/stream-reader-test.cpp
-  tmux-cc/tests/test-support.cpp
-  tmux-cc/tests/tmux-live-test.cpp
-  tmux-cc/tests/unescape-test.cpp
-  tmux-cc/tests/window-layout-test.cpp)

@@ -7,14 +7,6 @@ list(APPEND ESCAPE_PARSER_SOURCES
   vt/vt-parser.cpp
   vt/vt-table.cpp)
 list(APPEND ESCAPE_PARSER_DEPS utf8)
-list(APPEND ESCAPE_PARSER_TEST_SOURCES
-  vt/tests/csi-param-test.cpp
-  vt/tests/recording-actor.cpp
-  vt/tests/utf8-test.cpp
-  vt/tests/text-block-test.cpp
-  vt/tests/vt-table-test.cpp
-  vt/tests/vt-parser-test.cpp
-  vt/tests/vt-parser-chunking-test.cpp)
 
 # The shared test logger is for the test binary only, which is made after all
 # areas are read; every area's tests use it, so one link serves them all.

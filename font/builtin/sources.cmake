@@ -26,4 +26,3 @@ tondrel_embed_files(font_builtin_files
   FILES ${FONT_BUILTIN_FILES})
 
 list(APPEND FONT_SOURCES builtin/builtin-fonts.cpp $<TARGET_OBJECTS:font_builtin_files>)
-list(APPEND FONT_TEST_SOURCES builtin/tests/builtin-fonts-test.cpp)

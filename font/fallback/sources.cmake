@@ -1,3 +1,2 @@
 # Fallback fonts: characters no loaded font has, resolved to fonts on a worker thread, and the hourly report of those nothing covers.
 list(APPEND FONT_SOURCES fallback/fallback-resolver.cpp)
-list(APPEND FONT_TEST_SOURCES fallback/tests/fallback-resolver-test.cpp)

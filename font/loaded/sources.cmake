@@ -3,6 +3,4 @@ list(APPEND FONT_SOURCES
   loaded/font-configuration.cpp
   loaded/handle-resolution.cpp
   loaded/loaded-font.cpp)
-list(APPEND FONT_TEST_SOURCES
-  loaded/tests/font-configuration-test.cpp)
 list(APPEND FONT_DEPS cell config)

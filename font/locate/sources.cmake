@@ -9,10 +9,4 @@ list(APPEND FONT_SOURCES
   locate/fontconfig-handles.cpp
   locate/fontconfig-load.cpp
   locate/fontconfig-pattern.cpp)
-list(APPEND FONT_TEST_SOURCES
-  locate/tests/fontconfig-test-config.cpp
-  locate/tests/font-database-test.cpp
-  locate/tests/font-locator-test.cpp
-  locate/tests/fontconfig-locator-test.cpp
-  locate/tests/fontconfig-pattern-test.cpp)
 list(APPEND FONT_DEPS PkgConfig::FONT_FONTCONFIG)

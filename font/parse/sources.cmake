@@ -13,10 +13,4 @@ list(APPEND FONT_SOURCES
   parse/parsed-font-coverage.cpp
   parse/parsed-font-from-face.cpp
   parse/parsed-font-request.cpp)
-list(APPEND FONT_TEST_SOURCES
-  parse/tests/face-classes-test.cpp
-  parse/tests/font-listing-test.cpp
-  parse/tests/font-matching-test.cpp
-  parse/tests/font-parsing-test.cpp
-  parse/tests/parsed-font-test.cpp)
 list(APPEND FONT_DEPS utf8 PkgConfig::FONT_UTF8PROC)

@@ -18,15 +18,4 @@ list(APPEND FONT_SOURCES
   raster/harfbuzz-rasterizer.cpp
   raster/library.cpp
   raster/name-decoding.cpp)
-list(APPEND FONT_TEST_SOURCES
-  raster/tests/colr-painter-test.cpp
-  raster/tests/face-coverage-test.cpp
-  raster/tests/face-glyphs-test.cpp
-  raster/tests/face-names-test.cpp
-  raster/tests/face-palettes-test.cpp
-  raster/tests/face-size-test.cpp
-  raster/tests/freetype-rasterizer-test.cpp
-  raster/tests/harfbuzz-rasterizer-test.cpp
-  raster/tests/library-test.cpp
-  raster/tests/name-decoding-test.cpp)
 list(APPEND FONT_DEPS color config utf8 PkgConfig::FONT_CAIRO)

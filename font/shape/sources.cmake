@@ -11,9 +11,4 @@ list(APPEND FONT_SOURCES
   shape/histograms.cpp
   shape/shape-core.cpp
   shape/shaper-metrics.cpp)
-list(APPEND FONT_TEST_SOURCES
-  shape/tests/harfbuzz-font-test.cpp
-  shape/tests/hb-shape-peer-test.cpp
-  shape/tests/harfbuzz-shaper-test.cpp
-  shape/tests/shaper-metrics-test.cpp)
 list(APPEND FONT_DEPS bidi cell surface utf8 PkgConfig::FONT_HARFBUZZ)

@@ -1,2 +1,1 @@
 # A binary tree with values at the leaves and optional data at inner nodes, and a cursor that walks and edits it.
-list(APPEND MUX_TEST_SOURCES bintree/tests/tree-test.cpp)

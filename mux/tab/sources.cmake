@@ -7,10 +7,3 @@ list(APPEND MUX_SOURCES
   tab/tab-split.cpp
   tab/tab-focus.cpp
   tab/tab-remove.cpp)
-list(APPEND MUX_TEST_SOURCES
-  tab/tests/split-tree-test.cpp
-  tab/tests/tab-layout-test.cpp
-  tab/tests/tab-split-test.cpp
-  tab/tests/tab-focus-test.cpp
-  tab/tests/tab-remove-test.cpp
-  tab/tests/tab-property-test.cpp)

@@ -8,10 +8,3 @@ list(APPEND PTY_SOURCES
   command/shell-quote.cpp
   command/user-database.cpp
   command/umask-saver.cpp)
-list(APPEND PTY_TEST_SOURCES
-  command/tests/command-builder-test.cpp
-  command/tests/as-command-test.cpp
-  command/tests/search-path-test.cpp
-  command/tests/shell-test.cpp
-  command/tests/shell-quote-test.cpp
-  command/tests/umask-saver-test.cpp)

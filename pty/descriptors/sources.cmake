@@ -6,8 +6,3 @@ list(APPEND PTY_SOURCES
   descriptors/io-error.cpp
   descriptors/pipe.cpp
   descriptors/poll.cpp)
-list(APPEND PTY_TEST_SOURCES
-  descriptors/tests/close-descriptors-test.cpp
-  descriptors/tests/file-descriptor-test.cpp
-  descriptors/tests/pipe-test.cpp
-  descriptors/tests/poll-test.cpp)

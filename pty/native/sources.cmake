@@ -7,10 +7,3 @@ list(APPEND PTY_SOURCES
   native/process-signaller.cpp
   native/signal-calls.cpp
   native/spawn-process.cpp)
-list(APPEND PTY_TEST_SOURCES
-  native/tests/pty-test-helpers.cpp
-  native/tests/native-pty-test.cpp
-  native/tests/spawn-state-test.cpp
-  native/tests/login-shell-test.cpp
-  native/tests/kill-test.cpp
-  native/tests/spawn-stress-test.cpp)

@@ -3,5 +3,3 @@ list(APPEND PTY_SOURCES
   serial/serial-child.cpp
   serial/serial-port.cpp
   serial/serial-pty.cpp)
-list(APPEND PTY_TEST_SOURCES
-  serial/tests/serial-pty-test.cpp)

@@ -2,7 +2,4 @@
 list(APPEND SURFACE_SOURCES
   change/change.cpp
   change/change-buffer.cpp)
-list(APPEND SURFACE_TEST_SOURCES
-  change/tests/change-test.cpp
-  change/tests/change-buffer-test.cpp)
 list(APPEND SURFACE_DEPS cell color dynamic_value)

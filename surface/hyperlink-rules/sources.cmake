@@ -8,8 +8,4 @@ list(APPEND SURFACE_SOURCES
   hyperlink-rules/cell-links.cpp
   hyperlink-rules/regex.cpp
   hyperlink-rules/rule.cpp)
-list(APPEND SURFACE_TEST_SOURCES
-  hyperlink-rules/tests/rule-test.cpp
-  hyperlink-rules/tests/cell-links-test.cpp
-  hyperlink-rules/tests/line-scan-test.cpp)
 list(APPEND SURFACE_DEPS cell dynamic_value logging utf8 PkgConfig::SURFACE_PCRE2)

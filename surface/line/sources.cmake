@@ -19,18 +19,4 @@ list(APPEND SURFACE_SOURCES
   line/siphash.cpp
   line/text-buffer.cpp
   line/vec-storage.cpp)
-list(APPEND SURFACE_TEST_SOURCES
-  line/tests/cell-cluster-test.cpp
-  line/tests/line-ascii-run-test.cpp
-  line/tests/line-bounds-test.cpp
-  line/tests/line-edit-test.cpp
-  line/tests/line-fixture-test.cpp
-  line/tests/line-links-test.cpp
-  line/tests/line-payload-test.cpp
-  line/tests/line-read-test.cpp
-  line/tests/line-recycle-test.cpp
-  line/tests/line-simple-run-test.cpp
-  line/tests/line-storage-test.cpp
-  line/tests/siphash-test.cpp
-  line/tests/simple-char-test.cpp)
 list(APPEND SURFACE_DEPS cell bidi color dynamic_value utf8)

@@ -5,8 +5,3 @@ list(APPEND TERM_SOURCES
   esc-dcs/esc-dispatch.cpp
   esc-dcs/kitty-keyboard.cpp
   esc-dcs/screen-resets.cpp)
-list(APPEND TERM_TEST_SOURCES
-  esc-dcs/tests/device-control-test.cpp
-  esc-dcs/tests/esc-sequences-test.cpp
-  esc-dcs/tests/full-reset-test.cpp
-  esc-dcs/tests/kitty-keyboard-test.cpp)

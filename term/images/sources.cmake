@@ -6,12 +6,6 @@ list(APPEND TERM_SOURCES
   images/image-size-check.cpp
   images/iterm-image.cpp
   images/resize-rgba.cpp)
-list(APPEND TERM_TEST_SOURCES
-  images/tests/image-test-support.cpp
-  images/tests/assign-image-test.cpp
-  images/tests/image-cache-test.cpp
-  images/tests/iterm-image-test.cpp
-  images/tests/iterm-photo-test.cpp)
 # The resampler's inner loops run over every pixel of large photos; keep them
 # fast in debug and sanitizer builds too.
 set_source_files_properties(images/resize-rgba.cpp PROPERTIES

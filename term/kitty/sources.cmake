@@ -8,12 +8,4 @@ list(APPEND TERM_SOURCES
   kitty/kitty-log.cpp
   kitty/kitty-placement.cpp
   kitty/kitty-transmit.cpp)
-list(APPEND TERM_TEST_SOURCES
-  kitty/tests/kitty-test-support.cpp
-  kitty/tests/kitty-media-support.cpp
-  kitty/tests/kitty-media-test.cpp
-  kitty/tests/kitty-pty-client-test.cpp
-  kitty/tests/kitty-decode-test.cpp
-  kitty/tests/kitty-transmit-test.cpp
-  kitty/tests/kitty-frames-test.cpp)
 list(APPEND TERM_DEPS blob_store cell escape_parser ZLIB::ZLIB)

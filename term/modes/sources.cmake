@@ -5,8 +5,3 @@ list(APPEND TERM_SOURCES
   modes/alternate-screen.cpp
   modes/csi-mode.cpp
   modes/mode-query.cpp)
-list(APPEND TERM_TEST_SOURCES
-  modes/tests/alternate-screen-test.cpp
-  modes/tests/dec-private-modes-test.cpp
-  modes/tests/ansi-and-key-modes-test.cpp
-  modes/tests/mode-query-test.cpp)

@@ -7,10 +7,4 @@ list(APPEND TERM_SOURCES
   osc/iterm-commands.cpp
   osc/osc-colors.cpp
   osc/osc-dispatch.cpp)
-list(APPEND TERM_TEST_SOURCES
-  osc/tests/absolute-url-test.cpp
-  osc/tests/iterm-commands-test.cpp
-  osc/tests/osc-colors-test.cpp
-  osc/tests/osc-dispatch-test.cpp
-  osc/tests/vim-background-query-test.cpp)
 list(APPEND TERM_DEPS utf8)

@@ -8,11 +8,4 @@ list(APPEND TERM_SOURCES
   performer/pending-handlers.cpp
   performer/performer.cpp
   performer/printing.cpp)
-list(APPEND TERM_TEST_SOURCES
-  performer/tests/ascii-run-test.cpp
-  performer/tests/control-codes-test.cpp
-  performer/tests/pane-text-logging-test.cpp
-  performer/tests/printing-test.cpp
-  performer/tests/simple-run-test.cpp
-  performer/tests/tmux-differential-test.cpp)
 list(APPEND TERM_DEPS PkgConfig::TERM_UTF8PROC)

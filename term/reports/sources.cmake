@@ -5,10 +5,4 @@ list(APPEND TERM_SOURCES
   reports/device-reports.cpp
   reports/soft-reset.cpp
   reports/xtgettcap.cpp)
-list(APPEND TERM_TEST_SOURCES
-  reports/tests/answers-test-support.cpp
-  reports/tests/report-answers-test.cpp
-  reports/tests/soft-reset-test.cpp
-  reports/tests/vttest-test.cpp
-  reports/tests/xtgettcap-test.cpp)
 list(APPEND TERM_DEPS terminfo)

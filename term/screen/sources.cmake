@@ -8,11 +8,4 @@ list(APPEND TERM_SOURCES
   screen/screen-resize.cpp
   screen/screen-scroll.cpp
   screen/screen.cpp)
-list(APPEND TERM_TEST_SOURCES
-  screen/tests/line-ring-test.cpp
-  screen/tests/rewrap-rows-test.cpp
-  screen/tests/screen-index-test.cpp
-  screen/tests/screen-resize-test.cpp
-  screen/tests/screen-scroll-shortcut-test.cpp
-  screen/tests/screen-scroll-test.cpp)
 list(APPEND TERM_DEPS surface cell bidi input_types logging fmt::fmt)

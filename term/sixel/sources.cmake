@@ -4,6 +4,3 @@ list(APPEND TERM_SOURCES
   sixel/sixel-color-map.cpp
   sixel/sixel-image.cpp
   sixel/sixel-paint.cpp)
-list(APPEND TERM_TEST_SOURCES
-  sixel/tests/sixel-image-test.cpp
-  sixel/tests/sixel-photo-test.cpp)

@@ -12,13 +12,5 @@ list(APPEND TERM_SOURCES
   terminal/terminal-configuration.cpp
   terminal/terminal-state.cpp
   terminal/terminal.cpp)
-list(APPEND TERM_TEST_SOURCES
-  terminal/tests/test-support.cpp
-  terminal/tests/pty-terminal-harness.cpp
-  terminal/tests/answer-writer-test.cpp
-  terminal/tests/writer-shutdown-test.cpp
-  terminal/tests/csi-route-test.cpp
-  terminal/tests/terminal-state-test.cpp
-  terminal/tests/terminal-support-test.cpp)
 list(APPEND TERM_DEPS escape_parser surface cell color bidi input_types dynamic_value
   logging errors startup_env Threads::Threads)

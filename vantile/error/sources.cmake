@@ -3,5 +3,3 @@ list(APPEND VANTILE_SOURCES
   error/chained-error.cpp
   error/io-error.cpp
   error/toolkit-error.cpp)
-list(APPEND VANTILE_TEST_SOURCES
-  error/tests/toolkit-error-test.cpp)

@@ -5,8 +5,3 @@ list(APPEND VANTILE_SOURCES
   input/input-key-map.cpp
   input/leading-mouse-report.cpp
   input/input-parser.cpp)
-list(APPEND VANTILE_TEST_SOURCES
-  input/tests/key-map-test.cpp
-  input/tests/input-parser-test.cpp
-  input/tests/tmux-fixture-test.cpp
-  input/tests/tmux-live-test.cpp)

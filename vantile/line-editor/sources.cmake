@@ -7,8 +7,3 @@ list(APPEND VANTILE_SOURCES
   line-editor/editor-host.cpp
   line-editor/line-editor.cpp
   line-editor/line-editor-keys.cpp)
-list(APPEND VANTILE_TEST_SOURCES
-  line-editor/tests/edit-buffer-test.cpp
-  line-editor/tests/tabout-test.cpp
-  line-editor/tests/line-editor-test.cpp
-  line-editor/tests/line-editor-pty-test.cpp)

@@ -3,7 +3,3 @@ list(APPEND VANTILE_SOURCES
   render/render-text.cpp
   render/terminfo-renderer.cpp
   render/terminfo-change-rendering.cpp)
-list(APPEND VANTILE_TEST_SOURCES
-  render/tests/terminfo-renderer-attributes-test.cpp
-  render/tests/terminfo-renderer-changes-test.cpp
-  render/tests/terminfo-renderer-tmux-test.cpp)
