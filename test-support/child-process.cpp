@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <thread>
 
 #include "startup-env/environment.h"
@@ -48,6 +49,56 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return result;
 }
 
+void close_all(std::initializer_list<int> fds) {
+  for (const int fd : fds) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+// Reads both descriptors (`second` may be -1) to their end; false when
+// neither had anything for `quiet_timeout`. A pseudo-terminal master reports
+// the end as EIO once the child's side is closed.
+bool read_to_end(int first, std::string& first_text, int second, std::string& second_text,
+                 std::optional<std::chrono::milliseconds> quiet_timeout) {
+  pollfd fds[2] = {{first, POLLIN, 0}, {second, POLLIN, 0}};
+  std::string* sinks[2] = {&first_text, &second_text};
+  int open_count = second >= 0 ? 2 : 1;
+  const int timeout = quiet_timeout ? static_cast<int>(quiet_timeout->count()) : -1;
+  while (open_count > 0) {
+    const int ready = ::poll(fds, 2, timeout);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        fds[i].fd = -1;
+        --open_count;
+      }
+    }
+  }
+  return true;
+}
+
+// Sends `signal` to `target` (a pid, or a negated group id), then kills it if
+// `pid` has not ended two seconds later; reaps `pid` either way.
+void stop_and_reap(pid_t pid, pid_t target, int signal) {
+  const auto deadline = Clock::now() + std::chrono::seconds(2);
+  int status = 0;
+  ::kill(target, signal);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      ::kill(target, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 int wait_status(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -57,41 +108,76 @@ int wait_status(pid_t pid) {
 
 }  // namespace
 
-std::optional<ChildOutput> run_child(const std::vector<std::string>& argv,
-                                     const EnvOverrides& env) {
-  if (argv.empty()) return std::nullopt;
-  int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
+std::optional<ChildOutput> run_child(const RunOptions& options) {
+  if (options.argv.empty()) return std::nullopt;
+  int out_fds[2];
+  if (::pipe2(out_fds, O_CLOEXEC) != 0) return std::nullopt;
+  int err_read = -1;
+  int err_write = -1;
+  if (options.error == ErrorStream::Pipe) {
+    int err_fds[2];
+    if (::pipe2(err_fds, O_CLOEXEC) != 0) {
+      close_all({out_fds[0], out_fds[1]});
+      return std::nullopt;
+    }
+    err_read = err_fds[0];
+    err_write = err_fds[1];
+  } else if (options.error == ErrorStream::Terminal) {
+    termios raw{};
+    ::cfmakeraw(&raw);  // no newline translation
+    if (::openpty(&err_read, &err_write, nullptr, &raw, nullptr) != 0) {
+      close_all({out_fds[0], out_fds[1]});
+      return std::nullopt;
+    }
+    ::fcntl(err_read, F_SETFD, FD_CLOEXEC);
+    ::fcntl(err_write, F_SETFD, FD_CLOEXEC);
+  }
+
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out_fds[1], 1);
+  if (err_write >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, err_write, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
 
-  std::vector<std::string> args = argv;
-  std::vector<std::string> environment = child_environment(env);
+  std::vector<std::string> args = options.argv;
+  std::vector<std::string> environment =
+      options.environment ? *options.environment : child_environment(options.env);
   std::vector<char*> arg_pointers = pointers(args);
   std::vector<char*> env_pointers = pointers(environment);
   pid_t pid = -1;
   const int rc = ::posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, arg_pointers.data(),
                                 env_pointers.data());
   posix_spawn_file_actions_destroy(&actions);
-  ::close(pipe_fds[1]);
+  close_all({out_fds[1], err_write});
   if (rc != 0) {
-    ::close(pipe_fds[0]);
+    close_all({out_fds[0], err_read});
     return std::nullopt;
   }
+
   ChildOutput result;
-  char buffer[4096];
-  while (true) {
-    const ssize_t got = ::read(pipe_fds[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    result.out.append(buffer, static_cast<std::size_t>(got));
+  result.pid = pid;
+  const bool finished = read_to_end(out_fds[0], result.out, err_read, result.err,
+                                    options.quiet_timeout);
+  close_all({out_fds[0], err_read});
+  if (!finished) {
+    ::kill(pid, SIGKILL);
+    wait_status(pid);
+    return std::nullopt;
   }
-  ::close(pipe_fds[0]);
   result.exit_status = wait_status(pid);
   return result;
+}
+
+std::optional<ChildOutput> run_child(const std::vector<std::string>& argv,
+                                     const EnvOverrides& env) {
+  RunOptions options;
+  options.argv = argv;
+  options.env = env;
+  return run_child(options);
 }
 
 std::vector<std::optional<ChildOutput>> run_children(
@@ -148,6 +234,50 @@ bool program_available(const std::string& program) {
   return program.find('/') == std::string::npos && !find_program(program).empty();
 }
 
+errors::Result<std::unique_ptr<BackgroundChild>> BackgroundChild::start(
+    const BackgroundChildOptions& options) {
+  if (options.argv.empty()) return errors::fail("no program to start");
+  const std::string path =
+      find_program(options.program.empty() ? options.argv[0] : options.program);
+  if (path.empty()) return errors::failf("program {} not found", options.argv[0]);
+
+  int input[2];
+  if (::pipe2(input, O_CLOEXEC) != 0) return errors::failf("pipe: {}", std::strerror(errno));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (!options.working_directory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, options.working_directory.c_str());
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+
+  std::vector<std::string> args = options.argv;
+  std::vector<std::string> environment = child_environment({});
+  std::vector<char*> arg_pointers = pointers(args);
+  std::vector<char*> env_pointers = pointers(environment);
+  pid_t pid = -1;
+  const int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, arg_pointers.data(),
+                               env_pointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(input[0]);
+  if (rc != 0) {
+    ::close(input[1]);
+    return errors::failf("starting {}: {}", path, std::strerror(rc));
+  }
+  return std::unique_ptr<BackgroundChild>(new BackgroundChild(pid, input[1]));
+}
+
+BackgroundChild::~BackgroundChild() {
+  ::close(input_);
+  stop_and_reap(pid_, -pid_, SIGTERM);
+}
+
 errors::Result<std::unique_ptr<PtyChild>> PtyChild::start(const PtyChildOptions& options) {
   if (options.argv.empty()) return errors::fail("no program to start");
   const std::string path = find_program(options.argv[0]);
@@ -189,17 +319,7 @@ errors::Result<std::unique_ptr<PtyChild>> PtyChild::start(const PtyChildOptions&
 PtyChild::~PtyChild() {
   if (master_ >= 0) ::close(master_);
   if (pid_ <= 0 || reaped_) return;
-  const auto deadline = Clock::now() + std::chrono::seconds(2);
-  int status = 0;
-  ::kill(pid_, SIGHUP);
-  while (::waitpid(pid_, &status, WNOHANG) == 0) {
-    if (Clock::now() > deadline) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  stop_and_reap(pid_, pid_, SIGHUP);
 }
 
 bool PtyChild::write(std::string_view bytes) {

@@ -1,10 +1,12 @@
 #pragma once
 
 // Starting peer programs from tests without a shell: run one to its end and
-// keep its standard output, run one with every stream on /dev/null, or start
-// one on a new pseudo-terminal and talk to it through the master side.
+// keep its standard output (and standard error), run one with every stream on
+// /dev/null, keep one running in the background for the length of a test, or
+// start one on a new pseudo-terminal and talk to it through the master side.
 //
 //   auto out = test_support::run_child({"infocmp", "-1", "xterm"});
+//   auto pair = test_support::BackgroundChild::start({.argv = {"socat", a, b}});
 //   test_support::PtyChildOptions options;
 //   options.argv = {"vim", "notes.txt"};
 //   auto child = test_support::PtyChild::start(options);
@@ -27,10 +29,40 @@ namespace test_support {
 struct ChildOutput {
   int exit_status = -1;  // -1 when the child did not exit normally
   std::string out;
+  std::string err;  // empty unless standard error was kept
+  pid_t pid = -1;
 };
 
 // Variables set for the child, on top of (or instead of) the inherited ones.
 using EnvOverrides = std::vector<std::pair<std::string, std::string>>;
+
+// Where a child run to its end sends its standard error.
+enum class ErrorStream {
+  Null,
+  Pipe,
+  // A raw pseudo-terminal: the child sees a terminal, the bytes arrive as
+  // written.
+  Terminal,
+};
+
+struct RunOptions {
+  // argv[0] is searched in PATH when it has no slash.
+  std::vector<std::string> argv;
+  // Set for the child on top of the inherited environment.
+  EnvOverrides env;
+  // When given, the child's whole environment ("NAME=value"), in place of
+  // the inherited one and `env`.
+  std::optional<std::vector<std::string>> environment;
+  ErrorStream error = ErrorStream::Null;
+  // Longest wait for more output; past it the child is killed and the run
+  // gives nothing. None: wait as long as the child runs.
+  std::optional<std::chrono::milliseconds> quiet_timeout;
+};
+
+// Runs a program to its end with standard input on /dev/null, keeping its
+// standard output and, when asked, its standard error. Nothing when it could
+// not be started or did not finish in time.
+std::optional<ChildOutput> run_child(const RunOptions& options);
 
 // Starts argv[0] (searched in PATH when it has no slash) with standard input
 // and standard error on /dev/null, and waits for it. Nothing when it could
@@ -53,6 +85,37 @@ bool program_available(const std::string& program);
 // argv[0] itself when it holds a slash, else its first match in PATH; empty
 // when there is none.
 std::string find_program(const std::string& name);
+
+struct BackgroundChildOptions {
+  // argv[0] is searched in PATH when it has no slash.
+  std::vector<std::string> argv;
+  // The file to run when it is not argv[0], e.g. a link whose name differs.
+  std::string program;
+  // Empty: the current directory.
+  std::string working_directory;
+};
+
+// A program kept running while a test looks at it, in a process group of its
+// own. Its standard input is a pipe this side holds open, so a program that
+// reads it waits; its output goes to /dev/null. The destructor closes the
+// pipe, sends SIGTERM to the group, and kills the group and reaps the program
+// if it has not ended two seconds later.
+class BackgroundChild {
+ public:
+  static errors::Result<std::unique_ptr<BackgroundChild>> start(
+      const BackgroundChildOptions& options);
+  ~BackgroundChild();
+  BackgroundChild(const BackgroundChild&) = delete;
+  BackgroundChild& operator=(const BackgroundChild&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+ private:
+  BackgroundChild(pid_t pid, int input) : pid_(pid), input_(input) {}
+
+  pid_t pid_;
+  int input_;
+};
 
 struct PtyChildOptions {
   // argv[0] is looked up in PATH.
