@@ -3,15 +3,8 @@
 // a pseudo-terminal.
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -20,6 +13,7 @@
 
 #include "startup-env/environment.h"
 #include "startup-env/log-files.h"
+#include "test-support/child-process.h"
 #include "test-support/temp-dir.h"
 
 namespace startup_env {
@@ -27,95 +21,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class ErrSink { Pipe, Terminal };
+using test_support::ErrorStream;
 
 struct ChildRun {
   pid_t pid = -1;
-  int status = -1;
+  int exit_status = -1;  // -1 when the child did not exit normally
   std::string out;
   std::string err;
 };
 
-void set_cloexec(int fd) { ::fcntl(fd, F_SETFD, FD_CLOEXEC); }
-
-// Reads both descriptors to their end. A pseudo-terminal master reports the
-// end as EIO once the child's side is closed.
-void read_until_end(int out_fd, std::string& out, int err_fd, std::string& err) {
-  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-  std::string* sinks[2] = {&out, &err};
-  int open_count = 2;
-  while (open_count > 0) {
-    if (::poll(fds, 2, 10'000) <= 0) {
-      if (errno == EINTR) continue;
-      ADD_FAILURE() << "child output timed out";
-      return;
-    }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        fds[i].fd = -1;
-        --open_count;
-      }
-    }
-  }
-}
-
 ChildRun run_child(const fs::path& program, const std::vector<std::string>& records,
-                   const std::vector<std::string>& environment, ErrSink sink) {
-  ChildRun run;
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "pipe";
-    return run;
-  }
-  int err_read = -1, err_write = -1;
-  if (sink == ErrSink::Pipe) {
-    int err[2];
-    EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
-    err_read = err[0];
-    err_write = err[1];
-  } else {
-    termios raw{};
-    ::cfmakeraw(&raw);  // no newline translation: the bytes arrive as written
-    EXPECT_EQ(::openpty(&err_read, &err_write, nullptr, &raw, nullptr), 0);
-    set_cloexec(err_read);
-    set_cloexec(err_write);
-  }
+                   const std::vector<std::string>& environment, ErrorStream error) {
+  test_support::RunOptions options;
+  options.argv = {program.string()};
+  options.argv.insert(options.argv.end(), records.begin(), records.end());
+  options.environment = environment;
+  options.error = error;
+  options.quiet_timeout = std::chrono::seconds(10);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err_write, 2);
-
-  std::vector<std::string> args = {program.string()};
-  args.insert(args.end(), records.begin(), records.end());
-  std::vector<char*> argv, envp;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env = environment;
-  for (auto& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  mode_t previous_umask = ::umask(022);
-  int rc = ::posix_spawn(&run.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  // The child starts with an ordinary umask, whatever this process has.
+  const mode_t previous_umask = ::umask(022);
+  const std::optional<test_support::ChildOutput> output = test_support::run_child(options);
   ::umask(previous_umask);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  ::close(err_write);
-  if (rc == 0) {
-    read_until_end(out[0], run.out, err_read, run.err);
-    ::waitpid(run.pid, &run.status, 0);
-  } else {
-    ADD_FAILURE() << "posix_spawn: " << rc;
+  if (!output) {
+    ADD_FAILURE() << "the child could not be run to its end";
+    return {};
   }
-  ::close(out[0]);
-  ::close(err_read);
-  return run;
+  return {output->pid, output->exit_status, output->out, output->err};
 }
 
 std::string read_file(const fs::path& path) {
@@ -154,10 +86,10 @@ class LoggerProcess : public ::testing::Test {
   }
 
   ChildRun run(std::optional<std::string> corvane_log, const std::vector<std::string>& records,
-               ErrSink sink = ErrSink::Pipe, const fs::path& program = STARTUP_ENV_LOG_CHILD) {
-    ChildRun result = run_child(program, records, environment(std::move(corvane_log)), sink);
-    EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0)
-        << "status " << result.status << "\nstderr:\n" << result.err;
+               ErrorStream error = ErrorStream::Pipe,
+               const fs::path& program = STARTUP_ENV_LOG_CHILD) {
+    ChildRun result = run_child(program, records, environment(std::move(corvane_log)), error);
+    EXPECT_EQ(result.exit_status, 0) << "stderr:\n" << result.err;
     return result;
   }
 
@@ -207,7 +139,7 @@ TEST_F(LoggerProcess, PipeGetsPlainLinesAndTheFileTheSame) {
 }
 
 TEST_F(LoggerProcess, TerminalGetsColouredLinesAndTheFileStaysPlain) {
-  ChildRun child = run(std::nullopt, kRecords, ErrSink::Terminal);
+  ChildRun child = run(std::nullopt, kRecords, ErrorStream::Terminal);
   const std::string expected =
       "T  \x1b[32mINFO  \x1b[0m \x1b[1mconfig\x1b[0m > Reloaded configuration! generation=1\n"
       "T  \x1b[33mWARN  \x1b[0m \x1b[1mconfig::color\x1b[0m > Ignoring invalid colors.indexed "
@@ -287,7 +219,7 @@ TEST_F(LoggerProcess, RelativeRuntimeDirectoryFallsBackUnderHome) {
   env[1] = "XDG_RUNTIME_DIR=relative/run";
   fs::path fallback = home() / ".local/share/tondrel-tty";
   fs::create_directories(fallback);
-  ChildRun child = run_child(STARTUP_ENV_LOG_CHILD, {"INFO|t|m"}, env, ErrSink::Pipe);
+  ChildRun child = run_child(STARTUP_ENV_LOG_CHILD, {"INFO|t|m"}, env, ErrorStream::Pipe);
   EXPECT_EQ(without_times(read_file(fallback / log_file_name("startup_env_log_child", child.pid))),
             "T  INFO   t > m\n");
 }
@@ -315,7 +247,7 @@ TEST_F(LoggerProcess, OnlyTheGuiSweepsOldLogFiles) {
   std::error_code ec;
   fs::create_hard_link(STARTUP_ENV_LOG_CHILD, gui, ec);
   if (ec) fs::copy_file(STARTUP_ENV_LOG_CHILD, gui);
-  ChildRun child = run(std::nullopt, {"INFO|t|gui"}, ErrSink::Pipe, gui);
+  ChildRun child = run(std::nullopt, {"INFO|t|gui"}, ErrorStream::Pipe, gui);
   EXPECT_FALSE(fs::exists(old_file));
   EXPECT_TRUE(fs::exists(recent_file));
   EXPECT_TRUE(fs::exists(log_file(child, "tondrel-tty-gui")));
