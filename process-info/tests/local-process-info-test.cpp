@@ -4,11 +4,6 @@
 
 #include "process-info/local-process-info.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,9 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test-support/child-process.h"
 #include "test-support/temp-dir.h"
-
-extern char** environ;
 
 namespace process_info {
 namespace {
@@ -29,47 +23,21 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 // A process group started for one test, with its standard input on a pipe
-// this side holds; killed and reaped at the end.
-class TestProcess {
- public:
-  TestProcess(const std::string& path, std::vector<std::string> argv, const std::string& cwd) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-    ::posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawnattr_t attributes;
-    ::posix_spawnattr_init(&attributes);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    ::posix_spawnattr_setpgroup(&attributes, 0);
-    std::vector<char*> args;
-    for (auto& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    if (::posix_spawn(&pid_, path.c_str(), &actions, &attributes, args.data(), environ) != 0) {
-      pid_ = -1;
-    }
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::posix_spawnattr_destroy(&attributes);
-    ::close(fds[0]);
-    stdin_ = fds[1];
+// this side holds; stopped and reaped at the end.
+std::unique_ptr<test_support::BackgroundChild> start_process(const std::string& path,
+                                                             std::vector<std::string> argv,
+                                                             const std::string& cwd) {
+  test_support::BackgroundChildOptions options;
+  options.argv = std::move(argv);
+  options.program = path;
+  options.working_directory = cwd;
+  auto child = test_support::BackgroundChild::start(options);
+  if (!child) {
+    ADD_FAILURE() << child.error().to_string();
+    return nullptr;
   }
-  ~TestProcess() {
-    if (stdin_ >= 0) ::close(stdin_);
-    if (pid_ > 0) {
-      ::kill(-pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  TestProcess(const TestProcess&) = delete;
-  TestProcess& operator=(const TestProcess&) = delete;
-
-  pid_t pid() const { return pid_; }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-};
+  return std::move(*child);
+}
 
 // Snapshots of `pid` until `done` holds, for up to ten seconds.
 std::optional<LocalProcessInfo> snapshot_when(
@@ -89,10 +57,11 @@ TEST(LocalProcessInfoTest, NameWithSpaceAndParenthesisIsReadWhole) {
   const std::string root = dir.path().string();
   const std::string link = root + "/a) b";
   fs::create_symlink("/bin/sleep", link);
-  TestProcess process(link, {"a) b", "100"}, root);
-  ASSERT_GT(process.pid(), 0);
+  const auto process = start_process(link, {"a) b", "100"}, root);
+  ASSERT_NE(process, nullptr);
+  ASSERT_GT(process->pid(), 0);
 
-  const auto info = snapshot_when(process.pid(), [](const LocalProcessInfo& info) {
+  const auto info = snapshot_when(process->pid(), [](const LocalProcessInfo& info) {
     return info.name == "a) b" && info.status == ProcessRunStatus::Sleep;
   });
   ASSERT_TRUE(info.has_value());
@@ -108,8 +77,8 @@ TEST(LocalProcessInfoTest, NameWithSpaceAndParenthesisIsReadWhole) {
   // Seen from this process, it is one of the children.
   const auto self = LocalProcessInfo::with_root_pid(::getpid());
   ASSERT_TRUE(self.has_value());
-  ASSERT_TRUE(self->children.contains(process.pid()));
-  EXPECT_EQ(self->children.at(process.pid()).name, "a) b");
+  ASSERT_TRUE(self->children.contains(process->pid()));
+  EXPECT_EQ(self->children.at(process->pid()).name, "a) b");
 }
 
 TEST(LocalProcessInfoTest, ShellWithForegroundProgramAndBackgroundJob) {
@@ -118,10 +87,11 @@ TEST(LocalProcessInfoTest, ShellWithForegroundProgramAndBackgroundJob) {
   // vim reads ex commands from the pipe and waits on it; "; true" keeps bash
   // from replacing itself with vim.
   const std::string script = "sleep 100 & vim -u NONE -N -es; true";
-  TestProcess shell("/bin/bash", {"bash", "-c", script}, root);
-  ASSERT_GT(shell.pid(), 0);
+  const auto shell = start_process("/bin/bash", {"bash", "-c", script}, root);
+  ASSERT_NE(shell, nullptr);
+  ASSERT_GT(shell->pid(), 0);
 
-  const auto tree = snapshot_when(shell.pid(), [](const LocalProcessInfo& info) {
+  const auto tree = snapshot_when(shell->pid(), [](const LocalProcessInfo& info) {
     std::set<std::string> names;
     for (const auto& [pid, child] : info.children) names.insert(child.name);
     return names == std::set<std::string>{"sleep", "vim"};
@@ -134,7 +104,7 @@ TEST(LocalProcessInfoTest, ShellWithForegroundProgramAndBackgroundJob) {
   for (const auto& [pid, child] : tree->children) {
     SCOPED_TRACE(child.name);
     EXPECT_EQ(child.pid, pid);
-    EXPECT_EQ(child.ppid, static_cast<std::uint32_t>(shell.pid()));
+    EXPECT_EQ(child.ppid, static_cast<std::uint32_t>(shell->pid()));
     EXPECT_EQ(child.cwd, root);
     EXPECT_TRUE(child.children.empty());
     EXPECT_EQ(LocalProcessInfo::current_working_dir(pid), root);
