@@ -6,12 +6,10 @@
 #include "pty/serial/serial-pty.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -21,8 +19,6 @@
 #include "test-support/capture-logger.h"
 #include "test-support/child-process.h"
 #include "test-support/temp-dir.h"
-
-extern char** environ;
 
 namespace pty {
 namespace {
@@ -36,23 +32,17 @@ class SocatPair {
   SocatPair() {
     device_ = dir_.path().string() + "/device";
     far_end_ = dir_.path().string() + "/far";
-    std::vector<std::string> argv{"/usr/bin/socat", "pty,raw,echo=0,link=" + device_,
-                                  "pty,raw,echo=0,link=" + far_end_};
-    std::vector<char*> args;
-    for (auto& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    if (::posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), environ) != 0) pid_ = -1;
+    ::test_support::BackgroundChildOptions options;
+    options.argv = {"/usr/bin/socat", "pty,raw,echo=0,link=" + device_,
+                    "pty,raw,echo=0,link=" + far_end_};
+    auto socat = ::test_support::BackgroundChild::start(options);
+    if (!socat) return;
+    socat_ = std::move(*socat);
     for (int i = 0; i < 200 && !ready(); ++i) std::this_thread::sleep_for(20ms);
-  }
-  ~SocatPair() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
   }
 
   bool ready() const {
-    return pid_ > 0 && std::filesystem::exists(device_) && std::filesystem::exists(far_end_);
+    return socat_ && std::filesystem::exists(device_) && std::filesystem::exists(far_end_);
   }
   const std::string& device() const { return device_; }
   const std::string& far_end() const { return far_end_; }
@@ -61,7 +51,7 @@ class SocatPair {
   ::test_support::TempDir dir_;
   std::string device_;
   std::string far_end_;
-  pid_t pid_ = -1;
+  std::unique_ptr<::test_support::BackgroundChild> socat_;
 };
 
 std::string stty(const std::string& device) {
