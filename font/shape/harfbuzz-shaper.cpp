@@ -80,9 +80,12 @@ errors::Result<std::optional<HarfbuzzShaper::PairBorrow>> HarfbuzzShaper::load_f
     FontPtr hb_font(hb_ft_font_create_referenced(face->get()));
     if (hb_font.get() == hb_font_get_empty()) return errors::fail("failed to create harfbuzz Font");
     hb_ft_font_set_load_flags(hb_font.get(), load_flags(font, dpi));
+    auto shaping = CachedAdvances::create(hb_font.get());
+    if (!shaping) return std::unexpected(std::move(shaping).error());
     slot.pair =
         FontPair{.face = std::move(*face),
                  .font = std::move(hb_font),
+                 .shaping = std::move(*shaping),
                  .features = font.harfbuzz_features ? parse_features(*font.harfbuzz_features)
                                                     : default_features_,
                  .last_size = std::nullopt,

@@ -20,6 +20,7 @@
 
 #include "font/raster/face.h"
 #include "font/raster/library.h"
+#include "font/shape/advance-cache.h"
 #include "font/shape/font-shaper.h"
 #include "font/shape/harfbuzz-font.h"
 
@@ -30,6 +31,8 @@ struct FontPair {
   raster::Face face;
   // Over `face`; declared after it so that it goes first.
   FontPtr font;
+  // Over `font`, remembering its advances; shaping goes through it.
+  CachedAdvances shaping;
   std::vector<hb_feature_t> features;
   // The size the HarfBuzz font was last told of: points (scale applied), dpi.
   std::optional<std::pair<double, std::uint32_t>> last_size;

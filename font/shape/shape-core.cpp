@@ -124,10 +124,11 @@ errors::Result<std::vector<GlyphInfo>> HarfbuzzShaper::shape_pass(const ShapeReq
     auto selected = font.face.set_font_size(size, request.dpi);
     if (!selected) return std::unexpected(std::move(selected).error());
     hb_ft_font_changed(font.font.get());
+    font.shaping.parent_changed();
     font.last_size = std::make_pair(size, request.dpi);
   }
   const bool shaped_any_before = font.shaped_any;
-  hb_shape(font.font.get(), buffer.get(), font.features.data(),
+  hb_shape(font.shaping.get(), buffer.get(), font.features.data(),
            static_cast<unsigned>(font.features.size()));
   logging::trace(kHarfbuzzShaperLogTarget, "shaped font_idx={} {} presentation={} as: {}", idx,
                  range_text, presentation_text(request.presentation),

@@ -209,8 +209,11 @@ TEST(ColrPaintOpsTest, GlyphsAreDrawnAtTheirInkSizeAndPlace) {
 }
 
 // The same glyphs from a font that make-test-fonts.py writes, through the
-// FreeType rasterizer. FreeType 2.12 reads no COLR version 1 paint from the
-// fonts fontTools builds; with such a FreeType the test is skipped.
+// FreeType rasterizer. Debian builds FreeType 2.12.1 with its COLR version 1
+// functions switched off (Debian bug 1051816: the interface of that release
+// differs from the final one), so there FT_Get_Color_Glyph_Paint answers no
+// for every glyph of every font and the test is skipped; version 0 layers
+// still load.
 class ColrFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -221,7 +224,7 @@ class ColrFontTest : public ::testing::Test {
     FT_OpaquePaint paint{nullptr, 1};
     if (!FT_Get_Color_Glyph_Paint(face_->get(), FT_Get_Char_Index(face_->get(), 'a'),
                                   FT_COLOR_NO_ROOT_TRANSFORM, &paint)) {
-      GTEST_SKIP() << "this FreeType finds no COLR version 1 paints";
+      GTEST_SKIP() << "this FreeType has its COLR version 1 functions switched off";
     }
     auto parsed = test_fonts::parsed_font(path);
     ASSERT_TRUE(parsed.has_value()) << parsed.error().to_string();
