@@ -2,7 +2,9 @@
 
 // The image decoders behind ImageDataType::decode and ::dimensions: format
 // detection by signature and one decoder per format (PNG with APNG, JPEG,
-// GIF, WebP), all producing 8-bit RGBA.
+// GIF, WebP, TIFF, OpenEXR, and BMP, ICO, TGA, PNM and Radiance HDR), all
+// producing 8-bit RGBA. The linear-light formats (OpenEXR, Radiance HDR) are
+// clamped to 0..1 and encoded with a gamma of 2.2.
 
 #include <cstdint>
 #include <expected>
@@ -15,9 +17,11 @@
 
 namespace cell::image_codec {
 
-enum class Format { Png, Jpeg, Gif, WebP };
+enum class Format { Png, Jpeg, Gif, WebP, Tiff, OpenExr, Bmp, Ico, Tga, Pnm, Hdr };
 
-// The format whose signature starts the bytes, or nothing.
+// The format whose signature starts the bytes, or nothing. TGA has no
+// signature: bytes that match no other format are TGA when its header is
+// consistent.
 std::optional<Format> detect_format(std::span<const std::uint8_t> data);
 inline constexpr std::string_view kUnknownFormatText = "The image format could not be determined";
 
@@ -92,5 +96,24 @@ DecodeResult<Frames> decode_gif_frames(std::span<const std::uint8_t> data, const
 // WebP, still or animated.
 DecodeResult<Dimensions> webp_dimensions(std::span<const std::uint8_t> data);
 DecodeResult<Frames> decode_webp_frames(std::span<const std::uint8_t> data, const Limits& limits);
+
+// TIFF (the first image of the file), through libtiff.
+DecodeResult<Dimensions> tiff_dimensions(std::span<const std::uint8_t> data);
+DecodeResult<Still> decode_tiff(std::span<const std::uint8_t> data, const Limits& limits);
+
+// OpenEXR (the first part, its RGBA channels), through the OpenEXR library.
+DecodeResult<Dimensions> exr_dimensions(std::span<const std::uint8_t> data);
+DecodeResult<Still> decode_exr(std::span<const std::uint8_t> data, const Limits& limits);
+
+// BMP, TGA, binary PNM (P5, P6) and Radiance HDR, through stb_image.
+DecodeResult<Dimensions> stb_dimensions(std::span<const std::uint8_t> data);
+DecodeResult<Still> decode_stb(std::span<const std::uint8_t> data, const Limits& limits);
+// The BMP image of an icon entry: a bitmap without its file header, twice as
+// tall as the image for the transparency mask that follows the colours.
+DecodeResult<Still> decode_icon_bitmap(std::span<const std::uint8_t> entry, const Limits& limits);
+
+// ICO: the largest entry of the directory, a PNG or a BMP.
+DecodeResult<Dimensions> ico_dimensions(std::span<const std::uint8_t> data);
+DecodeResult<Still> decode_ico(std::span<const std::uint8_t> data, const Limits& limits);
 
 }  // namespace cell::image_codec

@@ -146,9 +146,16 @@ ImageDataType ImageDataType::decode() && {
       }
       return from_frames(std::move(*frames));
     }
-    case image_codec::Format::Jpeg: break;
+    case image_codec::Format::Jpeg:
+    case image_codec::Format::Tiff:
+    case image_codec::Format::OpenExr:
+    case image_codec::Format::Bmp:
+    case image_codec::Format::Ico:
+    case image_codec::Format::Tga:
+    case image_codec::Format::Pnm:
+    case image_codec::Format::Hdr: break;
   }
-  // A plain PNG, a JPEG, or a GIF whose frames failed: one still image.
+  // A plain PNG, a still format, or a GIF whose frames failed: one still image.
   auto image = image_codec::decode_still(data, limits);
   if (!image) {
     if (image.error().limit_exceeded) warn_limit(image.error());

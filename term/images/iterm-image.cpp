@@ -41,6 +41,20 @@ std::string_view format_name(std::optional<codec::Format> format) {
       return "Gif";
     case codec::Format::WebP:
       return "WebP";
+    case codec::Format::Tiff:
+      return "Tiff";
+    case codec::Format::OpenExr:
+      return "OpenExr";
+    case codec::Format::Bmp:
+      return "Bmp";
+    case codec::Format::Ico:
+      return "Ico";
+    case codec::Format::Tga:
+      return "Tga";
+    case codec::Format::Pnm:
+      return "Pnm";
+    case codec::Format::Hdr:
+      return "Hdr";
   }
   return "Unknown";
 }
