@@ -9,6 +9,7 @@
 #include "config/frontend/version-info.h"
 #include "lua-api/corvane/config-builder.h"
 #include "lua-api/corvane/core-functions.h"
+#include "lua-api/tondrel/tondrel-layer.h"
 #include "lua-support/builtin-modules.h"
 #include "lua-support/lua-function.h"
 #include "lua-support/module-registry.h"
@@ -163,6 +164,7 @@ errors::Result<lua_support::LuaContext> make_lua_context(const std::filesystem::
 
 errors::Result<lua_support::LuaContext> make_lua_context(const std::filesystem::path& config_file,
                                                          const LuaSearchDirs& dirs) {
+  register_tondrel_layer();
   auto lua = lua_support::LuaState::create();
   if (!lua) return lua;
   if (auto built = build((*lua)->get(), config_file, dirs); !built) {

@@ -3,7 +3,8 @@
 // Building a Lua context: the Lua state with the corvane module, the module
 // search path over the user's directories, the searcher that reports every
 // loaded module file to the reload watch list, the replaced os.getenv, every
-// registered setup function, and the built-in modules in package.preload.
+// registered setup function, and the built-in modules in package.preload
+// (among them the Tondrel layer, registered by the first context built).
 //
 //   auto lua = lua_api::make_lua_context("/home/me/.config/tondrel-tty/tondrel-tty.lua");
 
