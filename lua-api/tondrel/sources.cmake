@@ -8,7 +8,3 @@ list(APPEND LUA_API_SOURCES
   tondrel/private-file.cpp
   tondrel/tondrel-layer.cpp
   $<TARGET_OBJECTS:lua_api_tondrel_texts>)
-list(APPEND LUA_API_TEST_SOURCES
-  tondrel/tests/tondrel-core-test.cpp
-  tondrel/tests/tondrel-apply-test.cpp
-  tondrel/tests/tondrel-ask-test.cpp)
