@@ -8,8 +8,10 @@
 #include <variant>
 
 #include "logging/log.h"
+#include "term/cursor-edit/cursor-edit.h"
 #include "term/log-targets.h"
-#include "term/terminal/terminal-state.h"
+#include "term/reports/reports.h"
+#include "term/terminal/cursor-scroll.h"
 
 namespace term {
 
@@ -41,7 +43,7 @@ std::int64_t zero_based(escape_parser::csi::OneBased value) {
 // The motions that clamp against the margins only when the cursor starts
 // inside them (CUU, CUD, CUF and the line forms built on them).
 struct Motion {
-  TerminalState& state;
+  CursorScroll& state;
 
   std::int64_t rows() const { return static_cast<std::int64_t>(state.active_screen().physical_rows()); }
   std::int64_t cols() const { return static_cast<std::int64_t>(state.active_screen().physical_cols()); }
@@ -75,7 +77,7 @@ struct Motion {
   }
 };
 
-void forward_tabulation(TerminalState& t, std::uint32_t n) {
+void forward_tabulation(CursorScroll& t, std::uint32_t n) {
   if (n == 0) return;
   t.cursor.seqno = t.seqno;
   const std::size_t last = t.left_and_right_margins.end > 0 ? t.left_and_right_margins.end - 1 : 0;
@@ -86,7 +88,7 @@ void forward_tabulation(TerminalState& t, std::uint32_t n) {
   }
 }
 
-void backward_tabulation(TerminalState& t, std::uint32_t n) {
+void backward_tabulation(CursorScroll& t, std::uint32_t n) {
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::size_t before = t.cursor.x;
     const std::size_t stop = t.tabs.previous_stop_before(t.cursor.x).value_or(0);
@@ -95,7 +97,7 @@ void backward_tabulation(TerminalState& t, std::uint32_t n) {
   }
 }
 
-void clear_tab_stops(TerminalState& t, escape_parser::csi::TabulationClear kind) {
+void clear_tab_stops(CursorScroll& t, escape_parser::csi::TabulationClear kind) {
   using escape_parser::csi::TabulationClear;
   switch (kind) {
     case TabulationClear::ClearCharacterTabStopAtActivePosition:
@@ -115,7 +117,7 @@ void clear_tab_stops(TerminalState& t, escape_parser::csi::TabulationClear kind)
   }
 }
 
-void set_top_and_bottom_margins(TerminalState& t, escape_parser::csi::OneBased top,
+void set_top_and_bottom_margins(CursorScroll& t, escape_parser::csi::OneBased top,
                                 escape_parser::csi::OneBased bottom) {
   const auto last = static_cast<std::int64_t>(t.active_screen().physical_rows()) - 1;
   const std::int64_t first = std::min(zero_based(top), last);
@@ -129,7 +131,7 @@ void set_top_and_bottom_margins(TerminalState& t, escape_parser::csi::OneBased t
   }
 }
 
-void set_left_and_right_margins(TerminalState& t, escape_parser::csi::OneBased left,
+void set_left_and_right_margins(CursorScroll& t, escape_parser::csi::OneBased left,
                                 escape_parser::csi::OneBased right) {
   const auto last = static_cast<std::int64_t>(t.active_screen().physical_cols()) - 1;
   const std::int64_t l = zero_based(left);
@@ -142,85 +144,88 @@ void set_left_and_right_margins(TerminalState& t, escape_parser::csi::OneBased l
 
 }  // namespace
 
-void TerminalState::perform_csi_cursor(const escape_parser::csi::Cursor& function) {
+void perform_csi_cursor(CursorScroll& state, AnswerWriter& answers,
+                        const escape_parser::csi::Cursor& function) {
   // The most frequent function, taken before the dispatch on all of them.
   if (const auto* position = function.get<Cursor::Position>()) {
-    set_cursor_position(position->line, position->col);
+    state.set_cursor_position(position->line, position->col);
     return;
   }
-  const Motion motion{*this};
+  const Motion motion{state};
   std::visit(
       [&](const auto& f) {
         using T = std::decay_t<decltype(f)>;
         if constexpr (std::is_same_v<T, Cursor::Up>) {
-          motion.place(cursor.x, motion.row_up(f.value));
+          motion.place(state.cursor.x, motion.row_up(f.value));
         } else if constexpr (std::is_same_v<T, Cursor::Down>) {
-          motion.place(cursor.x, motion.row_down(f.value));
+          motion.place(state.cursor.x, motion.row_down(f.value));
         } else if constexpr (std::is_same_v<T, Cursor::Right>) {
-          motion.place(motion.column_right(f.value), cursor.y);
+          motion.place(motion.column_right(f.value), state.cursor.y);
         } else if constexpr (std::is_same_v<T, Cursor::Left>) {
           // The performer turns CUB into backspaces; nothing arrives here.
         } else if constexpr (std::is_same_v<T, Cursor::NextLine>) {
-          motion.place(left_and_right_margins.start, motion.row_down(f.value));
+          motion.place(state.left_and_right_margins.start, motion.row_down(f.value));
         } else if constexpr (std::is_same_v<T, Cursor::PrecedingLine>) {
-          motion.place(left_and_right_margins.start, motion.row_up(f.value));
+          motion.place(state.left_and_right_margins.start, motion.row_up(f.value));
         } else if constexpr (std::is_same_v<T, Cursor::CharacterAbsolute>) {
-          set_cursor_pos(CursorMove::absolute(zero_based(f.value)), CursorMove::relative(0));
+          state.set_cursor_pos(CursorMove::absolute(zero_based(f.value)), CursorMove::relative(0));
         } else if constexpr (std::is_same_v<T, Cursor::Position> ||
                              std::is_same_v<T, Cursor::CharacterAndLinePosition>) {
-          set_cursor_position(f.line, f.col);
+          state.set_cursor_position(f.line, f.col);
         } else if constexpr (std::is_same_v<T, Cursor::ForwardTabulation>) {
-          forward_tabulation(*this, f.value);
+          forward_tabulation(state, f.value);
         } else if constexpr (std::is_same_v<T, Cursor::BackwardTabulation>) {
-          backward_tabulation(*this, f.value);
+          backward_tabulation(state, f.value);
         } else if constexpr (std::is_same_v<T, Cursor::CharacterPositionAbsolute>) {
           const std::int64_t left =
-              modes.dec_origin_mode ? static_cast<std::int64_t>(left_and_right_margins.start) : 0;
+              state.modes.dec_origin_mode
+                  ? static_cast<std::int64_t>(state.left_and_right_margins.start)
+                  : 0;
           const std::int64_t col = std::min(zero_based(f.value) + left, motion.cols() - 1);
-          cursor.x = static_cast<std::size_t>(std::max<std::int64_t>(col, 0));
-          cursor.seqno = seqno;
-          wrap_next = false;
+          state.cursor.x = static_cast<std::size_t>(std::max<std::int64_t>(col, 0));
+          state.cursor.seqno = state.seqno;
+          state.wrap_next = false;
         } else if constexpr (std::is_same_v<T, Cursor::CharacterPositionForward>) {
-          set_cursor_pos(CursorMove::relative(f.value), CursorMove::relative(0));
+          state.set_cursor_pos(CursorMove::relative(f.value), CursorMove::relative(0));
         } else if constexpr (std::is_same_v<T, Cursor::CharacterPositionBackward>) {
-          set_cursor_pos(CursorMove::relative(-static_cast<std::int64_t>(f.value)),
-                         CursorMove::relative(0));
+          state.set_cursor_pos(CursorMove::relative(-static_cast<std::int64_t>(f.value)),
+                               CursorMove::relative(0));
         } else if constexpr (std::is_same_v<T, Cursor::LinePositionAbsolute>) {
           // Signed: a line of 0 gives -1, which the clamping takes care of.
-          set_cursor_pos(CursorMove::relative(0),
-                         CursorMove::absolute(static_cast<std::int64_t>(f.value) - 1));
+          state.set_cursor_pos(CursorMove::relative(0),
+                               CursorMove::absolute(static_cast<std::int64_t>(f.value) - 1));
         } else if constexpr (std::is_same_v<T, Cursor::LinePositionForward>) {
-          set_cursor_pos(CursorMove::relative(0), CursorMove::relative(f.value));
+          state.set_cursor_pos(CursorMove::relative(0), CursorMove::relative(f.value));
         } else if constexpr (std::is_same_v<T, Cursor::LinePositionBackward>) {
-          set_cursor_pos(CursorMove::relative(0),
-                         CursorMove::relative(-static_cast<std::int64_t>(f.value)));
+          state.set_cursor_pos(CursorMove::relative(0),
+                               CursorMove::relative(-static_cast<std::int64_t>(f.value)));
         } else if constexpr (std::is_same_v<T, Cursor::TabulationClear>) {
-          clear_tab_stops(*this, f.value);
+          clear_tab_stops(state, f.value);
         } else if constexpr (std::is_same_v<T, Cursor::TabulationControl> ||
                              std::is_same_v<T, Cursor::LineTabulation> ||
                              std::is_same_v<T, Cursor::ActivePositionReport>) {
           // Ignored.
         } else if constexpr (std::is_same_v<T, Cursor::RequestActivePositionReport>) {
-          report_cursor_position();
+          report_cursor_position(state, answers);
         } else if constexpr (std::is_same_v<T, Cursor::SaveCursor>) {
-          if (modes.left_and_right_margin_mode) {
-            reset_left_and_right_margins(active_screen().physical_cols() + 1);
+          if (state.modes.left_and_right_margin_mode) {
+            state.reset_left_and_right_margins(state.active_screen().physical_cols() + 1);
           } else {
-            save_cursor();
+            save_cursor(state);
           }
         } else if constexpr (std::is_same_v<T, Cursor::RestoreCursor>) {
-          restore_cursor();
+          restore_cursor(state);
         } else if constexpr (std::is_same_v<T, Cursor::SetTopAndBottomMargins>) {
-          set_top_and_bottom_margins(*this, f.top, f.bottom);
+          set_top_and_bottom_margins(state, f.top, f.bottom);
         } else if constexpr (std::is_same_v<T, Cursor::SetLeftAndRightMargins>) {
           // Without DECLRMM, CSI with parameters and final s is the cursor save.
-          if (modes.left_and_right_margin_mode) {
-            set_left_and_right_margins(*this, f.left, f.right);
+          if (state.modes.left_and_right_margin_mode) {
+            set_left_and_right_margins(state, f.left, f.right);
           } else {
-            save_cursor();
+            save_cursor(state);
           }
         } else if constexpr (std::is_same_v<T, Cursor::CursorStyle>) {
-          cursor.shape = shape_of(f.value);
+          state.cursor.shape = shape_of(f.value);
           logging::debug(kTarget, "Cursor shape is now {}", escape_parser::csi::name_of(f.value));
         } else {
           static_assert(sizeof(T) == 0, "every cursor function is handled");

@@ -7,8 +7,9 @@
 #include <type_traits>
 #include <variant>
 
+#include "term/cursor-edit/cursor-edit.h"
 #include "term/cursor-edit/repeat.h"
-#include "term/terminal/terminal-state.h"
+#include "term/terminal/cursor-scroll.h"
 
 namespace term {
 
@@ -23,14 +24,14 @@ struct EditContext {
   bool bidi_enabled;
   bidi::ParagraphDirectionHint bidi_hint;
 
-  explicit EditContext(const TerminalState& state) : blank(state.pen.clone_sgr_only()) {
+  explicit EditContext(const CursorScroll& state) : blank(state.pen.clone_sgr_only()) {
     const auto [enabled, hint] = state.effective_bidi();
     bidi_enabled = enabled;
     bidi_hint = hint;
   }
 };
 
-void erase_in_line(TerminalState& state, const EditContext& ctx,
+void erase_in_line(CursorScroll& state, const EditContext& ctx,
                    escape_parser::csi::EraseInLine mode) {
   using escape_parser::csi::EraseInLine;
   Screen& screen = state.active_screen();
@@ -54,7 +55,7 @@ void erase_in_line(TerminalState& state, const EditContext& ctx,
                     ctx.bidi_hint);
 }
 
-void clear_row(TerminalState& state, const EditContext& ctx, VisibleRowIndex row) {
+void clear_row(CursorScroll& state, const EditContext& ctx, VisibleRowIndex row) {
   Screen& screen = state.active_screen();
   screen.clear_line(row, {0, screen.physical_cols()}, ctx.blank, state.seqno, ctx.bidi_enabled,
                     ctx.bidi_hint);
@@ -65,7 +66,7 @@ void clear_row(TerminalState& state, const EditContext& ctx, VisibleRowIndex row
   line.update_seqno(state.seqno);
 }
 
-void erase_display(TerminalState& state, const EditContext& ctx,
+void erase_display(CursorScroll& state, const EditContext& ctx,
                    escape_parser::csi::EraseInDisplay mode) {
   using escape_parser::csi::EraseInDisplay;
   const auto rows = static_cast<VisibleRowIndex>(state.active_screen().physical_rows());
@@ -87,12 +88,12 @@ void erase_display(TerminalState& state, const EditContext& ctx,
   }
 }
 
-bool cursor_within_region(const TerminalState& state) {
+bool cursor_within_region(const CursorScroll& state) {
   return state.top_and_bottom_margins.contains(state.cursor.y) &&
          state.cursor_within_horizontal_margins();
 }
 
-void insert_characters(TerminalState& state, std::uint32_t n) {
+void insert_characters(CursorScroll& state, std::uint32_t n) {
   if (!cursor_within_region(state)) return;
   const std::size_t right = state.left_and_right_margins.end;
   // Past right - x insertions every cell up to the margin is already blank.
@@ -102,7 +103,7 @@ void insert_characters(TerminalState& state, std::uint32_t n) {
   }
 }
 
-void delete_characters(TerminalState& state, const EditContext& ctx, std::uint32_t n) {
+void delete_characters(CursorScroll& state, const EditContext& ctx, std::uint32_t n) {
   if (!state.cursor_within_horizontal_margins()) return;
   const std::size_t x = state.cursor.x;
   const std::size_t right = state.left_and_right_margins.end;
@@ -113,7 +114,7 @@ void delete_characters(TerminalState& state, const EditContext& ctx, std::uint32
   }
 }
 
-void erase_characters(TerminalState& state, const EditContext& ctx, std::uint32_t n) {
+void erase_characters(CursorScroll& state, const EditContext& ctx, std::uint32_t n) {
   Screen& screen = state.active_screen();
   const std::size_t end = std::min<std::size_t>(state.cursor.x + n, screen.physical_cols());
   const cell::Cell blank(U' ', ctx.blank);
@@ -124,7 +125,7 @@ void erase_characters(TerminalState& state, const EditContext& ctx, std::uint32_
 
 // IL and DL: the rows from the cursor to the bottom margin move within the
 // left and right margins.
-void insert_or_delete_lines(TerminalState& state, const EditContext& ctx, std::uint32_t n,
+void insert_or_delete_lines(CursorScroll& state, const EditContext& ctx, std::uint32_t n,
                             bool insert) {
   if (!cursor_within_region(state)) return;
   const VisibleRowRange region{state.cursor.y, state.top_and_bottom_margins.end};
@@ -140,34 +141,34 @@ void insert_or_delete_lines(TerminalState& state, const EditContext& ctx, std::u
 
 }  // namespace
 
-void TerminalState::erase_in_display(escape_parser::csi::EraseInDisplay mode) {
-  erase_display(*this, EditContext(*this), mode);
+void erase_in_display(CursorScroll& state, escape_parser::csi::EraseInDisplay mode) {
+  erase_display(state, EditContext(state), mode);
 }
 
-void TerminalState::perform_csi_edit(const escape_parser::csi::Edit& edit) {
+void perform_csi_edit(CursorScroll& state, const escape_parser::csi::Edit& edit) {
   std::visit(
       [&](const auto& f) {
         using T = std::decay_t<decltype(f)>;
         if constexpr (std::is_same_v<T, Edit::InsertCharacter>) {
-          insert_characters(*this, f.value);
+          insert_characters(state, f.value);
         } else if constexpr (std::is_same_v<T, Edit::DeleteCharacter>) {
-          delete_characters(*this, EditContext(*this), f.value);
+          delete_characters(state, EditContext(state), f.value);
         } else if constexpr (std::is_same_v<T, Edit::EraseCharacter>) {
-          erase_characters(*this, EditContext(*this), f.value);
+          erase_characters(state, EditContext(state), f.value);
         } else if constexpr (std::is_same_v<T, Edit::EraseInLine>) {
-          erase_in_line(*this, EditContext(*this), f.value);
+          erase_in_line(state, EditContext(state), f.value);
         } else if constexpr (std::is_same_v<T, Edit::EraseInDisplay>) {
-          erase_display(*this, EditContext(*this), f.value);
+          erase_display(state, EditContext(state), f.value);
         } else if constexpr (std::is_same_v<T, Edit::InsertLine>) {
-          insert_or_delete_lines(*this, EditContext(*this), f.value, /*insert=*/true);
+          insert_or_delete_lines(state, EditContext(state), f.value, /*insert=*/true);
         } else if constexpr (std::is_same_v<T, Edit::DeleteLine>) {
-          insert_or_delete_lines(*this, EditContext(*this), f.value, /*insert=*/false);
+          insert_or_delete_lines(state, EditContext(state), f.value, /*insert=*/false);
         } else if constexpr (std::is_same_v<T, Edit::ScrollUp>) {
-          scroll_up(f.value);
+          state.scroll_up(f.value);
         } else if constexpr (std::is_same_v<T, Edit::ScrollDown>) {
-          scroll_down(f.value);
+          state.scroll_down(f.value);
         } else if constexpr (std::is_same_v<T, Edit::Repeat>) {
-          repeat_preceding_character(*this, f.value);
+          repeat_preceding_character(state, f.value);
         } else {
           static_assert(sizeof(T) == 0, "every editing function is handled");
         }

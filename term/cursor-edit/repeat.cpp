@@ -18,7 +18,7 @@ cell::Cell cell_at(const surface::Line& line, std::size_t column) {
 
 }  // namespace
 
-void repeat_preceding_character(TerminalState& state, std::uint32_t n) {
+void repeat_preceding_character(CursorScroll& state, std::uint32_t n) {
   Screen& screen = state.active_screen();
   const std::size_t cols = screen.physical_cols();
   const std::size_t left = state.left_and_right_margins.start;

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "term/terminal/terminal-state.h"
+#include "term/terminal/cursor-scroll.h"
 
 namespace term {
 
-void repeat_preceding_character(TerminalState& state, std::uint32_t n);
+void repeat_preceding_character(CursorScroll& state, std::uint32_t n);
 
 }  // namespace term

@@ -4,8 +4,9 @@
 #include <algorithm>
 
 #include "logging/log.h"
+#include "term/cursor-edit/cursor-edit.h"
 #include "term/log-targets.h"
-#include "term/terminal/terminal-state.h"
+#include "term/terminal/cursor-scroll.h"
 
 namespace term {
 
@@ -15,47 +16,47 @@ constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
 }  // namespace
 
-void TerminalState::save_cursor() {
+void save_cursor(CursorScroll& state) {
   SavedCursor saved{
-      .position = cursor,
-      .wrap_next = wrap_next,
-      .pen = pen,
-      .dec_origin_mode = modes.dec_origin_mode,
-      .g0_charset = g0_charset,
-      .g1_charset = g1_charset,
+      .position = state.cursor,
+      .wrap_next = state.wrap_next,
+      .pen = state.pen,
+      .dec_origin_mode = state.modes.dec_origin_mode,
+      .g0_charset = state.charsets.g0,
+      .g1_charset = state.charsets.g1,
   };
   if (logging::enabled(logging::Level::Debug, kTarget)) {
     logging::debug(kTarget, "saving cursor {} is_alt={}", saved.debug_string(),
-                   screen.alt_screen_active());
+                   state.screen.alt_screen_active());
   }
-  screen.active().saved_cursor() = std::move(saved);
+  state.screen.active().saved_cursor() = std::move(saved);
 }
 
-void TerminalState::restore_cursor() {
-  const std::optional<SavedCursor>& stored = screen.active().saved_cursor();
+void restore_cursor(CursorScroll& state) {
+  const std::optional<SavedCursor>& stored = state.screen.active().saved_cursor();
   const SavedCursor saved = stored ? *stored : SavedCursor{};
   if (logging::enabled(logging::Level::Debug, kTarget)) {
     logging::debug(kTarget, "restore cursor {} is_alt={}", saved.debug_string(),
-                   screen.alt_screen_active());
+                   state.screen.alt_screen_active());
   }
-  const Screen& active = screen.active();
-  modes.dec_origin_mode = false;
+  const Screen& active = state.screen.active();
+  state.modes.dec_origin_mode = false;
   const auto last_row = static_cast<VisibleRowIndex>(active.physical_rows()) - 1;
   const VisibleRowIndex row = std::clamp<VisibleRowIndex>(saved.position.y, 0, last_row);
   // Like absolute positioning, the column may be one past the last.
   const std::size_t col = std::min(saved.position.x, active.physical_cols());
-  note_row_change(cursor.y, row);
-  cursor.x = col;
-  cursor.y = row;
-  cursor.seqno = seqno;
-  cursor.shape = saved.position.shape;  // the visibility stays as it is
-  wrap_next = saved.wrap_next;
-  pen = saved.pen;
-  modes.dec_origin_mode = saved.dec_origin_mode;
-  g0_charset = saved.g0_charset;
-  g1_charset = saved.g1_charset;
-  shift_out = false;
-  modes.newline_mode = false;
+  state.note_row_change(state.cursor.y, row);
+  state.cursor.x = col;
+  state.cursor.y = row;
+  state.cursor.seqno = state.seqno;
+  state.cursor.shape = saved.position.shape;  // the visibility stays as it is
+  state.wrap_next = saved.wrap_next;
+  state.pen = saved.pen;
+  state.modes.dec_origin_mode = saved.dec_origin_mode;
+  state.charsets.g0 = saved.g0_charset;
+  state.charsets.g1 = saved.g1_charset;
+  state.charsets.shift_out = false;
+  state.modes.newline_mode = false;
 }
 
 }  // namespace term

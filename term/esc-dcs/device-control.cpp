@@ -9,6 +9,7 @@
 #include "escape-parser/dcs/device-control.h"
 #include "escape-parser/tmux-cc/debug-quote.h"
 #include "logging/log.h"
+#include "term/esc-dcs/esc-dcs.h"
 #include "term/log-targets.h"
 #include "term/reports/send-answer.h"
 
@@ -46,20 +47,20 @@ std::string decrqss_answer(const TerminalState& state, const std::vector<std::ui
 
 }  // namespace
 
-void TerminalState::perform_device_control(escape_parser::DeviceControlMode mode) {
+void perform_device_control(TerminalState& state, escape_parser::DeviceControlMode mode) {
   if (const auto* request = mode.as_short_device_control()) {
     if (is_decrqss(*request)) {
-      send_answer(*this, decrqss_answer(*this, request->data));
-    } else if (config->log_unknown_escape_sequences()) {
+      send_answer(state, decrqss_answer(state, request->data));
+    } else if (state.config->log_unknown_escape_sequences()) {
       logging::warn(kTarget, "unhandled {}", mode.debug_string());
     }
     return;
   }
-  if (device_control_handler) {
-    device_control_handler->handle_device_control(std::move(mode));
+  if (state.device_control_handler) {
+    state.device_control_handler->handle_device_control(std::move(mode));
     return;
   }
-  if (config->log_unknown_escape_sequences()) {
+  if (state.config->log_unknown_escape_sequences()) {
     // Data bytes are pane output; the header alone says what was dropped.
     logging::warn(kTarget, "unhandled {}",
                   mode.as_data() ? std::string("Data(..)") : mode.debug_string());

@@ -7,8 +7,11 @@
 
 #include "escape-parser/osc/osc.h"
 #include "logging/log.h"
+#include "term/cursor-edit/cursor-edit.h"
+#include "term/esc-dcs/esc-dcs.h"
 #include "term/esc-dcs/screen-resets.h"
 #include "term/log-targets.h"
+#include "term/osc/osc-dispatch.h"
 
 namespace term {
 
@@ -34,94 +37,96 @@ void end_tmux_title(TerminalState& state) {
   std::string text = std::move(*state.titles.tmux_title);
   state.titles.tmux_title.reset();
   state.titles.tmux_title_truncated = false;
-  state.perform_osc(escape_parser::osc::OperatingSystemCommand(
-      escape_parser::osc::OperatingSystemCommand::SetIconNameAndWindowTitle{std::move(text)}));
+  perform_osc(
+      state,
+      escape_parser::osc::OperatingSystemCommand(
+          escape_parser::osc::OperatingSystemCommand::SetIconNameAndWindowTitle{std::move(text)}));
 }
 
 }  // namespace
 
-void TerminalState::perform_esc(const escape_parser::Esc& esc) {
+void perform_esc(TerminalState& state, const escape_parser::Esc& esc) {
   using escape_parser::EscCode;
   using Bits = surface::LineBits;
   const EscCode* code = esc.code();
   if (code == nullptr) {
-    if (config->log_unknown_escape_sequences()) {
+    if (state.config->log_unknown_escape_sequences()) {
       logging::warn(kTarget, "ESC: unhandled {}", esc.debug_string());
     }
     return;
   }
   switch (*code) {
     case EscCode::DecLineDrawingG0:
-      g0_charset = CharSet::DecLineDrawing;
+      state.charsets.g0 = CharSet::DecLineDrawing;
       break;
     case EscCode::UkCharacterSetG0:
-      g0_charset = CharSet::Uk;
+      state.charsets.g0 = CharSet::Uk;
       break;
     case EscCode::AsciiCharacterSetG0:
-      g0_charset = CharSet::Ascii;
+      state.charsets.g0 = CharSet::Ascii;
       break;
     case EscCode::DecLineDrawingG1:
-      g1_charset = CharSet::DecLineDrawing;
+      state.charsets.g1 = CharSet::DecLineDrawing;
       break;
     case EscCode::UkCharacterSetG1:
-      g1_charset = CharSet::Uk;
+      state.charsets.g1 = CharSet::Uk;
       break;
     case EscCode::AsciiCharacterSetG1:
-      g1_charset = CharSet::Ascii;
+      state.charsets.g1 = CharSet::Ascii;
       break;
     case EscCode::DecSaveCursorPosition:
-      save_cursor();
+      save_cursor(state);
       break;
     case EscCode::DecRestoreCursorPosition:
-      restore_cursor();
+      restore_cursor(state);
       break;
     case EscCode::DecApplicationKeyPad:
-      modes.application_keypad = true;
+      state.modes.application_keypad = true;
       logging::debug(kTarget, "DECKPAM on");
       break;
     case EscCode::DecNormalKeyPad:
-      modes.application_keypad = false;
+      state.modes.application_keypad = false;
       logging::debug(kTarget, "DECKPAM off");
       break;
     case EscCode::Index:
-      index();
+      state.index();
       break;
     case EscCode::NextLine:
-      next_line();
+      state.next_line();
       break;
     case EscCode::HorizontalTabSet:
-      set_tab_stop_at_cursor();
+      state.set_tab_stop_at_cursor();
       break;
     case EscCode::ReverseIndex:
-      reverse_index();
+      state.reverse_index();
       break;
     case EscCode::StringTerminator:
-      end_tmux_title(*this);
+      end_tmux_title(state);
       break;
     case EscCode::FullReset:
-      full_reset(*this);
+      full_reset(state);
       break;
     case EscCode::TmuxTitle:
-      titles.tmux_title = std::string();
-      titles.tmux_title_truncated = false;
+      state.titles.tmux_title = std::string();
+      state.titles.tmux_title_truncated = false;
       break;
     case EscCode::DecDoubleHeightTopHalfLine:
-      set_line_size(*this, Bits::DOUBLE_WIDTH | Bits::DOUBLE_HEIGHT_TOP);
+      set_line_size(state, Bits::DOUBLE_WIDTH | Bits::DOUBLE_HEIGHT_TOP);
       break;
     case EscCode::DecDoubleHeightBottomHalfLine:
-      set_line_size(*this, Bits::DOUBLE_WIDTH | Bits::DOUBLE_HEIGHT_BOTTOM);
+      set_line_size(state, Bits::DOUBLE_WIDTH | Bits::DOUBLE_HEIGHT_BOTTOM);
       break;
     case EscCode::DecSingleWidthLine:
-      set_line_size(*this, Bits::NONE);
+      set_line_size(state, Bits::NONE);
       break;
     case EscCode::DecDoubleWidthLine:
-      set_line_size(*this, Bits::DOUBLE_WIDTH);
+      set_line_size(state, Bits::DOUBLE_WIDTH);
       break;
     case EscCode::DecScreenAlignmentDisplay:
-      screen_alignment_display(*this);
+      screen_alignment_display(state);
       break;
     default:
-      if (config->log_unknown_escape_sequences()) {
+      if (state.config->log_unknown_escape_sequences()) {
         logging::warn(kTarget, "ESC: unhandled {}", esc.debug_string());
       }
       break;

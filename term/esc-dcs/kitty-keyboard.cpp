@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include "escape-parser/csi/csi.h"
-#include "term/reports/send-answer.h"
 
 namespace term {
 
@@ -37,10 +36,10 @@ std::uint16_t combine_kitty_keyboard_flags(std::uint16_t current, std::uint16_t 
   return static_cast<std::uint16_t>(current | given);
 }
 
-void TerminalState::perform_csi_keyboard(const Keyboard& keyboard) {
-  Screen& screen = active_screen();
+void perform_csi_keyboard(CursorScroll& state, AnswerWriter& answers, const Keyboard& keyboard) {
+  Screen& screen = state.active_screen();
   auto& stack = screen.keyboard_stack();
-  const bool enabled = config->enable_kitty_keyboard();
+  const bool enabled = state.config->enable_kitty_keyboard();
   std::visit(
       [&](const auto& request) {
         using T = std::decay_t<decltype(request)>;
@@ -68,7 +67,8 @@ void TerminalState::perform_csi_keyboard(const Keyboard& keyboard) {
           stack.resize(stack.size() - n);
         } else if constexpr (std::is_same_v<T, Keyboard::QueryKittySupport>) {
           if (!enabled) return;
-          send_answer(*this, fmt::format("\x1b[?{}u", current_kitty_keyboard_flags(screen)));
+          (void)answers.write(fmt::format("\x1b[?{}u", current_kitty_keyboard_flags(screen)));
+          (void)answers.flush();
         } else if constexpr (std::is_same_v<T, Keyboard::ReportKittyState>) {
           // A report sent by the program means nothing here.
         } else {
@@ -78,18 +78,18 @@ void TerminalState::perform_csi_keyboard(const Keyboard& keyboard) {
       keyboard.value);
 }
 
-void TerminalState::perform_select_character_path(
-    const escape_parser::csi::CSI::SelectCharacterPath& path) {
+void perform_select_character_path(CursorScroll& state,
+                                   const escape_parser::csi::CSI::SelectCharacterPath& path) {
   using escape_parser::csi::CharacterPath;
   switch (path.path) {
     case CharacterPath::ImplementationDefault:
-      bidi_hint.reset();
+      state.bidi_hint.reset();
       break;
     case CharacterPath::LeftToRightOrTopToBottom:
-      bidi_hint = bidi::ParagraphDirectionHint::LeftToRight;
+      state.bidi_hint = bidi::ParagraphDirectionHint::LeftToRight;
       break;
     case CharacterPath::RightToLeftOrBottomToTop:
-      bidi_hint = bidi::ParagraphDirectionHint::RightToLeft;
+      state.bidi_hint = bidi::ParagraphDirectionHint::RightToLeft;
       break;
   }
 }

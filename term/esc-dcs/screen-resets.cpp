@@ -1,6 +1,7 @@
 #include "term/esc-dcs/screen-resets.h"
 
 #include "escape-parser/csi/edit.h"
+#include "term/cursor-edit/cursor-edit.h"
 #include "term/sixel/sixel-color-map.h"
 
 namespace term {
@@ -28,13 +29,13 @@ void full_reset(TerminalState& state) {
 
   state.kitty.reset();
 
-  state.last_mouse_move.reset();
-  state.keyboard_encoding = input_types::term_keys::KeyEncoding::xterm();
-  state.modify_other_keys.reset();
-  state.current_mouse_buttons.clear();
-  state.g0_charset = CharSet::Ascii;
-  state.g1_charset = CharSet::Ascii;
-  state.shift_out = false;
+  state.mouse.last_move.reset();
+  state.keyboard.encoding = input_types::term_keys::KeyEncoding::xterm();
+  state.keyboard.modify_other_keys.reset();
+  state.mouse.buttons.clear();
+  state.charsets.g0 = CharSet::Ascii;
+  state.charsets.g1 = CharSet::Ascii;
+  state.charsets.shift_out = false;
 
   state.tabs = TabStop::for_columns(state.active_screen().physical_cols(), 8);
   state.palette_override.reset();
@@ -53,10 +54,10 @@ void full_reset(TerminalState& state) {
   state.screen.alternate().keyboard_stack().clear();
 
   state.screen.activate_alt_screen(state.seqno);
-  state.erase_in_display(EraseInDisplay::EraseDisplay);
+  erase_in_display(state, EraseInDisplay::EraseDisplay);
   state.screen.activate_primary_screen(state.seqno);
-  state.erase_in_display(EraseInDisplay::EraseScrollback);
-  state.erase_in_display(EraseInDisplay::EraseDisplay);
+  erase_in_display(state, EraseInDisplay::EraseScrollback);
+  erase_in_display(state, EraseInDisplay::EraseDisplay);
 
   Screen& active = state.active_screen();
   const auto rows = static_cast<VisibleRowIndex>(active.physical_rows());

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "logging/log.h"
+#include "term/images/cell-image-placer.h"
 #include "term/images/image-attach.h"
 #include "term/log-targets.h"
-#include "term/terminal/terminal-state.h"
 
 namespace term {
 
@@ -85,25 +85,25 @@ std::string_view image_attach_style_name(ImageAttachStyle style) {
   return "Sixel";
 }
 
-errors::Result<cell::SharedImageData> TerminalState::raw_image_to_image_data(
+errors::Result<cell::SharedImageData> CellImagePlacer::raw_image_to_image_data(
     cell::ImageDataType data) {
   const cell::ImageHash hash = data.compute_hash();
-  if (cell::SharedImageData cached = image_cache.get(hash)) return cached;
+  if (cell::SharedImageData cached = cache_.get(hash)) return cached;
 
   auto stored = std::move(data).move_to_blob_storage();
   if (!stored) return errors::fail(stored.error().to_string());
   auto image = std::make_shared<cell::ImageData>(std::move(*stored));
-  image_cache.put(hash, image);
+  cache_.put(hash, image);
   return image;
 }
 
-errors::Result<PlacementInfo> TerminalState::assign_image_to_cells(
+errors::Result<PlacementInfo> CellImagePlacer::assign_image_to_cells(
     const ImageAttachParams& params) {
-  Screen& active = screen.active();
+  Screen& active = grid_.screen.active();
   const std::uint64_t physical_cols = active.physical_cols();
   const std::uint64_t physical_rows = active.physical_rows();
-  const std::uint64_t cell_width = physical_cols ? pixel_width / physical_cols : 0;
-  const std::uint64_t cell_height = physical_rows ? pixel_height / physical_rows : 0;
+  const std::uint64_t cell_width = physical_cols ? pixel_width_ / physical_cols : 0;
+  const std::uint64_t cell_height = physical_rows ? pixel_height_ / physical_rows : 0;
   if (cell_width == 0 || cell_height == 0) {
     return errors::failf(
         "refusing to display image: terminal has no cell pixel dimensions (WxH: {}x{})",
@@ -134,29 +134,31 @@ errors::Result<PlacementInfo> TerminalState::assign_image_to_cells(
 
   std::uint64_t covered_cols = horizontal.covered;
   std::uint64_t covered_rows = vertical.covered;
-  const std::uint64_t cursor_row = static_cast<std::uint64_t>(std::max<VisibleRowIndex>(cursor.y, 0));
+  const std::uint64_t cursor_row =
+      static_cast<std::uint64_t>(std::max<VisibleRowIndex>(grid_.cursor.y, 0));
   if (params.do_not_move_cursor) {
     covered_rows = std::min(covered_rows, sub_floor0(physical_rows, cursor_row));
   }
 
-  const StableRowIndex first_row = active.visible_row_to_stable_row(cursor.y);
+  const StableRowIndex first_row = active.visible_row_to_stable_row(grid_.cursor.y);
 
   // Only cells on the screen get tiles, and the image scrolls through at most
   // the screen and its scrollback: a huge requested size costs no more.
   const std::uint64_t cols_to_visit =
-      std::min(covered_cols, sub_floor0(physical_cols, cursor.x));
+      std::min(covered_cols, sub_floor0(physical_cols, grid_.cursor.x));
   const std::uint64_t rows_to_visit =
       std::min(covered_rows, physical_rows + active.scrollback_limit());
 
-  const std::size_t start_col = cursor.x;
+  const std::size_t start_col = grid_.cursor.x;
   std::uint64_t remaining_height = vertical.total;
   for (std::uint64_t r = 0; r < rows_to_visit; ++r) {
     const std::uint64_t row_height = std::min(remaining_height, cell_height);
     const std::uint16_t padding_bottom =
         remaining_height < cell_height ? to_u16(cell_height - remaining_height) : 0;
     const float tile_height = texture_extent(row_height, vertical.target);
-    const VisibleRowIndex row =
-        params.do_not_move_cursor ? cursor.y + static_cast<VisibleRowIndex>(r) : cursor.y;
+    const VisibleRowIndex row = params.do_not_move_cursor
+                                    ? grid_.cursor.y + static_cast<VisibleRowIndex>(r)
+                                    : grid_.cursor.y;
 
     logging::debug(kTarget, "setting cells for y={} x=[{}..{}]", row, start_col,
                    start_col + cols_to_visit);
@@ -188,7 +190,7 @@ errors::Result<PlacementInfo> TerminalState::assign_image_to_cells(
       } else {
         target.attrs_mut().set_image(std::move(tile));
       }
-      active.set_cell(column, row, target, seqno);
+      active.set_cell(column, row, target, grid_.seqno);
 
       x += tile_width;
       remaining_width = sub_floor0(remaining_width, cell_width);
@@ -197,34 +199,34 @@ errors::Result<PlacementInfo> TerminalState::assign_image_to_cells(
     remaining_height = sub_floor0(remaining_height, cell_height);
 
     if (!params.do_not_move_cursor && r + 1 < rows_to_visit) {
-      VisibleRowIndex next_row = cursor.y;
-      if (cursor.y == top_and_bottom_margins.end - 1) {
-        scroll_up(1);
+      VisibleRowIndex next_row = grid_.cursor.y;
+      if (grid_.cursor.y == grid_.top_and_bottom_margins.end - 1) {
+        grid_.scroll_up(1);
       } else {
-        next_row = cursor.y + 1;
+        next_row = grid_.cursor.y + 1;
       }
       // Absolute positioning counts from the margins in origin mode; the
       // cursor must stay in its column and go to the next physical row.
-      std::int64_t col = static_cast<std::int64_t>(cursor.x);
+      std::int64_t col = static_cast<std::int64_t>(grid_.cursor.x);
       std::int64_t abs_row = next_row;
-      if (modes.dec_origin_mode) {
-        col -= static_cast<std::int64_t>(left_and_right_margins.start);
-        abs_row -= top_and_bottom_margins.start;
+      if (grid_.modes.dec_origin_mode) {
+        col -= static_cast<std::int64_t>(grid_.left_and_right_margins.start);
+        abs_row -= grid_.top_and_bottom_margins.start;
       }
-      set_cursor_pos(CursorMove::absolute(std::max<std::int64_t>(col, 0)),
-                     CursorMove::absolute(std::max<std::int64_t>(abs_row, 0)));
+      grid_.set_cursor_pos(CursorMove::absolute(std::max<std::int64_t>(col, 0)),
+                           CursorMove::absolute(std::max<std::int64_t>(abs_row, 0)));
     }
   }
 
   const bool moves_right =
-      params.style != ImageAttachStyle::Sixel || modes.sixel_scrolls_right;
+      params.style != ImageAttachStyle::Sixel || grid_.modes.sixel_scrolls_right;
   if (!params.do_not_move_cursor && moves_right) {
     const Wide covered_width = Wide{covered_cols} * Wide{cell_width};
     const Wide covered_height = Wide{covered_rows} * Wide{cell_height};
     const std::uint64_t right =
         saturate(Wide{covered_cols} + (Wide{pad_left} + draw_width > covered_width ? 1 : 0));
     const std::int64_t down = Wide{pad_top} + draw_height > covered_height ? 1 : 0;
-    set_cursor_pos(CursorMove::relative(to_i64(right)), CursorMove::relative(down));
+    grid_.set_cursor_pos(CursorMove::relative(to_i64(right)), CursorMove::relative(down));
   }
 
   return PlacementInfo{

@@ -3,8 +3,8 @@
 // Laying a decoded image over the cells at the cursor: the request shared by
 // the sixel, iTerm2 and kitty image paths, and what the placement covered.
 //
-// The terminal does the laying (it owns the cursor, margins and modes) and
-// offers it to the image protocols through `ImagePlacer`.
+// `CellImagePlacer` does the laying with the terminal's cursor and scrolling
+// part and offers it to the image protocols through `ImagePlacer`.
 
 #include <cstddef>
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include "cell/image-codec.h"
 #include "logging/log.h"
 #include "term/images/image-size-check.h"
+#include "term/images/iterm-file.h"
 #include "term/images/iterm-image.h"
 #include "term/images/resize-rgba.h"
 #include "term/log-targets.h"
@@ -131,10 +132,10 @@ ItermImageSize iterm_image_size(std::uint32_t image_width, std::uint32_t image_h
   return {image_width, image_height};
 }
 
-errors::Result<void> TerminalState::set_image(escape_parser::osc::ITermFileData file) {
+errors::Result<void> set_image(TerminalState& state, escape_parser::osc::ITermFileData file) {
   if (!file.inline_) {
-    if (download_handler) {
-      download_handler->save_to_downloads(std::move(file.name), std::move(file.data));
+    if (state.download_handler) {
+      state.download_handler->save_to_downloads(std::move(file.name), std::move(file.data));
     } else {
       logging::error(kTarget, "Ignoring file download request name={} size={}",
                      debug_name(file.name), file.data.size());
@@ -157,20 +158,21 @@ errors::Result<void> TerminalState::set_image(escape_parser::osc::ITermFileData 
                    checked.error().to_string(), image_width, image_height, format_name(format));
     return {};
   }
-  if (pixel_width == 0 || pixel_height == 0) {
-    logging::error(kTarget, "my pixel dimensions are wacky! {}x{}", pixel_width, pixel_height);
+  if (state.pixel_width == 0 || state.pixel_height == 0) {
+    logging::error(kTarget, "my pixel dimensions are wacky! {}x{}", state.pixel_width,
+                   state.pixel_height);
     return {};
   }
 
-  const Screen& active = screen.active();
+  const Screen& active = state.screen.active();
   const std::uint64_t cols = std::max<std::uint64_t>(active.physical_cols(), 1);
   const std::uint64_t rows = std::max<std::uint64_t>(active.physical_rows(), 1);
-  const std::uint64_t cell_width = pixel_width / cols;
-  const std::uint64_t cell_height = pixel_height / rows;
-  const ItermImageSize size = iterm_image_size(
-      image_width, image_height, requested_pixels(file.width, cols, cell_width),
-      requested_pixels(file.height, rows, cell_height), file.preserve_aspect_ratio, pixel_width,
-      pixel_height);
+  const std::uint64_t cell_width = state.pixel_width / cols;
+  const std::uint64_t cell_height = state.pixel_height / rows;
+  const ItermImageSize size =
+      iterm_image_size(image_width, image_height, requested_pixels(file.width, cols, cell_width),
+                       requested_pixels(file.height, rows, cell_height), file.preserve_aspect_ratio,
+                       state.pixel_width, state.pixel_height);
 
   std::optional<cell::ImageDataType> data;
   const bool renderer_scales = format == codec::Format::Png || format == codec::Format::Gif ||
@@ -191,12 +193,12 @@ errors::Result<void> TerminalState::set_image(escape_parser::osc::ITermFileData 
   }
   if (!data) data = cell::ImageDataType::encoded_file(std::move(file.data));
 
-  auto image = raw_image_to_image_data(std::move(*data));
+  auto image = state.images.raw_image_to_image_data(std::move(*data));
   if (!image) {
     logging::error(kTarget, "error processing image data: {}", image.error().to_string());
     return {};
   }
-  auto placed = assign_image_to_cells(ImageAttachParams{
+  auto placed = state.images.assign_image_to_cells(ImageAttachParams{
       .image_width = size.width,
       .image_height = size.height,
       .style = ImageAttachStyle::Iterm,

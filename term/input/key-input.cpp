@@ -9,8 +9,8 @@
 #include "input-types/term-keys/key-encoding.h"
 #include "logging/debug-quote.h"
 #include "logging/log.h"
+#include "term/input/input.h"
 #include "term/log-targets.h"
-#include "term/terminal/terminal-state.h"
 
 namespace term {
 
@@ -20,25 +20,25 @@ constexpr std::string_view kTarget = kKeyboardLogTarget;
 
 }  // namespace
 
-input_types::term_keys::KeyEncoding TerminalState::current_key_encoding() const {
-  const auto& stack = screen.active().keyboard_stack();
+input_types::term_keys::KeyEncoding current_key_encoding(const InputContext& ctx) {
+  const auto& stack = ctx.screen.keyboard_stack();
   if (!stack.empty()) return stack.back();
-  return keyboard_encoding;
+  return ctx.keyboard.encoding;
 }
 
 namespace {
 
-errors::Result<void> encode_key(TerminalState& state, input_types::term_keys::KeyCode key,
+errors::Result<void> encode_key(InputContext ctx, input_types::term_keys::KeyCode key,
                                 input_types::Modifiers modifiers, bool is_down) {
   input_types::term_keys::KeyEncodingOptions options;
-  options.encoding = state.current_key_encoding();
+  options.encoding = current_key_encoding(ctx);
   if (options.encoding.kind == input_types::term_keys::KeyEncoding::Kind::Xterm &&
-      state.config->enable_csi_u_key_encoding()) {
+      ctx.config.enable_csi_u_key_encoding()) {
     options.encoding = input_types::term_keys::KeyEncoding::csi_u();
   }
-  options.application_cursor_keys = state.modes.application_cursor_keys;
-  options.newline_mode = state.modes.newline_mode;
-  options.modify_other_keys = state.modify_other_keys;
+  options.application_cursor_keys = ctx.modes.application_cursor_keys;
+  options.newline_mode = ctx.modes.newline_mode;
+  options.modify_other_keys = ctx.keyboard.modify_other_keys;
 
   auto encoded = key.encode_input(modifiers, options, is_down);
   if (!encoded) return std::unexpected(std::move(encoded.error()));
@@ -46,7 +46,7 @@ errors::Result<void> encode_key(TerminalState& state, input_types::term_keys::Ke
   if (bytes.empty()) return {};
 
   const std::string_view what = is_down ? "key_down" : "key_up";
-  if (state.config->debug_key_events()) {
+  if (ctx.config.debug_key_events()) {
     logging::info(kTarget, "{}: sending {}, {} {}", what, logging::quoted_for_debug(bytes),
                   key.debug_text(), modifiers.debug_text());
   } else if (logging::enabled(logging::Level::Trace, kTarget)) {
@@ -54,20 +54,20 @@ errors::Result<void> encode_key(TerminalState& state, input_types::term_keys::Ke
                    modifiers.debug_text());
   }
 
-  if (auto written = state.writer->write(bytes); !written) return written;
-  return state.writer->flush();
+  if (auto written = ctx.answers.write(bytes); !written) return written;
+  return ctx.answers.flush();
 }
 
 }  // namespace
 
-errors::Result<void> TerminalState::key_down(input_types::term_keys::KeyCode key,
-                                             input_types::Modifiers modifiers) {
-  return encode_key(*this, key, modifiers, true);
+errors::Result<void> key_down(InputContext ctx, input_types::term_keys::KeyCode key,
+                              input_types::Modifiers modifiers) {
+  return encode_key(ctx, key, modifiers, true);
 }
 
-errors::Result<void> TerminalState::key_up(input_types::term_keys::KeyCode key,
-                                           input_types::Modifiers modifiers) {
-  return encode_key(*this, key, modifiers, false);
+errors::Result<void> key_up(InputContext ctx, input_types::term_keys::KeyCode key,
+                            input_types::Modifiers modifiers) {
+  return encode_key(ctx, key, modifiers, false);
 }
 
 }  // namespace term

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "logging/log.h"
+#include "term/input/input.h"
 #include "term/log-targets.h"
-#include "term/terminal/terminal-state.h"
 
 namespace term {
 
@@ -52,23 +52,23 @@ std::string remove_paste_markers(std::string_view text) {
   return remove_until_gone(remove_once(text, kPasteStartMarker), kPasteEndMarker);
 }
 
-errors::Result<void> TerminalState::send_paste(std::string_view text) {
+errors::Result<void> send_paste(InputContext ctx, std::string_view text) {
   std::string output;
   NewlineCanon canon = NewlineCanon::None;
-  if (modes.bracketed_paste) {
+  if (ctx.modes.bracketed_paste) {
     output.append(kPasteStartMarker);
   } else {
-    canon = config->canonicalize_pasted_newlines();
+    canon = ctx.config.canonicalize_pasted_newlines();
   }
   output.append(remove_paste_markers(canonicalize(canon, text)));
-  if (modes.bracketed_paste) output.append(kPasteEndMarker);
+  if (ctx.modes.bracketed_paste) output.append(kPasteEndMarker);
 
   logging::trace(kTarget, "send_paste: {} bytes pasted, {} bytes sent, bracketed {}", text.size(),
-                 output.size(), modes.bracketed_paste);
+                 output.size(), ctx.modes.bracketed_paste);
   if (!output.empty()) {
-    if (auto written = writer->write(output); !written) return written;
+    if (auto written = ctx.answers.write(output); !written) return written;
   }
-  return writer->flush();
+  return ctx.answers.flush();
 }
 
 }  // namespace term

@@ -1,5 +1,7 @@
 #include "term/modes/alternate-screen.h"
 
+#include "term/cursor-edit/cursor-edit.h"
+
 namespace term {
 
 using escape_parser::csi::EraseInDisplay;
@@ -19,23 +21,23 @@ void leave_alternate_screen(TerminalState& state) {
 void clear_and_leave_alternate_screen(TerminalState& state) {
   if (!state.is_alt_screen_active()) return;
   state.pen = cell::CellAttributes();
-  state.erase_in_display(EraseInDisplay::EraseDisplay);
+  erase_in_display(state, EraseInDisplay::EraseDisplay);
   state.screen.activate_primary_screen(state.seqno);
 }
 
 void save_cursor_and_enter_alternate_screen(TerminalState& state) {
   if (state.is_alt_screen_active()) return;
-  state.save_cursor();
+  save_cursor(state);
   state.screen.activate_alt_screen(state.seqno);
   state.set_cursor_pos(CursorMove::absolute(0), CursorMove::absolute(0));
   state.pen = cell::CellAttributes();
-  state.erase_in_display(EraseInDisplay::EraseDisplay);
+  erase_in_display(state, EraseInDisplay::EraseDisplay);
 }
 
 void leave_alternate_screen_and_restore_cursor(TerminalState& state) {
   if (!state.is_alt_screen_active()) return;
   state.screen.activate_primary_screen(state.seqno);
-  state.restore_cursor();
+  restore_cursor(state);
 }
 
 }  // namespace term

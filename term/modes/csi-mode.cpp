@@ -9,8 +9,10 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "term/cursor-edit/cursor-edit.h"
 #include "term/log-targets.h"
 #include "term/modes/alternate-screen.h"
+#include "term/modes/csi-mode.h"
 #include "term/modes/mode-query.h"
 #include "term/terminal/terminal-state.h"
 
@@ -45,7 +47,7 @@ void set_dec_private_mode(TerminalState& state, DecPrivateModeCode code, bool en
       state.top_and_bottom_margins = {0, static_cast<VisibleRowIndex>(active.physical_rows())};
       state.left_and_right_margins = {0, active.physical_cols()};
       state.set_cursor_pos(CursorMove::absolute(0), CursorMove::absolute(0));
-      state.erase_in_display(escape_parser::csi::EraseInDisplay::EraseDisplay);
+      erase_in_display(state, escape_parser::csi::EraseInDisplay::EraseDisplay);
       return;
     }
     case DecPrivateModeCode::ReverseVideo:
@@ -76,19 +78,19 @@ void set_dec_private_mode(TerminalState& state, DecPrivateModeCode code, bool en
       return;
     case DecPrivateModeCode::MouseTracking:
       state.modes.mouse.tracking = enable;
-      state.last_mouse_move.reset();
+      state.mouse.last_move.reset();
       return;
     case DecPrivateModeCode::ButtonEventMouse:
       state.modes.mouse.button_event = enable;
-      state.last_mouse_move.reset();
+      state.mouse.last_move.reset();
       return;
     case DecPrivateModeCode::AnyEventMouse:
       state.modes.mouse.any_event = enable;
-      state.last_mouse_move.reset();
+      state.mouse.last_move.reset();
       return;
     case DecPrivateModeCode::FocusTracking:
       state.modes.focus_tracking = enable;
-      state.last_mouse_move.reset();
+      state.mouse.last_move.reset();
       if (enable) {
         // The program learns the current state at once.
         (void)state.write_answer(state.is_focused() ? "\x1b[I" : "\x1b[O");
@@ -97,21 +99,21 @@ void set_dec_private_mode(TerminalState& state, DecPrivateModeCode code, bool en
       return;
     case DecPrivateModeCode::Utf8Mouse:
       set_mouse_encoding(state, MouseEncoding::Utf8, enable);
-      state.last_mouse_move.reset();
+      state.mouse.last_move.reset();
       return;
     case DecPrivateModeCode::SGRMouse:
       set_mouse_encoding(state, MouseEncoding::Sgr, enable);
-      state.last_mouse_move.reset();
+      state.mouse.last_move.reset();
       return;
     case DecPrivateModeCode::SGRPixelsMouse:
       set_mouse_encoding(state, MouseEncoding::SgrPixels, enable);
-      state.last_mouse_move.reset();
+      state.mouse.last_move.reset();
       return;
     case DecPrivateModeCode::OptEnableAlternateScreen:
       enable ? enter_alternate_screen(state) : clear_and_leave_alternate_screen(state);
       return;
     case DecPrivateModeCode::SaveCursor:
-      enable ? state.save_cursor() : state.restore_cursor();
+      enable ? save_cursor(state) : restore_cursor(state);
       return;
     case DecPrivateModeCode::ClearAndEnableAlternateScreen:
       enable ? save_cursor_and_enter_alternate_screen(state)
@@ -127,7 +129,7 @@ void set_dec_private_mode(TerminalState& state, DecPrivateModeCode code, bool en
       state.modes.sixel_scrolls_right = enable;
       return;
     case DecPrivateModeCode::Win32InputMode:
-      state.keyboard_encoding = enable ? input_types::term_keys::KeyEncoding::win32()
+      state.keyboard.encoding = enable ? input_types::term_keys::KeyEncoding::win32()
                                        : input_types::term_keys::KeyEncoding::xterm();
       return;
     case DecPrivateModeCode::SmoothScroll:
@@ -194,11 +196,12 @@ void xterm_key_mode(TerminalState& state, const Mode::XtermKeyMode& mode) {
   using escape_parser::csi::XtermKeyModifierResource;
   if (mode.resource == XtermKeyModifierResource::OtherKeys) {
     if (mode.value && *mode.value != 0) {
-      state.modify_other_keys = mode.value;
+      state.keyboard.modify_other_keys = mode.value;
     } else {
-      state.modify_other_keys.reset();
+      state.keyboard.modify_other_keys.reset();
     }
-    logging::debug(kTarget, "XtermKeyMode OtherKeys -> {}", optional_text(state.modify_other_keys));
+    logging::debug(kTarget, "XtermKeyMode OtherKeys -> {}",
+                   optional_text(state.keyboard.modify_other_keys));
     return;
   }
   if (state.config->log_unknown_escape_sequences()) {
@@ -209,27 +212,27 @@ void xterm_key_mode(TerminalState& state, const Mode::XtermKeyMode& mode) {
 
 }  // namespace
 
-void TerminalState::perform_csi_mode(const escape_parser::csi::Mode& mode) {
+void perform_csi_mode(TerminalState& state, const escape_parser::csi::Mode& mode) {
   std::visit(
       [&](const auto& m) {
         using T = std::decay_t<decltype(m)>;
         if constexpr (std::is_same_v<T, Mode::SetDecPrivateMode>) {
-          set_dec_private_mode(*this, m.value, true);
+          set_dec_private_mode(state, m.value, true);
         } else if constexpr (std::is_same_v<T, Mode::ResetDecPrivateMode>) {
-          set_dec_private_mode(*this, m.value, false);
+          set_dec_private_mode(state, m.value, false);
         } else if constexpr (std::is_same_v<T, Mode::SaveDecPrivateMode> ||
                              std::is_same_v<T, Mode::RestoreDecPrivateMode>) {
-          save_or_restore_dec_private_mode(*this, m.value);
+          save_or_restore_dec_private_mode(state, m.value);
         } else if constexpr (std::is_same_v<T, Mode::QueryDecPrivateMode>) {
-          answer_dec_private_mode_query(*this, m.value);
+          answer_dec_private_mode_query(state, m.value);
         } else if constexpr (std::is_same_v<T, Mode::SetMode>) {
-          set_terminal_mode(*this, mode, m.value, true);
+          set_terminal_mode(state, mode, m.value, true);
         } else if constexpr (std::is_same_v<T, Mode::ResetMode>) {
-          set_terminal_mode(*this, mode, m.value, false);
+          set_terminal_mode(state, mode, m.value, false);
         } else if constexpr (std::is_same_v<T, Mode::QueryMode>) {
-          answer_terminal_mode_query(*this, m.value);
+          answer_terminal_mode_query(state, m.value);
         } else if constexpr (std::is_same_v<T, Mode::XtermKeyMode>) {
-          xterm_key_mode(*this, m);
+          xterm_key_mode(state, m);
         } else {
           static_assert(sizeof(T) == 0, "every mode function is handled");
         }

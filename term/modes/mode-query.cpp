@@ -46,7 +46,7 @@ std::optional<bool> dec_private_mode_state(const TerminalState& state, DecPrivat
     case DecPrivateModeCode::SynchronizedOutput: return false;
     case DecPrivateModeCode::SixelScrollsRight: return state.modes.sixel_scrolls_right;
     case DecPrivateModeCode::Win32InputMode:
-      return state.keyboard_encoding == input_types::term_keys::KeyEncoding::win32();
+      return state.keyboard.encoding == input_types::term_keys::KeyEncoding::win32();
     case DecPrivateModeCode::SmoothScroll:
     case DecPrivateModeCode::ReverseVideo:
     case DecPrivateModeCode::AutoRepeat:

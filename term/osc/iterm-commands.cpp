@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "logging/log.h"
+#include "term/images/iterm-file.h"
 #include "term/log-targets.h"
 #include "term/osc/osc-handlers.h"
 
@@ -92,7 +93,7 @@ void perform_iterm(TerminalState& state, const ITermProprietary& command) {
     change_unicode_version(state, version->value);
   } else if (const auto* file = command.get<ITermProprietary::File>()) {
     // Shown inline, or handed to the owner's downloads.
-    if (auto done = state.set_image(*file->value); !done) {
+    if (auto done = set_image(state, *file->value); !done) {
       logging::error(kTarget, "iterm2 file: {}", done.error().to_string());
     }
   } else if (state.config->log_unknown_escape_sequences()) {

@@ -11,6 +11,7 @@
 #include "escape-parser/osc/osc-text.h"
 #include "logging/log.h"
 #include "term/log-targets.h"
+#include "term/osc/osc-dispatch.h"
 #include "term/osc/osc-handlers.h"
 #include "utf8/validate.h"
 
@@ -129,70 +130,72 @@ void log_unspecified(const TerminalState& state, const std::vector<std::string>&
 
 }  // namespace
 
-void TerminalState::perform_osc(const Osc& command) {
+void perform_osc(TerminalState& state, const Osc& command) {
   // The performer has printed pending text already; a tmux title still being
   // collected here never got its terminator.
-  if (titles.tmux_title) {
+  if (state.titles.tmux_title) {
     logging::debug(kTarget, "ST never received for pending tmux title escape sequence: <{} bytes>",
-                   titles.tmux_title->size());
-    titles.tmux_title.reset();
-    titles.tmux_title_truncated = false;
+                   state.titles.tmux_title->size());
+    state.titles.tmux_title.reset();
+    state.titles.tmux_title_truncated = false;
   }
   std::visit(
-      [this](const auto& v) {
+      [&state](const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, Osc::SetIconNameAndWindowTitle>) {
-          titles.icon_title.reset();
-          titles.title = v.value;
-          raise_alert(Alert::WindowTitleChanged{v.value});
-          raise_alert(Alert::IconTitleChanged{v.value});
+          state.titles.icon_title.reset();
+          state.titles.title = v.value;
+          state.raise_alert(Alert::WindowTitleChanged{v.value});
+          state.raise_alert(Alert::IconTitleChanged{v.value});
         } else if constexpr (std::is_same_v<T, Osc::SetWindowTitle> ||
                              std::is_same_v<T, Osc::SetWindowTitleSun>) {
-          set_window_title(*this, v.value);
+          set_window_title(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::SetIconName> ||
                              std::is_same_v<T, Osc::SetIconNameSun>) {
-          set_icon_name(*this, v.value);
+          set_icon_name(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::SetHyperlink>) {
           // Every cell printed until the next link shares this one record.
-          pen.set_hyperlink(v.value ? std::make_shared<const cell::Hyperlink>(*v.value) : nullptr);
+          state.pen.set_hyperlink(v.value ? std::make_shared<const cell::Hyperlink>(*v.value)
+                                          : nullptr);
         } else if constexpr (std::is_same_v<T, Osc::ClearSelection>) {
-          if (clipboard) (void)clipboard->set_contents(selection_of(v.value), std::nullopt);
+          if (state.clipboard)
+            (void)state.clipboard->set_contents(selection_of(v.value), std::nullopt);
         } else if constexpr (std::is_same_v<T, Osc::QuerySelection>) {
           // Never answered: the clipboard is not the program's to read.
         } else if constexpr (std::is_same_v<T, Osc::SetSelection>) {
-          if (!clipboard) return;
-          auto done = clipboard->set_contents(selection_of(v.selection), v.text);
+          if (!state.clipboard) return;
+          auto done = state.clipboard->set_contents(selection_of(v.selection), v.text);
           if (!done) {
             logging::error(kTarget, "failed to set clipboard in response to OSC 52: {}",
                            done.error().to_string());
           }
         } else if constexpr (std::is_same_v<T, Osc::SystemNotification>) {
-          if (alert_handler) {
-            raise_alert(Alert::ToastNotification{std::nullopt, v.value, true});
+          if (state.alert_handler) {
+            state.raise_alert(Alert::ToastNotification{std::nullopt, v.value, true});
           } else {
             logging::info(kTarget, "Application sends SystemNotification: <{} bytes>",
                           v.value.size());
           }
         } else if constexpr (std::is_same_v<T, Osc::RxvtExtension>) {
-          notify_rxvt(*this, v.value);
+          notify_rxvt(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::ConEmuProgress>) {
-          set_progress(*this, v.value);
+          set_progress(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::CurrentWorkingDirectory>) {
-          set_working_directory(*this, v.value);
+          set_working_directory(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::FinalTermSemanticPrompt>) {
-          semantic_prompt(*this, v.value);
+          semantic_prompt(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::ChangeColorNumber>) {
-          change_color_number(*this, v.value);
+          change_color_number(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::ResetColors>) {
-          reset_colors(*this, v.value);
+          reset_colors(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::ChangeDynamicColors>) {
-          change_dynamic_colors(*this, v.number, v.colors);
+          change_dynamic_colors(state, v.number, v.colors);
         } else if constexpr (std::is_same_v<T, Osc::ResetDynamicColor>) {
-          reset_dynamic_color(*this, v.value);
+          reset_dynamic_color(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::ITermProprietary>) {
-          perform_iterm(*this, v.value);
+          perform_iterm(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::Unspecified>) {
-          log_unspecified(*this, v.value);
+          log_unspecified(state, v.value);
         } else {
           static_assert(sizeof(T) == 0, "every OSC kind is handled");
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The parts of OSC handling that live in their own files; the dispatcher
-// (TerminalState::perform_osc) calls them.
+// (perform_osc) calls them.
 
 #include <cstddef>
 #include <cstdint>

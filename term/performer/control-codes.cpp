@@ -66,11 +66,11 @@ void Performer::other_control(escape_parser::ControlCode code) {
       carriage_return();
       break;
     case ControlCode::ShiftOut:
-      state_.shift_out = true;
+      state_.charsets.shift_out = true;
       refresh_print_shortcuts();
       break;
     case ControlCode::ShiftIn:
-      state_.shift_out = false;
+      state_.charsets.shift_out = false;
       refresh_print_shortcuts();
       break;
     case ControlCode::IND:

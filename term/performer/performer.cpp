@@ -9,9 +9,17 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "term/cursor-edit/cursor-edit.h"
+#include "term/esc-dcs/esc-dcs.h"
+#include "term/esc-dcs/kitty-keyboard.h"
 #include "term/log-targets.h"
+#include "term/modes/csi-mode.h"
+#include "term/osc/osc-dispatch.h"
+#include "term/reports/reports.h"
 #include "term/sgr/direct-sgr.h"
+#include "term/sgr/pen-sgr.h"
 #include "term/sixel/sixel-image.h"
+#include "term/window-ops/window-ops.h"
 #include "utf8/encode.h"
 
 namespace term {
@@ -99,7 +107,7 @@ void Performer::end_text_before_sequence() {
 
 void Performer::sgr(const escape_parser::csi::Sgr& sgr) {
   end_text_before_sequence();
-  state_.apply_sgr(sgr);
+  apply_sgr_to_pen(state_.pen, sgr);
 }
 
 void Performer::plain_csi(std::span<const escape_parser::CsiParam> params,
@@ -144,7 +152,7 @@ void Performer::cursor(const escape_parser::csi::Cursor& cursor) {
 
 void Performer::edit(const escape_parser::csi::Edit& edit) {
   end_text_before_sequence();
-  state_.perform_csi_edit(edit);
+  perform_csi_edit(state_, edit);
 }
 
 void Performer::apply_cursor(const escape_parser::csi::Cursor& cursor) {
@@ -152,7 +160,7 @@ void Performer::apply_cursor(const escape_parser::csi::Cursor& cursor) {
   if (const auto* left = cursor.get<escape_parser::csi::Cursor::Left>()) {
     backspaces(left->value);
   } else {
-    state_.perform_csi_cursor(cursor);
+    perform_csi_cursor(state_, *state_.writer, cursor);
   }
 }
 
@@ -171,23 +179,23 @@ void Performer::action(Action&& action) {
           control(payload.code);
         } else if constexpr (std::is_same_v<T, Action::DeviceControl>) {
           end_pending_tmux_title();
-          state_.perform_device_control(std::move(payload.mode));
+          perform_device_control(state_, std::move(payload.mode));
         } else if constexpr (std::is_same_v<T, escape_parser::Boxed<escape_parser::osc::OperatingSystemCommand>>) {
           end_pending_tmux_title();
           flush_print();
-          state_.perform_osc(*payload);
+          perform_osc(state_, *payload);
         } else if constexpr (std::is_same_v<T, escape_parser::csi::CSI>) {
           apply_csi(payload);
         } else if constexpr (std::is_same_v<T, escape_parser::Esc>) {
           flush_print();
           const auto* code = payload.code();
           if (!code || *code != escape_parser::EscCode::StringTerminator) end_pending_tmux_title();
-          state_.perform_esc(payload);
+          perform_esc(state_, payload);
         } else if constexpr (std::is_same_v<T, escape_parser::Boxed<escape_parser::Sixel>>) {
           flush_print();
           show_sixel(state_, *payload);
         } else if constexpr (std::is_same_v<T, Action::XtGetTcap>) {
-          state_.perform_xt_get_tcap(payload.names);
+          perform_xt_get_tcap(state_, payload.names);
         } else if constexpr (std::is_same_v<T, escape_parser::Boxed<escape_parser::KittyImage>>) {
           flush_print();
           auto done = state_.kitty.perform(state_.kitty_context(), std::move(*payload));
@@ -204,23 +212,23 @@ void Performer::action(Action&& action) {
 
 void Performer::perform_csi(const escape_parser::csi::CSI& csi) {
   if (const auto* sgr = csi.sgr()) {
-    state_.apply_sgr(*sgr);
+    apply_sgr_to_pen(state_.pen, *sgr);
   } else if (const auto* cursor = csi.cursor()) {
     apply_cursor(*cursor);
   } else if (const auto* edit = csi.edit()) {
-    state_.perform_csi_edit(*edit);
+    perform_csi_edit(state_, *edit);
   } else if (const auto* mode = csi.mode()) {
-    state_.perform_csi_mode(*mode);
+    perform_csi_mode(state_, *mode);
   } else if (const auto* device = csi.device()) {
-    state_.perform_csi_device(*device);
+    perform_csi_device(state_, *device);
   } else if (csi.mouse()) {
     logging::error(kTarget, "mouse report sent by app? {}", csi.debug_string());
   } else if (const auto* window = csi.window()) {
-    state_.perform_csi_window(*window);
+    perform_csi_window(state_, *window);
   } else if (const auto* keyboard = csi.keyboard()) {
-    state_.perform_csi_keyboard(*keyboard);
+    perform_csi_keyboard(state_, *state_.writer, *keyboard);
   } else if (const auto* path = csi.select_character_path()) {
-    state_.perform_select_character_path(*path);
+    perform_select_character_path(state_, *path);
   } else if (const auto* unspecified = csi.unspecified()) {
     if (state_.config->log_unknown_escape_sequences()) {
       logging::warn(kTarget, "unknown unspecified CSI: {}", unspecified->to_string());

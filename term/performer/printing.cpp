@@ -197,7 +197,7 @@ std::size_t lone_simple_char_at(std::string_view text, std::size_t pos, bool emo
 
 void Performer::refresh_print_shortcuts() {
   const TerminalState& s = state_;
-  const CharSet charset = s.shift_out ? s.g1_charset : s.g0_charset;
+  const CharSet charset = s.charsets.in_force();
   print_shortcuts_ = charset == CharSet::Ascii && !s.modes.insert && !reference_;
 }
 
@@ -402,7 +402,7 @@ void Performer::wrap_to_next_line() {
 
 void Performer::print_cluster(std::string_view cluster, std::size_t width) {
   TerminalState& s = state_;
-  const CharSet charset = s.shift_out ? s.g1_charset : s.g0_charset;
+  const CharSet charset = s.charsets.in_force();
   if (charset != CharSet::Ascii) {
     cluster = translate_for_charset(charset, cluster);
     width = 0;

@@ -13,6 +13,7 @@
 #include "escape-parser/csi/csi.h"
 #include "logging/log.h"
 #include "term/log-targets.h"
+#include "term/reports/reports.h"
 #include "term/reports/send-answer.h"
 #include "term/reports/soft-reset.h"
 
@@ -61,32 +62,33 @@ std::int64_t plus_two_saturating(std::int64_t n) {
 
 }  // namespace
 
-void TerminalState::perform_csi_device(const escape_parser::csi::Device& device) {
+void perform_csi_device(TerminalState& state, const escape_parser::csi::Device& device) {
   using D = escape_parser::csi::Device;
   std::visit(
       [&](const auto& request) {
         using T = std::decay_t<decltype(request)>;
         if constexpr (std::is_same_v<T, D::DeviceAttributes>) {
-          if (config->log_unknown_escape_sequences()) {
+          if (state.config->log_unknown_escape_sequences()) {
             logging::warn(kTarget, "unhandled: {}", request.value.debug_string());
           }
         } else if constexpr (std::is_same_v<T, D::SoftReset>) {
-          soft_reset(*this);
+          soft_reset(state);
         } else if constexpr (std::is_same_v<T, D::RequestPrimaryDeviceAttributes>) {
-          send_answer(*this, kPrimaryAttributes);
+          send_answer(state, kPrimaryAttributes);
         } else if constexpr (std::is_same_v<T, D::RequestSecondaryDeviceAttributes>) {
-          send_answer(*this, kSecondaryAttributes);
+          send_answer(state, kSecondaryAttributes);
         } else if constexpr (std::is_same_v<T, D::RequestTertiaryDeviceAttributes>) {
-          send_answer(*this, kTertiaryAttributes);
+          send_answer(state, kTertiaryAttributes);
         } else if constexpr (std::is_same_v<T, D::StatusReport>) {
-          send_answer(*this, kStatusOk);
+          send_answer(state, kStatusOk);
         } else if constexpr (std::is_same_v<T, D::RequestTerminalNameAndVersion>) {
-          send_answer(*this, fmt::format("\x1bP>|{} {}\x1b\\", term_program, term_version));
+          send_answer(state,
+                      fmt::format("\x1bP>|{} {}\x1b\\", state.term_program, state.term_version));
         } else if constexpr (std::is_same_v<T, D::RequestTerminalParameters>) {
-          send_answer(*this,
+          send_answer(state,
                       fmt::format("\x1b[{};1;1;128;128;1;0x", plus_two_saturating(request.value)));
         } else if constexpr (std::is_same_v<T, D::XtSmGraphics>) {
-          send_answer(*this, xt_sm_graphics_answer(*this, request.value));
+          send_answer(state, xt_sm_graphics_answer(state, request.value));
         } else {
           static_assert(sizeof(T) == 0, "every device function is handled");
         }
@@ -94,20 +96,21 @@ void TerminalState::perform_csi_device(const escape_parser::csi::Device& device)
       device.value);
 }
 
-void TerminalState::report_cursor_position() {
-  const auto& rows = top_and_bottom_margins;
-  const std::size_t cols = active_screen().physical_cols();
-  std::int64_t line = cursor.y - (modes.dec_origin_mode ? rows.start : 0);
+void report_cursor_position(const CursorScroll& state, AnswerWriter& answers) {
+  const auto& rows = state.top_and_bottom_margins;
+  const std::size_t cols = state.active_screen().physical_cols();
+  std::int64_t line = state.cursor.y - (state.modes.dec_origin_mode ? rows.start : 0);
   line = std::max<std::int64_t>(line, 0) + 1;
-  std::size_t column = std::min(cursor.x, cols > 0 ? cols - 1 : 0);
-  const std::size_t left = modes.dec_origin_mode ? left_and_right_margins.start : 0;
+  std::size_t column = std::min(state.cursor.x, cols > 0 ? cols - 1 : 0);
+  const std::size_t left = state.modes.dec_origin_mode ? state.left_and_right_margins.start : 0;
   column = (column > left ? column - left : 0) + 1;
 
   constexpr auto kMax = std::numeric_limits<std::uint32_t>::max();
   escape_parser::csi::Cursor::ActivePositionReport report;
   report.line.value = static_cast<std::uint32_t>(std::min<std::int64_t>(line, kMax));
   report.col.value = static_cast<std::uint32_t>(std::min<std::size_t>(column, kMax));
-  send_answer(*this, escape_parser::csi::CSI(escape_parser::csi::Cursor(report)).to_string());
+  (void)answers.write(escape_parser::csi::CSI(escape_parser::csi::Cursor(report)).to_string());
+  (void)answers.flush();
 }
 
 }  // namespace term

@@ -10,7 +10,7 @@ void soft_reset(TerminalState& state) {
   state.modes.dec_origin_mode = false;
   state.modes.application_cursor_keys = false;
   state.modes.application_keypad = false;
-  state.modify_other_keys.reset();
+  state.keyboard.modify_other_keys.reset();
 
   const Screen& active = state.active_screen();
   state.top_and_bottom_margins = {0, static_cast<VisibleRowIndex>(active.physical_rows())};
@@ -29,8 +29,8 @@ void soft_reset(TerminalState& state) {
   state.modes.reverse_video_mode = false;
   state.bidi_enabled.reset();
   state.bidi_hint.reset();
-  state.g0_charset = CharSet::Ascii;
-  state.g1_charset = CharSet::Ascii;
+  state.charsets.g0 = CharSet::Ascii;
+  state.charsets.g1 = CharSet::Ascii;
 }
 
 }  // namespace term

@@ -9,6 +9,7 @@
 #include "logging/log.h"
 #include "term/log-targets.h"
 #include "term/reports/builtin-terminfo.h"
+#include "term/reports/reports.h"
 #include "term/reports/send-answer.h"
 
 namespace term {
@@ -45,12 +46,12 @@ std::string quoted_names(const std::vector<std::string>& names) {
 
 }  // namespace
 
-void TerminalState::perform_xt_get_tcap(const std::vector<std::string>& names) {
+void perform_xt_get_tcap(TerminalState& state, const std::vector<std::string>& names) {
   const bool trace = logging::enabled(logging::Level::Trace, kTarget);
   std::string answer;
   for (const std::string& name : names) {
     answer += "\x1bP";
-    if (auto value = capability_value(*this, name)) {
+    if (auto value = capability_value(state, name)) {
       answer += "1+r";
       append_hex(answer, name);
       answer += '=';
@@ -69,7 +70,7 @@ void TerminalState::perform_xt_get_tcap(const std::vector<std::string>& names) {
     logging::trace(kTarget, "XTGETTCAP {} responding with {}", quoted_names(names),
                    escape_parser::tmux_cc::quote_text(answer));
   }
-  send_answer(*this, answer);
+  send_answer(state, answer);
 }
 
 }  // namespace term

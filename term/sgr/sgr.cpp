@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "term/sgr/pen-sgr.h"
-#include "term/terminal/terminal-state.h"
 
 namespace term {
 
@@ -16,8 +15,6 @@ using escape_parser::csi::Sgr;
 cell::ColorAttribute color_of(const cell::ColorSpec& spec) { return cell::ColorAttribute::from(spec); }
 
 }  // namespace
-
-void TerminalState::apply_sgr(const Sgr& sgr) { apply_sgr_to_pen(pen, sgr); }
 
 void reset_pen_with_record(cell::CellAttributes& pen) {
   const cell::SemanticType semantic = pen.semantic_type();

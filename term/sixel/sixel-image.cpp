@@ -33,7 +33,7 @@ void show_sixel(TerminalState& state, const escape_parser::Sixel& sixel) {
   }
   const std::uint32_t width = canvas->width;
   const std::uint32_t height = canvas->height;
-  auto image = state.raw_image_to_image_data(
+  auto image = state.images.raw_image_to_image_data(
       cell::ImageDataType::new_single_frame(width, height, std::move(canvas->rgba)));
   if (!image) {
     logging::error(kTarget, "error while processing sixel image: {}", image.error().to_string());
@@ -47,7 +47,7 @@ void show_sixel(TerminalState& state, const escape_parser::Sixel& sixel) {
     state.cursor.x = 0;
     state.cursor.y = 0;
   }
-  auto placed = state.assign_image_to_cells(ImageAttachParams{
+  auto placed = state.images.assign_image_to_cells(ImageAttachParams{
       .image_width = width,
       .image_height = height,
       .style = ImageAttachStyle::Sixel,

@@ -5,7 +5,7 @@ list(APPEND TERM_SOURCES
   terminal/alerts.cpp
   terminal/answer-writer.cpp
   terminal/color-palette.cpp
-  terminal/cursor-motion.cpp
+  terminal/cursor-scroll.cpp
   terminal/dynamic-forms.cpp
   terminal/mouse-event.cpp
   terminal/tab-stops.cpp

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "term/input/input.h"
 #include "term/log-targets.h"
 
 namespace term {
@@ -13,10 +14,6 @@ namespace term {
 namespace {
 
 constexpr std::string_view kLogTarget = kTerminalStateLogTarget;
-
-std::pair<bool, bidi::ParagraphDirectionHint> bidi_of(const SharedTerminalConfiguration& config) {
-  return config->bidi_mode();
-}
 
 ScreenOptions screen_options_of(const TerminalConfiguration& config) {
   return ScreenOptions{.scrollback_lines = config.scrollback_lines()};
@@ -27,11 +24,7 @@ ScreenOptions screen_options_of(const TerminalConfiguration& config) {
 TerminalState::TerminalState(const TerminalSize& size, SharedTerminalConfiguration config_handle,
                              std::string program, std::string version,
                              std::unique_ptr<AnswerWriter> answer_writer)
-    : config(std::move(config_handle)),
-      screen(size, screen_options_of(*config), 1, bidi_of(config).first, bidi_of(config).second),
-      top_and_bottom_margins{0, static_cast<VisibleRowIndex>(screen.active().physical_rows())},
-      left_and_right_margins{0, screen.active().physical_cols()},
-      tabs(TabStop::for_columns(size.cols, 8)),
+    : CursorScroll(size, std::move(config_handle)),
       pixel_width(size.pixel_width),
       pixel_height(size.pixel_height),
       dpi(size.dpi),
@@ -58,10 +51,16 @@ void TerminalState::drop_redundant_palette_override() {
   if (palette_override && *palette_override == config->color_palette()) palette_override.reset();
 }
 
-std::pair<bool, bidi::ParagraphDirectionHint> TerminalState::effective_bidi() const {
-  if (bidi_enabled && bidi_hint) return {*bidi_enabled, *bidi_hint};
-  const auto configured = config->bidi_mode();
-  return {bidi_enabled.value_or(configured.first), bidi_hint.value_or(configured.second)};
+InputContext TerminalState::input_context() {
+  return InputContext{.config = *config,
+                      .modes = modes,
+                      .keyboard = keyboard,
+                      .screen = screen.active(),
+                      .alt_screen_active = screen.alt_screen_active(),
+                      .pixel_width = pixel_width,
+                      .pixel_height = pixel_height,
+                      .mouse = mouse,
+                      .answers = *writer};
 }
 
 KittyContext TerminalState::kitty_context() {
@@ -69,15 +68,9 @@ KittyContext TerminalState::kitty_context() {
                       .screen = screen.active(),
                       .seqno = seqno,
                       .image_cache = image_cache,
-                      .images = *this,
+                      .images = images,
                       .answers = *writer,
                       .temporary_files = {config->temporary_directory()}};
-}
-
-void TerminalState::clear_semantic_attribute_if_requested() {
-  if (!clear_semantic_attribute_on_newline) return;
-  clear_semantic_attribute_on_newline = false;
-  pen.set_semantic_type(cell::SemanticType::Output);
 }
 
 void TerminalState::raise_alert(const Alert& alert) {
@@ -107,12 +100,12 @@ void TerminalState::focus_changed(bool now_focused) {
     focused = true;
     return;
   }
-  const std::vector<MouseButton> held = current_mouse_buttons;
+  const std::vector<MouseButton> held = mouse.buttons;
   for (const MouseButton& button : held) {
     MouseEvent release;
     release.kind = MouseEventKind::Release;
     release.button = button;
-    (void)mouse_event(release);
+    (void)mouse_event(input_context(), release);
   }
   if (modes.focus_tracking) {
     (void)write_answer("\x1b[O");

@@ -39,7 +39,7 @@ std::int64_t zero_based(escape_parser::csi::OneBased value) {
 
 }  // namespace
 
-std::uint16_t rectangle_checksum(const TerminalState& state,
+std::uint16_t rectangle_checksum(const CursorScroll& state,
                                  const escape_parser::csi::Window::ChecksumRectangularArea& area) {
   std::int64_t top = zero_based(area.top);
   std::int64_t bottom = zero_based(area.bottom);
@@ -68,7 +68,7 @@ std::uint16_t rectangle_checksum(const TerminalState& state,
 }
 
 std::string rectangle_checksum_answer(
-    const TerminalState& state, const escape_parser::csi::Window::ChecksumRectangularArea& area) {
+    const CursorScroll& state, const escape_parser::csi::Window::ChecksumRectangularArea& area) {
   return fmt::format("\x1bP{}!~{:04x}\x1b\\", area.request_id, rectangle_checksum(state, area));
 }
 

@@ -11,6 +11,7 @@
 #include "term/log-targets.h"
 #include "term/reports/send-answer.h"
 #include "term/window-ops/rectangle-checksum.h"
+#include "term/window-ops/window-ops.h"
 
 namespace term {
 
@@ -36,39 +37,39 @@ constexpr bool kIgnoredSilently =
 
 }  // namespace
 
-void TerminalState::perform_csi_window(const Window& window) {
+void perform_csi_window(TerminalState& state, const Window& window) {
   std::visit(
       [&](const auto& op) {
         using T = std::decay_t<decltype(op)>;
-        const Screen& active = active_screen();
+        const Screen& active = state.active_screen();
         const auto cols = static_cast<std::int64_t>(active.physical_cols());
         const auto rows = static_cast<std::int64_t>(active.physical_rows());
         if constexpr (kIgnoredSilently<T>) {
           // Nothing to do.
         } else if constexpr (std::is_same_v<T, Window::ReportTextAreaSizePixels>) {
-          answer_csi(*this, Window::ResizeWindowPixels{static_cast<std::int64_t>(pixel_width),
-                                                       static_cast<std::int64_t>(pixel_height)});
+          answer_csi(state,
+                     Window::ResizeWindowPixels{static_cast<std::int64_t>(state.pixel_width),
+                                                static_cast<std::int64_t>(state.pixel_height)});
         } else if constexpr (std::is_same_v<T, Window::ReportCellSizePixels>) {
           answer_csi(
-              *this,
+              state,
               Window::ReportCellSizePixelsResponse{
-                  static_cast<std::int64_t>(pixel_width) / std::max<std::int64_t>(cols, 1),
-                  static_cast<std::int64_t>(pixel_height) / std::max<std::int64_t>(rows, 1)});
+                  static_cast<std::int64_t>(state.pixel_width) / std::max<std::int64_t>(cols, 1),
+                  static_cast<std::int64_t>(state.pixel_height) / std::max<std::int64_t>(rows, 1)});
         } else if constexpr (std::is_same_v<T, Window::ReportTextAreaSizeCells>) {
-          answer_csi(*this, Window::ResizeWindowCells{cols, rows});
+          answer_csi(state, Window::ResizeWindowCells{cols, rows});
         } else if constexpr (std::is_same_v<T, Window::ReportWindowTitle>) {
-          if (config->enable_title_reporting()) {
-            send_answer(*this,
-                        escape_parser::osc::OperatingSystemCommand(
-                            escape_parser::osc::OperatingSystemCommand::SetWindowTitleSun{
-                                titles.title})
-                            .to_string());
+          if (state.config->enable_title_reporting()) {
+            send_answer(state, escape_parser::osc::OperatingSystemCommand(
+                                   escape_parser::osc::OperatingSystemCommand::SetWindowTitleSun{
+                                       state.titles.title})
+                                   .to_string());
           }
         } else if constexpr (std::is_same_v<T, Window::ChecksumRectangularArea>) {
-          if (config->enable_checksum_rectangular_area()) {
-            send_answer(*this, rectangle_checksum_answer(*this, op));
+          if (state.config->enable_checksum_rectangular_area()) {
+            send_answer(state, rectangle_checksum_answer(state, op));
           }
-        } else if (config->log_unknown_escape_sequences()) {
+        } else if (state.config->log_unknown_escape_sequences()) {
           logging::warn(kTarget, "unhandled Window CSI {}", window.debug_string());
         }
       },

@@ -47,7 +47,7 @@ TEST(SavedCursor, RestoreClearsNewlineModeAndShiftOut) {
   auto t = testing::make_terminal(80, 24);
   t.feed("\x1b" "7" "\x1b[20h\x0e\x1b" "8");
   EXPECT_FALSE(t->modes.newline_mode);
-  EXPECT_FALSE(t->shift_out);
+  EXPECT_FALSE(t->charsets.shift_out);
 }
 
 TEST(SavedCursor, EachScreenKeepsItsOwn) {

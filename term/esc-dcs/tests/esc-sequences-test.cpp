@@ -17,8 +17,8 @@ TEST(EscSequences, CharacterSetDesignation) {
   EXPECT_EQ(t.row(1), "£#");
   t.feed("\r\n\x1b(A#\x1b)0\x0eq\x1b)B\x0eq");
   EXPECT_EQ(t.row(2), "£─q");
-  EXPECT_EQ(t->g0_charset, CharSet::Uk);
-  EXPECT_EQ(t->g1_charset, CharSet::Ascii);
+  EXPECT_EQ(t->charsets.g0, CharSet::Uk);
+  EXPECT_EQ(t->charsets.g1, CharSet::Ascii);
 }
 
 TEST(EscSequences, SaveAndRestoreCursor) {
@@ -29,7 +29,7 @@ TEST(EscSequences, SaveAndRestoreCursor) {
       "8");
   EXPECT_EQ(t->cursor_pos().x, 4u);
   EXPECT_EQ(t->cursor_pos().y, 1);
-  EXPECT_EQ(t->g0_charset, CharSet::DecLineDrawing);
+  EXPECT_EQ(t->charsets.g0, CharSet::DecLineDrawing);
 }
 
 TEST(EscSequences, KeypadModes) {
@@ -166,7 +166,7 @@ TEST(EscSequences, UnknownSequencesChangeNothing) {
       "6\x1bZ\x1bN\x1b"
       "Fcd");
   EXPECT_EQ(t.row(0), "abcd");
-  EXPECT_EQ(t->g0_charset, CharSet::Ascii);
+  EXPECT_EQ(t->charsets.g0, CharSet::Ascii);
 }
 
 }  // namespace

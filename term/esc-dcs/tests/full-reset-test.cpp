@@ -41,13 +41,13 @@ TEST(FullReset, ClearsModesPenCharsetsAndMargins) {
   EXPECT_FALSE(s.modes.mouse.button_event);
   EXPECT_FALSE(s.modes.mouse.any_event);
   EXPECT_EQ(s.modes.mouse.encoding, MouseEncoding::Default);
-  EXPECT_EQ(s.keyboard_encoding, input_types::term_keys::KeyEncoding::xterm());
-  EXPECT_FALSE(s.modify_other_keys.has_value());
+  EXPECT_EQ(s.keyboard.encoding, input_types::term_keys::KeyEncoding::xterm());
+  EXPECT_FALSE(s.keyboard.modify_other_keys.has_value());
   EXPECT_TRUE(s.modes.cursor_visible);
   EXPECT_FALSE(s.modes.newline_mode);
-  EXPECT_EQ(s.g0_charset, CharSet::Ascii);
-  EXPECT_EQ(s.g1_charset, CharSet::Ascii);
-  EXPECT_FALSE(s.shift_out);
+  EXPECT_EQ(s.charsets.g0, CharSet::Ascii);
+  EXPECT_EQ(s.charsets.g1, CharSet::Ascii);
+  EXPECT_FALSE(s.charsets.shift_out);
   EXPECT_EQ(s.tabs, TabStop::for_columns(20, 8));
   EXPECT_EQ(s.top_and_bottom_margins, (VisibleRowRange{0, 6}));
   EXPECT_EQ(s.left_and_right_margins, (ColumnRange{0, 20}));

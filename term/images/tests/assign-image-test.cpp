@@ -53,7 +53,7 @@ TEST_P(CursorRules, CoverageAndCursor) {
   params.rows = c.rows;
   params.do_not_move_cursor = c.do_not_move;
 
-  auto placed = t->assign_image_to_cells(params);
+  auto placed = t->images.assign_image_to_cells(params);
   ASSERT_TRUE(placed) << placed.error().to_string();
   EXPECT_EQ(placed->cols, c.cols);
   EXPECT_EQ(placed->rows, c.covered_rows);
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ImageAttachTest, TilesCarryTextureAndPadding) {
   auto t = cell_20x40_terminal();
-  auto placed = t->assign_image_to_cells(params_for(50, 50, ImageAttachStyle::Kitty));
+  auto placed = t->images.assign_image_to_cells(params_for(50, 50, ImageAttachStyle::Kitty));
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->first_row, t->active_screen().visible_row_to_stable_row(0));
 
@@ -140,7 +140,7 @@ TEST(ImageAttachTest, RequestedCellsStretchWithoutPadding) {
   ImageAttachParams params = params_for(50, 50, ImageAttachStyle::Kitty);
   params.columns = 4;
   params.rows = 2;
-  ASSERT_TRUE(t->assign_image_to_cells(params));
+  ASSERT_TRUE(t->images.assign_image_to_cells(params));
   auto box = tile_box(t);
   ASSERT_TRUE(box);
   EXPECT_EQ(box->count, 8u);
@@ -160,7 +160,7 @@ TEST(ImageAttachTest, PaddingIsClampedToTheCellAndOnEveryTile) {
   ImageAttachParams params = params_for(50, 50, ImageAttachStyle::Kitty);
   params.cell_padding_left = 500;
   params.cell_padding_top = 7;
-  ASSERT_TRUE(t->assign_image_to_cells(params));
+  ASSERT_TRUE(t->images.assign_image_to_cells(params));
   for (auto [x, y] : {std::pair<std::size_t, VisibleRowIndex>{0, 0}, {2, 1}}) {
     const auto tiles = tiles_at(t, x, y);
     ASSERT_EQ(tiles.size(), 1u);
@@ -172,7 +172,7 @@ TEST(ImageAttachTest, PaddingIsClampedToTheCellAndOnEveryTile) {
 TEST(ImageAttachTest, Refusals) {
   {
     auto t = make_pixel_terminal(10, 5, 0, 0);
-    auto placed = t->assign_image_to_cells(params_for(8, 8, ImageAttachStyle::Iterm));
+    auto placed = t->images.assign_image_to_cells(params_for(8, 8, ImageAttachStyle::Iterm));
     ASSERT_FALSE(placed);
     EXPECT_EQ(placed.error().to_string(),
               "refusing to display image: terminal has no cell pixel dimensions (WxH: 0x0)");
@@ -181,7 +181,7 @@ TEST(ImageAttachTest, Refusals) {
     auto t = cell_20x40_terminal();
     ImageAttachParams params = params_for(8, 8, ImageAttachStyle::Kitty);
     params.source_origin_x = 8;
-    auto placed = t->assign_image_to_cells(params);
+    auto placed = t->images.assign_image_to_cells(params);
     ASSERT_FALSE(placed);
     EXPECT_EQ(placed.error().to_string(),
               "refusing to display image with zero draw dimensions (WxH: 0x8)");
@@ -197,7 +197,7 @@ TEST(ImageAttachTest, SourceRectangleSelectsPartOfTheImage) {
   params.source_origin_y = 40;
   params.source_width = 20;
   params.source_height = 40;
-  auto placed = t->assign_image_to_cells(params);
+  auto placed = t->images.assign_image_to_cells(params);
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->cols, 1u);
   EXPECT_EQ(placed->rows, 1u);
@@ -214,11 +214,11 @@ TEST(ImageAttachTest, KittyStacksWhileSixelAndItermReplace) {
   ImageAttachParams upper = params_for(20, 40, ImageAttachStyle::Kitty);
   upper.z_index = 5;
   upper.image_id = 7;
-  ASSERT_TRUE(t->assign_image_to_cells(upper));
+  ASSERT_TRUE(t->images.assign_image_to_cells(upper));
   t->cursor.x = 0;
   ImageAttachParams lower = params_for(20, 40, ImageAttachStyle::Kitty);
   lower.z_index = -1;
-  ASSERT_TRUE(t->assign_image_to_cells(lower));
+  ASSERT_TRUE(t->images.assign_image_to_cells(lower));
   auto tiles = tiles_at(t, 0, 0);
   ASSERT_EQ(tiles.size(), 2u);
   EXPECT_EQ(tiles[0].z_index, -1);
@@ -229,7 +229,7 @@ TEST(ImageAttachTest, KittyStacksWhileSixelAndItermReplace) {
   for (ImageAttachStyle style : {ImageAttachStyle::Sixel, ImageAttachStyle::Iterm}) {
     t->cursor.x = 0;
     t->cursor.y = 0;
-    ASSERT_TRUE(t->assign_image_to_cells(params_for(20, 40, style)));
+    ASSERT_TRUE(t->images.assign_image_to_cells(params_for(20, 40, style)));
     tiles = tiles_at(t, 0, 0);
     ASSERT_EQ(tiles.size(), 1u);
     EXPECT_EQ(tiles[0].z_index, 0);
@@ -241,7 +241,7 @@ TEST(ImageAttachTest, BottomRowPlacementScrollsTheImageUp) {
   auto t = cell_20x40_terminal();
   t->cursor.y = 23;
   const StableRowIndex stable = t->active_screen().visible_row_to_stable_row(23);
-  auto placed = t->assign_image_to_cells(params_for(20, 200, ImageAttachStyle::Sixel));
+  auto placed = t->images.assign_image_to_cells(params_for(20, 200, ImageAttachStyle::Sixel));
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->first_row, stable);
   auto box = tile_box(t);
@@ -262,7 +262,7 @@ TEST(ImageAttachTest, OriginModeMovesOneRowAtATime) {
   t->modes.dec_origin_mode = true;
   t->cursor.x = 2;
   t->cursor.y = 5;
-  ASSERT_TRUE(t->assign_image_to_cells(params_for(20, 120, ImageAttachStyle::Sixel)));
+  ASSERT_TRUE(t->images.assign_image_to_cells(params_for(20, 120, ImageAttachStyle::Sixel)));
   EXPECT_EQ(t->cursor_pos().x, 2u);
   EXPECT_EQ(t->cursor_pos().y, 7);
   auto box = tile_box(t);
@@ -281,7 +281,7 @@ TEST(ImageAttachTest, HugeRequestedCellsStayBounded) {
   params.columns = std::numeric_limits<std::uint32_t>::max();
   params.rows = std::numeric_limits<std::uint32_t>::max();
   const StableRowIndex top = t->active_screen().visible_row_to_stable_row(0);
-  auto placed = t->assign_image_to_cells(params);
+  auto placed = t->images.assign_image_to_cells(params);
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->cols, std::numeric_limits<std::uint32_t>::max());
   EXPECT_EQ(placed->first_row, top);

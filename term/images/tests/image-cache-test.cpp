@@ -28,12 +28,15 @@ TEST(ImageCacheTest, EvictsTheLeastRecentlyUsedOfSixteen) {
 TEST(ImageCacheTest, IdenticalDataSharesOneImage) {
   auto t = testing::make_terminal(10, 5);
   std::vector<std::uint8_t> pixels(2 * 2 * 4, 7);
-  auto first = t->raw_image_to_image_data(cell::ImageDataType::new_single_frame(2, 2, pixels));
-  auto second = t->raw_image_to_image_data(cell::ImageDataType::new_single_frame(2, 2, pixels));
+  auto first =
+      t->images.raw_image_to_image_data(cell::ImageDataType::new_single_frame(2, 2, pixels));
+  auto second =
+      t->images.raw_image_to_image_data(cell::ImageDataType::new_single_frame(2, 2, pixels));
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->get(), second->get());
   pixels[0] = 8;
-  auto third = t->raw_image_to_image_data(cell::ImageDataType::new_single_frame(2, 2, pixels));
+  auto third =
+      t->images.raw_image_to_image_data(cell::ImageDataType::new_single_frame(2, 2, pixels));
   ASSERT_TRUE(third);
   EXPECT_NE(first->get(), third->get());
   EXPECT_EQ(t->image_cache.size(), 2u);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "term/images/iterm-file.h"
 #include "term/images/tests/image-test-support.h"
 #include "test-support/capture-logger.h"
 
@@ -73,7 +74,7 @@ TEST(ItermImageTest, LargeJpegIsDownscaledToTheTerminal) {
   auto t = terminal_800x600();
   auto jpeg = make_picture("-size 4000x3000 gradient:red-blue -quality 80 jpg:-");
   ASSERT_FALSE(jpeg.empty());
-  ASSERT_TRUE(t->set_image(inline_file(std::move(jpeg))));
+  ASSERT_TRUE(set_image(*t, inline_file(std::move(jpeg))));
 
   auto box = tile_box(t);
   ASSERT_TRUE(box);
@@ -100,7 +101,7 @@ TEST(ItermImageTest, PngKeepsItsFileAndCoversTheFittedSize) {
   auto png = make_picture("-size 1600x1200 gradient:red-blue png:-");
   ASSERT_FALSE(png.empty());
   const std::size_t length = png.size();
-  ASSERT_TRUE(t->set_image(inline_file(std::move(png))));
+  ASSERT_TRUE(set_image(*t, inline_file(std::move(png))));
   auto box = tile_box(t);
   ASSERT_TRUE(box);
   EXPECT_EQ(box->count, 80u * 30u);
@@ -136,7 +137,7 @@ TEST(ItermImageTest, RequestedDimensions) {
     file.width = c.width;
     file.height = c.height;
     file.preserve_aspect_ratio = c.preserve;
-    ASSERT_TRUE(t->set_image(std::move(file)));
+    ASSERT_TRUE(set_image(*t, std::move(file)));
     auto box = tile_box(t);
     ASSERT_TRUE(box) << c.name;
     EXPECT_EQ(box->right + 1, c.cols) << c.name;
@@ -150,7 +151,7 @@ TEST(ItermImageTest, DoNotMoveCursor) {
   t->cursor.y = 3;
   ITermFileData file = inline_file(make_picture("-size 30x50 xc:teal png:-"));
   file.do_not_move_cursor = true;
-  ASSERT_TRUE(t->set_image(std::move(file)));
+  ASSERT_TRUE(set_image(*t, std::move(file)));
   EXPECT_EQ(t->cursor_pos().x, 4u);
   EXPECT_EQ(t->cursor_pos().y, 3);
   auto box = tile_box(t);
@@ -177,7 +178,7 @@ TEST(ItermImageTest, RefusalsAreLogged) {
   for (const Case& c : cases) {
     auto t = testing::make_pixel_terminal(80, 30, c.cell_width, c.cell_width * 2);
     logs.clear();
-    ASSERT_TRUE(t->set_image(inline_file(c.data))) << c.name;
+    ASSERT_TRUE(set_image(*t, inline_file(c.data))) << c.name;
     EXPECT_FALSE(tile_box(t)) << c.name;
     const auto records = logs.records_for(kItermTarget);
     ASSERT_EQ(records.size(), 1u) << c.name;
@@ -205,14 +206,14 @@ TEST(ItermImageTest, DownloadsGoToTheHandlerOrAreLogged) {
   file.data = {'a', 'b', 'c'};
 
   logs.clear();
-  ASSERT_TRUE(t->set_image(file));
+  ASSERT_TRUE(set_image(*t, file));
   auto records = logs.records_for(kItermTarget);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].message, "Ignoring file download request name=Some(\"notes.txt\") size=3");
 
   auto handler = std::make_shared<KeepingDownloads>();
   t->set_download_handler(handler);
-  ASSERT_TRUE(t->set_image(file));
+  ASSERT_TRUE(set_image(*t, file));
   ASSERT_EQ(handler->names.size(), 1u);
   EXPECT_EQ(handler->names[0], std::optional<std::string>("notes.txt"));
   EXPECT_EQ(handler->sizes[0], 3u);

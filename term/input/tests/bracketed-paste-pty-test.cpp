@@ -66,7 +66,7 @@ TEST(BracketedPastePty, MultiLinePasteWaitsForEnter) {
   // inner one is removed; the paste must still stay one bracket.
   const std::string paste =
       "touch first-mark\x1b[20\x1b[201~1~\ntouch second-mark\ntouch third-mark";
-  ASSERT_TRUE(terminal.send_paste(paste).has_value());
+  ASSERT_TRUE(send_paste(terminal.input_context(), paste).has_value());
   ASSERT_TRUE(shell.pump_until([&] { return shell.screen_contains("third-mark"); }, seconds(10)))
       << "the pasted text was never echoed";
   // Give the shell time to run anything it might (wrongly) run.
@@ -75,9 +75,9 @@ TEST(BracketedPastePty, MultiLinePasteWaitsForEnter) {
   EXPECT_FALSE(made("second-mark"));
   EXPECT_FALSE(made("third-mark"));
 
-  ASSERT_TRUE(
-      terminal.key_down(input_types::term_keys::KeyCode::Kind::Enter, input_types::Modifiers::NONE)
-          .has_value());
+  ASSERT_TRUE(key_down(terminal.input_context(), input_types::term_keys::KeyCode::Kind::Enter,
+                       input_types::Modifiers::NONE)
+                  .has_value());
   EXPECT_TRUE(shell.pump_until([&] { return made("third-mark"); }, seconds(10)));
   EXPECT_TRUE(made("first-mark"));
   EXPECT_TRUE(made("second-mark"));

@@ -16,8 +16,9 @@ namespace {
 
 void type(testing::InputTerminal& t, std::string_view text) {
   for (const char c : text) {
-    ASSERT_TRUE(t->key_down(input_types::term_keys::KeyCode::Char(static_cast<char32_t>(c)),
-                            input_types::Modifiers::NONE)
+    ASSERT_TRUE(key_down(t->input_context(),
+                         input_types::term_keys::KeyCode::Char(static_cast<char32_t>(c)),
+                         input_types::Modifiers::NONE)
                     .has_value());
   }
 }
@@ -28,9 +29,9 @@ TEST(InputLogging, KeysAndPastesAreCountedNotShown) {
   logs.clear();
   {
     type(t, "hunter2");
-    ASSERT_TRUE(t->send_paste("pa55w0rd").has_value());
+    ASSERT_TRUE(send_paste(t->input_context(), "pa55w0rd").has_value());
     t.feed("\x1b[?2004h");
-    ASSERT_TRUE(t->send_paste("pa55w0rd\n").has_value());
+    ASSERT_TRUE(send_paste(t->input_context(), "pa55w0rd\n").has_value());
   }
   EXPECT_EQ(t.take_answers(), "hunter2pa55w0rd\x1b[200~pa55w0rd\n\x1b[201~");
   int key_records = 0;
@@ -55,12 +56,12 @@ TEST(InputLogging, DebugKeyEventsLogsOneInfoRecordPerKey) {
   t.config->debug_keys = true;
   logs.clear();
   {
-    ASSERT_TRUE(
-        t->key_down(input_types::term_keys::KeyCode::Kind::UpArrow, input_types::Modifiers::NONE)
-            .has_value());
-    ASSERT_TRUE(
-        t->key_up(input_types::term_keys::KeyCode::Kind::UpArrow, input_types::Modifiers::NONE)
-            .has_value());
+    ASSERT_TRUE(key_down(t->input_context(), input_types::term_keys::KeyCode::Kind::UpArrow,
+                         input_types::Modifiers::NONE)
+                    .has_value());
+    ASSERT_TRUE(key_up(t->input_context(), input_types::term_keys::KeyCode::Kind::UpArrow,
+                       input_types::Modifiers::NONE)
+                    .has_value());
   }
   int info_records = 0;
   for (const auto& [level, target, message] : logs.take()) {

@@ -85,35 +85,37 @@ TEST(KeyInput, EncodesByteExactInEachForm) {
     auto t = testing::make_input_terminal();
     t.config->csi_u = c.csi_u_option;
     t.feed(c.setup);
-    ASSERT_TRUE(t->key_down(c.key, c.modifiers).has_value());
+    ASSERT_TRUE(key_down(t->input_context(), c.key, c.modifiers).has_value());
     EXPECT_EQ(t.take_answers(), c.expected);
   }
 }
 
 TEST(KeyInput, KeyUpWritesNothing) {
   auto t = testing::make_input_terminal();
-  EXPECT_TRUE(t->key_up(KeyCode::Char('a'), kNone).has_value());
-  EXPECT_TRUE(t->key_up(K::Enter, kNone).has_value());
-  EXPECT_TRUE(t->key_up(KeyCode::Function(30), kNone).has_value());
+  EXPECT_TRUE(key_up(t->input_context(), KeyCode::Char('a'), kNone).has_value());
+  EXPECT_TRUE(key_up(t->input_context(), K::Enter, kNone).has_value());
+  EXPECT_TRUE(key_up(t->input_context(), KeyCode::Function(30), kNone).has_value());
   EXPECT_EQ(t.take_answers(), "");
 }
 
 TEST(KeyInput, CurrentKeyEncodingFollowsTheActiveScreensStack) {
   auto t = testing::make_input_terminal();
-  EXPECT_EQ(t->current_key_encoding(), input_types::term_keys::KeyEncoding::xterm());
+  EXPECT_EQ(current_key_encoding(t->input_context()), input_types::term_keys::KeyEncoding::xterm());
   t.feed("\x1b[>5u");
-  EXPECT_EQ(t->current_key_encoding(), input_types::term_keys::KeyEncoding::kitty(5));
+  EXPECT_EQ(current_key_encoding(t->input_context()),
+            input_types::term_keys::KeyEncoding::kitty(5));
   t.feed("\x1b[?1049h");
-  EXPECT_EQ(t->current_key_encoding(), input_types::term_keys::KeyEncoding::xterm());
+  EXPECT_EQ(current_key_encoding(t->input_context()), input_types::term_keys::KeyEncoding::xterm());
   t.feed("\x1b[?9001h");
-  EXPECT_EQ(t->current_key_encoding(), input_types::term_keys::KeyEncoding::win32());
+  EXPECT_EQ(current_key_encoding(t->input_context()), input_types::term_keys::KeyEncoding::win32());
   t.feed("\x1b[?1049l");
-  EXPECT_EQ(t->current_key_encoding(), input_types::term_keys::KeyEncoding::kitty(5));
+  EXPECT_EQ(current_key_encoding(t->input_context()),
+            input_types::term_keys::KeyEncoding::kitty(5));
 }
 
 TEST(KeyInput, FunctionKeyBeyondF24FailsAndWritesNothing) {
   auto t = testing::make_input_terminal();
-  auto sent = t->key_down(KeyCode::Function(25), kNone);
+  auto sent = key_down(t->input_context(), KeyCode::Function(25), kNone);
   ASSERT_FALSE(sent.has_value());
   EXPECT_NE(sent.error().to_string().find("unhandled fkey number 25"), std::string::npos)
       << sent.error().to_string();
@@ -123,9 +125,9 @@ TEST(KeyInput, FunctionKeyBeyondF24FailsAndWritesNothing) {
 TEST(KeyInput, WriterFailureReachesTheCaller) {
   auto t = testing::make_input_terminal();
   ASSERT_TRUE(testing::break_writer(t));
-  EXPECT_FALSE(t->key_down(K::Enter, kNone).has_value());
+  EXPECT_FALSE(key_down(t->input_context(), K::Enter, kNone).has_value());
   // A key that sends nothing does not touch the writer.
-  EXPECT_TRUE(t->key_down(K::Multiply, kNone).has_value());
+  EXPECT_TRUE(key_down(t->input_context(), K::Multiply, kNone).has_value());
 }
 
 }  // namespace

@@ -165,7 +165,8 @@ TEST(MouseReporting, ReportsInEachEncoding) {
     auto t = testing::make_input_terminal(c.cols, 24);
     t.config->wheel_speed = c.wheel_speed;
     t.feed(c.setup);
-    for (const MouseEvent& event : c.events) ASSERT_TRUE(t->mouse_event(event).has_value());
+    for (const MouseEvent& event : c.events)
+      ASSERT_TRUE(mouse_event(t->input_context(), event).has_value());
     EXPECT_EQ(t.take_answers(), c.expected);
   }
 }
@@ -185,30 +186,30 @@ TEST(MouseReporting, ActiveWithAnyTrackingMode) {
 
 TEST(MouseReporting, ButtonPressedBeforeTheModeIsReleasedAfter) {
   auto t = testing::make_input_terminal();
-  ASSERT_TRUE(t->mouse_event(press(MouseButton::left(), 0, 0)).has_value());
+  ASSERT_TRUE(mouse_event(t->input_context(), press(MouseButton::left(), 0, 0)).has_value());
   t.feed("\x1b[?1000h\x1b[?1006h");
-  ASSERT_TRUE(t->mouse_event(release(MouseButton::left(), 0, 0)).has_value());
+  ASSERT_TRUE(mouse_event(t->input_context(), release(MouseButton::left(), 0, 0)).has_value());
   EXPECT_EQ(t.take_answers(), "\x1b[<0;1;1m");
-  EXPECT_TRUE(t->current_mouse_buttons.empty());
+  EXPECT_TRUE(t->mouse.buttons.empty());
 }
 
 TEST(MouseReporting, LosingFocusReleasesHeldButtons) {
   auto t = testing::make_input_terminal();
   t.feed("\x1b[?1000h\x1b[?1006h");
-  ASSERT_TRUE(t->mouse_event(press(MouseButton::left(), 3, 3)).has_value());
-  ASSERT_TRUE(t->mouse_event(press(MouseButton::right(), 3, 3)).has_value());
+  ASSERT_TRUE(mouse_event(t->input_context(), press(MouseButton::left(), 3, 3)).has_value());
+  ASSERT_TRUE(mouse_event(t->input_context(), press(MouseButton::right(), 3, 3)).has_value());
   (void)t.take_answers();
   t->focus_changed(false);
   EXPECT_EQ(t.take_answers(), "\x1b[<0;1;1m\x1b[<2;1;1m");
-  EXPECT_TRUE(t->current_mouse_buttons.empty());
+  EXPECT_TRUE(t->mouse.buttons.empty());
 }
 
 TEST(MouseReporting, ModeChangeForgetsTheLastMotion) {
   auto t = testing::make_input_terminal();
   t.feed("\x1b[?1003h\x1b[?1006h");
-  ASSERT_TRUE(t->mouse_event(move(1, 1)).has_value());
+  ASSERT_TRUE(mouse_event(t->input_context(), move(1, 1)).has_value());
   t.feed("\x1b[?1003h");
-  ASSERT_TRUE(t->mouse_event(move(1, 1)).has_value());
+  ASSERT_TRUE(mouse_event(t->input_context(), move(1, 1)).has_value());
   EXPECT_EQ(t.take_answers(), "\x1b[<35;2;2M\x1b[<35;2;2M");
 }
 
@@ -216,14 +217,14 @@ TEST(MouseReporting, WriterFailureReachesTheCaller) {
   auto t = testing::make_input_terminal();
   t.feed("\x1b[?1000h\x1b[?1006h");
   ASSERT_TRUE(testing::break_writer(t));
-  EXPECT_FALSE(t->mouse_event(press(MouseButton::left(), 0, 0)).has_value());
+  EXPECT_FALSE(mouse_event(t->input_context(), press(MouseButton::left(), 0, 0)).has_value());
   // The press is still recorded.
-  EXPECT_EQ(t->current_mouse_buttons.size(), 1u);
+  EXPECT_EQ(t->mouse.buttons.size(), 1u);
 
   auto alt = testing::make_input_terminal();
   alt.feed("\x1b[?1049h");
   ASSERT_TRUE(testing::break_writer(alt));
-  EXPECT_FALSE(alt->mouse_event(press(wheel(Kind::WheelUp), 0, 0)).has_value());
+  EXPECT_FALSE(mouse_event(alt->input_context(), press(wheel(Kind::WheelUp), 0, 0)).has_value());
 }
 
 }  // namespace

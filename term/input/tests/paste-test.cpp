@@ -57,7 +57,7 @@ TEST(Paste, WritesWhatTheProgramShouldSee) {
     auto t = testing::make_input_terminal();
     t.config->paste_canon = c.canon;
     if (c.bracketed) t.feed("\x1b[?2004h");
-    ASSERT_TRUE(t->send_paste(c.text).has_value());
+    ASSERT_TRUE(send_paste(t->input_context(), c.text).has_value());
     EXPECT_EQ(t.take_answers(), c.expected);
   }
 }
@@ -84,14 +84,14 @@ TEST(Paste, UnbracketedEmptyPasteStillFlushes) {
     std::lock_guard lock(t.t.answers->mutex);
     return t.t.answers->flushes;
   }();
-  ASSERT_TRUE(t->send_paste("").has_value());
+  ASSERT_TRUE(send_paste(t->input_context(), "").has_value());
   EXPECT_TRUE(t.t.answers->wait_for_flushes(before + 1));
 }
 
 TEST(Paste, WriterFailureReachesTheCaller) {
   auto t = testing::make_input_terminal();
   ASSERT_TRUE(testing::break_writer(t));
-  EXPECT_FALSE(t->send_paste("text").has_value());
+  EXPECT_FALSE(send_paste(t->input_context(), "text").has_value());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_P(XtermKeyMode, SetsModifyOtherKeys) {
   const KeyModeCase& c = GetParam();
   auto t = testing::make_terminal();
   t.feed(c.bytes);
-  EXPECT_EQ(t->modify_other_keys, c.other_keys) << c.name;
+  EXPECT_EQ(t->keyboard.modify_other_keys, c.other_keys) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

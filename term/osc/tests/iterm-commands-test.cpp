@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "escape-parser/osc/osc.h"
+#include "term/osc/osc-dispatch.h"
 #include "term/osc/osc-handlers.h"
 #include "term/terminal/tests/test-support.h"
 
@@ -65,10 +66,10 @@ TEST(SetUserVar, BoundsOnNamesAndValues) {
     SCOPED_TRACE(c.what);
     auto t = testing::make_terminal();
     for (std::size_t i = 0; i < c.names_before; ++i) {
-      t->perform_osc(user_var("v" + std::to_string(i), "x"));
+      perform_osc(*t, user_var("v" + std::to_string(i), "x"));
     }
     t.alerts->clear();
-    t->perform_osc(user_var(c.name, std::string(c.value_bytes, 'y')));
+    perform_osc(*t, user_var(c.name, std::string(c.value_bytes, 'y')));
     const auto it = t->titles.user_vars.find(c.name);
     EXPECT_EQ(it != t->titles.user_vars.end() && it->second.size() == c.value_bytes, c.stored);
     EXPECT_EQ(user_var_alerts(*t.alerts).size(), c.stored ? 1u : 0u);
@@ -78,8 +79,8 @@ TEST(SetUserVar, BoundsOnNamesAndValues) {
 
 TEST(SetUserVar, AnOversizedValueKeepsTheEarlierOne) {
   auto t = testing::make_terminal();
-  t->perform_osc(user_var("k", "small"));
-  t->perform_osc(user_var("k", std::string(kMaxUserVarValueBytes + 1, 'y')));
+  perform_osc(*t, user_var("k", "small"));
+  perform_osc(*t, user_var("k", std::string(kMaxUserVarValueBytes + 1, 'y')));
   EXPECT_EQ(t->titles.user_vars.at("k"), "small");
 }
 
@@ -151,11 +152,11 @@ TEST(UnicodeVersion, SetPushAndPop) {
 TEST(UnicodeVersion, AFullStackDropsTheOldestEntry) {
   using Op = osc::UnicodeVersionOp;
   auto t = testing::make_terminal();
-  t->perform_osc(unicode(Op::Push{std::string("oldest")}));
-  for (std::size_t i = 1; i < kMaxUnicodeVersionStack; ++i) t->perform_osc(unicode(Op::Push{}));
+  perform_osc(*t, unicode(Op::Push{std::string("oldest")}));
+  for (std::size_t i = 1; i < kMaxUnicodeVersionStack; ++i) perform_osc(*t, unicode(Op::Push{}));
   ASSERT_EQ(t->unicode_version_stack.size(), kMaxUnicodeVersionStack);
   EXPECT_EQ(t->unicode_version_stack.front().first, "oldest");
-  t->perform_osc(unicode(Op::Push{std::string("newest")}));
+  perform_osc(*t, unicode(Op::Push{std::string("newest")}));
   EXPECT_EQ(t->unicode_version_stack.size(), kMaxUnicodeVersionStack);
   EXPECT_EQ(t->unicode_version_stack.front().first, std::nullopt);
   EXPECT_EQ(t->unicode_version_stack.back().first, "newest");

@@ -98,9 +98,9 @@ TEST(Printing, CharacterSets) {
   };
   for (const Case& c : cases) {
     auto t = make_terminal(10, 2);
-    t->g0_charset = c.g0;
-    t->g1_charset = c.g1;
-    t->shift_out = c.shift_out;
+    t->charsets.g0 = c.g0;
+    t->charsets.g1 = c.g1;
+    t->charsets.shift_out = c.shift_out;
     t.feed(c.input);
     EXPECT_EQ(t.row(0), c.expected) << c.input;
   }
@@ -108,7 +108,7 @@ TEST(Printing, CharacterSets) {
 
 TEST(Printing, ShiftOutAndShiftInSelectTheCharacterSet) {
   auto t = make_terminal(10, 2);
-  t->g1_charset = CharSet::DecLineDrawing;
+  t->charsets.g1 = CharSet::DecLineDrawing;
   t.feed("q\x0eq\x0fq");
   EXPECT_EQ(t.row(0), "q─q");
 }

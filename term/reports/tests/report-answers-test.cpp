@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "term/reports/reports.h"
 #include "term/reports/tests/answers-test-support.h"
 
 namespace term {
@@ -133,9 +134,9 @@ TEST(ReportAnswers, ProgramNameAndVersionComeFromTheConstructor) {
 TEST(ReportAnswers, HugeTerminalParameterRequestDoesNotOverflow) {
   auto r = testing::make_reports_terminal(80, 24);
   testing::clear_answers(r.t);
-  r.t->perform_csi_device(
-      escape_parser::csi::Device(escape_parser::csi::Device::RequestTerminalParameters{
-          std::numeric_limits<std::int64_t>::max()}));
+  perform_csi_device(
+      *r.t, escape_parser::csi::Device(escape_parser::csi::Device::RequestTerminalParameters{
+                std::numeric_limits<std::int64_t>::max()}));
   EXPECT_EQ(testing::answers_since_clear(r.t), "\x1b[9223372036854775807;1;1;128;128;1;0x");
 }
 

@@ -24,15 +24,15 @@ TEST(SoftReset, ResetsModesMarginsPenAndCharacterSets) {
   EXPECT_FALSE(t->modes.dec_origin_mode);
   EXPECT_FALSE(t->modes.application_cursor_keys);
   EXPECT_FALSE(t->modes.application_keypad);
-  EXPECT_FALSE(t->modify_other_keys.has_value());
+  EXPECT_FALSE(t->keyboard.modify_other_keys.has_value());
   EXPECT_EQ(t->top_and_bottom_margins, (VisibleRowRange{0, 10}));
   EXPECT_EQ(t->left_and_right_margins, (ColumnRange{0, 20}));
   EXPECT_FALSE(t->modes.left_and_right_margin_mode);
   EXPECT_FALSE(t->modes.reverse_wraparound_mode);
   EXPECT_FALSE(t->modes.reverse_video_mode);
   EXPECT_FALSE(t->bidi_enabled.has_value());
-  EXPECT_EQ(t->g0_charset, CharSet::Ascii);
-  EXPECT_EQ(t->g1_charset, CharSet::Ascii);
+  EXPECT_EQ(t->charsets.g0, CharSet::Ascii);
+  EXPECT_EQ(t->charsets.g1, CharSet::Ascii);
 }
 
 TEST(SoftReset, KeepsCursorTabsMouseAndPasteModesAndTitle) {
@@ -47,7 +47,7 @@ TEST(SoftReset, KeepsCursorTabsMouseAndPasteModesAndTitle) {
   EXPECT_FALSE(t->modes.cursor_visible);
   EXPECT_TRUE(t->modes.mouse.tracking);
   EXPECT_TRUE(t->modes.bracketed_paste);
-  EXPECT_TRUE(t->shift_out);
+  EXPECT_TRUE(t->charsets.shift_out);
   EXPECT_EQ(t->tabs, tabs);
 }
 

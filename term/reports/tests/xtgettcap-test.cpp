@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "term/reports/builtin-terminfo.h"
+#include "term/reports/reports.h"
 #include "term/reports/tests/answers-test-support.h"
 #include "terminfo/expand.h"
 #include "terminfo/names.h"
@@ -221,7 +222,7 @@ TEST(XtGetTcapDirect, EmptyNameListWritesNothingAndFlushes) {
     std::lock_guard lock(r.t.answers->mutex);
     return r.t.answers->flushes;
   }();
-  r.t->perform_xt_get_tcap({});
+  perform_xt_get_tcap(*r.t, {});
   EXPECT_TRUE(r.t.answers->wait_for_flushes(flushes_before + 1));
   EXPECT_EQ(testing::answer_to(r.t, ""), "");
 }

@@ -82,7 +82,7 @@ bool PtyTerminalHarness::type(std::string_view text) {
     using input_types::term_keys::KeyCode;
     const KeyCode key =
         c == '\r' ? KeyCode(KeyCode::Kind::Enter) : KeyCode::Char(static_cast<unsigned char>(c));
-    if (!terminal_->key_down(key, input_types::Modifiers::NONE)) return false;
+    if (!key_down(terminal_->input_context(), key, input_types::Modifiers::NONE)) return false;
   }
   return true;
 }

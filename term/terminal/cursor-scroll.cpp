@@ -2,8 +2,9 @@
 // shared by printing, the control codes and the CSI and ESC handlers.
 
 #include <algorithm>
+#include <utility>
 
-#include "term/terminal/terminal-state.h"
+#include "term/terminal/cursor-scroll.h"
 
 namespace term {
 
@@ -11,7 +12,7 @@ namespace {
 
 // set_cursor_pos's rule, inlined into each entry so that one whose kinds are
 // fixed keeps only their branches.
-[[gnu::always_inline]] inline void move_cursor(TerminalState& t, CursorMove x, CursorMove y) {
+[[gnu::always_inline]] inline void move_cursor(CursorScroll& t, CursorMove x, CursorMove y) {
   const Screen& active = t.screen.active();
   const auto cols = static_cast<std::int64_t>(active.physical_cols());
   const auto rows = static_cast<std::int64_t>(active.physical_rows());
@@ -54,36 +55,56 @@ std::int64_t zero_based(escape_parser::csi::OneBased value) {
 
 }  // namespace
 
-void TerminalState::set_cursor_pos(CursorMove x, CursorMove y) { move_cursor(*this, x, y); }
+CursorScroll::CursorScroll(const TerminalSize& size, SharedTerminalConfiguration config_handle)
+    : config(std::move(config_handle)),
+      screen(size, ScreenOptions{.scrollback_lines = config->scrollback_lines()}, 1,
+             config->bidi_mode().first, config->bidi_mode().second),
+      top_and_bottom_margins{0, static_cast<VisibleRowIndex>(screen.active().physical_rows())},
+      left_and_right_margins{0, screen.active().physical_cols()},
+      tabs(TabStop::for_columns(size.cols, 8)) {}
 
-void TerminalState::set_cursor_position(escape_parser::csi::OneBased line,
-                                        escape_parser::csi::OneBased col) {
+std::pair<bool, bidi::ParagraphDirectionHint> CursorScroll::effective_bidi() const {
+  if (bidi_enabled && bidi_hint) return {*bidi_enabled, *bidi_hint};
+  const auto configured = config->bidi_mode();
+  return {bidi_enabled.value_or(configured.first), bidi_hint.value_or(configured.second)};
+}
+
+void CursorScroll::clear_semantic_attribute_if_requested() {
+  if (!clear_semantic_attribute_on_newline) return;
+  clear_semantic_attribute_on_newline = false;
+  pen.set_semantic_type(cell::SemanticType::Output);
+}
+
+void CursorScroll::set_cursor_pos(CursorMove x, CursorMove y) { move_cursor(*this, x, y); }
+
+void CursorScroll::set_cursor_position(escape_parser::csi::OneBased line,
+                                       escape_parser::csi::OneBased col) {
   move_cursor(*this, CursorMove::absolute(zero_based(col)), CursorMove::absolute(zero_based(line)));
 }
 
-bool TerminalState::cursor_within_horizontal_margins() const {
+bool CursorScroll::cursor_within_horizontal_margins() const {
   return left_and_right_margins.contains(cursor.x);
 }
 
-void TerminalState::scroll_up(std::size_t n) {
+void CursorScroll::scroll_up(std::size_t n) {
   const auto [enabled, hint] = effective_bidi();
   screen.active().scroll_up_within_margins(top_and_bottom_margins, left_and_right_margins, n, seqno,
                                            pen.clone_sgr_only(), enabled, hint);
 }
 
-void TerminalState::scroll_up_with_pen(std::size_t n) {
+void CursorScroll::scroll_up_with_pen(std::size_t n) {
   const auto [enabled, hint] = effective_bidi();
   screen.active().scroll_up_within_margins(top_and_bottom_margins, left_and_right_margins, n, seqno,
                                            pen, enabled, hint);
 }
 
-void TerminalState::scroll_down(std::size_t n) {
+void CursorScroll::scroll_down(std::size_t n) {
   const auto [enabled, hint] = effective_bidi();
   screen.active().scroll_down_within_margins(top_and_bottom_margins, left_and_right_margins, n,
                                              seqno, pen.clone_sgr_only(), enabled, hint);
 }
 
-void TerminalState::index() {
+void CursorScroll::index() {
   if (!cursor_within_horizontal_margins()) return;
   if (cursor.y == top_and_bottom_margins.end - 1) {
     scroll_up_with_pen(1);
@@ -92,7 +113,7 @@ void TerminalState::index() {
   }
 }
 
-void TerminalState::next_line() {
+void CursorScroll::next_line() {
   const auto rows = static_cast<VisibleRowIndex>(screen.active().physical_rows());
   const VisibleRowIndex limit =
       top_and_bottom_margins.contains(cursor.y) ? top_and_bottom_margins.end : rows;
@@ -117,7 +138,7 @@ void TerminalState::next_line() {
   wrap_next = false;
 }
 
-void TerminalState::reverse_index() {
+void CursorScroll::reverse_index() {
   if (!cursor_within_horizontal_margins()) return;
   if (cursor.y == top_and_bottom_margins.start) {
     scroll_down(1);
@@ -126,9 +147,9 @@ void TerminalState::reverse_index() {
   }
 }
 
-void TerminalState::set_tab_stop_at_cursor() { tabs.set(cursor.x, true); }
+void CursorScroll::set_tab_stop_at_cursor() { tabs.set(cursor.x, true); }
 
-void TerminalState::reset_left_and_right_margins(std::size_t n) {
+void CursorScroll::reset_left_and_right_margins(std::size_t n) {
   if (!modes.left_and_right_margin_mode) return;
   const std::size_t cols = screen.active().physical_cols();
   const std::size_t r = std::min(n > 0 ? n - 1 : 0, cols - 1);

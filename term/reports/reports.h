@@ -1,0 +1,18 @@
+#pragma once
+
+// Device queries and their answers: attributes, status and cursor
+// position reports, and XTGETTCAP.
+
+#include <string>
+#include <vector>
+
+#include "term/terminal/terminal-state.h"
+
+namespace term {
+
+void perform_csi_device(TerminalState& state, const escape_parser::csi::Device& device);
+// The cursor position report (CSI 6 n); failures to write are dropped.
+void report_cursor_position(const CursorScroll& state, AnswerWriter& answers);
+void perform_xt_get_tcap(TerminalState& state, const std::vector<std::string>& names);
+
+}  // namespace term
