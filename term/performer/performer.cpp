@@ -224,7 +224,12 @@ void Performer::perform_csi(const escape_parser::csi::CSI& csi) {
   } else if (csi.mouse()) {
     logging::error(kTarget, "mouse report sent by app? {}", csi.debug_string());
   } else if (const auto* window = csi.window()) {
-    perform_csi_window(state_, *window);
+    perform_csi_window(WindowContext{.grid = state_,
+                                     .titles = state_.titles,
+                                     .pixel_width = state_.pixel_width,
+                                     .pixel_height = state_.pixel_height,
+                                     .answers = *state_.writer},
+                       *window);
   } else if (const auto* keyboard = csi.keyboard()) {
     perform_csi_keyboard(state_, *state_.writer, *keyboard);
   } else if (const auto* path = csi.select_character_path()) {

@@ -9,6 +9,11 @@
 
 namespace term {
 
+inline void send_answer(AnswerWriter& answers, std::string_view bytes) {
+  (void)answers.write(bytes);
+  (void)answers.flush();
+}
+
 inline void send_answer(TerminalState& state, std::string_view bytes) {
   (void)state.write_answer(bytes);
   (void)state.flush_answers();

@@ -21,8 +21,8 @@ constexpr std::string_view kTarget = kTerminalStateLogTarget;
 
 using escape_parser::csi::Window;
 
-void answer_csi(TerminalState& state, Window answer) {
-  send_answer(state, escape_parser::csi::CSI(std::move(answer)).to_string());
+void answer_csi(AnswerWriter& answers, Window answer) {
+  send_answer(answers, escape_parser::csi::CSI(std::move(answer)).to_string());
 }
 
 // Operations that need the window or keep a title stack: silently nothing.
@@ -37,39 +37,40 @@ constexpr bool kIgnoredSilently =
 
 }  // namespace
 
-void perform_csi_window(TerminalState& state, const Window& window) {
+void perform_csi_window(WindowContext ctx, const Window& window) {
   std::visit(
       [&](const auto& op) {
         using T = std::decay_t<decltype(op)>;
-        const Screen& active = state.active_screen();
+        const Screen& active = ctx.grid.active_screen();
         const auto cols = static_cast<std::int64_t>(active.physical_cols());
         const auto rows = static_cast<std::int64_t>(active.physical_rows());
         if constexpr (kIgnoredSilently<T>) {
           // Nothing to do.
         } else if constexpr (std::is_same_v<T, Window::ReportTextAreaSizePixels>) {
-          answer_csi(state,
-                     Window::ResizeWindowPixels{static_cast<std::int64_t>(state.pixel_width),
-                                                static_cast<std::int64_t>(state.pixel_height)});
+          answer_csi(ctx.answers,
+                     Window::ResizeWindowPixels{static_cast<std::int64_t>(ctx.pixel_width),
+                                                static_cast<std::int64_t>(ctx.pixel_height)});
         } else if constexpr (std::is_same_v<T, Window::ReportCellSizePixels>) {
           answer_csi(
-              state,
+              ctx.answers,
               Window::ReportCellSizePixelsResponse{
-                  static_cast<std::int64_t>(state.pixel_width) / std::max<std::int64_t>(cols, 1),
-                  static_cast<std::int64_t>(state.pixel_height) / std::max<std::int64_t>(rows, 1)});
+                  static_cast<std::int64_t>(ctx.pixel_width) / std::max<std::int64_t>(cols, 1),
+                  static_cast<std::int64_t>(ctx.pixel_height) / std::max<std::int64_t>(rows, 1)});
         } else if constexpr (std::is_same_v<T, Window::ReportTextAreaSizeCells>) {
-          answer_csi(state, Window::ResizeWindowCells{cols, rows});
+          answer_csi(ctx.answers, Window::ResizeWindowCells{cols, rows});
         } else if constexpr (std::is_same_v<T, Window::ReportWindowTitle>) {
-          if (state.config->enable_title_reporting()) {
-            send_answer(state, escape_parser::osc::OperatingSystemCommand(
-                                   escape_parser::osc::OperatingSystemCommand::SetWindowTitleSun{
-                                       state.titles.title})
-                                   .to_string());
+          if (ctx.grid.config->enable_title_reporting()) {
+            send_answer(
+                ctx.answers,
+                escape_parser::osc::OperatingSystemCommand(
+                    escape_parser::osc::OperatingSystemCommand::SetWindowTitleSun{ctx.titles.title})
+                    .to_string());
           }
         } else if constexpr (std::is_same_v<T, Window::ChecksumRectangularArea>) {
-          if (state.config->enable_checksum_rectangular_area()) {
-            send_answer(state, rectangle_checksum_answer(state, op));
+          if (ctx.grid.config->enable_checksum_rectangular_area()) {
+            send_answer(ctx.answers, rectangle_checksum_answer(ctx.grid, op));
           }
-        } else if (state.config->log_unknown_escape_sequences()) {
+        } else if (ctx.grid.config->log_unknown_escape_sequences()) {
           logging::warn(kTarget, "unhandled Window CSI {}", window.debug_string());
         }
       },
