@@ -195,7 +195,7 @@ void Performer::action(Action&& action) {
           flush_print();
           show_sixel(state_, *payload);
         } else if constexpr (std::is_same_v<T, Action::XtGetTcap>) {
-          perform_xt_get_tcap(state_, payload.names);
+          perform_xt_get_tcap(state_.term_program, *state_.writer, payload.names);
         } else if constexpr (std::is_same_v<T, escape_parser::Boxed<escape_parser::KittyImage>>) {
           flush_print();
           auto done = state_.kitty.perform(state_.kitty_context(), std::move(*payload));

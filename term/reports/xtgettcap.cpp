@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "escape-parser/tmux-cc/debug-quote.h"
@@ -27,8 +28,9 @@ void append_hex(std::string& out, std::string_view bytes) {
   }
 }
 
-std::optional<std::string> capability_value(const TerminalState& state, const std::string& name) {
-  if (name == "TN" || name == "name") return state.term_program;
+std::optional<std::string> capability_value(std::string_view term_program,
+                                            const std::string& name) {
+  if (name == "TN" || name == "name") return std::string(term_program);
   if (name == "Co" || name == "colors") return "256";
   if (name == "RGB") return "8/8/8";
   return builtin_terminfo_value(name);
@@ -46,12 +48,13 @@ std::string quoted_names(const std::vector<std::string>& names) {
 
 }  // namespace
 
-void perform_xt_get_tcap(TerminalState& state, const std::vector<std::string>& names) {
+void perform_xt_get_tcap(std::string_view term_program, AnswerWriter& answers,
+                         const std::vector<std::string>& names) {
   const bool trace = logging::enabled(logging::Level::Trace, kTarget);
   std::string answer;
   for (const std::string& name : names) {
     answer += "\x1bP";
-    if (auto value = capability_value(state, name)) {
+    if (auto value = capability_value(term_program, name)) {
       answer += "1+r";
       append_hex(answer, name);
       answer += '=';
@@ -70,7 +73,7 @@ void perform_xt_get_tcap(TerminalState& state, const std::vector<std::string>& n
     logging::trace(kTarget, "XTGETTCAP {} responding with {}", quoted_names(names),
                    escape_parser::tmux_cc::quote_text(answer));
   }
-  send_answer(state, answer);
+  send_answer(answers, answer);
 }
 
 }  // namespace term

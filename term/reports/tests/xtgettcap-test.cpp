@@ -222,7 +222,7 @@ TEST(XtGetTcapDirect, EmptyNameListWritesNothingAndFlushes) {
     std::lock_guard lock(r.t.answers->mutex);
     return r.t.answers->flushes;
   }();
-  perform_xt_get_tcap(*r.t, {});
+  perform_xt_get_tcap(r.t->term_program, *r.t->writer, {});
   EXPECT_TRUE(r.t.answers->wait_for_flushes(flushes_before + 1));
   EXPECT_EQ(testing::answer_to(r.t, ""), "");
 }
