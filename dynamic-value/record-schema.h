@@ -205,6 +205,26 @@ std::expected<R, Error> read_variant_fields(const RecordSchema<R, Ms...>& schema
   return detail::read_fields<RecordSchema<R, Ms...>, R>(schema, reader);
 }
 
+// The fields of one table into `out`, through a reader that may serve
+// several tables in turn: a record whose fields are declared in several
+// tables (the whole configuration) makes one reader with every table's
+// names and reads the tables in order, so that the first failure still ends
+// the conversion. Does nothing once the reader has failed.
+template <class R, class... Ms>
+void read_fields_into(const RecordSchema<R, Ms...>& schema, RecordReader& reader, R& out) {
+  std::apply([&](const auto&... f) { (detail::read_field(reader, schema.type_name, f, out), ...); },
+             schema.fields);
+}
+
+// The fields of one table into `writer`: the writing twin of
+// read_fields_into.
+template <class R, class... Ms>
+void write_fields_into(const RecordSchema<R, Ms...>& schema, RecordWriter& writer,
+                       const R& record) {
+  std::apply([&](const auto&... f) { (detail::write_field(writer, f, record), ...); },
+             schema.fields);
+}
+
 // An Object with every key of the table.
 template <class R, class... Ms>
 Value write_record(const RecordSchema<R, Ms...>& schema, const R& record) {

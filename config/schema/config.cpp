@@ -1,82 +1,50 @@
 #include "config/schema/config.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
-#include "config/schema/checks.h"
-#include "dynamic-value/convert.h"
-#include "dynamic-value/record-schema.h"
+#include "config/schema/option-families.h"
+#include "dynamic-value/record.h"
 
 namespace config {
 
 namespace {
 
-constexpr std::string_view kBackgroundBlurReason =
-    "this option has been replaced with `wayland_window_background_blur` and will be removed "
-    "in a future release";
-constexpr std::string_view kUpdateWindowReason =
-    "this option no longer does anything and will be removed in a future release";
+constexpr std::size_t kOptionCount = 220;
 
-// One row per option, in the order of the fields of Config.
-// clang-format off
-constexpr auto kOptions = [] {
-  using dynamic_value::field;
-  return dynamic_value::record(
-      "Config",
-      field("font_size", &Config::font_size),
-      field("line_height", &Config::line_height).check(&positive_float),
-      field("cell_width", &Config::cell_width),
-      field("cursor_thickness", &Config::cursor_thickness),
-      field("underline_thickness", &Config::underline_thickness),
-      field("underline_position", &Config::underline_position),
-      field("strikethrough_position", &Config::strikethrough_position),
-      field("bold_brightens_ansi_colors", &Config::bold_brightens_ansi_colors),
-      field("scrollback_lines", &Config::scrollback_lines)
-          .convert(&dynamic_value::usize_from_dynamic)
-          .check(&scrollback_limit),
-      field("exit_behavior", &Config::exit_behavior),
-      field("exit_behavior_messaging", &Config::exit_behavior_messaging),
-      field("clean_exit_codes", &Config::clean_exit_codes),
-      field("set_environment_variables", &Config::set_environment_variables),
-      field("initial_rows", &Config::initial_rows).check(&non_zero_size),
-      field("initial_cols", &Config::initial_cols).check(&non_zero_size),
-      field("hyperlink_rules", &Config::hyperlink_rules),
-      field("mux_env_remove", &Config::mux_env_remove),
-      field("min_scroll_bar_height", &Config::min_scroll_bar_height),
-      field("window_padding", &Config::window_padding),
-      field("window_content_alignment", &Config::window_content_alignment),
-      field("kde_window_background_blur", &Config::kde_window_background_blur)
-          .deprecated(kBackgroundBlurReason),
-      field("cursor_blink_ease_in", &Config::cursor_blink_ease_in),
-      field("cursor_blink_ease_out", &Config::cursor_blink_ease_out),
-      field("default_cursor_style", &Config::default_cursor_style),
-      field("text_blink_ease_in", &Config::text_blink_ease_in),
-      field("text_blink_ease_out", &Config::text_blink_ease_out),
-      field("text_blink_rapid_ease_in", &Config::text_blink_rapid_ease_in),
-      field("text_blink_rapid_ease_out", &Config::text_blink_rapid_ease_out),
-      field("ime_preedit_rendering", &Config::ime_preedit_rendering),
-      field("notification_handling", &Config::notification_handling),
-      field("show_update_window", &Config::show_update_window)
-          .deprecated(kUpdateWindowReason),
-      field("window_close_confirmation", &Config::window_close_confirmation),
-      field("visual_bell", &Config::visual_bell),
-      field("audible_bell", &Config::audible_bell),
-      field("canonicalize_pasted_newlines", &Config::canonicalize_pasted_newlines),
-      field("quote_dropped_files", &Config::quote_dropped_files));
-}();
-// clang-format on
-
-static_assert(dynamic_value::detail::names_are_unique(kOptions.names), "an option is named twice");
+// Every family's names, in table order: the valid keys of the unknown-key
+// check and the alternatives offered for a misspelt one.
+const std::array<std::string_view, kOptionCount>& all_option_names() {
+  static const std::array<std::string_view, kOptionCount> names = [] {
+    std::array<std::string_view, kOptionCount> out{};
+    std::size_t next = 0;
+    for (const OptionFamily& family : option_families()) {
+      if (next + family.names.size() > kOptionCount) std::abort();
+      next = std::copy(family.names.begin(), family.names.end(), out.begin() + next) - out.begin();
+    }
+    // The families together must name every option once.
+    if (next != kOptionCount) std::abort();
+    return out;
+  }();
+  return names;
+}
 
 }  // namespace
 
 std::expected<Config, dynamic_value::Error> Config::from_dynamic(
     const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options) {
-  return dynamic_value::read_record(kOptions, value, options);
+  dynamic_value::RecordReader reader(value, "Config", all_option_names(), options);
+  Config out;
+  for (const OptionFamily& family : option_families()) family.read(reader, out);
+  return reader.finish(std::move(out));
 }
 
 dynamic_value::Value Config::to_dynamic() const {
-  return dynamic_value::write_record(kOptions, *this);
+  dynamic_value::RecordWriter writer;
+  for (const OptionFamily& family : option_families()) family.write(writer, *this);
+  return writer.finish();
 }
 
 Config Config::default_config() {
@@ -93,6 +61,6 @@ Config Config::default_config() {
   return std::move(*config);
 }
 
-std::span<const std::string_view> Config::option_names() { return kOptions.names; }
+std::span<const std::string_view> Config::option_names() { return all_option_names(); }
 
 }  // namespace config

@@ -1,7 +1,13 @@
-# The configuration record: its option table, the checks of single options,
-# and the built-in hyperlink rules.
+# The configuration record: its option table in five families, the checks of
+# single options, the cached dynamic form, and the built-in hyperlink rules.
 list(APPEND CONFIG_SOURCES
   schema/checks.cpp
   schema/config.cpp
-  schema/default-hyperlink-rules.cpp)
-list(APPEND CONFIG_DEPS surface)
+  schema/default-hyperlink-rules.cpp
+  schema/dynamic-form-cache.cpp
+  schema/options-animation-selection.cpp
+  schema/options-focus-limits.cpp
+  schema/options-fonts-colours.cpp
+  schema/options-keys-tab-bar.cpp
+  schema/options-program-domains.cpp)
+list(APPEND CONFIG_DEPS bidi surface)

@@ -40,7 +40,8 @@ TEST(Config, AnEmptyTableIsTheDefaultConfiguration) {
   EXPECT_EQ(defaults.window_padding.top, Dimension::cells(0.5f));
   EXPECT_EQ(defaults.canonicalize_pasted_newlines, std::nullopt);
   EXPECT_EQ(Config::option_names().front(), "font_size");
-  EXPECT_EQ(Config::option_names().back(), "quote_dropped_files");
+  EXPECT_EQ(Config::option_names().size(), 220u);
+  EXPECT_EQ(Config::option_names().back(), "ulimit_nproc");
 }
 
 TEST(Config, OnlyATableConverts) {
@@ -55,8 +56,9 @@ TEST(Config, OnlyATableConverts) {
 TEST(Config, UnknownOptionsFollowThePolicy) {
   const Value misspelt(Object{{"font_sise", 13.0}});
   const std::string text =
-      "`font_sise` is not a valid Config field. Did you mean `font_size`? There are too many "
-      "alternatives to list here; consult the documentation!";
+      "`font_sise` is not a valid Config field. Did you mean one of `font_size`, `font`, "
+      "`font_shaper`, `font_dirs`, `font_rules`, `font_rasterizer`, `font_colr_rasterizer`? "
+      "There are too many alternatives to list here; consult the documentation!";
   struct Case {
     ConversionOptions options;
     std::string result;
@@ -233,8 +235,18 @@ TEST(Config, RoundTrip) {
   EXPECT_EQ(*object.get_by_str("underline_position"), Value("-2pt"));
   // Every option is written, the deprecated ones included.
   constexpr ConversionOptions kQuiet{FieldPolicy::Reject, FieldPolicy::Ignore};
-  EXPECT_EQ(converted(written, kQuiet), set);
-  EXPECT_EQ(converted(Config{}.to_dynamic(), kQuiet), Config{});
+  EXPECT_TRUE(dynamic_value::same_content(converted(written, kQuiet).to_dynamic(), written));
+  // The text form of a colour keeps whole steps of 1/255: the default 0.75
+  // grey of the overlays comes back as 191/255; everything else is kept.
+  const auto stepped = [](Config config) {
+    for (RgbaColor* color : {&config.char_select_fg_color, &config.command_palette_fg_color,
+                             &config.pane_select_fg_color}) {
+      *color = *RgbaColor::parse("#bfbfbf");
+    }
+    return config;
+  };
+  EXPECT_EQ(converted(written, kQuiet), stepped(set));
+  EXPECT_EQ(converted(Config{}.to_dynamic(), kQuiet), stepped(Config{}));
 }
 
 }  // namespace

@@ -115,8 +115,11 @@ TEST(ErrorTexts, OneRowPerRule) {
         "is `command`, `size`, `top_level`"}},
       {"two unknown keys under Deny: both warned, the first in key order is the error",
        convert_config(Value(Object{{"zzz", 1}, {"fnt_size", 2}, {"font_size", "big"}}), kDeny),
-       "`fnt_size` is not a valid Config field. Did you mean `font_size`? " + std::string(kTooMany),
-       {"`fnt_size` is not a valid Config field. Did you mean `font_size`? " +
+       "`fnt_size` is not a valid Config field. Did you mean one of `font_size`, "
+       "`font_rasterizer`? " +
+           std::string(kTooMany),
+       {"`fnt_size` is not a valid Config field. Did you mean one of `font_size`, "
+        "`font_rasterizer`? " +
             std::string(kTooMany),
         "`zzz` is not a valid Config field.  " + std::string(kTooMany)}},
       {"a key that is not text",

@@ -1,0 +1,39 @@
+#pragma once
+
+// The option table of Config in five families, one table each, declared in
+// options-*.cpp and read and written in this order (the order of the fields
+// of Config): fonts and colours; programs, terminal features and domains;
+// keys, mouse, tab bar and background; animation, input and selection;
+// focus, caches, bells, Unicode and limits.
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "config/schema/config.h"
+#include "dynamic-value/record.h"
+
+namespace config {
+
+struct OptionFamily {
+  // The option names of the family in table order.
+  std::span<const std::string_view> names;
+  // Reads the family's options into the record; does nothing once the
+  // reader has failed, so the first failure of all families wins.
+  void (*read)(dynamic_value::RecordReader& reader, Config& out);
+  void (*write)(dynamic_value::RecordWriter& writer, const Config& config);
+};
+
+OptionFamily font_colour_options();
+OptionFamily program_domain_options();
+OptionFamily key_tab_bar_background_options();
+OptionFamily animation_input_selection_options();
+OptionFamily focus_cache_limit_options();
+
+// The families in table order.
+inline std::array<OptionFamily, 5> option_families() {
+  return {font_colour_options(), program_domain_options(), key_tab_bar_background_options(),
+          animation_input_selection_options(), focus_cache_limit_options()};
+}
+
+}  // namespace config
