@@ -1,5 +1,6 @@
 # Option value types: lengths and window positions, easing and bells, window
-# padding and alignment, and the enums of single options.
+# padding and alignment, width overrides of code points, and the enums of
+# single options.
 list(APPEND CONFIG_SOURCES
   types/dimension.cpp
   types/easing.cpp
