@@ -2,6 +2,7 @@
 // with its exact message: the five family tables read into one record
 // through one reader, and the first failure in table order wins.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,135 @@ TEST(OptionFamilies, OneIllTypedValuePerFamily) {
     auto config = Config::from_dynamic(c.value, kDeny);
     ASSERT_FALSE(config) << c.what;
     EXPECT_EQ(config.error().to_string(), c.error) << c.what;
+  }
+}
+
+TEST(OptionFamilies, ValuesAtTheEdgesAreKept) {
+  struct Case {
+    Value value;
+    std::function<bool(const Config&)> holds;
+  };
+  const Case cases[] = {
+      {Value(Object{{"cell_width", 0}}), [](const Config& c) { return c.cell_width == 0.0; }},
+      {Value(Object{{"line_height", 0.5}}), [](const Config& c) { return c.line_height == 0.5; }},
+      {Value(Object{{"default_gui_startup_args", Array{}}}),
+       [](const Config& c) { return c.default_gui_startup_args.empty(); }},
+      {Value(Object{{"harfbuzz_features", Array{}}}),
+       [](const Config& c) { return c.harfbuzz_features.empty(); }},
+      {Value(Object{{"wsl_domains", Value()}, {"ssh_domains", Value()}}),
+       [](const Config& c) { return !c.wsl_domains && !c.ssh_domains; }},
+      {Value(Object{{"leader", Value()},
+                    {"window_background_image", Value()},
+                    {"window_background_gradient", Value()},
+                    {"window_background_image_hsb", Value()}}),
+       [](const Config& c) {
+         return !c.leader && !c.window_background_image && !c.window_background_gradient &&
+                !c.window_background_image_hsb;
+       }},
+      {Value(Object{{"bypass_mouse_reporting_modifiers", "NONE"}}),
+       [](const Config& c) { return c.bypass_mouse_reporting_modifiers.is_empty(); }},
+      {Value(Object{{"min_scroll_bar_height", 3}}),
+       [](const Config& c) { return c.min_scroll_bar_height == Dimension::pixels(3); }},
+      {Value(Object{{"min_scroll_bar_height", "2cell"}}),
+       [](const Config& c) { return c.min_scroll_bar_height == Dimension::cells(2); }},
+      {Value(Object{{"window_background_opacity", 0.25}}),
+       [](const Config& c) { return c.window_background_opacity == 0.25f; }},
+      {Value(Object{{"kde_window_background_blur", true}}),
+       [](const Config& c) {
+         return c.kde_window_background_blur && !c.wayland_window_background_blur;
+       }},
+      {Value(Object{{"inactive_pane_hsb", Object{}}}),
+       [](const Config& c) {
+         return c.inactive_pane_hsb == HsbTransform{1.0f, 1.0f, 1.0f};
+       }},
+      {Value(Object{{"scrollback_lines", 999999999}}),
+       [](const Config& c) { return c.scrollback_lines == 999999999u; }},
+      {Value(Object{{"unicode_version", 255}, {"xcursor_size", 4294967295u}}),
+       [](const Config& c) { return c.unicode_version == 255 && c.xcursor_size == 4294967295u; }},
+      {Value(Object{{"text_min_contrast_ratio", Value()},
+                    {"xim_im_name", Value()},
+                    {"adjust_window_size_when_changing_font_size", Value()}}),
+       [](const Config& c) {
+         return !c.text_min_contrast_ratio && !c.xim_im_name &&
+                !c.adjust_window_size_when_changing_font_size;
+       }},
+      {Value(Object{{"cell_widths", Array{{Object{{"first", 10}, {"last", 1}, {"width", 2}}}}}}),
+       [](const Config& c) {
+         return c.cell_widths->front() == CellWidth{10, 1, 2};
+       }},
+  };
+  for (const Case& c : cases) {
+    auto config = Config::from_dynamic(c.value, kKeepDeprecated);
+    ASSERT_TRUE(config) << c.value.debug_string() << ": " << config.error().to_string();
+    EXPECT_TRUE(c.holds(*config)) << c.value.debug_string();
+  }
+}
+
+TEST(OptionFamilies, RejectedValues) {
+  struct Case {
+    Value value;
+    std::string_view error;
+  };
+  const Case cases[] = {
+      {Value(Object{{"cursor_thickness", "thick"}}),
+       "Error processing Config::cursor_thickness: expected either a number or a string of the "
+       "form '123px' where 'px' is a unit and can be one of 'px', '%', 'pt' or 'cell', but got "
+       "thick.\n{\n    \"cursor_thickness\": \"thick\",\n}"},
+      // The integer conversion fails before the upper-bound check.
+      {Value(Object{{"scrollback_lines", -1}}),
+       "Error processing Config::scrollback_lines: number too small to fit in target type.\n{\n    "
+       "\"scrollback_lines\": -1,\n}"},
+      {Value(Object{{"tab_max_width", 10.5}}),
+       "Error processing Config::tab_max_width: Cannot convert `F64` to `usize`.\n{\n    "
+       "\"tab_max_width\": 10.5,\n}"},
+      {Value(Object{{"macos_window_background_blur", 2.5}}),
+       "Error processing Config::macos_window_background_blur: Cannot convert `F64` to `i64`.\n{\n "
+       "   \"macos_window_background_blur\": 2.5,\n}"},
+      {Value(Object{{"macos_window_background_blur", 9223372036854775808u}}),
+       "Error processing Config::macos_window_background_blur: number too large to fit in target "
+       "type.\n{\n    \"macos_window_background_blur\": 9223372036854775808,\n}"},
+      {Value(Object{{"min_scroll_bar_height", "1em"}}),
+       "Error processing Config::min_scroll_bar_height: expected either a number or a string of "
+       "the form '123px' where 'px' is a unit and can be one of 'px', '%', 'pt' or 'cell', but got "
+       "1em.\n{\n    \"min_scroll_bar_height\": \"1em\",\n}"},
+      {Value(Object{{"win32_system_backdrop", "mica"}}),
+       "Error processing Config::win32_system_backdrop: `mica` is not a valid SystemBackdrop "
+       "variant. Did you mean `Mica`? The other option is `Acrylic`, `Auto`, `Disable`, "
+       "`Tabbed`.\n{\n    \"win32_system_backdrop\": \"mica\",\n}"},
+      {Value(Object{{"bypass_mouse_reporting_modifiers", "HYPER"}}),
+       "Error processing Config::bypass_mouse_reporting_modifiers: invalid modifier name HYPER in "
+       "HYPER.\n{\n    \"bypass_mouse_reporting_modifiers\": \"HYPER\",\n}"},
+      {Value(Object{{"cursor_blink_ease_in", Object{{"CubicBezier", Array{{0, 0.5, 1}}}}}}),
+       "Error processing Config::cursor_blink_ease_in: missing idx 3 of enum struct CubicBezier"},
+      {Value(Object{{"unicode_version", 256}}),
+       "Error processing Config::unicode_version: number too large to fit in target type.\n{\n    "
+       "\"unicode_version\": 256,\n}"},
+      {Value(Object{{"unicode_version", -1}}),
+       "Error processing Config::unicode_version: number too small to fit in target type.\n{\n    "
+       "\"unicode_version\": -1,\n}"},
+      {Value(Object{{"ulimit_nofile", -5}}),
+       "Error processing Config::ulimit_nofile: number too small to fit in target type.\n{\n    "
+       "\"ulimit_nofile\": -5,\n}"},
+      {Value(Object{{"key_map_preference", "mapped"}}),
+       "Error processing Config::key_map_preference: `mapped` is not a valid KeyMapPreference "
+       "variant. Did you mean `Mapped`? The other option is `Physical`.\n{\n    "
+       "\"key_map_preference\": \"mapped\",\n}"},
+      // The conversion stops at the first failure: the later cache size is
+      // not read.
+      {Value(Object{{"max_fps", "many"}, {"shape_cache_size", -1}}),
+       "Error processing Config::max_fps: Cannot convert `String` to `u64`.\n{\n    \"max_fps\": "
+       "\"many\",\n    \"shape_cache_size\": -1,\n}"},
+      // A nested record checks its keys under the same action.
+      {Value(Object{{"window_frame", Object{{"font_sise", 10.0}}}}),
+       "Error processing Config::window_frame: `font_sise` is not a valid WindowFrameConfig field. "
+       "Did you mean one of `font_size`, `font`? There are too many alternatives to list here; "
+       "consult the documentation!.\n{\n    \"window_frame\": {\n        \"font_sise\": 10.0,\n    "
+       "},\n}"},
+  };
+  for (const Case& c : cases) {
+    auto config = Config::from_dynamic(c.value, kDeny);
+    ASSERT_FALSE(config) << c.value.debug_string();
+    EXPECT_EQ(config.error().to_string(), c.error) << c.value.debug_string();
   }
 }
 
