@@ -199,6 +199,42 @@ TEST(RecordSchema, VariantFields) {
   EXPECT_EQ(writer.take(), "Resize { depth: 7 }");
 }
 
+// A record declared in two tables that share one reader, as a record too
+// large for one table is: one key check over both tables' names, the
+// tables read in turn, and the first failure ends the conversion.
+struct Split {
+  int a = 1;
+  int b = 2;
+  friend bool operator==(const Split&, const Split&) = default;
+};
+constexpr auto kSplitFirst =
+    record("Split", field("a", &Split::a).check(&schema_example::positive));
+constexpr auto kSplitSecond = record("Split", field("b", &Split::b));
+constexpr std::string_view kSplitNames[] = {"a", "b"};
+
+std::expected<Split, Error> read_split(const Value& value) {
+  RecordReader reader(value, "Split", kSplitNames, kStrict);
+  Split out;
+  read_fields_into(kSplitFirst, reader, out);
+  read_fields_into(kSplitSecond, reader, out);
+  return reader.finish(std::move(out));
+}
+
+TEST(RecordSchema, OneRecordFromSeveralTables) {
+  EXPECT_EQ(read_split(Value(Object{{"b", 5}})), (Split{1, 5}));
+  // The second table's name is a valid key for the check.
+  EXPECT_EQ(read_split(Value(Object{{"c", 5}})).error().to_string(),
+            "`c` is not a valid Split field. Possible alternatives are `a`, `b`");
+  // A failure in the first table is the result; the second is not read.
+  EXPECT_EQ(read_split(Value(Object{{"a", 0}, {"b", "x"}})).error().to_string(),
+            "Error processing Split::a: must be positive, not 0");
+
+  RecordWriter writer;
+  write_fields_into(kSplitFirst, writer, Split{3, 4});
+  write_fields_into(kSplitSecond, writer, Split{3, 4});
+  EXPECT_TRUE(same_content(writer.finish(), Value(Object{{"a", 3}, {"b", 4}})));
+}
+
 TEST(RecordSchema, DebugText) {
   Panel panel{.title = "a \"b\"\n", .font = "mono", .parts = {{2}}};
   EXPECT_EQ(debug_text(panel),
