@@ -1,6 +1,9 @@
-// The default behaviours of the Pane interface: logical lines and search.
+// The default behaviours of the Pane interface (logical lines, search) and
+// the pane id counter.
 
 #include "mux/pane/pane.h"
+
+#include <atomic>
 
 namespace mux {
 
@@ -61,6 +64,15 @@ std::vector<LogicalLine> Pane::get_logical_lines(RowRange range) const {
 executor::Task<errors::Result<std::vector<SearchResult>>> Pane::search(
     Pattern, RowRange, std::optional<std::uint32_t>) const {
   co_return std::vector<SearchResult>{};
+}
+
+}  // namespace mux
+
+namespace mux {
+
+PaneId alloc_pane_id() {
+  static std::atomic<PaneId> next{0};
+  return next.fetch_add(1);
 }
 
 }  // namespace mux

@@ -17,13 +17,17 @@
 #include <utility>
 #include <vector>
 
+#include "config/types/option-enums.h"
 #include "dynamic-value/value.h"
 #include "errors/error.h"
+#include "escape-parser/parser/action.h"
 #include "executor/task/task.h"
 #include "mux/pane/logical-line.h"
 #include "mux/pane/pane-types.h"
 #include "mux/rangeset/range-set.h"
+#include "pty/system/byte-stream.h"
 #include "surface/line/line.h"
+#include "term/terminal/alerts.h"
 
 namespace mux {
 
@@ -56,8 +60,16 @@ class Pane {
   virtual errors::Result<> send_paste(std::string_view text) const = 0;
   // Writes all bytes to the pane's input, as typed text.
   virtual errors::Result<> write_input(std::string_view bytes) const = 0;
+  // The pane's output for the registry's reader threads, asked for once when
+  // the pane is filed; null for a pane whose output arrives otherwise.
+  virtual errors::Result<std::unique_ptr<pty::PtyReader>> reader() const {
+    return std::unique_ptr<pty::PtyReader>();
+  }
   virtual errors::Result<> resize(const TerminalSize& size) const = 0;
   virtual void set_zoomed(bool) const {}
+  // Applies one batch of parsed output to the pane's terminal, under the
+  // terminal's own lock; called from the pane's output thread.
+  virtual void perform_actions(std::vector<escape_parser::Action> actions) const = 0;
   virtual bool is_dead() const = 0;
   virtual void kill() const {}
   virtual DomainId domain_id() const = 0;
@@ -80,8 +92,17 @@ class Pane {
   virtual std::optional<std::string> get_foreground_process_name(CachePolicy) const {
     return std::nullopt;
   }
+  // Where the pane's terminal sends clipboard requests and downloads.
+  virtual void set_clipboard(std::shared_ptr<term::Clipboard>) const {}
+  virtual void set_download_handler(std::shared_ptr<term::DownloadHandler>) const {}
+  // Overrides the configured exit_behavior for this pane.
+  virtual std::optional<config::ExitBehavior> exit_behavior() const { return std::nullopt; }
   // The path of the pane's terminal device.
   virtual std::optional<std::string> tty_name() const { return std::nullopt; }
 };
+
+// The next id of the process-wide pane counter, from 0; every kind of pane
+// takes its id here.
+PaneId alloc_pane_id();
 
 }  // namespace mux

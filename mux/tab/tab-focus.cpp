@@ -2,6 +2,7 @@
 // rotation.
 
 #include "logging/log.h"
+#include "mux/log-targets.h"
 #include "mux/tab/tab.h"
 
 namespace mux {
@@ -168,16 +169,16 @@ void Tab::swap_active_with_index(std::size_t pane_index, bool keep_focus) {
   Inner& in = inner_;
   std::size_t active_index = in.active;
   if (!active_pane(in)) return;
-  logging::trace("mux::tab", "swap_active_with_index: pane_index {} active {}", pane_index,
+  logging::trace(kTabLogTarget, "swap_active_with_index: pane_index {} active {}", pane_index,
                  active_index);
 
   auto panes = positioned_panes(in, false);
   if (pane_index >= panes.size()) {
-    logging::trace("mux::tab", "didn't find pane {}", pane_index);
+    logging::trace(kTabLogTarget, "didn't find pane {}", pane_index);
     return;
   }
   if (active_index >= panes.size()) {
-    logging::trace("mux::tab", "didn't find active {}", active_index);
+    logging::trace(kTabLogTarget, "didn't find active {}", active_index);
     return;
   }
   // The pane in the tree at the active index: while zoomed that may be

@@ -2,10 +2,10 @@
 
 // What a tab needs of the multiplexer that holds it: its notifications, the
 // lookups of its window and of registered panes, the removal of panes it
-// gave up, and the few configuration options it reads. The registry
-// implements it; a tab without a host (before the registry exists, and in
-// tests of the layout alone) sends nothing and treats every pane as
-// registered.
+// gave up, and the few configuration options it reads. Tabs made without a
+// host of their own use the registry's (mux/registry/mux-tab-host.h), which
+// sends nothing and treats every pane as registered while no registry is
+// installed; tests of the layout alone give a recording host.
 //
 // A tab calls its host while holding its own lock; the host must not call
 // back into the same tab.

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "mux/log-targets.h"
 #include "mux/tab/tab.h"
 
 namespace mux {
@@ -123,7 +124,7 @@ bool Tab::prune_dead_panes() {
               [&](std::size_t, const Pane& p) {
                 bool dead = p.is_dead();
                 bool in_mux = !host_ || host_->has_pane(p.pane_id());
-                logging::trace("mux::tab", "prune_dead_panes: pane_id={} dead={} in_mux={}",
+                logging::trace(kTabLogTarget, "prune_dead_panes: pane_id={} dead={} in_mux={}",
                                p.pane_id(), dead, in_mux);
                 return dead || !in_mux;
               },
@@ -136,7 +137,7 @@ void Tab::sync_with_pane_tree(
     const std::function<std::shared_ptr<Pane>(const PaneEntry&)>& make_pane) {
   std::lock_guard lock(mutex_);
   Inner& in = inner_;
-  logging::debug("mux::tab", "sync_with_pane_tree with size {}x{}", size.cols, size.rows);
+  logging::debug(kTabLogTarget, "sync_with_pane_tree with size {}x{}", size.cols, size.rows);
 
   std::shared_ptr<Pane> active;
   std::shared_ptr<Pane> zoomed;
@@ -163,7 +164,7 @@ void Tab::sync_with_pane_tree(
   in.zoomed = std::move(zoomed);
   in.size = size;
   resize_tree(in, size);
-  logging::debug("mux::tab", "sync tab: {}x{} zoomed: {} panes: {}", in.size.cols, in.size.rows,
+  logging::debug(kTabLogTarget, "sync tab: {}x{} zoomed: {} panes: {}", in.size.cols, in.size.rows,
                  in.zoomed != nullptr, positioned_panes(in, true).size());
 }
 

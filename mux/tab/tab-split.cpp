@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "logging/log.h"
+#include "mux/log-targets.h"
 #include "mux/tab/tab.h"
 
 namespace mux {
@@ -95,7 +96,7 @@ errors::Result<std::size_t> Tab::split_and_insert(std::size_t pane_index,
   if (split->first.rows == 0 || split->first.cols == 0 || split->second.rows == 0 ||
       split->second.cols == 0 || split->height() > in.size.rows || split->width() > in.size.cols ||
       kept_too_small) {
-    logging::error("mux::tab",
+    logging::error(kTabLogTarget,
                    "No space for split!!! first={} second={} height={} width={} top_of_second={} "
                    "left_of_second={} tab_size={}",
                    size_text(split->first), size_text(split->second), split->height(),
@@ -155,7 +156,7 @@ errors::Result<std::size_t> Tab::split_and_insert(std::size_t pane_index,
     }
     if (logging::max_level() >= logging::Level::Debug) {
       for (const PositionedPane& p : positioned_panes(in, true)) {
-        logging::debug("mux::tab", "pane info after split: {}", p.debug_string());
+        logging::debug(kTabLogTarget, "pane info after split: {}", p.debug_string());
       }
     }
     return request.target_is_second ? pane_index + 1 : pane_index;

@@ -5,6 +5,8 @@
 #include <atomic>
 
 #include "logging/log.h"
+#include "mux/log-targets.h"
+#include "mux/registry/mux-tab-host.h"
 
 namespace mux {
 
@@ -35,7 +37,7 @@ Offset offset_of(const PaneCursor& cursor) {
 }  // namespace
 
 Tab::Tab(const TerminalSize& size, std::shared_ptr<TabHost> host)
-    : tab_id_(next_tab_id.fetch_add(1)), host_(std::move(host)) {
+    : tab_id_(next_tab_id.fetch_add(1)), host_(host ? std::move(host) : registry_tab_host()) {
   inner_.size = size;
   inner_.size_before_zoom = size;
 }
@@ -202,12 +204,12 @@ PaneNode Tab::codec_pane_tree() {
   std::lock_guard lock(mutex_);
   std::optional<WindowId> window = host_ ? host_->window_containing_tab(tab_id_) : std::nullopt;
   if (!window) {
-    logging::error("mux::tab", "no window contains tab {}", tab_id_);
+    logging::error(kTabLogTarget, "no window contains tab {}", tab_id_);
     return {};
   }
   std::optional<std::string> workspace = host_->window_workspace(*window);
   if (!workspace) {
-    logging::error("mux::tab", "window id {} doesn't have a window!?", *window);
+    logging::error(kTabLogTarget, "window id {} doesn't have a window!?", *window);
     return {};
   }
   std::shared_ptr<Pane> active = active_pane(inner_);

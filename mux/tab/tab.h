@@ -46,7 +46,8 @@ struct Recency {
 
 class Tab {
  public:
-  // Takes the next tab id; `host` may be null.
+  // Takes the next tab id. Without a host the tab talks to the installed
+  // registry.
   explicit Tab(const TerminalSize& size, std::shared_ptr<TabHost> host = nullptr);
   Tab(const Tab&) = delete;
   Tab& operator=(const Tab&) = delete;

@@ -30,6 +30,10 @@ class FakePane : public Pane {
   int resize_count() const { return resizes_; }
   const std::vector<bool>& focus_calls() const { return focus_calls_; }
   const std::vector<bool>& zoom_calls() const { return zoom_calls_; }
+  std::size_t batch_count() const {
+    std::lock_guard lock(mutex_);
+    return batches_.size();
+  }
 
   // ---- Pane
   PaneId pane_id() const override { return id_; }
@@ -68,6 +72,10 @@ class FakePane : public Pane {
     return {};
   }
   void set_zoomed(bool zoomed) const override { zoom_calls_.push_back(zoomed); }
+  void perform_actions(std::vector<escape_parser::Action> actions) const override {
+    std::lock_guard lock(mutex_);
+    batches_.push_back(std::move(actions));
+  }
   bool is_dead() const override { return dead_; }
   DomainId domain_id() const override { return domain_; }
   std::map<std::string, std::string> get_user_vars() const override { return {}; }
@@ -90,6 +98,8 @@ class FakePane : public Pane {
   mutable int resizes_ = 0;
   mutable std::vector<bool> focus_calls_;
   mutable std::vector<bool> zoom_calls_;
+  mutable std::mutex mutex_;
+  mutable std::vector<std::vector<escape_parser::Action>> batches_;
 };
 
 }  // namespace mux::testing

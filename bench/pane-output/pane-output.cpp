@@ -1,0 +1,206 @@
+// The road of a pane's output at full speed: `cat` of a large file in a
+// headless pane (pseudo-terminal, reader thread, parser thread, terminal),
+// beside the raw drain rate of the same `cat` through a pseudo-terminal read
+// by a loop that only counts bytes, and beside tmux running the same `cat`
+// in a detached session of the same size. Also the memory of idle panes.
+//
+//   pane-output [megabytes=200] [idle-panes=20]
+//
+// Output, one line each:
+//   raw  <MB/s>
+//   pane <MB/s> <batches>
+//   tmux <MB/s>            (or "tmux unavailable")
+//   idle <KiB per pane>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "executor/event-loop/event-loop.h"
+#include "mux/registry/mux.h"
+#include "mux/tab/tab.h"
+#include "pty/native/native-pty-system.h"
+#include "test-support/mux/pty-pane.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const mux::TerminalSize kSize{24, 80, 800, 480, 96};
+
+class BenchDomain : public mux::Domain {
+ public:
+  mux::DomainId domain_id() const override { return id_; }
+  std::string domain_name() const override { return "local"; }
+
+ private:
+  mux::DomainId id_ = mux::alloc_domain_id();
+};
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Lines of 79 printable characters with a colour change now and then, as a
+// build log or a listing looks.
+void write_input(const std::filesystem::path& path, std::size_t bytes) {
+  std::ofstream out(path, std::ios::binary);
+  std::mt19937 random(7);
+  std::string line;
+  std::size_t written = 0;
+  while (written < bytes) {
+    line.clear();
+    if (random() % 8 == 0) line += "\x1b[3" + std::to_string(random() % 8) + "m";
+    while (line.size() < 79) line.push_back(static_cast<char>(' ' + random() % 95));
+    if (random() % 8 == 0) line += "\x1b[0m";
+    line += "\n";
+    out << line;
+    written += line.size();
+  }
+}
+
+double raw_drain(const std::filesystem::path& file, std::size_t bytes) {
+  auto pair = pty::local_pty_system()->openpty({24, 80, 800, 480});
+  if (!pair) return 0;
+  auto start = Clock::now();
+  auto child = pair->slave->spawn_command(pty::CommandBuilder::from_argv({"cat", file.string()}));
+  if (!child) return 0;
+  pair->slave.reset();
+  auto reader = pair->master->try_clone_reader();
+  if (!reader) return 0;
+  std::vector<char> buffer(1024 * 1024);
+  std::size_t total = 0;
+  for (;;) {
+    auto n = (*reader)->read(buffer);
+    if (!n || *n == 0) break;
+    total += *n;
+  }
+  double elapsed = seconds_since(start);
+  (void)(*child)->wait();
+  (void)bytes;
+  return static_cast<double>(total) / 1e6 / elapsed;
+}
+
+struct PaneResult {
+  double mb_per_second = 0;
+  std::size_t batches = 0;
+};
+
+PaneResult pane_drain(mux::Mux& mux, executor::EventLoop& loop, const std::filesystem::path& file,
+                      std::size_t bytes) {
+  struct Watch {
+    mux::PaneId id = ~mux::PaneId{0};
+    bool removed = false;
+  };
+  auto watch = std::make_shared<Watch>();
+  mux.subscribe([watch](mux::MuxNotification n) {
+    auto* r = n.get<mux::MuxNotification::PaneRemoved>();
+    if (r && r->pane_id == watch->id) watch->removed = true;
+    return !watch->removed;
+  });
+  auto start = Clock::now();
+  auto pane = test_support::PtyPane::spawn({.argv = {"cat", file.string()},
+                                            .size = kSize,
+                                            .exit_behavior = config::ExitBehavior::Close,
+                                            .keep_batches = false});
+  if (!pane) return {};
+  watch->id = (*pane)->pane_id();
+  {
+    auto builder = mux.new_empty_window();
+    auto tab = std::make_shared<mux::Tab>(kSize);
+    tab->assign_pane(*pane);
+    if (!mux.add_tab_and_active_pane(tab) || !mux.add_tab_to_window(tab, builder.window_id)) {
+      return {};
+    }
+  }
+  loop.run_until([&] { return watch->removed; });
+  double elapsed = seconds_since(start);
+  (void)bytes;
+  // The whole file went through the terminal: cat wrote it all before its end.
+  return {static_cast<double>(std::filesystem::file_size(file)) / 1e6 / elapsed,
+          (*pane)->batch_count()};
+}
+
+std::optional<double> tmux_drain(const std::filesystem::path& file) {
+  if (std::system("tmux -V >/dev/null 2>&1") != 0) return std::nullopt;
+  std::string socket = "tondrel-bench-" + std::to_string(::getpid());
+  std::string tmux = "tmux -L " + socket + " -f /dev/null ";
+  auto start = Clock::now();
+  std::string session = tmux + "new-session -d -x 80 -y 24 'cat " + file.string() + "; " + tmux +
+                        "wait-for -S done' && " + tmux + "wait-for done";
+  int status = std::system(session.c_str());
+  double elapsed = seconds_since(start);
+  std::system((tmux + "kill-server >/dev/null 2>&1").c_str());
+  if (status != 0) return std::nullopt;
+  return static_cast<double>(std::filesystem::file_size(file)) / 1e6 / elapsed;
+}
+
+std::size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+double idle_pane_kib(mux::Mux& mux, executor::EventLoop& loop, int count) {
+  std::vector<std::shared_ptr<test_support::PtyPane>> panes;
+  for (int i = 0; i < 3; ++i) {  // warm up allocator and thread caches
+    auto pane = test_support::PtyPane::spawn({.argv = {"sleep", "60"}, .size = kSize});
+    if (pane && mux.add_pane(*pane)) panes.push_back(*pane);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::size_t before = resident_bytes();
+  for (int i = 0; i < count; ++i) {
+    auto pane = test_support::PtyPane::spawn({.argv = {"sleep", "60"}, .size = kSize});
+    if (pane && mux.add_pane(*pane)) panes.push_back(*pane);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::size_t after = resident_bytes();
+  for (auto& pane : panes) mux.remove_pane(pane->pane_id());
+  while (loop.run_one()) {
+  }
+  return static_cast<double>(after - before) / 1024.0 / count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
+  int idle = argc > 2 ? std::atoi(argv[2]) : 20;
+  std::size_t bytes = megabytes * 1000 * 1000;
+
+  auto dir = std::filesystem::temp_directory_path() /
+             ("tondrel-pane-output-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto file = dir / "input.txt";
+  write_input(file, bytes);
+
+  auto loop = executor::EventLoop::create();
+  if (!loop) return 1;
+  (*loop)->install_as_schedulers();
+  auto mux = std::make_shared<mux::Mux>(std::make_shared<BenchDomain>());
+  mux::Mux::set_mux(mux);
+
+  double raw = raw_drain(file, bytes);
+  std::printf("raw  %.1f MB/s\n", raw);
+  PaneResult pane = pane_drain(*mux, **loop, file, bytes);
+  std::printf("pane %.1f MB/s %zu batches (%.0f%% of raw)\n", pane.mb_per_second, pane.batches,
+              raw > 0 ? 100.0 * pane.mb_per_second / raw : 0.0);
+  if (auto tmux = tmux_drain(file)) {
+    std::printf("tmux %.1f MB/s\n", *tmux);
+  } else {
+    std::printf("tmux unavailable\n");
+  }
+  if (idle > 0) std::printf("idle %.0f KiB per pane\n", idle_pane_kib(*mux, **loop, idle));
+
+  mux::Mux::shutdown();
+  std::filesystem::remove_all(dir);
+  return 0;
+}

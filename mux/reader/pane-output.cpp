@@ -1,0 +1,301 @@
+// The reader and parser threads of a pane's output, the delivery of each
+// batch, and text shown in a pane as if its program had written it.
+
+#include "mux/reader/pane-output.h"
+
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "escape-parser/parser/action-stream.h"
+#include "escape-parser/parser/collecting-actor.h"
+#include "escape-parser/parser/parser.h"
+#include "executor/fatal.h"
+#include "executor/schedule/spawn.h"
+#include "logging/log.h"
+#include "mux/log-targets.h"
+#include "mux/options/mux-options.h"
+#include "mux/registry/mux.h"
+#include "pty/descriptors/pipe.h"
+#include "pty/descriptors/poll.h"
+
+namespace mux {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using DeadFlag = std::shared_ptr<std::atomic<bool>>;
+
+// Reads of the pane and both socket buffers are this large, so that the
+// program can keep writing while the parser is busy. The reader's buffer is
+// left untouched until read into, so an idle pane costs only what it used.
+constexpr std::size_t kReadSize = 1024 * 1024;
+
+template <class F>
+void start_thread(F&& body) {
+  try {
+    std::thread(std::forward<F>(body)).detach();
+  } catch (const std::system_error&) {
+    executor::fatal("failed to spawn thread");
+  }
+}
+
+// All of `bytes`, retrying short and interrupted writes.
+std::expected<void, pty::IoError> write_all(const pty::FileDescriptor& fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    auto written = fd.write(bytes);
+    if (!written) {
+      if (written.error().os_error == EINTR) continue;
+      return std::unexpected(written.error());
+    }
+    bytes.remove_prefix(*written);
+  }
+  return {};
+}
+
+void send_actions_to_mux(const std::weak_ptr<Pane>& weak, const DeadFlag& dead,
+                         std::vector<escape_parser::Action> actions) {
+  auto pane = weak.lock();
+  if (!pane) {
+    dead->store(true);
+    return;
+  }
+  pane->perform_actions(std::move(actions));
+  Mux::notify_from_any_thread(MuxNotification::PaneOutput{pane->pane_id()});
+}
+
+// Whether the action begins (true) or ends (false) a synchronized update.
+std::optional<bool> synchronized_update_edge(const escape_parser::Action& action) {
+  const auto* csi = action.as_csi();
+  if (!csi) return std::nullopt;
+  if (const auto* mode = csi->mode()) {
+    using Mode = escape_parser::csi::Mode;
+    auto is_sync = [](const escape_parser::csi::DecPrivateMode& m) {
+      return m == escape_parser::csi::DecPrivateModeCode::SynchronizedOutput;
+    };
+    if (const auto* set = mode->get<Mode::SetDecPrivateMode>(); set && is_sync(set->value)) {
+      return true;
+    }
+    if (const auto* reset = mode->get<Mode::ResetDecPrivateMode>(); reset && is_sync(reset->value)) {
+      return false;
+    }
+    return std::nullopt;
+  }
+  if (const auto* device = csi->device();
+      device && device->get<escape_parser::csi::Device::SoftReset>()) {
+    return false;
+  }
+  return std::nullopt;
+}
+
+// Collects parsed output into the pending batch; the edges of a synchronized
+// update deliver what came before together with themselves.
+class BatchStream final : public escape_parser::ActionStream {
+ public:
+  BatchStream(std::weak_ptr<Pane> pane, DeadFlag dead)
+      : pane_(std::move(pane)), dead_(std::move(dead)) {}
+
+  void text(std::string_view utf8) override { pending_.push_text(utf8); }
+  void action(escape_parser::Action&& action) override {
+    std::optional<bool> edge = synchronized_update_edge(action);
+    pending_.push(std::move(action));
+    if (!edge) return;
+    hold = *edge;
+    held_since = Clock::now();
+    held_bytes = 0;
+    deliver();
+  }
+
+  void deliver() {
+    send_actions_to_mux(pane_, dead_, pending_.take());
+    pending_bytes = 0;
+    deadline.reset();
+  }
+  bool empty() const { return pending_.empty(); }
+
+  bool hold = false;
+  std::size_t pending_bytes = 0;
+  std::size_t held_bytes = 0;
+  Clock::time_point held_since;
+  std::optional<Clock::time_point> deadline;
+
+ private:
+  std::weak_ptr<Pane> pane_;
+  DeadFlag dead_;
+  escape_parser::CollectingActor pending_;
+};
+
+// Waits for input on `fd` for at most `timeout`; true when it is readable.
+bool wait_readable(const pty::FileDescriptor& fd, Clock::duration timeout) {
+  pollfd entry{fd.raw(), POLLIN, 0};
+  auto ready = pty::poll({&entry, 1}, std::chrono::duration_cast<std::chrono::nanoseconds>(timeout));
+  return ready && *ready == 1;
+}
+
+void parse_buffered_data(std::weak_ptr<Pane> pane, DeadFlag dead, pty::FileDescriptor socket) {
+  MuxOptions options = current_options();
+  std::size_t length = std::max<std::size_t>(options.mux_output_parser_buffer_size, 1);
+  auto buffer = std::make_unique_for_overwrite<char[]>(length);
+  auto delay = std::chrono::milliseconds(options.mux_output_parser_coalesce_delay_ms);
+  escape_parser::Parser parser;
+  BatchStream batch(pane, dead);
+
+  for (;;) {
+    // A synchronized update that goes on too long is applied as it stands.
+    if (batch.hold && !batch.empty()) {
+      auto left = batch.held_since + kHeldUpdateTimeLimit - Clock::now();
+      if (left <= Clock::duration::zero() || !wait_readable(socket, left)) {
+        batch.deliver();
+        batch.held_since = Clock::now();
+        batch.held_bytes = 0;
+        continue;
+      }
+    }
+
+    auto count = socket.read({buffer.get(), length});
+    if (!count || *count == 0) {
+      dead->store(true);
+      break;
+    }
+    parser.parse(std::string_view(buffer.get(), *count), batch);
+    batch.pending_bytes += *count;
+
+    if (batch.hold) {
+      batch.held_bytes += *count;
+      if (batch.held_bytes >= kHeldUpdateByteLimit && !batch.empty()) {
+        batch.deliver();
+        batch.held_since = Clock::now();
+        batch.held_bytes = 0;
+      }
+    } else if (!batch.empty()) {
+      bool now = batch.pending_bytes >= length;
+      if (!now) {
+        Clock::duration wait = delay;
+        if (!batch.deadline) {
+          batch.deadline = Clock::now() + delay;
+        } else {
+          wait = *batch.deadline - Clock::now();
+          now = wait <= Clock::duration::zero();
+        }
+        // More input before the deadline joins this batch; the options are
+        // read again only once a batch has gone.
+        if (!now && wait_readable(socket, wait)) continue;
+      }
+      batch.deliver();
+    }
+
+    options = current_options();
+    std::size_t wanted = std::max<std::size_t>(options.mux_output_parser_buffer_size, 1);
+    if (wanted != length) {
+      length = wanted;
+      buffer = std::make_unique_for_overwrite<char[]>(length);
+    }
+    delay = std::chrono::milliseconds(options.mux_output_parser_coalesce_delay_ms);
+  }
+  if (!batch.empty()) batch.deliver();
+}
+
+executor::Task<void> remove_pane_task(PaneId pane) {
+  if (auto mux = Mux::try_get()) mux->remove_pane(pane);
+  co_return;
+}
+
+executor::Task<void> prune_after_eof_task(PaneId pane) {
+  if (auto mux = Mux::try_get()) {
+    logging::trace(kMuxLogTarget, "checking for dead windows after EOF on pane {}", pane);
+    mux->prune_dead_windows();
+  }
+  co_return;
+}
+
+void read_from_pane_pty(std::weak_ptr<Pane> weak, std::optional<std::string> banner,
+                        std::unique_ptr<pty::PtyReader> reader) {
+  auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
+  auto dead = std::make_shared<std::atomic<bool>>(false);
+  PaneId pane_id;
+  std::optional<config::ExitBehavior> exit_behavior;
+  {
+    auto pane = weak.lock();
+    if (!pane) return;
+    pane_id = pane->pane_id();
+    exit_behavior = pane->exit_behavior();
+  }
+
+  auto pair = pty::socketpair();
+  if (!pair) {
+    std::string error = pair.error().to_string();
+    logging::error(kMuxLogTarget, "read_from_pane_pty: Unable to allocate a socketpair: {}", error);
+    inject_pane_output(
+        pane_id,
+        "⚠️  corvane: read_from_pane_pty: Unable to allocate a socketpair: " + error);
+    return;
+  }
+  auto& [writer, parser_end] = *pair;
+  int size = static_cast<int>(kReadSize);
+  // The kernel may cap or adjust these; any size works.
+  (void)::setsockopt(writer.raw(), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+  (void)::setsockopt(parser_end.raw(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+
+  start_thread([weak, dead, socket = std::move(parser_end)]() mutable {
+    parse_buffered_data(std::move(weak), std::move(dead), std::move(socket));
+  });
+
+  if (banner) (void)write_all(writer, *banner);
+
+  while (!dead->load()) {
+    auto count = reader->read({buffer.get(), kReadSize});
+    if (!count) {
+      logging::error(kMuxLogTarget, "read_pty failed: pane {} {}", pane_id,
+                     count.error().to_string());
+      break;
+    }
+    if (*count == 0) {
+      logging::trace(kMuxLogTarget, "read_pty EOF: pane_id {}", pane_id);
+      break;
+    }
+    logging::trace(kMuxLogTarget, "read_pty pane {} read {} bytes", pane_id, *count);
+    if (auto written = write_all(writer, std::string_view(buffer.get(), *count)); !written) {
+      logging::error(kMuxLogTarget, "read_pty failed to write to parser for pane {}: {}", pane_id,
+                     written.error().to_string());
+      break;
+    }
+  }
+
+  if (exit_behavior.value_or(current_options().exit_behavior) == config::ExitBehavior::Close) {
+    executor::spawn(remove_pane_task(pane_id)).detach();
+  } else {
+    executor::spawn(prune_after_eof_task(pane_id)).detach();
+  }
+  dead->store(true);
+}
+
+executor::Task<void> inject_task(PaneId pane_id, std::vector<escape_parser::Action> actions) {
+  auto mux = Mux::try_get();
+  if (!mux) co_return;
+  auto pane = mux->get_pane(pane_id);
+  if (!pane) co_return;
+  pane->perform_actions(std::move(actions));
+  mux->notify(MuxNotification::PaneOutput{pane_id});
+}
+
+}  // namespace
+
+void start_pane_output(std::weak_ptr<Pane> pane, std::optional<std::string> banner,
+                       std::unique_ptr<pty::PtyReader> reader) {
+  start_thread([pane = std::move(pane), banner = std::move(banner),
+                reader = std::move(reader)]() mutable {
+    read_from_pane_pty(std::move(pane), std::move(banner), std::move(reader));
+  });
+}
+
+void inject_pane_output(PaneId pane, std::string_view text) {
+  escape_parser::Parser parser;
+  escape_parser::CollectingActor actions;
+  parser.parse(text, actions);
+  executor::spawn(inject_task(pane, actions.take())).detach();
+}
+
+}  // namespace mux

@@ -1,0 +1,42 @@
+#pragma once
+
+// The road of a pane's output to its terminal. Two threads per pane: the
+// reader copies raw bytes from the pane's reader into one end of a socket
+// pair (whose large kernel buffers let a busy parser fall behind without
+// stalling the program); the parser reads the other end, parses, gathers
+// actions for up to mux_output_parser_coalesce_delay_ms (or until
+// mux_output_parser_buffer_size bytes are pending), applies each batch to
+// the pane and announces PaneOutput on the main thread. A synchronized
+// update (DEC private mode 2026) is held and applied as one batch.
+//
+// Both threads hold the pane only weakly. When the output ends, the pane is
+// removed (exit behaviour Close) or the main thread prunes.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mux/pane/pane.h"
+#include "pty/system/byte-stream.h"
+
+namespace mux {
+
+// Started by Mux::add_pane. The banner reaches the terminal before any of
+// the pane's output.
+void start_pane_output(std::weak_ptr<Pane> pane, std::optional<std::string> banner,
+                       std::unique_ptr<pty::PtyReader> reader);
+
+// Shows `text` in the pane as if its program had written it: parsed here,
+// applied on the main thread, then announced as PaneOutput.
+void inject_pane_output(PaneId pane, std::string_view text);
+
+// How much a synchronized update may hold before it is applied anyway (the
+// update itself stays on): a program that never ends one must not grow
+// memory without bound or freeze its pane.
+inline constexpr std::size_t kHeldUpdateByteLimit = 4 * 1024 * 1024;
+inline constexpr std::chrono::milliseconds kHeldUpdateTimeLimit{1000};
+
+}  // namespace mux

@@ -1,0 +1,196 @@
+// The road of output from a real program on a pseudo-terminal to its pane:
+// coalescing, delivery by size, synchronized updates, the banner, split
+// sequences and the end of the output. Waits are generous and end on a
+// condition; the delays chosen make each outcome independent of load.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "mux/reader/pane-output.h"
+#include "mux/tests/mux-fixture.h"
+#include "test-support/capture-logger.h"
+#include "test-support/mux/pty-pane.h"
+
+namespace mux::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using test_support::PtyPane;
+
+class PaneOutputTest : public MuxFixture {
+ protected:
+  std::shared_ptr<PtyPane> spawn(const std::string& script,
+                                 std::optional<config::ExitBehavior> exit = std::nullopt) {
+    auto pane = PtyPane::spawn({.argv = {"/bin/sh", "-c", script},
+                                .domain_id = domain_->domain_id(),
+                                .exit_behavior = exit});
+    EXPECT_TRUE(pane.has_value()) << pane.error().to_string();
+    return *pane;
+  }
+  // Files the pane in a tab of a new window; its reader starts.
+  void show(const std::shared_ptr<PtyPane>& pane) {
+    auto builder = mux_->new_empty_window();
+    auto tab = std::make_shared<Tab>(TerminalSize{24, 80, 800, 480, 96});
+    tab->assign_pane(pane);
+    ASSERT_TRUE(mux_->add_tab_and_active_pane(tab).has_value());
+    ASSERT_TRUE(mux_->add_tab_to_window(tab, builder.window_id).has_value());
+  }
+  // The debug texts of every batch, one string per batch.
+  static std::vector<std::string> batch_texts(const PtyPane& pane) {
+    std::vector<std::string> out;
+    for (const auto& batch : pane.batches()) {
+      std::string text;
+      for (const auto& action : batch) text += (text.empty() ? "" : " ") + action.debug_string();
+      out.push_back(text);
+    }
+    return out;
+  }
+  // The end of the output is handled on the main thread without waiting for
+  // the parser thread's last batches, so both are awaited.
+  bool ended_with(const PtyPane& pane, std::size_t batches) {
+    return run_until([&] {
+      return recorder_->count("Empty") > 0 && pane.batch_count() >= batches;
+    });
+  }
+  int outputs_of(PaneId pane) {
+    int count = 0;
+    for (const auto& n : recorder_->all()) {
+      if (auto* o = n.get<MuxNotification::PaneOutput>(); o && o->pane_id == pane) ++count;
+    }
+    return count;
+  }
+};
+
+TEST_F(PaneOutputTest, ASynchronizedUpdateIsAppliedAsOneBatch) {
+  auto pane = spawn(
+      "printf '\\033[?2026h'; sleep 0.05; printf held; sleep 0.05; printf '\\033[?2026l'");
+  show(pane);
+  ASSERT_TRUE(ended_with(*pane, 2));
+  drain();
+  EXPECT_THAT(batch_texts(*pane),
+              ElementsAre("CSI(Mode(SetDecPrivateMode(Code(SynchronizedOutput))))",
+                          "PrintString(\"held\") "
+                          "CSI(Mode(ResetDecPrivateMode(Code(SynchronizedOutput))))"));
+  EXPECT_TRUE(run_until([&] { return outputs_of(pane->pane_id()) >= 2; }));
+  drain();
+  EXPECT_EQ(outputs_of(pane->pane_id()), 2);
+}
+
+TEST_F(PaneOutputTest, ASoftResetEndsASynchronizedUpdate) {
+  auto pane = spawn("printf '\\033[?2026h'; sleep 0.05; printf a; sleep 0.05; printf '\\033[!p'");
+  show(pane);
+  ASSERT_TRUE(ended_with(*pane, 2));
+  auto batches = batch_texts(*pane);
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[1], "Print('a') CSI(Device(SoftReset))");
+}
+
+TEST_F(PaneOutputTest, SmallWritesWithinTheDelayMakeOneBatch) {
+  set_options({.mux_output_parser_coalesce_delay_ms = 3000});
+  auto pane = spawn("printf a; printf b; printf c; sleep 60");
+  show(pane);
+  ASSERT_TRUE(run_until([&] { return outputs_of(pane->pane_id()) > 0; }));
+  drain();
+  EXPECT_EQ(pane->printed(), "abc");
+  EXPECT_EQ(pane->batch_count(), 1u);
+  EXPECT_EQ(outputs_of(pane->pane_id()), 1);
+}
+
+TEST_F(PaneOutputTest, OutputOfTheBufferSizeIsDeliveredWithoutWaiting) {
+  // With a delay longer than the wait, only delivery by size can pass.
+  set_options({.mux_output_parser_buffer_size = 64 * 1024,
+               .mux_output_parser_coalesce_delay_ms = 60000});
+  auto pane = spawn("head -c 1048576 /dev/zero | tr '\\0' x; sleep 60");
+  show(pane);
+  constexpr std::size_t kTail = 64 * 1024;
+  EXPECT_TRUE(run_until([&] { return pane->printed_bytes() >= 1048576 - kTail; },
+                        std::chrono::seconds(30)))
+      << pane->printed_bytes();
+  EXPECT_GE(pane->batch_count(), 1u);
+}
+
+TEST_F(PaneOutputTest, AProgramThatExitsUnderCloseIsRemovedThenTheMuxIsEmpty) {
+  auto pane = spawn("echo hi", config::ExitBehavior::Close);
+  show(pane);
+  ASSERT_TRUE(ended_with(*pane, 1));
+  EXPECT_THAT(pane->printed(), HasSubstr("hi"));
+  // Pruning may drop the window before or after the pane's removal; the
+  // pane always goes before the registry reports itself empty.
+  auto ends = recorder_->texts({"PaneRemoved", "Empty"});
+  ASSERT_FALSE(ends.empty());
+  EXPECT_EQ(ends.front(), fmt::format("PaneRemoved({})", pane->pane_id()));
+  EXPECT_EQ(ends.back(), "Empty()");
+  EXPECT_EQ(recorder_->count("PaneRemoved"), 1);
+  EXPECT_FALSE(mux_->get_pane(pane->pane_id()));
+}
+
+TEST_F(PaneOutputTest, UnderHoldTheEndOfOutputOnlyPrunes) {
+  // Records of the reader threads must not reach the test logger once the
+  // test is over, so the level goes back to what it was before.
+  auto level = logging::max_level();
+  auto& log = test_support::CaptureLogger::instance();
+  logging::set_max_level(logging::Level::Trace);
+  log.clear();
+  auto pane = spawn("echo hi", config::ExitBehavior::Hold);
+  show(pane);
+  const std::string eof = fmt::format("checking for dead windows after EOF on pane {}", pane->pane_id());
+  auto pruned = [&] {
+    for (const auto& r : log.records()) {
+      if (r.message == eof) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(run_until([&] { return pruned() && pane->batch_count() > 0; }));
+  logging::set_max_level(level);
+  EXPECT_EQ(mux_->get_pane(pane->pane_id()), pane);
+  EXPECT_EQ(recorder_->count("PaneRemoved"), 0);
+  EXPECT_THAT(pane->printed(), HasSubstr("hi"));
+}
+
+TEST_F(PaneOutputTest, TheBannerComesBeforeTheProgramsOutput) {
+  mux_->set_banner("BANNER ");
+  auto pane = spawn("printf program");
+  show(pane);
+  ASSERT_TRUE(run_until([&] { return pane->printed_bytes() >= 14; }));
+  EXPECT_EQ(pane->printed(), "BANNER program");
+}
+
+TEST_F(PaneOutputTest, ASequenceSplitAcrossReadsIsParsedWhole) {
+  auto pane = spawn("printf '\\033[3'; sleep 0.1; printf '1mred'");
+  show(pane);
+  ASSERT_TRUE(run_until([&] { return pane->printed_bytes() >= 3; }));
+  EXPECT_EQ(pane->printed(), "red");
+}
+
+TEST_F(PaneOutputTest, AnEndlessSynchronizedUpdateIsStillShown) {
+  // Held for at most a second, then applied while the update goes on.
+  auto pane = spawn("printf '\\033[?2026h'; printf x; sleep 60");
+  show(pane);
+  EXPECT_TRUE(run_until([&] { return pane->printed_bytes() == 1; }));
+  EXPECT_EQ(pane->printed(), "x");
+}
+
+TEST_F(PaneOutputTest, AnEndlessSynchronizedUpdateIsAppliedEveryFewMegabytes) {
+  auto pane = spawn(
+      "printf '\\033[?2026h'; head -c 6291456 /dev/zero | tr '\\0' y; sleep 60");
+  show(pane);
+  // The time limit would deliver too; the size limit makes it sooner than the wait.
+  EXPECT_TRUE(run_until([&] { return pane->printed_bytes() >= kHeldUpdateByteLimit; }));
+}
+
+TEST_F(PaneOutputTest, TextShownInAPaneIsAppliedOnTheMainThread) {
+  auto pane = std::make_shared<FakePane>(alloc_pane_id());
+  ASSERT_TRUE(mux_->add_pane(pane).has_value());
+  recorder_->clear();
+  inject_pane_output(pane->pane_id(), "note\r\n");
+  EXPECT_EQ(pane->batch_count(), 0u);
+  drain();
+  EXPECT_EQ(pane->batch_count(), 1u);
+  EXPECT_THAT(recorder_->texts(), ElementsAre(fmt::format("PaneOutput({})", pane->pane_id())));
+  inject_pane_output(999999, "gone");  // a pane that is gone: nothing
+  drain();
+}
+
+}  // namespace
+}  // namespace mux::testing

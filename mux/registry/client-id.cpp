@@ -1,0 +1,53 @@
+// The identity of this process as a multiplexer client.
+
+#include "mux/registry/client-id.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+
+#include "mux/options/mux-options.h"
+#include "utf8/validate.h"
+
+namespace mux {
+namespace {
+
+std::atomic<std::uint64_t> next_client_id{0};
+
+std::string host_name() {
+  char buffer[256] = {};
+  if (::gethostname(buffer, sizeof buffer - 1) != 0) return "localhost";
+  return utf8::replace_invalid(std::string_view(buffer));
+}
+
+std::uint64_t process_epoch() {
+  static const std::uint64_t epoch = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::seconds>(
+          std::chrono::system_clock::now().time_since_epoch())
+          .count());
+  return epoch;
+}
+
+std::optional<std::string> agent_socket() {
+  if (auto configured = current_options().default_ssh_auth_sock) return configured;
+  const char* sock = std::getenv("SSH_AUTH_SOCK");
+  if (sock == nullptr || !utf8::is_valid(sock)) return std::nullopt;
+  return std::string(sock);
+}
+
+}  // namespace
+
+ClientId ClientId::make_new() {
+  const char* user = std::getenv("USER");
+  ClientId id;
+  id.hostname = host_name();
+  id.username = user ? user : "somebody";
+  id.pid = static_cast<std::uint32_t>(::getpid());
+  id.epoch = process_epoch();
+  id.id = next_client_id.fetch_add(1);
+  id.ssh_auth_sock = agent_socket();
+  return id;
+}
+
+}  // namespace mux

@@ -1,0 +1,196 @@
+// Attached clients, the identity an operation runs for, and workspaces:
+// each client's active one, renaming, fresh names and pane counts.
+
+#include <algorithm>
+#include <array>
+#include <random>
+
+#include "mux/options/mux-options.h"
+#include "mux/registry/mux.h"
+#include "mux/tab/tab.h"
+
+namespace mux {
+namespace {
+
+constexpr std::array<std::string_view, 24> kAdjectives = {
+    "amber", "bold",   "brisk",  "calm",  "clever", "crisp", "dapper", "eager",
+    "fancy", "gentle", "glad",   "hardy", "jolly",  "keen",  "lively", "lucky",
+    "mellow", "nimble", "proud", "quiet", "rapid",  "sunny", "tidy",   "witty"};
+constexpr std::array<std::string_view, 24> kNouns = {
+    "badger", "beacon", "canyon", "cedar",  "comet",  "delta", "ember",  "falcon",
+    "fjord",  "garden", "harbor", "island", "lantern", "meadow", "otter", "pebble",
+    "prairie", "quartz", "river", "summit", "thicket", "tundra", "valley", "willow"};
+
+ClientInfo::Time now() { return std::chrono::system_clock::now(); }
+
+std::string default_workspace_name() {
+  return current_options().default_workspace.value_or("default");
+}
+
+}  // namespace
+
+void Mux::register_client(const SharedClientId& client) {
+  ClientInfo info{client, now(), std::nullopt, now(), std::nullopt};
+  std::unique_lock lock(clients_mutex_);
+  clients_.insert_or_assign(*client, std::move(info));
+}
+
+void Mux::unregister_client(const ClientId& client) {
+  std::unique_lock lock(clients_mutex_);
+  clients_.erase(client);
+}
+
+std::vector<ClientInfo> Mux::iter_clients() const {
+  std::shared_lock lock(clients_mutex_);
+  std::vector<ClientInfo> out;
+  for (const auto& [id, info] : clients_) out.push_back(info);
+  return out;
+}
+
+void Mux::client_had_input(const ClientId& client) {
+  std::unique_lock lock(clients_mutex_);
+  if (auto it = clients_.find(client); it != clients_.end()) it->second.last_input = now();
+}
+
+void Mux::record_input_for_current_identity() {
+  std::shared_lock lock(identity_mutex_);
+  if (identity_) client_had_input(*identity_);
+}
+
+void Mux::record_focus_for_client(const ClientId& client, PaneId pane_id) {
+  std::optional<PaneId> previous;
+  {
+    std::unique_lock lock(clients_mutex_);
+    if (auto it = clients_.find(client); it != clients_.end()) {
+      previous = std::exchange(it->second.focused_pane_id, pane_id);
+    }
+  }
+  if (previous == pane_id) return;
+  if (previous) {
+    if (auto pane = get_pane(*previous)) pane->focus_changed(false);
+  }
+  if (auto pane = get_pane(pane_id)) pane->focus_changed(true);
+}
+
+void Mux::record_focus_for_current_identity(PaneId pane) {
+  std::shared_lock lock(identity_mutex_);
+  if (identity_) record_focus_for_client(*identity_, pane);
+}
+
+std::optional<FocusedPane> Mux::resolve_focused_pane(const ClientId& client) const {
+  std::optional<PaneId> pane;
+  {
+    std::shared_lock lock(clients_mutex_);
+    if (auto it = clients_.find(client); it != clients_.end()) pane = it->second.focused_pane_id;
+  }
+  if (!pane) return std::nullopt;
+  auto location = resolve_pane_id(*pane);
+  if (!location) return std::nullopt;
+  return FocusedPane{location->domain_id, location->window_id, location->tab_id, *pane};
+}
+
+SharedClientId Mux::replace_identity(SharedClientId identity) {
+  std::unique_lock lock(identity_mutex_);
+  return std::exchange(identity_, std::move(identity));
+}
+
+SharedClientId Mux::active_identity() const {
+  std::shared_lock lock(identity_mutex_);
+  return identity_;
+}
+
+std::string Mux::active_workspace() const {
+  std::shared_lock lock(identity_mutex_);
+  return active_workspace_for_client(identity_);
+}
+
+std::string Mux::active_workspace_for_client(const SharedClientId& client) const {
+  if (client) {
+    std::shared_lock lock(clients_mutex_);
+    if (auto it = clients_.find(*client); it != clients_.end() && it->second.active_workspace) {
+      return *it->second.active_workspace;
+    }
+  }
+  return default_workspace_name();
+}
+
+void Mux::set_active_workspace(const std::string& workspace) {
+  std::shared_lock lock(identity_mutex_);
+  if (identity_) set_active_workspace_for_client(identity_, workspace);
+}
+
+void Mux::set_active_workspace_for_client(const SharedClientId& client,
+                                          const std::string& workspace) {
+  std::unique_lock lock(clients_mutex_);
+  auto it = clients_.find(*client);
+  if (it == clients_.end()) return;
+  it->second.active_workspace = workspace;
+  notify(MuxNotification::ActiveWorkspaceChanged{it->second.client_id});
+}
+
+std::vector<std::string> Mux::iter_workspaces() const {
+  std::vector<std::string> names;
+  {
+    std::shared_lock lock(windows_mutex_);
+    for (const auto& [id, window] : windows_) names.push_back(window.workspace());
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::string Mux::generate_workspace_name() const {
+  const std::vector<std::string> used = iter_workspaces();
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> adjective(0, kAdjectives.size() - 1);
+  std::uniform_int_distribution<std::size_t> noun(0, kNouns.size() - 1);
+  for (;;) {
+    std::string name =
+        fmt::format("{}-{}", kAdjectives[adjective(random)], kNouns[noun(random)]);
+    if (std::find(used.begin(), used.end(), name) == used.end()) return name;
+  }
+}
+
+void Mux::rename_workspace(const std::string& old_name, const std::string& new_name) {
+  if (old_name == new_name) return;
+  notify(MuxNotification::WorkspaceRenamed{old_name, new_name});
+  {
+    std::unique_lock lock(windows_mutex_);
+    for (auto& [id, window] : windows_) {
+      if (window.workspace() == old_name) window.set_workspace(new_name);
+    }
+  }
+  recompute_pane_count();
+  std::unique_lock lock(clients_mutex_);
+  for (auto& [id, info] : clients_) {
+    if (info.active_workspace == old_name) {
+      info.active_workspace = new_name;
+      notify(MuxNotification::ActiveWorkspaceChanged{info.client_id});
+    }
+  }
+}
+
+bool Mux::is_workspace_empty(const std::string& workspace) const {
+  std::shared_lock lock(pane_counts_mutex_);
+  auto it = num_panes_by_workspace_.find(workspace);
+  return it == num_panes_by_workspace_.end() || it->second == 0;
+}
+
+void Mux::recompute_pane_count() {
+  std::map<std::string, std::size_t> counts;
+  {
+    std::shared_lock lock(windows_mutex_);
+    for (const auto& [id, window] : windows_) {
+      for (const auto& tab : window.tabs()) {
+        // A tab busy elsewhere abandons the recount; the next one catches up.
+        auto count = tab->count_panes();
+        if (!count) return;
+        counts[window.workspace()] += *count;
+      }
+    }
+  }
+  std::unique_lock lock(pane_counts_mutex_);
+  num_panes_by_workspace_ = std::move(counts);
+}
+
+}  // namespace mux

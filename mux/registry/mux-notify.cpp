@@ -1,0 +1,65 @@
+// Subscribing to the registry and delivering its notifications, here or on
+// the main thread; the clipboard and download sinks of panes.
+
+#include <atomic>
+
+#include "executor/schedule/spawn.h"
+#include "mux/registry/mux-sinks.h"
+#include "mux/registry/mux.h"
+
+namespace mux {
+namespace {
+
+std::atomic<std::uint64_t> next_subscriber{0};
+
+executor::Task<void> deliver_task(MuxNotification notification) {
+  if (auto mux = Mux::try_get()) mux->notify(notification);
+  co_return;
+}
+
+}  // namespace
+
+void Mux::subscribe(Subscriber subscriber) {
+  const std::uint64_t number = next_subscriber.fetch_add(1);
+  std::unique_lock lock(subscribers_mutex_);
+  subscribers_.emplace(number, std::move(subscriber));
+}
+
+void Mux::notify(const MuxNotification& notification) {
+  // The write lock serialises deliveries: each reaches the whole set before
+  // the next starts.
+  std::unique_lock lock(subscribers_mutex_);
+  for (auto it = subscribers_.begin(); it != subscribers_.end();) {
+    if (it->second(notification)) {
+      ++it;
+    } else {
+      it = subscribers_.erase(it);
+    }
+  }
+}
+
+void Mux::notify_from_any_thread(MuxNotification notification) {
+  if (auto mux = try_get(); mux && mux->is_main_thread()) {
+    mux->notify(notification);
+    return;
+  }
+  executor::spawn(deliver_task(std::move(notification))).detach();
+}
+
+errors::Result<void> MuxClipboard::set_contents(term::ClipboardSelection selection,
+                                                std::optional<std::string> text) {
+  if (!Mux::try_get()) return errors::fail("MuxClipboard::set_contents: no Mux?");
+  // The terminal asks from the thread that applies pane output.
+  Mux::notify_from_any_thread(
+      MuxNotification::AssignClipboard{pane_id_, selection, std::move(text)});
+  return {};
+}
+
+void MuxDownloader::save_to_downloads(std::optional<std::string> name,
+                                      std::vector<std::uint8_t> data) {
+  if (!Mux::try_get()) return;
+  auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
+  Mux::notify_from_any_thread(MuxNotification::SaveToDownloads{std::move(name), std::move(shared)});
+}
+
+}  // namespace mux

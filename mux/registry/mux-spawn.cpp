@@ -1,0 +1,150 @@
+// Where a spawn goes: the domain a request names, the working directory it
+// inherits from the pane it comes from, and moving a pane into a new tab.
+
+#include <cctype>
+
+#include <fmt/ranges.h>
+
+#include "executor/fatal.h"
+#include "mux/registry/mux.h"
+#include "mux/tab/tab.h"
+#include "utf8/validate.h"
+
+namespace mux {
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The path of a URL text, percent-decoded; none when it is not UTF-8.
+std::optional<std::string> decoded_url_path(std::string_view url) {
+  std::string_view rest = url;
+  if (auto scheme_end = rest.find("://"); scheme_end != std::string_view::npos) {
+    rest.remove_prefix(scheme_end + 3);
+    auto path_start = rest.find('/');
+    rest = path_start == std::string_view::npos ? std::string_view() : rest.substr(path_start);
+  } else if (auto colon = rest.find(':'); colon != std::string_view::npos) {
+    rest.remove_prefix(colon + 1);
+  }
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  std::string out;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size()) {
+      int high = hex_value(rest[i + 1]);
+      int low = hex_value(rest[i + 2]);
+      if (high >= 0 && low >= 0) {
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(rest[i]);
+  }
+  if (!utf8::is_valid(out)) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+errors::Result<std::shared_ptr<Domain>> Mux::resolve_spawn_tab_domain(
+    std::optional<PaneId> pane, const config::SpawnTabDomain& domain) const {
+  using Kind = config::SpawnTabDomain::Kind;
+  switch (domain.kind) {
+    case Kind::DefaultDomain:
+      return default_domain();
+    case Kind::CurrentPaneDomain: {
+      if (!pane) return default_domain();
+      auto location = resolve_pane_id(*pane);
+      if (!location) return errors::failf("pane_id {} invalid", *pane);
+      auto found = get_domain(location->domain_id);
+      if (!found) executor::fatal("resolve_pane_id to give valid domain_id");
+      return found;
+    }
+    case Kind::DomainName: {
+      if (auto found = get_domain_by_name(domain.name)) return found;
+      std::vector<std::string> names;
+      {
+        std::shared_lock lock(domains_by_name_mutex_);
+        for (const auto& [name, d] : domains_by_name_) names.push_back(name);
+      }
+      return errors::failf("domain name \"{}\" is invalid. Possible names are {}.", domain.name,
+                           fmt::join(names, ", "));
+    }
+    case Kind::DomainId: {
+      if (auto found = get_domain(domain.id)) return found;
+      return errors::failf("domain id {} is invalid", domain.id);
+    }
+  }
+  return errors::fail("unknown spawn domain");
+}
+
+std::optional<std::string> Mux::resolve_cwd(const std::optional<std::string>& requested,
+                                            const std::shared_ptr<Pane>& pane, DomainId target,
+                                            CachePolicy policy) const {
+  if (requested) return requested;
+  if (!pane || pane->domain_id() != target) return std::nullopt;
+  auto url = pane->get_current_working_dir(policy);
+  if (!url) return std::nullopt;
+  auto path = decoded_url_path(*url);
+  if (!path) return std::nullopt;
+  // "/C:/Users" names a drive; a Linux path such as "/1:x" keeps its slash.
+  if (path->size() > 2 && (*path)[0] == '/' &&
+      std::isalpha(static_cast<unsigned char>((*path)[1])) && (*path)[2] == ':') {
+    path->erase(0, 1);
+  }
+  return path;
+}
+
+executor::Task<errors::Result<Mux::MovedPane>> Mux::move_pane_to_new_tab(
+    PaneId pane_id, std::optional<WindowId> window_id, std::optional<std::string> workspace) {
+  auto location = resolve_pane_id(pane_id);
+  if (!location) co_return errors::failf("pane {} not found", pane_id);
+  auto domain = get_domain(location->domain_id);
+  if (!domain) {
+    co_return errors::failf("domain {} of pane {} not found", location->domain_id, pane_id);
+  }
+  auto moved = co_await domain->move_pane_to_new_tab(pane_id, window_id, workspace);
+  if (!moved) co_return std::unexpected(std::move(moved.error()));
+  if (*moved) co_return std::move(**moved);
+
+  auto old_tab = get_tab(location->tab_id);
+  if (!old_tab) co_return errors::failf("Invalid tab id {}", location->tab_id);
+
+  std::optional<MuxWindowBuilder> builder;
+  TerminalSize size;
+  WindowId target;
+  if (window_id) {
+    auto window = get_window_mut(*window_id);
+    if (!window) co_return errors::failf("window_id {} not found on this server", *window_id);
+    auto active = (*window)->get_active();
+    if (!active) co_return errors::failf("window {} has no tabs", *window_id);
+    size = active->get_size();
+    target = *window_id;
+  } else {
+    builder.emplace(new_empty_window(std::move(workspace)));
+    size = old_tab->get_size();
+    target = builder->window_id;
+  }
+
+  auto pane = old_tab->remove_pane(pane_id);
+  if (!pane) co_return errors::failf("pane {} wasn't in its containing tab!?", pane_id);
+
+  auto tab = std::make_shared<Tab>(size);
+  tab->assign_pane(pane);
+  if (auto resized = pane->resize(size); !resized) co_return std::unexpected(resized.error());
+  if (auto added = add_tab_and_active_pane(tab); !added) {
+    co_return std::unexpected(added.error());
+  }
+  if (auto added = add_tab_to_window(tab, target); !added) {
+    co_return std::unexpected(added.error());
+  }
+  if (old_tab->is_dead()) remove_tab(old_tab->tab_id());
+  builder.reset();
+  co_return MovedPane{tab, target};
+}
+
+}  // namespace mux

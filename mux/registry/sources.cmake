@@ -1,0 +1,16 @@
+# The registry: windows, tabs, panes and domains by id, clients and workspaces, spawn domains, removal and pruning.
+list(APPEND MUX_SOURCES
+  registry/client-id.cpp
+  registry/mux.cpp
+  registry/mux-notify.cpp
+  registry/mux-clients.cpp
+  registry/mux-spawn.cpp
+  registry/mux-remove.cpp
+  registry/mux-tab-host.cpp)
+list(APPEND MUX_DEPS config utf8)
+list(APPEND MUX_TEST_SOURCES
+  registry/tests/mux-registry-test.cpp
+  registry/tests/mux-notify-test.cpp
+  registry/tests/mux-clients-test.cpp
+  registry/tests/mux-spawn-test.cpp
+  registry/tests/mux-remove-test.cpp)

@@ -1,0 +1,154 @@
+// Choosing the domain and working directory of a spawn, and moving a pane
+// into a tab of its own.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "executor/schedule/spawn.h"
+#include "mux/tests/mux-fixture.h"
+
+namespace mux::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+using Kind = config::SpawnTabDomain::Kind;
+
+config::SpawnTabDomain of(Kind kind) { return config::SpawnTabDomain{kind, {}, 0}; }
+
+class MuxSpawnTest : public MuxFixture {
+ protected:
+  template <class T>
+  T run(executor::Task<T> task) {
+    auto handle = executor::spawn(std::move(task));
+    loop_->run_until(std::function<bool()>([&] { return handle.is_finished(); }));
+    return handle.take();
+  }
+};
+
+class CwdPane : public FakePane {
+ public:
+  CwdPane(DomainId domain, std::optional<std::string> url)
+      : FakePane(alloc_pane_id(), domain), url_(std::move(url)) {}
+  std::optional<std::string> get_current_working_dir(CachePolicy) const override { return url_; }
+
+ private:
+  std::optional<std::string> url_;
+};
+
+TEST_F(MuxSpawnTest, TheSpawnDomainOfARequest) {
+  auto other = std::make_shared<TestDomain>("other");
+  mux_->add_domain(other);
+  WindowId window = new_window(1);
+  auto pane = (*mux_->get_window(window))->get_active()->get_active_pane();
+
+  EXPECT_EQ(*mux_->resolve_spawn_tab_domain(std::nullopt, of(Kind::DefaultDomain)), domain_);
+  EXPECT_EQ(*mux_->resolve_spawn_tab_domain(std::nullopt, of(Kind::CurrentPaneDomain)), domain_);
+  EXPECT_EQ(*mux_->resolve_spawn_tab_domain(pane->pane_id(), of(Kind::CurrentPaneDomain)), domain_);
+  EXPECT_EQ(*mux_->resolve_spawn_tab_domain(std::nullopt, config::SpawnTabDomain::domain_name("other")),
+            other);
+  EXPECT_EQ(*mux_->resolve_spawn_tab_domain(std::nullopt,
+                                            config::SpawnTabDomain::domain_id(other->domain_id())),
+            other);
+
+  auto loose = new_pane();
+  ASSERT_TRUE(mux_->add_pane(loose).has_value());
+  EXPECT_EQ(mux_->resolve_spawn_tab_domain(loose->pane_id(), of(Kind::CurrentPaneDomain))
+                .error()
+                .to_string(),
+            fmt::format("pane_id {} invalid", loose->pane_id()));
+  EXPECT_EQ(mux_->resolve_spawn_tab_domain(std::nullopt, config::SpawnTabDomain::domain_name("x"))
+                .error()
+                .to_string(),
+            "domain name \"x\" is invalid. Possible names are local, other.");
+  EXPECT_EQ(mux_->resolve_spawn_tab_domain(std::nullopt, config::SpawnTabDomain::domain_id(99999))
+                .error()
+                .to_string(),
+            "domain id 99999 is invalid");
+}
+
+TEST_F(MuxSpawnTest, TheWorkingDirectoryComesFromThePaneOfTheSameDomain) {
+  struct Case {
+    std::optional<std::string> requested;
+    std::optional<std::string> url;
+    bool same_domain;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"/req", "file://host/tmp", true, "/req"},
+      {std::nullopt, "file://host/home/me", true, "/home/me"},
+      {std::nullopt, "file://host/home/me", false, std::nullopt},
+      {std::nullopt, std::nullopt, true, std::nullopt},
+      {std::nullopt, "file://host/tmp/a%20b", true, "/tmp/a b"},
+      {std::nullopt, "file:///C:/Users/me", true, "C:/Users/me"},
+      {std::nullopt, "file:///c:/x", true, "c:/x"},
+      {std::nullopt, "file:///1:b/c", true, "/1:b/c"},
+      {std::nullopt, "file:///ab:c", true, "/ab:c"},
+      {std::nullopt, "file://host/bad%ff", true, std::nullopt},
+      {std::nullopt, "file://host/q?x=1#f", true, "/q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url.value_or("(no url)"));
+    auto pane = std::make_shared<CwdPane>(domain_->domain_id(), c.url);
+    DomainId target = c.same_domain ? domain_->domain_id() : domain_->domain_id() + 1000;
+    EXPECT_EQ(mux_->resolve_cwd(c.requested, pane, target, CachePolicy::AllowCached), c.expected);
+  }
+  EXPECT_EQ(mux_->resolve_cwd(std::nullopt, nullptr, 0, CachePolicy::FetchNow), std::nullopt);
+}
+
+TEST_F(MuxSpawnTest, MovingTheOnlyPaneOfATabToANewWindowRemovesTheOldTabAndWindow) {
+  WindowId old_window = new_window(1);
+  auto old_tab = (*mux_->get_window(old_window))->get_active();
+  auto pane = old_tab->get_active_pane();
+
+  auto moved = run(mux_->move_pane_to_new_tab(pane->pane_id(), std::nullopt, "elsewhere"));
+  ASSERT_TRUE(moved.has_value()) << moved.error().to_string();
+  drain();
+  auto [tab, window] = *moved;
+  EXPECT_NE(window, old_window);
+  EXPECT_EQ(tab->get_active_pane(), pane);
+  EXPECT_FALSE(mux_->get_tab(old_tab->tab_id()));
+  EXPECT_FALSE(mux_->get_window(old_window));
+  EXPECT_EQ((*mux_->get_window(window))->workspace(), "elsewhere");
+  EXPECT_EQ(mux_->get_pane(pane->pane_id()), pane);
+  EXPECT_EQ(recorder_->count("WindowCreated"), 2);
+}
+
+TEST_F(MuxSpawnTest, MovingAPaneIntoAnExistingWindowTakesItsActiveTabsSize) {
+  WindowId from = new_window(1);
+  auto source = (*mux_->get_window(from))->get_active();
+  auto pane = new_pane();
+  SplitRequest request{SplitDirection::Horizontal, true, false, SplitSize::percent(50)};
+  ASSERT_TRUE(source->split_and_insert(0, request, pane).has_value());
+  ASSERT_TRUE(mux_->add_pane(pane).has_value());
+  WindowId to = new_window(1);
+
+  auto moved = run(mux_->move_pane_to_new_tab(pane->pane_id(), to, std::nullopt));
+  ASSERT_TRUE(moved.has_value()) << moved.error().to_string();
+  EXPECT_EQ(moved->second, to);
+  EXPECT_EQ((*mux_->get_window(to))->len(), 2u);
+  EXPECT_EQ(pane->size().cols, 80u);
+  EXPECT_EQ(source->count_panes(), 1u);
+  EXPECT_TRUE(mux_->get_tab(source->tab_id()));
+}
+
+TEST_F(MuxSpawnTest, MovingFailsWithTheMissingThing) {
+  WindowId window = new_window(1);
+  Activity keep_empty_windows;
+  auto pane = (*mux_->get_window(window))->get_active()->get_active_pane();
+  WindowId empty;
+  {
+    empty = mux_->new_empty_window().window_id;
+  }
+  auto into_empty = run(mux_->move_pane_to_new_tab(pane->pane_id(), empty, std::nullopt));
+  ASSERT_FALSE(into_empty.has_value());
+  EXPECT_EQ(into_empty.error().to_string(), fmt::format("window {} has no tabs", empty));
+
+  auto unknown = run(mux_->move_pane_to_new_tab(pane->pane_id(), 999999, std::nullopt));
+  EXPECT_EQ(unknown.error().to_string(), "window_id 999999 not found on this server");
+  auto no_pane = run(mux_->move_pane_to_new_tab(999999, std::nullopt, std::nullopt));
+  EXPECT_EQ(no_pane.error().to_string(), "pane 999999 not found");
+}
+
+}  // namespace
+}  // namespace mux::testing
