@@ -48,8 +48,9 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Lines of 79 printable characters with a colour change now and then, as a
-// build log or a listing looks.
+// Lines of up to 120 printable ASCII characters (the pseudo-terminal turns
+// each line feed into a carriage return and a line feed), as the scrolling
+// input of the terminal throughput benchmark.
 void write_input(const std::filesystem::path& path, std::size_t bytes) {
   std::ofstream out(path, std::ios::binary);
   std::mt19937 random(7);
@@ -57,9 +58,8 @@ void write_input(const std::filesystem::path& path, std::size_t bytes) {
   std::size_t written = 0;
   while (written < bytes) {
     line.clear();
-    if (random() % 8 == 0) line += "\x1b[3" + std::to_string(random() % 8) + "m";
-    while (line.size() < 79) line.push_back(static_cast<char>(' ' + random() % 95));
-    if (random() % 8 == 0) line += "\x1b[0m";
+    std::size_t length = random() % 121;
+    while (line.size() < length) line.push_back(static_cast<char>(' ' + random() % 95));
     line += "\n";
     out << line;
     written += line.size();

@@ -24,6 +24,21 @@ TEST_F(MuxRegistryTest, AddingAPaneTwiceFilesItOnceAndAnnouncesItOnce) {
   EXPECT_EQ(recorder_->count("PaneAdded"), 1);
 }
 
+TEST_F(MuxRegistryTest, APaneWithoutAReaderStaysFiledUnannounced) {
+  struct NoReader : FakePane {
+    using FakePane::FakePane;
+    errors::Result<std::unique_ptr<pty::PtyReader>> reader() const override {
+      return errors::fail("no reader for you");
+    }
+  };
+  auto pane = std::make_shared<NoReader>(alloc_pane_id());
+  auto added = mux_->add_pane(pane);
+  ASSERT_FALSE(added.has_value());
+  EXPECT_EQ(added.error().to_string(), "no reader for you");
+  EXPECT_EQ(mux_->get_pane(pane->pane_id()), pane);
+  EXPECT_EQ(recorder_->count("PaneAdded"), 0);
+}
+
 TEST_F(MuxRegistryTest, TheFirstDomainIsTheDefaultAndALaterOneTakesItsName) {
   auto second = std::make_shared<TestDomain>("local");
   mux_->add_domain(second);
