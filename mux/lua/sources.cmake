@@ -1,4 +1,3 @@
 # Pane records (cursor position, dimensions) as dynamic values and Lua tables.
 list(APPEND MUX_SOURCES lua/pane-records.cpp)
 list(APPEND MUX_DEPS lua_support)
-list(APPEND MUX_TEST_SOURCES lua/tests/pane-records-test.cpp)

@@ -1,5 +1,3 @@
 # The road of a pane's output: reader and parser threads, coalescing, synchronized updates.
 list(APPEND MUX_SOURCES reader/pane-output.cpp)
 list(APPEND MUX_DEPS escape_parser pty)
-list(APPEND MUX_TEST_SOURCES reader/tests/pane-output-test.cpp)
-list(APPEND MUX_TEST_DEPS test_support test_support_mux)

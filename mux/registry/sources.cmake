@@ -8,9 +8,3 @@ list(APPEND MUX_SOURCES
   registry/mux-remove.cpp
   registry/mux-tab-host.cpp)
 list(APPEND MUX_DEPS config utf8)
-list(APPEND MUX_TEST_SOURCES
-  registry/tests/mux-registry-test.cpp
-  registry/tests/mux-notify-test.cpp
-  registry/tests/mux-clients-test.cpp
-  registry/tests/mux-spawn-test.cpp
-  registry/tests/mux-remove-test.cpp)

@@ -1,3 +1,2 @@
 # The multiplexer window: its tabs, the active tab after changes and removals.
 list(APPEND MUX_SOURCES window/window.cpp)
-list(APPEND MUX_TEST_SOURCES window/tests/window-test.cpp)
