@@ -1,7 +1,15 @@
 #pragma once
 
-// The logical key of a key event. The order of `KeyCode::Kind` is the variant
-// index on the multiplexer wire and must not change.
+// The logical key of the whole system: the window back ends produce it, key
+// tables and the configuration name it, the terminal encodes it for the
+// program in a pane and the multiplexer carries it. Keys that type a control
+// character are Char values everywhere (Enter is Char 13, Backspace Char 8,
+// Tab 9, Escape 27, Delete 127) and the keypad digits are Numpad(n).
+//
+// The order of `Kind` is only the order in memory. The multiplexer wire has a
+// table of its own (wire_index, from_wire) that names Enter, the keypad
+// digits and the other control keys separately; keys that only the window
+// layer sees (Composed, RawCode, Physical, VoidSymbol) have no wire form.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,22 +34,97 @@ class KeyCode {
     Composed,  // several characters, such as an input method's result
     RawCode,   // a platform key code with no mapping
     Physical,  // a PhysKeyCode
-    Hyper, Super, Meta, Cancel, Clear, Shift, LeftShift, RightShift, Control, LeftControl,
-    RightControl, Alt, LeftAlt, RightAlt, Pause, CapsLock, VoidSymbol, PageUp, PageDown, End,
-    Home, LeftArrow, RightArrow, UpArrow, DownArrow, Select, Print, Execute, PrintScreen, Insert,
-    Help, LeftWindows, RightWindows, Applications, Sleep,
+    Hyper,
+    Super,
+    Meta,
+    Cancel,
+    Clear,
+    Shift,
+    LeftShift,
+    RightShift,
+    Control,
+    LeftControl,
+    RightControl,
+    Alt,
+    LeftAlt,
+    RightAlt,
+    Pause,
+    CapsLock,
+    VoidSymbol,
+    PageUp,
+    PageDown,
+    End,
+    Home,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Select,
+    Print,
+    Execute,
+    PrintScreen,
+    Insert,
+    Help,
+    LeftWindows,
+    RightWindows,
+    Applications,
+    Sleep,
     Numpad,  // keypad digit 0 to 9
-    Multiply, Add, Separator, Subtract, Decimal, Divide,
+    Multiply,
+    Add,
+    Separator,
+    Subtract,
+    Decimal,
+    Divide,
     Function,  // function key number, F1 is 1
-    NumLock, ScrollLock, Copy, Cut, Paste, BrowserBack, BrowserForward, BrowserRefresh,
-    BrowserStop, BrowserSearch, BrowserFavorites, BrowserHome, VolumeMute, VolumeDown, VolumeUp,
-    MediaNextTrack, MediaPrevTrack, MediaStop, MediaPlayPause, ApplicationLeftArrow,
-    ApplicationRightArrow, ApplicationUpArrow, ApplicationDownArrow, KeyPadHome, KeyPadEnd,
-    KeyPadPageUp, KeyPadPageDown, KeyPadBegin,
+    NumLock,
+    ScrollLock,
+    Copy,
+    Cut,
+    Paste,
+    BrowserBack,
+    BrowserForward,
+    BrowserRefresh,
+    BrowserStop,
+    BrowserSearch,
+    BrowserFavorites,
+    BrowserHome,
+    VolumeMute,
+    VolumeDown,
+    VolumeUp,
+    MediaNextTrack,
+    MediaPrevTrack,
+    MediaStop,
+    MediaPlayPause,
+    ApplicationLeftArrow,
+    ApplicationRightArrow,
+    ApplicationUpArrow,
+    ApplicationDownArrow,
+    KeyPadHome,
+    KeyPadEnd,
+    KeyPadPageUp,
+    KeyPadPageDown,
+    KeyPadBegin,
+    // Keys of terminal input that no window back end produces; the last two are
+    // the input parser's bracketed-paste markers.
+    Menu,
+    LeftMenu,
+    RightMenu,
+    InternalPasteStart,
+    InternalPasteEnd,
   };
-  static constexpr std::size_t kKindCount = 75;
-  // The kind with wire index `index`, none beyond the last kind.
-  static std::optional<Kind> kind_from_index(std::uint32_t index);
+  static constexpr std::size_t kKindCount = 80;
+
+  // The wire table: 90 entries, Char first, Function at 59, InternalPasteEnd
+  // last. Char carries its code point and Function its number beside the index.
+  static constexpr std::uint32_t kWireCount = 90;
+  // The key's wire index, none for keys the wire cannot carry.
+  std::optional<std::uint32_t> wire_index() const;
+  // The key of wire entry `index`; `value` is the character of entry 0 and
+  // the number of entry 59 and is ignored otherwise. None past the table.
+  static std::optional<KeyCode> from_wire(std::uint32_t index, std::uint32_t value = 0);
+  // The name of wire entry `index` ("Enter", "Numpad3"), "?" past the table.
+  static std::string_view wire_name(std::uint32_t index);
 
   // Keys that produce control characters are Char values, not named kinds.
   static constexpr char32_t kBackspace = 8;

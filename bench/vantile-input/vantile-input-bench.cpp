@@ -57,15 +57,19 @@ void BM_BuildKeyMap(benchmark::State& state) {
 BENCHMARK(BM_BuildKeyMap);
 
 void BM_EncodeKeys(benchmark::State& state) {
-  using K = input_types::term_keys::KeyCode::Kind;
-  const input_types::term_keys::KeyCode keys[] = {
-      input_types::term_keys::KeyCode::Char('a'),   K::UpArrow,
-      input_types::term_keys::KeyCode::Function(5), K::Tab,
-      input_types::term_keys::KeyCode::Char(U'é'),  K::Backspace};
+  using K = input_types::KeyCode::Kind;
+  const input_types::KeyCode keys[] = {
+      input_types::KeyCode::Char('a'),
+      K::UpArrow,
+      input_types::KeyCode::Function(5),
+      input_types::KeyCode::Char(input_types::KeyCode::kTab),
+      input_types::KeyCode::Char(U'é'),
+      input_types::KeyCode::Char(input_types::KeyCode::kBackspace)};
   input_types::term_keys::KeyEncodingOptions options;
   for (auto _ : state) {
     for (const auto& key : keys) {
-      benchmark::DoNotOptimize(key.encode_input(input_types::Modifiers::CTRL, options, true));
+      benchmark::DoNotOptimize(
+          input_types::term_keys::encode_input(key, input_types::Modifiers::CTRL, options, true));
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * std::size(keys)));

@@ -77,47 +77,35 @@ class Encoder {
       case Kind::ApplicationLeftArrow:
         return application_arrow('D');
       case Kind::Insert:
-      case Kind::Numpad0:
         return tilde_key(2);
-      case Kind::Delete:
       case Kind::Decimal:
         return tilde_key(3);
       case Kind::PageUp:
       case Kind::KeyPadPageUp:
-      case Kind::Numpad9:
         return tilde_key(5);
       case Kind::PageDown:
       case Kind::KeyPadPageDown:
-      case Kind::Numpad3:
         return tilde_key(6);
-      // The keypad digits send the navigation key printed on them, never SS3.
-      case Kind::Numpad1:
-        return csi_letter_key('F');
-      case Kind::Numpad2:
-        return csi_letter_key('B');
-      case Kind::Numpad4:
-        return csi_letter_key('D');
-      case Kind::Numpad5:
       case Kind::KeyPadBegin:
         return csi_letter_key('E');
-      case Kind::Numpad6:
-        return csi_letter_key('C');
-      case Kind::Numpad7:
-        return csi_letter_key('H');
-      case Kind::Numpad8:
-        return csi_letter_key('A');
+      case Kind::Numpad:
+        return numpad(*key.as_numpad());
       case Kind::Function:
         return function_key(*key.as_function());
-      case Kind::Tab:
-        return tab();
-      case Kind::Enter:
-        return enter_or_escape(kCr);
-      case Kind::Escape:
-        return enter_or_escape(kEscChar);
-      case Kind::Backspace:
-        return backspace();
       case Kind::Char:
-        return character(*key.as_char());
+        switch (const char32_t c = *key.as_char()) {
+          case kTab:
+            return tab();
+          case kCr:
+          case kEscChar:
+            return enter_or_escape(c);
+          case kBs:
+            return backspace();
+          case kDel:
+            return tilde_key(3);
+          default:
+            return character(c);
+        }
       default:
         return;  // keys that send nothing
     }
@@ -159,6 +147,34 @@ class Encoder {
     if (has_shift_alt_or_ctrl(mods_)) return modified_letter(final_byte);
     csi();
     out_ += final_byte;
+  }
+
+  // The keypad digits send the navigation key printed on them, never SS3.
+  void numpad(unsigned digit) {
+    switch (digit) {
+      case 0:
+        return tilde_key(2);
+      case 1:
+        return csi_letter_key('F');
+      case 2:
+        return csi_letter_key('B');
+      case 3:
+        return tilde_key(6);
+      case 4:
+        return csi_letter_key('D');
+      case 5:
+        return csi_letter_key('E');
+      case 6:
+        return csi_letter_key('C');
+      case 7:
+        return csi_letter_key('H');
+      case 8:
+        return csi_letter_key('A');
+      case 9:
+        return tilde_key(5);
+      default:
+        return;  // no keypad has it
+    }
   }
 
   void tilde_key(int n) {
@@ -255,12 +271,6 @@ class Encoder {
     // Shift is already part of a capital letter or a punctuation character.
     if (shift && (is_ascii_punctuation(c) || is_ascii_upper(c))) mods_.remove(Modifiers::SHIFT);
 
-    if (c == kDel) {
-      tilde_key(3);
-      return;
-    }
-    if (c == kBs) return backspace();
-
     const bool ctrl = has(mods_, Modifiers::CTRL);
     const bool alt = has(mods_, Modifiers::ALT);
     const bool csi_u_ambiguous =
@@ -323,13 +333,12 @@ std::optional<char32_t> control_mapping(char32_t c) {
   }
 }
 
-errors::Result<std::string> KeyCode::encode_input(Modifiers modifiers,
-                                                  const KeyEncodingOptions& options,
-                                                  bool is_down) const {
+errors::Result<std::string> encode_input(const KeyCode& key, Modifiers modifiers,
+                                         const KeyEncodingOptions& options, bool is_down) {
   std::string out;
   if (!is_down) return out;
   Encoder encoder(modifiers - kPositional, options, out);
-  encoder.encode(*this);
+  encoder.encode(key);
   // Also reached by Function(0), which no keyboard produces but a peer might send.
   if (auto n = encoder.failed_function_key()) {
     return errors::failf("unhandled fkey number {}", *n);

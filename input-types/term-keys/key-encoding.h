@@ -1,13 +1,16 @@
 #pragma once
 
-// What the key encoder is told about the terminal it encodes for, and the
-// control-character mapping it uses. The encoder itself is
-// KeyCode::encode_input.
+// The terminal's key encoder: the bytes a program in a terminal expects for
+// a key press, what the encoder is told about that terminal, and the
+// control-character mapping it uses.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
-#include "input-types/term-keys/key-code.h"
+#include "errors/error.h"
+#include "input-types/key-code.h"
+#include "input-types/modifiers.h"
 
 namespace input_types::term_keys {
 
@@ -38,6 +41,13 @@ struct KeyEncodingOptions {
   // The xterm modifyOtherKeys level the program selected; nothing for none or 0.
   std::optional<std::int64_t> modify_other_keys;
 };
+
+// The bytes for `key` pressed with `modifiers`. Releases send nothing; an
+// empty result means the key sends nothing (so do the keys only the window
+// layer knows: Composed, RawCode, Physical, VoidSymbol). The only failure is
+// a function key the terminal has no sequence for.
+errors::Result<std::string> encode_input(const KeyCode& key, Modifiers modifiers,
+                                         const KeyEncodingOptions& options, bool is_down);
 
 // The control character that Ctrl turns a printable ASCII character into,
 // or nothing for characters without one.

@@ -1,5 +1,7 @@
 #include "input-types/key-code.h"
 
+#include <optional>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -13,17 +15,66 @@ namespace {
 using K = KeyCode::Kind;
 using P = PhysKeyCode;
 
-TEST(InputKeyCode, VariantIndicesAreTheWireOrder) {
-  EXPECT_EQ(static_cast<int>(K::Char), 0);
-  EXPECT_EQ(static_cast<int>(K::Physical), 3);
-  EXPECT_EQ(static_cast<int>(K::Numpad), 39);
-  EXPECT_EQ(static_cast<int>(K::Function), 46);
-  EXPECT_EQ(static_cast<int>(K::KeyPadBegin), 74);
+TEST(InputKeyCode, KindNames) {
   EXPECT_EQ(kind_name(K::Hyper), "Hyper");
   EXPECT_EQ(kind_name(K::ApplicationDownArrow), "ApplicationDownArrow");
   EXPECT_EQ(kind_name(K::KeyPadBegin), "KeyPadBegin");
-  EXPECT_EQ(KeyCode::kind_from_index(46), K::Function);
-  EXPECT_EQ(KeyCode::kind_from_index(75), std::nullopt);
+  EXPECT_EQ(kind_name(K::InternalPasteEnd), "InternalPasteEnd");
+}
+
+// The wire table: the control keys and keypad digits have entries of their
+// own, Function sits at 59 and the paste markers close the table.
+TEST(InputKeyCode, WireTable) {
+  struct Case {
+    KeyCode key;
+    std::optional<std::uint32_t> index;
+    std::string_view name;
+  };
+  const Case cases[] = {
+      {KeyCode::Char('a'), 0, "Char"},
+      {KeyCode(K::Hyper), 1, "Hyper"},
+      {KeyCode::Char(KeyCode::kBackspace), 5, "Backspace"},
+      {KeyCode::Char(KeyCode::kTab), 6, "Tab"},
+      {KeyCode::Char(KeyCode::kEnter), 8, "Enter"},
+      {KeyCode::Char(KeyCode::kEscape), 10, "Escape"},
+      {KeyCode(K::Menu), 19, "Menu"},
+      {KeyCode(K::RightMenu), 21, "RightMenu"},
+      {KeyCode(K::Pause), 22, "Pause"},
+      {KeyCode::Char(KeyCode::kDelete), 37, "Delete"},
+      {KeyCode(K::Sleep), 42, "Sleep"},
+      {KeyCode::Numpad(0), 43, "Numpad0"},
+      {KeyCode::Numpad(9), 52, "Numpad9"},
+      {KeyCode(K::Multiply), 53, "Multiply"},
+      {KeyCode::Function(12), 59, "Function"},
+      {KeyCode(K::KeyPadBegin), 87, "KeyPadBegin"},
+      {KeyCode(K::InternalPasteStart), 88, "InternalPasteStart"},
+      {KeyCode(K::InternalPasteEnd), 89, "InternalPasteEnd"},
+      // Keys that only the window layer sees.
+      {KeyCode::Composed("ab"), std::nullopt, ""},
+      {KeyCode::RawCode(42), std::nullopt, ""},
+      {KeyCode::Physical(P::A), std::nullopt, ""},
+      {KeyCode(K::VoidSymbol), std::nullopt, ""},
+      {KeyCode::Numpad(10), std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.key.wire_index(), c.index) << c.key.debug_text();
+    if (!c.index) continue;
+    EXPECT_EQ(KeyCode::wire_name(*c.index), c.name);
+    const std::uint32_t value = c.key.as_char().value_or(c.key.as_function().value_or(0));
+    EXPECT_EQ(KeyCode::from_wire(*c.index, value), c.key) << c.name;
+  }
+  EXPECT_EQ(KeyCode::from_wire(90), std::nullopt);
+  EXPECT_EQ(KeyCode::wire_name(90), "?");
+  // A control character sent as a plain Char is the same key as its entry.
+  EXPECT_EQ(KeyCode::from_wire(0, 13), KeyCode::from_wire(8));
+}
+
+TEST(InputKeyCode, EveryWireEntryRoundTrips) {
+  for (std::uint32_t i = 0; i < KeyCode::kWireCount; ++i) {
+    const std::optional<KeyCode> key = KeyCode::from_wire(i, i == 0 ? 'x' : 3);
+    ASSERT_TRUE(key.has_value()) << i;
+    EXPECT_EQ(key->wire_index(), i) << KeyCode::wire_name(i);
+  }
 }
 
 TEST(InputPhysKeyCode, NumberingIsTheWireOrder) {
@@ -198,8 +249,8 @@ TEST(InputPhysKeyCode, ToKeyCode) {
 // positions produce the same key or the key has no way back.
 TEST(InputPhysKeyCode, RoundTripsThroughTheLogicalKey) {
   const std::vector<std::pair<PhysKeyCode, std::optional<PhysKeyCode>>> exceptions = {
-      {P::KeypadEnter, P::Return},   {P::KeypadDelete, P::Delete}, {P::KeypadEquals, P::Equal},
-      {P::F21, std::nullopt},        {P::F22, std::nullopt},       {P::F23, std::nullopt},
+      {P::KeypadEnter, P::Return}, {P::KeypadDelete, P::Delete}, {P::KeypadEquals, P::Equal},
+      {P::F21, std::nullopt},      {P::F22, std::nullopt},       {P::F23, std::nullopt},
       {P::F24, std::nullopt},
   };
   for (std::uint32_t i = 0; i < PhysKeyCode::kCount; ++i) {

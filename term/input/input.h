@@ -37,9 +37,9 @@ struct InputContext {
 // state's encoding; the configuration is not consulted.
 input_types::term_keys::KeyEncoding current_key_encoding(const InputContext& ctx);
 // Encodes the key for the program and writes it; writer failures return.
-errors::Result<void> key_down(InputContext ctx, input_types::term_keys::KeyCode key,
+errors::Result<void> key_down(InputContext ctx, input_types::KeyCode key,
                               input_types::Modifiers modifiers);
-errors::Result<void> key_up(InputContext ctx, input_types::term_keys::KeyCode key,
+errors::Result<void> key_up(InputContext ctx, input_types::KeyCode key,
                             input_types::Modifiers modifiers);
 // Encodes a mouse event for the program when it asked for reports.
 errors::Result<void> mouse_event(InputContext ctx, MouseEvent event);

@@ -28,7 +28,7 @@ input_types::term_keys::KeyEncoding current_key_encoding(const InputContext& ctx
 
 namespace {
 
-errors::Result<void> encode_key(InputContext ctx, input_types::term_keys::KeyCode key,
+errors::Result<void> encode_key(InputContext ctx, input_types::KeyCode key,
                                 input_types::Modifiers modifiers, bool is_down) {
   input_types::term_keys::KeyEncodingOptions options;
   options.encoding = current_key_encoding(ctx);
@@ -40,7 +40,7 @@ errors::Result<void> encode_key(InputContext ctx, input_types::term_keys::KeyCod
   options.newline_mode = ctx.modes.newline_mode;
   options.modify_other_keys = ctx.keyboard.modify_other_keys;
 
-  auto encoded = key.encode_input(modifiers, options, is_down);
+  auto encoded = input_types::term_keys::encode_input(key, modifiers, options, is_down);
   if (!encoded) return std::unexpected(std::move(encoded.error()));
   const std::string& bytes = *encoded;
   if (bytes.empty()) return {};
@@ -60,12 +60,12 @@ errors::Result<void> encode_key(InputContext ctx, input_types::term_keys::KeyCod
 
 }  // namespace
 
-errors::Result<void> key_down(InputContext ctx, input_types::term_keys::KeyCode key,
+errors::Result<void> key_down(InputContext ctx, input_types::KeyCode key,
                               input_types::Modifiers modifiers) {
   return encode_key(ctx, key, modifiers, true);
 }
 
-errors::Result<void> key_up(InputContext ctx, input_types::term_keys::KeyCode key,
+errors::Result<void> key_up(InputContext ctx, input_types::KeyCode key,
                             input_types::Modifiers modifiers) {
   return encode_key(ctx, key, modifiers, false);
 }

@@ -80,16 +80,16 @@ errors::Result<void> write_report(InputContext ctx, const MouseEvent& event, std
   return ctx.answers.flush();
 }
 
-input_types::term_keys::KeyCode wheel_arrow(MouseButton::Kind kind) {
+input_types::KeyCode wheel_arrow(MouseButton::Kind kind) {
   switch (kind) {
     case MouseButton::Kind::WheelUp:
-      return input_types::term_keys::KeyCode::Kind::UpArrow;
+      return input_types::KeyCode::Kind::UpArrow;
     case MouseButton::Kind::WheelDown:
-      return input_types::term_keys::KeyCode::Kind::DownArrow;
+      return input_types::KeyCode::Kind::DownArrow;
     case MouseButton::Kind::WheelLeft:
-      return input_types::term_keys::KeyCode::Kind::LeftArrow;
+      return input_types::KeyCode::Kind::LeftArrow;
     default:
-      return input_types::term_keys::KeyCode::Kind::RightArrow;
+      return input_types::KeyCode::Kind::RightArrow;
   }
 }
 
@@ -118,7 +118,7 @@ errors::Result<void> mouse_event(InputContext ctx, MouseEvent event) {
         if (tracking) return write_report(ctx, event, "wheel", false, code);
         if (!ctx.alt_screen_active) return {};
         const std::uint8_t steps = ctx.config.alternate_buffer_wheel_scroll_speed();
-        const input_types::term_keys::KeyCode arrow = wheel_arrow(event.button.kind);
+        const input_types::KeyCode arrow = wheel_arrow(event.button.kind);
         for (std::uint8_t i = 0; i < steps; ++i) {
           if (auto sent = key_down(ctx, arrow, input_types::Modifiers::NONE); !sent) return sent;
         }

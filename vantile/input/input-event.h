@@ -13,8 +13,9 @@
 #include <fmt/format.h>
 
 #include "input-types/bit-flags.h"
+#include "input-types/key-code.h"
 #include "input-types/modifiers.h"
-#include "input-types/term-keys/key-code.h"
+#include "input-types/term-keys/key-event.h"
 
 namespace vantile {
 
@@ -68,7 +69,7 @@ class InputEvent {
   static InputEvent key(input_types::term_keys::KeyEvent event) {
     return InputEvent(Kind::Key, event);
   }
-  static InputEvent key(input_types::term_keys::KeyCode key,
+  static InputEvent key(input_types::KeyCode key,
                         input_types::Modifiers modifiers = input_types::Modifiers::NONE) {
     return InputEvent(Kind::Key, input_types::term_keys::KeyEvent{key, modifiers});
   }

@@ -9,8 +9,8 @@
 
 namespace vantile {
 
+using input_types::KeyCode;
 using input_types::Modifiers;
-using input_types::term_keys::KeyCode;
 namespace {
 
 using Kind = KeyCode::Kind;
@@ -77,14 +77,14 @@ KeyCode key_for_code(unsigned c) {
   switch (c) {
     case 8:
     case 127:
-      return Kind::Backspace;
+      return KeyCode::Char(KeyCode::kBackspace);
     case 9:
-      return Kind::Tab;
+      return KeyCode::Char(KeyCode::kTab);
     case 10:
     case 13:
-      return Kind::Enter;
+      return KeyCode::Char(KeyCode::kEnter);
     case 27:
-      return Kind::Escape;
+      return KeyCode::Char(KeyCode::kEscape);
     default:
       return KeyCode::Char(c);
   }
@@ -180,11 +180,11 @@ void add_function_keys(Builder& b) {
 void add_editing_keys(Builder& b) {
   struct NumberKey {
     unsigned n;
-    Kind key;
+    KeyCode key;
   };
-  static constexpr std::array<NumberKey, 8> kKeys{{
+  const std::array<NumberKey, 8> kKeys{{
       {2, Kind::Insert},
-      {3, Kind::Delete},
+      {3, KeyCode::Char(KeyCode::kDelete)},
       {1, Kind::Home},
       {4, Kind::End},
       {5, Kind::PageUp},
@@ -217,13 +217,13 @@ void add_editing_keys(Builder& b) {
 }
 
 void add_single_keys(Builder& b) {
-  b.add(std::string_view("\x7f"), Kind::Backspace);
-  b.add(std::string_view("\x08"), Kind::Backspace);
-  b.add(std::string_view("\x1b"), Kind::Escape);
-  b.add(std::string_view("\t"), Kind::Tab);
-  b.add(fmt::format("{}Z", kCsi), Kind::Tab, Modifiers::SHIFT);
-  b.add(std::string_view("\r"), Kind::Enter);
-  b.add(std::string_view("\n"), Kind::Enter);
+  b.add(std::string_view("\x7f"), KeyCode::Char(KeyCode::kBackspace));
+  b.add(std::string_view("\x08"), KeyCode::Char(KeyCode::kBackspace));
+  b.add(std::string_view("\x1b"), KeyCode::Char(KeyCode::kEscape));
+  b.add(std::string_view("\t"), KeyCode::Char(KeyCode::kTab));
+  b.add(fmt::format("{}Z", kCsi), KeyCode::Char(KeyCode::kTab), Modifiers::SHIFT);
+  b.add(std::string_view("\r"), KeyCode::Char(KeyCode::kEnter));
+  b.add(std::string_view("\n"), KeyCode::Char(KeyCode::kEnter));
   b.add(fmt::format("{}200~", kCsi), Kind::InternalPasteStart);
   b.add(fmt::format("{}201~", kCsi), Kind::InternalPasteEnd);
   b.add(kCsi, KeyCode::Char(U'['), Modifiers::ALT);

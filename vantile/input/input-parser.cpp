@@ -9,8 +9,8 @@
 
 namespace vantile {
 
+using input_types::KeyCode;
 using input_types::Modifiers;
-using input_types::term_keys::KeyCode;
 using input_types::term_keys::KeyEvent;
 namespace {
 
@@ -18,9 +18,9 @@ constexpr std::string_view kLogTarget = "vantile::input";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr std::size_t kInitialBufferCapacity = 16;
 
-bool is_key(const InputEvent& event, KeyCode::Kind kind, Modifiers mods) {
+bool is_key(const InputEvent& event, const KeyCode& code, Modifiers mods) {
   const KeyEvent* key = event.as_key();
-  return key != nullptr && key->key.is(kind) && key->modifiers == mods;
+  return key != nullptr && key->key == code && key->modifiers == mods;
 }
 
 std::shared_ptr<const KeyMap<InputEvent>> shared_key_map() {
@@ -94,7 +94,8 @@ bool InputParser::step_key(const Callback& callback, bool more) {
   switch (match.kind) {
     case MatchKind::Exact: {
       // A lone ESC followed by more bytes may be the Alt prefix of the next key.
-      if (state_ == State::Normal && is_key(*match.value, KeyCode::Kind::Escape, Modifiers::NONE) &&
+      if (state_ == State::Normal &&
+          is_key(*match.value, KeyCode::Char(KeyCode::kEscape), Modifiers::NONE) &&
           buffer_.size() > match.length) {
         state_ = State::PendingEscape;
         buffer_.advance(match.length);
@@ -136,7 +137,7 @@ void InputParser::deliver(InputEvent event, const Callback& callback) {
       event.as_key() != nullptr && event.as_key()->key.is(KeyCode::Kind::InternalPasteStart);
   if (state_ == State::PendingEscape) {
     if (paste_start) {
-      callback(InputEvent::key(KeyCode::Kind::Escape));
+      callback(InputEvent::key(KeyCode::Char(KeyCode::kEscape)));
       state_ = State::Pasting;
       paste_search_offset_ = 0;
       return;
@@ -148,7 +149,7 @@ void InputParser::deliver(InputEvent event, const Callback& callback) {
       return;
     }
     state_ = State::Normal;
-    callback(InputEvent::key(KeyCode::Kind::Escape));
+    callback(InputEvent::key(KeyCode::Char(KeyCode::kEscape)));
     callback(std::move(event));
     return;
   }

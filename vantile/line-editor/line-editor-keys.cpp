@@ -4,8 +4,8 @@
 
 namespace vantile {
 
+using input_types::KeyCode;
 using input_types::Modifiers;
-using input_types::term_keys::KeyCode;
 using input_types::term_keys::KeyEvent;
 namespace {
 
@@ -20,7 +20,28 @@ std::optional<EditAction> LineEditor::default_action(const InputEvent& event) {
   if (key == nullptr) return std::nullopt;
   const Modifiers mods = key->modifiers;
 
+  const bool plain = mods == Modifiers::NONE;
+  const bool alt = mods == Modifiers::ALT;
   if (auto c = key->key.as_char()) {
+    // The keys that type a control character.
+    switch (*c) {
+      case KeyCode::kBackspace:
+        if (plain) return EditAction::kill(CursorMove::char_left(1));
+        return std::nullopt;
+      case KeyCode::kDelete:
+        if (plain) return EditAction::kill_and_move(CursorMove::char_right(1), CursorMove::stay());
+        return std::nullopt;
+      case KeyCode::kEnter:
+        if (plain) return EditAction::of(Kind::Accept);
+        return std::nullopt;
+      case KeyCode::kTab:
+        if (plain) return EditAction::of(Kind::Complete);
+        return std::nullopt;
+      case KeyCode::kEscape:
+        return std::nullopt;
+      default:
+        break;
+    }
     if (mods == Modifiers::NONE || mods == Modifiers::SHIFT) return EditAction::insert_char(1, *c);
     if (mods == Modifiers::ALT) {
       if (*c == 'b') return EditAction::move_by(CursorMove::word_left(1));
@@ -68,21 +89,7 @@ std::optional<EditAction> LineEditor::default_action(const InputEvent& event) {
     }
   }
 
-  const bool plain = mods == Modifiers::NONE;
-  const bool alt = mods == Modifiers::ALT;
   switch (key->key.kind()) {
-    case KeyKind::Backspace:
-      if (plain) return EditAction::kill(CursorMove::char_left(1));
-      break;
-    case KeyKind::Delete:
-      if (plain) return EditAction::kill_and_move(CursorMove::char_right(1), CursorMove::stay());
-      break;
-    case KeyKind::Enter:
-      if (plain) return EditAction::of(Kind::Accept);
-      break;
-    case KeyKind::Tab:
-      if (plain) return EditAction::of(Kind::Complete);
-      break;
     case KeyKind::Home:
       if (plain) return EditAction::move_by(CursorMove::line_start());
       break;

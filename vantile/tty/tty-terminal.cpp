@@ -14,8 +14,8 @@
 
 namespace vantile {
 
+using input_types::KeyCode;
 using input_types::Modifiers;
-using input_types::term_keys::KeyCode;
 using input_types::term_keys::KeyEvent;
 namespace {
 

@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "input-types/term-keys/key-encoding.h"
+#include "input-types/term-keys/key-event.h"
 
 namespace input_types::term_keys {
 namespace {
 
 using K = KeyCode::Kind;
+// The control keys are the characters they type.
+const KeyCode kTabKey = KeyCode::Char(KeyCode::kTab);
+const KeyCode kEnterKey = KeyCode::Char(KeyCode::kEnter);
+const KeyCode kEscapeKey = KeyCode::Char(KeyCode::kEscape);
+const KeyCode kBackspaceKey = KeyCode::Char(KeyCode::kBackspace);
+const KeyCode kDeleteKey = KeyCode::Char(KeyCode::kDelete);
 const Modifiers NONE = Modifiers::NONE;
 const Modifiers SHIFT = Modifiers::SHIFT;
 const Modifiers ALT = Modifiers::ALT;
@@ -98,22 +105,22 @@ const std::vector<Case>& cases() {
       {"ApplicationUpArrow without mode", K::ApplicationUpArrow, NONE, plain(), "\x1bOA"},
       {"ApplicationLeftArrow Shift", K::ApplicationLeftArrow, SHIFT, plain(), "\x1b[1;2D"},
       {"Insert", K::Insert, NONE, plain(), "\x1b[2~"},
-      {"Numpad0", K::Numpad0, NONE, plain(), "\x1b[2~"},
-      {"Delete", K::Delete, NONE, plain(), "\x1b[3~"},
+      {"Numpad0", KeyCode::Numpad(0), NONE, plain(), "\x1b[2~"},
+      {"Delete", kDeleteKey, NONE, plain(), "\x1b[3~"},
       {"Decimal Ctrl", K::Decimal, CTRL, plain(), "\x1b[3;5~"},
       {"PageUp", K::PageUp, NONE, plain(), "\x1b[5~"},
-      {"Numpad9", K::Numpad9, NONE, plain(), "\x1b[5~"},
+      {"Numpad9", KeyCode::Numpad(9), NONE, plain(), "\x1b[5~"},
       {"KeyPadPageDown", K::KeyPadPageDown, NONE, plain(), "\x1b[6~"},
-      {"Numpad3", K::Numpad3, NONE, plain(), "\x1b[6~"},
+      {"Numpad3", KeyCode::Numpad(3), NONE, plain(), "\x1b[6~"},
       {"PageDown Alt", K::PageDown, ALT, plain(), "\x1b[6;3~"},
-      {"Numpad1", K::Numpad1, NONE, decckm(), "\x1b[F"},
-      {"Numpad2", K::Numpad2, NONE, plain(), "\x1b[B"},
-      {"Numpad4", K::Numpad4, NONE, plain(), "\x1b[D"},
-      {"Numpad5", K::Numpad5, NONE, plain(), "\x1b[E"},
+      {"Numpad1", KeyCode::Numpad(1), NONE, decckm(), "\x1b[F"},
+      {"Numpad2", KeyCode::Numpad(2), NONE, plain(), "\x1b[B"},
+      {"Numpad4", KeyCode::Numpad(4), NONE, plain(), "\x1b[D"},
+      {"Numpad5", KeyCode::Numpad(5), NONE, plain(), "\x1b[E"},
       {"KeyPadBegin Shift", K::KeyPadBegin, SHIFT, plain(), "\x1b[1;2E"},
-      {"Numpad6", K::Numpad6, NONE, plain(), "\x1b[C"},
-      {"Numpad7", K::Numpad7, NONE, plain(), "\x1b[H"},
-      {"Numpad8 Ctrl", K::Numpad8, CTRL, plain(), "\x1b[1;5A"},
+      {"Numpad6", KeyCode::Numpad(6), NONE, plain(), "\x1b[C"},
+      {"Numpad7", KeyCode::Numpad(7), NONE, plain(), "\x1b[H"},
+      {"Numpad8 Ctrl", KeyCode::Numpad(8), CTRL, plain(), "\x1b[1;5A"},
 
       // Function keys.
       {"F1", KeyCode::Function(1), NONE, plain(), "\x1bOP"},
@@ -133,30 +140,30 @@ const std::vector<Case>& cases() {
       {"F24", KeyCode::Function(24), NONE, plain(), "\x1b[45~"},
 
       // Tab, Enter, Escape, Backspace.
-      {"Tab", K::Tab, NONE, plain(), "\t"},
-      {"Shift Tab", K::Tab, SHIFT, plain(), "\x1b[Z"},
-      {"Ctrl Tab", K::Tab, CTRL, plain(), "\x1b[9;5u"},
-      {"Ctrl Shift Tab", K::Tab, CTRL | SHIFT, plain(), "\x1b[1;5Z"},
-      {"Alt Tab", K::Tab, ALT, plain(), "\x1b\t"},
-      {"Alt Shift Tab", K::Tab, ALT | SHIFT, plain(), "\x1b\x1b[Z"},
-      {"Super Tab", K::Tab, SUPER, plain(), "\t"},
-      {"Ctrl Tab modifyOtherKeys 1", K::Tab, CTRL, mok(1), "\x1b[27;5;9~"},
-      {"Enter", K::Enter, NONE, plain(), "\r"},
-      {"Enter newline mode", K::Enter, NONE, lnm(), "\r\n"},
-      {"Alt Enter", K::Enter, ALT, plain(), "\x1b\r"},
-      {"Shift Enter", K::Enter, SHIFT, plain(), "\r"},
-      {"Shift Enter CSI u", K::Enter, SHIFT, csi_u(), "\x1b[13;2u"},
-      {"Ctrl Enter modifyOtherKeys 2", K::Enter, CTRL, mok(2), "\x1b[27;5;13~"},
-      {"Escape", K::Escape, NONE, plain(), "\x1b"},
-      {"Alt Escape", K::Escape, ALT, plain(), "\x1b\x1b"},
-      {"Ctrl Escape CSI u", K::Escape, CTRL, csi_u(), "\x1b[27;5u"},
-      {"Ctrl Escape modifyOtherKeys 1", K::Escape, CTRL, mok(1), "\x1b"},
-      {"Backspace", K::Backspace, NONE, plain(), "\x7f"},
-      {"Alt Backspace", K::Backspace, ALT, plain(), "\x1b\x7f"},
-      {"Ctrl Backspace", K::Backspace, CTRL, plain(), "\x08"},
-      {"Shift Backspace", K::Backspace, SHIFT, plain(), "\x7f"},
-      {"Shift Backspace modifyOtherKeys 2", K::Backspace, SHIFT, mok(2), "\x1b[27;2;127~"},
-      {"Ctrl Backspace CSI u", K::Backspace, CTRL, csi_u(), "\x1b[8;5u"},
+      {"Tab", kTabKey, NONE, plain(), "\t"},
+      {"Shift Tab", kTabKey, SHIFT, plain(), "\x1b[Z"},
+      {"Ctrl Tab", kTabKey, CTRL, plain(), "\x1b[9;5u"},
+      {"Ctrl Shift Tab", kTabKey, CTRL | SHIFT, plain(), "\x1b[1;5Z"},
+      {"Alt Tab", kTabKey, ALT, plain(), "\x1b\t"},
+      {"Alt Shift Tab", kTabKey, ALT | SHIFT, plain(), "\x1b\x1b[Z"},
+      {"Super Tab", kTabKey, SUPER, plain(), "\t"},
+      {"Ctrl Tab modifyOtherKeys 1", kTabKey, CTRL, mok(1), "\x1b[27;5;9~"},
+      {"Enter", kEnterKey, NONE, plain(), "\r"},
+      {"Enter newline mode", kEnterKey, NONE, lnm(), "\r\n"},
+      {"Alt Enter", kEnterKey, ALT, plain(), "\x1b\r"},
+      {"Shift Enter", kEnterKey, SHIFT, plain(), "\r"},
+      {"Shift Enter CSI u", kEnterKey, SHIFT, csi_u(), "\x1b[13;2u"},
+      {"Ctrl Enter modifyOtherKeys 2", kEnterKey, CTRL, mok(2), "\x1b[27;5;13~"},
+      {"Escape", kEscapeKey, NONE, plain(), "\x1b"},
+      {"Alt Escape", kEscapeKey, ALT, plain(), "\x1b\x1b"},
+      {"Ctrl Escape CSI u", kEscapeKey, CTRL, csi_u(), "\x1b[27;5u"},
+      {"Ctrl Escape modifyOtherKeys 1", kEscapeKey, CTRL, mok(1), "\x1b"},
+      {"Backspace", kBackspaceKey, NONE, plain(), "\x7f"},
+      {"Alt Backspace", kBackspaceKey, ALT, plain(), "\x1b\x7f"},
+      {"Ctrl Backspace", kBackspaceKey, CTRL, plain(), "\x08"},
+      {"Shift Backspace", kBackspaceKey, SHIFT, plain(), "\x7f"},
+      {"Shift Backspace modifyOtherKeys 2", kBackspaceKey, SHIFT, mok(2), "\x1b[27;2;127~"},
+      {"Ctrl Backspace CSI u", kBackspaceKey, CTRL, csi_u(), "\x1b[8;5u"},
 
       // CSI u.
       {"Ctrl i CSI u", KeyCode::Char('i'), CTRL, csi_u(), "\x1b[105;5u"},
@@ -191,13 +198,20 @@ const std::vector<Case>& cases() {
       {"Shift", K::Shift, SHIFT, plain(), ""},
       {"InternalPasteStart", K::InternalPasteStart, NONE, plain(), ""},
       {"VolumeUp", K::VolumeUp, CTRL, plain(), ""},
+      {"Menu", K::Menu, NONE, plain(), ""},
+      {"Numpad beyond 9", KeyCode::Numpad(10), NONE, plain(), ""},
+      // Keys only the window layer knows.
+      {"Composed", KeyCode::Composed("ab"), NONE, plain(), ""},
+      {"RawCode", KeyCode::RawCode(42), NONE, plain(), ""},
+      {"Physical", KeyCode::Physical(PhysKeyCode::A), NONE, plain(), ""},
+      {"VoidSymbol", K::VoidSymbol, NONE, plain(), ""},
   };
   return table;
 }
 
 TEST(KeyEncodingTest, EncodesEveryCaseByteExact) {
   for (const Case& c : cases()) {
-    auto result = c.key.encode_input(c.mods, c.options, true);
+    auto result = encode_input(c.key, c.mods, c.options, true);
     ASSERT_TRUE(result.has_value()) << c.name << ": " << result.error().to_string();
     EXPECT_EQ(*result, c.expected) << c.name;
   }
@@ -205,18 +219,18 @@ TEST(KeyEncodingTest, EncodesEveryCaseByteExact) {
 
 TEST(KeyEncodingTest, ReleasesSendNothing) {
   for (const Case& c : cases()) {
-    auto result = c.key.encode_input(c.mods, c.options, false);
+    auto result = encode_input(c.key, c.mods, c.options, false);
     ASSERT_TRUE(result.has_value()) << c.name;
     EXPECT_EQ(*result, "") << c.name;
   }
-  auto f30 = KeyCode::Function(30).encode_input(NONE, plain(), false);
+  auto f30 = encode_input(KeyCode::Function(30), NONE, plain(), false);
   ASSERT_TRUE(f30.has_value());
   EXPECT_EQ(*f30, "");
 }
 
 TEST(KeyEncodingTest, FunctionKeysBeyondF24Fail) {
   for (std::uint8_t n : {25, 30, 255, 0}) {
-    auto result = KeyCode::Function(n).encode_input(NONE, plain(), true);
+    auto result = encode_input(KeyCode::Function(n), NONE, plain(), true);
     ASSERT_FALSE(result.has_value()) << int(n);
     EXPECT_EQ(result.error().to_string(), "unhandled fkey number " + std::to_string(n));
   }
@@ -236,13 +250,7 @@ TEST(KeyEncodingTest, ControlMappingCoversPrintableAsciiOnly) {
   }
 }
 
-TEST(KeyCodeTest, IndicesAndDebugText) {
-  EXPECT_EQ(KeyCode(K::Char).index(), 0);
-  EXPECT_EQ(KeyCode(K::Numpad0).index(), 43);
-  EXPECT_EQ(KeyCode::Function(3).index(), 59);
-  EXPECT_EQ(KeyCode(K::InternalPasteEnd).index(), 89);
-  EXPECT_EQ(KeyCode::kind_from_index(89), K::InternalPasteEnd);
-  EXPECT_EQ(KeyCode::kind_from_index(90), std::nullopt);
+TEST(KeyCodeTest, DebugTextHidesTypedText) {
   EXPECT_EQ(KeyCode::Function(5).debug_text(), "Function(5)");
   EXPECT_EQ(KeyCode(K::KeyPadBegin).debug_text(), "KeyPadBegin");
   // Typed characters never reach logs.

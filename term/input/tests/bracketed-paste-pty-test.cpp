@@ -75,7 +75,8 @@ TEST(BracketedPastePty, MultiLinePasteWaitsForEnter) {
   EXPECT_FALSE(made("second-mark"));
   EXPECT_FALSE(made("third-mark"));
 
-  ASSERT_TRUE(key_down(terminal.input_context(), input_types::term_keys::KeyCode::Kind::Enter,
+  ASSERT_TRUE(key_down(terminal.input_context(),
+                       input_types::KeyCode::Char(input_types::KeyCode::kEnter),
                        input_types::Modifiers::NONE)
                   .has_value());
   EXPECT_TRUE(shell.pump_until([&] { return made("third-mark"); }, seconds(10)));

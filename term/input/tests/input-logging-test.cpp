@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "logging/log.h"
-#include "test-support/capture-logger.h"
 #include "term/input/tests/input-test-support.h"
+#include "test-support/capture-logger.h"
 
 namespace term {
 namespace {
 
 void type(testing::InputTerminal& t, std::string_view text) {
   for (const char c : text) {
-    ASSERT_TRUE(key_down(t->input_context(),
-                         input_types::term_keys::KeyCode::Char(static_cast<char32_t>(c)),
+    ASSERT_TRUE(key_down(t->input_context(), input_types::KeyCode::Char(static_cast<char32_t>(c)),
                          input_types::Modifiers::NONE)
                     .has_value());
   }
@@ -56,10 +55,10 @@ TEST(InputLogging, DebugKeyEventsLogsOneInfoRecordPerKey) {
   t.config->debug_keys = true;
   logs.clear();
   {
-    ASSERT_TRUE(key_down(t->input_context(), input_types::term_keys::KeyCode::Kind::UpArrow,
+    ASSERT_TRUE(key_down(t->input_context(), input_types::KeyCode::Kind::UpArrow,
                          input_types::Modifiers::NONE)
                     .has_value());
-    ASSERT_TRUE(key_up(t->input_context(), input_types::term_keys::KeyCode::Kind::UpArrow,
+    ASSERT_TRUE(key_up(t->input_context(), input_types::KeyCode::Kind::UpArrow,
                        input_types::Modifiers::NONE)
                     .has_value());
   }

@@ -79,9 +79,8 @@ PtyTerminalHarness::~PtyTerminalHarness() = default;
 
 bool PtyTerminalHarness::type(std::string_view text) {
   for (const char c : text) {
-    using input_types::term_keys::KeyCode;
-    const KeyCode key =
-        c == '\r' ? KeyCode(KeyCode::Kind::Enter) : KeyCode::Char(static_cast<unsigned char>(c));
+    using input_types::KeyCode;
+    const KeyCode key = KeyCode::Char(static_cast<unsigned char>(c));
     if (!key_down(terminal_->input_context(), key, input_types::Modifiers::NONE)) return false;
   }
   return true;

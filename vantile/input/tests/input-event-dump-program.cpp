@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
     if (!*event) continue;
     const input_types::term_keys::KeyEvent* key = (*event)->as_key();
-    if (key && key->key == input_types::term_keys::KeyCode::Char('D') &&
+    if (key && key->key == input_types::KeyCode::Char('D') &&
         key->modifiers == input_types::Modifiers::CTRL)
       break;
     out << vantile::test_support::debug({**event}) << std::endl;

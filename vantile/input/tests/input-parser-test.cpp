@@ -9,8 +9,8 @@
 
 namespace vantile {
 
+using input_types::KeyCode;
 using input_types::Modifiers;
-using input_types::term_keys::KeyCode;
 namespace {
 
 using K = KeyCode::Kind;
@@ -31,12 +31,12 @@ TEST(InputKeyMapTest, Lookups) {
   const Case cases[] = {
       {"\x01", key(KeyCode::Char('a'), CTRL)},
       {"\x1a", key(KeyCode::Char('z'), CTRL)},
-      {"\x09", key(K::Tab)},
-      {"\x0d", key(K::Enter)},
-      {"\x0a", key(K::Enter)},
-      {"\x7f", key(K::Backspace)},
-      {"\x08", key(K::Backspace)},
-      {"\x1b", key(K::Escape)},
+      {"\x09", key(KeyCode::Char(KeyCode::kTab))},
+      {"\x0d", key(KeyCode::Char(KeyCode::kEnter))},
+      {"\x0a", key(KeyCode::Char(KeyCode::kEnter))},
+      {"\x7f", key(KeyCode::Char(KeyCode::kBackspace))},
+      {"\x08", key(KeyCode::Char(KeyCode::kBackspace))},
+      {"\x1b", key(KeyCode::Char(KeyCode::kEscape))},
       {"\x1b[1;5A", key(K::UpArrow, CTRL)},
       {"\x1b[A", key(K::UpArrow)},
       {"\x1b[1A", key(K::UpArrow)},
@@ -44,14 +44,14 @@ TEST(InputKeyMapTest, Lookups) {
       {"\x1bOA", key(K::ApplicationUpArrow)},
       {"\x1bO1;2A", key(K::ApplicationUpArrow, SHIFT)},
       {"\x1b[15;2~", key(KeyCode::Function(5), SHIFT)},
-      {"\x1b[3$", key(K::Delete, SHIFT)},
+      {"\x1b[3$", key(KeyCode::Char(KeyCode::kDelete), SHIFT)},
       {"\x1b[7^", key(K::Home, CTRL)},
       {"\x1b[5@", key(K::PageUp, SHIFT | CTRL)},
       {"\x1b[97;5u", key(KeyCode::Char('a'), CTRL)},
       {"\x1b[27;5;97~", key(KeyCode::Char('a'), CTRL)},
-      {"\x1b[27;5;13~", key(K::Enter, CTRL)},
-      {"\x1b[27;2;127~", key(K::Backspace, SHIFT)},
-      {"\x1b[27;3;27~", key(K::Escape, ALT)},
+      {"\x1b[27;5;13~", key(KeyCode::Char(KeyCode::kEnter), CTRL)},
+      {"\x1b[27;2;127~", key(KeyCode::Char(KeyCode::kBackspace), SHIFT)},
+      {"\x1b[27;3;27~", key(KeyCode::Char(KeyCode::kEscape), ALT)},
       {"\x1b[27u", key(KeyCode::Char(0x1b))},
       {"\x1b[1;9P", key(KeyCode::Function(1), ALT)},
       {"\x1b[11;16~", key(KeyCode::Function(1), SHIFT | ALT | CTRL)},
@@ -59,7 +59,7 @@ TEST(InputKeyMapTest, Lookups) {
       {"\x1bOP", key(KeyCode::Function(1))},
       {"\x1b[a", key(K::UpArrow, SHIFT)},
       {"\x1bOd", key(K::LeftArrow, CTRL)},
-      {"\x1b[Z", key(K::Tab, SHIFT)},
+      {"\x1b[Z", key(KeyCode::Char(KeyCode::kTab), SHIFT)},
       {"\x1b"
        "A",
        key(KeyCode::Char('A'), ALT)},
@@ -83,7 +83,7 @@ TEST(InputKeyMapTest, Lookups) {
       "a",
       false);
   EXPECT_EQ(esc_a.length, 1u);
-  EXPECT_EQ(*esc_a.value, key(K::Escape));
+  EXPECT_EQ(*esc_a.value, key(KeyCode::Char(KeyCode::kEscape)));
 }
 
 TEST(DecodeLeadingCharTest, Cases) {
@@ -120,8 +120,10 @@ const std::vector<ParseCase>& parse_cases() {
        "a",
        {key(KeyCode::Char('a'), ALT)}},
       {"ESC ESC [ A is Alt Up", "\x1b\x1b[A", {key(K::UpArrow, ALT)}},
-      {"lone ESC", "\x1b", {key(K::Escape)}},
-      {"ESC then paste", "\x1b\x1b[200~x\x1b[201~", {key(K::Escape), InputEvent::paste("x")}},
+      {"lone ESC", "\x1b", {key(KeyCode::Char(KeyCode::kEscape))}},
+      {"ESC then paste",
+       "\x1b\x1b[200~x\x1b[201~",
+       {key(KeyCode::Char(KeyCode::kEscape)), InputEvent::paste("x")}},
       {"paste", "\x1b[200~hello\x1b[201~", {InputEvent::paste("hello")}},
       {"paste keeps control bytes and replaces bad UTF-8",
        "\x1b[200~a\x1b[Ab\xff\r\n\x1b[201~z",
@@ -167,7 +169,9 @@ const std::vector<ParseCase>& parse_cases() {
       {"NUL and FS are characters",
        std::string("\0\x1c", 2),
        {key(KeyCode::Char(0)), key(KeyCode::Char(0x1c))}},
-      {"Ctrl letters and Enter", "\x01\r", {key(KeyCode::Char('a'), CTRL), key(K::Enter)}},
+      {"Ctrl letters and Enter",
+       "\x01\r",
+       {key(KeyCode::Char('a'), CTRL), key(KeyCode::Char(KeyCode::kEnter))}},
       {"undecodable byte is dropped",
        "\x80"
        "a",

@@ -12,8 +12,8 @@
 
 namespace vantile::test_support {
 
+using input_types::KeyCode;
 using input_types::Modifiers;
-using input_types::term_keys::KeyCode;
 using input_types::term_keys::KeyEvent;
 
 inline InputEvent key(KeyCode code, Modifiers mods = Modifiers::NONE) {

@@ -18,8 +18,8 @@
 
 namespace vantile {
 
+using input_types::KeyCode;
 using input_types::Modifiers;
-using input_types::term_keys::KeyCode;
 using input_types::term_keys::KeyEvent;
 namespace {
 
@@ -62,14 +62,14 @@ KeyEvent legacy_control_byte(unsigned char b) {
   switch (b) {
     case 0x08:
     case 0x7f:
-      return {K::Backspace, Modifiers::NONE};
+      return {KeyCode::Char(KeyCode::kBackspace), Modifiers::NONE};
     case 0x09:
-      return {K::Tab, Modifiers::NONE};
+      return {KeyCode::Char(KeyCode::kTab), Modifiers::NONE};
     case 0x0a:
     case 0x0d:
-      return {K::Enter, Modifiers::NONE};
+      return {KeyCode::Char(KeyCode::kEnter), Modifiers::NONE};
     case 0x1b:
-      return {K::Escape, Modifiers::NONE};
+      return {KeyCode::Char(KeyCode::kEscape), Modifiers::NONE};
     default:
       break;
   }
@@ -106,12 +106,22 @@ std::optional<unsigned char> control_byte(char c) {
 }
 
 std::optional<KeyCode> named_key(const std::string& name, bool application_cursor) {
-  static const std::pair<const char*, K> kNames[] = {
-      {"Enter", K::Enter},      {"Escape", K::Escape},    {"Tab", K::Tab},
-      {"BSpace", K::Backspace}, {"Up", K::UpArrow},       {"Down", K::DownArrow},
-      {"Left", K::LeftArrow},   {"Right", K::RightArrow}, {"Home", K::Home},
-      {"End", K::End},          {"IC", K::Insert},        {"DC", K::Delete},
-      {"PPage", K::PageUp},     {"NPage", K::PageDown},   {"KPEnter", K::Enter},
+  static const std::pair<const char*, KeyCode> kNames[] = {
+      {"Enter", KeyCode::Char(KeyCode::kEnter)},
+      {"Escape", KeyCode::Char(KeyCode::kEscape)},
+      {"Tab", KeyCode::Char(KeyCode::kTab)},
+      {"BSpace", KeyCode::Char(KeyCode::kBackspace)},
+      {"Up", K::UpArrow},
+      {"Down", K::DownArrow},
+      {"Left", K::LeftArrow},
+      {"Right", K::RightArrow},
+      {"Home", K::Home},
+      {"End", K::End},
+      {"IC", K::Insert},
+      {"DC", KeyCode::Char(KeyCode::kDelete)},
+      {"PPage", K::PageUp},
+      {"NPage", K::PageDown},
+      {"KPEnter", KeyCode::Char(KeyCode::kEnter)},
   };
   static const std::pair<const char*, K> kApplication[] = {
       {"Up", K::ApplicationUpArrow},
@@ -150,7 +160,7 @@ KeyEvent expected_key(std::string name, bool application_cursor) {
       break;
     name = name.substr(2);
   }
-  KeyEvent event{K::Escape, Modifiers::NONE};
+  KeyEvent event{KeyCode::Char(KeyCode::kEscape), Modifiers::NONE};
   if (name == "Space") name = " ";
   if (name == "BTab") {
     name = "Tab";

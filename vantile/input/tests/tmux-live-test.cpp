@@ -18,8 +18,8 @@
 
 namespace vantile {
 
+using input_types::KeyCode;
 using input_types::Modifiers;
-using input_types::term_keys::KeyCode;
 namespace {
 
 using namespace std::chrono_literals;
@@ -88,10 +88,10 @@ TEST(TmuxLiveTest, DecodesWhatTmuxSendsToAPane) {
       {{"send-keys", "-t", "0", "C-M-Left"}, key(K::LeftArrow, Modifiers::CTRL | Modifiers::ALT)},
       {{"send-keys", "-t", "0", "F5"}, key(KeyCode::Function(5))},
       {{"send-keys", "-t", "0", "C-F12"}, key(KeyCode::Function(12), Modifiers::CTRL)},
-      {{"send-keys", "-t", "0", "S-DC"}, key(K::Delete, Modifiers::SHIFT)},
-      {{"send-keys", "-t", "0", "BTab"}, key(K::Tab, Modifiers::SHIFT)},
-      {{"send-keys", "-t", "0", "Enter"}, key(K::Enter)},
-      {{"send-keys", "-t", "0", "BSpace"}, key(K::Backspace)},
+      {{"send-keys", "-t", "0", "S-DC"}, key(KeyCode::Char(KeyCode::kDelete), Modifiers::SHIFT)},
+      {{"send-keys", "-t", "0", "BTab"}, key(KeyCode::Char(KeyCode::kTab), Modifiers::SHIFT)},
+      {{"send-keys", "-t", "0", "Enter"}, key(KeyCode::Char(KeyCode::kEnter))},
+      {{"send-keys", "-t", "0", "BSpace"}, key(KeyCode::Char(KeyCode::kBackspace))},
       {{"send-keys", "-t", "0", "-l", "\xc3\xa9"}, key(KeyCode::Char(U'é'))},
   };
   std::vector<InputEvent> expected;

@@ -8,8 +8,8 @@
 
 namespace vantile {
 
+using input_types::KeyCode;
 using input_types::Modifiers;
-using input_types::term_keys::KeyCode;
 using input_types::term_keys::KeyEvent;
 namespace {
 
@@ -69,7 +69,7 @@ TEST(LineEditorTest, ReadsATypedLine) {
   FakeTerminal t;
   TestHost host;
   type(t, "hi!");
-  t.inputs.push_back(key(K::Enter));
+  t.inputs.push_back(key(KeyCode::Char(KeyCode::kEnter)));
   LineEditor editor(t);
   auto line = editor.read_line(host);
   ASSERT_TRUE(line.has_value());
@@ -157,10 +157,11 @@ TEST(LineEditorTest, EditingKeys) {
       {"home and end", {ch('b'), key(K::Home), ch('a'), key(K::End), ch('c')}, "abc"},
       {"ctrl a and e", {ch('b'), ctrl('A'), ch('a'), ctrl('E'), ch('c')}, "abc"},
       {"ctrl b and f", {ch('a'), ch('c'), ctrl('B'), ch('b'), ctrl('F'), ch('d')}, "abcd"},
-      {"backspace", {ch('a'), ch('x'), key(K::Backspace), ch('b')}, "ab"},
+      {"backspace", {ch('a'), ch('x'), key(KeyCode::Char(KeyCode::kBackspace)), ch('b')}, "ab"},
       {"ctrl h", {ch('a'), ch('x'), ctrl('H')}, "a"},
       {"delete",
-       {ch('a'), ch('x'), ch('b'), key(K::LeftArrow), key(K::LeftArrow), key(K::Delete)},
+       {ch('a'), ch('x'), ch('b'), key(K::LeftArrow), key(K::LeftArrow),
+        key(KeyCode::Char(KeyCode::kDelete))},
        "ab"},
       {"ctrl k", {ch('a'), ch('b'), key(K::LeftArrow), ctrl('K')}, "a"},
       {"ctrl u", {ch('a'), ch('b'), key(K::LeftArrow), ctrl('U')}, "b"},
@@ -189,7 +190,7 @@ TEST(LineEditorTest, EditingKeys) {
     FakeTerminal t;
     TestHost host;
     for (const auto& e : c.events) t.inputs.push_back(e);
-    t.inputs.push_back(key(K::Enter));
+    t.inputs.push_back(key(KeyCode::Char(KeyCode::kEnter)));
     LineEditor editor(t);
     auto line = editor.read_line(host);
     ASSERT_TRUE(line.has_value()) << c.name;
@@ -267,7 +268,7 @@ TEST(LineEditorTest, FailedFinishingRenderStillRestoresCookedMode) {
   TestHost host;
   t.fail_render = ToolkitError("gone");
   t.renders_before_failure = 3;  // the first one and those after "a" and Enter
-  t.inputs = {ch('a'), key(K::Enter)};
+  t.inputs = {ch('a'), key(KeyCode::Char(KeyCode::kEnter))};
   LineEditor editor(t);
   auto line = editor.read_line(host);
   ASSERT_FALSE(line.has_value());
@@ -367,7 +368,7 @@ TEST(LineEditorTest, PasteWhileSearchingExtendsThePattern) {
   TestHost host;
   host.basic_history().add("alpha beta");
   host.basic_history().add("gamma");
-  feed(t, {ctrl('R'), InputEvent::paste("bet"), key(K::Enter)});
+  feed(t, {ctrl('R'), InputEvent::paste("bet"), key(KeyCode::Char(KeyCode::kEnter))});
   LineEditor editor(t);
   auto line = editor.read_line(host);
   ASSERT_TRUE(line.has_value());
@@ -382,7 +383,7 @@ TEST(LineEditorTest, ForwardSearch) {
   host.basic_history().add("x1");
   host.basic_history().add("y");
   host.basic_history().add("x2");
-  feed(t, {ctrl('R'), ch('x'), ctrl('R'), ctrl('S'), key(K::Enter)});
+  feed(t, {ctrl('R'), ch('x'), ctrl('R'), ctrl('S'), key(KeyCode::Char(KeyCode::kEnter))});
   LineEditor editor(t);
   auto line = editor.read_line(host);
   ASSERT_TRUE(line.has_value());
@@ -397,7 +398,8 @@ TEST(LineEditorTest, CompletionCyclesThroughCandidates) {
   // "git ch" with the cursor at the end: replace "ch".
   host.completions = {{{"checkout", 4, 6}, {"cherry-pick", 4, 6}}};
   type(t, "git ch");
-  feed(t, {key(K::Tab), key(K::Tab), key(K::Tab)});
+  feed(t, {key(KeyCode::Char(KeyCode::kTab)), key(KeyCode::Char(KeyCode::kTab)),
+           key(KeyCode::Char(KeyCode::kTab))});
   LineEditor editor(t);
   ASSERT_TRUE(editor.read_line(host).has_value());
   const auto& s = host.snapshots;
@@ -414,7 +416,7 @@ TEST(LineEditorTest, SingleCandidateStoresNoCycle) {
   TestHost host;
   host.completions = {{{"status", 4, 6}}, {}};
   type(t, "git st");
-  feed(t, {key(K::Tab), key(K::Tab)});
+  feed(t, {key(KeyCode::Char(KeyCode::kTab)), key(KeyCode::Char(KeyCode::kTab))});
   LineEditor editor(t);
   ASSERT_TRUE(editor.read_line(host).has_value());
   EXPECT_EQ(host.snapshots.back().line, "git status");
@@ -426,7 +428,7 @@ TEST(LineEditorTest, CandidateRangesOutsideTheLineAreKeptInside) {
   TestHost host;
   host.completions = {{{"zz", 50, 99}}};
   type(t, "ab");
-  feed(t, {key(K::Tab)});
+  feed(t, {key(KeyCode::Char(KeyCode::kTab))});
   LineEditor editor(t);
   ASSERT_TRUE(editor.read_line(host).has_value());
   EXPECT_EQ(host.snapshots.back().line, "abzz");
@@ -444,7 +446,7 @@ TEST(LineEditorTest, HostActionsComeFirst) {
       return std::nullopt;
     }
   } host;
-  t.inputs = {ch('a'), ch('x'), key(K::Enter)};
+  t.inputs = {ch('a'), ch('x'), key(KeyCode::Char(KeyCode::kEnter))};
   LineEditor editor(t);
   auto line = editor.read_line(host);
   ASSERT_TRUE(line.has_value());
