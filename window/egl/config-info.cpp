@@ -1,0 +1,55 @@
+#include <fmt/format.h>
+
+#include "window/egl/egl-error.h"
+#include "window/egl/gl-connection.h"
+
+namespace window::egl {
+namespace {
+
+using GetConfigAttribFn = EGLBoolean (*)(EGLDisplay, EGLConfig, EGLint, EGLint*);
+
+std::optional<EGLint> attrib(const GlConnection& c, EGLConfig config, EGLint name) {
+  EGLint value = 0;
+  if (!c.egl().get<GetConfigAttribFn>(EglWrapper::GetConfigAttrib)(c.display(), config, name,
+                                                                   &value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+template <typename T>
+std::string hex_or_none(const std::optional<T>& v) {
+  return v ? fmt::format("Some({:#x})", *v) : "None";
+}
+std::string text_or_none(const std::optional<std::string>& v) {
+  return v ? fmt::format("Some(\"{}\")", *v) : "None";
+}
+
+}  // namespace
+
+ConfigInfo ConfigInfo::query(const GlConnection& c, EGLConfig config) {
+  ConfigInfo info;
+  info.config = config;
+  info.alpha_size = attrib(c, config, EGL_ALPHA_SIZE);
+  info.red_size = attrib(c, config, EGL_RED_SIZE);
+  info.green_size = attrib(c, config, EGL_GREEN_SIZE);
+  info.blue_size = attrib(c, config, EGL_BLUE_SIZE);
+  info.depth_size = attrib(c, config, EGL_DEPTH_SIZE);
+  if (auto v = attrib(c, config, EGL_CONFORMANT)) info.conformant = api_bits_text(*v);
+  if (auto v = attrib(c, config, EGL_RENDERABLE_TYPE)) info.renderable_type = api_bits_text(*v);
+  info.native_visual_id = attrib(c, config, EGL_NATIVE_VISUAL_ID);
+  if (auto v = attrib(c, config, EGL_SURFACE_TYPE)) info.surface_type = surface_type_text(*v);
+  return info;
+}
+
+std::string ConfigInfo::debug_text() const {
+  return fmt::format(
+      "ConfigInfo {{ config: {}, alpha_size: {}, red_size: {}, green_size: {}, blue_size: {}, "
+      "depth_size: {}, conformant: {}, renderable_type: {}, native_visual_id: {}, surface_type: "
+      "{} }}",
+      fmt::ptr(config), hex_or_none(alpha_size), hex_or_none(red_size), hex_or_none(green_size),
+      hex_or_none(blue_size), hex_or_none(depth_size), text_or_none(conformant),
+      text_or_none(renderable_type), hex_or_none(native_visual_id), text_or_none(surface_type));
+}
+
+}  // namespace window::egl

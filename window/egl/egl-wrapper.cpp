@@ -1,0 +1,142 @@
+#include "window/egl/egl-wrapper.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "logging/log.h"
+#include "window/log-targets.h"
+
+namespace window::egl {
+namespace {
+
+constexpr std::array<std::string_view, EglWrapper::kEntryCount> kNames{
+    "eglBindAPI",
+    "eglBindTexImage",
+    "eglChooseConfig",
+    "eglClientWaitSync",
+    "eglCopyBuffers",
+    "eglCreateContext",
+    "eglCreateImage",
+    "eglCreatePbufferFromClientBuffer",
+    "eglCreatePbufferSurface",
+    "eglCreatePixmapSurface",
+    "eglCreatePlatformPixmapSurface",
+    "eglCreatePlatformPixmapSurfaceEXT",
+    "eglCreatePlatformWindowSurface",
+    "eglCreatePlatformWindowSurfaceEXT",
+    "eglCreateSync",
+    "eglCreateWindowSurface",
+    "eglDestroyContext",
+    "eglDestroyImage",
+    "eglDestroySurface",
+    "eglDestroySync",
+    "eglGetConfigAttrib",
+    "eglGetConfigs",
+    "eglGetCurrentContext",
+    "eglGetCurrentDisplay",
+    "eglGetCurrentSurface",
+    "eglGetDisplay",
+    "eglGetError",
+    "eglGetPlatformDisplay",
+    "eglGetPlatformDisplayEXT",
+    "eglGetProcAddress",
+    "eglGetSyncAttrib",
+    "eglInitialize",
+    "eglMakeCurrent",
+    "eglQueryAPI",
+    "eglQueryContext",
+    "eglQueryString",
+    "eglQuerySurface",
+    "eglReleaseTexImage",
+    "eglReleaseThread",
+    "eglSurfaceAttrib",
+    "eglSwapBuffers",
+    "eglSwapBuffersWithDamageKHR",
+    "eglSwapInterval",
+    "eglTerminate",
+    "eglWaitClient",
+    "eglWaitGL",
+    "eglWaitNative",
+    "eglWaitSync",
+};
+
+// The second names tried when the first is not found.
+std::string_view second_name(EglWrapper::Entry entry) {
+  switch (entry) {
+    case EglWrapper::ClientWaitSync:
+      return "eglClientWaitSyncKHR";
+    case EglWrapper::CreateSync:
+      return "eglCreateSync64KHR";
+    case EglWrapper::DestroyImage:
+      return "eglDestroyImageKHR";
+    case EglWrapper::DestroySync:
+      return "eglDestroySyncKHR";
+    default:
+      return {};
+  }
+}
+
+using GetProcAddressFn = void* (*)(const char*);
+
+void* lookup(void* handle, GetProcAddressFn get_proc, std::string_view name) {
+  const std::string n(name);
+  if (void* p = ::dlsym(handle, n.c_str())) return p;
+  return get_proc(n.c_str());
+}
+
+}  // namespace
+
+std::string_view EglWrapper::entry_name(Entry entry) { return kNames[entry]; }
+
+errors::Result<EglWrapper> EglWrapper::open(const std::string& library) {
+  void* handle = ::dlopen(library.c_str(), RTLD_LAZY);
+  if (handle == nullptr) {
+    const char* error = ::dlerror();
+    return errors::failf("{}: {}", library, error ? error : "unknown error");
+  }
+  auto get_proc = reinterpret_cast<GetProcAddressFn>(::dlsym(handle, "eglGetProcAddress"));
+  if (get_proc == nullptr) {
+    const char* error = ::dlerror();
+    ::dlclose(handle);
+    return errors::failf("load_egl {} failed: {}", library,
+                         error ? error : "eglGetProcAddress not found");
+  }
+  EglWrapper wrapper(handle);
+  for (std::size_t i = 0; i < kEntryCount; ++i) {
+    void* p = lookup(handle, get_proc, kNames[i]);
+    if (p == nullptr) {
+      if (auto second = second_name(static_cast<Entry>(i)); !second.empty()) {
+        p = lookup(handle, get_proc, second);
+      }
+    }
+    wrapper.entries_[i] = p;
+  }
+  logging::trace(kEglLogTarget, "load_egl: {}", fmt::ptr(handle));
+  return wrapper;
+}
+
+EglWrapper::EglWrapper(EglWrapper&& other) noexcept
+    : handle_(other.handle_), entries_(other.entries_) {
+  other.handle_ = nullptr;
+}
+
+EglWrapper::~EglWrapper() {
+  if (handle_ != nullptr) ::dlclose(handle_);
+}
+
+void* EglWrapper::entry_or_fatal(Entry entry) const {
+  void* p = entries_[entry];
+  if (p == nullptr) {
+    std::fputs("egl function was not loaded\n", stderr);
+    std::abort();
+  }
+  return p;
+}
+
+void* EglWrapper::proc_address(const char* name) const {
+  return get<GetProcAddressFn>(GetProcAddress)(name);
+}
+
+}  // namespace window::egl

@@ -1,0 +1,101 @@
+#pragma once
+
+// One EGL library opened at run time: nothing of EGL is linked. The entry
+// points are looked up by name; one that was not found stops the program
+// with "egl function was not loaded" when it is called.
+
+#include <EGL/egl.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "errors/error.h"
+
+namespace window::egl {
+
+class EglWrapper {
+ public:
+  enum Entry : std::size_t {
+    BindAPI,
+    BindTexImage,
+    ChooseConfig,
+    ClientWaitSync,
+    CopyBuffers,
+    CreateContext,
+    CreateImage,
+    CreatePbufferFromClientBuffer,
+    CreatePbufferSurface,
+    CreatePixmapSurface,
+    CreatePlatformPixmapSurface,
+    CreatePlatformPixmapSurfaceEXT,
+    CreatePlatformWindowSurface,
+    CreatePlatformWindowSurfaceEXT,
+    CreateSync,
+    CreateWindowSurface,
+    DestroyContext,
+    DestroyImage,
+    DestroySurface,
+    DestroySync,
+    GetConfigAttrib,
+    GetConfigs,
+    GetCurrentContext,
+    GetCurrentDisplay,
+    GetCurrentSurface,
+    GetDisplay,
+    GetError,
+    GetPlatformDisplay,
+    GetPlatformDisplayEXT,
+    GetProcAddress,
+    GetSyncAttrib,
+    Initialize,
+    MakeCurrent,
+    QueryAPI,
+    QueryContext,
+    QueryString,
+    QuerySurface,
+    ReleaseTexImage,
+    ReleaseThread,
+    SurfaceAttrib,
+    SwapBuffers,
+    SwapBuffersWithDamageKHR,
+    SwapInterval,
+    Terminate,
+    WaitClient,
+    WaitGL,
+    WaitNative,
+    WaitSync,
+    kEntryCount
+  };
+  static_assert(kEntryCount == 48);
+
+  // Opens `library` lazily and fills the table. The error texts are the ones
+  // the caller records: "{library}: {dlerror}" or "load_egl {library} failed: ...".
+  static errors::Result<EglWrapper> open(const std::string& library);
+
+  EglWrapper(EglWrapper&& other) noexcept;
+  EglWrapper& operator=(EglWrapper&&) = delete;
+  ~EglWrapper();
+
+  // The entry point as the function type F; fatal when it was not found.
+  template <typename F>
+  F get(Entry entry) const {
+    return reinterpret_cast<F>(entry_or_fatal(entry));
+  }
+  bool has(Entry entry) const { return entries_[entry] != nullptr; }
+  // eglGetProcAddress of the library (GL functions as well).
+  void* proc_address(const char* name) const;
+  void* handle() const { return handle_; }
+
+  static std::string_view entry_name(Entry entry);
+
+ private:
+  explicit EglWrapper(void* handle) : handle_(handle) {}
+  void* entry_or_fatal(Entry entry) const;
+
+  void* handle_;
+  std::array<void*, kEntryCount> entries_{};
+};
+
+}  // namespace window::egl

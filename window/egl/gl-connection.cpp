@@ -1,0 +1,235 @@
+#include "window/egl/gl-connection.h"
+
+#include <EGL/eglext.h>
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "logging/log.h"
+#include "startup-env/environment.h"
+#include "utf8/validate.h"
+#include "window/egl/egl-error.h"
+#include "window/log-targets.h"
+
+namespace window::egl {
+namespace {
+
+using W = EglWrapper;
+
+constexpr EGLint kOpenGlEs3Bit = 0x40;
+
+void log_config(const GlConnection& connection, EGLConfig config) {
+  if (!logging::enabled(logging::Level::Trace, kEglLogTarget)) return;
+  logging::trace(kEglLogTarget, "{}", ConfigInfo::query(connection, config).debug_text());
+}
+
+// Steps 4 to 8 with one opened library.
+errors::Result<GlState> with_library(EglWrapper egl, EGLNativeDisplayType native_display,
+                                     EGLNativeWindowType window) {
+  const EGLDisplay display =
+      egl.get<EGLDisplay (*)(EGLNativeDisplayType)>(W::GetDisplay)(native_display);
+  if (display == EGL_NO_DISPLAY) return std::unexpected(egl_error(egl, "egl GetDisplay"));
+  EGLint major = 0, minor = 0;
+  if (!egl.get<EGLBoolean (*)(EGLDisplay, EGLint*, EGLint*)>(W::Initialize)(display, &major,
+                                                                            &minor)) {
+    return std::unexpected(egl_error(egl, "egl Initialize"));
+  }
+  logging::trace(kEglLogTarget, "initialized EGL version {}.{}", major, minor);
+
+  const auto bind = egl.get<EGLBoolean (*)(EGLenum)>(W::BindAPI);
+  bool is_opengl;
+  if (bind(EGL_OPENGL_API)) {
+    logging::trace(kEglLogTarget, "using OpenGL");
+    is_opengl = true;
+  } else if (bind(EGL_OPENGL_ES_API)) {
+    logging::trace(kEglLogTarget, "using GLES");
+    is_opengl = false;
+  } else {
+    egl.get<EGLBoolean (*)(EGLDisplay)>(W::Terminate)(display);
+    return errors::fail("Unable to bind to OpenGL or GL ES!?");
+  }
+
+  const char* ext =
+      egl.get<const char* (*)(EGLDisplay, EGLint)>(W::QueryString)(display, EGL_EXTENSIONS);
+  std::string extensions = ext != nullptr ? utf8::replace_invalid(ext) : std::string();
+  logging::trace(kEglLogTarget, "EGL extensions: {}", extensions);
+
+  // From here the connection owns the display and the library: releasing it
+  // terminates the one and closes the other.
+  auto connection =
+      std::make_shared<GlConnection>(std::move(egl), display, is_opengl, std::move(extensions));
+  return GlState::create(std::move(connection), window);
+}
+
+}  // namespace
+
+GlConnection::~GlConnection() {
+  if (display_ != EGL_NO_DISPLAY) egl_.get<EGLBoolean (*)(EGLDisplay)>(W::Terminate)(display_);
+}
+
+errors::Result<GlState> GlConnection::load_egl(EGLNativeDisplayType display,
+                                               EGLNativeWindowType window,
+                                               const EglOptions& options) {
+  std::vector<std::string> failures;
+  std::vector<bool> attempts = {options.software};
+  if (!options.software) attempts.push_back(true);
+  for (const bool software : attempts) {
+    if (software) startup_env::env_set("LIBGL_ALWAYS_SOFTWARE", "true");
+    for (const std::string& library : options.libraries) {
+      auto egl = EglWrapper::open(library);
+      if (!egl) {
+        failures.push_back(egl.error().to_string());
+        continue;
+      }
+      auto state = with_library(std::move(*egl), display, window);
+      if (state) return state;
+      failures.push_back(
+          fmt::format("with_egl_lib({}) failed: {}", library, state.error().to_string()));
+    }
+  }
+  std::string joined;
+  for (std::size_t i = 0; i < failures.size(); ++i) {
+    if (i > 0) joined += ", ";
+    joined += failures[i];
+  }
+  return errors::failf("with_egl_lib failed: {}", joined);
+}
+
+errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection,
+                                        EGLNativeWindowType window) {
+  const EglWrapper& egl = connection->egl();
+  const EGLDisplay display = connection->display();
+  const EGLint api_bit = connection->is_opengl() ? EGL_OPENGL_BIT : kOpenGlEs3Bit;
+  const EGLint attributes[] = {EGL_ALPHA_SIZE,
+                               0,
+                               EGL_RED_SIZE,
+                               8,
+                               EGL_GREEN_SIZE,
+                               8,
+                               EGL_BLUE_SIZE,
+                               8,
+                               EGL_DEPTH_SIZE,
+                               24,
+                               EGL_CONFORMANT,
+                               api_bit,
+                               EGL_RENDERABLE_TYPE,
+                               api_bit,
+                               EGL_SURFACE_TYPE,
+                               EGL_WINDOW_BIT,
+                               EGL_NONE};
+
+  const auto get_configs =
+      egl.get<EGLBoolean (*)(EGLDisplay, EGLConfig*, EGLint, EGLint*)>(EglWrapper::GetConfigs);
+  EGLint count = 0;
+  if (!get_configs(display, nullptr, 0, &count)) {
+    return std::unexpected(
+        egl_error(egl, "egl GetConfigs to count possible number of configurations"));
+  }
+  std::vector<EGLConfig> configs(static_cast<std::size_t>(std::max(count, 0)), nullptr);
+  if (!get_configs(display, configs.data(), count, &count)) {
+    return std::unexpected(egl_error(egl, "egl GetConfigs to enumerate configurations"));
+  }
+  logging::trace(kEglLogTarget, "Available Configuration(s):");
+  for (EGLConfig c : configs) log_config(*connection, c);
+
+  const auto choose =
+      egl.get<EGLBoolean (*)(EGLDisplay, const EGLint*, EGLConfig*, EGLint, EGLint*)>(
+          EglWrapper::ChooseConfig);
+  EGLint matched = 0;
+  if (!choose(display, attributes, configs.data(), static_cast<EGLint>(configs.size()), &matched)) {
+    return std::unexpected(egl_error(egl, "egl ChooseConfig to select configurations"));
+  }
+  configs.resize(static_cast<std::size_t>(std::max(matched, 0)));
+  logging::trace(kEglLogTarget, "Matching Configuration(s):");
+  for (EGLConfig c : configs) log_config(*connection, c);
+
+  // Exactly 8 bits of red, green and blue, then the most alpha first.
+  std::vector<ConfigInfo> infos;
+  for (EGLConfig c : configs) {
+    ConfigInfo info = ConfigInfo::query(*connection, c);
+    if (info.red_size == 8 && info.green_size == 8 && info.blue_size == 8) infos.push_back(info);
+  }
+  std::stable_sort(infos.begin(), infos.end(), [](const ConfigInfo& a, const ConfigInfo& b) {
+    if (a.alpha_size.has_value() != b.alpha_size.has_value()) return a.alpha_size.has_value();
+    return a.alpha_size.value_or(0) > b.alpha_size.value_or(0);
+  });
+  logging::trace(kEglLogTarget, "Filtered down to these configuration(s):");
+  for (const ConfigInfo& info : infos) log_config(*connection, info.config);
+  if (infos.empty()) return errors::fail("no compatible EGL configuration was found");
+
+  const EGLint surface_attributes[] = {EGL_GL_COLORSPACE_KHR, EGL_GL_COLORSPACE_SRGB_KHR, EGL_NONE};
+  const EGLint context_attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
+  const auto create_surface =
+      egl.get<EGLSurface (*)(EGLDisplay, EGLConfig, EGLNativeWindowType, const EGLint*)>(
+          EglWrapper::CreateWindowSurface);
+  const auto create_context =
+      egl.get<EGLContext (*)(EGLDisplay, EGLConfig, EGLContext, const EGLint*)>(
+          EglWrapper::CreateContext);
+  const auto destroy_surface =
+      egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface)>(EglWrapper::DestroySurface);
+
+  std::string failures;
+  auto add_failure = [&](const errors::Error& error, EGLConfig config) {
+    failures +=
+        fmt::format("{} {:#x}\n", error.to_string(), reinterpret_cast<std::uintptr_t>(config));
+  };
+  for (const ConfigInfo& info : infos) {
+    const EGLSurface surface = create_surface(display, info.config, window, surface_attributes);
+    if (surface == EGL_NO_SURFACE) {
+      add_failure(egl_error(egl, "EGL CreateWindowSurface"), info.config);
+      continue;
+    }
+    const EGLContext context =
+        create_context(display, info.config, EGL_NO_CONTEXT, context_attributes);
+    if (context == EGL_NO_CONTEXT) {
+      const errors::Error error = egl_error(egl, "EGL CreateContext");
+      destroy_surface(display, surface);
+      add_failure(error, info.config);
+      continue;
+    }
+    logging::trace(kEglLogTarget, "Successfully created a surface using this configuration");
+    log_config(*connection, info.config);
+    egl.get<EGLBoolean (*)(EGLDisplay, EGLint)>(EglWrapper::SwapInterval)(display, 0);
+    return GlState(std::move(connection), surface, context);
+  }
+  return errors::fail(std::move(failures));
+}
+
+GlState::GlState(GlState&& other) noexcept
+    : connection_(std::move(other.connection_)),
+      surface_(other.surface_),
+      context_(other.context_) {
+  other.surface_ = EGL_NO_SURFACE;
+  other.context_ = EGL_NO_CONTEXT;
+}
+
+GlState::~GlState() {
+  if (!connection_) return;
+  const EglWrapper& egl = connection_->egl();
+  const EGLDisplay display = connection_->display();
+  egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>(W::MakeCurrent)(
+      display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface)>(W::DestroySurface)(display, surface_);
+  egl.get<EGLBoolean (*)(EGLDisplay, EGLContext)>(W::DestroyContext)(display, context_);
+}
+
+errors::Result<void> GlState::make_current() const {
+  const EglWrapper& egl = connection_->egl();
+  if (!egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>(W::MakeCurrent)(
+          connection_->display(), surface_, surface_, context_)) {
+    return std::unexpected(egl_error(egl, "egl MakeCurrent"));
+  }
+  return {};
+}
+
+errors::Result<void> GlState::swap_buffers() const {
+  const EglWrapper& egl = connection_->egl();
+  if (!egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface)>(W::SwapBuffers)(connection_->display(),
+                                                                       surface_)) {
+    return std::unexpected(egl_error(egl, "egl SwapBuffers"));
+  }
+  return {};
+}
+
+}  // namespace window::egl

@@ -1,0 +1,105 @@
+#pragma once
+
+// The EGL state of a window-system connection (GlConnection, shared by all
+// its windows) and of one window (GlState: surface and context).
+//
+//   auto state = GlConnection::load_egl(x_display, x_window, {.software = false});
+//   // later windows: GlState::create(state->connection(), other_window)
+//
+// Desktop OpenGL is preferred, OpenGL ES 3 is the fallback; software
+// rendering is asked of the driver through LIBGL_ALWAYS_SOFTWARE, first when
+// the options say so, else as the last resort. GUI thread only.
+
+#include <EGL/egl.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "errors/error.h"
+#include "window/egl/egl-wrapper.h"
+
+namespace window::egl {
+
+struct EglOptions {
+  // The configuration's front end is Software: start with a software attempt.
+  bool software = false;
+  // The libraries tried in each attempt.
+  std::vector<std::string> libraries = {"libEGL.so.1", "libEGL.so"};
+};
+
+class GlState;
+
+class GlConnection {
+ public:
+  // Opens EGL and makes the first window's state; every failure of every
+  // library and attempt is listed in the error.
+  static errors::Result<GlState> load_egl(EGLNativeDisplayType display, EGLNativeWindowType window,
+                                          const EglOptions& options = {});
+
+  GlConnection(EglWrapper egl, EGLDisplay display, bool is_opengl, std::string extensions)
+      : egl_(std::move(egl)),
+        display_(display),
+        is_opengl_(is_opengl),
+        extensions_(std::move(extensions)) {}
+  GlConnection(const GlConnection&) = delete;
+  GlConnection& operator=(const GlConnection&) = delete;
+  // Terminates the display, then closes the library.
+  ~GlConnection();
+
+  const EglWrapper& egl() const { return egl_; }
+  EGLDisplay display() const { return display_; }
+  bool is_opengl() const { return is_opengl_; }
+  const std::string& extensions() const { return extensions_; }
+
+ private:
+  EglWrapper egl_;
+  EGLDisplay display_;
+  bool is_opengl_;
+  std::string extensions_;
+};
+
+class GlState {
+ public:
+  // The surface and context of `window` on an existing connection; no other
+  // library and no software retry.
+  static errors::Result<GlState> create(std::shared_ptr<GlConnection> connection,
+                                        EGLNativeWindowType window);
+
+  GlState(GlState&& other) noexcept;
+  GlState& operator=(GlState&&) = delete;
+  // Detaches the current context, destroys surface and context, then lets go
+  // of the connection.
+  ~GlState();
+
+  const std::shared_ptr<GlConnection>& connection() const { return connection_; }
+  EGLSurface surface() const { return surface_; }
+  EGLContext context() const { return context_; }
+
+  errors::Result<void> make_current() const;
+  errors::Result<void> swap_buffers() const;
+  void* proc_address(const char* name) const { return connection_->egl().proc_address(name); }
+
+ private:
+  GlState(std::shared_ptr<GlConnection> connection, EGLSurface surface, EGLContext context)
+      : connection_(std::move(connection)), surface_(surface), context_(context) {}
+
+  std::shared_ptr<GlConnection> connection_;
+  EGLSurface surface_;
+  EGLContext context_;
+};
+
+// A config's attributes for the trace log; an attribute whose query fails is absent.
+struct ConfigInfo {
+  EGLConfig config = nullptr;
+  std::optional<EGLint> alpha_size, red_size, green_size, blue_size, depth_size;
+  std::optional<std::string> conformant, renderable_type;
+  std::optional<EGLint> native_visual_id;
+  std::optional<std::string> surface_type;
+
+  static ConfigInfo query(const GlConnection& connection, EGLConfig config);
+  std::string debug_text() const;
+};
+
+}  // namespace window::egl

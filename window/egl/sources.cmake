@@ -1,0 +1,11 @@
+# EGL: the library loaded at run time with its attempts and software fallback, config choice, and the window's surface and context.
+list(APPEND WINDOW_SOURCES
+  egl/egl-wrapper.cpp
+  egl/egl-error.cpp
+  egl/config-info.cpp
+  egl/gl-connection.cpp)
+list(APPEND WINDOW_PRIVATE_DEPS ${CMAKE_DL_LIBS} startup_env)
+list(APPEND WINDOW_TEST_SOURCES
+  egl/tests/egl-error-test.cpp
+  egl/tests/egl-xvfb-test.cpp)
+list(APPEND WINDOW_TEST_DEPS X11)

@@ -1,0 +1,79 @@
+// A real window surface on Xvfb with Mesa's software renderer, cleared to a
+// colour that a screenshot of the window reads back.
+
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "test-support/child-process.h"
+#include "test-support/xvfb-server.h"
+#include "window/egl/gl-connection.h"
+
+// Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
+#include <X11/Xlib.h>
+
+namespace window::egl {
+namespace {
+
+constexpr int kSize = 64;
+constexpr unsigned kGlColorBufferBit = 0x4000;
+
+TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
+  if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  if (!test_support::program_available("import")) GTEST_SKIP() << "ImageMagick is not installed";
+  auto x = test_support::XvfbServer::start();
+  ASSERT_TRUE(x.has_value()) << "Xvfb did not start";
+
+  Display* display = XOpenDisplay(x->display().c_str());
+  ASSERT_NE(display, nullptr);
+  const Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kSize, kSize, 0, 0, 0);
+  XMapWindow(display, window);
+  XSync(display, False);
+
+  {
+    EglOptions options;
+    options.software = true;
+    auto state = GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
+                                        static_cast<EGLNativeWindowType>(window), options);
+    ASSERT_TRUE(state.has_value()) << state.error().to_string();
+    ASSERT_TRUE(state->make_current().has_value());
+
+    using ClearColorFn = void (*)(float, float, float, float);
+    using ClearFn = void (*)(unsigned);
+    using FinishFn = void (*)();
+    auto clear_color = reinterpret_cast<ClearColorFn>(state->proc_address("glClearColor"));
+    auto clear = reinterpret_cast<ClearFn>(state->proc_address("glClear"));
+    auto finish = reinterpret_cast<FinishFn>(state->proc_address("glFinish"));
+    ASSERT_TRUE(clear_color && clear && finish);
+    clear_color(1.0f, 0.0f, 1.0f, 1.0f);  // full channels survive sRGB encoding unchanged
+    clear(kGlColorBufferBit);
+    finish();
+    ASSERT_TRUE(state->swap_buffers().has_value());
+    XSync(display, False);
+
+    auto shot = test_support::run_child({"import", "-display", x->display(), "-window",
+                                         fmt::format("{:#x}", window), "-depth", "8", "rgb:-"});
+    ASSERT_TRUE(shot.has_value());
+    const std::string& rgb = shot->out;
+    ASSERT_EQ(rgb.size(), static_cast<std::size_t>(kSize * kSize * 3));
+    const std::size_t centre = (kSize / 2 * kSize + kSize / 2) * 3;
+    EXPECT_EQ(static_cast<unsigned char>(rgb[centre]), 255);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[centre + 1]), 0);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[centre + 2]), 255);
+
+    // A second window on the same connection, as later windows are made.
+    const Window second =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+    XMapWindow(display, second);
+    XSync(display, False);
+    auto other = GlState::create(state->connection(), static_cast<EGLNativeWindowType>(second));
+    EXPECT_TRUE(other.has_value()) << other.error().to_string();
+    EXPECT_TRUE(state->connection()->is_opengl());
+  }  // the EGL state goes before the display it was made on
+  XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace window::egl

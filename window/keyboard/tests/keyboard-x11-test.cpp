@@ -1,0 +1,76 @@
+// The keyboard of an X11 connection, against Xvfb's core keyboard.
+
+#include <clocale>
+#include <cstdlib>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include "input-types/tests/printers.h"
+#include "test-support/xvfb-server.h"
+#include "window/keyboard/keyboard-with-fallback.h"
+
+namespace window::keyboard {
+namespace {
+
+using input_types::KeyCode;
+using input_types::KeyEvent;
+using input_types::Modifiers;
+
+TEST(KeyboardX11, CoreStateIsInForceOnlyWhileTheKeyIsProcessed) {
+  if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  auto x = test_support::XvfbServer::start();
+  ASSERT_TRUE(x.has_value()) << "Xvfb did not start";
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  xcb_connection_t* connection = xcb_connect(x->display().c_str(), nullptr);
+  ASSERT_EQ(xcb_connection_has_error(connection), 0);
+  auto selected = Keyboard::new_from_x11(connection);
+  ASSERT_TRUE(selected.has_value()) << selected.error().to_string();
+  EXPECT_GE(selected->first->device_id(), 0);
+  EXPECT_GT(selected->second, 0);
+  auto keyboard = KeyboardWithFallback::create(std::move(selected->first));
+  ASSERT_TRUE(keyboard.has_value()) << keyboard.error().to_string();
+
+  std::vector<KeyEvent> keys;
+  const WindowEventSink sink = [&](WindowEvent e) {
+    if (auto* k = std::get_if<KeyEvent>(&e)) keys.push_back(*k);
+  };
+  xcb_key_press_event_t press{};
+  press.response_type = XCB_KEY_PRESS;
+  press.detail = 38;  // the A key
+  press.state = XCB_MOD_MASK_SHIFT;
+  keyboard->process_xcb_key(press, true, sink);
+  press.state = 0;
+  keyboard->process_xcb_key(press, true, sink);
+  press.state = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+  keyboard->process_xcb_key(press, true, sink);
+
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].key, KeyCode::Char('A'));
+  EXPECT_EQ(keys[0].modifiers, Modifiers::NONE);
+  EXPECT_EQ(keys[1].key, KeyCode::Char('a'));
+  EXPECT_EQ(keys[2].key, KeyCode::Char('a'));
+  EXPECT_EQ(keys[2].modifiers, Modifiers::CTRL | Modifiers::ALT);
+  // Afterwards the state holds the last XKB state notification again.
+  EXPECT_FALSE(keyboard->selected().mod_is_active("Shift"));
+
+  // An event that is no XKB notification changes nothing.
+  xcb_generic_event_t other{};
+  other.response_type = XCB_EXPOSE;
+  auto status = keyboard->update_modifier_led_status(connection, other, 0xff);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_FALSE(status->has_value());
+  xcb_disconnect(connection);
+}
+
+TEST(KeyboardX11, ModifiersFromTheCoreState) {
+  EXPECT_EQ(modifiers_from_core_state(0x1 | 0x4 | 0x8 | 0x40),
+            Modifiers::SHIFT | Modifiers::CTRL | Modifiers::ALT | Modifiers::SUPER);
+  EXPECT_EQ(modifiers_from_core_state(0x2 | 0x10 | 0x80), Modifiers::NONE);  // Lock, Mod2, Mod5
+}
+
+}  // namespace
+}  // namespace window::keyboard
