@@ -102,7 +102,9 @@ TEST_F(AtlasTest, OutOfSpaceSizes) {
   };
   for (const Case& c : cases) {
     Atlas atlas = make(c.side);
-    if (c.first) ASSERT_TRUE(atlas.allocate(Image(c.first->first, c.first->second)).has_value());
+    if (c.first) {
+      ASSERT_TRUE(atlas.allocate(Image(c.first->first, c.first->second)).has_value());
+    }
     auto result = atlas.allocate(Image(c.w, c.h));
     ASSERT_FALSE(result.has_value()) << c.side;
     EXPECT_EQ(result.error().current_size, c.side);

@@ -144,7 +144,9 @@ TEST_F(KeyboardTest, ComposeKeyWithItsPreviews) {
     recorder.clear();
     press(kb, keys[i]);
     EXPECT_EQ(recorder.advice(), std::vector{previews[i]}) << i;
-    if (i < 2) EXPECT_TRUE(recorder.keys().empty()) << i;
+    if (i < 2) {
+      EXPECT_TRUE(recorder.keys().empty()) << i;
+    }
   }
   ASSERT_EQ(recorder.keys().size(), 1u);
   EXPECT_EQ(recorder.keys()[0].key, KeyCode::Char(U'é'));
