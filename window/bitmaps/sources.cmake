@@ -5,8 +5,7 @@ list(APPEND WINDOW_SOURCES
   bitmaps/resample.cpp
   bitmaps/texture.cpp
   bitmaps/guillotine-packer.cpp
-  bitmaps/atlas.cpp
-  common/histograms.cpp)
+  bitmaps/atlas.cpp)
 list(APPEND WINDOW_TEST_SOURCES
   bitmaps/tests/image-test.cpp
   bitmaps/tests/atlas-test.cpp)
