@@ -1,0 +1,141 @@
+#include "window/common/native-window.h"
+
+#include <fmt/format.h>
+
+#include "executor/fatal.h"
+#include "executor/schedule/spawn.h"
+#include "executor/task/task.h"
+
+namespace window {
+namespace {
+
+using Body = std::function<errors::Result<void>(WindowOps&)>;
+
+// The task of one operation: it never waits.
+executor::Task<void> window_task(NativeWindow window, Body body, executor::Promise<void> promise) {
+  std::shared_ptr<Connection> connection = Connection::get();
+  if (!connection) executor::fatal("window operation without a connection on the GUI thread");
+  if (connection->kind() != window.kind()) {
+    executor::fatal(window.kind() == Connection::Kind::X11
+                        ? "attempted to get x11 reference on non-x11 connection"
+                        : "attempted to get wayland reference on non-wayland connection");
+  }
+  std::shared_ptr<WindowRecord> record = connection->window_by_id(window.id());
+  if (!record) {
+    promise.result(errors::failf("window {} is gone", window.id_debug_text()));
+    co_return;
+  }
+  promise.result(record->with_ops(body));
+}
+
+executor::PromiseFuture<void> spawn_window_task(const NativeWindow& window, Body body) {
+  executor::Promise<void> promise;
+  auto future = promise.get_future();
+  executor::spawn(window_task(window, std::move(body), std::move(promise))).detach();
+  return future;
+}
+
+// An operation whose result nobody reads.
+void fire(const NativeWindow& window, std::function<void(WindowOps&)> op) {
+  spawn_window_task(window, [op = std::move(op)](WindowOps& ops) -> errors::Result<void> {
+    op(ops);
+    return {};
+  });
+}
+
+}  // namespace
+
+std::string NativeWindow::id_debug_text() const {
+  if (kind_ == Connection::Kind::X11) return fmt::format("Window {{ res_id: {} }}", id_);
+  return fmt::format("WaylandWindow({})", id_);
+}
+
+void NativeWindow::invalidate() const {
+  fire(*this, [](WindowOps& w) { w.invalidate(); });
+}
+void NativeWindow::set_cursor(std::optional<MouseCursor> cursor) const {
+  fire(*this, [cursor](WindowOps& w) { w.set_cursor(cursor); });
+}
+void NativeWindow::set_inner_size(std::size_t width, std::size_t height) const {
+  fire(*this, [=](WindowOps& w) { w.set_inner_size(width, height); });
+}
+void NativeWindow::request_drag_move() const {
+  fire(*this, [](WindowOps& w) { w.request_drag_move(); });
+}
+void NativeWindow::toggle_fullscreen() const {
+  fire(*this, [](WindowOps& w) { w.toggle_fullscreen(); });
+}
+void NativeWindow::set_window_position(ScreenPoint point) const {
+  fire(*this, [point](WindowOps& w) { w.set_window_position(point); });
+}
+void NativeWindow::set_resize_increments(SizeIncrements increments) const {
+  fire(*this, [increments](WindowOps& w) { w.set_resize_increments(increments); });
+}
+void NativeWindow::set_text_cursor_position(bitmaps::PixelRect rect) const {
+  fire(*this, [rect](WindowOps& w) { w.set_text_cursor_position(rect); });
+}
+void NativeWindow::set_drag_start_position(ScreenPoint point) const {
+  fire(*this, [point](WindowOps& w) { w.set_drag_start_position(point); });
+}
+void NativeWindow::hide() const {
+  fire(*this, [](WindowOps& w) { w.hide(); });
+}
+void NativeWindow::show() const {
+  fire(*this, [](WindowOps& w) { w.show(); });
+}
+void NativeWindow::close() const {
+  fire(*this, [](WindowOps& w) { w.close(); });
+}
+void NativeWindow::focus() const {
+  fire(*this, [](WindowOps& w) { w.focus(); });
+}
+void NativeWindow::restore() const {
+  fire(*this, [](WindowOps& w) { w.restore(); });
+}
+void NativeWindow::maximize() const {
+  fire(*this, [](WindowOps& w) { w.maximize(); });
+}
+
+void NativeWindow::set_icon(bitmaps::Image image) const {
+  auto shared = std::make_shared<bitmaps::Image>(std::move(image));
+  fire(*this, [shared](WindowOps& w) { w.set_icon(std::move(*shared)); });
+}
+
+void NativeWindow::set_title(std::string_view title) const {
+  fire(*this, [title = std::string(title)](WindowOps& w) { w.set_title(title); });
+}
+
+void NativeWindow::set_clipboard(Clipboard which, std::string text) const {
+  spawn_window_task(*this, [which, text = std::move(text)](WindowOps& w) {
+    return w.set_clipboard(which, text);
+  });
+}
+
+executor::PromiseFuture<std::string> NativeWindow::get_clipboard(Clipboard which) const {
+  executor::Promise<std::string> text;
+  auto future = text.get_future();
+  auto done = spawn_window_task(*this, [which, text](WindowOps& w) -> errors::Result<void> {
+    w.request_clipboard(which, text);
+    return {};
+  });
+  // A window that is gone or destroyed answers the paste with that error.
+  struct Forward {
+    static executor::Task<void> run(executor::PromiseFuture<void> done,
+                                    executor::Promise<std::string> text) {
+      auto r = co_await done;
+      if (!r) text.result(std::unexpected(std::move(r.error())));
+    }
+  };
+  executor::spawn(Forward::run(std::move(done), std::move(text))).detach();
+  return future;
+}
+
+executor::PromiseFuture<void> NativeWindow::notify(std::any payload) const {
+  auto shared = std::make_shared<std::any>(std::move(payload));
+  return spawn_window_task(*this, [shared](WindowOps& w) -> errors::Result<void> {
+    w.dispatch(event::Notification{shared});
+    return {};
+  });
+}
+
+}  // namespace window

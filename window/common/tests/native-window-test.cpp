@@ -1,0 +1,200 @@
+// The window handle against a fake connection: operations become tasks that
+// run later, in order, on the window's record; missing and destroyed windows
+// answer waiting callers with an error.
+
+#include "window/common/native-window.h"
+
+#include <deque>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "executor/schedule/schedulers.h"
+#include "executor/schedule/spawn.h"
+
+namespace window {
+namespace {
+
+// Records the operations it receives.
+struct FakeOps : WindowOps {
+  std::vector<std::string> calls;
+  std::vector<WindowEvent> events;
+  std::optional<executor::Promise<std::string>> paste;
+
+  void invalidate() override { calls.push_back("invalidate"); }
+  void set_cursor(std::optional<MouseCursor> c) override {
+    calls.push_back(c ? "set_cursor " + std::to_string(*c) : "set_cursor none");
+  }
+  void set_inner_size(std::size_t w, std::size_t h) override {
+    calls.push_back("set_inner_size " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  void request_drag_move() override { calls.push_back("request_drag_move"); }
+  void toggle_fullscreen() override { calls.push_back("toggle_fullscreen"); }
+  void set_window_position(ScreenPoint) override { calls.push_back("set_window_position"); }
+  void set_resize_increments(SizeIncrements) override { calls.push_back("set_resize_increments"); }
+  void set_text_cursor_position(bitmaps::PixelRect) override {
+    calls.push_back("set_text_cursor_position");
+  }
+  void set_drag_start_position(ScreenPoint) override { calls.push_back("set_drag_start_position"); }
+  void hide() override { calls.push_back("hide"); }
+  void show() override { calls.push_back("show"); }
+  void close() override { calls.push_back("close"); }
+  void focus() override { calls.push_back("focus"); }
+  void restore() override { calls.push_back("restore"); }
+  void maximize() override { calls.push_back("maximize"); }
+  void set_icon(bitmaps::Image image) override {
+    calls.push_back("set_icon " + std::to_string(image.width()));
+  }
+  void set_title(std::string title) override { calls.push_back("set_title " + title); }
+  errors::Result<void> set_clipboard(Clipboard which, std::string) override {
+    calls.push_back(which == Clipboard::Clipboard ? "set_clipboard 0" : "set_clipboard 1");
+    return {};
+  }
+  void request_clipboard(Clipboard, executor::Promise<std::string> text) override {
+    calls.push_back("request_clipboard");
+    paste = std::move(text);
+  }
+  void dispatch(WindowEvent event) override { events.push_back(std::move(event)); }
+};
+
+struct FakeRecord : WindowRecord {
+  FakeOps ops;
+  bool destroyed = false;
+  std::string id_text;
+  errors::Result<void> with_ops(
+      const std::function<errors::Result<void>(WindowOps&)>& body) override {
+    if (destroyed) return errors::failf("window {} has been destroyed", id_text);
+    return body(ops);
+  }
+};
+
+struct FakeConnection : Connection {
+  Kind connection_kind = Kind::X11;
+  std::map<std::uint64_t, std::shared_ptr<FakeRecord>> windows;
+  Kind kind() const override { return connection_kind; }
+  std::shared_ptr<WindowRecord> window_by_id(std::uint64_t id) override {
+    auto it = windows.find(id);
+    if (it == windows.end()) return nullptr;
+    return it->second;
+  }
+};
+
+class NativeWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    executor::set_schedulers([this](executor::Runnable r) { queue_.push_back(std::move(r)); },
+                             [this](executor::Runnable r) { queue_.push_back(std::move(r)); });
+    connection_ = std::make_shared<FakeConnection>();
+    Connection::set_for_this_thread(connection_);
+  }
+  void TearDown() override {
+    Connection::set_for_this_thread(nullptr);
+    queue_.clear();
+    executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
+  }
+  // The GUI thread's event loop turns.
+  void run_queued() {
+    while (!queue_.empty()) {
+      executor::Runnable r = std::move(queue_.front());
+      queue_.pop_front();
+      r.run();
+    }
+  }
+  std::shared_ptr<FakeRecord> add_window(std::uint64_t id) {
+    auto record = std::make_shared<FakeRecord>();
+    record->id_text = NativeWindow::x11(static_cast<std::uint32_t>(id)).id_debug_text();
+    connection_->windows[id] = record;
+    return record;
+  }
+
+  std::deque<executor::Runnable> queue_;
+  std::shared_ptr<FakeConnection> connection_;
+};
+
+template <class T>
+std::optional<errors::Result<T>> ready(executor::PromiseFuture<T>& future) {
+  if (!future.await_ready()) return std::nullopt;
+  return future.await_resume();
+}
+
+TEST_F(NativeWindowTest, OperationsRunLaterInOrder) {
+  auto record = add_window(42);
+  const NativeWindow window = NativeWindow::x11(42);
+  window.set_title("hello");
+  window.invalidate();
+  window.set_inner_size(80, 24);
+  window.set_cursor(std::nullopt);
+  window.set_icon(bitmaps::Image(16, 16));
+  window.set_clipboard(Clipboard::PrimarySelection, "text");
+  window.close();
+  EXPECT_TRUE(record->ops.calls.empty());  // nothing inside the calls
+  run_queued();
+  EXPECT_EQ(record->ops.calls, (std::vector<std::string>{
+                                   "set_title hello", "invalidate", "set_inner_size 80x24",
+                                   "set_cursor none", "set_icon 16", "set_clipboard 1", "close"}));
+}
+
+TEST_F(NativeWindowTest, MissingWindowDoesNothingAndAnswersWaitersWithAnError) {
+  const NativeWindow window = NativeWindow::x11(7);
+  window.invalidate();
+  auto delivered = window.notify(std::string("payload"));
+  auto paste = window.get_clipboard(Clipboard::Clipboard);
+  run_queued();
+  auto d = ready(delivered);
+  ASSERT_TRUE(d.has_value());
+  ASSERT_FALSE(d->has_value());
+  EXPECT_EQ(d->error().to_string(), "window Window { res_id: 7 } is gone");
+  auto p = ready(paste);
+  ASSERT_TRUE(p.has_value());
+  ASSERT_FALSE(p->has_value());
+  EXPECT_EQ(p->error().to_string(), "window Window { res_id: 7 } is gone");
+}
+
+TEST_F(NativeWindowTest, DestroyedRecordCompletesWithTheError) {
+  auto record = add_window(9);
+  record->destroyed = true;
+  auto delivered = NativeWindow::x11(9).notify(1);
+  run_queued();
+  auto d = ready(delivered);
+  ASSERT_TRUE(d.has_value());
+  ASSERT_FALSE(d->has_value());
+  EXPECT_EQ(d->error().to_string(), "window Window { res_id: 9 } has been destroyed");
+  EXPECT_TRUE(record->ops.events.empty());
+}
+
+TEST_F(NativeWindowTest, NotifyDeliversThePayloadToTheCallback) {
+  auto record = add_window(3);
+  connection_->connection_kind = Connection::Kind::Wayland;
+  auto delivered = NativeWindow::wayland(3).notify(std::string("hello"));
+  run_queued();
+  auto d = ready(delivered);
+  ASSERT_TRUE(d.has_value());
+  EXPECT_TRUE(d->has_value());
+  ASSERT_EQ(record->ops.events.size(), 1u);
+  const auto& n = std::get<event::Notification>(record->ops.events[0]);
+  EXPECT_EQ(std::any_cast<std::string>(*n.payload), "hello");
+}
+
+TEST_F(NativeWindowTest, PasteCompletesWhenTheSelectionAnswers) {
+  auto record = add_window(5);
+  auto paste = NativeWindow::x11(5).get_clipboard(Clipboard::Clipboard);
+  run_queued();
+  EXPECT_FALSE(ready(paste).has_value());  // parked until the owner answers
+  ASSERT_TRUE(record->ops.paste.has_value());
+  record->ops.paste->result(std::string("copied"));
+  auto p = ready(paste);
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(*p, "copied");
+}
+
+TEST_F(NativeWindowTest, OnlyTheGuiThreadSeesTheConnection) {
+  EXPECT_EQ(Connection::get(), connection_);
+  std::shared_ptr<Connection> seen = connection_;
+  std::thread([&] { seen = Connection::get(); }).join();
+  EXPECT_EQ(seen, nullptr);
+}
+
+}  // namespace
+}  // namespace window
