@@ -61,9 +61,12 @@ class Atlas {
 
  private:
   Atlas(std::shared_ptr<Texture2d> texture, std::size_t side)
-      : packer_(static_cast<std::int32_t>(side), static_cast<std::int32_t>(side)),
+      : packer_(static_cast<std::int32_t>(side), static_cast<std::int32_t>(side), kMinRequest),
         texture_(std::move(texture)),
         side_(side) {}
+
+  // Every request carries the 2-pixel border.
+  static constexpr std::int32_t kMinRequest = 2;
 
   GuillotinePacker packer_;
   std::shared_ptr<Texture2d> texture_;

@@ -1,11 +1,13 @@
 #include "window/bitmaps/guillotine-packer.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace window::bitmaps {
 
-GuillotinePacker::GuillotinePacker(std::int32_t width, std::int32_t height) {
-  if (width > 0 && height > 0) add_free({0, 0, width, height});
+GuillotinePacker::GuillotinePacker(std::int32_t width, std::int32_t height, std::int32_t min_side)
+    : min_side_(std::max(min_side, 1)) {
+  add_free({0, 0, width, height});
 }
 
 std::size_t GuillotinePacker::size_class(std::int32_t width, std::int32_t height) {
@@ -15,17 +17,20 @@ std::size_t GuillotinePacker::size_class(std::int32_t width, std::int32_t height
 }
 
 void GuillotinePacker::add_free(PackedRect rect) {
-  if (rect.width <= 0 || rect.height <= 0) return;
+  if (rect.width < min_side_ || rect.height < min_side_) return;
   free_[size_class(rect.width, rect.height)].push_back(rect);
 }
 
 std::optional<PackedRect> GuillotinePacker::allocate(std::int32_t width, std::int32_t height) {
   if (width < 0 || height < 0) return std::nullopt;
-  // Best area fit, starting with the class of the request.
+  // Such a request fits only what was dropped; no leftover could hold it.
+  if (width < min_side_ || height < min_side_) return std::nullopt;
+  // Best area fit, starting with the class of the request; an exact fit ends
+  // the search.
   const std::size_t start = size_class(width, height);
   std::size_t best_list = 0, best_index = 0;
   std::int64_t best_waste = std::numeric_limits<std::int64_t>::max();
-  for (std::size_t list = start; list < free_.size(); ++list) {
+  for (std::size_t list = start; list < free_.size() && best_waste != 0; ++list) {
     for (std::size_t i = 0; i < free_[list].size(); ++i) {
       const PackedRect& f = free_[list][i];
       if (f.width < width || f.height < height) continue;
@@ -35,6 +40,7 @@ std::optional<PackedRect> GuillotinePacker::allocate(std::int32_t width, std::in
         best_waste = waste;
         best_list = list;
         best_index = i;
+        if (waste == 0) break;
       }
     }
     if (best_waste != std::numeric_limits<std::int64_t>::max()) break;

@@ -19,7 +19,9 @@ struct PackedRect {
 
 class GuillotinePacker {
  public:
-  GuillotinePacker(std::int32_t width, std::int32_t height);
+  // Requests are never narrower or lower than `min_side`, so leftovers below
+  // it are not kept.
+  GuillotinePacker(std::int32_t width, std::int32_t height, std::int32_t min_side = 1);
 
   // A rectangle of exactly this size, or none when no free rectangle holds it.
   std::optional<PackedRect> allocate(std::int32_t width, std::int32_t height);
@@ -28,6 +30,7 @@ class GuillotinePacker {
   static std::size_t size_class(std::int32_t width, std::int32_t height);
   void add_free(PackedRect rect);
 
+  std::int32_t min_side_;
   std::array<std::vector<PackedRect>, 3> free_;
 };
 
