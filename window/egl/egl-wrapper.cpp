@@ -2,9 +2,8 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
-#include <cstdlib>
 
+#include "executor/fatal.h"
 #include "logging/log.h"
 #include "window/log-targets.h"
 
@@ -128,10 +127,7 @@ EglWrapper::~EglWrapper() {
 
 void* EglWrapper::entry_or_fatal(Entry entry) const {
   void* p = entries_[entry];
-  if (p == nullptr) {
-    std::fputs("egl function was not loaded\n", stderr);
-    std::abort();
-  }
+  if (p == nullptr) executor::fatal("egl function was not loaded");
   return p;
 }
 
