@@ -13,8 +13,21 @@
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
 #include <X11/Xlib.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace window::egl {
 namespace {
+
+// Mesa's driver keeps some allocations of its own after the library is
+// closed; the leak checker is told to ignore what is allocated meanwhile.
+struct IgnoreDriverLeaks {
+#if defined(__SANITIZE_ADDRESS__)
+  IgnoreDriverLeaks() { __lsan_disable(); }
+  ~IgnoreDriverLeaks() { __lsan_enable(); }
+#endif
+};
 
 constexpr int kSize = 64;
 constexpr unsigned kGlColorBufferBit = 0x4000;
@@ -33,6 +46,7 @@ TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
   XSync(display, False);
 
   {
+    const IgnoreDriverLeaks ignore;
     EglOptions options;
     options.software = true;
     auto state = GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
