@@ -6,6 +6,3 @@ list(APPEND WINDOW_SOURCES
   bitmaps/texture.cpp
   bitmaps/guillotine-packer.cpp
   bitmaps/atlas.cpp)
-list(APPEND WINDOW_TEST_SOURCES
-  bitmaps/tests/image-test.cpp
-  bitmaps/tests/atlas-test.cpp)

@@ -5,8 +5,4 @@ list(APPEND WINDOW_SOURCES
   common/spawn-queue.cpp
   common/geometry.cpp
   common/histograms.cpp)
-list(APPEND WINDOW_TEST_SOURCES
-  common/tests/geometry-test.cpp
-  common/tests/native-window-test.cpp
-  common/tests/spawn-queue-test.cpp)
 list(APPEND WINDOW_DEPS executor)

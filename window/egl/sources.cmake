@@ -5,7 +5,3 @@ list(APPEND WINDOW_SOURCES
   egl/config-info.cpp
   egl/gl-connection.cpp)
 list(APPEND WINDOW_PRIVATE_DEPS ${CMAKE_DL_LIBS} startup_env)
-list(APPEND WINDOW_TEST_SOURCES
-  egl/tests/egl-error-test.cpp
-  egl/tests/egl-xvfb-test.cpp)
-list(APPEND WINDOW_TEST_DEPS X11)

@@ -6,7 +6,3 @@ list(APPEND WINDOW_SOURCES
   keyboard/keyboard-x11.cpp
   keyboard/keyboard-with-fallback.cpp)
 list(APPEND WINDOW_DEPS PkgConfig::WINDOW_XKBCOMMON)
-list(APPEND WINDOW_TEST_SOURCES
-  keyboard/tests/keysym-to-keycode-test.cpp
-  keyboard/tests/keyboard-test.cpp
-  keyboard/tests/keyboard-x11-test.cpp)

@@ -2,5 +2,3 @@
 list(APPEND WINDOW_SOURCES
   portal/settings-portal.cpp)
 list(APPEND WINDOW_DEPS PkgConfig::WINDOW_SYSTEMD)
-list(APPEND WINDOW_TEST_SOURCES
-  portal/tests/settings-portal-test.cpp)

@@ -46,7 +46,7 @@ TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
   XSync(display, False);
 
   {
-    const IgnoreDriverLeaks ignore;
+    [[maybe_unused]] const IgnoreDriverLeaks ignore;
     EglOptions options;
     options.software = true;
     auto state = GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
