@@ -361,6 +361,13 @@ std::string_view kind_name(KeyCode::Kind kind) {
   return index < kKindNames.size() ? kKindNames[index] : std::string_view("?");
 }
 
+static_assert(static_cast<std::size_t>(KeyCode::Kind::KeyPadBegin) + 1 == KeyCode::kEventKindCount);
+
+std::optional<KeyCode::Kind> KeyCode::kind_from_index(std::uint32_t index) {
+  if (index >= kEventKindCount) return std::nullopt;
+  return static_cast<Kind>(index);
+}
+
 KeyCode::KeyCode(Kind kind) : kind_(kind) {}
 
 KeyCode KeyCode::Char(char32_t c) {

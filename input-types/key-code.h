@@ -6,10 +6,12 @@
 // character are Char values everywhere (Enter is Char 13, Backspace Char 8,
 // Tab 9, Escape 27, Delete 127) and the keypad digits are Numpad(n).
 //
-// The order of `Kind` is only the order in memory. The multiplexer wire has a
-// table of its own (wire_index, from_wire) that names Enter, the keypad
-// digits and the other control keys separately; keys that only the window
-// layer sees (Composed, RawCode, Physical, VoidSymbol) have no wire form.
+// Two numberings are fixed because peers read them. The first 75 kinds, the
+// keys a window back end produces, are in the order of their variant index
+// (kind_from_index: Char 0, Function 46, KeyPadBegin 74). The multiplexer's
+// key table (wire_index, from_wire) names Enter, the keypad digits and the
+// other control keys separately; keys that only the window layer sees
+// (Composed, RawCode, Physical, VoidSymbol) have no entry there.
 
 #include <cstddef>
 #include <cstdint>
@@ -114,6 +116,10 @@ class KeyCode {
     InternalPasteEnd,
   };
   static constexpr std::size_t kKindCount = 80;
+  // How many kinds have a variant index: the keys of window events.
+  static constexpr std::size_t kEventKindCount = 75;
+  // The kind with variant index `index`, none beyond the event kinds.
+  static std::optional<Kind> kind_from_index(std::uint32_t index);
 
   // The wire table: 90 entries, Char first, Function at 59, InternalPasteEnd
   // last. Char carries its code point and Function its number beside the index.

@@ -15,6 +15,16 @@ namespace {
 using K = KeyCode::Kind;
 using P = PhysKeyCode;
 
+TEST(InputKeyCode, EventKindsKeepTheirVariantIndices) {
+  EXPECT_EQ(static_cast<int>(K::Char), 0);
+  EXPECT_EQ(static_cast<int>(K::Physical), 3);
+  EXPECT_EQ(static_cast<int>(K::Numpad), 39);
+  EXPECT_EQ(static_cast<int>(K::Function), 46);
+  EXPECT_EQ(static_cast<int>(K::KeyPadBegin), 74);
+  EXPECT_EQ(KeyCode::kind_from_index(46), K::Function);
+  EXPECT_EQ(KeyCode::kind_from_index(75), std::nullopt);
+}
+
 TEST(InputKeyCode, KindNames) {
   EXPECT_EQ(kind_name(K::Hyper), "Hyper");
   EXPECT_EQ(kind_name(K::ApplicationDownArrow), "ApplicationDownArrow");
