@@ -127,6 +127,7 @@ TEST_F(CopyOverlayTest, StatusLineOnTheBottomRowOfTheViewport) {
         std::string expected = c.text;
         expected.resize(std::max<std::size_t>(expected.size(), 40), ' ');
         EXPECT_EQ(text_of(lines[i]), expected);
+        EXPECT_EQ(lines[i].seqno(), 1u);
         for (const auto& cell : lines[i].visible_cells()) {
           EXPECT_EQ(cell.attrs(), cell::CellAttributes{}) << "column " << cell.cell_index();
         }
@@ -176,6 +177,7 @@ TEST_F(CopyOverlayTest, MatchesTakeTheHighlightColours) {
     ASSERT_EQ(lines.size(), c.expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(highlight_map(lines[i]), c.expected[i]) << "row " << 10 + i;
+      EXPECT_EQ(lines[i].seqno(), 1u);
       EXPECT_EQ(text_of(lines[i]), text_of(text_row(c.rows[i])));
     }
   }

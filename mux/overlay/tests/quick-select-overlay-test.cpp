@@ -105,6 +105,7 @@ TEST_F(QuickSelectTest, StatusBarOnTheBottomRowInReverseVideo) {
     const surface::Line bar = c.visit ? painted(c.row) : fetched(c.row);
     EXPECT_EQ(text_of(bar), c.text);
     EXPECT_EQ(bar.len(), c.text.size());
+    EXPECT_EQ(bar.seqno(), 1u);
     for (const auto& cell : bar.visible_cells()) {
       ASSERT_EQ(cell.attrs(), reversed) << "column " << cell.cell_index();
     }
@@ -167,6 +168,7 @@ TEST_F(QuickSelectTest, MatchesHighlightedAndLabelled) {
     });
     const surface::Line line = c.visit ? painted(110) : fetched(110);
     EXPECT_EQ(describe_cells(line, 9, 17), c.expected);
+    EXPECT_EQ(line.seqno(), 1u);
   }
 }
 
