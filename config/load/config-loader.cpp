@@ -1,0 +1,225 @@
+// The configuration load: search, evaluation and conversion.
+
+#include "config/load/config-loader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "config/load/candidates.h"
+#include "config/load/command-line-overrides.h"
+#include "config/load/lua-chunk.h"
+#include "dynamic-value/error.h"
+#include "logging/log.h"
+#include "lua-support/lua-convert.h"
+#include "startup-env/directories.h"
+#include "startup-env/environment.h"
+#include "utf8/validate.h"
+
+namespace config::load {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kDefaultConfigText =
+    "-- Tondrel TTY: the configuration used when the person has none of their own\n"
+    "-- ($XDG_CONFIG_HOME/tondrel-tty/tondrel-tty.lua or ~/.tondrel-tty.lua).\n"
+    "-- It is the terminal's defaults with the Tondrel layer applied. A person's\n"
+    "-- own file starts from the same four lines.\n"
+    "local corvane = require 'corvane'\n"
+    "local config = corvane.config_builder()\n"
+    "require('tondrel').apply(config)\n"
+    "return config\n";
+
+constexpr std::string_view kDefaultChunkName = "=tondrel-tty/default-config.lua";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+enum class OpenOutcome { Read, Missing };
+
+// Reads the whole candidate as UTF-8 text. A missing optional file is not an
+// error: it reports Missing.
+errors::Result<OpenOutcome> read_candidate(const Candidate& candidate, std::string& text) {
+  FileDescriptor file(::open(candidate.path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    const int error = errno;
+    if (error == ENOENT && !candidate.required) return OpenOutcome::Missing;
+    return errors::failf("Error opening {}: {}", candidate.path.string(), std::strerror(error));
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errors::failf("Error reading {}: {}", candidate.path.string(), std::strerror(errno));
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (auto bad = utf8::check(text)) {
+    return errors::failf("Error reading {}: stream did not contain valid UTF-8: {}",
+                         candidate.path.string(), bad->to_string());
+  }
+  return OpenOutcome::Read;
+}
+
+errors::Error from_conversion(const dynamic_value::Error& error) {
+  return errors::Error(error.to_string());
+}
+
+// Steps shared by a script and the built-in text: with the chunk's result on
+// the stack, the overrides are laid on and the value becomes a Config.
+errors::Result<Config> overrides_and_conversion(lua_State* L, const dynamic_value::Value& overrides,
+                                                std::string_view conversion_context) {
+  if (auto applied = apply_overrides_to(L, config_overrides()); !applied) {
+    return std::unexpected(applied.error());
+  }
+  if (auto applied = apply_override_table_to(L, overrides); !applied) {
+    return std::unexpected(applied.error());
+  }
+  auto tree = lua_support::lua_value_to_dynamic(L, -1);
+  if (!tree) return with_context(errors::Result<Config>(std::unexpected(tree.error())), conversion_context);
+  auto converted = Config::from_dynamic(
+      *tree, {dynamic_value::FieldPolicy::Warn, dynamic_value::FieldPolicy::Warn});
+  if (!converted) {
+    return std::unexpected(from_conversion(converted.error()).add_context(std::string(conversion_context)));
+  }
+  return std::move(*converted);
+}
+
+ConfigWithWarnings evaluate(lua_State* L, std::string_view text, std::string_view chunk_name,
+                            const dynamic_value::Value& overrides, std::string_view conversion_context) {
+  lua_support::StackGuard guard(L);
+  auto [config, warnings] = dynamic_value::capture_conversion_warnings([&]() -> errors::Result<Config> {
+    if (auto ran = run_chunk(L, text, chunk_name); !ran) return std::unexpected(ran.error());
+    return overrides_and_conversion(L, overrides, conversion_context);
+  });
+  return {std::move(config), std::move(warnings)};
+}
+
+LoadedConfig failed(errors::Error error, std::optional<fs::path> file_name) {
+  return {std::unexpected(std::move(error)), std::move(file_name), std::nullopt, {}};
+}
+
+}  // namespace
+
+std::string_view default_config_text() { return kDefaultConfigText; }
+
+LoadInputs LoadInputs::from_process(LuaContextFactory make_context) {
+  return {startup_env::home_dir(), startup_env::config_dirs(), std::move(make_context)};
+}
+
+ConfigWithWarnings run_config_script(lua_State* L, std::string_view text, const fs::path& path,
+                                     const dynamic_value::Value& overrides) {
+  while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  const std::string name = utf8::replace_invalid(path.native());
+  auto result = evaluate(
+      L, text, name, overrides,
+      fmt::format("Error converting lua value returned by script {} to Config struct", name));
+  if (result.config) {
+    startup_env::env_set(kConfigFileVariable, path.native());
+    if (path.has_parent_path()) startup_env::env_set(kConfigDirVariable, path.parent_path().native());
+  }
+  return result;
+}
+
+ConfigWithWarnings load_default_config_text(lua_State* L, const dynamic_value::Value& overrides) {
+  return evaluate(
+      L, kDefaultConfigText, kDefaultChunkName, overrides,
+      "Error converting lua value returned by the built-in configuration to Config struct");
+}
+
+errors::Result<Config> apply_config_overrides(const LuaContextFactory& make_context) {
+  auto lua = with_context(make_context("override"), "make_lua_context");
+  if (!lua) return std::unexpected(lua.error());
+  lua_State* L = (*lua)->get();
+  lua_support::StackGuard guard(L);
+  lua_newtable(L);
+  if (auto applied = apply_overrides_to(L, config_overrides()); !applied) {
+    return std::unexpected(std::move(applied.error()).add_context("apply_overrides_to"));
+  }
+  constexpr std::string_view kContext = "Error converting lua value from overrides to Config struct";
+  auto tree = lua_support::lua_value_to_dynamic(L, -1);
+  if (!tree) return std::unexpected(std::move(tree.error()).add_context(std::string(kContext)));
+  auto converted = Config::from_dynamic(
+      *tree, {dynamic_value::FieldPolicy::Reject, dynamic_value::FieldPolicy::Warn});
+  if (!converted) {
+    return std::unexpected(from_conversion(converted.error()).add_context(std::string(kContext)));
+  }
+  return std::move(*converted);
+}
+
+errors::Result<void> set_config_overrides(std::vector<OverridePair> pairs,
+                                          const LuaContextFactory& make_context) {
+  store_config_overrides(std::move(pairs));
+  if (auto checked = apply_config_overrides(make_context); !checked) {
+    return std::unexpected(checked.error());
+  }
+  return {};
+}
+
+errors::Result<LoadedConfig> load_overridden_default(const LuaContextFactory& make_context) {
+  auto [config, warnings] =
+      dynamic_value::capture_conversion_warnings([&] { return apply_config_overrides(make_context); });
+  if (!config) return std::unexpected(config.error());
+  auto lua = make_context("");
+  if (!lua) return std::unexpected(lua.error());
+  return LoadedConfig{std::move(*config), std::nullopt, std::move(*lua), std::move(warnings)};
+}
+
+LoadedConfig load_config_with_overrides(const LoadInputs& inputs,
+                                        const dynamic_value::Value& overrides) {
+  CandidateSources sources{inputs.home_dir, inputs.config_dirs, std::nullopt, config_file_override()};
+  if (auto named = startup_env::env_get(kConfigFileVariable)) sources.environment_file = fs::path(*named);
+
+  for (const auto& candidate : build_candidates(sources)) {
+    if (config_skip()) break;
+    logging::trace("config::config", "consider config: {}", candidate.path.string());
+    std::string text;
+    auto outcome = read_candidate(candidate, text);
+    if (!outcome) return failed(std::move(outcome.error()), candidate.path);
+    if (*outcome == OpenOutcome::Missing) continue;
+
+    auto lua = inputs.make_context(candidate.path);
+    if (!lua) return failed(std::move(lua.error()), candidate.path);
+    auto result = run_config_script((*lua)->get(), text, candidate.path, overrides);
+    if (!result.config) return failed(std::move(result.config.error()), candidate.path);
+    return {std::move(result.config), candidate.path, std::move(*lua), std::move(result.warnings)};
+  }
+
+  startup_env::env_unset(kConfigFileVariable);
+  startup_env::env_unset(kConfigDirVariable);
+
+  if (config_skip()) {
+    auto plain = load_overridden_default(inputs.make_context);
+    if (!plain) return failed(std::move(plain.error()), std::nullopt);
+    return std::move(*plain);
+  }
+
+  auto lua = inputs.make_context("");
+  if (!lua) return failed(std::move(lua.error()), std::nullopt);
+  auto result = load_default_config_text((*lua)->get(), overrides);
+  if (!result.config) return failed(std::move(result.config.error()), std::nullopt);
+  return {std::move(result.config), std::nullopt, std::move(*lua), std::move(result.warnings)};
+}
+
+LoadedConfig load_config(const LoadInputs& inputs) {
+  return load_config_with_overrides(inputs, dynamic_value::Value());
+}
+
+}  // namespace config::load

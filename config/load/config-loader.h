@@ -1,0 +1,89 @@
+#pragma once
+
+// One configuration load: find the script, evaluate it in a fresh Lua
+// context, lay the command-line and per-window overrides onto its result,
+// and convert that into a Config, collecting conversion warnings on the way.
+// With no script anywhere the built-in script applies the Tondrel layer to
+// the defaults; with the skip request the plain defaults are used.
+//
+// A load never fails as a whole: the error travels in LoadedConfig::config,
+// and the caller decides whether to keep its previous configuration.
+//
+//   auto inputs = config::load::LoadInputs::from_process(lua_api::make_lua_context);
+//   auto loaded = config::load::load_config(inputs);
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/load/load-settings.h"
+#include "config/schema/config.h"
+#include "dynamic-value/value.h"
+#include "errors/error.h"
+#include "lua-support/lua-state.h"
+
+namespace config::load {
+
+// Builds the Lua context in which the script at the given path runs (empty
+// for the built-in script, "override" for the overrides check). Supplied by
+// the layer that owns the Lua modules.
+using LuaContextFactory =
+    std::function<errors::Result<lua_support::LuaContext>(const std::filesystem::path&)>;
+
+struct LoadInputs {
+  std::filesystem::path home_dir;
+  std::vector<std::filesystem::path> config_dirs;  // absolute only
+  LuaContextFactory make_context;
+
+  // The process-wide home and configuration directories.
+  static LoadInputs from_process(LuaContextFactory make_context);
+};
+
+struct LoadedConfig {
+  errors::Result<Config> config;
+  // The script that was used, also when it failed; absent for the built-in
+  // script and the plain defaults.
+  std::optional<std::filesystem::path> file_name;
+  // Present only on success.
+  std::optional<lua_support::LuaContext> lua;
+  // Empty on failure.
+  std::vector<std::string> warnings;
+};
+
+struct ConfigWithWarnings {
+  errors::Result<Config> config;
+  std::vector<std::string> warnings;
+};
+
+// The script run when the person has none of their own.
+std::string_view default_config_text();
+
+// Searches and evaluates; `overrides` is an object of per-window option
+// values, or Null. Reads and writes TONDREL_TTY_CONFIG_FILE and
+// TONDREL_TTY_CONFIG_DIR through the environment module.
+LoadedConfig load_config_with_overrides(const LoadInputs& inputs,
+                                        const dynamic_value::Value& overrides);
+LoadedConfig load_config(const LoadInputs& inputs);
+
+// Evaluates a script's text (leading byte-order marks dropped) and, on
+// success, names it in the two environment variables.
+ConfigWithWarnings run_config_script(lua_State* L, std::string_view text,
+                                     const std::filesystem::path& path,
+                                     const dynamic_value::Value& overrides);
+ConfigWithWarnings load_default_config_text(lua_State* L, const dynamic_value::Value& overrides);
+
+// The defaults with the stored command-line overrides; names that are no
+// option are refused.
+errors::Result<Config> apply_config_overrides(const LuaContextFactory& make_context);
+
+// Stores the pairs (also when they fail the check), then checks them.
+errors::Result<void> set_config_overrides(std::vector<OverridePair> pairs,
+                                          const LuaContextFactory& make_context);
+
+// The plain defaults of the skip request, with a fresh Lua context.
+errors::Result<LoadedConfig> load_overridden_default(const LuaContextFactory& make_context);
+
+}  // namespace config::load
