@@ -19,7 +19,7 @@
 namespace config::load {
 namespace {
 
-constexpr std::string_view kIndent(16, ' ');
+constexpr std::string_view kIndent = "                ";  // 16 spaces
 
 // Kept on the stack while the overrides are applied, so that a Lua error in
 // one of them reports its position inside this text.

@@ -22,7 +22,7 @@ Settings& settings() {
 
 }  // namespace
 
-void set_config_file_override(std::filesystem::path path) {
+void set_config_file_override(std::optional<std::filesystem::path> path) {
   std::lock_guard lock(settings().file_mutex);
   settings().file = std::move(path);
 }

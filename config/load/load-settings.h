@@ -22,7 +22,8 @@ struct OverridePair {
 };
 
 // Stores a copy of `path`; later loads try it first, as a required file.
-void set_config_file_override(std::filesystem::path path);
+// Nullopt names no file.
+void set_config_file_override(std::optional<std::filesystem::path> path);
 std::optional<std::filesystem::path> config_file_override();
 
 void set_config_skip(bool skip);
