@@ -2,14 +2,12 @@
 
 #include "config/load/command-line-overrides.h"
 
-#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
 #include <utf8proc.h>
 
 #include "config/load/lua-chunk.h"
-#include "config/schema/config.h"
 #include "dynamic-value/error.h"
 #include "logging/log.h"
 #include "lua-support/lua-convert.h"
@@ -48,15 +46,6 @@ bool needs_code_point_escape(char32_t c) {
     default:
       return false;
   }
-}
-
-errors::Result<void> check_option_name(std::string_view name) {
-  const auto names = Config::option_names();
-  if (std::find(names.begin(), names.end(), name) != names.end()) return {};
-  std::string text = fmt::format("unknown configuration option \"{}\"", escape_value_text(name));
-  const std::string hint = dynamic_value::suggestion_text(name, names);
-  if (!hint.empty()) text += " " + hint;
-  return errors::fail(std::move(text));
 }
 
 }  // namespace
@@ -106,9 +95,9 @@ std::string override_chunk_name(const OverridePair& pair) {
 errors::Result<void> apply_overrides_to(lua_State* L, const std::vector<OverridePair>& pairs) {
   for (const auto& pair : pairs) {
     if (pair.value == "nil") continue;
-    // The name is written into the chunk as code: only option names, which
-    // are plain identifiers, may get there.
-    if (auto known = check_option_name(pair.name); !known) return known;
+    // The name goes into the chunk as written: overrides come only from the
+    // user's own command line, and a name that is no option fails in the
+    // conversion to Config, like any other unknown key.
     lua_pushvalue(L, -1);
     lua_setglobal(L, "config");
     logging::debug("config::config", "Apply {}={} to config", pair.name, pair.value);

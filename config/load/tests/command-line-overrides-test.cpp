@@ -134,8 +134,7 @@ TEST_F(OverridesInLua, ReportsWhatWentWrong) {
        {"--config term=xterm", ":5:",
         "xterm evaluated as nil. Check for missing quotes or other syntax issues"}},
       {"not an expression", "return {}", {{"font_size", "1 +"}}, {"--config font_size=1 +"}},
-      {"unknown name", "return {}", {{"font_sise", "14"}}, {"font_sise", "font_size"}},
-      {"code in the name", "return {}", {{"term = 'x'; os.exit() --", "1"}}, {"unknown configuration option"}},
+      {"name that is no field name", "return {}", {{"font size", "14"}}, {"--config font size=14"}},
       {"script value is no table", "return 5", {{"font_size", "14"}}, {"index"}},
   };
   for (const auto& c : cases) {

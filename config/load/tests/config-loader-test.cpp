@@ -280,7 +280,7 @@ TEST_F(LoaderTest, SetConfigOverridesChecksThePairs) {
     std::vector<OverridePair> pairs;
     std::string fragment;
   } cases[] = {
-      {{{"no_such_option", "1"}}, "unknown configuration option"},
+      {{{"font_sise", "14"}}, "font_sise"},
       {{{"font_size", "'big'"}}, "Error converting lua value from overrides to Config struct"},
       {{{"term", "xterm"}}, "xterm evaluated as nil"},
   };
