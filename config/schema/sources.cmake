@@ -1,7 +1,9 @@
 # The configuration record: its option table in five families, the checks of
-# single options, the cached dynamic form, and the built-in hyperlink rules.
+# single options, the cached dynamic form, the built-in hyperlink rules, and
+# the defaults every child process gets.
 list(APPEND CONFIG_SOURCES
   schema/checks.cpp
+  schema/child-defaults.cpp
   schema/config.cpp
   schema/default-hyperlink-rules.cpp
   schema/dynamic-form-cache.cpp
@@ -10,4 +12,4 @@ list(APPEND CONFIG_SOURCES
   schema/options-fonts-colours.cpp
   schema/options-keys-tab-bar.cpp
   schema/options-program-domains.cpp)
-list(APPEND CONFIG_DEPS bidi surface)
+list(APPEND CONFIG_DEPS bidi surface pty utf8)

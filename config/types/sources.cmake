@@ -1,8 +1,9 @@
 # Option value types: lengths and window positions, easing and bells, window
-# padding and alignment, width overrides of code points, and the enums of
-# single options.
+# padding and alignment, width overrides of code points, the enums of single
+# options, and dropped file quoting.
 list(APPEND CONFIG_SOURCES
   types/dimension.cpp
+  types/dropped-file-quoting.cpp
   types/easing.cpp
   types/float-reader.cpp
   types/gui-position.cpp

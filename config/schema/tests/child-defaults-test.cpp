@@ -1,0 +1,319 @@
+// The start-up defaults of child processes: the builder a program list
+// gives, the environment and umask a real child sees, and the soft limits
+// raised in a process whose limits were lowered first.
+
+#include "config/schema/child-defaults.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/frontend/version-info.h"
+#include "pty/command/umask-saver.h"
+#include "pty/native/native-pty-system.h"
+#include "test-support/child-process.h"
+
+namespace config {
+namespace {
+
+using Argv = std::vector<std::string>;
+
+// Sets (or unsets) a variable of this process for one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Starts the builder on a new pseudo-terminal and returns all it printed,
+// carriage returns dropped.
+std::string output_of(pty::CommandBuilder builder) {
+  auto pair = pty::local_pty_system()->openpty({24, 80, 0, 0});
+  EXPECT_TRUE(pair.has_value()) << pair.error().to_string();
+  if (!pair) return {};
+  auto child = pair->slave->spawn_command(std::move(builder));
+  EXPECT_TRUE(child.has_value()) << child.error().to_string();
+  if (!child) return {};
+  pair->slave.reset();
+  auto reader = pair->master->try_clone_reader();
+  EXPECT_TRUE(reader.has_value());
+  std::string text;
+  std::array<char, 4096> buffer{};
+  while (reader) {
+    auto got = (*reader)->read(buffer);
+    if (!got || *got == 0) break;
+    for (char c : std::string_view(buffer.data(), *got)) {
+      if (c != '\r') text += c;
+    }
+  }
+  auto status = (*child)->wait();
+  EXPECT_TRUE(status.has_value() && status->success());
+  return text;
+}
+
+// The variables `env` printed, started through `builder`.
+std::map<std::string, std::string> env_of(pty::CommandBuilder builder) {
+  std::map<std::string, std::string> vars;
+  std::istringstream lines(output_of(std::move(builder)));
+  for (std::string line; std::getline(lines, line);) {
+    if (auto eq = line.find('='); eq != std::string::npos) {
+      vars[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+  }
+  return vars;
+}
+
+TEST(ChildDefaultsTest, BuildProgChoosesTheProgram) {
+  struct Case {
+    std::optional<Argv> prog;
+    std::optional<Argv> default_prog;
+    Argv expected;  // empty: the user's default program
+  };
+  const std::vector<Case> cases = {
+      {Argv{"vim", "a b.txt"}, Argv{"top"}, {"vim", "a b.txt"}},
+      {std::nullopt, Argv{"top", "-d", "1"}, {"top", "-d", "1"}},
+      {std::nullopt, std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    auto builder = build_prog({}, c.prog, c.default_prog, "/tmp");
+    ASSERT_TRUE(builder.has_value()) << builder.error().to_string();
+    EXPECT_EQ(builder->get_argv(), c.expected);
+    EXPECT_EQ(builder->get_cwd(), "/tmp");
+    EXPECT_EQ(builder->get_env("TERM"), "xterm-256color");
+  }
+}
+
+TEST(ChildDefaultsTest, BuildProgRefusesAnEmptyProgramList) {
+  for (const auto& [prog, default_prog] :
+       {std::pair<std::optional<Argv>, std::optional<Argv>>{Argv{}, Argv{"top"}},
+        {std::nullopt, Argv{}}}) {
+    auto builder = build_prog({}, prog, default_prog, std::nullopt);
+    ASSERT_FALSE(builder.has_value());
+    EXPECT_EQ(builder.error().to_string(), "no program given: the command list is empty");
+  }
+}
+
+TEST(ChildDefaultsTest, DefaultsFillOnlyWhatTheBuilderLeftOpen) {
+  auto given = pty::CommandBuilder::from_argv({"ls", "-l"});
+  given.cwd("/srv");
+  apply_cmd_defaults({}, given, Argv{"top"}, "/tmp");
+  EXPECT_EQ(given.get_argv(), (Argv{"ls", "-l"}));
+  EXPECT_EQ(given.get_cwd(), "/srv");
+
+  auto open = pty::CommandBuilder::new_default_prog();
+  apply_cmd_defaults({}, open, Argv{"top"}, "/tmp");
+  EXPECT_EQ(open.get_argv(), (Argv{"top"}));
+  EXPECT_EQ(open.get_cwd(), "/tmp");
+
+  auto empty_default = pty::CommandBuilder::new_default_prog();
+  apply_cmd_defaults({}, empty_default, Argv{}, std::nullopt);
+  EXPECT_TRUE(empty_default.is_default_prog());
+  EXPECT_FALSE(empty_default.get_cwd().has_value());
+}
+
+TEST(ChildDefaultsTest, WslenvCombinesTheProcessOrConfiguredTextWithTheFourNames) {
+  const std::string names(kWslenvNames);
+  const std::optional<std::string> none_here =
+      running_under_wsl() ? std::optional<std::string>(names) : std::nullopt;
+  struct Case {
+    std::optional<std::string> process;
+    std::optional<std::string> configured;
+    std::optional<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, std::nullopt, none_here},
+      {"", std::nullopt, names},
+      {"HOME/p", std::nullopt, "HOME/p:" + names},
+      {"TERM:COLORTERM", std::nullopt, "TERM:COLORTERM:" + names},
+      {"HOME/p", "USERPROFILE/p", "USERPROFILE/p:" + names},
+      {std::nullopt, "", names},
+      // Not readable as text: no WSLENV is added, the inherited one stays.
+      {"bad\xff", std::nullopt, running_under_wsl() ? names : "bad\xff"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.process) + " / " + testing::PrintToString(c.configured));
+    ScopedEnv wslenv("WSLENV", c.process);
+    ChildProcessOptions options;
+    if (c.configured) options.set_environment_variables["WSLENV"] = *c.configured;
+    auto builder = pty::CommandBuilder::new_default_prog();
+    apply_cmd_defaults(options, builder, std::nullopt, std::nullopt);
+    EXPECT_EQ(builder.get_env("WSLENV"), c.expected);
+    // A second child starts again from the same text.
+    apply_cmd_defaults(options, builder, std::nullopt, std::nullopt);
+    EXPECT_EQ(builder.get_env("WSLENV"), c.expected);
+  }
+}
+
+TEST(ChildDefaultsTest, ARealChildSeesTheFixedAndConfiguredEnvironment) {
+  ScopedEnv appimage("APPIMAGE", "/opt/app.AppImage");
+  ScopedEnv appdir("APPDIR", "/tmp/.mount_app");
+  ScopedEnv owd("OWD", "/home/someone");
+  ScopedEnv wslenv("WSLENV", "");
+  Config config = Config::default_config();
+  config.term = "tondrel-test-term";
+  config.set_environment_variables = {
+      {"TERM", "vt100"},           {"COLORTERM", "no"},      {"TERM_PROGRAM", "other"},
+      {"TERM_PROGRAM_VERSION", "0"}, {"TONDREL_TTY", "0"}, {"APPDIR", "/configured"},
+      {"GREETING", "hello world"},
+  };
+  auto builder = build_prog(child_process_options(config), Argv{"env"}, std::nullopt, std::nullopt);
+  ASSERT_TRUE(builder.has_value());
+  const auto vars = env_of(std::move(*builder));
+  const std::map<std::string, std::optional<std::string>> expected = {
+      {"TERM", "tondrel-test-term"},
+      {"COLORTERM", "truecolor"},
+      {"TERM_PROGRAM", "Corvane"},
+      {"TERM_PROGRAM_VERSION", std::string(version_info())},
+      {"TONDREL_TTY", "1.0.0-beta.1"},
+      {"WSLENV", std::string(kWslenvNames)},
+      {"GREETING", "hello world"},
+      {"APPDIR", "/configured"},
+      {"APPIMAGE", std::nullopt},
+      {"OWD", std::nullopt},
+  };
+  for (const auto& [name, value] : expected) {
+    SCOPED_TRACE(name);
+    auto found = vars.find(name);
+    if (value) {
+      ASSERT_NE(found, vars.end());
+      EXPECT_EQ(found->second, *value);
+    } else {
+      EXPECT_EQ(found, vars.end());
+    }
+  }
+}
+
+TEST(ChildDefaultsTest, ARealChildGetsTheSavedUmask) {
+  const mode_t before = ::umask(022);
+  {
+    pty::UmaskSaver saver;  // this process now runs with 077
+    auto builder = build_prog({}, Argv{"sh", "-c", "umask"}, std::nullopt, std::nullopt);
+    ASSERT_TRUE(builder.has_value());
+    EXPECT_EQ(builder->umask(), 022u);
+    EXPECT_EQ(output_of(std::move(*builder)), "0022\n");
+  }
+  // With nothing saved the child keeps this process's mask.
+  ::umask(027);
+  auto builder = build_prog({}, Argv{"sh", "-c", "umask"}, std::nullopt, std::nullopt);
+  ASSERT_TRUE(builder.has_value());
+  EXPECT_FALSE(builder->umask().has_value());
+  EXPECT_EQ(output_of(std::move(*builder)), "0027\n");
+  ::umask(before);
+}
+
+ChildProcessOptions limits(std::uint64_t nofile, std::uint64_t nproc) {
+  ChildProcessOptions options;
+  options.ulimit_nofile = nofile;
+  options.ulimit_nproc = nproc;
+  return options;
+}
+
+struct Limits {
+  rlim_t soft;
+  rlim_t hard;
+};
+
+// "<soft> <hard>" of one resource of `pid`, as prlimit reads it.
+std::string prlimit_of(pid_t pid, const char* resource) {
+  auto out = test_support::run_child(
+      {"prlimit", "--pid", std::to_string(pid), resource, "--raw", "--noheadings", "-o", "SOFT,HARD"});
+  if (!out || out->exit_status != 0) return "prlimit failed";
+  std::string text = out->out;
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+TEST(ChildDefaultsTest, UpdateUlimitRaisesSoftLimitsUpToTheHardLimitAndNeverLowers) {
+  if (!test_support::program_available("prlimit")) GTEST_SKIP() << "prlimit is not installed";
+  rlimit own{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+  if (own.rlim_max != RLIM_INFINITY && own.rlim_max < 4096) {
+    GTEST_SKIP() << "hard limit on open files below 4096";
+  }
+  struct Case {
+    const char* what;
+    Limits nofile;
+    Limits nproc;
+    ChildProcessOptions options;
+    std::string expected_nofile;
+    std::string expected_nproc;
+  };
+  const std::vector<Case> cases = {
+      {"raised, clamped to the hard limit", {1024, 4096}, {500, 1000}, limits(8192, 800),
+       "4096 4096", "800 1000"},
+      {"raised to the configured value", {1000, 4000}, {100, 1000}, limits(2048, 1000),
+       "2048 4000", "1000 1000"},
+      {"already higher: unchanged", {3000, 4000}, {900, 1000}, limits(2048, 800),
+       "3000 4000", "900 1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ready[2];
+    int hold[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(hold, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // Only system calls until _exit: this is a copy of a test process.
+      ::close(ready[0]);
+      ::close(hold[1]);
+      const rlimit nofile{c.nofile.soft, c.nofile.hard};
+      const rlimit nproc{c.nproc.soft, c.nproc.hard};
+      char status = 'l';
+      if (::setrlimit(RLIMIT_NOFILE, &nofile) == 0 && ::setrlimit(RLIMIT_NPROC, &nproc) == 0) {
+        status = update_ulimit(c.options).has_value() ? 'y' : 'n';
+      }
+      (void)!::write(ready[1], &status, 1);
+      char ignored;
+      (void)!::read(hold[0], &ignored, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    char status = 0;
+    ASSERT_EQ(::read(ready[0], &status, 1), 1);
+    EXPECT_EQ(status, 'y');
+    EXPECT_EQ(prlimit_of(pid, "--nofile"), c.expected_nofile);
+    EXPECT_EQ(prlimit_of(pid, "--nproc"), c.expected_nproc);
+    ::close(hold[1]);
+    ::close(ready[0]);
+    int wstatus = 0;
+    ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
+  }
+}
+
+}  // namespace
+}  // namespace config
