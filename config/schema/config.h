@@ -296,7 +296,8 @@ struct Config {
   std::optional<std::string> xcursor_theme;
   std::optional<std::uint32_t> xcursor_size;
   KeyMapPreference key_map_preference = KeyMapPreference::Mapped;
-  DroppedFileQuoting quote_dropped_files = DroppedFileQuoting::SpacesOnly;
+  // Posix: a dropped file named "$(rm -rf ~).txt" must reach the shell as one word.
+  DroppedFileQuoting quote_dropped_files = DroppedFileQuoting::Posix;
   input_types::UIKeyCapRendering ui_key_cap_rendering = input_types::UIKeyCapRendering::UnixLong;
   std::size_t palette_max_key_assigments_for_action = 1;
   std::uint64_t ulimit_nofile = 2048;

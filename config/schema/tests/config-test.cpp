@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/types/dropped-file-quoting.h"
 #include "dynamic-value/convert.h"
 
 namespace config {
@@ -42,6 +43,11 @@ TEST(Config, AnEmptyTableIsTheDefaultConfiguration) {
   EXPECT_EQ(Config::option_names().front(), "font_size");
   EXPECT_EQ(Config::option_names().size(), 220u);
   EXPECT_EQ(Config::option_names().back(), "ulimit_nproc");
+}
+
+// A downloaded file named like a command must not run when it is dropped.
+TEST(Config, DroppedFileNamesAreOneShellWordByDefault) {
+  EXPECT_EQ(quote_path(Config::default_config().quote_dropped_files, "a;b $(x)"), "'a;b $(x)'");
 }
 
 TEST(Config, OnlyATableConverts) {
@@ -224,7 +230,7 @@ TEST(Config, RoundTrip) {
       {"cursor_blink_ease_in", Object{{"CubicBezier", Array{{0, 0.5, 0.5, 1}}}}},
       {"default_cursor_style", "BlinkingBar"},
       {"audible_bell", "Disabled"},
-      {"quote_dropped_files", "Posix"},
+      {"quote_dropped_files", "SpacesOnly"},
   }));
   const Value written = set.to_dynamic();
   const dynamic_value::Object& object = *written.as_object();
