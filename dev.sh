@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Developer entry point: ./dev.sh test | tsan | build | bench | run | fuzz
+# Developer entry point: ./dev.sh test | tsan | build | bench | run | fuzz [fuzzer...]
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -63,20 +63,36 @@ cmd_run() {
   exec "$gui" "$@"
 }
 
+# Builds the fuzzers named (all of them when none is) and runs each for
+# FUZZ_SECONDS; a finding fails the run and leaves its input in
+# build/fuzz/artifacts/.
 cmd_fuzz() {
   scripts/install-deps
   # clang 19: older ones cannot compile the project against libstdc++ 12.
   CC=${FUZZ_CC:-clang-19} CXX=${FUZZ_CXX:-clang++-19} \
     configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_FUZZ=ON
-  cmake --build build/fuzz --target fuzzers -j "$jobs"
-  local seconds=${FUZZ_SECONDS:-60} status=0
+  local targets=("$@")
+  if [ ${#targets[@]} -eq 0 ]; then targets=(fuzzers); fi
+  cmake --build build/fuzz --target "${targets[@]}" -j "$jobs"
+  local seconds=${FUZZ_SECONDS:-60} status=0 programs=()
+  if [ $# -eq 0 ]; then
+    for program in build/fuzz/fuzz/*; do
+      if [ -f "$program" ] && [ -x "$program" ]; then programs+=("$program"); fi
+    done
+  else
+    for name in "$@"; do programs+=("build/fuzz/fuzz/$name"); done
+  fi
   mkdir -p build/fuzz/artifacts
   # Reports name files and lines only with the symbolizer of the same release.
   export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-19/bin/llvm-symbolizer}
-  for target in build/fuzz/fuzz/*; do
-    [ -f "$target" ] && [ -x "$target" ] || continue
-    echo "== $target (${seconds}s)"
-    "$target" -max_total_time="$seconds" -artifact_prefix=build/fuzz/artifacts/ || status=1
+  for program in "${programs[@]}"; do
+    echo "== $program (${seconds}s)"
+    # A dictionary beside the source, when there is one, gives the pieces
+    # of input that random mutation rarely finds.
+    local dict args=(-max_total_time="$seconds" -artifact_prefix=build/fuzz/artifacts/)
+    dict=fuzz/$(basename "$program" | tr _ -).dict
+    if [ -f "$dict" ]; then args+=(-dict="$dict"); fi
+    "$program" "${args[@]}" || status=1
   done
   return $status
 }
@@ -89,7 +105,7 @@ case "${1:-}" in
   run) shift; cmd_run "$@" ;;
   fuzz) shift; cmd_fuzz "$@" ;;
   *)
-    echo "usage: ./dev.sh test | tsan | build | bench | run | fuzz" >&2
+    echo "usage: ./dev.sh test | tsan | build | bench | run | fuzz [fuzzer...]" >&2
     exit 2
     ;;
 esac

@@ -7,6 +7,11 @@ list(APPEND ESCAPE_PARSER_SOURCES
   vt/vt-parser.cpp
   vt/vt-table.cpp)
 list(APPEND ESCAPE_PARSER_DEPS utf8)
+# The wide text scan is the one file built for AVX2; it runs only after a
+# check of the processor.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+  set_source_files_properties(vt/text-block-wide.cpp PROPERTIES COMPILE_OPTIONS -mavx2)
+endif()
 
 # The shared test logger is for the test binary only, which is made after all
 # areas are read; every area's tests use it, so one link serves them all.

@@ -1,12 +1,9 @@
 // The text scan thirty-two bytes at a time, for processors with AVX2. Only
-// this file is built for them, and its code is called only after a check of
-// the processor (text-block.cpp); it defines nothing that another file
-// defines too, so that no copy built for AVX2 can stand in for one built
-// for every processor.
-
-#if defined(__x86_64__)
-#pragma GCC target("avx2")
-#endif
+// this file is built for them (-mavx2 in sources.cmake: a file-wide flag,
+// since both compilers honour it where clang ignores a target pragma), and
+// its code is called only after a check of the processor (text-block.cpp);
+// it defines nothing that another file defines too, so that no copy built
+// for AVX2 can stand in for one built for every processor.
 
 #include "escape-parser/vt/text-block.h"
 
