@@ -15,6 +15,7 @@
 #include "logging/log.h"
 #include "surface/line/simple-run.h"
 #include "term/log-targets.h"
+#include "term/performer/cluster-bound.h"
 #include "term/performer/charsets.h"
 #include "term/performer/printable-ascii.h"
 #include "term/performer/performer.h"
@@ -402,6 +403,7 @@ void Performer::wrap_to_next_line() {
 
 void Performer::print_cluster(std::string_view cluster, std::size_t width) {
   TerminalState& s = state_;
+  cluster = bounded_cluster(cluster);
   const CharSet charset = s.charsets.in_force();
   if (charset != CharSet::Ascii) {
     cluster = translate_for_charset(charset, cluster);

@@ -4,6 +4,7 @@ pkg_check_modules(TERM_UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 list(APPEND TERM_SOURCES
   performer/action-logger.cpp
   performer/charsets.cpp
+  performer/cluster-bound.cpp
   performer/control-codes.cpp
   performer/pending-handlers.cpp
   performer/performer.cpp
