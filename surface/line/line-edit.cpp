@@ -94,6 +94,42 @@ void Line::write_cell(std::size_t x, cell::Cell c, bool clear_image_placements,
   storage.set_cell(x, std::move(c), clear_image_placements);
 }
 
+void Line::write_cell_run(std::size_t x, const cell::Cell& c, std::size_t count,
+                          std::uint64_t seqno) {
+  if (count == 0) return;
+  const std::size_t w = occupied_width(c);
+  invalidate_link_scan(seqno);
+  changed(seqno);
+  if (c.attrs().hyperlink()) bits_.set(LineBits::HAS_HYPERLINK);
+
+  if (auto* compressed = clustered()) {
+    // Blanks past the end change nothing, as each would alone.
+    if (x > compressed->len() && c == cell::Cell::blank()) return;
+    while (compressed->len() < x) compressed->push_grapheme(" ", 1, blank_attrs());
+    if (x == compressed->len()) {
+      // One printable ASCII byte, the usual case, appends as one run.
+      const std::string_view text = c.str();
+      const auto byte = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+      if (text.size() == 1 && c.width() == 1 && byte >= 0x20 && byte < 0x7F) {
+        compressed->push_ascii_run(std::string(count, text[0]), c.attrs());
+        return;
+      }
+      for (std::size_t i = 0; i < count; ++i) compressed->push_cell(c);
+      return;
+    }
+  }
+  VecStorage& storage = make_vec();
+  const std::size_t end = x + count * w;
+  if (storage.cells.size() < end) storage.resize_with_blank(end, blank_attrs());
+  // Only the first copy can land on the right half of a wide cell; each
+  // later one follows a copy.
+  blank_wide_cell_before(x);
+  for (std::size_t at = x; at < end; at += w) {
+    for (std::size_t i = 1; i < w; ++i) storage.set_cell(at + i, space_with(c.attrs()), false);
+    storage.set_cell(at, c, false);
+  }
+}
+
 void Line::write_grapheme(std::size_t x, std::string_view text, std::size_t width,
                           const cell::CellAttributes& attrs, std::uint64_t seqno) {
   if (attrs.hyperlink()) bits_.set(LineBits::HAS_HYPERLINK);

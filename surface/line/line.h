@@ -117,6 +117,10 @@ class Line {
   void set_cell(std::size_t x, cell::Cell c, std::uint64_t seqno) {
     write_cell(x, std::move(c), false, seqno);
   }
+  // `count` copies of the cell side by side from `x` on: the same line as
+  // set_cell at x, x + w, x + 2w ... (w the cell's width, at least 1), in
+  // one step.
+  void write_cell_run(std::size_t x, const cell::Cell& c, std::size_t count, std::uint64_t seqno);
   void write_grapheme(std::size_t x, std::string_view text, std::size_t width,
                       const cell::CellAttributes& attrs, std::uint64_t seqno);
   // Writes each byte of `ascii` (printable ASCII only) as a one-column cell

@@ -7,16 +7,16 @@ namespace term {
 
 namespace {
 
-// More copies than this only scroll further copies through the region; the
-// count is cut here so that one sequence cannot hold the terminal for long.
-constexpr std::uint32_t kMaxRepeatCount = 65535;
-
 cell::Cell cell_at(const surface::Line& line, std::size_t column) {
   if (const std::optional<surface::CellRef> c = line.get_cell(column)) return c->to_cell();
   return cell::Cell(U' ', cell::CellAttributes());
 }
 
 }  // namespace
+
+std::uint64_t repeat_count_limit(const Screen& screen) {
+  return std::uint64_t{screen.physical_rows()} * screen.physical_cols();
+}
 
 void repeat_preceding_character(CursorScroll& state, std::uint32_t n) {
   Screen& screen = state.active_screen();
@@ -42,23 +42,33 @@ void repeat_preceding_character(CursorScroll& state, std::uint32_t n) {
   }
   const std::size_t width = std::max<std::size_t>(repeated.width(), 1);
 
-  auto advance = [&] {
-    col += width;
-    if (col <= right - 1) return;
+  // Past the last column of the region the next copy goes to the left
+  // margin of the next row, scrolling at the bottom margin.
+  auto wrap = [&] {
     if (row == bottom - 1) {
       state.scroll_up(1);
-      col = left;
     } else {
-      col = left;
       row = std::min(row + 1, bottom);
     }
+    col = left;
   };
 
-  if (pending_wrap) advance();
-  const std::uint32_t count = std::min(n, kMaxRepeatCount);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    screen.set_cell(col, row, repeated, state.seqno);
-    advance();
+  if (pending_wrap) {
+    col += width;
+    if (col > right - 1) wrap();
+  }
+  // A screenful of copies is all that stays visible; more would only push
+  // further copies of the same row through the region.
+  std::uint64_t left_to_write = std::min<std::uint64_t>(n, repeat_count_limit(screen));
+  while (left_to_write > 0) {
+    // The first copy goes where the cursor is, the others while they start
+    // before the right margin; a row takes them as one run.
+    const std::uint64_t fit = col < right ? (right - 1 - col) / width + 1 : 1;
+    const auto run = static_cast<std::size_t>(std::min(fit, left_to_write));
+    screen.visible_line_mut(row).write_cell_run(col, repeated, run, state.seqno);
+    left_to_write -= run;
+    col += run * width;
+    if (col > right - 1) wrap();
   }
   state.cursor.x = col;
   state.cursor.y = row;

@@ -1,6 +1,7 @@
 #pragma once
 
-// REP: the character before the cursor is written again n times.
+// REP: the character before the cursor is written again n times, up to a
+// screenful of copies.
 
 #include <cstdint>
 
@@ -8,6 +9,9 @@
 
 namespace term {
 
+// Writes min(n, repeat_count_limit) copies, row by row.
 void repeat_preceding_character(CursorScroll& state, std::uint32_t n);
+// The most copies one REP writes: a screenful (rows * cols).
+std::uint64_t repeat_count_limit(const Screen& screen);
 
 }  // namespace term

@@ -2,6 +2,9 @@
 // right margins.
 
 #include <algorithm>
+#include <span>
+#include <variant>
+#include <vector>
 
 #include "logging/log.h"
 #include "term/screen/screen-internal.h"
@@ -193,6 +196,27 @@ void Screen::scroll_down_within_margins(VisibleRowRange region, ColumnRange marg
 // (those that exist); the rest of `to` up to the right margin is blanked.
 void Screen::copy_margin_cells(PhysRowIndex from, PhysRowIndex to, ColumnRange margins,
                                const cell::CellAttributes& blank, std::uint64_t seqno) {
+  const auto* plain = std::get_if<surface::VecStorage>(&lines_[from].storage());
+  if (plain && !margins.empty()) {
+    // A plain source, as every row becomes once it has taken cells: its
+    // cells between the margins are copied as one range.
+    const std::vector<cell::Cell>& cells = plain->cells;
+    const std::size_t end = std::min(margins.end, cells.size());
+    const std::size_t count = margins.start < end ? end - margins.start : 0;
+    surface::Line& target = lines_[to];
+    if (count > 0) {
+      target.resize(std::max(target.len(), margins.start + count), seqno);
+      const std::span<cell::Cell> into = target.cells_mut();
+      std::copy(cells.begin() + static_cast<std::ptrdiff_t>(margins.start),
+                cells.begin() + static_cast<std::ptrdiff_t>(end),
+                into.begin() + static_cast<std::ptrdiff_t>(margins.start));
+      target.invalidate_link_scan(seqno);
+    }
+    const std::size_t filled = margins.start + count;
+    if (filled < margins.end) target.fill_range(filled, margins.end, cell::Cell(U' ', blank), seqno);
+    target.update_seqno(seqno);
+    return;
+  }
   std::vector<cell::Cell> copied;
   if (!margins.empty()) {
     const surface::Line& source = lines_[from];
