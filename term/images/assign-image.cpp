@@ -10,6 +10,7 @@
 #include "logging/log.h"
 #include "term/images/cell-image-placer.h"
 #include "term/images/image-attach.h"
+#include "term/images/image-eviction.h"
 #include "term/log-targets.h"
 
 namespace term {
@@ -93,12 +94,18 @@ errors::Result<cell::SharedImageData> CellImagePlacer::raw_image_to_image_data(
   auto stored = std::move(data).move_to_blob_storage();
   if (!stored) return errors::fail(stored.error().to_string());
   auto image = std::make_shared<cell::ImageData>(std::move(*stored));
+  keep_images_within_budget(cache_, grid_.active_screen(), image->byte_len(), forget_);
   cache_.put(hash, image);
   return image;
 }
 
+void CellImagePlacer::fit_images_to_budget() {
+  keep_images_within_budget(cache_, grid_.active_screen(), 0, forget_);
+}
+
 errors::Result<PlacementInfo> CellImagePlacer::assign_image_to_cells(
     const ImageAttachParams& params) {
+  cache_.budget().touch(params.data);
   Screen& active = grid_.screen.active();
   const std::uint64_t physical_cols = active.physical_cols();
   const std::uint64_t physical_rows = active.physical_rows();

@@ -66,6 +66,8 @@ class ImagePlacer {
       cell::ImageDataType data) = 0;
   // Cuts the image into cell tiles at the cursor and moves the cursor past it.
   virtual errors::Result<PlacementInfo> assign_image_to_cells(const ImageAttachParams& params) = 0;
+  // Evicts images until the budget holds again, after an image grew in place.
+  virtual void fit_images_to_budget() = 0;
 
  protected:
   ~ImagePlacer() = default;

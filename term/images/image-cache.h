@@ -1,13 +1,16 @@
 #pragma once
 
 // The terminal's small cache of shared images, keyed by the hash of their
-// data, so that a program sending the same picture again shares one copy.
+// data, so that a program sending the same picture again shares one copy;
+// every image that enters it is counted against the terminal's image
+// budget (image-budget.h), and finding one again counts as a use.
 
 #include <cstddef>
 #include <utility>
 #include <vector>
 
 #include "cell/image-data.h"
+#include "term/images/image-budget.h"
 
 namespace term {
 
@@ -19,12 +22,18 @@ class ImageCache {
   cell::SharedImageData get(const cell::ImageHash& hash);
   // Adds or replaces; the least recently used entry goes when full.
   void put(const cell::ImageHash& hash, cell::SharedImageData image);
+  // Forgets the image (an evicted one must not be found again).
+  void drop(const cell::SharedImageData& image);
   std::size_t size() const { return entries_.size(); }
   void clear() { entries_.clear(); }
+
+  ImageBudget& budget() { return budget_; }
+  const ImageBudget& budget() const { return budget_; }
 
  private:
   // Most recently used last; 16 entries make a linear scan the cheapest.
   std::vector<std::pair<cell::ImageHash, cell::SharedImageData>> entries_;
+  ImageBudget budget_;
 };
 
 }  // namespace term

@@ -1,8 +1,11 @@
-# Images on cells: the shared image cache, laying an image over the cells at
-# the cursor, and the iTerm2 inline images (with their Catmull-Rom downscale).
+# Images on cells: the shared image cache and the budget of all images, laying
+# an image over the cells at the cursor, and the iTerm2 inline images (with
+# their Catmull-Rom downscale).
 list(APPEND TERM_SOURCES
   images/assign-image.cpp
+  images/image-budget.cpp
   images/image-cache.cpp
+  images/image-eviction.cpp
   images/image-size-check.cpp
   images/iterm-image.cpp
   images/resize-rgba.cpp)

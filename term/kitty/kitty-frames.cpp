@@ -195,6 +195,8 @@ errors::Result<void> KittyGraphics::transmit_frame(KittyContext& ctx, KittyImage
     state.used_memory += after;
     state.used_memory -= std::min(before, state.used_memory);
     prune_images();
+    ctx.image_cache.budget().touch(image);
+    ctx.images.fit_images_to_budget();
     return {};
   }();
   if (!outcome) {

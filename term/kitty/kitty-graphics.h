@@ -50,6 +50,9 @@ class KittyGraphics {
   // Removes every placement from the cells; with `delete_data` the stored
   // images and numbers go too.
   void remove_all_placements(KittyContext ctx, bool delete_data);
+  // Forgets every id that holds the image (evicted for the image budget);
+  // its placements stay and show nothing.
+  void forget_image(const cell::SharedImageData& image);
   // Forgets everything (a full reset).
   void reset() { state_ = KittyImageState(); }
 

@@ -285,6 +285,18 @@ void KittyGraphics::record_image(std::uint32_t image_id, cell::SharedImageData i
   state_.id_to_data[image_id] = std::move(image);
 }
 
+void KittyGraphics::forget_image(const cell::SharedImageData& image) {
+  auto& state = state_;
+  for (auto it = state.id_to_data.begin(); it != state.id_to_data.end();) {
+    if (it->second == image) {
+      state.used_memory -= std::min(image->byte_len(), state.used_memory);
+      it = state.id_to_data.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void KittyGraphics::remove_image_data(std::uint32_t image_id) {
   auto& state = state_;
   const auto it = state.id_to_data.find(image_id);

@@ -155,8 +155,9 @@ class TerminalState : public CursorScroll {
   // registers (a full reset puts the default registers back).
   ImageCache image_cache;
   // Lays images over the cells at the cursor for the sixel, iTerm2 and kitty
-  // paths.
-  CellImagePlacer images{*this, image_cache, pixel_width, pixel_height};
+  // paths; an image evicted for the budget leaves the kitty store too.
+  CellImagePlacer images{*this, image_cache, pixel_width, pixel_height,
+                         [this](const cell::SharedImageData& image) { kitty.forget_image(image); }};
 
   // Kitty graphics: stored images, placements, chunks in progress.
   KittyGraphics kitty;
