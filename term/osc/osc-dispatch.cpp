@@ -33,17 +33,40 @@ ClipboardSelection selection_of(osc::Selection selection) {
 }
 
 void set_window_title(TerminalState& state, const std::string& text) {
-  state.titles.title = text;
-  state.raise_alert(Alert::WindowTitleChanged{text});
+  state.titles.title = bounded_title(text);
+  state.raise_alert(Alert::WindowTitleChanged{state.titles.title});
 }
 
 void set_icon_name(TerminalState& state, const std::string& text) {
   if (text.empty()) {
     state.titles.icon_title.reset();
   } else {
-    state.titles.icon_title = text;
+    state.titles.icon_title = bounded_title(text);
   }
   state.raise_alert(Alert::IconTitleChanged{state.titles.icon_title});
+}
+
+// The pen's link from OSC 8; a link too long to keep makes none, with one
+// warning per terminal.
+void set_hyperlink(TerminalState& state, const std::optional<cell::Hyperlink>& link) {
+  if (!link) {
+    state.pen.set_hyperlink(nullptr);
+    return;
+  }
+  const auto id = link->params.find("id");
+  const std::size_t id_bytes = id == link->params.end() ? 0 : id->second.size();
+  if (link->uri.size() > kMaxHyperlinkUriBytes || id_bytes > kMaxHyperlinkIdBytes) {
+    if (!state.warned_of_long_hyperlink) {
+      logging::warn(kTarget,
+                    "OSC 8 link ignored: URI of {} bytes (at most {}), id of {} bytes (at most {})",
+                    link->uri.size(), kMaxHyperlinkUriBytes, id_bytes, kMaxHyperlinkIdBytes);
+      state.warned_of_long_hyperlink = true;
+    }
+    state.pen.set_hyperlink(nullptr);
+    return;
+  }
+  // Every cell printed until the next link shares this one record.
+  state.pen.set_hyperlink(std::make_shared<const cell::Hyperlink>(*link));
 }
 
 void notify_rxvt(TerminalState& state, const std::vector<std::string>& params) {
@@ -130,6 +153,13 @@ void log_unspecified(const TerminalState& state, const std::vector<std::string>&
 
 }  // namespace
 
+std::string bounded_title(std::string_view text) {
+  if (text.size() <= Titles::kMaxTitleBytes) return std::string(text);
+  std::size_t cut = Titles::kMaxTitleBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut));
+}
+
 void perform_osc(TerminalState& state, const Osc& command) {
   // The performer has printed pending text already; a tmux title still being
   // collected here never got its terminator.
@@ -144,9 +174,9 @@ void perform_osc(TerminalState& state, const Osc& command) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, Osc::SetIconNameAndWindowTitle>) {
           state.titles.icon_title.reset();
-          state.titles.title = v.value;
-          state.raise_alert(Alert::WindowTitleChanged{v.value});
-          state.raise_alert(Alert::IconTitleChanged{v.value});
+          state.titles.title = bounded_title(v.value);
+          state.raise_alert(Alert::WindowTitleChanged{state.titles.title});
+          state.raise_alert(Alert::IconTitleChanged{state.titles.title});
         } else if constexpr (std::is_same_v<T, Osc::SetWindowTitle> ||
                              std::is_same_v<T, Osc::SetWindowTitleSun>) {
           set_window_title(state, v.value);
@@ -154,9 +184,7 @@ void perform_osc(TerminalState& state, const Osc& command) {
                              std::is_same_v<T, Osc::SetIconNameSun>) {
           set_icon_name(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::SetHyperlink>) {
-          // Every cell printed until the next link shares this one record.
-          state.pen.set_hyperlink(v.value ? std::make_shared<const cell::Hyperlink>(*v.value)
-                                          : nullptr);
+          set_hyperlink(state, v.value);
         } else if constexpr (std::is_same_v<T, Osc::ClearSelection>) {
           if (state.clipboard)
             (void)state.clipboard->set_contents(selection_of(v.value), std::nullopt);

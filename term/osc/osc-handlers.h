@@ -14,9 +14,12 @@
 namespace term {
 
 // Bounds on what a program can make the terminal keep.
-inline constexpr std::size_t kMaxUserVars = 1024;
-inline constexpr std::size_t kMaxUserVarValueBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxUserVars = 256;
+inline constexpr std::size_t kMaxUserVarValueBytes = std::size_t{64} * 1024;
 inline constexpr std::size_t kMaxUnicodeVersionStack = 4096;
+// An OSC 8 link with a longer URI or id makes no link.
+inline constexpr std::size_t kMaxHyperlinkUriBytes = std::size_t{8} * 1024;
+inline constexpr std::size_t kMaxHyperlinkIdBytes = 256;
 
 // OSC 4, 104, 10 to 19 and 110 to 119.
 void change_color_number(TerminalState& state,

@@ -8,10 +8,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace term {
 
 struct Titles {
+  // Window and icon titles keep at most this many bytes, cut at a
+  // character boundary.
+  static constexpr std::size_t kMaxTitleBytes = 64 * 1024;
+
   std::string title = "corvane";
   std::optional<std::string> icon_title;
   std::map<std::string, std::string> user_vars;
@@ -23,5 +28,9 @@ struct Titles {
   std::optional<std::string> tmux_title;
   bool tmux_title_truncated = false;
 };
+
+// The start of the text that fits kMaxTitleBytes, ending at a character
+// boundary (before a UTF-8 continuation byte).
+std::string bounded_title(std::string_view text);
 
 }  // namespace term

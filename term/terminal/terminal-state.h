@@ -138,6 +138,8 @@ class TerminalState : public CursorScroll {
   MouseState mouse;
 
   Titles titles;
+  // Over-long OSC 8 links are reported once.
+  bool warned_of_long_hyperlink = false;
   // The URL text reported by OSC 7.
   std::optional<std::string> current_dir;
   std::optional<ColorPalette> palette_override;

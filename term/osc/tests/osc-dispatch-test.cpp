@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "term/osc/osc-handlers.h"
 #include "term/terminal/tests/test-support.h"
+#include "test-support/capture-logger.h"
 
 namespace term {
 namespace {
@@ -74,6 +76,59 @@ TEST(OscHyperlinks, ANewLinkIsANewRecord) {
   ASSERT_TRUE(t.cell_attrs(1, 0).hyperlink());
   EXPECT_EQ(t.cell_attrs(0, 0).hyperlink()->uri, "https://a/");
   EXPECT_EQ(t.cell_attrs(1, 0).hyperlink()->uri, "https://b/");
+}
+
+TEST(OscHyperlinks, AnOverLongUriOrIdMakesNoLink) {
+  const struct {
+    const char* what;
+    std::size_t uri_bytes;
+    std::size_t id_bytes;
+    bool linked;
+  } cases[] = {
+      {"URI at the limit", kMaxHyperlinkUriBytes, 1, true},
+      {"URI over the limit", kMaxHyperlinkUriBytes + 1, 1, false},
+      {"id at the limit", 20, kMaxHyperlinkIdBytes, true},
+      {"id over the limit", 20, kMaxHyperlinkIdBytes + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto t = testing::make_terminal();
+    const std::string uri = "https://a/" + std::string(c.uri_bytes - 10, 'u');
+    // A link in force before: the over-long one ends it rather than
+    // letting the text after it carry the old one.
+    t.feed("\x1b]8;;https://old/\x07o\x1b]8;id=" + std::string(c.id_bytes, 'i') + ";" + uri +
+           "\x07x");
+    const auto link = t.cell_attrs(1, 0).hyperlink();
+    EXPECT_EQ(link != nullptr, c.linked);
+    if (link) EXPECT_EQ(link->uri, uri);
+  }
+}
+
+TEST(OscHyperlinks, OverLongLinksAreReportedOnce) {
+  auto t = testing::make_terminal();
+  test_support::CaptureLogger::instance().clear();
+  const std::string link = "\x1b]8;;https://a/" + std::string(kMaxHyperlinkUriBytes, 'u') + "\x07";
+  t.feed(link + "x" + link + "y");
+  std::size_t warnings = 0;
+  for (const auto& r : test_support::CaptureLogger::instance().records()) {
+    if (r.message.find("OSC 8 link ignored") != std::string::npos) ++warnings;
+  }
+  EXPECT_EQ(warnings, 1u);
+}
+
+TEST(OscTitles, LongTitlesAreCutAtACharacterBoundary) {
+  auto t = testing::make_terminal();
+  // "a" and then two-byte characters: byte 65536 continues one, so the cut
+  // falls a byte earlier.
+  std::string title = "a";
+  for (int i = 0; i < 40000; ++i) title += "\xc3\xa9";
+  t.feed("\x1b]2;" + title + "\x07");
+  EXPECT_EQ(t->get_title().size(), Titles::kMaxTitleBytes - 1);
+  EXPECT_EQ(t->get_title(), title.substr(0, Titles::kMaxTitleBytes - 1));
+  EXPECT_EQ(*t.alerts, std::vector<Alert>{Alert::WindowTitleChanged{t->get_title()}});
+
+  t.feed("\x1b]0;" + std::string(Titles::kMaxTitleBytes + 5, 't') + "\x07");
+  EXPECT_EQ(t->get_title(), std::string(Titles::kMaxTitleBytes, 't'));
 }
 
 class RecordingClipboard : public Clipboard {
