@@ -22,6 +22,9 @@ struct ClassesCase {
   std::vector<C> classes;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const ClassesCase& c, std::ostream* os) { *os << c.name; }
+
 class BidiResolvedClasses : public testing::TestWithParam<ClassesCase> {};
 
 TEST_P(BidiResolvedClasses, Match) {

@@ -28,6 +28,9 @@ struct LineCase {
   std::vector<std::size_t> visual_order;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class BidiReorderLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(BidiReorderLine, LevelsAndVisualOrder) {

@@ -32,6 +32,9 @@ struct ParagraphLevelCase {
   int level;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const ParagraphLevelCase& c, std::ostream* os) { *os << c.name; }
+
 class BidiParagraphLevel : public testing::TestWithParam<ParagraphLevelCase> {};
 
 TEST_P(BidiParagraphLevel, FollowsHintAndFirstStrongCharacter) {
@@ -64,6 +67,9 @@ struct LevelsCase {
   H hint;
   std::vector<int> levels;  // -1: removed
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const LevelsCase& c, std::ostream* os) { *os << c.name; }
 
 class BidiResolvedLevels : public testing::TestWithParam<LevelsCase> {};
 

@@ -14,6 +14,9 @@ struct MotionCase {
   VisibleRowIndex y;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
+
 // 80x24; margins, where set, are rows 5..10 and columns 3..20 (zero-based).
 constexpr const char* kMargins = "\x1b[?69h\x1b[6;10r\x1b[4;20s";
 

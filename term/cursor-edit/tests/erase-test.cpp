@@ -14,6 +14,9 @@ struct EraseCase {
   std::string row1;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const EraseCase& c, std::ostream* os) { *os << c.name; }
+
 class Erase : public ::testing::TestWithParam<EraseCase> {};
 
 TEST_P(Erase, ErasesTheExpectedCells) {
@@ -55,6 +58,9 @@ struct BceCase {
   std::size_t column;
   bool pen_background;
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const BceCase& c, std::ostream* os) { *os << c.name; }
 
 class BackgroundColorErase : public ::testing::TestWithParam<BceCase> {};
 

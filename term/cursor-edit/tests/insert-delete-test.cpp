@@ -14,6 +14,9 @@ struct EditCase {
   std::vector<std::string> rows;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class InsertDelete : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(InsertDelete, EditsWithinTheMargins) {

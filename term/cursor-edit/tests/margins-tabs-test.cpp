@@ -66,6 +66,9 @@ struct ScrollCase {
   std::vector<std::string> rows;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+
 class ScrollRegion : public ::testing::TestWithParam<ScrollCase> {};
 
 TEST_P(ScrollRegion, ScrollsOnlyTheRegion) {
@@ -93,6 +96,9 @@ struct TabCase {
   std::string bytes;
   std::size_t x;
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
 
 class TabStops : public ::testing::TestWithParam<TabCase> {};
 

@@ -39,6 +39,9 @@ struct CursorRuleCase {
   VisibleRowIndex end_y;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const CursorRuleCase& c, std::ostream* os) { *os << c.name; }
+
 class CursorRules : public ::testing::TestWithParam<CursorRuleCase> {};
 
 TEST_P(CursorRules, CoverageAndCursor) {

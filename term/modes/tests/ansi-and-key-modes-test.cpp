@@ -28,6 +28,9 @@ struct KeyModeCase {
   std::optional<std::int64_t> other_keys;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const KeyModeCase& c, std::ostream* os) { *os << c.name; }
+
 class XtermKeyMode : public ::testing::TestWithParam<KeyModeCase> {};
 
 TEST_P(XtermKeyMode, SetsModifyOtherKeys) {

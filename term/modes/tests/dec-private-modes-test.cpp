@@ -53,6 +53,9 @@ struct FlagCase {
   bool (*flag)(const Modes&);
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+
 class DecFlags : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(DecFlags, SetAndResetTheFlag) {

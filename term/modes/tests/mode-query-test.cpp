@@ -13,6 +13,9 @@ struct QueryCase {
   std::string answer;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
+
 class ModeQuery : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(ModeQuery, AnswersByteExact) {

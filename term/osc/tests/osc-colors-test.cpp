@@ -55,6 +55,9 @@ struct ColourCase {
   int palette_changed = 1;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+
 std::string osc_answer(std::string_view body) { return "\x1b]" + std::string(body) + std::string(ST); }
 
 const std::vector<ColourCase>& colour_cases() {

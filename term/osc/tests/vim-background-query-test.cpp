@@ -22,6 +22,9 @@ struct BackgroundCase {
   const char* vim_says;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
+
 class VimBackgroundQuery : public ::testing::TestWithParam<BackgroundCase> {};
 
 TEST_P(VimBackgroundQuery, VimReadsTheAnswer) {
