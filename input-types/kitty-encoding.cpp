@@ -179,7 +179,9 @@ ReportParts report_parts(const KeyEvent& event, Flags flags) {
     if (auto c = event.key.as_char()) {
       t = fmt::format(";{}", static_cast<std::uint32_t>(*c));
     } else if (const std::string* text = event.key.as_composed()) {
-      t = ";";
+      // Appended: assigning ";" draws a false -Wrestrict from g++ 12 in
+      // optimised builds.
+      t.push_back(';');
       bool first = true;
       for (char32_t ch : utf8::decode_lossy(*text)) {
         if (!first) t += ':';

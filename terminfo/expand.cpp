@@ -65,7 +65,9 @@ std::string parse_format(std::string_view text, std::size_t& pos) {
     }
   }
   if (malformed) {
-    format = "%";
+    // assign(1, '%'), not = "%", which draws a false -Wrestrict from g++ 12
+    // in optimised builds.
+    format.assign(1, '%');
     if (pos < text.size()) format += text[pos];
   }
   return format;

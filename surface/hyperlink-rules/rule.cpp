@@ -52,7 +52,11 @@ std::string expand_link_format(std::string_view format, std::string_view text, C
   for (std::size_t k = groups.size(); k-- > 0;) {
     std::string_view value;
     if (groups[k]) value = text.substr(groups[k]->start, groups[k]->end - groups[k]->start);
-    out = replace_all(out, "$" + std::to_string(k), value);
+    // Built by appending: "$" + std::to_string(k) draws a false -Wrestrict
+    // from g++ 12 in optimised builds.
+    std::string marker(1, '$');
+    marker += std::to_string(k);
+    out = replace_all(out, marker, value);
   }
   return out;
 }
