@@ -100,7 +100,9 @@ TEST(OscHyperlinks, AnOverLongUriOrIdMakesNoLink) {
            "\x07x");
     const auto link = t.cell_attrs(1, 0).hyperlink();
     EXPECT_EQ(link != nullptr, c.linked);
-    if (link) EXPECT_EQ(link->uri, uri);
+    if (link) {
+      EXPECT_EQ(link->uri, uri);
+    }
   }
 }
 
