@@ -3,17 +3,26 @@
 // bytes and the resident bytes per scrollback line (the goal is at most 256).
 // The true-colour variant gives every cell its own foreground and background,
 // so each cell holds a rare-attribute record: it shows what that record costs.
+// The syntax-highlighted case prints 3,500 lines of tokens in 24-bit theme
+// colours through a terminal of 80x24 with the default scrollback, as editors
+// and pagers with true-colour themes do (goal: at most 1.2 KB per line).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "term/screen/screen.h"
+#include "term/terminal/terminal.h"
 
 namespace {
 
@@ -86,5 +95,78 @@ void BM_ScrollbackMemory(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLines));
 }
 BENCHMARK(BM_ScrollbackMemory)->ArgName("true_color")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 3,500 lines of 20-78 columns, each a row of tokens of 1-12 characters,
+// every token in one of 8 theme colours; the same every time.
+std::string syntax_highlighted_output(std::size_t lines) {
+  struct Rgb {
+    int r, g, b;
+  };
+  constexpr std::array<Rgb, 8> kTheme = {{{248, 248, 242},
+                                          {249, 38, 114},
+                                          {166, 226, 46},
+                                          {253, 151, 31},
+                                          {102, 217, 239},
+                                          {174, 129, 255},
+                                          {230, 219, 116},
+                                          {117, 113, 94}}};
+  std::mt19937 rng(44);
+  const auto pick = [&rng](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(rng);
+  };
+  std::string out;
+  for (std::size_t n = 0; n < lines; ++n) {
+    const int columns = pick(20, 78);
+    for (int x = 0; x < columns;) {
+      const Rgb& c = kTheme[static_cast<std::size_t>(pick(0, 7))];
+      out += fmt::format("\x1b[38;2;{};{};{}m", c.r, c.g, c.b);
+      const int token = std::min(pick(1, 12), columns - x);
+      for (int i = 0; i < token; ++i) out += static_cast<char>(pick('!', '~'));
+      x += token;
+      if (x < columns) {
+        out += "\x1b[39m ";
+        ++x;
+      }
+    }
+    out += "\x1b[0m\r\n";
+  }
+  return out;
+}
+
+void BM_SyntaxHighlightedScrollback(benchmark::State& state) {
+  constexpr std::size_t kSyntaxLines = 3500;
+  const std::string output = syntax_highlighted_output(kSyntaxLines);
+  double heap_per_line = 0;
+  double resident_per_line = 0;
+  bool first = true;
+  for (auto _ : state) {
+    const std::size_t heap_before = heap_in_use();
+    const std::size_t resident_before = resident_bytes();
+    auto terminal = term::Terminal::create(term::TerminalSize{.rows = kRows, .cols = kCols},
+                                           term::default_terminal_configuration(), "Corvane",
+                                           "bench", term::discarding_sink());
+    if (!terminal) {
+      state.SkipWithError(terminal.error().to_string().c_str());
+      return;
+    }
+    // In pieces, as a pane's reader hands output over.
+    const std::string_view all(output);
+    for (std::size_t at = 0; at < all.size(); at += 4096) {
+      (*terminal)->advance_bytes(all.substr(at, 4096));
+    }
+    heap_per_line = static_cast<double>(heap_in_use() - heap_before) / kSyntaxLines;
+    if (first) {
+      const std::size_t resident_after = resident_bytes();
+      resident_per_line =
+          static_cast<double>(resident_after - std::min(resident_before, resident_after)) /
+          kSyntaxLines;
+      first = false;
+    }
+  }
+  state.counters["heap_bytes_per_line"] = heap_per_line;
+  state.counters["resident_bytes_per_line"] = resident_per_line;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kSyntaxLines));
+}
+BENCHMARK(BM_SyntaxHighlightedScrollback)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

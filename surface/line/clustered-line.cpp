@@ -44,13 +44,93 @@ ClusteredLine::ClusteredLine(const ClusteredLine& other)
     : text_(other.text_),
       is_double_wide_(other.is_double_wide_ ? std::make_unique<BitSet>(*other.is_double_wide_)
                                             : nullptr),
-      clusters_(other.clusters_),
       len_(other.len_),
-      last_cell_width_(other.last_cell_width_) {}
+      last_cell_width_(other.last_cell_width_) {
+  if (other.packed()) {
+    runs_.open.~vector();
+    ::new (&runs_.packed) PackedClusters(other.runs_.packed);
+    form_ = Form::Packed;
+  } else {
+    runs_.open = other.runs_.open;
+  }
+}
 
 ClusteredLine& ClusteredLine::operator=(const ClusteredLine& other) {
   if (this != &other) *this = ClusteredLine(other);
   return *this;
+}
+
+ClusteredLine::ClusteredLine(ClusteredLine&& other) noexcept
+    : text_(std::move(other.text_)),
+      is_double_wide_(std::move(other.is_double_wide_)),
+      len_(other.len_),
+      last_cell_width_(other.last_cell_width_),
+      form_(other.form_) {
+  if (other.packed()) {
+    runs_.open.~vector();
+    ::new (&runs_.packed) PackedClusters(std::move(other.runs_.packed));
+    other.set_open_runs({});
+  } else {
+    runs_.open = std::move(other.runs_.open);
+    other.form_ = Form::Open;
+  }
+}
+
+ClusteredLine& ClusteredLine::operator=(ClusteredLine&& other) noexcept {
+  if (this == &other) return *this;
+  text_ = std::move(other.text_);
+  is_double_wide_ = std::move(other.is_double_wide_);
+  len_ = other.len_;
+  last_cell_width_ = other.last_cell_width_;
+  const Form form = std::exchange(other.form_, Form::Open);
+  if (form == Form::Packed) {
+    drop_runs();
+    ::new (&runs_.packed) PackedClusters(std::move(other.runs_.packed));
+    // The other line becomes open and empty.
+    other.form_ = Form::Packed;
+    other.set_open_runs({});
+  } else {
+    set_open_runs(std::move(other.runs_.open));
+  }
+  form_ = form;
+  return *this;
+}
+
+void ClusteredLine::set_open_runs(std::vector<Cluster> runs) {
+  if (packed()) {
+    runs_.packed.~PackedClusters();
+    ::new (&runs_.open) std::vector<Cluster>(std::move(runs));
+  } else {
+    runs_.open = std::move(runs);
+  }
+  form_ = Form::Open;
+}
+
+void ClusteredLine::reopen() {
+  if (packed()) {
+    set_open_runs(runs_.packed.unpack());
+  } else {
+    form_ = Form::Open;
+  }
+}
+
+bool ClusteredLine::try_pack(std::vector<Cluster>& emptied) {
+  if (!worth_packing()) return false;
+  PackedClusters packed;
+  if (!PackedClusters::pack(runs_.open, packed)) {
+    form_ = Form::KeptOpen;
+    return false;
+  }
+  emptied = std::move(runs_.open);
+  runs_.open.~vector();
+  ::new (&runs_.packed) PackedClusters(std::move(packed));
+  form_ = Form::Packed;
+  return true;
+}
+
+void ClusteredLine::compact_runs() {
+  std::vector<Cluster> emptied;
+  if (!try_pack(emptied)) trim_run_excess();
 }
 
 ClusteredLine ClusteredLine::with_text_capacity(std::size_t capacity) {
@@ -66,11 +146,23 @@ void ClusteredLine::reset(std::size_t text_capacity, ClusteredLine& entering) {
     text_.append(entering.text_.view());
     std::swap(text_, entering.text_);
   }
-  if (clusters_.capacity() < entering.clusters_.capacity() &&
-      clusters_.capacity() >= entering.clusters_.size()) {
-    clusters_.assign(std::make_move_iterator(entering.clusters_.begin()),
-                     std::make_move_iterator(entering.clusters_.end()));
-    clusters_.swap(entering.clusters_);
+  // The entering line packs its runs for the scrollback now rather than
+  // after, and the room they leave open is this line's when larger.
+  if (entering.worth_packing()) {
+    std::vector<Cluster> emptied;
+    if (entering.try_pack(emptied) &&
+        (packed() || emptied.capacity() > runs_.open.capacity())) {
+      emptied.clear();
+      set_open_runs(std::move(emptied));
+    }
+  }
+  if (!packed() && !entering.packed()) {
+    std::vector<Cluster>& ours = runs_.open;
+    std::vector<Cluster>& theirs = entering.runs_.open;
+    if (ours.capacity() < theirs.capacity() && ours.capacity() >= theirs.size()) {
+      ours.assign(std::make_move_iterator(theirs.begin()), std::make_move_iterator(theirs.end()));
+      ours.swap(theirs);
+    }
   }
   reset(text_capacity);
 }
@@ -82,7 +174,7 @@ ClusteredLine ClusteredLine::from_parts(std::string_view text,
   ClusteredLine line;
   line.text_ = TextBuffer(text);
   line.is_double_wide_ = std::move(is_double_wide);
-  line.clusters_ = std::move(clusters);
+  line.runs_.open = std::move(clusters);
   line.len_ = len;
   line.last_cell_width_ = last_cell_width;
   return line;
@@ -115,12 +207,11 @@ ClusteredLine ClusteredLine::from_cells(std::size_t hint, std::span<const cell::
       any_wide = true;
     }
     line.text_.append(c.str());
-    if (open && line.clusters_.back().attrs == c.attrs() &&
-        line.clusters_.back().cell_width + width <= kMaxClusterWidth) {
-      line.clusters_.back().cell_width =
-          static_cast<std::uint16_t>(line.clusters_.back().cell_width + width);
+    std::vector<Cluster>& runs = line.runs_.open;
+    if (open && runs.back().attrs == c.attrs() && runs.back().cell_width + width <= kMaxClusterWidth) {
+      runs.back().cell_width = static_cast<std::uint16_t>(runs.back().cell_width + width);
     } else {
-      line.clusters_.push_back(Cluster{static_cast<std::uint16_t>(width), c.attrs()});
+      runs.push_back(Cluster{static_cast<std::uint16_t>(width), c.attrs()});
       open = true;
     }
     last_width = width;
@@ -132,7 +223,7 @@ ClusteredLine ClusteredLine::from_cells(std::size_t hint, std::span<const cell::
   if (any_wide) line.is_double_wide_ = std::make_unique<BitSet>(std::move(wide));
   line.len_ = static_cast<std::uint32_t>(total);
   line.last_cell_width_ = recorded_width(last_width);
-  line.clusters_.shrink_to_fit();
+  line.runs_.open.shrink_to_fit();
   return line;
 }
 
@@ -154,7 +245,7 @@ void ClusteredLine::grow_clusters() {
   // A second run often means one per cell (coloured output), so the room
   // jumps to one run per byte the text has room for instead of doubling
   // step by step; trim_excess gives back what stays unused.
-  clusters_.reserve(std::max(2 * clusters_.size(), std::size_t{text_.capacity()}));
+  runs_.open.reserve(std::max(2 * runs_.open.size(), std::size_t{text_.capacity()}));
 }
 
 void ClusteredLine::push_cell(const cell::Cell& c) { push_grapheme(c.str(), c.width(), c.attrs()); }
@@ -162,9 +253,10 @@ void ClusteredLine::push_cell(const cell::Cell& c) { push_grapheme(c.str(), c.wi
 void ClusteredLine::push_grapheme(std::string_view text, std::size_t width,
                                   const cell::CellAttributes& attrs) {
   width = stored_width(width);
-  if (!clusters_.empty() && clusters_.back().attrs == attrs &&
-      clusters_.back().cell_width + width <= kMaxClusterWidth) {
-    clusters_.back().cell_width = static_cast<std::uint16_t>(clusters_.back().cell_width + width);
+  std::vector<Cluster>& runs = open_runs();
+  if (!runs.empty() && runs.back().attrs == attrs &&
+      runs.back().cell_width + width <= kMaxClusterWidth) {
+    runs.back().cell_width = static_cast<std::uint16_t>(runs.back().cell_width + width);
   } else {
     append_cluster(static_cast<std::uint16_t>(width), attrs);
   }
@@ -188,12 +280,12 @@ void ClusteredLine::push_ascii_run(std::string_view ascii, const cell::CellAttri
   if (new_len > std::numeric_limits<std::uint32_t>::max()) {
     detail::fatalf("a clustered line cannot hold {} columns", new_len);
   }
+  std::vector<Cluster>& runs = open_runs();
   std::size_t left = ascii.size();
   while (left > 0) {
     std::size_t take = 0;
-    if (!clusters_.empty() && clusters_.back().cell_width < kMaxClusterWidth &&
-        clusters_.back().attrs == attrs) {
-      Cluster& last = clusters_.back();
+    if (!runs.empty() && runs.back().cell_width < kMaxClusterWidth && runs.back().attrs == attrs) {
+      Cluster& last = runs.back();
       take = std::min(left, kMaxClusterWidth - last.cell_width);
       last.cell_width = static_cast<std::uint16_t>(last.cell_width + take);
     } else {
@@ -211,9 +303,9 @@ void ClusteredLine::push_ascii_char(char byte, const cell::CellAttributes& attrs
   if (len_ == std::numeric_limits<std::uint32_t>::max()) {
     detail::fatalf("a clustered line cannot hold {} columns", std::uint64_t{len_} + 1);
   }
-  if (!clusters_.empty() && clusters_.back().cell_width < kMaxClusterWidth &&
-      clusters_.back().attrs == attrs) {
-    ++clusters_.back().cell_width;
+  std::vector<Cluster>& runs = open_runs();
+  if (!runs.empty() && runs.back().cell_width < kMaxClusterWidth && runs.back().attrs == attrs) {
+    ++runs.back().cell_width;
   } else {
     append_cluster(1, attrs);
   }
@@ -227,8 +319,9 @@ void ClusteredLine::push_simple_run(std::string_view run, std::size_t columns,
   if (run.empty()) return;
   // One character at a time would open a new run of attributes where this
   // one cannot take the whole text; that is rare enough to go that way.
-  const bool joins = !clusters_.empty() && clusters_.back().attrs == attrs;
-  const std::size_t start = joins ? clusters_.back().cell_width : 0;
+  std::vector<Cluster>& runs = open_runs();
+  const bool joins = !runs.empty() && runs.back().attrs == attrs;
+  const std::size_t start = joins ? runs.back().cell_width : 0;
   const std::uint64_t new_len = std::uint64_t{len_} + columns;
   if (start + columns > kMaxClusterWidth || new_len > std::numeric_limits<std::uint32_t>::max()) {
     for (std::size_t i = 0; i < run.size();) {
@@ -240,7 +333,7 @@ void ClusteredLine::push_simple_run(std::string_view run, std::size_t columns,
     return;
   }
   if (joins) {
-    clusters_.back().cell_width = static_cast<std::uint16_t>(start + columns);
+    runs.back().cell_width = static_cast<std::uint16_t>(start + columns);
   } else {
     append_cluster(static_cast<std::uint16_t>(columns), attrs);
   }
@@ -276,15 +369,21 @@ bool ClusteredLine::trim_trailing_blanks() {
   const std::string_view text = text_.view();
   while (spaces < text.size() && text[text.size() - 1 - spaces] == ' ') ++spaces;
   bool removed = false;
+  // Only a blank last run is cut: a packed line opens for nothing else.
+  if (spaces == 0 || len_ == 0 || clusters().empty() ||
+      !(clusters().back().attrs == cell::CellAttributes::blank())) {
+    return false;
+  }
+  std::vector<Cluster>& runs = open_runs();
   for (std::size_t i = 0; i < spaces; ++i) {
-    if (clusters_.empty() || !(clusters_.back().attrs == cell::CellAttributes::blank())) break;
+    if (runs.empty() || !(runs.back().attrs == cell::CellAttributes::blank())) break;
     if (len_ == 0) break;
-    Cluster& last = clusters_.back();
+    Cluster& last = runs.back();
     if (last.cell_width > 0) --last.cell_width;
     text_.pop_back();
     --len_;
     last_cell_width_ = 0;
-    if (last.cell_width == 0) clusters_.pop_back();
+    if (last.cell_width == 0) runs.pop_back();
     removed = true;
   }
   return removed;
@@ -303,8 +402,13 @@ void ClusteredLine::mark_last_cell_wrapped(bool wrapped) {
     if (!any) return;
     last_cell_width_ = recorded_width(w);
   }
-  if (clusters_.empty()) return;
-  Cluster& last = clusters_.back();
+  if (packed()) {
+    const ClusterRef last_run = clusters().back();
+    if (last_run.cell_width <= w && last_run.attrs.wrapped() == wrapped) return;
+  }
+  std::vector<Cluster>& runs = open_runs();
+  if (runs.empty()) return;
+  Cluster& last = runs.back();
   // A decoded line may record a width its last run cannot hold; then the
   // whole run takes the mark rather than underflowing.
   if (last.cell_width <= w) {
@@ -314,30 +418,30 @@ void ClusteredLine::mark_last_cell_wrapped(bool wrapped) {
   cell::CellAttributes attrs = last.attrs;
   attrs.set_wrapped(wrapped);
   last.cell_width = static_cast<std::uint16_t>(last.cell_width - w);
-  clusters_.push_back(Cluster{static_cast<std::uint16_t>(w), std::move(attrs)});
+  runs.push_back(Cluster{static_cast<std::uint16_t>(w), std::move(attrs)});
 }
 
 bool operator==(const ClusteredLine& a, const ClusteredLine& b) {
   const bool same_wide =
       (!a.is_double_wide_ && !b.is_double_wide_) ||
       (a.is_double_wide_ && b.is_double_wide_ && *a.is_double_wide_ == *b.is_double_wide_);
-  return same_wide && a.text_ == b.text_ && a.clusters_ == b.clusters_ && a.len_ == b.len_ &&
+  return same_wide && a.text_ == b.text_ && a.clusters() == b.clusters() && a.len_ == b.len_ &&
          a.last_cell_width_ == b.last_cell_width_;
 }
 
 bool ClusteredCellCursor::next(ClusteredCell& out) {
   const std::string_view text = line_->text();
-  const auto& clusters = line_->clusters();
-  if (pos_ >= text.size() || cluster_ >= clusters.size()) return false;
+  if (pos_ >= text.size() || cluster_ >= runs_.size()) return false;
   const std::size_t n = detail::grapheme_length_at(text, pos_);
   out.text = text.substr(pos_, n);
   out.column = column_;
   out.width = line_->is_wide_column(column_) ? 2 : 1;
-  out.attrs = &clusters[cluster_].attrs;
+  const ClusterRef run = runs_[cluster_];
+  out.attrs = &run.attrs;
   pos_ += n;
   column_ += out.width;
   taken_ += out.width;
-  if (taken_ >= clusters[cluster_].cell_width) {
+  if (taken_ >= run.cell_width) {
     ++cluster_;
     taken_ = 0;
   }

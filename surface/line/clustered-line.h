@@ -2,7 +2,10 @@
 
 // The compressed form of a line for the scrollback: the text of all cells in
 // one string, runs of equal attributes, and a bit set that marks the columns
-// of double-width cells (absent while the line has none).
+// of double-width cells (absent while the line has none). The runs are open
+// while the line is written and packed once it is compacted for the
+// scrollback (surface/line/cluster-runs.h); a write to a packed line opens
+// them again. Nothing read from the line depends on the layout.
 
 #include <algorithm>
 #include <bit>
@@ -16,17 +19,11 @@
 
 #include "cell/cell.h"
 #include "surface/line/bit-set.h"
+#include "surface/line/cluster-runs.h"
 #include "surface/line/simple-run.h"
 #include "surface/line/text-buffer.h"
 
 namespace surface {
-
-struct Cluster {
-  std::uint16_t cell_width = 0;  // columns the run covers
-  cell::CellAttributes attrs;
-
-  friend bool operator==(const Cluster&, const Cluster&) = default;
-};
 
 // One cell decoded from a clustered line.
 struct ClusteredCell {
@@ -41,8 +38,9 @@ class ClusteredLine {
   ClusteredLine() = default;
   ClusteredLine(const ClusteredLine& other);
   ClusteredLine& operator=(const ClusteredLine& other);
-  ClusteredLine(ClusteredLine&&) noexcept = default;
-  ClusteredLine& operator=(ClusteredLine&&) noexcept = default;
+  ClusteredLine(ClusteredLine&& other) noexcept;
+  ClusteredLine& operator=(ClusteredLine&& other) noexcept;
+  ~ClusteredLine() { drop_runs(); }
 
   // An empty line whose text has room for `capacity` bytes.
   static ClusteredLine with_text_capacity(std::size_t capacity);
@@ -61,7 +59,12 @@ class ClusteredLine {
     text_.clear();
     if (text_.capacity() < text_capacity) text_.reserve(text_capacity);
     if (is_double_wide_) keep_spare_wide_set(std::move(is_double_wide_));
-    clusters_.clear();
+    if (packed()) [[unlikely]] {
+      set_open_runs({});
+    } else {
+      runs_.open.clear();
+    }
+    form_ = Form::Open;
     len_ = 0;
     last_cell_width_ = 0;
   }
@@ -76,16 +79,19 @@ class ClusteredLine {
   // text_capacity) by doubling could hold, so that a reset line costs no
   // more memory than a new one once its contents are known.
   void trim_excess(std::size_t text_capacity) {
-    if (text_.capacity() > std::max(text_capacity, 2 * text_.size())) {
-      text_.shrink_to(std::max(text_capacity, text_.size()));
-    }
-    // Room not grown by doubling (grow_clusters) may stay only where
-    // doubling would have given as much.
-    const std::size_t runs = clusters_.size();
-    const std::size_t room = clusters_.capacity();
-    const bool doubled = (room & (room - 1)) == 0;
-    if (room > 2 * runs || (!doubled && room > std::bit_ceil(runs))) {
-      clusters_.shrink_to_fit();
+    trim_text_excess(text_capacity);
+    if (!packed()) trim_run_excess();
+  }
+  // trim_excess, and the runs take the packed layout where attributes
+  // repeat: the form of a line in the scrollback.
+  void compact(std::size_t text_capacity) {
+    // Inline: every line that enters the scrollback comes here, and most
+    // have a run or two.
+    trim_text_excess(text_capacity);
+    if (worth_packing()) {
+      compact_runs();
+    } else if (!packed()) {
+      trim_run_excess();
     }
   }
 
@@ -107,7 +113,12 @@ class ClusteredLine {
   std::string_view text() const { return text_.view(); }
   std::size_t text_capacity() const { return text_.capacity(); }
   const BitSet* is_double_wide() const { return is_double_wide_.get(); }
-  const std::vector<Cluster>& clusters() const { return clusters_; }
+  ClusterList clusters() const {
+    return packed() ? runs_.packed.list() : ClusterList(runs_.open);
+  }
+  bool is_packed() const { return packed(); }
+  // Room for runs in the open layout (none while packed).
+  std::size_t run_capacity() const { return packed() ? 0 : runs_.open.capacity(); }
   std::uint32_t len() const { return len_; }
   std::uint8_t last_cell_width() const { return last_cell_width_; }
   bool is_wide_column(std::size_t column) const {
@@ -120,31 +131,82 @@ class ClusteredLine {
   // Marks the wide columns of a simple run appended at the end, before the
   // length moves past it.
   void mark_wide_columns(const WideMarks& marks, std::size_t columns);
-  // Appends a run of attributes.
+  // Appends a run of attributes to the open runs.
   void append_cluster(std::uint16_t width, const cell::CellAttributes& attrs) {
-    if (!clusters_.empty() && clusters_.size() == clusters_.capacity()) grow_clusters();
-    clusters_.emplace_back(width, attrs);
+    std::vector<Cluster>& runs = runs_.open;
+    if (!runs.empty() && runs.size() == runs.capacity()) grow_clusters();
+    runs.emplace_back(width, attrs);
   }
   void grow_clusters();
+  // Open: written to, or not yet compacted. Packed: compacted, with
+  // attributes that repeat. KeptOpen: compacted, but nothing repeats
+  // enough to pack, which is not looked for again until the next write.
+  enum class Form : std::uint8_t { Open, Packed, KeptOpen };
+  bool packed() const { return form_ == Form::Packed; }
+  // The open runs, opening packed ones first: every write goes through this.
+  std::vector<Cluster>& open_runs() {
+    if (form_ != Form::Open) [[unlikely]] reopen();
+    return runs_.open;
+  }
+  void reopen();
+  // Open runs that packing may shrink: two runs (a line and its wrapped
+  // mark, say) would share nothing.
+  bool worth_packing() const { return form_ == Form::Open && runs_.open.size() >= 3; }
+  // Packs runs worth packing; `emptied` takes the vector that held them
+  // (its attributes moved out). Runs it declines stay open until written.
+  bool try_pack(std::vector<Cluster>& emptied);
+  void compact_runs();
+  void set_open_runs(std::vector<Cluster> runs);
+  void drop_runs() {
+    if (packed()) {
+      runs_.packed.~PackedClusters();
+    } else {
+      runs_.open.~vector();
+    }
+  }
+  void trim_text_excess(std::size_t text_capacity) {
+    if (text_.capacity() > std::max(text_capacity, 2 * text_.size())) {
+      text_.shrink_to(std::max(text_capacity, text_.size()));
+    }
+  }
+  void trim_run_excess() {
+    // Room not grown by doubling (grow_clusters) may stay only where
+    // doubling would have given as much.
+    std::vector<Cluster>& open = runs_.open;
+    const std::size_t runs = open.size();
+    const std::size_t room = open.capacity();
+    const bool doubled = (room & (room - 1)) == 0;
+    if (room > 2 * runs || (!doubled && room > std::bit_ceil(runs))) open.shrink_to_fit();
+  }
   // Keeps the set of a reset line for the next line that gains a wide cell.
   static void keep_spare_wide_set(std::unique_ptr<BitSet> set);
 
   TextBuffer text_;
   std::unique_ptr<BitSet> is_double_wide_;
-  std::vector<Cluster> clusters_;
+  // Open or packed, as `form_` says: one or the other, so that the line
+  // is no larger than with one layout.
+  union Runs {
+    Runs() : open() {}
+    ~Runs() {}
+    std::vector<Cluster> open;
+    PackedClusters packed;
+  } runs_;
   std::uint32_t len_ = 0;
   std::uint8_t last_cell_width_ = 0;  // 0: not recorded
+  Form form_ = Form::Open;
 };
 
 // Walks the cells of a clustered line without expanding it.
 class ClusteredCellCursor {
  public:
-  explicit ClusteredCellCursor(const ClusteredLine& line) : line_(&line) {}
+  explicit ClusteredCellCursor(const ClusteredLine& line)
+      : line_(&line), runs_(line.clusters()) {}
   // The next cell, or false when the graphemes or the clusters run out.
   bool next(ClusteredCell& out);
 
  private:
   const ClusteredLine* line_;
+  ClusterList runs_;
   std::size_t pos_ = 0;
   std::size_t column_ = 0;
   std::size_t cluster_ = 0;

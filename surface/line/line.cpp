@@ -176,6 +176,7 @@ std::span<cell::Cell> Line::cells_mut() { return make_vec().cells; }
 void Line::compress_plain() {
   VecStorage& v = std::get<VecStorage>(cells_);
   ClusteredLine compressed = ClusteredLine::from_cells(v.cells.size(), v.cells);
+  compressed.compact(kNewLineTextCapacity);
   cells_ = std::move(compressed);
 }
 

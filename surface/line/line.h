@@ -84,9 +84,10 @@ class Line {
   std::span<cell::Cell> cells_mut();
   void compress_for_scrollback() {
     // Inline: a line feed at the bottom moves a line into the scrollback.
-    // A reset line may have kept more room than its new contents need.
+    // A reset line may have kept more room than its new contents need;
+    // the runs take the packed layout of the scrollback.
     if (ClusteredLine* compressed = clustered()) {
-      compressed->trim_excess(kNewLineTextCapacity);
+      compressed->compact(kNewLineTextCapacity);
       return;
     }
     compress_plain();

@@ -3,6 +3,7 @@ list(APPEND SURFACE_SOURCES
   line/bit-set.cpp
   line/cell-cluster.cpp
   line/cell-ref.cpp
+  line/cluster-runs.cpp
   line/clustered-line.cpp
   line/fatal.cpp
   line/line-bits.cpp

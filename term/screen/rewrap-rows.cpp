@@ -13,6 +13,8 @@ namespace term::screen_detail {
 namespace {
 
 using surface::Cluster;
+using surface::ClusterList;
+using surface::ClusterRef;
 using surface::ClusteredLine;
 using surface::Line;
 
@@ -88,7 +90,7 @@ bool is_plain_ascii_row(const Line& line) {
   const std::string_view text = row->text();
   if (text.size() != row->len() || !is_printable_ascii(text)) return false;
   std::size_t covered = 0;
-  for (const Cluster& run : row->clusters()) {
+  for (const ClusterRef run : row->clusters()) {
     if (run.cell_width == 0) return false;
     covered += run.cell_width;
   }
@@ -97,7 +99,7 @@ bool is_plain_ascii_row(const Line& line) {
 
 bool row_ends_wrapped(const Line& line, bool plain) {
   if (!plain) return line.last_cell_was_wrapped();
-  const std::vector<Cluster>& runs = clustered(line).clusters();
+  const ClusterList runs = clustered(line).clusters();
   return !runs.empty() && runs.back().attrs.wrapped();
 }
 
@@ -136,9 +138,9 @@ JoinedText join_plain(std::span<GatheredRow> rows, std::uint64_t seqno) {
     if (i > 0) mark_last_cell(joined.runs, false);
     joined.text.append(row.text());
     if (i == 0) {
-      joined.runs = row.clusters();
+      joined.runs = row.clusters().to_vector();
     } else {
-      for (const Cluster& run : row.clusters()) push_run(joined.runs, run.cell_width, run.attrs);
+      for (const ClusterRef run : row.clusters()) push_run(joined.runs, run.cell_width, run.attrs);
     }
   }
   if (!joined.runs.empty() && joined.runs.back().attrs.wrapped()) {
@@ -153,7 +155,7 @@ JoinedText join_plain(std::span<GatheredRow> rows, std::uint64_t seqno) {
 // The run-by-run split of plain text. `emit` takes a function that makes
 // each new row, in order; a text of spaces only stays whole (`whole`).
 template <class Emit, class Whole>
-void split_plain(std::string_view text, const std::vector<Cluster>& runs, std::size_t width,
+void split_plain(std::string_view text, ClusterList runs, std::size_t width,
                  std::uint64_t seqno, Emit&& emit, Whole&& whole) {
   const std::size_t last_text = text.find_last_not_of(' ');
   if (last_text == std::string_view::npos) {

@@ -142,7 +142,7 @@ std::size_t text_room(const Line& line) {
 
 std::size_t run_room(const Line& line) {
   const auto* compressed = std::get_if<ClusteredLine>(&line.storage());
-  return compressed ? compressed->clusters().capacity() : 0;
+  return compressed ? compressed->run_capacity() : 0;
 }
 
 // A line leaving the scrollback as another enters it may take the room the
@@ -179,7 +179,7 @@ TEST(LineResetTest, LeavingLineTradesRoomWithTheEnteringOne) {
     ASSERT_EQ(entering, alone) << round;
     const auto& compressed = std::get<ClusteredLine>(entering.storage());
     ASSERT_LE(compressed.text_capacity(), std::max<std::size_t>(80, 2 * compressed.text().size()));
-    ASSERT_LE(compressed.clusters().capacity(),
+    ASSERT_LE(compressed.run_capacity(),
               std::max<std::size_t>(2 * compressed.clusters().size(),
                                     std::bit_ceil(compressed.clusters().size())));
 
@@ -222,7 +222,7 @@ TEST(LineResetTest, RecycledRoomIsTrimmedToWhatANewLineCouldHold) {
     line.trim_excess(80);
     EXPECT_EQ(line, before);
     EXPECT_LE(line.text_capacity(), std::max<std::size_t>(80, 2 * line.text().size()));
-    EXPECT_LE(line.clusters().capacity(), 2 * line.clusters().size());
+    EXPECT_LE(line.run_capacity(), 2 * line.clusters().size());
   }
 }
 
@@ -237,7 +237,7 @@ TEST(LineResetTest, FreshLineKeepsNoMoreRunRoomThanDoublingGives) {
     const ClusteredLine before = line;
     line.trim_excess(80);
     EXPECT_EQ(line, before);
-    EXPECT_LE(line.clusters().capacity(), runs == 0 ? 0 : std::bit_ceil(runs)) << runs;
+    EXPECT_LE(line.run_capacity(), runs == 0 ? 0 : std::bit_ceil(runs)) << runs;
   }
 }
 
