@@ -141,6 +141,10 @@ std::size_t Screen::rewrap(std::size_t new_rows, std::size_t new_cols, std::uint
   while (rebuilt.size() > limit && rebuilt.back().is_all_spaces()) rebuilt.pop_back();
 
   lines_ = std::move(rebuilt);
+  // Rows the re-wrap made are in the form for writing; those above the
+  // screen take the compact form of the scrollback again.
+  const std::size_t above = lines_.size() > new_rows ? lines_.size() - new_rows : 0;
+  for (std::size_t i = 0; i < above; ++i) lines_[i].compress_for_scrollback();
   cursor_x = new_cursor_x;
   return new_cursor_phys;
 }
