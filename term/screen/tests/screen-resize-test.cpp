@@ -222,5 +222,71 @@ TEST(ScreenResize, ManyWrappedLinesSurviveARoundTrip) {
   }
 }
 
+struct Read {
+  std::string text;
+  cell::CellAttributes attrs;
+  friend bool operator==(const Read&, const Read&) = default;
+};
+
+// Scrollback rows of repeated true colours stay packed through a re-wrap
+// both ways, and read back cell for cell as before.
+TEST(ScreenResize, ColouredScrollbackKeepsItsCompactFormThroughARewrap) {
+  Screen screen = make_screen(5, 80, 50);
+  std::vector<cell::CellAttributes> theme(3);
+  for (std::size_t i = 0; i < theme.size(); ++i) {
+    theme[i].set_foreground(cell::ColorAttribute::true_color_with_default_fallback(
+        {0.25f * static_cast<float>(i), 0.5f, 1.0f, 1.0f}));
+  }
+  const cell::CellAttributes plain;
+  // The first four rows that scroll off are the screen's blank ones.
+  constexpr std::size_t kBlank = 4;
+  constexpr std::size_t kWritten = 40;
+  for (std::size_t n = 0; n < kWritten + kBlank; ++n) {
+    surface::Line& row = screen.visible_line_mut(4);
+    for (std::size_t x = 0; x < 60; ++x) {
+      row.write_ascii_char(x, static_cast<char>('a' + (n + x) % 26), theme[(x / 5 + n) % 3], 2);
+    }
+    screen.scroll_up({0, 5}, 1, 2, plain, false, testing::kLtr);
+  }
+  const auto read = [&](std::size_t index) {
+    std::vector<Read> out;
+    for (const surface::CellRef& c : screen.line(index).visible_cells()) {
+      out.push_back({std::string(c.str()), c.attrs()});
+    }
+    return out;
+  };
+  const auto packed = [&](std::size_t index) {
+    const auto* row = std::get_if<surface::ClusteredLine>(&screen.line(index).storage());
+    return row != nullptr && row->is_packed();
+  };
+  std::vector<std::vector<Read>> before;
+  for (std::size_t i = kBlank; i < kBlank + kWritten; ++i) {
+    ASSERT_TRUE(packed(i)) << i;
+    before.push_back(read(i));
+  }
+
+  CursorPosition cursor = screen.resize(size_of(5, 40), at(0, 4), 3);
+  const std::size_t scrollback = screen.line_count() - 5;
+  ASSERT_GE(scrollback, 2 * kWritten);
+  for (std::size_t i = 0; i < scrollback; ++i) {
+    if (!text_of(screen.line(i)).empty()) {
+      EXPECT_TRUE(packed(i)) << "narrow row " << i;
+    }
+  }
+
+  screen.resize(size_of(5, 80), cursor, 4);
+  std::vector<std::size_t> written;
+  for (std::size_t i = 0; i < screen.line_count(); ++i) {
+    if (!text_of(screen.line(i)).empty()) written.push_back(i);
+  }
+  ASSERT_GE(written.size(), kWritten);
+  for (std::size_t k = 0; k < kWritten; ++k) {
+    if (written[k] < screen.line_count() - 5) {
+      EXPECT_TRUE(packed(written[k])) << k;
+    }
+    EXPECT_EQ(read(written[k]), before[k]) << k;
+  }
+}
+
 }  // namespace
 }  // namespace term
