@@ -73,7 +73,9 @@ class ClusteredLine {
   // runs is smaller than that of `entering` yet holds its contents, the two
   // trade that room. The room `entering` keeps in the scrollback shrinks, and
   // this line starts with more, instead of one line giving room back
-  // (trim_excess) and the other allocating it again as it grows.
+  // (trim_excess) and the other allocating it again as it grows. Runs of
+  // `entering` worth packing are packed here, and this line may take the
+  // room they leave.
   void reset(std::size_t text_capacity, ClusteredLine& entering);
   // Gives back room beyond what a line grown from with_text_capacity(
   // text_capacity) by doubling could hold, so that a reset line costs no

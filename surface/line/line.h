@@ -55,7 +55,7 @@ class Line {
   // contents do not need. When `entering` is given, a compressed line that
   // enters the scrollback as this one leaves it, the two trade the room
   // that fits the other better (ClusteredLine::reset); `entering` keeps its
-  // contents.
+  // contents, and its runs may take the packed layout already.
   void reset_to_new(std::uint64_t seqno, Line* entering = nullptr);
 
   static Line with_width(std::size_t width, std::uint64_t seqno);
