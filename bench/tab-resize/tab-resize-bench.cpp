@@ -40,6 +40,7 @@ class SizedPane : public mux::Pane {
     size_ = size;
     return {};
   }
+  void perform_actions(std::vector<escape_parser::Action>) const override {}
   bool is_dead() const override { return false; }
   mux::DomainId domain_id() const override { return 0; }
   std::map<std::string, std::string> get_user_vars() const override { return {}; }
