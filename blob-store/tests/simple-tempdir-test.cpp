@@ -11,6 +11,7 @@
 #include "blob-store/blob-lease.h"
 #include "blob-store/simple-tempdir.h"
 #include "test-support/capture-logger.h"
+#include "test-support/command-output.h"
 
 namespace blob_store {
 namespace {
@@ -63,13 +64,10 @@ TEST_F(BlobStoreTest, FileNamedBySha256OfContent) {
   BlobLease lease = store("hello blob");
   const fs::path path = storage_->root() / lease.content_id().to_string();
   ASSERT_TRUE(fs::exists(path));
-  const std::string command = "sha256sum '" + path.string() + "'";
-  FILE* child = popen(command.c_str(), "r");
-  ASSERT_NE(child, nullptr);
-  char out[128] = {};
-  ASSERT_NE(fgets(out, sizeof out, child), nullptr);
-  ASSERT_EQ(pclose(child), 0);
-  EXPECT_EQ("sha256-" + std::string(out, 64), lease.content_id().to_string());
+  const auto out = test_support::command_output("sha256sum " + test_support::shell_quote(path.string()));
+  ASSERT_TRUE(out.has_value());
+  ASSERT_GE(out->size(), 64u);
+  EXPECT_EQ("sha256-" + out->substr(0, 64), lease.content_id().to_string());
   EXPECT_EQ(lease.get_data(), bytes("hello blob"));
 }
 

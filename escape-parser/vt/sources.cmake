@@ -12,7 +12,3 @@ list(APPEND ESCAPE_PARSER_DEPS utf8)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
   set_source_files_properties(vt/text-block-wide.cpp PROPERTIES COMPILE_OPTIONS -mavx2)
 endif()
-
-# The shared test logger is for the test binary only, which is made after all
-# areas are read; every area's tests use it, so one link serves them all.
-cmake_language(DEFER CALL target_link_libraries escape_parser_tests PRIVATE test_support)

@@ -6,12 +6,11 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
+#include "term/log-targets.h"
 
 namespace term {
 
 namespace {
-
-constexpr std::string_view kTarget = "corvane_term::terminalstate::performer";
 
 using escape_parser::Action;
 
@@ -48,9 +47,9 @@ void ActionLogger::text(std::string_view utf8) {
 void ActionLogger::end_text() {
   if (text_bytes_ == 0) return;
   if (text_chars_ == 1) {
-    logging::debug(kTarget, "perform Print(<1 char>)");
+    logging::debug(kPerformerLogTarget, "perform Print(<1 char>)");
   } else {
-    logging::debug(kTarget, "perform PrintString(<{} bytes>)", text_bytes_);
+    logging::debug(kPerformerLogTarget, "perform PrintString(<{} bytes>)", text_bytes_);
   }
   text_bytes_ = 0;
   text_chars_ = 0;
@@ -58,9 +57,9 @@ void ActionLogger::end_text() {
 
 void ActionLogger::record(const Action& action) {
   end_text();
-  logging::debug(kTarget, "perform {}", loggable_form(action));
+  logging::debug(kPerformerLogTarget, "perform {}", loggable_form(action));
   if (const escape_parser::csi::CSI* csi = action.as_csi()) {
-    if (const escape_parser::csi::Sgr* sgr = csi->sgr()) logging::debug(kTarget, "{}", sgr->debug_string());
+    if (const escape_parser::csi::Sgr* sgr = csi->sgr()) logging::debug(kPerformerLogTarget, "{}", sgr->debug_string());
   }
 }
 

@@ -6,6 +6,7 @@
 #include "utf8/validate.h"
 #include "vantile/input/input-key-map.h"
 #include "vantile/input/leading-mouse-report.h"
+#include "vantile/log-targets.h"
 
 namespace vantile {
 
@@ -14,7 +15,6 @@ using input_types::Modifiers;
 using input_types::term_keys::KeyEvent;
 namespace {
 
-constexpr std::string_view kLogTarget = "vantile::input";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr std::size_t kInitialBufferCapacity = 16;
 
@@ -125,7 +125,7 @@ bool InputParser::step_key(const Callback& callback, bool more) {
   }
   if (starts_invalid_utf8(bytes)) {
     // No later byte can make this a character; waiting would block all input.
-    logging::debug(kLogTarget, "dropping an input byte that cannot start a character");
+    logging::debug(kInputLogTarget, "dropping an input byte that cannot start a character");
     buffer_.advance(1);
     return true;
   }

@@ -4,12 +4,11 @@
 
 #include "logging/log.h"
 #include "utf8/validate.h"
+#include "vantile/log-targets.h"
 #include "vantile/terminfo/terminfo-lookup.h"
 
 namespace vantile {
 namespace {
-
-constexpr std::string_view kLogTarget = "vantile::caps";
 
 std::optional<std::string> utf8_variable(const EnvironmentReader& environment, std::string_view name) {
   auto value = environment(name);
@@ -23,7 +22,7 @@ std::optional<terminfo::TerminfoDatabase> decide_terminfo(CapabilityHints& hints
   auto found = hints.term() ? lookup_terminfo(*hints.term(), environment)
                             : lookup_terminfo_for_term(environment);
   if (!found) {
-    logging::debug(kLogTarget, "no terminfo database: {}", found.error().message);
+    logging::debug(kCapabilitiesLogTarget, "no terminfo database: {}", found.error().message);
     return std::nullopt;
   }
   return std::move(*found);

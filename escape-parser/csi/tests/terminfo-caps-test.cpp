@@ -4,9 +4,6 @@
 // are left out by that rule; so are the ones that describe input, which the
 // terminal sends rather than receives.
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "escape-parser/csi/tests/sequence-decoder.h"
+#include "test-support/command-output.h"
 
 namespace escape_parser::csi {
 namespace {
@@ -45,30 +43,17 @@ const std::set<std::string> kXterm{"xterm-256color", "xterm-direct"};
 const std::set<std::string> kMux{"tmux-256color", "screen-256color"};
 const std::set<std::string> kNotScreen{"xterm-256color", "xterm-direct", "tmux-256color"};
 
-// Runs a command; its standard output, or nothing when it failed.
-std::optional<std::string> run(const std::string& command) {
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::string out;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int status = pclose(pipe);
-  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return out;
-}
-
 std::optional<std::string> tput(const std::string& term, const std::string& cap,
                                 const std::vector<std::string>& args) {
   std::string command = "tput -T " + term + " " + cap;
   for (const std::string& arg : args) command += " '" + arg + "'";
-  return run(command);
+  return test_support::command_output(command + " 2>/dev/null");
 }
 
 // The string capabilities of an entry, from `infocmp -1 -x`.
 std::vector<std::string> string_caps(const std::string& term) {
   std::vector<std::string> caps;
-  auto listing = run("infocmp -1 -x " + term);
+  auto listing = test_support::command_output("infocmp -1 -x " + term + " 2>/dev/null");
   if (!listing) return caps;
   std::size_t pos = 0;
   while (pos < listing->size()) {
@@ -335,7 +320,7 @@ std::vector<Expectation> expectations() {
 }
 
 TEST(TerminfoCaps, EveryCsiAndOscCapabilityDecodesToItsValue) {
-  ASSERT_TRUE(run("tput -V").has_value()) << "tput is missing (package ncurses-bin)";
+  ASSERT_TRUE(test_support::command_output("tput -V 2>/dev/null").has_value()) << "tput is missing (package ncurses-bin)";
   const auto table = expectations();
   std::size_t checked = 0;
   for (const std::string term : kTerms) {

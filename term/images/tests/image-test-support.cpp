@@ -1,6 +1,5 @@
 #include "term/images/tests/image-test-support.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -57,15 +56,5 @@ std::string convert_program() {
   return std::filesystem::exists("/usr/bin/convert") ? "/usr/bin/convert" : "";
 }
 
-std::optional<std::string> run_command(const std::string& command) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::string out;
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  if (::pclose(pipe) != 0) return std::nullopt;
-  return out;
-}
 
 }  // namespace term::testing

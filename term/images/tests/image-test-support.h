@@ -35,8 +35,5 @@ std::optional<TileBox> tile_box(const TestTerminal& t);
 
 // The path of ImageMagick's convert, or empty when it is missing.
 std::string convert_program();
-// Runs a shell command and returns its standard output, or nothing when it
-// fails.
-std::optional<std::string> run_command(const std::string& command);
 
 }  // namespace term::testing

@@ -7,6 +7,7 @@
 #include "term/images/iterm-file.h"
 #include "term/images/tests/image-test-support.h"
 #include "test-support/capture-logger.h"
+#include "test-support/command-output.h"
 
 namespace term {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using escape_parser::osc::ITermFileData;
 using escape_parser::osc::ITermImageDimension;
 using testing::convert_program;
-using testing::run_command;
+using test_support::command_output;
 using testing::tile_box;
 using testing::tiles_at;
 
@@ -49,7 +50,7 @@ std::vector<std::uint8_t> make_picture(const std::string& args) {
   const std::string convert = convert_program();
   EXPECT_FALSE(convert.empty()) << "ImageMagick's /usr/bin/convert is needed";
   if (convert.empty()) return {};
-  auto out = run_command(convert + " " + args);
+  auto out = command_output(convert + " " + args);
   EXPECT_TRUE(out) << args;
   return out ? std::vector<std::uint8_t>(out->begin(), out->end()) : std::vector<std::uint8_t>{};
 }

@@ -15,12 +15,13 @@
 
 #include "escape-parser/base64/base64.h"
 #include "term/images/tests/image-test-support.h"
+#include "test-support/command-output.h"
 
 namespace term {
 namespace {
 
 using testing::convert_program;
-using testing::run_command;
+using test_support::command_output;
 using testing::tile_box;
 using testing::tiles_at;
 
@@ -41,7 +42,7 @@ std::string make_jpeg(std::uint32_t width, std::uint32_t height) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   const std::string board = std::to_string(width * 2 / 5) + "x" + std::to_string(height * 2 / 5);
   auto out =
-      run_command(convert + " rose: -filter Catrom -resize " + size + "! \\( -size " + board +
+      command_output(convert + " rose: -filter Catrom -resize " + size + "! \\( -size " + board +
                   " pattern:checkerboard \\) -gravity center -composite" + " -quality 92 jpg:-");
   return out.value_or(std::string());
 }
@@ -122,7 +123,7 @@ TEST(ItermPhotoTest, LargeJpegStreamIsResampledToTheTerminal) {
     std::fclose(f);
   }
   const auto reference = [&](const char* filter) {
-    return run_command(convert_program() + " " + jpeg_path + " -filter " + filter +
+    return command_output(convert_program() + " " + jpeg_path + " -filter " + filter +
                        " -resize 800x600! -depth 8 rgba:-")
         .value_or(std::string());
   };

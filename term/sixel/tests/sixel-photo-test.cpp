@@ -17,12 +17,13 @@
 
 #include "term/images/tests/image-test-support.h"
 #include "term/sixel/sixel-paint.h"
+#include "test-support/command-output.h"
 
 namespace term {
 namespace {
 
 using testing::convert_program;
-using testing::run_command;
+using test_support::command_output;
 using testing::tile_box;
 using testing::tiles_at;
 
@@ -201,9 +202,9 @@ void check_encoder(const std::function<std::string(const std::string& png)>& to_
       << "ImageMagick's /usr/bin/convert is needed (scripts/install-deps)";
   for (const Photo& photo : kPhotos) {
     const std::string png = temp_path(std::string(photo.name) + ".png");
-    ASSERT_TRUE(run_command(convert + " " + photo.source + " png:" + png)) << photo.name;
-    auto sixel = run_command(to_sixel(png));
-    auto rgba = run_command(convert + " " + png + " -depth 8 rgba:-");
+    ASSERT_TRUE(command_output(convert + " " + photo.source + " png:" + png)) << photo.name;
+    auto sixel = command_output(to_sixel(png));
+    auto rgba = command_output(convert + " " + png + " -depth 8 rgba:-");
     std::filesystem::remove(png);
     ASSERT_TRUE(sixel && rgba) << photo.name;
     // The stream itself states the exact size.
