@@ -1,6 +1,6 @@
 # The configuration record: its option table in five families, the checks of
-# single options, the cached dynamic form, the built-in hyperlink rules, and
-# the defaults every child process gets.
+# single options, the width settings, the cached dynamic form, the built-in
+# hyperlink rules, and the defaults every child process gets.
 list(APPEND CONFIG_SOURCES
   schema/checks.cpp
   schema/child-defaults.cpp
@@ -11,5 +11,6 @@ list(APPEND CONFIG_SOURCES
   schema/options-focus-limits.cpp
   schema/options-fonts-colours.cpp
   schema/options-keys-tab-bar.cpp
-  schema/options-program-domains.cpp)
-list(APPEND CONFIG_DEPS bidi surface pty utf8)
+  schema/options-program-domains.cpp
+  schema/unicode-width-settings.cpp)
+list(APPEND CONFIG_DEPS bidi cell surface pty utf8)
