@@ -2,6 +2,7 @@
 
 #include "config/load/candidates.h"
 
+#include "config/log-targets.h"
 #include "logging/log.h"
 
 namespace config::load {
@@ -9,11 +10,11 @@ namespace config::load {
 std::vector<Candidate> build_candidates(const CandidateSources& sources) {
   std::vector<Candidate> list;
   if (sources.command_line_file) {
-    logging::trace("config::config", "Note: config file override is set");
+    logging::trace(kConfigLogTarget, "Note: config file override is set");
     list.push_back({*sources.command_line_file, true});
   }
   if (sources.environment_file) {
-    logging::trace("config::config", "Note: TONDREL_TTY_CONFIG_FILE is set in the environment");
+    logging::trace(kConfigLogTarget, "Note: TONDREL_TTY_CONFIG_FILE is set in the environment");
     list.push_back({*sources.environment_file, true});
   }
   list.push_back({sources.home_dir / ".tondrel-tty.lua", false});

@@ -8,6 +8,7 @@
 #include <utf8proc.h>
 
 #include "config/load/lua-chunk.h"
+#include "config/log-targets.h"
 #include "dynamic-value/error.h"
 #include "logging/log.h"
 #include "lua-support/lua-convert.h"
@@ -100,7 +101,7 @@ errors::Result<void> apply_overrides_to(lua_State* L, const std::vector<Override
     // conversion to Config, like any other unknown key.
     lua_pushvalue(L, -1);
     lua_setglobal(L, "config");
-    logging::debug("config::config", "Apply {}={} to config", pair.name, pair.value);
+    logging::debug(kConfigLogTarget, "Apply {}={} to config", pair.name, pair.value);
     if (auto ran = run_chunk(L, override_chunk_text(pair), override_chunk_name(pair)); !ran) {
       return ran;
     }

@@ -27,10 +27,10 @@ std::string override_chunk_text(const OverridePair& pair);
 std::string override_chunk_name(const OverridePair& pair);
 
 // Applies `pairs` in order. A pair whose value text is exactly "nil" is
-// skipped. A name that is no option is refused before any code runs, with a
-// suggestion when a close name exists; otherwise the first Lua error ends the
-// run and is returned. With at least one applied pair the global `config`
-// refers to the value handed to the last chunk.
+// skipped. The first Lua error ends the run and is returned; a name that is
+// no option is not checked here but fails in the conversion to Config. With
+// at least one applied pair the global `config` refers to the value handed
+// to the last chunk.
 errors::Result<void> apply_overrides_to(lua_State* L, const std::vector<OverridePair>& pairs);
 
 // Assigns every key of `overrides`, when it is a non-empty object, into the

@@ -3,15 +3,15 @@
 #include "config/load/config-loader.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
 #include "config/load/candidates.h"
 #include "config/load/command-line-overrides.h"
 #include "config/load/lua-chunk.h"
+#include "config/log-targets.h"
+#include "config/schema/domain-checks.h"
+#include "config/schema/utf8-file.h"
 #include "dynamic-value/error.h"
 #include "logging/log.h"
 #include "lua-support/lua-convert.h"
@@ -36,46 +36,22 @@ constexpr std::string_view kDefaultConfigText =
 constexpr std::string_view kDefaultChunkName = "=tondrel-tty/default-config.lua";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 enum class OpenOutcome { Read, Missing };
 
 // Reads the whole candidate as UTF-8 text. A missing optional file is not an
 // error: it reports Missing.
 errors::Result<OpenOutcome> read_candidate(const Candidate& candidate, std::string& text) {
-  FileDescriptor file(::open(candidate.path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
-    const int error = errno;
-    if (error == ENOENT && !candidate.required) return OpenOutcome::Missing;
-    return errors::failf("Error opening {}: {}", candidate.path.string(), std::strerror(error));
+  auto read = read_utf8_file(candidate.path);
+  if (read) {
+    text = std::move(*read);
+    return OpenOutcome::Read;
   }
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errors::failf("Error reading {}: {}", candidate.path.string(), std::strerror(errno));
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
+  const FileReadError& error = read.error();
+  if (error.stage == FileReadError::Stage::Read) {
+    return errors::failf("Error reading {}: {}", candidate.path.string(), error.message);
   }
-  if (auto bad = utf8::check(text)) {
-    return errors::failf("Error reading {}: stream did not contain valid UTF-8: {}",
-                         candidate.path.string(), bad->to_string());
-  }
-  return OpenOutcome::Read;
+  if (error.errnum == ENOENT && !candidate.required) return OpenOutcome::Missing;
+  return errors::failf("Error opening {}: {}", candidate.path.string(), error.message);
 }
 
 errors::Error from_conversion(const dynamic_value::Error& error) {
@@ -93,22 +69,30 @@ errors::Result<Config> overrides_and_conversion(lua_State* L, const dynamic_valu
     return std::unexpected(applied.error());
   }
   auto tree = lua_support::lua_value_to_dynamic(L, -1);
-  if (!tree) return with_context(errors::Result<Config>(std::unexpected(tree.error())), conversion_context);
+  if (!tree) {
+    return with_context(errors::Result<Config>(std::unexpected(tree.error())), conversion_context);
+  }
   auto converted = Config::from_dynamic(
       *tree, {dynamic_value::FieldPolicy::Warn, dynamic_value::FieldPolicy::Warn});
   if (!converted) {
-    return std::unexpected(from_conversion(converted.error()).add_context(std::string(conversion_context)));
+    return std::unexpected(
+        from_conversion(converted.error()).add_context(std::string(conversion_context)));
+  }
+  if (auto consistent = check_consistency(*converted); !consistent) {
+    return std::unexpected(std::move(consistent.error()));
   }
   return std::move(*converted);
 }
 
 ConfigWithWarnings evaluate(lua_State* L, std::string_view text, std::string_view chunk_name,
-                            const dynamic_value::Value& overrides, std::string_view conversion_context) {
+                            const dynamic_value::Value& overrides,
+                            std::string_view conversion_context) {
   lua_support::StackGuard guard(L);
-  auto [config, warnings] = dynamic_value::capture_conversion_warnings([&]() -> errors::Result<Config> {
-    if (auto ran = run_chunk(L, text, chunk_name); !ran) return std::unexpected(ran.error());
-    return overrides_and_conversion(L, overrides, conversion_context);
-  });
+  auto [config, warnings] =
+      dynamic_value::capture_conversion_warnings([&]() -> errors::Result<Config> {
+        if (auto ran = run_chunk(L, text, chunk_name); !ran) return std::unexpected(ran.error());
+        return overrides_and_conversion(L, overrides, conversion_context);
+      });
   return {std::move(config), std::move(warnings)};
 }
 
@@ -133,7 +117,9 @@ ConfigWithWarnings run_config_script(lua_State* L, std::string_view text, const 
       fmt::format("Error converting lua value returned by script {} to Config struct", name));
   if (result.config) {
     startup_env::env_set(kConfigFileVariable, path.native());
-    if (path.has_parent_path()) startup_env::env_set(kConfigDirVariable, path.parent_path().native());
+    if (path.has_parent_path()) {
+      startup_env::env_set(kConfigDirVariable, path.parent_path().native());
+    }
   }
   return result;
 }
@@ -153,13 +139,17 @@ errors::Result<Config> apply_config_overrides(const LuaContextFactory& make_cont
   if (auto applied = apply_overrides_to(L, config_overrides()); !applied) {
     return std::unexpected(std::move(applied.error()).add_context("apply_overrides_to"));
   }
-  constexpr std::string_view kContext = "Error converting lua value from overrides to Config struct";
+  constexpr std::string_view kContext =
+      "Error converting lua value from overrides to Config struct";
   auto tree = lua_support::lua_value_to_dynamic(L, -1);
   if (!tree) return std::unexpected(std::move(tree.error()).add_context(std::string(kContext)));
   auto converted = Config::from_dynamic(
       *tree, {dynamic_value::FieldPolicy::Reject, dynamic_value::FieldPolicy::Warn});
   if (!converted) {
     return std::unexpected(from_conversion(converted.error()).add_context(std::string(kContext)));
+  }
+  if (auto consistent = check_consistency(*converted); !consistent) {
+    return std::unexpected(std::move(consistent.error()).add_context("check_consistency"));
   }
   return std::move(*converted);
 }
@@ -173,23 +163,34 @@ errors::Result<void> set_config_overrides(std::vector<OverridePair> pairs,
   return {};
 }
 
-errors::Result<LoadedConfig> load_overridden_default(const LuaContextFactory& make_context) {
+ConfigWithWarnings overridden_default_config(const LoadInputs& inputs) {
   auto [config, warnings] =
-      dynamic_value::capture_conversion_warnings([&] { return apply_config_overrides(make_context); });
+      dynamic_value::capture_conversion_warnings([&]() -> errors::Result<Config> {
+        auto plain = apply_config_overrides(inputs.make_context);
+        if (!plain) return plain;
+        return plain->compute_derived_defaults(std::nullopt, inputs.config_dirs);
+      });
+  return {std::move(config), std::move(warnings)};
+}
+
+errors::Result<LoadedConfig> load_overridden_default(const LoadInputs& inputs) {
+  auto [config, warnings] = overridden_default_config(inputs);
   if (!config) return std::unexpected(config.error());
-  auto lua = make_context("");
+  auto lua = inputs.make_context("");
   if (!lua) return std::unexpected(lua.error());
   return LoadedConfig{std::move(*config), std::nullopt, std::move(*lua), std::move(warnings)};
 }
 
 LoadedConfig load_config_with_overrides(const LoadInputs& inputs,
                                         const dynamic_value::Value& overrides) {
-  CandidateSources sources{inputs.home_dir, inputs.config_dirs, std::nullopt, config_file_override()};
-  if (auto named = startup_env::env_get(kConfigFileVariable)) sources.environment_file = fs::path(*named);
+  CandidateSources sources{inputs.home_dir, inputs.config_dirs, std::nullopt,
+                           config_file_override()};
+  if (auto named = startup_env::env_get(kConfigFileVariable))
+    sources.environment_file = fs::path(*named);
 
   for (const auto& candidate : build_candidates(sources)) {
     if (config_skip()) break;
-    logging::trace("config::config", "consider config: {}", candidate.path.string());
+    logging::trace(kConfigLogTarget, "consider config: {}", candidate.path.string());
     std::string text;
     auto outcome = read_candidate(candidate, text);
     if (!outcome) return failed(std::move(outcome.error()), candidate.path);
@@ -199,14 +200,15 @@ LoadedConfig load_config_with_overrides(const LoadInputs& inputs,
     if (!lua) return failed(std::move(lua.error()), candidate.path);
     auto result = run_config_script((*lua)->get(), text, candidate.path, overrides);
     if (!result.config) return failed(std::move(result.config.error()), candidate.path);
-    return {std::move(result.config), candidate.path, std::move(*lua), std::move(result.warnings)};
+    return {result.config->compute_derived_defaults(candidate.path, inputs.config_dirs),
+            candidate.path, std::move(*lua), std::move(result.warnings)};
   }
 
   startup_env::env_unset(kConfigFileVariable);
   startup_env::env_unset(kConfigDirVariable);
 
   if (config_skip()) {
-    auto plain = load_overridden_default(inputs.make_context);
+    auto plain = load_overridden_default(inputs);
     if (!plain) return failed(std::move(plain.error()), std::nullopt);
     return std::move(*plain);
   }
@@ -215,7 +217,8 @@ LoadedConfig load_config_with_overrides(const LoadInputs& inputs,
   if (!lua) return failed(std::move(lua.error()), std::nullopt);
   auto result = load_default_config_text((*lua)->get(), overrides);
   if (!result.config) return failed(std::move(result.config.error()), std::nullopt);
-  return {std::move(result.config), std::nullopt, std::move(*lua), std::move(result.warnings)};
+  return {result.config->compute_derived_defaults(std::nullopt, inputs.config_dirs), std::nullopt,
+          std::move(*lua), std::move(result.warnings)};
 }
 
 LoadedConfig load_config(const LoadInputs& inputs) {

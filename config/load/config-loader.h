@@ -35,7 +35,9 @@ using LuaContextFactory =
 
 struct LoadInputs {
   std::filesystem::path home_dir;
-  std::vector<std::filesystem::path> config_dirs;  // absolute only
+  // Absolute only; each is searched for the script and for scheme files
+  // in its "colors" folder.
+  std::vector<std::filesystem::path> config_dirs;
   LuaContextFactory make_context;
 
   // The process-wide home and configuration directories.
@@ -68,22 +70,27 @@ LoadedConfig load_config_with_overrides(const LoadInputs& inputs,
                                         const dynamic_value::Value& overrides);
 LoadedConfig load_config(const LoadInputs& inputs);
 
-// Evaluates a script's text (leading byte-order marks dropped) and, on
-// success, names it in the two environment variables.
+// Evaluates a script's text (leading byte-order marks dropped), converts
+// and checks the result and, on success, names the script in the two
+// environment variables. The derived values are not filled in yet: the
+// search does that.
 ConfigWithWarnings run_config_script(lua_State* L, std::string_view text,
                                      const std::filesystem::path& path,
                                      const dynamic_value::Value& overrides);
 ConfigWithWarnings load_default_config_text(lua_State* L, const dynamic_value::Value& overrides);
 
-// The defaults with the stored command-line overrides; names that are no
-// option are refused.
+// The defaults with the stored command-line overrides, checked for domain
+// names used twice; names that are no option are refused.
 errors::Result<Config> apply_config_overrides(const LuaContextFactory& make_context);
 
 // Stores the pairs (also when they fail the check), then checks them.
 errors::Result<void> set_config_overrides(std::vector<OverridePair> pairs,
                                           const LuaContextFactory& make_context);
 
-// The plain defaults of the skip request, with a fresh Lua context.
-errors::Result<LoadedConfig> load_overridden_default(const LuaContextFactory& make_context);
+// The plain defaults of the skip request: the defaults with the stored
+// command-line overrides and their derived values, no script at all.
+ConfigWithWarnings overridden_default_config(const LoadInputs& inputs);
+// The same with a fresh Lua context (for the debug overlay's prompt).
+errors::Result<LoadedConfig> load_overridden_default(const LoadInputs& inputs);
 
 }  // namespace config::load

@@ -1,4 +1,4 @@
-# Loading the configuration: the candidate files, the process-wide load settings, command-line overrides, evaluation into a Config, and the TLS certificate directory.
+# Loading the configuration: the candidate files, the process-wide load settings, command-line overrides, evaluation into a Config with its derived values, and the TLS certificate directory.
 list(APPEND CONFIG_SOURCES
   load/candidates.cpp
   load/command-line-overrides.cpp

@@ -318,6 +318,27 @@ struct Config {
   // The option names in table order.
   static std::span<const std::string_view> option_names();
 
+  // A copy with the values that depend on other options, on the script's
+  // location and on colour-scheme files filled in (derived-defaults.cpp):
+  // relative font_dirs and window_background_image resolved against the
+  // directory of `config_file`, the five derived font rules appended, the
+  // scheme files of color_scheme_dirs and of "colors" in each of
+  // `config_dirs` added to color_schemes, color_scheme resolved into
+  // resolved_palette with `colors` laid over it, and the layer of the older
+  // background options put in front of `background`. `config_file` is the
+  // script that was evaluated, if any. Problems with scheme files and an
+  // unknown scheme name are logged, never returned. Applying it to its own
+  // result appends the font rules and the background layer a second time.
+  Config compute_derived_defaults(const std::optional<std::filesystem::path>& config_file,
+                                  std::span<const std::filesystem::path> config_dirs) const;
+  // The same with the process's configuration directories.
+  Config compute_derived_defaults(const std::optional<std::filesystem::path>& config_file) const;
+
+  // The palette that color_scheme names: an entry of color_schemes, else a
+  // built-in scheme; names compare exactly. Null when color_scheme is unset
+  // or names nothing.
+  const Palette* lookup_color_scheme() const;
+
   friend bool operator==(const Config&, const Config&) = default;
 };
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "config/load/candidates.h"
-#include "lua-api/corvane/lua-context.h"
+#include "config/load/tests/load-test-inputs.h"
 #include "startup-env/directories.h"
 #include "startup-env/environment.h"
 
@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using dynamic_value::Value;
+using load_testing::reset_process_state;
 
 void write_file(const fs::path& path, std::string_view text) {
   fs::create_directories(path.parent_path());
@@ -56,24 +57,15 @@ class LoaderTest : public ::testing::Test {
     fs::remove_all(root_);
   }
 
-  static void reset_process_state() {
-    set_config_file_override(std::nullopt);
-    set_config_skip(false);
-    store_config_overrides({});
-    startup_env::env_unset(kConfigFileVariable);
-    startup_env::env_unset(kConfigDirVariable);
-  }
-
   LoadInputs inputs() const { return inputs_with_dirs({user_dir_, system_dir_}); }
 
   LoadInputs inputs_with_dirs(std::vector<fs::path> dirs) const {
-    lua_api::LuaSearchDirs search{home_, dirs, root_ / "data"};
-    return {home_, dirs, [search](const fs::path& file) {
-              return lua_api::make_lua_context(file, search);
-            }};
+    return load_testing::test_inputs(home_, std::move(dirs), root_ / "data");
   }
 
-  static std::optional<std::string> env(std::string_view name) { return startup_env::env_get(name); }
+  static std::optional<std::string> env(std::string_view name) {
+    return startup_env::env_get(name);
+  }
 
   fs::path root_, home_, user_dir_, system_dir_;
 };
@@ -98,9 +90,11 @@ TEST_F(LoaderTest, TriesTheCandidatesInOrderAndUsesTheFirstThatExists) {
   for (const auto& c : cases) {
     reset_process_state();
     fs::remove_all(root_);
-    for (const auto& [present, path] :
-         {std::pair{c.command_line, named_file}, {c.environment, env_file}, {c.home, home_file},
-          {c.user, user_file}, {c.system, system_file}}) {
+    for (const auto& [present, path] : {std::pair{c.command_line, named_file},
+                                        {c.environment, env_file},
+                                        {c.home, home_file},
+                                        {c.user, user_file},
+                                        {c.system, system_file}}) {
       if (present) write_file(path, term_script(path.filename().string()));
     }
     if (c.command_line) set_config_file_override(named_file);
@@ -127,7 +121,8 @@ TEST_F(LoaderTest, RequiredCandidatesFailWithoutFallingBack) {
   } cases[] = {
       {"missing command-line file", missing, std::nullopt,
        "Error opening " + missing.string() + ": No such file or directory"},
-      {"command line wins over an existing variable file", missing, (home_ / ".tondrel-tty.lua").string(),
+      {"command line wins over an existing variable file", missing,
+       (home_ / ".tondrel-tty.lua").string(),
        "Error opening " + missing.string() + ": No such file or directory"},
       {"missing variable file", std::nullopt, missing.string(),
        "Error opening " + missing.string() + ": No such file or directory"},
@@ -140,7 +135,8 @@ TEST_F(LoaderTest, RequiredCandidatesFailWithoutFallingBack) {
     auto loaded = load_config(inputs());
     ASSERT_FALSE(loaded.config) << c.label;
     EXPECT_EQ(loaded.config.error().to_string(), c.expected) << c.label;
-    EXPECT_EQ(loaded.file_name, c.command_line ? *c.command_line : fs::path(*c.environment)) << c.label;
+    EXPECT_EQ(loaded.file_name, c.command_line ? *c.command_line : fs::path(*c.environment))
+        << c.label;
     EXPECT_FALSE(loaded.lua.has_value()) << c.label;
     // A failed load leaves the variables as they were.
     EXPECT_EQ(env(kConfigFileVariable), c.environment) << c.label;
@@ -159,10 +155,12 @@ TEST_F(LoaderTest, ABrokenHomeFileEndsTheSearch) {
        "Error reading " + home_file.string() + ": Is a directory"},
       {"not UTF-8", [&] { write_file(home_file, "return { term = '\xff' }"); },
        "Error reading " + home_file.string() + ": stream did not contain valid UTF-8"},
-      {"a syntax error", [&] { write_file(home_file, "return {"); }, ":1: unexpected symbol near <eof>"},
+      {"a syntax error", [&] { write_file(home_file, "return {"); },
+       ":1: unexpected symbol near <eof>"},
       {"a run-time error", [&] { write_file(home_file, "error('boom')"); }, ":1: boom"},
       {"an ill-typed option", [&] { write_file(home_file, "return { font_size = 'big' }"); },
-       "Error converting lua value returned by script " + home_file.string() + " to Config struct: "},
+       "Error converting lua value returned by script " + home_file.string() +
+           " to Config struct: "},
   };
   for (const auto& c : cases) {
     reset_process_state();
@@ -171,7 +169,8 @@ TEST_F(LoaderTest, ABrokenHomeFileEndsTheSearch) {
     c.make();
     auto loaded = load_config(inputs());
     ASSERT_FALSE(loaded.config) << c.label;
-    EXPECT_NE(error_text(loaded).find(c.fragment), std::string::npos) << c.label << ": " << error_text(loaded);
+    EXPECT_NE(error_text(loaded).find(c.fragment), std::string::npos)
+        << c.label << ": " << error_text(loaded);
     EXPECT_FALSE(error_text(loaded).starts_with("Error opening")) << c.label;
     EXPECT_EQ(loaded.file_name, home_file) << c.label;
     EXPECT_FALSE(loaded.lua.has_value()) << c.label;
@@ -216,7 +215,7 @@ TEST_F(LoaderTest, TheSkipRequestOpensNothingAndGivesThePlainDefaults) {
   EXPECT_FALSE(env(kConfigFileVariable).has_value());
   Config expected = Config::default_config();
   expected.font_size = 15;  // the command-line pair still applies, the window's value does not
-  EXPECT_EQ(*loaded.config, expected);
+  EXPECT_EQ(*loaded.config, expected.compute_derived_defaults(std::nullopt, inputs().config_dirs));
 }
 
 TEST_F(LoaderTest, RelativeConfigurationDirectoriesAreNeverSearched) {
@@ -227,14 +226,15 @@ TEST_F(LoaderTest, RelativeConfigurationDirectoriesAreNeverSearched) {
              "io.open('" + marker.string() + "', 'w'):close()\nreturn {}\n");
   fs::create_directories(system_dir_);
 
-  startup_env::DirectorySources sources{
-      [&](std::string_view name) -> std::optional<std::string> {
-        if (name == "HOME") return home_.string();
-        if (name == "XDG_CONFIG_HOME") return "relative-home";
-        if (name == "XDG_CONFIG_DIRS") return system_dir_.parent_path().string() + "::rel";
-        return std::nullopt;
-      },
-      [] { return std::nullopt; }, {}};
+  startup_env::DirectorySources sources{[&](std::string_view name) -> std::optional<std::string> {
+                                          if (name == "HOME") return home_.string();
+                                          if (name == "XDG_CONFIG_HOME") return "relative-home";
+                                          if (name == "XDG_CONFIG_DIRS")
+                                            return system_dir_.parent_path().string() + "::rel";
+                                          return std::nullopt;
+                                        },
+                                        [] { return std::nullopt; },
+                                        {}};
   auto dirs = startup_env::config_dirs_from(sources);
   ASSERT_TRUE(dirs);
   EXPECT_EQ(*dirs, (std::vector<fs::path>{user_dir_, system_dir_}));
@@ -267,6 +267,46 @@ TEST_F(LoaderTest, OverridesAndWarnings) {
   loaded = load_config(inputs());
   ASSERT_TRUE(loaded.config) << error_text(loaded);
   EXPECT_EQ(loaded.config->font_size, 14);
+}
+
+TEST_F(LoaderTest, DomainNamesUsedTwiceFailTheLoad) {
+  constexpr std::string_view kConflict =
+      "ssh domain with name \"unix\" conflicts with another existing unix domain with the same "
+      "name";
+  const fs::path home_file = home_ / ".tondrel-tty.lua";
+  write_file(home_file, "return { ssh_domains = { { name = 'unix', remote_address = 'h' } } }\n");
+  auto loaded = load_config(inputs());
+  ASSERT_FALSE(loaded.config);
+  EXPECT_EQ(error_text(loaded), kConflict);
+  EXPECT_EQ(loaded.file_name, home_file);
+  EXPECT_FALSE(loaded.lua.has_value());
+  EXPECT_FALSE(env(kConfigFileVariable).has_value());
+
+  auto checked = set_config_overrides(
+      {{"ssh_domains", "{ { name = 'unix', remote_address = 'h' } }"}}, inputs().make_context);
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error().to_string(), "check_consistency: " + std::string(kConflict));
+}
+
+TEST_F(LoaderTest, EveryPathFillsInTheDerivedValues) {
+  const auto derived_rules = [](const LoadedConfig& loaded) {
+    return loaded.config ? loaded.config->font_rules.size() : 0u;
+  };
+  auto built_in = load_config(inputs());
+  EXPECT_EQ(derived_rules(built_in), 5u) << error_text(built_in);
+
+  write_file(home_ / ".tondrel-tty.lua", "return { font_dirs = { 'fonts' } }\n");
+  auto script = load_config(inputs());
+  EXPECT_EQ(derived_rules(script), 5u) << error_text(script);
+  ASSERT_TRUE(script.config);
+  EXPECT_EQ(script.config->font_dirs, std::vector<fs::path>{home_ / "fonts"});
+
+  set_config_skip(true);
+  auto plain = load_config(inputs());
+  EXPECT_EQ(derived_rules(plain), 5u) << error_text(plain);
+  auto overridden = overridden_default_config(inputs());
+  ASSERT_TRUE(overridden.config) << overridden.config.error().to_string();
+  EXPECT_EQ(*overridden.config, *plain.config);
 }
 
 TEST_F(LoaderTest, SetConfigOverridesChecksThePairs) {
