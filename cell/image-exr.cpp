@@ -1,12 +1,16 @@
 // OpenEXR through its library: the file is read from memory, the first part's
 // RGBA channels one scan line at a time (missing channels read as 0, alpha as
 // 1), and each linear value is clamped to 0..1 and encoded with a gamma of
-// 2.2, as Radiance HDR is. The library throws; nothing escapes this file.
-// Threads: none, the file is read on the caller's.
+// 2.2, as Radiance HDR is. The first part's header is read alone before the
+// file is opened: opening sizes offset tables and line buffers by the data
+// window, so the bound on decoded bytes is checked on the header first. The
+// library throws; nothing escapes this file. Threads: none, the file is read
+// on the caller's.
 
 #include <ImfHeader.h>
 #include <ImfIO.h>
 #include <ImfRgbaFile.h>
+#include <ImfVersion.h>
 
 #include <cmath>
 #include <cstring>
@@ -88,14 +92,30 @@ std::uint8_t alpha_byte(float alpha) {
   return static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
 }
 
+// The size in the first part's header, read without opening the file.
+// Throws what the library throws.
+DecodeResult<Dimensions> header_size(std::span<const std::uint8_t> data) {
+  if (data.size() < 8) return decode_error("OpenEXR: the header is truncated");
+  const int version = static_cast<int>(std::uint32_t{data[4]} | (std::uint32_t{data[5]} << 8) |
+                                       (std::uint32_t{data[6]} << 16) |
+                                       (std::uint32_t{data[7]} << 24));
+  if (Imf::getVersion(version) != Imf::EXR_VERSION || !Imf::supportsFlags(Imf::getFlags(version))) {
+    return decode_error(fmt::format("OpenEXR: file version {:#x} is not supported", version));
+  }
+  MemoryStream stream(data);
+  stream.seekg(8);
+  Imf::Header header;
+  int read_version = version;
+  header.readFrom(stream, read_version);
+  return size_of(header.dataWindow());
+}
+
 }  // namespace
 
 DecodeResult<Dimensions> exr_dimensions(std::span<const std::uint8_t> data) {
   bound_sizes();
   try {
-    MemoryStream stream(data);
-    Imf::RgbaInputFile file(stream, 0);
-    return size_of(file.dataWindow());
+    return header_size(data);
   } catch (const std::exception& e) {
     return decode_error(fmt::format("OpenEXR: {}", e.what()));
   } catch (...) {
@@ -106,13 +126,20 @@ DecodeResult<Dimensions> exr_dimensions(std::span<const std::uint8_t> data) {
 DecodeResult<Still> decode_exr(std::span<const std::uint8_t> data, const Limits& limits) {
   bound_sizes();
   try {
+    auto claimed = header_size(data);
+    if (!claimed) return std::unexpected(claimed.error());
+    if (auto ok = check_canvas(claimed->width, claimed->height, 1, limits); !ok) {
+      return std::unexpected(ok.error());
+    }
     MemoryStream stream(data);
     Imf::RgbaInputFile file(stream, 0);
     const Imath::Box2i window = file.dataWindow();
     auto dims = size_of(window);
     if (!dims) return std::unexpected(dims.error());
-    if (auto ok = check_canvas(dims->width, dims->height, 1, limits); !ok) {
-      return std::unexpected(ok.error());
+    if (dims->width != claimed->width || dims->height != claimed->height) {
+      return decode_error(fmt::format("OpenEXR: header of {}x{} pixels opened as {}x{}",
+                                      claimed->width, claimed->height, dims->width,
+                                      dims->height));
     }
     Still still{dims->width, dims->height,
                 std::vector<std::uint8_t>(std::size_t{dims->width} * dims->height * 4)};

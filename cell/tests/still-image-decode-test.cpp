@@ -307,6 +307,22 @@ std::vector<std::uint8_t> tiff_claiming(std::vector<std::uint8_t> bytes, std::ui
   return bytes;
 }
 
+// An OpenEXR file whose data window attribute says `width` x `height` from
+// the origin; its line offsets and pixels stay those of the real file.
+std::vector<std::uint8_t> exr_claiming(std::vector<std::uint8_t> bytes, std::uint32_t width,
+                                       std::uint32_t height) {
+  const std::string_view attribute("dataWindow\0box2i\0\x10\0\0\0", 21);
+  const std::string text(bytes.begin(), bytes.end());
+  const std::size_t at = text.find(attribute);
+  if (at == std::string::npos) throw std::runtime_error("no data window");
+  const std::size_t box = at + attribute.size();
+  put_le(bytes, box, 0, 4);
+  put_le(bytes, box + 4, 0, 4);
+  put_le(bytes, box + 8, width - 1, 4);
+  put_le(bytes, box + 12, height - 1, 4);
+  return bytes;
+}
+
 // Headers that promise more than 1 GiB of pixels are refused before any
 // pixel is read; a file within the bound is refused by a smaller one.
 TEST(StillImageDecode, TheBoundOnDecodedBytesHolds) {
@@ -320,6 +336,8 @@ TEST(StillImageDecode, TheBoundOnDecodedBytesHolds) {
   const std::uint32_t bitmap_at = icon[18] | (icon[19] << 8);
   put_le(icon, bitmap_at + 4, 40000, 4);
   put_le(icon, bitmap_at + 8, 80000, 4);
+  // The widest the library takes: its buffers of 16 lines would be 2 GiB.
+  const auto wide_exr = exr_claiming(photo_as_exr({0, 0}, 1.0f, false), (1 << 24) - 1, 48);
   const std::pair<const char*, std::vector<std::uint8_t>> huge[] = {
       {"bmp", bmp},
       {"tga", tga},
@@ -329,6 +347,9 @@ TEST(StillImageDecode, TheBoundOnDecodedBytesHolds) {
       {"hdr", replaced(still_fixture("photo.hdr"), "-Y 48 +X 64", "-Y 9000 +X 9000")},
       {"tiff", tiff_claiming(still_fixture("photo.tif"), 40000, 40000)},
       {"lzw tiff", tiff_claiming(still_fixture("photo-lzw.tif"), 40000, 40000)},
+      {"exr", exr_claiming(photo_as_exr({0, 0}, 1.0f, false), 40000, 40000)},
+      {"tiled exr", exr_claiming(photo_as_exr({0, 0}, 1.0f, true), 40000, 40000)},
+      {"wide exr", wide_exr},
   };
   auto& logger = test_support::CaptureLogger::instance();
   for (const auto& [name, bytes] : huge) {
@@ -342,6 +363,9 @@ TEST(StillImageDecode, TheBoundOnDecodedBytesHolds) {
     EXPECT_EQ(decoded.get_if<EncodedFile>()->data, bytes);
   }
   logger.take();
+  // The size of such a file is still told, from its header alone.
+  EXPECT_EQ(ImageDataType::encoded_file(wide_exr).dimensions(),
+            (std::pair<std::uint32_t, std::uint32_t>((1 << 24) - 1, 48)));
 
   const image_codec::Limits small{.max_frames = 1, .max_bytes = 64 * 48 * 4 - 1};
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
