@@ -99,14 +99,25 @@ TEST(StillImageDecode, EveryFormatGivesThePhoto) {
 // transparent corner among them. (It reads bottom-up TGA rows upside down.)
 TEST(StillImageDecode, PixelsMatchImageMagick) {
   if (!testing_support::have_imagemagick()) GTEST_SKIP() << "ImageMagick is not installed";
-  for (const char* name : {"photo.tif", "photo-lzw.tif", "photo-24.bmp", "photo-32.bmp",
-                           "photo.ico", "photo-16.ico", "photo.tga", "photo.pnm"}) {
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* name;
+    const char* options;
+  };
+  const Case cases[] = {
+      {"photo.tif", ""},     {"photo-lzw.tif", ""}, {"photo-24.bmp", ""}, {"photo-32.bmp", ""},
+      {"photo.ico", ""},     {"photo-16.ico", ""},  {"photo.tga", ""},    {"photo.pnm", ""},
+      // ImageMagick takes Radiance values as linear light and gives them out
+      // through the sRGB curve. Named sRGB, they come out as stored; its gamma
+      // of 2.2 then maps them as the decoder does.
+      {"photo.hdr", "-set colorspace sRGB -gamma 2.2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     auto reference = testing_support::run_command(
-        "/usr/bin/convert '" + testing_support::data_path(std::string("still/") + name) +
-        "' -depth 8 rgba:-");
+        "/usr/bin/convert '" + testing_support::data_path(std::string("still/") + c.name) + "' " +
+        c.options + " -depth 8 rgba:-");
     ASSERT_TRUE(reference.has_value());
-    auto still = image_codec::decode_still(still_fixture(name), {});
+    auto still = image_codec::decode_still(still_fixture(c.name), {});
     ASSERT_TRUE(still.has_value()) << still.error().message;
     ASSERT_EQ(still->rgba.size(), reference->size());
     const std::span<const std::uint8_t> theirs(
