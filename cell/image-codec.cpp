@@ -74,6 +74,7 @@ std::optional<Format> detect_format(std::span<const std::uint8_t> data) {
     return Format::Ico;
   }
   if (starts("#?RADIANCE\n") || starts("#?RGBE\n")) return Format::Hdr;
+  if (starts("qoif")) return Format::Qoi;
   // Binary grey and colour maps; the decoder reads no other kind.
   if (data.size() >= 3 && data[0] == 'P' && (data[1] == '5' || data[1] == '6') &&
       std::string_view(" \t\n\v\f\r").find(static_cast<char>(data[2])) != std::string_view::npos) {
@@ -110,6 +111,7 @@ DecodeResult<Dimensions> read_dimensions(std::span<const std::uint8_t> data) {
     case Format::Tiff: return tiff_dimensions(data);
     case Format::OpenExr: return exr_dimensions(data);
     case Format::Ico: return ico_dimensions(data);
+    case Format::Qoi: return qoi_dimensions(data);
     case Format::Bmp:
     case Format::Tga:
     case Format::Pnm:
@@ -134,6 +136,7 @@ DecodeResult<Still> decode_still(std::span<const std::uint8_t> data, const Limit
     case Format::Tiff: return decode_tiff(data, limits);
     case Format::OpenExr: return decode_exr(data, limits);
     case Format::Ico: return decode_ico(data, limits);
+    case Format::Qoi: return decode_qoi(data, limits);
     case Format::Bmp:
     case Format::Tga:
     case Format::Pnm:

@@ -2,7 +2,7 @@
 
 // The image decoders behind ImageDataType::decode and ::dimensions: format
 // detection by signature and one decoder per format (PNG with APNG, JPEG,
-// GIF, WebP, TIFF, OpenEXR, and BMP, ICO, TGA, PNM and Radiance HDR), all
+// GIF, WebP, TIFF, OpenEXR, QOI, and BMP, ICO, TGA, PNM and Radiance HDR), all
 // producing 8-bit RGBA. The linear-light formats (OpenEXR, Radiance HDR) are
 // clamped to 0..1 and encoded with a gamma of 2.2.
 
@@ -17,7 +17,7 @@
 
 namespace cell::image_codec {
 
-enum class Format { Png, Jpeg, Gif, WebP, Tiff, OpenExr, Bmp, Ico, Tga, Pnm, Hdr };
+enum class Format { Png, Jpeg, Gif, WebP, Tiff, OpenExr, Bmp, Ico, Tga, Pnm, Hdr, Qoi };
 
 // The format whose signature starts the bytes, or nothing. TGA has no
 // signature: bytes that match no other format are TGA when its header is
@@ -104,6 +104,10 @@ DecodeResult<Still> decode_tiff(std::span<const std::uint8_t> data, const Limits
 // OpenEXR (the first part, its RGBA channels), through the OpenEXR library.
 DecodeResult<Dimensions> exr_dimensions(std::span<const std::uint8_t> data);
 DecodeResult<Still> decode_exr(std::span<const std::uint8_t> data, const Limits& limits);
+
+// QOI, through its reference decoder.
+DecodeResult<Dimensions> qoi_dimensions(std::span<const std::uint8_t> data);
+DecodeResult<Still> decode_qoi(std::span<const std::uint8_t> data, const Limits& limits);
 
 // BMP, TGA, binary PNM (P5, P6) and Radiance HDR, through stb_image.
 DecodeResult<Dimensions> stb_dimensions(std::span<const std::uint8_t> data);

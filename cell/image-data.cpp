@@ -153,7 +153,8 @@ ImageDataType ImageDataType::decode() && {
     case image_codec::Format::Ico:
     case image_codec::Format::Tga:
     case image_codec::Format::Pnm:
-    case image_codec::Format::Hdr: break;
+    case image_codec::Format::Hdr:
+    case image_codec::Format::Qoi: break;
   }
   // A plain PNG, a still format, or a GIF whose frames failed: one still image.
   auto image = image_codec::decode_still(data, limits);

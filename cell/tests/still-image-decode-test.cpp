@@ -61,22 +61,35 @@ std::vector<std::uint8_t> tone_mapped(std::span<const std::uint8_t> values) {
   return out;
 }
 
+// The photo with its top left 16x12 pixels made transparent, as the
+// fixtures with a transparent corner have it.
+std::vector<std::uint8_t> with_clear_corner(std::vector<std::uint8_t> rgba) {
+  for (std::size_t y = 0; y < 12; ++y) {
+    for (std::size_t x = 0; x < 16; ++x) rgba[(y * 64 + x) * 4 + 3] = 0;
+  }
+  return rgba;
+}
+
 TEST(StillImageDecode, EveryFormatGivesThePhoto) {
+  enum class Expected { Photo, ToneMapped, ClearCorner };
   struct Case {
     const char* name;
     Format format;
-    bool tone_mapped;
+    Expected expected;
     int tolerance;
   };
+  using enum Expected;
   const Case cases[] = {
-      {"photo.tif", Format::Tiff, false, 0},    {"photo-lzw.tif", Format::Tiff, false, 0},
-      {"photo-24.bmp", Format::Bmp, false, 0},  {"photo-32.bmp", Format::Bmp, false, 0},
-      {"photo.ico", Format::Ico, false, 0},     {"photo.tga", Format::Tga, false, 0},
-      {"photo.pnm", Format::Pnm, false, 0},     {"photo-bottom-up.tga", Format::Tga, false, 0},
+      {"photo.tif", Format::Tiff, Photo, 0},    {"photo-lzw.tif", Format::Tiff, Photo, 0},
+      {"photo-24.bmp", Format::Bmp, Photo, 0},  {"photo-32.bmp", Format::Bmp, Photo, 0},
+      {"photo.ico", Format::Ico, Photo, 0},     {"photo.tga", Format::Tga, Photo, 0},
+      {"photo.pnm", Format::Pnm, Photo, 0},     {"photo-bottom-up.tga", Format::Tga, Photo, 0},
+      {"photo.qoi", Format::Qoi, Photo, 0},     {"photo-alpha.qoi", Format::Qoi, ClearCorner, 0},
       // RGBE keeps 8 bits of mantissa per pixel.
-      {"photo.hdr", Format::Hdr, true, 2},
+      {"photo.hdr", Format::Hdr, ToneMapped, 2},
   };
   const std::vector<std::uint8_t> mapped_photo = tone_mapped(photo().data);
+  const std::vector<std::uint8_t> clear_corner = with_clear_corner(photo().data);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto bytes = still_fixture(c.name);
@@ -90,8 +103,10 @@ TEST(StillImageDecode, EveryFormatGivesThePhoto) {
     ASSERT_EQ(rgba->width, 64u);
     ASSERT_EQ(rgba->height, 48u);
     ASSERT_EQ(rgba->data.size(), photo().data.size());
-    EXPECT_LE(worst_difference(rgba->data, c.tone_mapped ? mapped_photo : photo().data),
-              c.tolerance);
+    const std::vector<std::uint8_t>& expected = c.expected == Photo        ? photo().data
+                                                : c.expected == ToneMapped ? mapped_photo
+                                                                           : clear_corner;
+    EXPECT_LE(worst_difference(rgba->data, expected), c.tolerance);
   }
 }
 
@@ -267,6 +282,8 @@ TEST(StillImageDecode, SignaturesNameTheFormat) {
       // ASCII and bit maps are not read.
       {"P3\n1 1\n255\n0 0 0\n"sv, std::nullopt},
       {"P4\n8 1\n\xff"sv, std::nullopt},
+      {"qoif\0\0\0\x40\0\0\0\x30\3\0"sv, Format::Qoi},
+      {"qoi"sv, std::nullopt},
       {"\0\0\1\0\1\0"sv, Format::Ico},
       {"\0\0\1\0\0\0"sv, std::nullopt},  // no images
       {"\0\0\2\0\1\0"sv, std::nullopt},  // a cursor
@@ -361,6 +378,8 @@ TEST(StillImageDecode, TheBoundOnDecodedBytesHolds) {
       {"exr", exr_claiming(photo_as_exr({0, 0}, 1.0f, false), 40000, 40000)},
       {"tiled exr", exr_claiming(photo_as_exr({0, 0}, 1.0f, true), 40000, 40000)},
       {"wide exr", wide_exr},
+      {"qoi", replaced(still_fixture("photo.qoi"), std::string_view("\0\0\0\x40\0\0\0\x30", 8),
+                       std::string_view("\0\0\x9c\x40\0\0\x9c\x40", 8))},
   };
   auto& logger = test_support::CaptureLogger::instance();
   for (const auto& [name, bytes] : huge) {
@@ -381,7 +400,8 @@ TEST(StillImageDecode, TheBoundOnDecodedBytesHolds) {
   const image_codec::Limits small{.max_frames = 1, .max_bytes = 64 * 48 * 4 - 1};
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
   for (const char* name : {"photo.tif", "photo-lzw.tif", "photo-24.bmp", "photo-32.bmp",
-                           "photo.ico", "photo-16.ico", "photo.tga", "photo.pnm", "photo.hdr"}) {
+                           "photo.ico", "photo-16.ico", "photo.tga", "photo.pnm", "photo.hdr",
+                           "photo.qoi"}) {
     files.emplace_back(name, still_fixture(name));
   }
   files.emplace_back("exr", photo_as_exr({0, 0}, 1.0f, false));
@@ -400,7 +420,8 @@ TEST(StillImageDecode, DamagedFilesNeverCrash) {
   auto& logger = test_support::CaptureLogger::instance();
   std::vector<std::vector<std::uint8_t>> files;
   for (const char* name : {"photo.tif", "photo-lzw.tif", "photo-24.bmp", "photo-32.bmp",
-                           "photo.ico", "photo-16.ico", "photo.tga", "photo.pnm", "photo.hdr"}) {
+                           "photo.ico", "photo-16.ico", "photo.tga", "photo.pnm", "photo.hdr",
+                           "photo.qoi", "photo-alpha.qoi"}) {
     files.push_back(still_fixture(name));
   }
   files.push_back(photo_as_exr({0, 0}, 1.0f, false));
@@ -443,6 +464,44 @@ TEST(StillImageDecode, DamagedFilesNeverCrash) {
     }
   }
   logger.take();
+}
+
+std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t length) {
+  bytes.resize(length);
+  return bytes;
+}
+
+std::vector<std::uint8_t> with_byte(std::vector<std::uint8_t> bytes, std::size_t at,
+                                    std::uint8_t value) {
+  bytes[at] = value;
+  return bytes;
+}
+
+// What the decoders that check a file themselves say of its faults.
+TEST(StillImageDecode, DamagedFilesNameTheirFault) {
+  const auto qoi = still_fixture("photo.qoi");
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"qoi header cut", cut(qoi, 10), "QOI: the header is truncated"},
+      {"qoi pixels cut", cut(qoi, qoi.size() / 2), "QOI: pixel data is truncated"},
+      {"qoi end marker cut", cut(qoi, qoi.size() - 8), "QOI: pixel data is truncated"},
+      {"qoi end marker wrong", with_byte(qoi, qoi.size() - 1, 2),
+       "QOI: the end marker does not follow the pixels"},
+      {"qoi channels", with_byte(qoi, 12, 5), "QOI: 5 channels"},
+      {"qoi colour space", with_byte(qoi, 13, 2), "QOI: colour space 2"},
+      {"qoi width", with_byte(qoi, 7, 0), "image has zero size 0x48"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto still = image_codec::decode_still(c.bytes, {});
+    ASSERT_FALSE(still.has_value());
+    EXPECT_EQ(still.error().message, c.message);
+    EXPECT_FALSE(still.error().limit_exceeded);
+  }
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ std::string_view format_name(std::optional<codec::Format> format) {
       return "Pnm";
     case codec::Format::Hdr:
       return "Hdr";
+    case codec::Format::Qoi:
+      return "Qoi";
   }
   return "Unknown";
 }
