@@ -75,8 +75,8 @@ std::optional<Format> detect_format(std::span<const std::uint8_t> data) {
   }
   if (starts("#?RADIANCE\n") || starts("#?RGBE\n")) return Format::Hdr;
   if (starts("qoif")) return Format::Qoi;
-  // Binary grey and colour maps; the decoder reads no other kind.
-  if (data.size() >= 3 && data[0] == 'P' && (data[1] == '5' || data[1] == '6') &&
+  // Bit, grey and colour maps, plain (1 to 3) and raw (4 to 6).
+  if (data.size() >= 3 && data[0] == 'P' && data[1] >= '1' && data[1] <= '6' &&
       std::string_view(" \t\n\v\f\r").find(static_cast<char>(data[2])) != std::string_view::npos) {
     return Format::Pnm;
   }
@@ -112,9 +112,9 @@ DecodeResult<Dimensions> read_dimensions(std::span<const std::uint8_t> data) {
     case Format::OpenExr: return exr_dimensions(data);
     case Format::Ico: return ico_dimensions(data);
     case Format::Qoi: return qoi_dimensions(data);
+    case Format::Pnm: return pnm_dimensions(data);
     case Format::Bmp:
     case Format::Tga:
-    case Format::Pnm:
     case Format::Hdr: return stb_dimensions(data);
   }
   return decode_error(std::string(kUnknownFormatText));
@@ -137,9 +137,9 @@ DecodeResult<Still> decode_still(std::span<const std::uint8_t> data, const Limit
     case Format::OpenExr: return decode_exr(data, limits);
     case Format::Ico: return decode_ico(data, limits);
     case Format::Qoi: return decode_qoi(data, limits);
+    case Format::Pnm: return decode_pnm(data, limits);
     case Format::Bmp:
     case Format::Tga:
-    case Format::Pnm:
     case Format::Hdr: return decode_stb(data, limits);
   }
   return decode_error(std::string(kUnknownFormatText));

@@ -2,8 +2,8 @@
 
 // The image decoders behind ImageDataType::decode and ::dimensions: format
 // detection by signature and one decoder per format (PNG with APNG, JPEG,
-// GIF, WebP, TIFF, OpenEXR, QOI, and BMP, ICO, TGA, PNM and Radiance HDR), all
-// producing 8-bit RGBA. The linear-light formats (OpenEXR, Radiance HDR) are
+// GIF, WebP, TIFF, OpenEXR, QOI, PBM, PGM and PPM, and BMP, ICO, TGA and
+// Radiance HDR), all producing 8-bit RGBA. The linear-light formats (OpenEXR, Radiance HDR) are
 // clamped to 0..1 and encoded with a gamma of 2.2.
 
 #include <cstdint>
@@ -109,7 +109,11 @@ DecodeResult<Still> decode_exr(std::span<const std::uint8_t> data, const Limits&
 DecodeResult<Dimensions> qoi_dimensions(std::span<const std::uint8_t> data);
 DecodeResult<Still> decode_qoi(std::span<const std::uint8_t> data, const Limits& limits);
 
-// BMP, TGA, binary PNM (P5, P6) and Radiance HDR, through stb_image.
+// PBM, PGM and PPM, plain and raw, through libnetpbm.
+DecodeResult<Dimensions> pnm_dimensions(std::span<const std::uint8_t> data);
+DecodeResult<Still> decode_pnm(std::span<const std::uint8_t> data, const Limits& limits);
+
+// BMP, TGA and Radiance HDR, through stb_image.
 DecodeResult<Dimensions> stb_dimensions(std::span<const std::uint8_t> data);
 DecodeResult<Still> decode_stb(std::span<const std::uint8_t> data, const Limits& limits);
 // The BMP image of an icon entry: a bitmap without its file header, twice as

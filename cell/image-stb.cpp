@@ -1,5 +1,5 @@
-// BMP, TGA, binary PNM and Radiance HDR through stb_image, compiled here with
-// only those four readers. The size is read from the header first, so that
+// BMP, TGA and Radiance HDR through stb_image, compiled here with only those
+// three readers. The size is read from the header first, so that
 // the bound on decoded bytes holds before stb allocates anything.
 
 #include <cstring>
@@ -21,7 +21,6 @@
 #define STBI_NO_STDIO
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
-#define STBI_ONLY_PNM
 #define STBI_ONLY_HDR
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop

@@ -1,17 +1,20 @@
 // The still formats beyond PNG, JPEG, GIF and WebP: one photo converted by
-// ImageMagick into each (scripts/make-still-image-fixtures) decodes to the
-// photo's size and pixels; OpenEXR files written here through the OpenEXR
-// library do too; damaged files give errors, never crashes, and the bound on
+// ImageMagick (QOI: by qoiconv) into each (scripts/make-still-image-fixtures)
+// decodes to the photo's size and pixels; OpenEXR files written here through
+// the OpenEXR library do too; damaged files give errors, never crashes, and the bound on
 // decoded bytes holds for each format.
 
 #include <ImfHeader.h>
 #include <ImfIO.h>
 #include <ImfRgbaFile.h>
 #include <ImfTiledRgbaFile.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "cell/image-codec.h"
 #include "cell/image-data.h"
@@ -85,6 +88,7 @@ TEST(StillImageDecode, EveryFormatGivesThePhoto) {
       {"photo.ico", Format::Ico, Photo, 0},     {"photo.tga", Format::Tga, Photo, 0},
       {"photo.pnm", Format::Pnm, Photo, 0},     {"photo-bottom-up.tga", Format::Tga, Photo, 0},
       {"photo.qoi", Format::Qoi, Photo, 0},     {"photo-alpha.qoi", Format::Qoi, ClearCorner, 0},
+      {"photo-plain.ppm", Format::Pnm, Photo, 0}, {"photo-16.ppm", Format::Pnm, Photo, 0},
       // RGBE keeps 8 bits of mantissa per pixel.
       {"photo.hdr", Format::Hdr, ToneMapped, 2},
   };
@@ -121,6 +125,8 @@ TEST(StillImageDecode, PixelsMatchImageMagick) {
   const Case cases[] = {
       {"photo.tif", ""},     {"photo-lzw.tif", ""}, {"photo-24.bmp", ""}, {"photo-32.bmp", ""},
       {"photo.ico", ""},     {"photo-16.ico", ""},  {"photo.tga", ""},    {"photo.pnm", ""},
+      {"photo-plain.ppm", ""}, {"photo-plain.pgm", ""}, {"photo-plain.pbm", ""},
+      {"photo.pbm", ""},       {"photo-16.ppm", ""},
       // ImageMagick takes Radiance values as linear light and gives them out
       // through the sRGB curve. Named sRGB, they come out as stored; its gamma
       // of 2.2 then maps them as the decoder does.
@@ -279,9 +285,12 @@ TEST(StillImageDecode, SignaturesNameTheFormat) {
       {"#?RGBE\n"sv, Format::Hdr},
       {"P6\n64 48\n255\n"sv, Format::Pnm},
       {"P5 1 1 255 "sv, Format::Pnm},
-      // ASCII and bit maps are not read.
-      {"P3\n1 1\n255\n0 0 0\n"sv, std::nullopt},
-      {"P4\n8 1\n\xff"sv, std::nullopt},
+      {"P3\n1 1\n255\n0 0 0\n"sv, Format::Pnm},
+      {"P4\n8 1\n\xff"sv, Format::Pnm},
+      {"P1 1 1 0"sv, Format::Pnm},
+      {"P7\nWIDTH 1\n"sv, std::nullopt},  // PAM
+      {"P8\n1 1\n"sv, std::nullopt},
+      {"P36 1 1\n"sv, std::nullopt},
       {"qoif\0\0\0\x40\0\0\0\x30\3\0"sv, Format::Qoi},
       {"qoi"sv, std::nullopt},
       {"\0\0\1\0\1\0"sv, Format::Ico},
@@ -371,6 +380,10 @@ TEST(StillImageDecode, TheBoundOnDecodedBytesHolds) {
       {"tga", tga},
       {"icon", icon},
       {"pnm", replaced(still_fixture("photo.pnm"), "64 48", "40000 40000")},
+      {"plain pnm", replaced(still_fixture("photo-plain.ppm"), "64 48", "40000 40000")},
+      // Within the bound as RGBA, but not the library's row of a pointer and
+      // three samples a pixel.
+      {"wide pnm", replaced(still_fixture("photo.pnm"), "64 48", "40000000 1")},
       // Floats while decoding: a quarter of the bound for the result.
       {"hdr", replaced(still_fixture("photo.hdr"), "-Y 48 +X 64", "-Y 9000 +X 9000")},
       {"tiff", tiff_claiming(still_fixture("photo.tif"), 40000, 40000)},
@@ -401,7 +414,7 @@ TEST(StillImageDecode, TheBoundOnDecodedBytesHolds) {
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
   for (const char* name : {"photo.tif", "photo-lzw.tif", "photo-24.bmp", "photo-32.bmp",
                            "photo.ico", "photo-16.ico", "photo.tga", "photo.pnm", "photo.hdr",
-                           "photo.qoi"}) {
+                           "photo.qoi", "photo-plain.ppm"}) {
     files.emplace_back(name, still_fixture(name));
   }
   files.emplace_back("exr", photo_as_exr({0, 0}, 1.0f, false));
@@ -421,7 +434,8 @@ TEST(StillImageDecode, DamagedFilesNeverCrash) {
   std::vector<std::vector<std::uint8_t>> files;
   for (const char* name : {"photo.tif", "photo-lzw.tif", "photo-24.bmp", "photo-32.bmp",
                            "photo.ico", "photo-16.ico", "photo.tga", "photo.pnm", "photo.hdr",
-                           "photo.qoi", "photo-alpha.qoi"}) {
+                           "photo.qoi", "photo-alpha.qoi", "photo-plain.ppm", "photo-plain.pgm",
+                           "photo-plain.pbm", "photo.pbm", "photo-16.ppm"}) {
     files.push_back(still_fixture(name));
   }
   files.push_back(photo_as_exr({0, 0}, 1.0f, false));
@@ -477,13 +491,17 @@ std::vector<std::uint8_t> with_byte(std::vector<std::uint8_t> bytes, std::size_t
   return bytes;
 }
 
-// What the decoders that check a file themselves say of its faults.
+// What the decoders say of a file's faults: the texts of QOI's and of the
+// bounds here, the gist of libnetpbm's.
 TEST(StillImageDecode, DamagedFilesNameTheirFault) {
   const auto qoi = still_fixture("photo.qoi");
+  const auto plain = still_fixture("photo-plain.ppm");
+  const auto raw = still_fixture("photo.pnm");
+  const auto bits = still_fixture("photo.pbm");
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
-    std::string_view message;
+    std::string_view fault;
   };
   const Case cases[] = {
       {"qoi header cut", cut(qoi, 10), "QOI: the header is truncated"},
@@ -494,14 +512,43 @@ TEST(StillImageDecode, DamagedFilesNameTheirFault) {
       {"qoi channels", with_byte(qoi, 12, 5), "QOI: 5 channels"},
       {"qoi colour space", with_byte(qoi, 13, 2), "QOI: colour space 2"},
       {"qoi width", with_byte(qoi, 7, 0), "image has zero size 0x48"},
+      {"plain pnm cut", cut(plain, plain.size() / 2), "PNM: EOF"},
+      {"plain pnm sample too large", replaced(plain, "255\n117 ", "255\n300 "), "value 300"},
+      {"plain pnm maxval 0", replaced(plain, "255\n", "0\n"), "PNM: maxval"},
+      {"plain pnm width missing", cut(plain, 4), "PNM: EOF"},
+      {"raw pnm cut", cut(raw, raw.size() - 1), "PNM: End of file"},
+      {"raw pnm short by rows", replaced(raw, "64 48", "64 4800"), "PNM: pixel data is truncated"},
+      {"pam", replaced(raw, "P6", "P7"), "The image format could not be determined"},
+      {"bit map cut", cut(bits, bits.size() - 1), "PNM: EOF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto still = image_codec::decode_still(c.bytes, {});
     ASSERT_FALSE(still.has_value());
-    EXPECT_EQ(still.error().message, c.message);
+    EXPECT_THAT(still.error().message, testing::HasSubstr(c.fault));
     EXPECT_FALSE(still.error().limit_exceeded);
   }
+}
+
+// libnetpbm keeps its fault handling in globals; decodes on several threads
+// at once each get their own result.
+TEST(StillImageDecode, PnmDecodesOnManyThreads) {
+  const auto good = still_fixture("photo-plain.ppm");
+  const auto bad = cut(good, good.size() / 2);
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20; ++i) {
+        auto whole = image_codec::decode_still(good, {});
+        auto broken = image_codec::decode_still(bad, {});
+        if (!whole || whole->rgba != photo().data) ++wrong;
+        if (broken || broken.error().message != "PNM: EOF / read error reading a byte") ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
