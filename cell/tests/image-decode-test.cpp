@@ -10,13 +10,14 @@
 #include "cell/image-data.h"
 #include "cell/tests/image-test-support.h"
 #include "test-support/capture-logger.h"
+#include "test-support/command-output.h"
 
 namespace cell {
 namespace {
 
 using testing_support::data_path;
 using testing_support::read_fixture;
-using testing_support::run_command;
+using test_support::command_output;
 
 struct FixtureRow {
   std::string name;
@@ -88,7 +89,7 @@ TEST(CellImageDecode, RecordedTableMatchesIdentify) {
   for (const FixtureRow& row : fixture_rows()) {
     if (row.name.ends_with(".apng")) continue;  // read as a plain PNG by this ImageMagick
     SCOPED_TRACE(row.name);
-    auto out = run_command("/usr/bin/identify -format '%w %h %T\\n' '" + data_path(row.name) + "'");
+    auto out = command_output("/usr/bin/identify -format '%w %h %T\\n' '" + data_path(row.name) + "'");
     ASSERT_TRUE(out.has_value());
     std::istringstream lines(*out);
     std::size_t frames = 0;
@@ -116,7 +117,7 @@ TEST(CellImageDecode, PixelsMatchImageMagick) {
   for (const char* name : {"still.png", "deep.png", "photo.jpg", "cmyk.jpg", "anim.gif",
                            "one-frame.gif", "anim.webp", "still.webp"}) {
     SCOPED_TRACE(name);
-    auto reference = run_command("/usr/bin/convert '" + data_path(name) +
+    auto reference = command_output("/usr/bin/convert '" + data_path(name) +
                                  "' -coalesce -depth 8 rgba:-");
     ASSERT_TRUE(reference.has_value());
     ImageDataType decoded = ImageDataType::encoded_file(read_fixture(name)).decode();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,21 +18,8 @@ inline std::vector<std::uint8_t> read_fixture(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs a command and returns its standard output; nothing when it failed.
-inline std::optional<std::string> run_command(const std::string& command) {
-  FILE* child = popen(command.c_str(), "r");
-  if (child == nullptr) return std::nullopt;
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, child)) > 0) out.append(buf, n);
-  if (pclose(child) != 0) return std::nullopt;
-  return out;
-}
-
 inline bool have_imagemagick() {
-  return std::fopen("/usr/bin/identify", "r") != nullptr &&
-         std::fopen("/usr/bin/convert", "r") != nullptr;
+  return std::filesystem::exists("/usr/bin/identify") && std::filesystem::exists("/usr/bin/convert");
 }
 
 }  // namespace cell::testing_support

@@ -20,6 +20,7 @@
 #include "cell/image-data.h"
 #include "cell/tests/image-test-support.h"
 #include "test-support/capture-logger.h"
+#include "test-support/command-output.h"
 
 namespace cell {
 namespace {
@@ -134,7 +135,7 @@ TEST(StillImageDecode, PixelsMatchImageMagick) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto reference = testing_support::run_command(
+    auto reference = test_support::command_output(
         "/usr/bin/convert '" + testing_support::data_path(std::string("still/") + c.name) + "' " +
         c.options + " -depth 8 rgba:-");
     ASSERT_TRUE(reference.has_value());
