@@ -54,7 +54,9 @@ struct PromptInputLine {
   Boxed<KeyAssignment> action;
   std::optional<std::string> initial_value;
   std::string description;
-  std::string prompt = "> ";
+  std::string prompt = default_prompt();
+
+  static std::string default_prompt() { return "> "; }
 
   static constexpr auto schema() {
     using dynamic_value::field;
@@ -87,10 +89,16 @@ struct InputSelector {
   std::string title;
   std::vector<InputSelectorEntry> choices;
   bool fuzzy = false;
+  std::string alphabet = default_alphabet();
+  std::string description = default_description();
+  std::string fuzzy_description = default_fuzzy_description();
+
   // Without j and k, which move through the list.
-  std::string alphabet = "1234567890abcdefghilmnopqrstuvwxyz";
-  std::string description = "Select an item and press Enter = accept,  Esc = cancel,  / = filter";
-  std::string fuzzy_description = "Fuzzy matching: ";
+  static std::string default_alphabet() { return "1234567890abcdefghilmnopqrstuvwxyz"; }
+  static std::string default_description() {
+    return "Select an item and press Enter = accept,  Esc = cancel,  / = filter";
+  }
+  static std::string default_fuzzy_description() { return "Fuzzy matching: "; }
 
   static constexpr auto schema() {
     using dynamic_value::field;
@@ -108,7 +116,11 @@ struct InputSelector {
 struct Confirmation {
   Boxed<KeyAssignment> action;
   std::optional<Boxed<KeyAssignment>> cancel;
-  std::string message = "\xF0\x9F\x9B\x91 Really continue?";  // U+1F6D1 STOP SIGN
+  std::string message = default_message();
+
+  static std::string default_message() {
+    return "\xF0\x9F\x9B\x91 Really continue?";  // U+1F6D1 OCTAGONAL SIGN
+  }
 
   static constexpr auto schema() {
     using dynamic_value::field;

@@ -42,6 +42,7 @@
 #include "config/domains/tls-domain.h"
 #include "config/domains/unix-domain.h"
 #include "config/frontend/front-end.h"
+#include "config/keys/binding-tables.h"
 #include "config/keys/configured-key-code.h"
 #include "config/keys/key-binding.h"
 #include "config/keys/mouse-binding.h"
@@ -314,6 +315,11 @@ struct Config {
 
   // What an empty table gives: every option at its default.
   static Config default_config();
+
+  // The tables of `keys` and `key_tables` under `key_map_preference`, and of
+  // `mouse_bindings`; new copies on every call (config/keys/binding-tables.h).
+  KeyTables key_bindings() const;
+  MouseBindingMap mouse_binding_map() const;
 
   // The option names in table order.
   static std::span<const std::string_view> option_names();

@@ -1,9 +1,10 @@
 # The configuration record: its option table in five families, the checks of
 # single options and across the domain lists, the values derived after
 # loading (colour-scheme files among them), the width settings, the cached
-# dynamic form, the built-in hyperlink rules, and the defaults every child
-# process gets.
+# dynamic form, the built-in hyperlink rules, the defaults every child
+# process gets, and the binding tables of a configuration.
 list(APPEND CONFIG_SOURCES
+  schema/binding-tables.cpp
   schema/checks.cpp
   schema/child-defaults.cpp
   schema/config.cpp

@@ -88,6 +88,35 @@ TEST(OverlayArgs, DefaultsAndRequiredKeys) {
   for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
 }
 
+// The texts an overlay shows when its record leaves them out, and what the
+// conversion of a record without them holds.
+TEST(OverlayArgs, DefaultTexts) {
+  using dynamic_value::from_dynamic;
+  const auto prompt = from_dynamic<PromptInputLine>(Value(Object{{"action", "Nop"}})).value();
+  const auto selector =
+      from_dynamic<InputSelector>(Value(Object{{"action", "Nop"}, {"choices", Object{}}})).value();
+  const auto confirmation = from_dynamic<Confirmation>(Value(Object{{"action", "Nop"}})).value();
+  const struct {
+    std::string function;
+    std::string converted;
+    std::string_view text;
+  } cases[] = {
+      {PromptInputLine::default_prompt(), prompt.prompt, "> "},
+      {Confirmation::default_message(), confirmation.message, "\U0001F6D1 Really continue?"},
+      {InputSelector::default_description(), selector.description,
+       "Select an item and press Enter = accept,  Esc = cancel,  / = filter"},
+      {InputSelector::default_alphabet(), selector.alphabet, "1234567890abcdefghilmnopqrstuvwxyz"},
+      {InputSelector::default_fuzzy_description(), selector.fuzzy_description, "Fuzzy matching: "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.function, c.text);
+    EXPECT_EQ(c.converted, c.text);
+  }
+  const std::string alphabet = InputSelector::default_alphabet();
+  EXPECT_EQ(alphabet.size(), 34u);
+  EXPECT_EQ(alphabet.find_first_of("jk"), std::string::npos);
+}
+
 TEST(OverlayArgs, WrittenForms) {
   struct RoundTrip {
     std::string_view name;
