@@ -8,4 +8,4 @@ list(APPEND CONFIG_SOURCES
   actions/search-pattern.cpp
   actions/spawn-command.cpp
   actions/split-pane.cpp)
-list(APPEND CONFIG_DEPS input_types)
+list(APPEND CONFIG_DEPS input_types pty utf8)

@@ -1,6 +1,7 @@
 #include "config/actions/spawn-command.h"
 
 #include "config/actions/redaction.h"
+#include "config/types/dropped-file-quoting.h"
 #include "dynamic-value/enumeration.h"
 #include "dynamic-value/number-text.h"
 #include "utf8/validate.h"
@@ -92,6 +93,39 @@ std::expected<SpawnCommand, dynamic_value::Error> SpawnCommand::from_dynamic(
 dynamic_value::Value SpawnCommand::to_dynamic() const {
   static constexpr auto kFields = fields();
   return dynamic_value::write_record(kFields, *this);
+}
+
+errors::Result<SpawnCommand> SpawnCommand::from_builder(const pty::CommandBuilder& builder) {
+  SpawnCommand command;
+  command.domain.kind = SpawnTabDomain::Kind::DefaultDomain;
+  if (!builder.is_default_prog()) {
+    for (const std::string& arg : builder.get_argv()) {
+      if (!utf8::is_valid(arg)) return errors::fail("command argument is not utf8");
+    }
+    command.args = builder.get_argv();
+  }
+  if (const auto& cwd = builder.get_cwd()) command.cwd = std::filesystem::path(*cwd);
+  for (const auto& [key, entry] : builder.envs()) {
+    if (utf8::is_valid(entry.preferred_key) && utf8::is_valid(entry.value)) {
+      command.set_environment_variables.insert_or_assign(entry.preferred_key, entry.value);
+    }
+  }
+  return command;
+}
+
+std::optional<std::string> SpawnCommand::display_label() const {
+  if (label) return label;
+  if (!args) return std::nullopt;
+  std::string line;
+  for (const std::string& arg : *args) {
+    // The quoting of dropped files: "''" for an empty word, nothing for one
+    // that no shell word can hold.
+    std::string word = quote_path(DroppedFileQuoting::Posix, arg);
+    if (word.empty()) return std::nullopt;
+    if (&arg != &args->front()) line += ' ';
+    line += word;
+  }
+  return line;
 }
 
 std::string SpawnCommand::display_text() const { return spawn_text(*this, false); }

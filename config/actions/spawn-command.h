@@ -26,6 +26,8 @@
 #include "dynamic-value/error.h"
 #include "dynamic-value/record-schema.h"
 #include "dynamic-value/value.h"
+#include "errors/error.h"
+#include "pty/command/command-builder.h"
 
 namespace config {
 
@@ -73,6 +75,17 @@ struct SpawnCommand {
   static std::expected<SpawnCommand, dynamic_value::Error> from_dynamic(
       const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options);
   dynamic_value::Value to_dynamic() const;
+
+  // What a builder will start, in the default domain: its arguments (none
+  // for the default program), its directory and every environment entry,
+  // inherited ones included, whose name and value are UTF-8 (the others are
+  // left out). Fails with "command argument is not utf8".
+  static errors::Result<SpawnCommand> from_builder(const pty::CommandBuilder& builder);
+
+  // How the command is shown: the label, else the arguments as POSIX shell
+  // words joined by spaces ("" for an empty list); none without either, or
+  // when an argument cannot be one shell word (it holds a NUL).
+  std::optional<std::string> display_label() const;
 
   // SpawnCommand label='top' domain=CurrentPaneDomain args=["htop"] cwd=/tmp K=v
   std::string display_text() const;

@@ -1,5 +1,10 @@
 #include "config/actions/spawn-command.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +12,7 @@
 #include "config/actions/split-pane.h"
 #include "config/types/tests/conversion-text.h"
 #include "dynamic-value/debug-text.h"
+#include "test-support/command-output.h"
 
 namespace config {
 namespace {
@@ -105,6 +111,71 @@ TEST(SpawnCommand, DisplayAndLogTexts) {
   EXPECT_EQ(fmt::format("{}", full), redacted);
   EXPECT_EQ(redacted_debug_text(full), redacted);
   EXPECT_FALSE(redacting_secrets());
+}
+
+TEST(SpawnCommand, DisplayLabel) {
+  using Args = std::optional<std::vector<std::string>>;
+  const struct {
+    std::optional<std::string> label;
+    Args args;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"top", Args({"htop", std::string("a\0b", 3)}), "top"},
+      {std::nullopt, Args({"htop"}), "htop"},
+      {std::nullopt, Args({"ls", "my files"}), "ls 'my files'"},
+      {std::nullopt, Args({"echo", "it's", ""}), "echo 'it'\\''s' ''"},
+      {std::nullopt, Args({"", "x"}), "'' x"},
+      {std::nullopt, Args(std::vector<std::string>{}), ""},
+      {std::nullopt, Args({"echo", std::string("a\0b", 3)}), std::nullopt},
+      {std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SpawnCommand command;
+    command.label = c.label;
+    command.args = c.args;
+    EXPECT_EQ(command.display_label(), c.expected) << command.display_text();
+  }
+}
+
+// The label of a command a shell would mangle reads back as the same words.
+TEST(SpawnCommand, DisplayLabelIsWhatAShellReadsBack) {
+  SpawnCommand command;
+  command.args = std::vector<std::string>{"printf",  "%s|", "two words", "it's", "",    "$(false)",
+                                          "`false`", "a;b", "~",         "*",    "\\n", "é"};
+  const auto label = command.display_label();
+  ASSERT_TRUE(label);
+  EXPECT_EQ(test_support::command_output(*label),
+            "two words|it's||$(false)|`false`|a;b|~|*|\\n|é|");
+}
+
+TEST(SpawnCommand, FromBuilder) {
+  auto builder = pty::CommandBuilder::from_argv({"ls", "-l", "my files"});
+  builder.env_clear();
+  builder.env("EDITOR", "vi");
+  builder.env("BAD_VALUE", "\xff");
+  builder.env("BAD\xfeNAME", "x");
+  builder.cwd("/srv/data");
+  auto command = SpawnCommand::from_builder(builder);
+  ASSERT_TRUE(command) << command.error().to_string();
+  EXPECT_EQ(
+      command->display_text(),
+      R"(SpawnCommand domain=DefaultDomain args=["ls", "-l", "my files"] cwd=/srv/data EDITOR=vi)");
+  EXPECT_EQ(command->label, std::nullopt);
+  EXPECT_EQ(command->position, std::nullopt);
+
+  // The default program has no arguments; the inherited environment comes along.
+  ::setenv("TONDREL_FROM_BUILDER_TEST", "inherited", 1);
+  auto shell = SpawnCommand::from_builder(pty::CommandBuilder::new_default_prog());
+  ::unsetenv("TONDREL_FROM_BUILDER_TEST");
+  ASSERT_TRUE(shell) << shell.error().to_string();
+  EXPECT_EQ(shell->args, std::nullopt);
+  EXPECT_EQ(shell->cwd, std::nullopt);
+  EXPECT_EQ(shell->domain.kind, SpawnTabDomain::Kind::DefaultDomain);
+  EXPECT_EQ(shell->set_environment_variables.at("TONDREL_FROM_BUILDER_TEST"), "inherited");
+
+  auto bad = SpawnCommand::from_builder(pty::CommandBuilder::from_argv({"cat", "\xff.txt"}));
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error().to_string(), "command argument is not utf8");
 }
 
 TEST(SpawnCommand, FailureDumpRedactsEnvironment) {
