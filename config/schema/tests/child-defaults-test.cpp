@@ -5,14 +5,21 @@
 #include "config/schema/child-defaults.h"
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -183,24 +190,20 @@ TEST(ChildDefaultsTest, ARealChildSeesTheFixedAndConfiguredEnvironment) {
   Config config = Config::default_config();
   config.term = "tondrel-test-term";
   config.set_environment_variables = {
-      {"TERM", "vt100"},           {"COLORTERM", "no"},      {"TERM_PROGRAM", "other"},
-      {"TERM_PROGRAM_VERSION", "0"}, {"TONDREL_TTY", "0"}, {"APPDIR", "/configured"},
+      {"TERM", "vt100"},           {"COLORTERM", "no"},
+      {"TERM_PROGRAM", "other"},   {"TERM_PROGRAM_VERSION", "0"},
+      {"TONDREL_TTY", "0"},        {"APPDIR", "/configured"},
       {"GREETING", "hello world"},
   };
   auto builder = build_prog(child_process_options(config), Argv{"env"}, std::nullopt, std::nullopt);
   ASSERT_TRUE(builder.has_value());
   const auto vars = env_of(std::move(*builder));
   const std::map<std::string, std::optional<std::string>> expected = {
-      {"TERM", "tondrel-test-term"},
-      {"COLORTERM", "truecolor"},
-      {"TERM_PROGRAM", "Corvane"},
-      {"TERM_PROGRAM_VERSION", std::string(version_info())},
-      {"TONDREL_TTY", "1.0.0-beta.1"},
-      {"WSLENV", std::string(kWslenvNames)},
-      {"GREETING", "hello world"},
-      {"APPDIR", "/configured"},
-      {"APPIMAGE", std::nullopt},
-      {"OWD", std::nullopt},
+      {"TERM", "tondrel-test-term"},   {"COLORTERM", "truecolor"},
+      {"TERM_PROGRAM", "Corvane"},     {"TERM_PROGRAM_VERSION", std::string(version_info())},
+      {"TONDREL_TTY", "1.0.0-beta.1"}, {"WSLENV", std::string(kWslenvNames)},
+      {"GREETING", "hello world"},     {"APPDIR", "/configured"},
+      {"APPIMAGE", std::nullopt},      {"OWD", std::nullopt},
   };
   for (const auto& [name, value] : expected) {
     SCOPED_TRACE(name);
@@ -246,8 +249,8 @@ struct Limits {
 
 // "<soft> <hard>" of one resource of `pid`, as prlimit reads it.
 std::string prlimit_of(pid_t pid, const char* resource) {
-  auto out = test_support::run_child(
-      {"prlimit", "--pid", std::to_string(pid), resource, "--raw", "--noheadings", "-o", "SOFT,HARD"});
+  auto out = test_support::run_child({"prlimit", "--pid", std::to_string(pid), resource, "--raw",
+                                      "--noheadings", "-o", "SOFT,HARD"});
   if (!out || out->exit_status != 0) return "prlimit failed";
   std::string text = out->out;
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
@@ -271,12 +274,24 @@ TEST(ChildDefaultsTest, UpdateUlimitRaisesSoftLimitsUpToTheHardLimitAndNeverLowe
     std::string expected_nproc;
   };
   const std::vector<Case> cases = {
-      {"raised, clamped to the hard limit", {1024, 4096}, {500, 1000}, limits(8192, 800),
-       "4096 4096", "800 1000"},
-      {"raised to the configured value", {1000, 4000}, {100, 1000}, limits(2048, 1000),
-       "2048 4000", "1000 1000"},
-      {"already higher: unchanged", {3000, 4000}, {900, 1000}, limits(2048, 800),
-       "3000 4000", "900 1000"},
+      {"raised, clamped to the hard limit",
+       {1024, 4096},
+       {500, 1000},
+       limits(8192, 800),
+       "4096 4096",
+       "800 1000"},
+      {"raised to the configured value",
+       {1000, 4000},
+       {100, 1000},
+       limits(2048, 1000),
+       "2048 4000",
+       "1000 1000"},
+      {"already higher: unchanged",
+       {3000, 4000},
+       {900, 1000},
+       limits(2048, 800),
+       "3000 4000",
+       "900 1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -312,6 +327,122 @@ TEST(ChildDefaultsTest, UpdateUlimitRaisesSoftLimitsUpToTheHardLimitAndNeverLowe
     ::close(ready[0]);
     int wstatus = 0;
     ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
+  }
+}
+
+// From now on every attempt of this process to set `resource` fails with
+// EPERM, as on a system whose policy forbids it; reading limits still works.
+// False when the filter cannot be installed here.
+bool forbid_setting_limit(int resource) {
+#if defined(__x86_64__)
+  constexpr std::uint32_t kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
+#else
+  constexpr std::uint32_t kArch = 0;
+#endif
+#if defined(__NR_setrlimit)
+  constexpr std::uint32_t kSetrlimit = __NR_setrlimit;
+#else
+  constexpr std::uint32_t kSetrlimit = 0xffffffff;  // matches no call
+#endif
+  if (kArch == 0 || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) return false;
+  constexpr auto low = [](int arg) {
+    return static_cast<std::uint32_t>(offsetof(seccomp_data, args) + 8 * arg);
+  };
+  const auto res = static_cast<std::uint32_t>(resource);
+  // prlimit64(pid, resource, new, old) is refused when `new` is set;
+  // setrlimit(resource, new) always. Jumps count from the next instruction.
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),           // 0
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),                           // 1
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),                               // 2
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),             // 3
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_prlimit64, 0, 6),                  // 4: else 11
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, low(1)),                                 // 5
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, res, 0, 8),                             // 6: else allow
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, low(2)),                                 // 7
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 5),                               // 8: else deny
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, low(2) + 4),                             // 9
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 4, 3),                               // 10: null: allow
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kSetrlimit, 0, 3),                      // 11: else allow
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, low(0)),                                 // 12
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, res, 0, 1),                             // 13: else allow
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),  // 14
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),                               // 15
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A system that refuses the raise: the error names the resource, the soft
+// limit it had and the option, with the system's reason; a limit raised
+// before the refusal stays raised, and none is tried after it.
+TEST(ChildDefaultsTest, UpdateUlimitReportsARefusedRaise) {
+  struct Case {
+    int forbidden;
+    Limits nofile;
+    Limits nproc;
+    ChildProcessOptions options;
+    std::string expected;  // "<error>|<soft nofile>|<soft nproc>"
+  };
+  const std::vector<Case> cases = {
+      {RLIMIT_NPROC,
+       {1024, 4096},
+       {100, 1000},
+       limits(2048, 800),
+       "raise RLIMIT_NPROC from 100 to ulimit_nproc 800: setrlimit: Operation not "
+       "permitted|2048|100"},
+      {RLIMIT_NOFILE,
+       {1024, 4096},
+       {100, 1000},
+       limits(2048, 800),
+       "raise RLIMIT_NOFILE from 1024 to ulimit_nofile 2048: setrlimit: Operation not "
+       "permitted|1024|100"},
+      // Nothing to raise, nothing refused.
+      {RLIMIT_NOFILE, {3000, 4096}, {900, 1000}, limits(2048, 800), "ok|3000|900"},
+  };
+  rlimit own{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+  if (own.rlim_max != RLIM_INFINITY && own.rlim_max < 4096) {
+    GTEST_SKIP() << "hard limit on open files below 4096";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    int report[2];
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(report[0]);
+      const rlimit nofile{c.nofile.soft, c.nofile.hard};
+      const rlimit nproc{c.nproc.soft, c.nproc.hard};
+      std::string text = "setup failed";
+      if (::setrlimit(RLIMIT_NOFILE, &nofile) == 0 && ::setrlimit(RLIMIT_NPROC, &nproc) == 0 &&
+          forbid_setting_limit(c.forbidden)) {
+        auto raised = update_ulimit(c.options);
+        rlimit after_nofile{};
+        rlimit after_nproc{};
+        ::getrlimit(RLIMIT_NOFILE, &after_nofile);
+        ::getrlimit(RLIMIT_NPROC, &after_nproc);
+        text = (raised ? std::string("ok") : raised.error().to_string()) + "|" +
+               std::to_string(after_nofile.rlim_cur) + "|" + std::to_string(after_nproc.rlim_cur);
+      }
+      (void)!::write(report[1], text.data(), text.size());
+      ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string text;
+    std::array<char, 512> buffer{};
+    for (ssize_t got; (got = ::read(report[0], buffer.data(), buffer.size())) > 0;) {
+      text.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(report[0]);
+    int wstatus = 0;
+    ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
+    if (text == "setup failed") GTEST_SKIP() << "no seccomp filter can be installed here";
+    EXPECT_EQ(text, c.expected);
   }
 }
 
