@@ -1,8 +1,13 @@
-// Validating an action built from a name and a Lua argument.
+// The effective configuration as a Lua table, and validating an action
+// built from a name and a Lua argument.
 
 #include "lua-api/corvane/config-glue.h"
 
 namespace lua_api {
+
+errors::Result<void> config_to_lua(lua_State* L, const config::Config& config) {
+  return lua_support::dynamic_to_lua_value(L, config.to_dynamic());
+}
 
 errors::Result<void> action_with_argument(lua_State* L, std::string_view name, int argument_index) {
   auto argument = lua_support::lua_value_to_dynamic(L, argument_index);

@@ -7,6 +7,7 @@
 //
 //   auto palette = lua_api::palette_from_lua(L, 1);
 //   lua_api::push_record(L, *palette);
+//   lua_api::config_to_lua(L, *config);  // the effective configuration
 
 #include <string_view>
 
@@ -41,6 +42,13 @@ inline errors::Result<config::ColorSchemeMetaData> color_scheme_metadata_from_lu
   return lua_support::from_lua_via_dynamic<config::ColorSchemeMetaData>(L, index,
                                                                         kColorSchemeMetaDataLabel);
 }
+
+// Pushes the effective configuration as a Lua table: one field per option
+// under its name, with no field for an absent optional option. Read back
+// with config_from_lua it gives the same configuration, but for colours,
+// which come back on the grid of their text form, and keys named "phys:",
+// which are written as their bare names.
+errors::Result<void> config_to_lua(lua_State* L, const config::Config& config);
 
 // The action `name` with the Lua value at `argument_index` as its argument,
 // validated (unknown fields rejected) and pushed in its Lua form: a table

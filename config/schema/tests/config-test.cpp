@@ -255,5 +255,58 @@ TEST(Config, RoundTrip) {
   EXPECT_EQ(converted(Config{}.to_dynamic(), kQuiet), stepped(Config{}));
 }
 
+// Each option type in its written form, kind included: 32-bit floats as the
+// exact value of the float, narrow unsigned integers as U64, the one signed
+// option as I64, colours as text, absent optional options as Null.
+TEST(Config, WrittenFormOfEachOptionType) {
+  const struct {
+    std::string_view option;
+    Value given;  // Null: the default
+    Value written;
+  } cases[] = {
+      {"window_background_opacity", Value(0.9), Value(0.8999999761581421)},
+      {"text_background_opacity", Value(1), Value(1.0)},
+      {"text_min_contrast_ratio", Value(), Value()},
+      {"text_min_contrast_ratio", Value(4.5), Value(4.5)},
+      {"reverse_video_cursor_min_contrast", Value(), Value(2.5)},
+      {"font_size", Value(14), Value(14.0)},
+      {"initial_cols", Value(80), Value(std::uint64_t{80})},
+      {"initial_rows", Value(), Value(std::uint64_t{24})},
+      {"freetype_interpreter_version", Value(40), Value(std::uint64_t{40})},
+      {"xcursor_size", Value(), Value()},
+      {"xcursor_size", Value(32), Value(std::uint64_t{32})},
+      {"animation_fps", Value(), Value(std::uint64_t{10})},
+      {"unicode_version", Value(14), Value(std::uint64_t{14})},
+      {"ratelimit_mux_line_prefetches_per_second", Value(), Value(std::uint64_t{50})},
+      {"macos_window_background_blur", Value(20), Value(std::int64_t{20})},
+      {"macos_window_background_blur", Value(), Value(std::int64_t{0})},
+      {"char_select_bg_color", Value("red"), Value("#ff0000")},
+      {"color_scheme", Value(), Value()},
+      {"color_scheme", Value("Builtin Dark"), Value("Builtin Dark")},
+      {"term", Value(), Value("xterm-256color")},
+      {"enable_tab_bar", Value(false), Value(false)},
+      {"window_background_image", Value("/img/a.png"), Value("/img/a.png")},
+      {"default_cursor_style", Value("BlinkingBar"), Value("BlinkingBar")},
+      {"mux_env_remove", Value(), Value(Array{{"SSH_AUTH_SOCK", "SSH_CLIENT", "SSH_CONNECTION"}})},
+      {"set_environment_variables", Value(Object{{"EDITOR", "vi"}}),
+       Value(Object{{"EDITOR", "vi"}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " = " + c.given.debug_string());
+    Object given;
+    if (!c.given.is_null()) given.insert(Value(c.option), c.given);
+    const Value written = converted(Value(std::move(given))).to_dynamic();
+    const Value* field = written.as_object()->get_by_str(c.option);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->variant_name(), c.written.variant_name());
+    EXPECT_TRUE(dynamic_value::same_content(*field, c.written)) << field->debug_string();
+  }
+  // A path's bytes that are no UTF-8 are replaced.
+  Config bytes;
+  bytes.window_background_image = std::filesystem::path("/img/\xff.png");
+  EXPECT_EQ(*bytes.to_dynamic().as_object()->get_by_str("window_background_image"),
+            Value("/img/\xEF\xBF\xBD.png"));
+}
+
 }  // namespace
 }  // namespace config

@@ -63,6 +63,90 @@ TEST_F(ConfigGlueTest, RecordsGoBackToLuaAsTables) {
       L, "assert(config.font_size == 9 and config.scrollback_lines == 3500)"));
 }
 
+// The effective configuration handed to Lua reads back as the same
+// configuration, every kind of option included. (A key named "phys:..." is
+// the one exception: it is written as its bare name, which reads back with
+// both readings.)
+TEST_F(ConfigGlueTest, TheEffectiveConfigurationRoundTripsThroughLua) {
+  lua_support::StackGuard guard(L);
+  ASSERT_TRUE(test_support::run_lua_chunk(L, R"(
+    return {
+      font_size = 13.5,
+      initial_cols = 100,
+      window_background_opacity = 0.9,
+      macos_window_background_blur = -2,
+      char_select_bg_color = "#102030",
+      window_background_image = "/img/a.png",
+      default_prog = {"zsh", "-l"},
+      set_environment_variables = {EDITOR = "vi", PAGER = "less"},
+      keys = {
+        {key = "a", mods = "CTRL|SHIFT", action = {EmitEvent = "x"}},
+        {key = "F1", action = {SplitPane = {direction = "Left", size = {Cells = 10}}}},
+        {key = "mapped:b", action = "Nop"},
+        {key = "raw:65", action = "ReloadConfiguration"},
+      },
+      key_tables = {resize = {{key = "Escape", action = "PopKeyTable"}}, empty = {}},
+      mouse_bindings = {
+        {event = {Up = {streak = 2, button = {WheelUp = 1}}}, alt_screen = true, action = "Nop"},
+      },
+      leader = {key = "b", mods = "CTRL", timeout_milliseconds = 500},
+      launch_menu = {{label = "top", args = {"htop"}, domain = {DomainName = "box"}}},
+      hyperlink_rules = {{regex = "\\bT-(\\d+)\\b", format = "https://t.example/$1"}},
+      colors = {foreground = "#eeeeee", indexed = {[16] = "#ff8800"}},
+      cell_widths = {{first = 0x2500, last = 0x257f, width = 1}},
+      quote_dropped_files = "SpacesOnly",
+    }
+  )",
+                                          1));
+  auto [original, warnings] =
+      dynamic_value::capture_conversion_warnings([&] { return config_from_lua(L, -1); });
+  ASSERT_TRUE(original) << original.error().to_string();
+  ASSERT_TRUE(warnings.empty()) << warnings.front();
+
+  ASSERT_TRUE(config_to_lua(L, *original));
+  auto back = config_from_lua(L, -1);
+  ASSERT_TRUE(back) << back.error().to_string();
+  EXPECT_TRUE(dynamic_value::same_content(back->to_dynamic(), original->to_dynamic()));
+  // Colours come back on the grid of their text form; from there on the
+  // round trip is exact.
+  ASSERT_TRUE(config_to_lua(L, *back));
+  auto again = config_from_lua(L, -1);
+  ASSERT_TRUE(again) << again.error().to_string();
+  EXPECT_TRUE(*again == *back);
+  EXPECT_EQ(back->keys, original->keys);
+  EXPECT_EQ(back->key_tables, original->key_tables);
+  EXPECT_EQ(back->mouse_bindings, original->mouse_bindings);
+  EXPECT_EQ(back->launch_menu, original->launch_menu);
+  EXPECT_EQ(back->window_background_opacity, 0.9f);
+}
+
+TEST_F(ConfigGlueTest, AnAbsentOptionHasNoFieldInLua) {
+  const config::Config defaults = config::Config::default_config();
+  const dynamic_value::Value written = defaults.to_dynamic();
+  std::size_t with_value = 0;
+  for (const auto& [name, value] : *written.as_object()) with_value += value.is_null() ? 0 : 1;
+  ASSERT_LT(with_value, config::Config::option_names().size());
+
+  config::Config set = defaults;
+  set.window_background_opacity = 0.9f;
+  ASSERT_TRUE(config_to_lua(L, set));
+  lua_setglobal(L, "config");
+  lua_pushinteger(L, static_cast<lua_Integer>(with_value));
+  lua_setglobal(L, "with_value");
+  EXPECT_TRUE(test_support::run_lua_chunk(L, R"(
+    local fields = 0
+    for _ in pairs(config) do fields = fields + 1 end
+    assert(fields == with_value, fields)
+    assert(config.color_scheme == nil and rawget(config, "color_scheme") == nil)
+    assert(config.leader == nil)
+    -- The 32-bit float widened, not the decimal text.
+    assert(config.window_background_opacity == 0.8999999761581421, config.window_background_opacity)
+    assert(math.type(config.initial_cols) == "integer" and config.initial_cols == 80)
+    assert(math.type(config.macos_window_background_blur) == "integer")
+    assert(config.term == "xterm-256color" and config.enable_tab_bar == true)
+  )"));
+}
+
 }  // namespace
 }  // namespace lua_api
 
