@@ -1,0 +1,29 @@
+#pragma once
+
+// The start-up entry of every program: stores the configuration file named
+// on the command line (which wins over a skip request), the skip request
+// and the "name=value" overrides, then runs the first load. A failed load is
+// not an error here: it is recorded in the state. Only overrides that do not
+// give a valid configuration fail the start-up.
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "config/load/load-settings.h"
+#include "config/state/config-state.h"
+#include "errors/error.h"
+
+namespace config::state {
+
+struct CommonInitOptions {
+  std::optional<std::filesystem::path> config_file;
+  std::vector<load::OverridePair> overrides;
+  bool skip_config = false;
+};
+
+// `state` must have its load inputs installed.
+errors::Result<void> common_init(const CommonInitOptions& options,
+                                 ConfigState& state = config_state());
+
+}  // namespace config::state

@@ -1,0 +1,232 @@
+// Loading, publishing and watching the process's configuration.
+
+#include "config/state/config-state.h"
+
+#include <utility>
+
+#include "config/state/error-callback.h"
+#include "config/watch/watch-list.h"
+#include "logging/log.h"
+#include "lua-support/main-thread.h"
+
+namespace config::state {
+namespace {
+
+// The state whose load runs on this thread, if any.
+thread_local const ConfigState* loading_on_this_thread = nullptr;
+
+class LoadingMark {
+ public:
+  explicit LoadingMark(const ConfigState* state)
+      : previous_(std::exchange(loading_on_this_thread, state)) {}
+  ~LoadingMark() { loading_on_this_thread = previous_; }
+  LoadingMark(const LoadingMark&) = delete;
+  LoadingMark& operator=(const LoadingMark&) = delete;
+
+ private:
+  const ConfigState* previous_;
+};
+
+std::atomic<std::uint64_t> next_subscription_id{0};
+
+constexpr std::string_view kNotSetUp = "configuration loading is not set up in this program";
+
+load::LoadedConfig not_set_up() {
+  return {errors::fail(std::string(kNotSetUp)), std::nullopt, std::nullopt, {}};
+}
+
+}  // namespace
+
+ReloadSubscription::ReloadSubscription(ReloadSubscription&& other) noexcept
+    : state_(std::exchange(other.state_, nullptr)), id_(other.id_) {}
+
+ReloadSubscription& ReloadSubscription::operator=(ReloadSubscription&& other) noexcept {
+  if (this != &other) {
+    if (state_ != nullptr) state_->remove_reload_subscriber(id_);
+    state_ = std::exchange(other.state_, nullptr);
+    id_ = other.id_;
+  }
+  return *this;
+}
+
+ReloadSubscription::~ReloadSubscription() {
+  if (state_ != nullptr) state_->remove_reload_subscriber(id_);
+}
+
+ConfigState::ConfigState(StateOptions options)
+    : inputs_(std::move(options.inputs)),
+      start_watch_(std::move(options.start_watch)),
+      snapshot_(ConfigHandle::default_config()) {
+  if (!start_watch_) {
+    start_watch_ = [](std::function<void()> reload) {
+      return watch::ConfigWatch::start(std::move(reload));
+    };
+  }
+}
+
+ConfigState::~ConfigState() {
+  std::unique_ptr<watch::ConfigWatch> stopping;
+  {
+    std::lock_guard lock(load_mutex_);
+    closing_ = true;
+    stopping = std::move(watch_);
+  }
+  // Joined without the load mutex: the thread may be waiting for it.
+  stopping.reset();
+}
+
+void ConfigState::set_load_inputs(load::LoadInputs inputs) {
+  std::lock_guard lock(load_mutex_);
+  inputs_ = std::move(inputs);
+}
+
+load::LuaContextFactory ConfigState::context_factory() {
+  std::lock_guard lock(load_mutex_);
+  if (inputs_ && inputs_->make_context) return inputs_->make_context;
+  return [](const std::filesystem::path&) -> errors::Result<lua_support::LuaContext> {
+    return errors::fail(std::string(kNotSetUp));
+  };
+}
+
+void ConfigState::reload() {
+  if (loading_on_this_thread == this) {
+    // Running the load here would evaluate a script inside the evaluation
+    // of another; it runs once the present load is done.
+    reload_requested_during_load_ = true;
+    return;
+  }
+  std::lock_guard lock(load_mutex_);
+  LoadingMark mark(this);
+  reload_requested_during_load_ = false;
+  reload_once();
+  if (std::exchange(reload_requested_during_load_, false)) {
+    reload_once();
+    reload_requested_during_load_ = false;
+  }
+}
+
+void ConfigState::reload_once() {
+  load::LoadedConfig loaded =
+      inputs_ ? load::load_config_with_overrides(*inputs_, dynamic_value::Value()) : not_set_up();
+  {
+    std::lock_guard lock(results_mutex_);
+    warnings_ = loaded.warnings;
+  }
+  const std::vector<std::filesystem::path> watch_list = watch::build_watch_list(
+      loaded.file_name, loaded.lua ? (*loaded.lua)->get() : nullptr,
+      inputs_ ? inputs_->home_dir : std::filesystem::path());
+
+  const std::uint64_t generation = snapshot_.load().generation;
+  if (!loaded.config) {
+    const std::string text = loaded.config.error().to_string();
+    // Before the first success there is nothing to fall back on worth
+    // reporting: the defaults are current and start-up shows the error.
+    if (generation != 0) show_config_error(text);
+    std::lock_guard lock(results_mutex_);
+    error_ = text;
+  } else {
+    snapshot_.store(ConfigHandle{std::make_shared<const Config>(std::move(*loaded.config)),
+                                 generation + 1});
+    {
+      std::lock_guard lock(results_mutex_);
+      error_.reset();
+    }
+    if (loaded.lua) lua_support::send_lua_context_to_main_thread(std::move(*loaded.lua));
+    logging::debug("config", "Reloaded configuration! generation={}", generation + 1);
+  }
+
+  notify_subscribers();
+  if (snapshot_.load()->automatically_reload_config) watch(watch_list);
+}
+
+void ConfigState::notify_subscribers() {
+  std::vector<std::pair<std::uint64_t, std::shared_ptr<std::function<bool()>>>> callbacks;
+  {
+    std::lock_guard lock(subscribers_mutex_);
+    callbacks.assign(subscribers_.begin(), subscribers_.end());
+  }
+  // Called without the map's lock, so that a callback may drop a
+  // subscription (its own included).
+  for (const auto& [id, callback] : callbacks) {
+    if (!(*callback)()) remove_reload_subscriber(id);
+  }
+}
+
+void ConfigState::watch(const std::vector<std::filesystem::path>& paths) {
+  if (paths.empty() || closing_) return;
+  if (!watch_) {
+    auto started = start_watch_([this] { reload(); });
+    if (!started) {
+      // Without watching the configuration still loads; the next reload
+      // tries again.
+      logging::error("config", "cannot watch the configuration files: {}", started.error());
+      return;
+    }
+    watch_ = std::move(*started);
+    watching_.store(true);
+  }
+  watch_->watch_paths(paths);
+}
+
+errors::Result<ConfigHandle> ConfigState::configuration_result() const {
+  if (auto text = error_text()) return errors::fail(std::move(*text));
+  return current_config();
+}
+
+std::vector<std::string> ConfigState::configuration_errors_and_warnings() const {
+  std::lock_guard lock(results_mutex_);
+  std::vector<std::string> texts;
+  if (error_) texts.push_back(*error_);
+  texts.insert(texts.end(), warnings_.begin(), warnings_.end());
+  return texts;
+}
+
+std::optional<std::string> ConfigState::error_text() const {
+  std::lock_guard lock(results_mutex_);
+  return error_;
+}
+
+errors::Result<ConfigHandle> ConfigState::load_overridden(const dynamic_value::Value& overrides) {
+  std::lock_guard lock(load_mutex_);
+  LoadingMark mark(this);
+  load::LoadedConfig loaded = inputs_ ? load::load_config_with_overrides(*inputs_, overrides)
+                                      : not_set_up();
+  if (!loaded.config) return std::unexpected(std::move(loaded.config.error()));
+  return ConfigHandle{std::make_shared<const Config>(std::move(*loaded.config)),
+                      snapshot_.load().generation};
+}
+
+ReloadSubscription ConfigState::add_reload_subscriber(std::function<bool()> callback) {
+  const std::uint64_t id = next_subscription_id.fetch_add(1);
+  std::lock_guard lock(subscribers_mutex_);
+  subscribers_.emplace(id, std::make_shared<std::function<bool()>>(std::move(callback)));
+  return ReloadSubscription(this, id);
+}
+
+void ConfigState::remove_reload_subscriber(std::uint64_t id) {
+  std::shared_ptr<std::function<bool()>> dropped;
+  std::lock_guard lock(subscribers_mutex_);
+  if (auto found = subscribers_.find(id); found != subscribers_.end()) {
+    dropped = std::move(found->second);
+    subscribers_.erase(found);
+  }
+}
+
+bool ConfigState::watching() const { return watching_.load(); }
+
+ConfigState& config_state() {
+  static ConfigState* state = new ConfigState();  // lives until exit, with its watch thread
+  return *state;
+}
+
+ConfigHandle current_config() { return config_state().current_config(); }
+void reload() { config_state().reload(); }
+errors::Result<ConfigHandle> configuration_result() { return config_state().configuration_result(); }
+std::vector<std::string> configuration_errors_and_warnings() {
+  return config_state().configuration_errors_and_warnings();
+}
+ReloadSubscription add_config_reload_subscriber(std::function<bool()> callback) {
+  return config_state().add_reload_subscriber(std::move(callback));
+}
+
+}  // namespace config::state

@@ -1,0 +1,291 @@
+// Reloads of a configuration state in a temporary home with real Lua
+// scripts: generations, the kept configuration after a failure, the error
+// callback, subscribers, per-window loads, reloads asked for from inside a
+// script, and readers that never wait for a load.
+
+#include "config/state/config-state.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "config/load/candidates.h"
+#include "config/state/common-init.h"
+#include "config/state/error-callback.h"
+#include "lua-api/corvane/core-functions.h"
+#include "lua-api/corvane/lua-context.h"
+#include "startup-env/environment.h"
+#include "test-support/capture-logger.h"
+#include "test-support/temp-dir.h"
+
+namespace config::state {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string scrollback_script(int lines) {
+  return "return { scrollback_lines = " + std::to_string(lines) + " }\n";
+}
+
+// A state whose loads find ~/.config/tondrel-tty/tondrel-tty.lua in a
+// temporary home; the error callback records what it is shown. Automatic
+// reloading is left to the scripts (off unless a test turns it on).
+class ConfigStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_process_settings();
+    home_ = dir_.path() / "home";
+    script_ = home_ / ".config" / "tondrel-tty" / "tondrel-tty.lua";
+    fs::create_directories(script_.parent_path());
+    set_config_error_callback([this](std::string_view text) { shown_.emplace_back(text); });
+    state_ = std::make_unique<ConfigState>(StateOptions{inputs(), {}});
+  }
+
+  void TearDown() override {
+    state_.reset();
+    set_config_error_callback({});
+    lua_api::set_reload_configuration_handler({});
+    reset_process_settings();
+  }
+
+  static void reset_process_settings() {
+    load::set_config_file_override(std::nullopt);
+    load::set_config_skip(false);
+    load::store_config_overrides({});
+    startup_env::env_unset(load::kConfigFileVariable);
+    startup_env::env_unset(load::kConfigDirVariable);
+  }
+
+  load::LoadInputs inputs() const {
+    const std::vector<fs::path> dirs{home_ / ".config" / "tondrel-tty"};
+    lua_api::LuaSearchDirs search{home_, dirs, dir_.path() / "data"};
+    return {home_, dirs, [search](const fs::path& file) {
+              return lua_api::make_lua_context(file, search);
+            }};
+  }
+
+  void write_script(std::string_view text) const {
+    std::ofstream(script_, std::ios::binary | std::ios::trunc) << text;
+  }
+
+  std::size_t scrollback() const { return state_->current_config()->scrollback_lines; }
+  std::uint64_t generation() const { return state_->current_config().generation; }
+
+  test_support::TempDir dir_;
+  fs::path home_, script_;
+  std::vector<std::string> shown_;
+  std::unique_ptr<ConfigState> state_;
+};
+
+TEST_F(ConfigStateTest, BeforeAnyLoadTheDefaultsAreCurrentAtGenerationZero) {
+  const ConfigHandle handle = state_->current_config();
+  EXPECT_EQ(handle.generation, 0u);
+  EXPECT_EQ(*handle, Config::default_config());
+  EXPECT_TRUE(state_->configuration_result());
+  EXPECT_EQ(ConfigHandle::default_config().generation, 0u);
+}
+
+TEST_F(ConfigStateTest, SuccessfulLoadsRaiseTheGenerationAndLog) {
+  test_support::CaptureLogger::instance().clear();
+  write_script(scrollback_script(111));
+  state_->reload();
+  EXPECT_EQ(generation(), 1u);
+  EXPECT_EQ(scrollback(), 111u);
+  write_script(scrollback_script(222));
+  state_->reload();
+  EXPECT_EQ(generation(), 2u);
+  EXPECT_EQ(scrollback(), 222u);
+
+  std::vector<std::string> logged;
+  for (const auto& r : test_support::CaptureLogger::instance().records_for("config")) {
+    if (r.level == logging::Level::Debug && r.message.starts_with("Reloaded")) logged.push_back(r.message);
+  }
+  EXPECT_EQ(logged, (std::vector<std::string>{"Reloaded configuration! generation=1",
+                                              "Reloaded configuration! generation=2"}));
+}
+
+TEST_F(ConfigStateTest, FailuresBeforeTheFirstSuccessAreRecordedButNotShown) {
+  write_script("return { scrollback_lines = \n");
+  state_->reload();
+  state_->reload();
+  EXPECT_EQ(generation(), 0u);
+  EXPECT_EQ(*state_->current_config(), Config::default_config());
+  const auto result = state_->configuration_result();
+  ASSERT_FALSE(result);
+  EXPECT_NE(result.error().to_string().find("unexpected symbol"), std::string::npos);
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(ConfigStateTest, FailureAfterSuccessKeepsTheConfigurationAndIsShownOnce) {
+  write_script(scrollback_script(123));
+  state_->reload();
+  const ConfigHandle before = state_->current_config();
+  int calls = 0;
+  auto subscription = state_->add_reload_subscriber([&] { return ++calls, true; });
+
+  write_script("return { scrollback_lines = \n");
+  state_->reload();
+  EXPECT_EQ(state_->current_config().config, before.config);
+  EXPECT_EQ(generation(), 1u);
+  EXPECT_EQ(scrollback(), 123u);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(state_->error_text(), shown_[0]);
+  EXPECT_EQ(state_->configuration_errors_and_warnings(), std::vector<std::string>{shown_[0]});
+  EXPECT_EQ(calls, 1);  // subscribers hear of failures too
+
+  write_script(scrollback_script(124));
+  state_->reload();
+  EXPECT_EQ(generation(), 2u);
+  EXPECT_EQ(scrollback(), 124u);
+  EXPECT_FALSE(state_->error_text());
+  EXPECT_TRUE(state_->configuration_result());
+  EXPECT_EQ(shown_.size(), 1u);
+}
+
+TEST_F(ConfigStateTest, DefaultErrorCallbackLogsAtErrorLevel) {
+  set_config_error_callback({});
+  test_support::CaptureLogger::instance().clear();
+  show_config_error("bad font");
+  const auto records = test_support::CaptureLogger::instance().records_for("config");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].level, logging::Level::Error);
+  EXPECT_EQ(records[0].message, "bad font");
+}
+
+TEST_F(ConfigStateTest, WarningsOfTheLastLoadAreKept) {
+  write_script("return { scrollback_lines = 5, no_such_option = 1 }\n");
+  state_->reload();
+  const auto texts = state_->configuration_errors_and_warnings();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("no_such_option"), std::string::npos);
+  write_script(scrollback_script(5));
+  state_->reload();
+  EXPECT_TRUE(state_->configuration_errors_and_warnings().empty());
+}
+
+TEST_F(ConfigStateTest, SubscriberReturningFalseIsDroppedAndADroppedGuardUnsubscribes) {
+  write_script(scrollback_script(1));
+  int once = 0, always = 0, guarded = 0;
+  auto a = state_->add_reload_subscriber([&] { return ++once, false; });
+  auto b = state_->add_reload_subscriber([&] { return ++always, true; });
+  {
+    auto c = state_->add_reload_subscriber([&] { return ++guarded, true; });
+    state_->reload();
+  }
+  state_->reload();
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(always, 2);
+  EXPECT_EQ(guarded, 1);
+}
+
+TEST_F(ConfigStateTest, PerWindowLoadChangesNoState) {
+  write_script(scrollback_script(10));
+  state_->reload();
+  write_script("return { scrollback_lines = 10, unknown_thing = 1 }\n");
+  auto overridden = state_->load_overridden(
+      dynamic_value::Value(dynamic_value::Object{{dynamic_value::Value("scrollback_lines"),
+                                                  dynamic_value::Value(std::uint64_t{77})}}));
+  ASSERT_TRUE(overridden) << overridden.error().to_string();
+  EXPECT_EQ((*overridden)->scrollback_lines, 77u);
+  EXPECT_EQ(overridden->generation, 1u);
+  EXPECT_EQ(generation(), 1u);
+  EXPECT_EQ(scrollback(), 10u);
+  EXPECT_TRUE(state_->configuration_errors_and_warnings().empty());
+}
+
+TEST_F(ConfigStateTest, ScriptAskingForAReloadLoadsOnceMoreWithoutHanging) {
+  // current_config is reached from inside the script's evaluation too.
+  lua_api::set_reload_configuration_handler([this] {
+    (void)state_->current_config();
+    state_->reload();
+  });
+  write_script(
+      "local corvane = require 'corvane'\n"
+      "corvane.reload_configuration()\n"
+      "return { scrollback_lines = 42 }\n");
+  state_->reload();
+  // The request runs once after the load; the follow-up's own request is dropped.
+  EXPECT_EQ(generation(), 2u);
+  EXPECT_EQ(scrollback(), 42u);
+}
+
+TEST_F(ConfigStateTest, ReadersDoNotWaitForARunningLoad) {
+  write_script(scrollback_script(1));
+  state_->reload();
+  const fs::path started = dir_.path() / "started";
+  const fs::path release = dir_.path() / "release";
+  write_script("io.open('" + started.string() + "', 'w'):close()\n"
+               "while not io.open('" + release.string() + "') do end\n"
+               "return { scrollback_lines = 2 }\n");
+  std::thread loader([this] { state_->reload(); });
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!fs::exists(started) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(fs::exists(started));
+  // The load is stuck in its script; this answers at once.
+  EXPECT_EQ(generation(), 1u);
+  EXPECT_EQ(scrollback(), 1u);
+  std::ofstream(release).close();
+  loader.join();
+  EXPECT_EQ(generation(), 2u);
+}
+
+TEST_F(ConfigStateTest, WatchThatCannotStartIsLoggedAndTriedAgainNextReload) {
+  int attempts = 0;
+  state_ = std::make_unique<ConfigState>(StateOptions{
+      inputs(), [&](std::function<void()>) -> errors::Result<std::unique_ptr<watch::ConfigWatch>> {
+        ++attempts;
+        return errors::fail("inotify_init1: Too many open files");
+      }});
+  test_support::CaptureLogger::instance().clear();
+  write_script("return { automatically_reload_config = true }\n");
+  state_->reload();
+  state_->reload();
+  EXPECT_EQ(generation(), 2u);
+  EXPECT_EQ(attempts, 2);
+  EXPECT_FALSE(state_->watching());
+  bool logged = false;
+  for (const auto& r : test_support::CaptureLogger::instance().records_for("config")) {
+    logged |= r.level == logging::Level::Error &&
+              r.message.find("Too many open files") != std::string::npos;
+  }
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(ConfigStateTest, WatchingStartsOnlyWithAutomaticReload) {
+  write_script("return { automatically_reload_config = false }\n");
+  state_->reload();
+  EXPECT_FALSE(state_->watching());
+  write_script("return { automatically_reload_config = true }\n");
+  state_->reload();
+  EXPECT_TRUE(state_->watching());
+}
+
+TEST_F(ConfigStateTest, CommonInitRefusesUnknownOverridesAndLoadsOtherwise) {
+  write_script(scrollback_script(9));
+  const auto refused = common_init({std::nullopt, {{"no_such_option", "1"}}, false}, *state_);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().to_string().find("common_init: set_config_overrides"), std::string::npos);
+  EXPECT_EQ(generation(), 0u);
+
+  ASSERT_TRUE(common_init({std::nullopt, {{"scrollback_lines", "31"}}, false}, *state_));
+  EXPECT_EQ(generation(), 1u);
+  EXPECT_EQ(scrollback(), 31u);
+}
+
+TEST(ConfigStateWithoutInputsTest, LoadsFailUntilInputsAreInstalled) {
+  ConfigState state;
+  state.reload();
+  EXPECT_EQ(state.current_config().generation, 0u);
+  ASSERT_TRUE(state.error_text());
+  EXPECT_EQ(*state.error_text(), "configuration loading is not set up in this program");
+}
+
+}  // namespace
+}  // namespace config::state

@@ -1,0 +1,26 @@
+#pragma once
+
+// The paths a load asks to be watched: the script's directory (unless it is
+// the home directory, whose every change would reload), the script itself,
+// also when it failed to load so that fixing it reloads, and every path the
+// script and its modules reported through add_to_config_reload_watch_list
+// (each `require`d module file among them).
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "lua-support/lua-state.h"
+
+namespace config::watch {
+
+// The texts of the Lua registry list "corvane-watch-paths", in order;
+// entries that are not texts are skipped.
+std::vector<std::filesystem::path> lua_watch_paths(lua_State* L);
+
+// `L` is the load's Lua context, or null when the load produced none.
+std::vector<std::filesystem::path> build_watch_list(
+    const std::optional<std::filesystem::path>& file_name, lua_State* L,
+    const std::filesystem::path& home_dir);
+
+}  // namespace config::watch
