@@ -13,14 +13,11 @@
 #include <fstream>
 #include <thread>
 
-#include "config/load/candidates.h"
 #include "config/state/common-init.h"
 #include "config/state/error-callback.h"
 #include "lua-api/corvane/core-functions.h"
-#include "lua-api/corvane/lua-context.h"
-#include "startup-env/environment.h"
 #include "test-support/capture-logger.h"
-#include "test-support/temp-dir.h"
+#include "test-support/config/config-home.h"
 
 namespace config::state {
 namespace {
@@ -33,51 +30,28 @@ std::string scrollback_script(int lines) {
 }
 
 // A state whose loads find ~/.config/tondrel-tty/tondrel-tty.lua in a
-// temporary home; the error callback records what it is shown. Automatic
-// reloading is left to the scripts (off unless a test turns it on).
+// temporary home; the error callback records what it is shown. File
+// watching reloads nothing here: the tests reload by hand.
 class ConfigStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_process_settings();
-    home_ = dir_.path() / "home";
-    script_ = home_ / ".config" / "tondrel-tty" / "tondrel-tty.lua";
-    fs::create_directories(script_.parent_path());
     set_config_error_callback([this](std::string_view text) { shown_.emplace_back(text); });
-    state_ = std::make_unique<ConfigState>(StateOptions{inputs(), {}});
+    state_ = std::make_unique<ConfigState>(home_.state_options());
   }
 
   void TearDown() override {
     state_.reset();
     set_config_error_callback({});
     lua_api::set_reload_configuration_handler({});
-    reset_process_settings();
   }
 
-  static void reset_process_settings() {
-    load::set_config_file_override(std::nullopt);
-    load::set_config_skip(false);
-    load::store_config_overrides({});
-    startup_env::env_unset(load::kConfigFileVariable);
-    startup_env::env_unset(load::kConfigDirVariable);
-  }
-
-  load::LoadInputs inputs() const {
-    const std::vector<fs::path> dirs{home_ / ".config" / "tondrel-tty"};
-    lua_api::LuaSearchDirs search{home_, dirs, dir_.path() / "data"};
-    return {home_, dirs, [search](const fs::path& file) {
-              return lua_api::make_lua_context(file, search);
-            }};
-  }
-
-  void write_script(std::string_view text) const {
-    std::ofstream(script_, std::ios::binary | std::ios::trunc) << text;
-  }
+  load::LoadInputs inputs() const { return home_.inputs(); }
+  void write_script(std::string_view text) const { home_.write_script(text); }
 
   std::size_t scrollback() const { return state_->current_config()->scrollback_lines; }
   std::uint64_t generation() const { return state_->current_config().generation; }
 
-  test_support::TempDir dir_;
-  fs::path home_, script_;
+  test_support::ConfigHome home_;
   std::vector<std::string> shown_;
   std::unique_ptr<ConfigState> state_;
 };
@@ -217,8 +191,8 @@ TEST_F(ConfigStateTest, ScriptAskingForAReloadLoadsOnceMoreWithoutHanging) {
 TEST_F(ConfigStateTest, ReadersDoNotWaitForARunningLoad) {
   write_script(scrollback_script(1));
   state_->reload();
-  const fs::path started = dir_.path() / "started";
-  const fs::path release = dir_.path() / "release";
+  const fs::path started = home_.root() / "started";
+  const fs::path release = home_.root() / "release";
   write_script("io.open('" + started.string() + "', 'w'):close()\n"
                "while not io.open('" + release.string() + "') do end\n"
                "return { scrollback_lines = 2 }\n");
