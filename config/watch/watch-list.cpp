@@ -7,7 +7,7 @@ namespace config::watch {
 std::vector<std::filesystem::path> lua_watch_paths(lua_State* L) {
   std::vector<std::filesystem::path> paths;
   lua_support::StackGuard guard(L);
-  lua_support::push_registry_value(L, "corvane-watch-paths");
+  lua_support::push_registry_value(L, kWatchPathsKey);
   if (!lua_istable(L, -1)) return paths;
   const auto count = static_cast<lua_Integer>(lua_rawlen(L, -1));
   for (lua_Integer i = 1; i <= count; ++i) {

@@ -8,11 +8,15 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "lua-support/lua-state.h"
 
 namespace config::watch {
+
+// The Lua registry list that add_to_config_reload_watch_list appends to.
+inline constexpr std::string_view kWatchPathsKey = "corvane-watch-paths";
 
 // The texts of the Lua registry list "corvane-watch-paths", in order;
 // entries that are not texts are skipped.

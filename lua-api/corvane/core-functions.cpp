@@ -13,6 +13,7 @@
 #include "config/domains/ssh-domain.h"
 #include "config/frontend/version-info.h"
 #include "config/schema/default-hyperlink-rules.h"
+#include "config/watch/watch-list.h"
 #include "dynamic-value/convert.h"
 #include "dynamic-value/value.h"
 #include "lua-api/corvane/action-constructor.h"
@@ -34,7 +35,7 @@ using lua_support::bad_argument;
 using lua_support::conversion_error;
 using lua_support::lua_function;
 
-constexpr std::string_view kWatchPaths = "corvane-watch-paths";
+constexpr std::string_view kWatchPaths = config::watch::kWatchPathsKey;
 
 struct ReloadHandler {
   std::mutex mutex;
@@ -324,13 +325,7 @@ void set_getenv_function(lua_State* L, int os_index) {
 
 std::vector<std::string> config_reload_watch_paths(lua_State* L) {
   std::vector<std::string> paths;
-  lua_support::StackGuard guard(L);
-  lua_support::push_registry_value(L, kWatchPaths);
-  if (!lua_istable(L, -1)) return paths;
-  for (lua_Integer i = 1; lua_rawgeti(L, -1, i) == LUA_TSTRING; ++i) {
-    paths.emplace_back(lua_tostring(L, -1));
-    lua_pop(L, 1);
-  }
+  for (const auto& path : config::watch::lua_watch_paths(L)) paths.push_back(path.string());
   return paths;
 }
 

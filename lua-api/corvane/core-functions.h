@@ -30,7 +30,8 @@ void set_script_functions(lua_State* L, int module_index);
 // Replaces getenv in the table at `os_index`.
 void set_getenv_function(lua_State* L, int os_index);
 
-// The paths reported to the watch list so far, in order (repeats kept).
+// The paths reported to the watch list so far, in order (repeats kept);
+// the configuration state reads the same list (config/watch/watch-list.h).
 std::vector<std::string> config_reload_watch_paths(lua_State* L);
 
 }  // namespace lua_api
