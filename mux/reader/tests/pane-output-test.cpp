@@ -127,9 +127,10 @@ TEST_F(PaneOutputTest, AProgramThatExitsUnderCloseIsRemovedThenTheMuxIsEmpty) {
 
 TEST_F(PaneOutputTest, UnderHoldTheEndOfOutputOnlyPrunes) {
   // Records of the reader threads must not reach the test logger once the
-  // test is over, so the level goes back to what it was before.
-  auto level = logging::max_level();
+  // test is over, so the level goes back to what it was before (read once
+  // the test logger is installed, which sets its own level).
   auto& log = test_support::CaptureLogger::instance();
+  auto level = logging::max_level();
   logging::set_max_level(logging::Level::Trace);
   log.clear();
   auto pane = spawn("echo hi", config::ExitBehavior::Hold);
