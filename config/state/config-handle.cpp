@@ -7,7 +7,9 @@
 namespace config::state {
 
 ConfigHandle ConfigHandle::default_config() {
-  return ConfigHandle{std::make_shared<const Config>(Config::default_config()), 0};
+  return ConfigHandle{
+      std::make_shared<const Config>(Config::default_config().compute_derived_defaults(std::nullopt)),
+      0};
 }
 
 std::string ConfigHandle::debug_string() const {

@@ -2,18 +2,15 @@
 
 #include "mux/term-config/term-config.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
+#include "config/schema/unicode-width-settings.h"
 #include "mux/term-config/palette-from-config.h"
 
 namespace mux {
 namespace {
 
 using config::state::ConfigHandle;
-
-constexpr std::uint32_t kLastCodePoint = 0x10FFFF;
 
 term::NewlineCanon terminal_canon(config::NewlineCanon canon) {
   switch (canon) {
@@ -24,26 +21,6 @@ term::NewlineCanon terminal_canon(config::NewlineCanon canon) {
       return term::NewlineCanon::CarriageReturnAndLineFeed;
   }
   return term::NewlineCanon::CarriageReturn;
-}
-
-// The three width options as the width computation takes them; a later
-// cell_widths entry wins over an earlier one for the same code point. Ranges
-// stop at the last code point of Unicode: no character lies beyond it.
-cell::UnicodeVersion unicode_version_of(const config::Config& config) {
-  cell::UnicodeVersion version{.version = config.unicode_version,
-                               .ambiguous_are_wide = config.treat_east_asian_ambiguous_width_as_wide,
-                               .cell_widths = nullptr};
-  if (config.cell_widths) {
-    auto widths = std::make_shared<cell::CellWidthMap>();
-    for (const config::CellWidth& entry : *config.cell_widths) {
-      const std::uint32_t last = std::min<std::uint32_t>(entry.last, kLastCodePoint);
-      for (std::uint64_t c = entry.first; c <= last; ++c) {
-        (*widths)[static_cast<char32_t>(c)] = entry.width;
-      }
-    }
-    version.cell_widths = std::move(widths);
-  }
-  return version;
 }
 
 }  // namespace
@@ -101,7 +78,7 @@ std::string TermConfig::enq_answerback() const { return state_.current_config()-
 bool TermConfig::enable_kitty_graphics() const { return configuration()->enable_kitty_graphics; }
 bool TermConfig::enable_kitty_keyboard() const { return configuration()->enable_kitty_keyboard; }
 cell::UnicodeVersion TermConfig::unicode_version() const {
-  return unicode_version_of(*configuration());
+  return config::unicode_version_from_config(*configuration());
 }
 bool TermConfig::normalize_output_to_unicode_nfc() const {
   return configuration()->normalize_output_to_unicode_nfc;

@@ -59,7 +59,9 @@ class ConfigStateTest : public ::testing::Test {
 TEST_F(ConfigStateTest, BeforeAnyLoadTheDefaultsAreCurrentAtGenerationZero) {
   const ConfigHandle handle = state_->current_config();
   EXPECT_EQ(handle.generation, 0u);
-  EXPECT_EQ(*handle, Config::default_config());
+  // The defaults with their derived values (the font rules, the background
+  // layer) for no script.
+  EXPECT_EQ(*handle, Config::default_config().compute_derived_defaults(std::nullopt));
   EXPECT_TRUE(state_->configuration_result());
   EXPECT_EQ(ConfigHandle::default_config().generation, 0u);
 }
@@ -88,7 +90,8 @@ TEST_F(ConfigStateTest, FailuresBeforeTheFirstSuccessAreRecordedButNotShown) {
   state_->reload();
   state_->reload();
   EXPECT_EQ(generation(), 0u);
-  EXPECT_EQ(*state_->current_config(), Config::default_config());
+  EXPECT_EQ(*state_->current_config(),
+            Config::default_config().compute_derived_defaults(std::nullopt));
   const auto result = state_->configuration_result();
   ASSERT_FALSE(result);
   EXPECT_NE(result.error().to_string().find("unexpected symbol"), std::string::npos);
