@@ -10,5 +10,12 @@ inline constexpr std::string_view kKeyboardLogTarget = "window::os::x11::keyboar
 inline constexpr std::string_view kEglLogTarget = "window::egl";
 inline constexpr std::string_view kAtlasLogTarget = "window::bitmaps::atlas";
 inline constexpr std::string_view kConnectionLogTarget = "window::connection";
+// The trace of every event a window delivers.
+inline constexpr std::string_view kEventLogTarget = "window";
+inline constexpr std::string_view kSpawnLogTarget = "window::spawn";
+// The choice of back end and what is forwarded to it.
+inline constexpr std::string_view kXAndWaylandLogTarget = "window::os::x_and_wayland";
+inline constexpr std::string_view kX11ConnectionLogTarget = "window::os::x11::connection";
+inline constexpr std::string_view kX11WindowLogTarget = "window::os::x11::window";
 
 }  // namespace window

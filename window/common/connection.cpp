@@ -1,5 +1,8 @@
 #include "window/common/connection.h"
 
+#include "logging/log.h"
+#include "window/log-targets.h"
+
 namespace window {
 namespace {
 
@@ -11,6 +14,15 @@ std::shared_ptr<Connection> Connection::get() { return gui_connection; }
 
 void Connection::set_for_this_thread(std::shared_ptr<Connection> connection) {
   gui_connection = std::move(connection);
+}
+
+double Connection::current_default_dpi() {
+  return gui_connection ? gui_connection->default_dpi() : 96.0;
+}
+
+void Connection::appearance_changed(Appearance appearance) {
+  logging::trace(kXAndWaylandLogTarget, "Appearance changed to {}", appearance_name(appearance));
+  notify_appearance_changed(appearance);
 }
 
 }  // namespace window

@@ -1,10 +1,20 @@
 #pragma once
 
-// The GUI thread's window-system connection as the window handle reaches it,
-// and the window records of its table. The X11 and Wayland back ends derive
-// from these: the X11 record checks that its window still has the handle's
-// id and holds its mutex around an operation, the Wayland record borrows its
-// state exclusively.
+// The GUI thread's single connection to the display server, and the window
+// records of its table. Start-up picks the back end once (Wayland when the
+// configuration allows it and a compositor answers, else X11) and stores the
+// connection in a slot of the GUI thread; every window-system question of
+// the GUI goes through it to the chosen back end.
+//
+//   auto connection = window::Connection::create_new();   // GUI thread
+//   window::Connection::set_for_this_thread(*connection);
+//   window::install_spawn_schedulers();
+//   ... (*connection)->run_message_loop();
+//   window::Connection::release_current();
+//
+// The X11 record checks that its window still has the handle's id and holds
+// its mutex around an operation; the Wayland record borrows its state
+// exclusively.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +23,8 @@
 #include <string>
 
 #include "errors/error.h"
+#include "window/common/geometry.h"
+#include "window/common/window-event.h"
 #include "window/common/window-ops.h"
 
 namespace window {
@@ -36,11 +48,36 @@ class Connection {
   // A new reference to the record of window `id`, none when it is not in the table.
   virtual std::shared_ptr<WindowRecord> window_by_id(std::uint64_t id) = 0;
 
+  // Runs the back end's event loop until terminate_message_loop is called
+  // or the loop fails.
+  virtual errors::Result<void> run_message_loop() = 0;
+  // The loop ends at its next turn.
+  virtual void terminate_message_loop() = 0;
+  virtual Appearance get_appearance() = 0;
+  virtual std::string window_manager_name() = 0;
+  virtual errors::Result<Screens> screens() = 0;
+  virtual void beep() = 0;
+  virtual double default_dpi() const = 0;
+  // Logs the change and tells every window whose appearance differs.
+  void appearance_changed(Appearance appearance);
+
+  // Opens the back end: Wayland when `enable_wayland` is set and the attempt
+  // succeeds (a failure is logged at debug level and dropped), else X11,
+  // whose error is the result. GUI thread, once.
+  static errors::Result<std::shared_ptr<Connection>> create_new();
+
   // A new reference to the calling thread's connection: only the GUI thread
   // has one, once start-up has stored it.
   static std::shared_ptr<Connection> get();
   // GUI start-up, on the GUI thread; nullptr empties the slot again.
   static void set_for_this_thread(std::shared_ptr<Connection> connection);
+  // Empties the slot; the last reference closes the display connection.
+  static void release_current() { set_for_this_thread(nullptr); }
+  // The stored connection's default DPI, 96 when none is stored.
+  static double current_default_dpi();
+
+ protected:
+  virtual void notify_appearance_changed(Appearance appearance) = 0;
 };
 
 }  // namespace window

@@ -105,6 +105,10 @@ void NativeWindow::set_title(std::string_view title) const {
   fire(*this, [title = std::string(title)](WindowOps& w) { w.set_title(title); });
 }
 
+void NativeWindow::config_did_change(WindowConfigHandle config) const {
+  fire(*this, [config](WindowOps& w) { w.config_did_change(config); });
+}
+
 void NativeWindow::set_clipboard(Clipboard which, std::string text) const {
   spawn_window_task(*this, [which, text = std::move(text)](WindowOps& w) {
     return w.set_clipboard(which, text);

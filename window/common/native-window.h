@@ -53,6 +53,7 @@ class NativeWindow {
   void maximize() const;
   void set_icon(bitmaps::Image image) const;
   void set_title(std::string_view title) const;
+  void config_did_change(WindowConfigHandle config) const;
   void set_clipboard(Clipboard which, std::string text) const;
   executor::PromiseFuture<std::string> get_clipboard(Clipboard which) const;
   // Delivers `payload` to the window's callback as a Notification event.

@@ -1,28 +1,52 @@
 #include "window/common/spawn-queue.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 
+#include "executor/fatal.h"
 #include "executor/schedule/schedulers.h"
 #include "logging/log.h"
 #include "window/common/histograms.h"
+#include "window/log-targets.h"
 
 namespace window {
 namespace {
 
-constexpr std::string_view kSpawnLogTarget = "window::spawn";
+// Reads per turn: a burst beyond this is worked off by the turns that `run`
+// asks for without waiting on the pipe.
+constexpr std::size_t kDrainBytes = 64;
+
+errors::Result<void> set_non_blocking(int fd, std::string_view what) {
+  int on = 1;
+  if (::ioctl(fd, FIONBIO, &on) != 0) {
+    return std::unexpected(errors::system_error(fmt::format("FionBio({})", what), errno));
+  }
+  return {};
+}
 
 }  // namespace
 
-errors::Result<std::shared_ptr<SpawnQueue>> SpawnQueue::create() {
+errors::Result<std::unique_ptr<SpawnQueue>> SpawnQueue::create() {
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    return std::unexpected(errors::system_error("creating the spawn queue pipe", errno));
-  }
-  return std::shared_ptr<SpawnQueue>(new SpawnQueue(fds[0], fds[1]));
+  if (::pipe2(fds, O_CLOEXEC) != 0) return std::unexpected(errors::system_error("Pipe", errno));
+  std::unique_ptr<SpawnQueue> queue(new SpawnQueue(fds[0], fds[1]));
+  if (auto r = set_non_blocking(fds[1], "write end"); !r) return std::unexpected(r.error());
+  if (auto r = set_non_blocking(fds[0], "read end"); !r) return std::unexpected(r.error());
+  return queue;
+}
+
+SpawnQueue& SpawnQueue::global() {
+  static SpawnQueue* const queue = [] {
+    auto made = create();
+    if (!made) executor::fatal(fmt::format("failed to create SpawnQueue {}", made.error()));
+    // Lives as long as the process: tasks may be queued until the very end.
+    return made->release();
+  }();
+  return *queue;
 }
 
 SpawnQueue::~SpawnQueue() {
@@ -30,53 +54,66 @@ SpawnQueue::~SpawnQueue() {
   ::close(write_fd_);
 }
 
-void SpawnQueue::spawn(executor::Runnable runnable, bool high_priority) {
+void SpawnQueue::enqueue(executor::Runnable runnable, bool normal_priority) {
   {
-    std::lock_guard lock(mutex_);
-    (high_priority ? normal_ : low_).emplace_back(std::move(runnable), Clock::now());
+    std::mutex& mutex = normal_priority ? normal_mutex_ : low_mutex_;
+    std::lock_guard lock(mutex);
+    (normal_priority ? normal_ : low_).push_back({std::move(runnable), Clock::now()});
   }
   const char byte = 'x';
   while (true) {
+    std::unique_lock lock(write_mutex_);
     if (::write(write_fd_, &byte, 1) == 1) return;
-    if (errno == EINTR) continue;
-    // A full pipe already holds a wake-up.
-    if (errno == EAGAIN) return;
-    logging::error(kSpawnLogTarget, "Failed to signal spawn queue pipe: {}",
-                   errors::system_error("write", errno).to_string());
+    const int error = errno;
+    lock.unlock();
+    if (error == EINTR) continue;
+    // A full pipe lands here too; the loop stays awake on the bytes already in it.
+    logging::warn(kSpawnLogTarget, "Failed to signal spawn queue pipe: {}",
+                  errors::system_error("write", error).to_string());
     return;
   }
 }
 
 bool SpawnQueue::run() {
-  std::optional<std::pair<executor::Runnable, Clock::time_point>> next;
+  std::optional<QueuedTask> next;
   bool low_priority = false;
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard normal_lock(normal_mutex_);
     if (!normal_.empty()) {
       next.emplace(std::move(normal_.front()));
       normal_.pop_front();
-    } else if (!low_.empty()) {
-      next.emplace(std::move(low_.front()));
-      low_.pop_front();
-      low_priority = true;
+    } else {
+      std::lock_guard low_lock(low_mutex_);
+      if (!low_.empty()) {
+        next.emplace(std::move(low_.front()));
+        low_.pop_front();
+        low_priority = true;
+      }
     }
   }
   if (next) {
-    const std::chrono::duration<double> delay = Clock::now() - next->second;
+    const std::chrono::duration<double> delay = Clock::now() - next->queued_at;
     record_histogram(low_priority ? "executor.spawn_delay.low_pri" : "executor.spawn_delay",
                      delay.count());
-    next->first.run();
+    next->runnable.run();
   }
-  char buffer[256];
-  while (::read(read_fd_, buffer, sizeof(buffer)) > 0) {
+  {
+    std::lock_guard lock(read_mutex_);
+    char buffer[kDrainBytes];
+    [[maybe_unused]] const ssize_t ignored = ::read(read_fd_, buffer, sizeof(buffer));
   }
-  std::lock_guard lock(mutex_);
-  return !normal_.empty() || !low_.empty();
+  {
+    std::lock_guard lock(normal_mutex_);
+    if (!normal_.empty()) return true;
+  }
+  std::lock_guard lock(low_mutex_);
+  return !low_.empty();
 }
 
-void install_spawn_schedulers(std::shared_ptr<SpawnQueue> queue) {
-  executor::set_schedulers([queue](executor::Runnable r) { queue->spawn(std::move(r), true); },
-                           [queue](executor::Runnable r) { queue->spawn(std::move(r), false); });
+void install_spawn_schedulers() {
+  executor::set_schedulers(
+      [](executor::Runnable r) { SpawnQueue::global().enqueue(std::move(r), true); },
+      [](executor::Runnable r) { SpawnQueue::global().enqueue(std::move(r), false); });
 }
 
 }  // namespace window

@@ -1,12 +1,17 @@
 #pragma once
 
-// The GUI thread's queue of tasks spawned from anywhere: the window layer
-// registers it as the executor's two main-thread schedulers, and both event
-// loops run one queued task per turn, waking up on its pipe.
+// The GUI thread's queue of tasks spawned from anywhere. One process-wide
+// queue exists, made on first use; `install_spawn_schedulers` registers it as
+// the executor's normal and low-priority main-thread schedulers, and the
+// event loops run one queued task per turn, waking up on its pipe.
 //
-//   auto queue = SpawnQueue::create();
-//   install_spawn_schedulers(*queue);
-//   ... each turn, when queue->fd() is readable or anyway: queue->run();
+//   install_spawn_schedulers();                // at GUI start-up
+//   ... each turn, when SpawnQueue::global().raw_fd() is readable or anyway:
+//   bool more = SpawnQueue::global().run();    // true: come back without waiting
+//
+// A low-priority task runs only when no normal task waits. Each queued task
+// writes one byte into the pipe; a turn reads at most 64 of them, so a burst
+// is worked off over several turns while `run` reports the waiting work.
 
 #include <chrono>
 #include <deque>
@@ -21,32 +26,45 @@ namespace window {
 
 class SpawnQueue {
  public:
-  static errors::Result<std::shared_ptr<SpawnQueue>> create();
+  // A queue of its own, for tests; the program uses `global`.
+  static errors::Result<std::unique_ptr<SpawnQueue>> create();
+  // The process-wide queue, made on first use; a failure to make it stops
+  // the program with "failed to create SpawnQueue" and the reason.
+  static SpawnQueue& global();
   ~SpawnQueue();
   SpawnQueue(const SpawnQueue&) = delete;
   SpawnQueue& operator=(const SpawnQueue&) = delete;
 
-  // Any thread: queues `runnable` and wakes the GUI thread.
-  void spawn(executor::Runnable runnable, bool high_priority);
+  // Any thread: queues `runnable` and writes a wake-up byte; a failed write
+  // is logged and the task stays queued.
+  void enqueue(executor::Runnable runnable, bool normal_priority);
   // GUI thread: runs at most one task, the oldest normal one, or the oldest
-  // low-priority one when no normal task waits; empties the wake-up pipe.
-  // Returns whether tasks are still queued.
+  // low-priority one when no normal task waits, with no lock held; then
+  // reads up to 64 wake-up bytes. Returns whether tasks are still queued.
   bool run();
-  // The read end of the wake-up pipe, for the event loop.
-  int fd() const { return read_fd_; }
+  // The read end of the wake-up pipe, for the event loop's poller.
+  int raw_fd() const { return read_fd_; }
 
  private:
   SpawnQueue(int read_fd, int write_fd) : read_fd_(read_fd), write_fd_(write_fd) {}
 
   using Clock = std::chrono::steady_clock;
-  std::mutex mutex_;
-  std::deque<std::pair<executor::Runnable, Clock::time_point>> normal_;
-  std::deque<std::pair<executor::Runnable, Clock::time_point>> low_;
-  int read_fd_;
-  int write_fd_;
+  struct QueuedTask {
+    executor::Runnable runnable;
+    Clock::time_point queued_at;
+  };
+  std::mutex normal_mutex_;
+  std::deque<QueuedTask> normal_;
+  std::mutex low_mutex_;
+  std::deque<QueuedTask> low_;
+  std::mutex write_mutex_;
+  std::mutex read_mutex_;
+  const int read_fd_;
+  const int write_fd_;
 };
 
-// Registers `queue` as the normal and low-priority main-thread schedulers.
-void install_spawn_schedulers(std::shared_ptr<SpawnQueue> queue);
+// Registers the global queue as the normal and low-priority main-thread
+// schedulers, replacing any earlier pair.
+void install_spawn_schedulers();
 
 }  // namespace window

@@ -13,6 +13,7 @@
 #include "executor/promise/promise.h"
 #include "window/bitmaps/image.h"
 #include "window/bitmaps/rect.h"
+#include "window/common/window-config.h"
 #include "window/common/window-event.h"
 
 namespace window {
@@ -52,6 +53,8 @@ class WindowOps {
   virtual void maximize() = 0;
   virtual void set_icon(bitmaps::Image image) = 0;
   virtual void set_title(std::string title) = 0;
+  // The GUI loaded a new configuration.
+  virtual void config_did_change(WindowConfigHandle config) = 0;
   // The result of claiming the selection; nobody reads it.
   virtual errors::Result<void> set_clipboard(Clipboard which, std::string text) = 0;
   // Parks `text` until the selection's owner answers.

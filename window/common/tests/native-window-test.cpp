@@ -48,6 +48,9 @@ struct FakeOps : WindowOps {
     calls.push_back("set_icon " + std::to_string(image.width()));
   }
   void set_title(std::string title) override { calls.push_back("set_title " + title); }
+  void config_did_change(WindowConfigHandle config) override {
+    calls.push_back("config_did_change " + std::to_string(config.generation));
+  }
   errors::Result<void> set_clipboard(Clipboard which, std::string) override {
     calls.push_back(which == Clipboard::Clipboard ? "set_clipboard 0" : "set_clipboard 1");
     return {};
@@ -74,6 +77,14 @@ struct FakeConnection : Connection {
   Kind connection_kind = Kind::X11;
   std::map<std::uint64_t, std::shared_ptr<FakeRecord>> windows;
   Kind kind() const override { return connection_kind; }
+  errors::Result<void> run_message_loop() override { return {}; }
+  void terminate_message_loop() override {}
+  Appearance get_appearance() override { return Appearance::Light; }
+  std::string window_manager_name() override { return "fake"; }
+  errors::Result<Screens> screens() override { return errors::fail("no screens"); }
+  void beep() override {}
+  double default_dpi() const override { return 96.0; }
+  void notify_appearance_changed(Appearance) override {}
   std::shared_ptr<WindowRecord> window_by_id(std::uint64_t id) override {
     auto it = windows.find(id);
     if (it == windows.end()) return nullptr;
@@ -128,12 +139,14 @@ TEST_F(NativeWindowTest, OperationsRunLaterInOrder) {
   window.set_cursor(std::nullopt);
   window.set_icon(bitmaps::Image(16, 16));
   window.set_clipboard(Clipboard::PrimarySelection, "text");
+  window.config_did_change(WindowConfigHandle{std::make_shared<const WindowConfig>(), 7});
   window.close();
   EXPECT_TRUE(record->ops.calls.empty());  // nothing inside the calls
   run_queued();
   EXPECT_EQ(record->ops.calls, (std::vector<std::string>{
                                    "set_title hello", "invalidate", "set_inner_size 80x24",
-                                   "set_cursor none", "set_icon 16", "set_clipboard 1", "close"}));
+                                   "set_cursor none", "set_icon 16", "set_clipboard 1",
+                                   "config_did_change 7", "close"}));
 }
 
 TEST_F(NativeWindowTest, MissingWindowDoesNothingAndAnswersWaitersWithAnError) {

@@ -1,7 +1,13 @@
+// The GUI thread's spawn queue: one task per turn, normal before low, the
+// wake-up pipe drained as the turns go, and the process-wide queue fed from
+// many threads at once.
+
 #include "window/common/spawn-queue.h"
 
 #include <poll.h>
 
+#include <atomic>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +17,7 @@
 #include "executor/schedule/schedulers.h"
 #include "executor/schedule/spawn.h"
 #include "executor/task/task.h"
+#include "test-support/capture-logger.h"
 
 namespace window {
 namespace {
@@ -25,17 +32,26 @@ bool readable(int fd) {
   return ::poll(&p, 1, 0) == 1;
 }
 
+// Spawns `task` onto `queue` with the given priority, as the schedulers do.
+void spawn_on(SpawnQueue& queue, executor::Task<void> task, bool normal) {
+  executor::spawn_task(std::move(task), [&queue, normal](executor::Runnable r) {
+    queue.enqueue(std::move(r), normal);
+  }).detach();
+}
+
 class SpawnQueueTest : public ::testing::Test {
  protected:
   void TearDown() override {
+    // Whatever a test left in the process-wide queue runs now, not in the next test.
+    while (SpawnQueue::global().run()) {
+    }
     executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
   }
 };
 
 TEST_F(SpawnQueueTest, RunsOneTaskPerTurnNormalBeforeLow) {
-  auto queue = SpawnQueue::create();
-  ASSERT_TRUE(queue.has_value());
-  install_spawn_schedulers(*queue);
+  install_spawn_schedulers();
+  SpawnQueue& queue = SpawnQueue::global();
   std::vector<std::string> log;
   executor::spawn_with_low_priority(append(&log, "low")).detach();
   // From another thread, as the multiplexer's threads do.
@@ -43,15 +59,190 @@ TEST_F(SpawnQueueTest, RunsOneTaskPerTurnNormalBeforeLow) {
     executor::spawn(append(&log, "normal 1")).detach();
     executor::spawn(append(&log, "normal 2")).detach();
   }).join();
-  EXPECT_TRUE(readable((*queue)->fd()));
+  EXPECT_TRUE(readable(queue.raw_fd()));
 
-  EXPECT_TRUE((*queue)->run());
+  EXPECT_TRUE(queue.run());
   EXPECT_EQ(log, (std::vector<std::string>{"normal 1"}));
-  EXPECT_FALSE(readable((*queue)->fd()));  // the pipe is drained
+  EXPECT_FALSE(readable(queue.raw_fd()));  // the pipe is drained
+  EXPECT_TRUE(queue.run());
+  EXPECT_FALSE(queue.run());
+  EXPECT_EQ(log, (std::vector<std::string>{"normal 1", "normal 2", "low"}));
+  EXPECT_FALSE(queue.run());  // nothing left: nothing runs
+}
+
+TEST_F(SpawnQueueTest, ABurstIsWorkedOffOneTaskPerTurnWithoutFurtherWakeUps) {
+  auto queue = SpawnQueue::create();
+  ASSERT_TRUE(queue.has_value());
+  std::vector<std::string> log;
+  std::thread([&] {
+    for (int i = 0; i < 100; ++i) spawn_on(**queue, append(&log, std::to_string(i)), true);
+  }).join();
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ((*queue)->run(), i < 99) << "turn " << i;
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(i + 1));
+    EXPECT_EQ(log.back(), std::to_string(i));
+    // 64 bytes a turn: two turns empty the pipe of 100 bytes.
+    if (i >= 1) {
+      EXPECT_FALSE(readable((*queue)->raw_fd())) << "turn " << i;
+    }
+  }
+}
+
+TEST_F(SpawnQueueTest, AWakeUpWithoutATaskRunsNothing) {
+  auto queue = SpawnQueue::create();
+  ASSERT_TRUE(queue.has_value());
+  std::vector<std::string> log;
+  spawn_on(**queue, append(&log, "one"), true);
+  spawn_on(**queue, append(&log, "two"), true);
   EXPECT_TRUE((*queue)->run());
   EXPECT_FALSE((*queue)->run());
-  EXPECT_EQ(log, (std::vector<std::string>{"normal 1", "normal 2", "low"}));
-  EXPECT_FALSE((*queue)->run());  // nothing left: nothing runs
+  EXPECT_FALSE((*queue)->run());  // the pipe may still wake the loop: nothing to run
+  EXPECT_EQ(log.size(), 2u);
+}
+
+executor::Task<void> queue_another(SpawnQueue* queue, std::vector<std::string>* log) {
+  log->push_back("first");
+  spawn_on(*queue, append(log, "second"), true);
+  co_return;
+}
+
+TEST_F(SpawnQueueTest, ATaskQueuedByATaskRunsOnALaterTurn) {
+  auto queue = SpawnQueue::create();
+  ASSERT_TRUE(queue.has_value());
+  std::vector<std::string> log;
+  spawn_on(**queue, queue_another(queue->get(), &log), true);
+  EXPECT_TRUE((*queue)->run());
+  EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+  EXPECT_FALSE((*queue)->run());
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(SpawnQueueTest, LowPriorityWaitsWhileNormalTasksKeepArriving) {
+  auto queue = SpawnQueue::create();
+  ASSERT_TRUE(queue.has_value());
+  std::vector<std::string> log;
+  spawn_on(**queue, append(&log, "low"), false);
+  for (int turn = 0; turn < 5; ++turn) {
+    spawn_on(**queue, append(&log, "normal"), true);
+    EXPECT_TRUE((*queue)->run());
+    EXPECT_EQ(log.back(), "normal");
+  }
+  EXPECT_FALSE((*queue)->run());
+  EXPECT_EQ(log.back(), "low");
+}
+
+TEST_F(SpawnQueueTest, AFullPipeWarnsAndTheTaskStillRuns) {
+  auto queue = SpawnQueue::create();
+  ASSERT_TRUE(queue.has_value());
+  test_support::CaptureLogger::instance().clear();
+  std::vector<std::string> log;
+  // Fill the pipe: each task writes one byte until the pipe refuses.
+  std::size_t queued = 0;
+  while (test_support::CaptureLogger::instance().records_for("window::spawn").empty()) {
+    spawn_on(**queue, append(&log, "x"), true);
+    ++queued;
+    ASSERT_LT(queued, 10'000'000u) << "the pipe never filled";
+  }
+  const auto warnings = test_support::CaptureLogger::instance().records_for("window::spawn");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].level, logging::Level::Warn);
+  EXPECT_TRUE(warnings[0].message.starts_with("Failed to signal spawn queue pipe: "))
+      << warnings[0].message;
+  while ((*queue)->run()) {
+  }
+  EXPECT_EQ(log.size(), queued);
+}
+
+// Eight producers, each queuing normal and low tasks while the GUI thread
+// runs them: every task runs once, on the GUI thread, each producer's tasks
+// of one priority in the order it queued them, and once all are queued the
+// normal ones run before any low one.
+struct StressRecord {
+  std::thread::id gui;
+  std::vector<std::pair<int, int>> ran;  // (producer, sequence); sequence < 0: low
+  std::atomic<bool> wrong_thread{false};
+};
+
+executor::Task<void> record(StressRecord* r, int producer, int sequence) {
+  if (std::this_thread::get_id() != r->gui) r->wrong_thread = true;
+  r->ran.emplace_back(producer, sequence);
+  co_return;
+}
+
+TEST_F(SpawnQueueTest, StressFromEightThreads) {
+  install_spawn_schedulers();
+  SpawnQueue& queue = SpawnQueue::global();
+  constexpr int kProducers = 8;
+  constexpr int kPerProducer = 2000;
+  StressRecord r;
+  r.gui = std::this_thread::get_id();
+
+  // Phase 1: while the GUI thread turns.
+  std::atomic<int> done{0};
+  std::vector<std::thread> producers;
+  for (int p = 0; p < kProducers; ++p) {
+    producers.emplace_back([&, p] {
+      for (int i = 1; i <= kPerProducer; ++i) {
+        if (i % 3 == 0) {
+          executor::spawn_with_low_priority(record(&r, p, -i)).detach();
+        } else {
+          executor::spawn(record(&r, p, i)).detach();
+        }
+      }
+      ++done;
+    });
+  }
+  while (done.load() < kProducers) {
+    pollfd pfd{queue.raw_fd(), POLLIN, 0};
+    ::poll(&pfd, 1, 100);
+    while (queue.run()) {
+    }
+  }
+  for (std::thread& t : producers) t.join();
+  while (queue.run()) {
+  }
+  EXPECT_FALSE(r.wrong_thread);
+  ASSERT_EQ(r.ran.size(), static_cast<std::size_t>(kProducers * kPerProducer));
+  std::map<int, int> last_normal, last_low;
+  std::map<std::pair<int, int>, int> count;
+  for (const auto& [p, s] : r.ran) {
+    ++count[{p, s}];
+    if (s > 0) {
+      EXPECT_GT(s, last_normal[p]) << "producer " << p;
+      last_normal[p] = s;
+    } else {
+      EXPECT_GT(-s, last_low[p]) << "producer " << p;
+      last_low[p] = -s;
+    }
+  }
+  for (const auto& [key, n] : count) EXPECT_EQ(n, 1) << key.first << "/" << key.second;
+
+  // Phase 2: everything queued before the GUI thread turns.
+  r.ran.clear();
+  producers.clear();
+  for (int p = 0; p < kProducers; ++p) {
+    producers.emplace_back([&, p] {
+      for (int i = 1; i <= 200; ++i) {
+        if (i % 2 == 0) {
+          executor::spawn_with_low_priority(record(&r, p, -i)).detach();
+        } else {
+          executor::spawn(record(&r, p, i)).detach();
+        }
+      }
+    });
+  }
+  for (std::thread& t : producers) t.join();
+  while (queue.run()) {
+  }
+  ASSERT_EQ(r.ran.size(), static_cast<std::size_t>(kProducers * 200));
+  bool seen_low = false;
+  for (const auto& [p, s] : r.ran) {
+    if (s < 0) seen_low = true;
+    if (s > 0) {
+      EXPECT_FALSE(seen_low) << "a low task ran before normal task " << p << "/" << s;
+    }
+  }
+  EXPECT_FALSE(r.wrong_thread);
 }
 
 }  // namespace
