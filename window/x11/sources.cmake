@@ -1,0 +1,16 @@
+# X11: the connection over Xlib and libxcb with its extensions, atoms, visual, keyboard and settings (XSETTINGS, X resources, DPI), the event loop and its routing, and the windows with their events, coalesced delivery and operations.
+list(APPEND WINDOW_SOURCES
+  x11/atoms.cpp
+  x11/event-routing.cpp
+  x11/text-decode.cpp
+  x11/visual.cpp
+  x11/xcb-request.cpp
+  x11/xrm.cpp
+  x11/xsettings.cpp
+  x11/x-connection.cpp
+  x11/x-connection-loop.cpp
+  x11/x-window.cpp
+  x11/x-window-events.cpp
+  x11/x-window-ops.cpp
+  x11/x-window-pending.cpp)
+list(APPEND WINDOW_DEPS PkgConfig::WINDOW_X11)

@@ -1,0 +1,154 @@
+#pragma once
+
+// The GUI thread's connection to an X11 display. Creation opens the display
+// through Xlib and hands the event queue to libxcb (every event is read
+// through libxcb), asks for XKEYBOARD (required) and Present, RANDR, RENDER
+// and DRI2 (optional), interns the atoms, picks the visual, builds the
+// keyboard, opens the core cursor font, follows RandR changes, and reads the
+// X resources, XSETTINGS, the DPI and the window manager's hints.
+//
+// The connection keeps the table of its windows; the event loop
+// (x-connection-loop.cpp) routes each X event to the window it concerns and
+// lets every window deliver its coalesced events once per turn. GUI thread
+// only; each window's state sits behind its own mutex.
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "errors/error.h"
+#include "window/common/connection.h"
+#include "window/keyboard/keyboard-with-fallback.h"
+#include "window/x11/atoms.h"
+#include "window/x11/visual.h"
+#include "window/x11/xrm.h"
+#include "window/x11/xsettings.h"
+
+struct _XDisplay;
+
+namespace window::x11 {
+
+class XWindowInner;
+
+// One extension the server has: its name, major opcode, first event and
+// first error code.
+struct Extension {
+  std::string name;
+  std::uint8_t major_opcode = 0;
+  std::uint8_t first_event = 0;
+  std::uint8_t first_error = 0;
+};
+
+class XConnection final : public Connection, public std::enable_shared_from_this<XConnection> {
+ public:
+  // `display_name` none: $DISPLAY decides, as the program does.
+  static errors::Result<std::shared_ptr<XConnection>> create_new(
+      std::optional<std::string> display_name = std::nullopt);
+  ~XConnection() override;
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+
+  // The X11 alternative of `connection`; a fatal stop on another back end.
+  static std::shared_ptr<XConnection> from(const std::shared_ptr<Connection>& connection);
+
+  // Connection
+  Kind kind() const override { return Kind::X11; }
+  std::shared_ptr<WindowRecord> window_by_id(std::uint64_t id) override;
+  errors::Result<void> run_message_loop() override;
+  void terminate_message_loop() override { should_terminate_ = true; }
+  Appearance get_appearance() override;
+  std::string window_manager_name() override;
+  errors::Result<Screens> screens() override;
+  void beep() override;
+  double default_dpi() const override { return default_dpi_; }
+
+  // One turn of the event loop: events read and routed, requests flushed,
+  // one spawned task, the windows' pending events; then, when `wait` is set
+  // and no task waits, sleeps until the display, the spawn queue or a GUI
+  // timer has something. Returns false once termination was asked for.
+  errors::Result<bool> turn(bool wait);
+
+  // The events of one X event: offered to the input method first (when
+  // there is one and `use_ime` is set), else routed.
+  errors::Result<void> process_xcb_event_ime(const xcb_generic_event_t& event);
+  errors::Result<void> process_xcb_event(const xcb_generic_event_t& event);
+
+  // The window's state by top-level window id, none when it is not ours.
+  std::shared_ptr<XWindowInner> x_window_by_id(xcb_window_t id) const;
+  void register_window(xcb_window_t window, xcb_window_t child,
+                       std::shared_ptr<XWindowInner> state);
+  void unregister_window(xcb_window_t window, xcb_window_t child);
+
+  xcb_connection_t* conn() const { return conn_; }
+  _XDisplay* display() const { return display_; }
+  int screen_num() const { return screen_num_; }
+  xcb_window_t root() const { return root_; }
+  const Atoms& atoms() const { return atoms_; }
+  const VisualChoice& visual() const { return visual_; }
+  std::uint8_t depth() const { return visual_.depth; }
+  bool has_randr() const { return has_randr_; }
+  std::uint32_t cursor_font() const { return cursor_font_; }
+  const std::vector<Extension>& extensions() const { return extensions_; }
+  const Extension* extension(std::string_view name) const;
+  keyboard::KeyboardWithFallback& keyboard() { return *keyboard_; }
+  const XSettingsMap& xsettings() const { return xsettings_; }
+  const ResourceMap& resources() const { return resources_; }
+  const std::set<xcb_atom_t>& net_supported() const { return net_supported_; }
+
+  errors::Result<xcb_atom_t> intern_atom(std::string_view name);
+  // The atom's name, asked of the server once; an unknown atom is named
+  // "Atom { res_id: N }", and that answer is kept too.
+  std::string atom_name(xcb_atom_t atom);
+
+  // Re-reads XSETTINGS (keeping the old settings when that fails), the
+  // resources, the DPI and the window manager's hints.
+  void reload_xsettings_and_resources();
+  void update_net_supported();
+  // The screens, queried once and kept until RandR reports a change.
+  errors::Result<Screens> cached_screens();
+
+  // Flushes the request buffer; a broken connection is the error.
+  errors::Result<void> flush();
+
+ protected:
+  void notify_appearance_changed(Appearance appearance) override;
+
+ private:
+  XConnection() = default;
+  errors::Result<void> dispatch_pending_events();
+
+  _XDisplay* display_ = nullptr;
+  xcb_connection_t* conn_ = nullptr;
+  std::vector<Extension> extensions_;
+  std::optional<keyboard::KeyboardWithFallback> keyboard_;
+  std::uint8_t xkb_first_event_ = 0;
+  double default_dpi_ = 96.0;
+  XSettingsMap xsettings_;
+  ResourceMap resources_;
+  std::map<xcb_window_t, std::shared_ptr<XWindowInner>> windows_;
+  std::map<xcb_window_t, xcb_window_t> child_to_window_;
+  bool should_terminate_ = false;
+  std::map<xcb_atom_t, std::string> atom_names_;
+  std::set<xcb_atom_t> net_supported_;
+  std::optional<Screens> screens_;
+  VisualChoice visual_;
+  int screen_num_ = 0;
+  xcb_window_t root_ = 0;
+  std::uint32_t cursor_font_ = 0;
+  Atoms atoms_;
+  bool has_randr_ = false;
+  bool loop_started_ = false;
+};
+
+// The appearance a GTK theme name suggests: Adwaita and names without
+// "dark" are light, HighContrast(Inverse) the high-contrast pair.
+Appearance appearance_from_theme_name(std::string_view theme);
+
+}  // namespace window::x11
