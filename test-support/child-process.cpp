@@ -257,7 +257,7 @@ errors::Result<std::unique_ptr<BackgroundChild>> BackgroundChild::start(
   posix_spawnattr_setpgroup(&attributes, 0);
 
   std::vector<std::string> args = options.argv;
-  std::vector<std::string> environment = child_environment({});
+  std::vector<std::string> environment = child_environment(options.env);
   std::vector<char*> arg_pointers = pointers(args);
   std::vector<char*> env_pointers = pointers(environment);
   pid_t pid = -1;

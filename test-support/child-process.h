@@ -93,6 +93,8 @@ struct BackgroundChildOptions {
   std::string program;
   // Empty: the current directory.
   std::string working_directory;
+  // Set for the program on top of the inherited environment.
+  EnvOverrides env;
 };
 
 // A program kept running while a test looks at it, in a process group of its

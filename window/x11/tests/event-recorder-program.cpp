@@ -1,0 +1,172 @@
+// A window on the display that $DISPLAY names, printing every window event
+// it receives as one line on standard output, for the tests to read while
+// they drive the desktop with xdotool. Typed keys are printed in full: this
+// program's output is what the tests compare, not a log.
+//
+// Lines: "ready window=<id> dpi=<default dpi> wm=<name>" once the window is
+// mapped, then "event <event>" per event. Commands, one per line on
+// standard input, each run as a task on the GUI thread:
+//   hold     blocks the GUI thread until "release" (prints "held", then
+//            "released"), so that X events pile up for one loop turn;
+//   sync     prints "synced";
+//   quit     ends the event loop (also at the end of the input).
+// Arguments: [--max-fps N] [--class NAME].
+
+#include <clocale>
+#include <condition_variable>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "executor/schedule/spawn.h"
+#include "executor/task/task.h"
+#include "utf8/encode.h"
+#include "window/common/connection.h"
+#include "window/common/spawn-queue.h"
+#include "window/common/window-config.h"
+#include "window/x11/x-window.h"
+
+namespace {
+
+using window::WindowEvent;
+
+void print(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+std::string key_text(const input_types::KeyCode& key) {
+  if (auto c = key.as_char()) {
+    if (*c < 0x20 || *c == 0x7f) return fmt::format("Char(U+{:04X})", static_cast<std::uint32_t>(*c));
+    return fmt::format("Char({})", utf8::encode(*c));
+  }
+  if (const std::string* text = key.as_composed()) return fmt::format("Composed({})", *text);
+  if (auto f = key.as_function()) return fmt::format("Function({})", *f);
+  if (auto n = key.as_numpad()) return fmt::format("Numpad({})", *n);
+  return std::string(input_types::kind_name(key.kind()));
+}
+
+std::string describe(const WindowEvent& event) {
+  if (const auto* k = std::get_if<input_types::KeyEvent>(&event)) {
+    return fmt::format("key {} {} mods={}", k->key_is_down ? "down" : "up", key_text(k->key),
+                       k->modifiers.to_string());
+  }
+  if (const auto* r = std::get_if<input_types::RawKeyEvent>(&event)) {
+    return fmt::format("raw {} code={} mods={}", r->key_is_down ? "down" : "up", r->raw_code,
+                       r->modifiers.to_string());
+  }
+  if (const auto* d = std::get_if<window::event::AdviseDeadKeyStatus>(&event)) {
+    return d->status.composing ? fmt::format("dead-key Composing({})", *d->status.composing)
+                               : "dead-key None";
+  }
+  if (const auto* m = std::get_if<window::MouseEvent>(&event)) {
+    return fmt::format("mouse {} at {},{} mods={}", m->kind.debug_text(), m->coords.x, m->coords.y,
+                       m->modifiers.to_string());
+  }
+  if (const auto* r = std::get_if<window::event::Resized>(&event)) {
+    return fmt::format("resized {}x{} dpi={} live={}", r->dimensions.pixel_width,
+                       r->dimensions.pixel_height, r->dimensions.dpi, r->live_resizing);
+  }
+  return window::event_debug_text(event);
+}
+
+struct Hold {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false;
+};
+
+executor::Task<void> hold_gui_thread(Hold* hold) {
+  print("held");
+  std::unique_lock lock(hold->mutex);
+  hold->changed.wait(lock, [&] { return !hold->held; });
+  print("released");
+  co_return;
+}
+
+executor::Task<void> sync_marker() {
+  print("synced");
+  co_return;
+}
+
+executor::Task<void> wake_up() { co_return; }
+
+executor::Task<void> quit_loop() {
+  if (auto connection = window::Connection::get()) connection->terminate_message_loop();
+  // The loop sees the flag at its next turn; this task makes that turn come.
+  executor::spawn(wake_up()).detach();
+  co_return;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  window::WindowConfig config;
+  std::string class_name = "org.tondrel.event-recorder";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--max-fps") config.max_fps = std::stoull(argv[i + 1]);
+    if (option == "--class") class_name = argv[i + 1];
+  }
+  window::set_current_window_config(config);
+
+  auto connection = window::Connection::create_new();
+  if (!connection) {
+    print(fmt::format("error {}", connection.error().to_string()));
+    return 1;
+  }
+  window::Connection::set_for_this_thread(*connection);
+  window::install_spawn_schedulers();
+
+  window::ResolvedGeometry geometry;
+  geometry.width = 300;
+  geometry.height = 200;
+  auto made = window::x11::XWindow::new_window(
+      class_name, "event recorder", geometry,
+      [](WindowEvent event, const window::NativeWindow&) { print("event " + describe(event)); },
+      window::current_window_config());
+  if (!made) {
+    print(fmt::format("error {}", made.error().to_string()));
+    return 1;
+  }
+  print(fmt::format("ready window={} dpi={} wm={}", made->id(), (*connection)->default_dpi(),
+                    (*connection)->window_manager_name()));
+
+  Hold hold;
+  std::thread commands([&] {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      if (line == "hold") {
+        {
+          std::lock_guard lock(hold.mutex);
+          hold.held = true;
+        }
+        executor::spawn(hold_gui_thread(&hold)).detach();
+      } else if (line == "release") {
+        std::lock_guard lock(hold.mutex);
+        hold.held = false;
+        hold.changed.notify_all();
+      } else if (line == "sync") {
+        executor::spawn(sync_marker()).detach();
+      } else if (line == "quit") {
+        break;
+      }
+    }
+    executor::spawn(quit_loop()).detach();
+  });
+  // The reader may still wait for input when the loop ends on an error.
+  commands.detach();
+  auto ran = (*connection)->run_message_loop();
+  window::Connection::release_current();
+  if (!ran) {
+    print(fmt::format("error {}", ran.error().to_string()));
+    return 1;
+  }
+  print("bye");
+  return 0;
+}
