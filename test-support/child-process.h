@@ -159,6 +159,9 @@ class PtyChild {
   std::optional<std::string> read_until(
       std::string_view needle, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+  // Everything read so far, for a failure message.
+  const std::string& output() const { return output_; }
+
   // The exit status once the program has ended, within `timeout`; -1 when it
   // did not exit normally.
   std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));

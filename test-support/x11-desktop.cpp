@@ -129,6 +129,18 @@ errors::Result<std::unique_ptr<X11Desktop>> X11Desktop::start(const X11DesktopOp
   return desktop;
 }
 
+errors::Result<void> X11Desktop::wait_until_active(std::uint32_t window) const {
+  return wait_on_root(display(), "the active window", [window](xcb_connection_t* c, xcb_window_t root) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, intern(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool active = reply != nullptr && xcb_get_property_value_length(reply) == 4 &&
+                        *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == window;
+    std::free(reply);
+    return active;
+  });
+}
+
 X11Desktop::~X11Desktop() {
   // The clients go before the display.
   window_manager_.reset();

@@ -45,6 +45,10 @@ class X11Desktop {
   EnvOverrides env() const;
   const TempDir& home() const { return home_; }
 
+  // Waits until the window manager names `window` as the active window, so
+  // that it manages and focuses it.
+  errors::Result<void> wait_until_active(std::uint32_t window) const;
+
  private:
   explicit X11Desktop(XvfbServer xvfb) : xvfb_(std::move(xvfb)) {}
 

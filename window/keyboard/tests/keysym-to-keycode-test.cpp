@@ -41,6 +41,11 @@ TEST(KeysymToKeycode, Table) {
       {XKB_KEY_XF86Paste, KeyCode(K::Paste)},
       {XKB_KEY_F1, KeyCode::Function(1)},
       {XKB_KEY_F24, KeyCode::Function(24)},
+      {0xFFD6, std::nullopt},  // past F24
+      {XKB_KEY_Left, KeyCode(K::LeftArrow)},
+      {XKB_KEY_KP_Up, KeyCode(K::ApplicationUpArrow)},
+      {XKB_KEY_KP_0, KeyCode::Char('0')},  // its Unicode value comes first
+      {XKB_KEY_dead_grave, std::nullopt},
       {XKB_KEY_dead_acute, std::nullopt},
       {XKB_KEY_Multi_key, std::nullopt},
       {XKB_KEY_ISO_Level3_Shift, std::nullopt},

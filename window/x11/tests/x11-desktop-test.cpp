@@ -3,8 +3,10 @@
 // xprop. Each test starts its own desktop.
 
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -61,7 +63,9 @@ class Recorder {
 
   // The output up to and including `needle`, nothing after the time-out.
   std::optional<std::string> wait_for(std::string_view needle) {
-    return child_->read_until(needle, 20s);
+    auto out = child_->read_until(needle, 20s);
+    if (!out) ADD_FAILURE() << "no \"" << needle << "\" in:\n" << child_->output();
+    return out;
   }
   void send(const std::string& line) { child_->write(line + "\n"); }
 
@@ -114,6 +118,10 @@ class X11DesktopTest : public ::testing::Test {
     desktop_ = std::move(*desktop);
     recorder_ = Recorder::start(*desktop_);
     ASSERT_NE(recorder_, nullptr);
+    // openbox focuses new windows, but may hold back under load: ask it.
+    ASSERT_EQ(run_on(*desktop_, {"xdotool", "windowactivate", "--sync", recorder_->window}), 0);
+    auto active = desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(recorder_->window)));
+    ASSERT_TRUE(active.has_value()) << active.error().to_string();
     ASSERT_TRUE(recorder_->wait_for("event FocusChanged(true)").has_value());
   }
 
@@ -121,9 +129,47 @@ class X11DesktopTest : public ::testing::Test {
   std::unique_ptr<Recorder> recorder_;
 };
 
+// Maps `keysyms` onto key codes that carry nothing, one each, and waits
+// until the recorder has the new keymap. xdotool maps keys that the keymap
+// lacks only while it types them and takes them back at once, which a
+// loaded machine lets the keyboard read too late.
+void map_spare_keys(const X11Desktop& desktop, Recorder& recorder,
+                    const std::vector<xcb_keysym_t>& keysyms) {
+  xcb_connection_t* c = xcb_connect(desktop.display().c_str(), nullptr);
+  ASSERT_EQ(xcb_connection_has_error(c), 0);
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int count = setup->max_keycode - setup->min_keycode + 1;
+  xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+      c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr);
+  ASSERT_NE(map, nullptr);
+  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+  std::size_t next = 0;
+  for (int code = setup->max_keycode; code >= setup->min_keycode && next < keysyms.size(); --code) {
+    const xcb_keysym_t* row = syms + (code - setup->min_keycode) * map->keysyms_per_keycode;
+    bool empty = true;
+    for (int i = 0; i < map->keysyms_per_keycode; ++i) empty &= row[i] == 0;
+    if (!empty) continue;
+    std::vector<xcb_keysym_t> new_row(map->keysyms_per_keycode, 0);
+    new_row[0] = keysyms[next++];
+    xcb_change_keyboard_mapping(c, 1, static_cast<xcb_keycode_t>(code), map->keysyms_per_keycode,
+                                new_row.data());
+  }
+  std::free(map);
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  xcb_disconnect(c);
+  ASSERT_EQ(next, keysyms.size()) << "not enough free key codes";
+  // The keymap change reached the recorder before the command did.
+  recorder.send("sync");
+  ASSERT_TRUE(recorder.wait_for("synced").has_value());
+}
+
 TEST_F(X11DesktopTest, TypedAndNamedKeysArriveAsKeyEvents) {
   start();
   if (IsSkipped()) return;
+  constexpr xcb_keysym_t kF24 = 0xFFD5;
+  constexpr xcb_keysym_t kDeadAcute = 0xFE51;
+  map_spare_keys(*desktop_, *recorder_, {kF24, kDeadAcute});
+  if (HasFatalFailure()) return;
   struct Case {
     std::vector<std::string> xdotool;
     std::vector<std::string> lines;  // in this order
@@ -134,7 +180,7 @@ TEST_F(X11DesktopTest, TypedAndNamedKeysArriveAsKeyEvents) {
         "event key down Char(1) mods=NONE"}},
       {{"key", "KP_Left"}, {"event key down ApplicationLeftArrow mods=NONE"}},
       {{"key", "Left"}, {"event key down LeftArrow mods=NONE"}},
-      // Not on the keymap: xdotool maps a spare key code, which the keyboard follows.
+      // On a key code mapped while the recorder runs, which the keyboard follows.
       {{"key", "F24"}, {"event key down Function(24) mods=NONE"}},
       {{"key", "ctrl+c"}, {"event key down Char(c) mods=CTRL"}},
       // A dead key composes with the next key through the locale's compose table.
@@ -221,8 +267,27 @@ TEST_F(X11DesktopTest, WindowPropertiesAsXpropShowsThem) {
 TEST_F(X11DesktopTest, TheWindowManagersCloseIsARequestOnly) {
   start();
   if (IsSkipped()) return;
-  // openbox closes the focused window on Alt+F4 with WM_DELETE_WINDOW.
-  ASSERT_EQ(run_on(*desktop_, {"xdotool", "key", "alt+F4"}), 0);
+  // Asked to close the window (as a task bar would), openbox sends WM_DELETE_WINDOW.
+  xcb_connection_t* peer = xcb_connect(desktop_->display().c_str(), nullptr);
+  ASSERT_EQ(xcb_connection_has_error(peer), 0);
+  const std::string name = "_NET_CLOSE_WINDOW";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      peer, xcb_intern_atom(peer, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+  ASSERT_NE(atom, nullptr);
+  xcb_client_message_event_t close{};
+  close.response_type = XCB_CLIENT_MESSAGE;
+  close.format = 32;
+  close.window = static_cast<xcb_window_t>(std::stoul(recorder_->window));
+  close.type = atom->atom;
+  close.data.data32[1] = 2;  // source: a pager
+  std::free(atom);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(peer)).data->root;
+  xcb_send_event(peer, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&close));
+  // A round trip, so that the server has the message before this client goes.
+  std::free(xcb_get_input_focus_reply(peer, xcb_get_input_focus(peer), nullptr));
+  xcb_disconnect(peer);
   ASSERT_TRUE(recorder_->wait_for("event CloseRequested").has_value());
   recorder_->send("sync");
   auto synced = recorder_->wait_for("synced");

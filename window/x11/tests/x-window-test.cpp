@@ -1,0 +1,355 @@
+// An X11 window in this process on a bare Xvfb (no window manager): the
+// loop's turns are run by the test, and events are sent from a second
+// client, so that what one turn delivers can be checked exactly.
+
+#include <poll.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "executor/schedule/schedulers.h"
+#include "test-support/capture-logger.h"
+#include "test-support/xvfb-server.h"
+#include "window/common/spawn-queue.h"
+#include "window/x11/x-connection.h"
+#include "window/x11/x-window.h"
+
+namespace window::x11 {
+namespace {
+
+using namespace std::chrono_literals;
+
+class XWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test_support::CaptureLogger::instance().clear(); }
+
+  // A connection with one 300×200 window, settled: its first repaint delivered.
+  void open(std::uint64_t max_fps = 2000) {
+    if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+    auto xvfb = test_support::XvfbServer::start();
+    ASSERT_TRUE(xvfb.has_value());
+    xvfb_.emplace(std::move(*xvfb));
+    WindowConfig config;
+    config.max_fps = max_fps;
+    set_current_window_config(config);
+    auto c = XConnection::create_new(xvfb_->display());
+    ASSERT_TRUE(c.has_value()) << c.error().to_string();
+    conn_ = *c;
+    Connection::set_for_this_thread(conn_);
+    install_spawn_schedulers();
+    ResolvedGeometry geometry;
+    geometry.width = 300;
+    geometry.height = 200;
+    auto window = XWindow::new_window(
+        "org.tondrel.test", "test window", geometry,
+        [this](WindowEvent e, const NativeWindow&) { events_.push_back(std::move(e)); },
+        current_window_config());
+    ASSERT_TRUE(window.has_value()) << window.error().to_string();
+    window_ = *window;
+    state_ = conn_->x_window_by_id(static_cast<xcb_window_t>(window_->id()));
+    ASSERT_NE(state_, nullptr);
+    peer_ = xcb_connect(xvfb_->display().c_str(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(peer_), 0);
+    settle();
+    events_.clear();
+  }
+
+  void TearDown() override {
+    if (peer_ != nullptr) xcb_disconnect(peer_);
+    state_.reset();
+    Connection::release_current();
+    conn_.reset();
+    while (SpawnQueue::global().run()) {
+    }
+    executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
+    set_current_window_config(WindowConfig());
+  }
+
+  // Everything the peer sent is in our connection's queue afterwards.
+  void sync() {
+    std::free(xcb_get_input_focus_reply(peer_, xcb_get_input_focus(peer_), nullptr));
+    std::free(xcb_get_input_focus_reply(conn_->conn(), xcb_get_input_focus(conn_->conn()), nullptr));
+  }
+  void one_turn() {
+    auto r = conn_->turn(false);
+    ASSERT_TRUE(r.has_value()) << r.error().to_string();
+  }
+  // Turns until `done` holds or 20 s have passed. A turn that makes `done`
+  // true may have nothing left to wake the loop, so the test waits for the
+  // display or the spawn queue itself, looking again at least every 10 ms.
+  bool turn_until(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (!conn_->turn(false)) return false;
+      pollfd fds[2] = {{xcb_get_file_descriptor(conn_->conn()), POLLIN, 0},
+                       {SpawnQueue::global().raw_fd(), POLLIN, 0}};
+      ::poll(fds, 2, 10);
+    }
+    return true;
+  }
+  void settle() {
+    for (int i = 0; i < 20; ++i) {
+      sync();
+      one_turn();
+    }
+  }
+
+  void send(xcb_window_t to, std::uint32_t mask, const void* event) {
+    xcb_send_event(peer_, 0, to, mask, static_cast<const char*>(event));
+    xcb_flush(peer_);
+  }
+  void send_configure(std::uint16_t w, std::uint16_t h) {
+    xcb_configure_notify_event_t e{};
+    e.response_type = XCB_CONFIGURE_NOTIFY;
+    e.event = e.window = state_->handle_id;
+    e.width = w;
+    e.height = h;
+    send(state_->handle_id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, &e);
+  }
+  void send_expose(std::uint16_t w, std::uint16_t h) {
+    xcb_expose_event_t e{};
+    e.response_type = XCB_EXPOSE;
+    e.window = state_->child_window_id;
+    e.width = w;
+    e.height = h;
+    send(state_->child_window_id, XCB_EVENT_MASK_EXPOSURE, &e);
+  }
+  void send_button(std::uint8_t button, bool press) {
+    xcb_button_press_event_t e{};
+    e.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    e.detail = button;
+    e.event = state_->handle_id;
+    e.event_x = 7;
+    e.event_y = 8;
+    send(state_->handle_id, press ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE, &e);
+  }
+  void send_focus(bool in, std::uint8_t detail) {
+    xcb_focus_in_event_t e{};
+    e.response_type = in ? XCB_FOCUS_IN : XCB_FOCUS_OUT;
+    e.detail = detail;
+    e.event = state_->handle_id;
+    send(state_->handle_id, XCB_EVENT_MASK_FOCUS_CHANGE, &e);
+  }
+
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const WindowEvent& e : events_) out.push_back(event_debug_text(e));
+    return out;
+  }
+  std::size_t count_of(std::string_view prefix) const {
+    std::size_t n = 0;
+    for (const std::string& t : texts()) n += t.starts_with(prefix) ? 1 : 0;
+    return n;
+  }
+
+  std::optional<test_support::XvfbServer> xvfb_;
+  std::shared_ptr<XConnection> conn_;
+  std::optional<NativeWindow> window_;
+  std::shared_ptr<XWindowInner> state_;
+  xcb_connection_t* peer_ = nullptr;
+  std::vector<WindowEvent> events_;
+};
+
+TEST_F(XWindowTest, ExposuresAndConfiguresOfOneTurnGiveOneResizeThenOneRepaint) {
+  open();
+  if (IsSkipped()) return;
+  send_expose(10, 10);
+  send_configure(400, 300);
+  send_expose(10, 10);
+  send_configure(410, 310);
+  send_expose(10, 10);
+  sync();
+  one_turn();
+  EXPECT_EQ(texts(), (std::vector<std::string>{
+                         "Resized { dimensions: Dimensions { pixel_width: 410, pixel_height: 310, "
+                         "dpi: 96 }, window_state: (empty), live_resizing: true }",
+                         "NeedRepaint"}));
+}
+
+TEST_F(XWindowTest, AConfigureWithTheKnownSizeGivesNothingButConfirmsASizeRequest) {
+  open();
+  if (IsSkipped()) return;
+  window_->set_inner_size(300, 200);
+  one_turn();  // the operation's task
+  EXPECT_EQ(state_->pending_inner_size, 1u);
+  send_configure(300, 200);
+  sync();
+  one_turn();
+  EXPECT_TRUE(events_.empty()) << texts().front();
+  EXPECT_EQ(state_->inner_size_completions, 1u);
+  // The completion goes out with the next non-empty dispatch.
+  send_expose(5, 5);
+  sync();
+  one_turn();
+  EXPECT_EQ(texts(), (std::vector<std::string>{"SetInnerSizeCompleted", "NeedRepaint"}));
+}
+
+TEST_F(XWindowTest, RepaintsAreThrottledToMaxFps) {
+  open(4);  // 250 ms between repaints
+  if (IsSkipped()) return;
+  // The settling repaint may still hold the throttle: wait for it to end.
+  ASSERT_TRUE(turn_until([&] { return !state_->paint_throttled; }));
+  window_->invalidate();
+  window_->invalidate();
+  window_->invalidate();
+  for (int i = 0; i < 3; ++i) one_turn();
+  EXPECT_EQ(count_of("NeedRepaint"), 1u);
+  EXPECT_TRUE(state_->paint_throttled);
+  EXPECT_TRUE(state_->invalidated);
+  // The second repaint comes when the timer fires.
+  ASSERT_TRUE(turn_until([&] { return count_of("NeedRepaint") >= 2; }));
+  EXPECT_EQ(count_of("NeedRepaint"), 2u);
+}
+
+TEST_F(XWindowTest, ButtonsAndFocusDetails) {
+  open();
+  if (IsSkipped()) return;
+  send_button(4, true);
+  send_button(4, false);
+  send_button(5, true);
+  send_button(6, true);
+  send_button(7, true);
+  send_button(2, true);
+  send_focus(false, 5);  // NotifyPointer: ignored
+  sync();
+  one_turn();
+  EXPECT_EQ(texts(), (std::vector<std::string>{
+                         "MouseEvent(MouseEvent { kind: VertWheel(5), coords: (7, 8), "
+                         "screen_coords: (0, 0), mouse_buttons: NONE, modifiers: NONE })",
+                         "MouseEvent(MouseEvent { kind: VertWheel(-5), coords: (7, 8), "
+                         "screen_coords: (0, 0), mouse_buttons: NONE, modifiers: NONE })",
+                         "MouseEvent(MouseEvent { kind: Press(Middle), coords: (7, 8), "
+                         "screen_coords: (0, 0), mouse_buttons: NONE, modifiers: NONE })"}));
+}
+
+TEST_F(XWindowTest, DeleteWindowIsACloseRequestAndDestroyNotifyRemovesTheWindow) {
+  open();
+  if (IsSkipped()) return;
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = state_->handle_id;
+  m.type = conn_->atoms().wm_protocols;
+  m.data.data32[0] = conn_->atoms().wm_delete_window;
+  send(state_->handle_id, 0, &m);
+  sync();
+  one_turn();
+  EXPECT_EQ(texts(), (std::vector<std::string>{"CloseRequested"}));
+  EXPECT_NE(conn_->x_window_by_id(state_->handle_id), nullptr);
+
+  // Destroyed by someone else: the window leaves the table.
+  xcb_destroy_window(peer_, state_->handle_id);
+  xcb_flush(peer_);
+  sync();
+  one_turn();
+  EXPECT_EQ(texts().back(), "Destroyed");
+  EXPECT_EQ(conn_->x_window_by_id(state_->handle_id), nullptr);
+}
+
+TEST_F(XWindowTest, ACloseUnregistersAtOnceAndLaterOperationsFindNoWindow) {
+  open();
+  if (IsSkipped()) return;
+  const xcb_window_t id = state_->handle_id;
+  window_->close();
+  auto delivered = window_->notify(1);
+  one_turn();
+  one_turn();
+  EXPECT_EQ(conn_->x_window_by_id(id), nullptr);
+  EXPECT_EQ(state_->window_id, 0u);
+  ASSERT_TRUE(delivered.await_ready());
+  auto r = delivered.await_resume();
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().to_string(), fmt::format("window Window {{ res_id: {} }} is gone", id));
+  // The top-level window stays on the server, unmapped, for two more seconds.
+  auto attributes = xcb_get_window_attributes_reply(
+      peer_, xcb_get_window_attributes(peer_, id), nullptr);
+  ASSERT_NE(attributes, nullptr);
+  EXPECT_EQ(attributes->map_state, XCB_MAP_STATE_UNMAPPED);
+  std::free(attributes);
+  EXPECT_TRUE(turn_until([&] {
+    xcb_generic_error_t* error = nullptr;
+    std::free(xcb_get_window_attributes_reply(peer_, xcb_get_window_attributes(peer_, id), &error));
+    const bool gone = error != nullptr;
+    std::free(error);
+    return gone;
+  }));
+}
+
+TEST_F(XWindowTest, TheDpiFollowsTheResourcesWhenTheSettingsChange) {
+  open();
+  if (IsSkipped()) return;
+  const std::string resources = "Xft.dpi:\t120\n";
+  xcb_change_property(peer_, XCB_PROP_MODE_REPLACE, conn_->root(), XCB_ATOM_RESOURCE_MANAGER,
+                      XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(resources.size()),
+                      resources.data());
+  // The window re-reads the settings when this property of it changes.
+  const std::uint32_t nothing = 0;
+  xcb_change_property(peer_, XCB_PROP_MODE_REPLACE, state_->handle_id,
+                      conn_->atoms().gtk_edge_constraints, XCB_ATOM_CARDINAL, 32, 1, &nothing);
+  xcb_flush(peer_);
+  sync();
+  one_turn();
+  EXPECT_EQ(conn_->default_dpi(), 120.0);
+  EXPECT_EQ(texts(), (std::vector<std::string>{
+                         "Resized { dimensions: Dimensions { pixel_width: 300, pixel_height: 200, "
+                         "dpi: 120 }, window_state: (empty), live_resizing: false }"}));
+}
+
+TEST_F(XWindowTest, PropertiesOfANewWindow) {
+  open();
+  if (IsSkipped()) return;
+  auto read = [&](xcb_atom_t property) {
+    auto* reply = xcb_get_property_reply(
+        peer_, xcb_get_property(peer_, 0, state_->handle_id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        nullptr);
+    std::string bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                      static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return bytes;
+  };
+  EXPECT_EQ(read(XCB_ATOM_WM_CLASS), std::string("org.tondrel.test\0org.tondrel.test\0", 34));
+  EXPECT_EQ(read(XCB_ATOM_WM_NAME), "test window");
+  EXPECT_EQ(read(conn_->atoms().net_wm_name), "test window");
+  std::uint32_t hints[5];
+  const std::string motif = read(conn_->atoms().motif_wm_hints);
+  ASSERT_EQ(motif.size(), sizeof(hints));
+  std::memcpy(hints, motif.data(), sizeof(hints));
+  // TITLE | RESIZE by default: all decorations.
+  EXPECT_EQ(hints[0], 2u);
+  EXPECT_EQ(hints[2], 1u);
+}
+
+TEST_F(XWindowTest, SmallServicesOfTheConnection) {
+  open();
+  if (IsSkipped()) return;
+  EXPECT_EQ(conn_->atom_name(conn_->atoms().wm_protocols), "WM_PROTOCOLS");
+  EXPECT_EQ(conn_->atom_name(0x7FFFFF), "Atom { res_id: 8388607 }");
+  EXPECT_EQ(conn_->atom_name(0x7FFFFF), "Atom { res_id: 8388607 }");  // kept
+  // No window manager: the name falls back, with the reason logged.
+  EXPECT_EQ(conn_->window_manager_name(), "X11");
+  const auto records = test_support::CaptureLogger::instance().records_for("window::os::x11::connection");
+  bool logged = false;
+  for (const auto& r : records) logged |= r.message.starts_with("error fetching window manager name: ");
+  EXPECT_TRUE(logged);
+  // No settings manager: no theme, and the appearance is Dark.
+  EXPECT_EQ(conn_->get_appearance(), Appearance::Dark);
+  EXPECT_EQ(conn_->extension("XKEYBOARD") != nullptr, true);
+  EXPECT_EQ(conn_->has_randr(), conn_->extension("RANDR") != nullptr);
+}
+
+TEST(XConnection, NoDisplayIsTheError) {
+  auto c = XConnection::create_new(":65000");
+  ASSERT_FALSE(c.has_value());
+  EXPECT_EQ(c.error().to_string(), "XOpenDisplay failed to open a display. Check the $DISPLAY env var");
+}
+
+}  // namespace
+}  // namespace window::x11
