@@ -269,17 +269,22 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
   }
 
   c->register_window(window_id, child_id, state);
+  // A failure from here on takes the window out of the table again; the
+  // record then destroys both windows on the server.
+  auto fail = [&](errors::Error error) -> errors::Result<NativeWindow> {
+    c->unregister_window(window_id, child_id);
+    return std::unexpected(std::move(error));
+  };
   const NativeWindow handle = NativeWindow::x11(window_id);
   state->events.set_window(handle);
   state->set_title(std::string(title));
   if (auto flushed = c->flush(); !flushed) {
-    return std::unexpected(std::move(flushed.error()).add_context("flushing before mapping window"));
+    return fail(std::move(flushed.error()).add_context("flushing before mapping window"));
   }
-  if (auto mapped = state->map_window(); !mapped) return std::unexpected(std::move(mapped.error()));
+  if (auto mapped = state->map_window(); !mapped) return fail(std::move(mapped.error()));
   if (geometry.x && geometry.y) state->set_window_position({*geometry.x, *geometry.y});
 
-  if (const Extension* present = c->extension("Present")) {
-    (void)present;
+  if (c->extension("Present") != nullptr) {
     const std::uint32_t event_id = xcb_generate_id(x);
     auto selected = send_request_no_reply(
         x,
@@ -290,7 +295,7 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
                                                       {"window", window_id},
                                                       {"event_mask", "ConfigureNotify"}});
         });
-    if (!selected) return std::unexpected(std::move(selected.error()).add_context("Present::SelectInput"));
+    if (!selected) return fail(std::move(selected.error()).add_context("Present::SelectInput"));
   }
   return handle;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,13 +32,16 @@ class XWindowTest : public ::testing::Test {
   void SetUp() override { test_support::CaptureLogger::instance().clear(); }
 
   // A connection with one 300×200 window, settled: its first repaint delivered.
-  void open(std::uint64_t max_fps = 2000) {
+  void open(std::uint64_t max_fps = 2000, std::map<std::string, double> dpi_by_screen = {},
+            std::optional<double> dpi = std::nullopt) {
     if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
     auto xvfb = test_support::XvfbServer::start();
     ASSERT_TRUE(xvfb.has_value());
     xvfb_.emplace(std::move(*xvfb));
     WindowConfig config;
     config.max_fps = max_fps;
+    config.dpi_by_screen = std::move(dpi_by_screen);
+    config.dpi = dpi;
     set_current_window_config(config);
     auto c = XConnection::create_new(xvfb_->display());
     ASSERT_TRUE(c.has_value()) << c.error().to_string();
@@ -172,6 +176,24 @@ TEST_F(XWindowTest, ExposuresAndConfiguresOfOneTurnGiveOneResizeThenOneRepaint) 
                          "Resized { dimensions: Dimensions { pixel_width: 410, pixel_height: 310, "
                          "dpi: 96 }, window_state: (empty), live_resizing: true }",
                          "NeedRepaint"}));
+}
+
+TEST_F(XWindowTest, AWindowOnNoKnownScreenKeepsRunningWithTheConfiguredDpi) {
+  open(2000, {{"VGA-1", 200.0}}, 110.0);
+  if (IsSkipped()) return;
+  test_support::CaptureLogger::instance().clear();
+  send_configure(320, 240);
+  sync();
+  one_turn();  // no error: the loop goes on
+  EXPECT_EQ(texts().front(),
+            "Resized { dimensions: Dimensions { pixel_width: 320, pixel_height: 240, dpi: 110 }, "
+            "window_state: (empty), live_resizing: true }");
+  bool warned = false;
+  for (const auto& r : test_support::CaptureLogger::instance().records_for("window::os::x11::window")) {
+    warned |= r.level == logging::Level::Warn &&
+              r.message.starts_with("X::ConfigureNotify: the DPI of the window's screen is unknown: ");
+  }
+  EXPECT_TRUE(warned);
 }
 
 TEST_F(XWindowTest, AConfigureWithTheKnownSizeGivesNothingButConfirmsASizeRequest) {
