@@ -111,6 +111,8 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
     case XCB_DESTROY_NOTIFY:
       events.dispatch(event::Destroyed{});
       c->unregister_window(window_id, child_window_id);
+      // Gone on the server: the record has nothing left to tear down.
+      window_id = 0;
       return {};
     case XCB_CONFIGURE_NOTIFY: {
       const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);

@@ -274,6 +274,19 @@ TEST_F(XWindowTest, DeleteWindowIsACloseRequestAndDestroyNotifyRemovesTheWindow)
   one_turn();
   EXPECT_EQ(texts().back(), "Destroyed");
   EXPECT_EQ(conn_->x_window_by_id(state_->handle_id), nullptr);
+  // Dropping the record sends no DestroyWindow for the window that is gone.
+  test_support::CaptureLogger::instance().clear();
+  state_.reset();
+  EXPECT_TRUE(test_support::CaptureLogger::instance().records_for("window::os::x11").empty());
+}
+
+TEST_F(XWindowTest, AnAppearanceChangeReachesWindowsWhoseAppearanceDiffers) {
+  open();
+  if (IsSkipped()) return;
+  ASSERT_EQ(state_->appearance, Appearance::Dark);  // no settings manager
+  conn_->appearance_changed(Appearance::Light);
+  conn_->appearance_changed(Appearance::Light);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"AppearanceChanged(Light)"}));
 }
 
 TEST_F(XWindowTest, ACloseUnregistersAtOnceAndLaterOperationsFindNoWindow) {
