@@ -8,7 +8,6 @@
 
 #include "startup-env/environment.h"
 #include "test-support/capture-logger.h"
-#include "test-support/log-level.h"
 #include "test-support/xvfb-server.h"
 #include "window/common/connection.h"
 #include "window/common/window-config.h"
@@ -53,7 +52,6 @@ class OpenConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override { test_support::CaptureLogger::instance().clear(); }
   void TearDown() override { set_current_window_config(WindowConfig()); }
-  test_support::LogLevelGuard level_{logging::Level::Trace};
 };
 
 TEST_F(OpenConnectionTest, WithoutACompositorTheWaylandAttemptIsLoggedAndX11Follows) {

@@ -141,7 +141,8 @@ TEST_F(SpawnQueueTest, AFullPipeWarnsAndTheTaskStillRuns) {
   while (test_support::CaptureLogger::instance().records_for("window::spawn").empty()) {
     spawn_on(**queue, append(&log, "x"), true);
     ++queued;
-    ASSERT_LT(queued, 10'000'000u) << "the pipe never filled";
+    // A pipe holds at most 1 MiB (the system's largest pipe size by default).
+    ASSERT_LT(queued, 1'100'000u) << "the pipe never filled";
   }
   const auto warnings = test_support::CaptureLogger::instance().records_for("window::spawn");
   ASSERT_EQ(warnings.size(), 1u);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "test-support/capture-logger.h"
-#include "test-support/log-level.h"
 
 namespace window {
 namespace {
@@ -46,8 +45,7 @@ TEST(WindowEvent, DebugTextsKeepTypedAndDroppedTextOut) {
 }
 
 TEST(WindowEventSender, DropsEventsUntilTheWindowIsSetThenTracesAndDelivers) {
-  test_support::LogLevelGuard trace(logging::Level::Trace);
-  test_support::CaptureLogger::instance();
+  // The test logger lets trace records through.
   auto& logger = test_support::CaptureLogger::instance();
   logger.clear();
   std::vector<std::pair<std::string, NativeWindow>> got;
