@@ -9,6 +9,8 @@
 //   hold     blocks the GUI thread until "release" (prints "held", then
 //            "released"), so that X events pile up for one loop turn;
 //   sync     prints "synced";
+//   title T  sets the window's title to T;
+//   maximize, restore, fullscreen  ask the window manager for that state;
 //   quit     ends the event loop (also at the end of the input).
 // Arguments: [--max-fps N] [--class NAME].
 
@@ -68,8 +70,9 @@ std::string describe(const WindowEvent& event) {
                        m->modifiers.to_string());
   }
   if (const auto* r = std::get_if<window::event::Resized>(&event)) {
-    return fmt::format("resized {}x{} dpi={} live={}", r->dimensions.pixel_width,
-                       r->dimensions.pixel_height, r->dimensions.dpi, r->live_resizing);
+    return fmt::format("resized {}x{} dpi={} live={} state={}", r->dimensions.pixel_width,
+                       r->dimensions.pixel_height, r->dimensions.dpi, r->live_resizing,
+                       r->window_state.debug_text());
   }
   return window::event_debug_text(event);
 }
@@ -138,7 +141,8 @@ int main(int argc, char** argv) {
                     (*connection)->window_manager_name()));
 
   Hold hold;
-  std::thread commands([&] {
+  const window::NativeWindow handle = *made;
+  std::thread commands([&hold, handle] {
     std::string line;
     while (std::getline(std::cin, line)) {
       if (line == "hold") {
@@ -153,6 +157,14 @@ int main(int argc, char** argv) {
         hold.changed.notify_all();
       } else if (line == "sync") {
         executor::spawn(sync_marker()).detach();
+      } else if (line.starts_with("title ")) {
+        handle.set_title(line.substr(6));
+      } else if (line == "maximize") {
+        handle.maximize();
+      } else if (line == "restore") {
+        handle.restore();
+      } else if (line == "fullscreen") {
+        handle.toggle_fullscreen();
       } else if (line == "quit") {
         break;
       }

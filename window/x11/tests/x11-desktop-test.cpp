@@ -227,13 +227,35 @@ TEST_F(X11DesktopTest, ABurstOfResizesInOneTurnGivesOneResize) {
                                "--sync", w, "320", "220", "windowsize", "--sync", w, "330", "230"}),
             0);
   recorder_->send("release");
-  auto resized = recorder_->wait_for("event resized 330x230 dpi=96 live=true");
+  auto resized = recorder_->wait_for("event resized 330x230 dpi=96 live=true state=(empty)");
   ASSERT_TRUE(resized.has_value());
   recorder_->send("sync");
   auto synced = recorder_->wait_for("synced");
   ASSERT_TRUE(synced.has_value());
   const std::string after_release = resized->substr(resized->find("released")) + *synced;
   EXPECT_EQ(count(after_release, "event resized"), 1u) << after_release;
+}
+
+TEST_F(X11DesktopTest, TitleAndWindowManagerStates) {
+  start();
+  if (IsSkipped()) return;
+  recorder_->send("title a new title");
+  recorder_->send("sync");
+  ASSERT_TRUE(recorder_->wait_for("synced").has_value());
+  const std::string names =
+      run_output(*desktop_, {"xprop", "-id", recorder_->window, "WM_NAME", "_NET_WM_NAME"});
+  EXPECT_NE(names.find("WM_NAME(UTF8_STRING) = \"a new title\""), std::string::npos) << names;
+  EXPECT_NE(names.find("_NET_WM_NAME(UTF8_STRING) = \"a new title\""), std::string::npos) << names;
+
+  recorder_->send("maximize");
+  ASSERT_TRUE(recorder_->wait_for("state=MAXIMIZED").has_value());
+  recorder_->send("restore");
+  ASSERT_TRUE(recorder_->wait_for("state=(empty)").has_value());
+  recorder_->send("fullscreen");
+  auto full = recorder_->wait_for("state=FULL_SCREEN");
+  ASSERT_TRUE(full.has_value());
+  // Full screen on the 640×480 screen, without decorations.
+  EXPECT_NE(full->find("resized 640x480"), std::string::npos) << *full;
 }
 
 TEST_F(X11DesktopTest, DpiComesFromXSettings) {
