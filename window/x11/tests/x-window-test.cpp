@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -378,6 +379,116 @@ TEST_F(XWindowTest, SmallServicesOfTheConnection) {
   EXPECT_EQ(conn_->get_appearance(), Appearance::Dark);
   EXPECT_EQ(conn_->extension("XKEYBOARD") != nullptr, true);
   EXPECT_EQ(conn_->has_randr(), conn_->extension("RANDR") != nullptr);
+}
+
+// The peer plays the window manager: it receives what is sent to the root
+// window with the substructure masks.
+std::vector<std::array<std::uint32_t, 6>> client_messages(xcb_connection_t* peer) {
+  std::vector<std::array<std::uint32_t, 6>> out;  // type, then the five words
+  std::free(xcb_get_input_focus_reply(peer, xcb_get_input_focus(peer), nullptr));
+  while (xcb_generic_event_t* e = xcb_poll_for_event(peer)) {
+    if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+      const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+      out.push_back({m->type, m->data.data32[0], m->data.data32[1], m->data.data32[2],
+                     m->data.data32[3], m->data.data32[4]});
+    }
+    std::free(e);
+  }
+  return out;
+}
+
+TEST_F(XWindowTest, RequestsToTheWindowManager) {
+  open();
+  if (IsSkipped()) return;
+  const std::uint32_t mask =
+      XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(peer_, conn_->root(), XCB_CW_EVENT_MASK, &mask);
+  std::free(xcb_get_input_focus_reply(peer_, xcb_get_input_focus(peer_), nullptr));
+  const Atoms& a = conn_->atoms();
+  window_->maximize();
+  window_->restore();
+  window_->focus();
+  window_->set_window_position({-5, 7});
+  for (int i = 0; i < 4; ++i) one_turn();
+  using Message = std::array<std::uint32_t, 6>;
+  EXPECT_EQ(client_messages(peer_),
+            (std::vector<Message>{
+                {a.net_wm_state, 1, a.net_wm_state_maximized_vert, a.net_wm_state_maximized_horz, 0, 0},
+                {a.net_wm_state, 0, a.net_wm_state_maximized_vert, a.net_wm_state_maximized_horz, 0, 0},
+                {a.net_active_window, 1, 0, 0, 0, 0},
+                {a.net_moveresize_window, 0x130A, static_cast<std::uint32_t>(-5), 7, 300, 200},
+            }));
+}
+
+TEST_F(XWindowTest, PropertiesThatOperationsWrite) {
+  open();
+  if (IsSkipped()) return;
+  auto words = [&](xcb_atom_t property) {
+    auto* reply = xcb_get_property_reply(
+        peer_, xcb_get_property(peer_, 0, state_->handle_id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        nullptr);
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    std::vector<std::uint32_t> out(data, data + xcb_get_property_value_length(reply) / 4);
+    std::free(reply);
+    return out;
+  };
+  const std::uint8_t pixel[4] = {0x11, 0x22, 0x33, 0x44};  // R, G, B, A
+  window_->set_icon(bitmaps::Image::with_rgba32(1, 1, 4, pixel));
+  window_->set_resize_increments({8, 16, 2, 4});
+  for (int i = 0; i < 2; ++i) one_turn();
+  EXPECT_EQ(words(conn_->atoms().net_wm_icon), (std::vector<std::uint32_t>{1, 1, 0x44112233}));
+  const std::vector<std::uint32_t> hints = words(XCB_ATOM_WM_NORMAL_HINTS);
+  ASSERT_EQ(hints.size(), 18u);
+  EXPECT_EQ(hints[0], 0x150u);
+  EXPECT_EQ(hints[5], 10u);  // minimum size: base + increment
+  EXPECT_EQ(hints[6], 20u);
+  EXPECT_EQ(hints[9], 8u);
+  EXPECT_EQ(hints[10], 16u);
+  EXPECT_EQ(hints[15], 2u);
+  EXPECT_EQ(hints[16], 4u);
+}
+
+TEST_F(XWindowTest, AButtonDuringAWindowManagerMoveEndsItWithARelease) {
+  open();
+  if (IsSkipped()) return;
+  const Atoms& a = conn_->atoms();
+  // A window manager that offers moves, noticed at the next settings refresh.
+  xcb_change_property(peer_, XCB_PROP_MODE_REPLACE, conn_->root(), a.net_supported, XCB_ATOM_ATOM,
+                      32, 1, &a.net_wm_moveresize);
+  const std::uint32_t nothing = 0;
+  xcb_change_property(peer_, XCB_PROP_MODE_REPLACE, state_->handle_id, a.gtk_edge_constraints,
+                      XCB_ATOM_CARDINAL, 32, 1, &nothing);
+  const std::uint32_t mask =
+      XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(peer_, conn_->root(), XCB_CW_EVENT_MASK, &mask);
+  sync();
+  one_turn();
+  ASSERT_TRUE(conn_->net_supported().contains(a.net_wm_moveresize));
+
+  xcb_motion_notify_event_t motion{};
+  motion.response_type = XCB_MOTION_NOTIFY;
+  motion.event = state_->handle_id;
+  motion.event_x = 30;
+  motion.event_y = 40;
+  send(state_->handle_id, XCB_EVENT_MASK_POINTER_MOTION, &motion);
+  sync();
+  one_turn();
+  window_->request_drag_move();  // no drag position: from (0, 0)
+  window_->set_window_position({100, 100});  // ignored while dragging
+  one_turn();
+  one_turn();
+  EXPECT_TRUE(state_->dragging);
+  events_.clear();
+  send_button(1, true);
+  sync();
+  one_turn();
+  EXPECT_FALSE(state_->dragging);
+  EXPECT_EQ(texts(), (std::vector<std::string>{
+                         "MouseEvent(MouseEvent { kind: Release(Left), coords: (30, 40), "
+                         "screen_coords: (0, 0), mouse_buttons: NONE, modifiers: NONE })"}));
+  using Message = std::array<std::uint32_t, 6>;
+  EXPECT_EQ(client_messages(peer_), (std::vector<Message>{{a.net_wm_moveresize, 0, 0, 8, 1, 1},
+                                                          {a.net_wm_moveresize, 0, 0, 11, 0, 1}}));
 }
 
 TEST(XConnection, NoDisplayIsTheError) {
