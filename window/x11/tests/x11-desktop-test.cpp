@@ -183,6 +183,12 @@ TEST_F(X11DesktopTest, TypedAndNamedKeysArriveAsKeyEvents) {
       // On a key code mapped while the recorder runs, which the keyboard follows.
       {{"key", "F24"}, {"event key down Function(24) mods=NONE"}},
       {{"key", "ctrl+c"}, {"event key down Char(c) mods=CTRL"}},
+      // The focused window hears of modifier and lock changes.
+      {{"key", "shift+x"},
+       {"event AdviseModifiersLedStatus(SHIFT, (empty))", "event key down Char(X) mods=NONE"}},
+      {{"key", "Caps_Lock", "a", "Caps_Lock"},
+       {"event AdviseModifiersLedStatus(NONE, CAPS_LOCK)", "event key down Char(A) mods=NONE",
+        "event AdviseModifiersLedStatus(NONE, (empty))"}},
       // A dead key composes with the next key through the locale's compose table.
       {{"key", "dead_acute", "e"},
        {"event dead-key Composing(", "event dead-key None", "event key down Char(é) mods=NONE"}},
