@@ -135,24 +135,6 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
   std::shared_ptr<XConnection> c = XConnection::from(current);
   xcb_connection_t* x = c->conn();
 
-  const xcb_window_t window_id = xcb_generate_id(x);
-  const xcb_window_t child_id = xcb_generate_id(x);
-  const xcb_colormap_t colormap = xcb_generate_id(x);
-
-  auto made_colormap = send_request_no_reply(
-      x,
-      xcb_create_colormap_checked(x, XCB_COLORMAP_ALLOC_NONE, colormap, c->root(),
-                                  c->visual().visual.visual_id),
-      [&] {
-        return request_text("CreateColormap", {{"alloc", "None"},
-                                               {"mid", colormap},
-                                               {"window", c->root()},
-                                               {"visual", c->visual().visual.visual_id}});
-      });
-  if (!made_colormap) {
-    return std::unexpected(std::move(made_colormap.error()).add_context("create_colormap_checked"));
-  }
-
   constexpr auto kInt16Min = std::numeric_limits<std::int16_t>::min();
   constexpr auto kInt16Max = std::numeric_limits<std::int16_t>::max();
   auto fits_i16 = [&](std::optional<std::int32_t> v) {
@@ -171,6 +153,25 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
   const auto height = static_cast<std::uint16_t>(geometry.height);
   const auto x_pos = static_cast<std::int16_t>(geometry.x.value_or(0));
   const auto y_pos = static_cast<std::int16_t>(geometry.y.value_or(0));
+
+  const xcb_window_t window_id = xcb_generate_id(x);
+  const xcb_window_t child_id = xcb_generate_id(x);
+  const xcb_colormap_t colormap = xcb_generate_id(x);
+
+  auto made_colormap = send_request_no_reply(
+      x,
+      xcb_create_colormap_checked(x, XCB_COLORMAP_ALLOC_NONE, colormap, c->root(),
+                                  c->visual().visual.visual_id),
+      [&] {
+        return request_text("CreateColormap", {{"alloc", "None"},
+                                               {"mid", colormap},
+                                               {"window", c->root()},
+                                               {"visual", c->visual().visual.visual_id}});
+      });
+  if (!made_colormap) {
+    return std::unexpected(std::move(made_colormap.error()).add_context("create_colormap_checked"));
+  }
+
 
   xcb_screen_t* screen = nullptr;
   for (auto it = xcb_setup_roots_iterator(xcb_get_setup(x)); it.rem > 0; xcb_screen_next(&it)) {

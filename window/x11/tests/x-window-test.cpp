@@ -378,6 +378,19 @@ TEST_F(XWindowTest, SmallServicesOfTheConnection) {
   // No settings manager: no theme, and the appearance is Dark.
   EXPECT_EQ(conn_->get_appearance(), Appearance::Dark);
   EXPECT_EQ(conn_->extension("XKEYBOARD") != nullptr, true);
+  // Sizes and positions the protocol cannot carry are refused before any request.
+  ResolvedGeometry empty;
+  empty.height = 200;
+  auto refused = XWindow::new_window("org.tondrel.test", "t", empty, nullptr, current_window_config());
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().to_string(), "window size 0x200 does not fit 1 to 65535 pixels");
+  ResolvedGeometry far;
+  far.width = far.height = 10;
+  far.x = 40000;
+  far.y = 0;
+  refused = XWindow::new_window("org.tondrel.test", "t", far, nullptr, current_window_config());
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().to_string(), "window position (40000, 0) does not fit 16-bit coordinates");
   EXPECT_EQ(conn_->has_randr(), conn_->extension("RANDR") != nullptr);
 }
 
