@@ -43,8 +43,9 @@ bool selection_owned(xcb_connection_t* c, xcb_atom_t selection) {
 }
 
 // Waits until `ready` holds, re-checking after every event on the root window.
-errors::Result<void> wait_on_root(const std::string& display, const std::string& what,
-                                  const std::function<bool(xcb_connection_t*, xcb_window_t)>& ready) {
+errors::Result<void> wait_on_root(
+    const std::string& display, const std::string& what,
+    const std::function<bool(xcb_connection_t*, xcb_window_t)>& ready) {
   xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
   if (xcb_connection_has_error(c) != 0) {
     xcb_disconnect(c);
@@ -54,14 +55,15 @@ errors::Result<void> wait_on_root(const std::string& display, const std::string&
   const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
   const auto deadline = Clock::now() + kReadyTimeout;
-  errors::Result<void> result = errors::failf("{} was not ready within {} s", what,
-                                              kReadyTimeout.count());
+  errors::Result<void> result =
+      errors::failf("{} was not ready within {} s", what, kReadyTimeout.count());
   while (Clock::now() < deadline) {
     if (ready(c, root)) {
       result = {};
       break;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
     ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
@@ -105,9 +107,10 @@ errors::Result<std::unique_ptr<X11Desktop>> X11Desktop::start(const X11DesktopOp
     auto started = BackgroundChild::start(settings);
     if (!started) return std::unexpected(std::move(started.error()));
     desktop->settings_manager_ = std::move(*started);
-    auto ready = wait_on_root(desktop->display(), "xsettingsd", [](xcb_connection_t* c, xcb_window_t) {
-      return selection_owned(c, intern(c, "_XSETTINGS_S0"));
-    });
+    auto ready =
+        wait_on_root(desktop->display(), "xsettingsd", [](xcb_connection_t* c, xcb_window_t) {
+          return selection_owned(c, intern(c, "_XSETTINGS_S0"));
+        });
     if (!ready) return std::unexpected(std::move(ready.error()));
   }
 
@@ -121,24 +124,27 @@ errors::Result<std::unique_ptr<X11Desktop>> X11Desktop::start(const X11DesktopOp
     auto started = BackgroundChild::start(wm);
     if (!started) return std::unexpected(std::move(started.error()));
     desktop->window_manager_ = std::move(*started);
-    auto ready = wait_on_root(desktop->display(), "openbox", [](xcb_connection_t* c, xcb_window_t root) {
-      return root_has_property(c, root, intern(c, kWindowManagerReady));
-    });
+    auto ready =
+        wait_on_root(desktop->display(), "openbox", [](xcb_connection_t* c, xcb_window_t root) {
+          return root_has_property(c, root, intern(c, kWindowManagerReady));
+        });
     if (!ready) return std::unexpected(std::move(ready.error()));
   }
   return desktop;
 }
 
 errors::Result<void> X11Desktop::wait_until_active(std::uint32_t window) const {
-  return wait_on_root(display(), "the active window", [window](xcb_connection_t* c, xcb_window_t root) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, intern(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    const bool active = reply != nullptr && xcb_get_property_value_length(reply) == 4 &&
-                        *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == window;
-    std::free(reply);
-    return active;
-  });
+  return wait_on_root(
+      display(), "the active window", [window](xcb_connection_t* c, xcb_window_t root) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, intern(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        const bool active =
+            reply != nullptr && xcb_get_property_value_length(reply) == 4 &&
+            *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == window;
+        std::free(reply);
+        return active;
+      });
 }
 
 X11Desktop::~X11Desktop() {

@@ -42,8 +42,7 @@ struct DebugText {
   std::string operator()(const event::Destroyed&) const { return "Destroyed"; }
   std::string operator()(const event::Resized& e) const {
     return fmt::format("Resized {{ dimensions: {}, window_state: {}, live_resizing: {} }}",
-                       dimensions_text(e.dimensions), e.window_state.debug_text(),
-                       e.live_resizing);
+                       dimensions_text(e.dimensions), e.window_state.debug_text(), e.live_resizing);
   }
   std::string operator()(const event::SetInnerSizeCompleted&) const {
     return "SetInnerSizeCompleted";

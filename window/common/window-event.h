@@ -99,8 +99,8 @@ struct PixelPoint {
 // The window layer's mouse event; the terminal has one of its own.
 struct MouseEvent {
   MouseEventKind kind;
-  PixelPoint coords;         // in the window's client area
-  PixelPoint screen_coords;  // on the screen
+  PixelPoint coords;                          // in the window's client area
+  PixelPoint screen_coords;                   // on the screen
   input_types::MouseButtonSet mouse_buttons;  // held after this event
   input_types::Modifiers modifiers;
   friend bool operator==(const MouseEvent&, const MouseEvent&) = default;

@@ -58,7 +58,8 @@ constexpr std::array<std::pair<const char*, xcb_atom_t Atoms::*>, 40> kAtomTable
 std::vector<std::string> atom_names(int screen_num) {
   std::vector<std::string> names;
   for (const auto& [name, member] : kAtomTable) {
-    names.push_back(name != nullptr ? std::string(name) : fmt::format("_XSETTINGS_S{}", screen_num));
+    names.push_back(name != nullptr ? std::string(name)
+                                    : fmt::format("_XSETTINGS_S{}", screen_num));
   }
   return names;
 }

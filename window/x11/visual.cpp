@@ -28,7 +28,8 @@ errors::Result<VisualChoice> choose_visual(std::span<const DepthVisuals> depths)
       }
     }
   }
-  if (candidates.empty()) return errors::fail("no suitable visuals of depth 24 or 32 are available");
+  if (candidates.empty())
+    return errors::fail("no suitable visuals of depth 24 or 32 are available");
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const VisualChoice& a, const VisualChoice& b) { return a.depth > b.depth; });
   return candidates.front();

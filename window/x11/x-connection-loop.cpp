@@ -165,7 +165,8 @@ errors::Result<void> XConnection::process_xcb_event(const xcb_generic_event_t& e
       for (const auto& [id, state] : windows_) {
         std::lock_guard lock(state->mutex);
         if (state->has_focus.value_or(false)) {
-          state->events.dispatch(event::AdviseModifiersLedStatus{(*changed)->first, (*changed)->second});
+          state->events.dispatch(
+              event::AdviseModifiersLedStatus{(*changed)->first, (*changed)->second});
           break;
         }
       }

@@ -121,7 +121,9 @@ errors::Result<std::shared_ptr<XConnection>> XConnection::create_new(
   auto opened = send_request_no_reply(
       x->conn_,
       xcb_open_font_checked(x->conn_, x->cursor_font_, kCursorFont.size(), kCursorFont.data()),
-      [&] { return request_text("OpenFont", {{"fid", x->cursor_font_}, {"name", "\"cursor\""}}); });
+      [&] {
+        return request_text("OpenFont", {{"fid", x->cursor_font_}, {"name", "\"cursor\""}});
+      });
   if (!opened) return std::unexpected(std::move(opened.error()).add_context("OpenFont"));
 
   // 9. Screen changes empty the cached screens.
@@ -140,8 +142,8 @@ errors::Result<std::shared_ptr<XConnection>> XConnection::create_new(
 
   // 10-12. Resources, XSETTINGS and the DPI new windows start with.
   x->resources_ = read_resources(x->conn_, x->root_).value_or(ResourceMap{});
-  auto settings = read_xsettings(x->conn_, x->atoms_.xsettings_selection,
-                                 x->atoms_.xsettings_settings);
+  auto settings =
+      read_xsettings(x->conn_, x->atoms_.xsettings_selection, x->atoms_.xsettings_settings);
   if (settings) {
     x->xsettings_ = std::move(*settings);
   } else {
@@ -197,7 +199,8 @@ errors::Result<xcb_atom_t> XConnection::intern_atom(std::string_view name) {
   auto reply = send_and_wait_request(
       conn_, xcb_intern_atom(conn_, 0, static_cast<std::uint16_t>(name.size()), name.data()),
       xcb_intern_atom_reply, [&] {
-        return request_text("InternAtom", {{"only_if_exists", "false"}, {"name", std::string(name)}});
+        return request_text("InternAtom",
+                            {{"only_if_exists", "false"}, {"name", std::string(name)}});
       });
   if (!reply) return std::unexpected(std::move(reply.error()));
   return (*reply)->atom;
@@ -206,8 +209,10 @@ errors::Result<xcb_atom_t> XConnection::intern_atom(std::string_view name) {
 std::string XConnection::atom_name(xcb_atom_t atom) {
   if (auto it = atom_names_.find(atom); it != atom_names_.end()) return it->second;
   std::string name;
-  auto reply = send_and_wait_request(conn_, xcb_get_atom_name(conn_, atom), xcb_get_atom_name_reply,
-                                     [&] { return request_text("GetAtomName", {{"atom", atom}}); });
+  auto reply =
+      send_and_wait_request(conn_, xcb_get_atom_name(conn_, atom), xcb_get_atom_name_reply, [&] {
+        return request_text("GetAtomName", {{"atom", atom}});
+      });
   if (reply) {
     // Latin-1 to UTF-8.
     const char* bytes = xcb_get_atom_name_name(reply->get());
@@ -238,8 +243,7 @@ errors::Result<void> XConnection::flush() {
 
 void XConnection::update_net_supported() {
   auto reply = send_and_wait_request(
-      conn_,
-      xcb_get_property(conn_, 0, root_, atoms_.net_supported, XCB_ATOM_ATOM, 0, 1024),
+      conn_, xcb_get_property(conn_, 0, root_, atoms_.net_supported, XCB_ATOM_ATOM, 0, 1024),
       xcb_get_property_reply, [&] {
         return request_text("GetProperty", {{"window", root_},
                                             {"property", "_NET_SUPPORTED"},
@@ -289,8 +293,7 @@ std::string XConnection::window_manager_name() {
     if ((*check)->format != 32 || xcb_get_property_value_length(check->get()) < 4) {
       return errors::fail("empty list of windows");
     }
-    const xcb_window_t wm =
-        *static_cast<const xcb_window_t*>(xcb_get_property_value(check->get()));
+    const xcb_window_t wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check->get()));
     auto reply = send_and_wait_request(
         conn_, xcb_get_property(conn_, 0, wm, atoms_.net_wm_name, atoms_.utf8_string, 0, 1024),
         xcb_get_property_reply, [&] {
@@ -329,7 +332,8 @@ Appearance appearance_from_theme_name(std::string_view theme) {
 Appearance XConnection::get_appearance() {
   auto portal = portal_appearance();
   if (!portal) {
-    logging::warn(kX11ConnectionLogTarget, "Unable to resolve appearance using xdg-desktop-portal: {}",
+    logging::warn(kX11ConnectionLogTarget,
+                  "Unable to resolve appearance using xdg-desktop-portal: {}",
                   portal.error().to_string());
   } else if (*portal) {
     return **portal;
@@ -364,8 +368,9 @@ errors::Result<Screens> XConnection::cached_screens() {
 }
 
 void XConnection::beep() {
-  send_request_log_error(conn_, xcb_bell_checked(conn_, 0),
-                         [] { return request_text("Bell", {{"percent", 0}}); });
+  send_request_log_error(conn_, xcb_bell_checked(conn_, 0), [] {
+    return request_text("Bell", {{"percent", 0}});
+  });
 }
 
 }  // namespace window::x11

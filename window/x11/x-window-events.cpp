@@ -229,7 +229,8 @@ errors::Result<void> XWindowInner::configure_notify(std::string_view source, std
                                 {{"src_window", window_id}, {"dst_window", c->root()}});
           });
       if (!origin) {
-        return std::unexpected(std::move(origin.error()).add_context("querying window coordinates"));
+        return std::unexpected(
+            std::move(origin.error()).add_context("querying window coordinates"));
       }
       auto screens = c->cached_screens();
       if (!screens) return std::unexpected(std::move(screens.error()));
@@ -242,7 +243,8 @@ errors::Result<void> XWindowInner::configure_notify(std::string_view source, std
         const std::int64_t right = std::min(window.x + window.width, info.rect.x + info.rect.width);
         const std::int64_t bottom =
             std::min(window.y + window.height, info.rect.y + info.rect.height);
-        const std::int64_t area = right > left && bottom > top ? (right - left) * (bottom - top) : 0;
+        const std::int64_t area =
+            right > left && bottom > top ? (right - left) * (bottom - top) : 0;
         if (area > best_area) {
           best_area = area;
           best = &info;
@@ -276,8 +278,8 @@ errors::Result<void> XWindowInner::configure_notify(std::string_view source, std
   height = h;
   dpi = new_dpi;
   window_state = get_window_state().value_or(WindowState());
-  pending.emplace_back(event::Resized{
-      Dimensions{width, height, dpi_to_dimension(dpi)}, window_state, true});
+  pending.emplace_back(
+      event::Resized{Dimensions{width, height, dpi_to_dimension(dpi)}, window_state, true});
   return {};
 }
 

@@ -30,13 +30,15 @@ executor::Task<void> destroy_later(std::weak_ptr<XConnection> weak, xcb_window_t
   if (!c) co_return;
   logging::trace(kX11WindowLogTarget, "close sending DestroyWindow for {}", window);
   xcb_connection_t* x = c->conn();
-  send_request_log_error(x, xcb_destroy_window_checked(x, window),
-                         [&] { return request_text("DestroyWindow", {{"window", window}}); });
+  send_request_log_error(x, xcb_destroy_window_checked(x, window), [&] {
+    return request_text("DestroyWindow", {{"window", window}});
+  });
 }
 
 }  // namespace
 
-errors::Result<void> XWindowInner::apply_decorations(input_types::WindowDecorationFlags decorations) {
+errors::Result<void> XWindowInner::apply_decorations(
+    input_types::WindowDecorationFlags decorations) {
   std::shared_ptr<XConnection> c = connection();
   xcb_connection_t* x = c->conn();
   // Only the decorations field is valid.
@@ -46,17 +48,19 @@ errors::Result<void> XWindowInner::apply_decorations(input_types::WindowDecorati
       xcb_change_property_checked(x, XCB_PROP_MODE_REPLACE, window_id, c->atoms().motif_wm_hints,
                                   c->atoms().motif_wm_hints, 32, 5, hints),
       [&] {
-        return request_text("ChangeProperty", {{"mode", "Replace"},
-                                               {"window", window_id},
-                                               {"property", "_MOTIF_WM_HINTS"},
-                                               {"data", fmt::format("[2, 0, {}, 0, 0]", hints[2])}});
+        return request_text("ChangeProperty",
+                            {{"mode", "Replace"},
+                             {"window", window_id},
+                             {"property", "_MOTIF_WM_HINTS"},
+                             {"data", fmt::format("[2, 0, {}, 0, 0]", hints[2])}});
       });
 }
 
 errors::Result<void> XWindowInner::set_wm_state(std::uint32_t action, xcb_atom_t first,
                                                 xcb_atom_t second) {
   std::shared_ptr<XConnection> c = connection();
-  if (auto sent = send_client_message(c->atoms().net_wm_state, {action, first, second, 0, 0}); !sent) {
+  if (auto sent = send_client_message(c->atoms().net_wm_state, {action, first, second, 0, 0});
+      !sent) {
     return sent;
   }
   if (auto flushed = c->flush(); !flushed) return flushed;
@@ -160,8 +164,9 @@ errors::Result<void> XWindowInner::send_resize_increments(SizeIncrements inc) {
       xcb_change_property_checked(x, XCB_PROP_MODE_REPLACE, window_id, XCB_ATOM_WM_NORMAL_HINTS,
                                   XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints),
       [&] {
-        return request_text("ChangeProperty",
-                            {{"mode", "Replace"}, {"window", window_id}, {"property", "WM_NORMAL_HINTS"}});
+        return request_text(
+            "ChangeProperty",
+            {{"mode", "Replace"}, {"window", window_id}, {"property", "WM_NORMAL_HINTS"}});
       });
 }
 
@@ -201,8 +206,9 @@ void XWindowInner::focus() {
 
 errors::Result<void> XWindowInner::map_window() {
   xcb_connection_t* x = connection()->conn();
-  return send_request_no_reply(x, xcb_map_window_checked(x, window_id),
-                               [&] { return request_text("MapWindow", {{"window", window_id}}); });
+  return send_request_no_reply(x, xcb_map_window_checked(x, window_id), [&] {
+    return request_text("MapWindow", {{"window", window_id}});
+  });
 }
 
 void XWindowInner::show() { (void)map_window(); }
@@ -212,8 +218,9 @@ void XWindowInner::close() {
   (void)c->flush();
   c->unregister_window(window_id, child_window_id);
   xcb_connection_t* x = c->conn();
-  send_request_log_error(x, xcb_unmap_window_checked(x, window_id),
-                         [&] { return request_text("UnmapWindow", {{"window", window_id}}); });
+  send_request_log_error(x, xcb_unmap_window_checked(x, window_id), [&] {
+    return request_text("UnmapWindow", {{"window", window_id}});
+  });
   send_request_log_error(x, xcb_destroy_window_checked(x, child_window_id), [&] {
     return request_text("DestroyWindow", {{"window", child_window_id}});
   });
@@ -227,7 +234,8 @@ void XWindowInner::set_title(std::string new_title) {
   title = std::move(new_title);
   std::shared_ptr<XConnection> c = connection();
   xcb_connection_t* x = c->conn();
-  for (const xcb_atom_t property : {static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME), c->atoms().net_wm_name}) {
+  for (const xcb_atom_t property :
+       {static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME), c->atoms().net_wm_name}) {
     send_request_log_error(
         x,
         xcb_change_property_checked(x, XCB_PROP_MODE_REPLACE, window_id, property,

@@ -31,7 +31,9 @@ executor::Task<void> frame_rate_timer(std::weak_ptr<XConnection> weak, xcb_windo
 
 }  // namespace
 
-std::uint64_t frame_interval_ms(std::uint64_t max_fps) { return 1000 / std::max<std::uint64_t>(max_fps, 1); }
+std::uint64_t frame_interval_ms(std::uint64_t max_fps) {
+  return 1000 / std::max<std::uint64_t>(max_fps, 1);
+}
 
 void XWindowInner::frame_rate_elapsed() {
   paint_throttled = false;
@@ -105,8 +107,9 @@ errors::Result<void> XWindowInner::dispatch_pending_event() {
                    "About to paint, but we're unsure about geometry; querying window_id {}!",
                    window_id);
     auto geometry =
-        send_and_wait_request(x, xcb_get_geometry(x, window_id), xcb_get_geometry_reply,
-                              [&] { return request_text("GetGeometry", {{"drawable", window_id}}); });
+        send_and_wait_request(x, xcb_get_geometry(x, window_id), xcb_get_geometry_reply, [&] {
+          return request_text("GetGeometry", {{"drawable", window_id}});
+        });
     if (geometry) {
       const std::uint16_t w = (*geometry)->width;
       const std::uint16_t h = (*geometry)->height;

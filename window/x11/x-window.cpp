@@ -75,8 +75,9 @@ XWindowInner::~XWindowInner() {
   send_request_log_error(x, xcb_destroy_window_checked(x, child_window_id), [&] {
     return request_text("DestroyWindow", {{"window", child_window_id}});
   });
-  send_request_log_error(x, xcb_destroy_window_checked(x, window_id),
-                         [&] { return request_text("DestroyWindow", {{"window", window_id}}); });
+  send_request_log_error(x, xcb_destroy_window_checked(x, window_id), [&] {
+    return request_text("DestroyWindow", {{"window", window_id}});
+  });
 }
 
 std::shared_ptr<XConnection> XWindowInner::connection() const {
@@ -90,7 +91,8 @@ errors::Result<void> XWindowInner::with_ops(
     const std::function<errors::Result<void>(WindowOps&)>& body) {
   std::lock_guard lock(mutex);
   if (window_id != handle_id) {
-    return errors::failf("window {} has been destroyed", NativeWindow::x11(handle_id).id_debug_text());
+    return errors::failf("window {} has been destroyed",
+                         NativeWindow::x11(handle_id).id_debug_text());
   }
   return body(*this);
 }
@@ -108,17 +110,17 @@ errors::Result<void> XWindowInner::send_client_message(xcb_atom_t type,
       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_connection_t* x = c->conn();
   return send_request_no_reply(
-      x,
-      xcb_send_event_checked(x, 1, c->root(), kMask, reinterpret_cast<const char*>(&message)),
+      x, xcb_send_event_checked(x, 1, c->root(), kMask, reinterpret_cast<const char*>(&message)),
       [&] {
         return request_text(
             "SendEvent",
             {{"propagate", "true"},
              {"destination", c->root()},
              {"event_mask", kMask},
-             {"event", fmt::format("ClientMessage {{ window: {}, type: {}, data: [{}, {}, {}, {}, {}] }}",
-                                   window_id, c->atom_name(type), data[0], data[1], data[2],
-                                   data[3], data[4])}});
+             {"event",
+              fmt::format("ClientMessage {{ window: {}, type: {}, data: [{}, {}, {}, {}, {}] }}",
+                          window_id, c->atom_name(type), data[0], data[1], data[2], data[3],
+                          data[4])}});
       });
 }
 
@@ -172,7 +174,6 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
     return std::unexpected(std::move(made_colormap.error()).add_context("create_colormap_checked"));
   }
 
-
   xcb_screen_t* screen = nullptr;
   for (auto it = xcb_setup_roots_iterator(xcb_get_setup(x)); it.rem > 0; xcb_screen_next(&it)) {
     if (it.data->root == c->root()) screen = it.data;
@@ -183,11 +184,10 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
     const std::uint32_t values[] = {0, black, kTopLevelEventMask, colormap};
     auto made = send_request_no_reply(
         x,
-        xcb_create_window_checked(x, c->depth(), window_id, c->root(), x_pos, y_pos, width, height,
-                                  0, XCB_WINDOW_CLASS_INPUT_OUTPUT, c->visual().visual.visual_id,
-                                  XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK |
-                                      XCB_CW_COLORMAP,
-                                  values),
+        xcb_create_window_checked(
+            x, c->depth(), window_id, c->root(), x_pos, y_pos, width, height, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, c->visual().visual.visual_id,
+            XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values),
         [&] {
           return request_text("CreateWindow", {{"wid", window_id},
                                                {"parent", c->root()},
@@ -197,7 +197,8 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
                                                {"height", height},
                                                {"depth", c->depth()}});
         });
-    if (!made) return std::unexpected(std::move(made.error()).add_context("xcb::create_window_checked"));
+    if (!made)
+      return std::unexpected(std::move(made.error()).add_context("xcb::create_window_checked"));
   }
   {
     const std::uint32_t values[] = {0, black, XCB_GRAVITY_NORTH_WEST, XCB_EVENT_MASK_EXPOSURE,
@@ -210,10 +211,9 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
                                       XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
                                   values),
         [&] {
-          return request_text("CreateWindow", {{"wid", child_id},
-                                               {"parent", window_id},
-                                               {"width", width},
-                                               {"height", height}});
+          return request_text(
+              "CreateWindow",
+              {{"wid", child_id}, {"parent", window_id}, {"width", width}, {"height", height}});
         });
     if (!made) {
       send_request_log_error(x, xcb_destroy_window_checked(x, window_id), [&] {
@@ -222,12 +222,13 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
       return std::unexpected(std::move(made.error()).add_context("xcb::create_window_checked"));
     }
   }
-  send_request_log_error(x, xcb_map_window_checked(x, child_id),
-                         [&] { return request_text("MapWindow", {{"window", child_id}}); });
+  send_request_log_error(x, xcb_map_window_checked(x, child_id), [&] {
+    return request_text("MapWindow", {{"window", child_id}});
+  });
 
-  auto state = std::make_shared<XWindowInner>(window_id, child_id, c, WindowEventSender(std::move(callback)),
-                                              config, width, height, c->default_dpi(),
-                                              c->get_appearance());
+  auto state =
+      std::make_shared<XWindowInner>(window_id, child_id, c, WindowEventSender(std::move(callback)),
+                                     config, width, height, c->default_dpi(), c->get_appearance());
   std::unique_lock lock(state->mutex);
 
   // WM_CLASS: instance and class, each NUL-terminated.
@@ -292,9 +293,9 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
         xcb_present_select_input_checked(x, event_id, window_id,
                                          XCB_PRESENT_EVENT_MASK_CONFIGURE_NOTIFY),
         [&] {
-          return request_text("Present SelectInput", {{"eid", event_id},
-                                                      {"window", window_id},
-                                                      {"event_mask", "ConfigureNotify"}});
+          return request_text(
+              "Present SelectInput",
+              {{"eid", event_id}, {"window", window_id}, {"event_mask", "ConfigureNotify"}});
         });
     if (!selected) return fail(std::move(selected.error()).add_context("Present::SelectInput"));
   }

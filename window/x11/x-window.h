@@ -38,9 +38,8 @@ class XConnection;
 class XWindowInner final : public WindowRecord, public WindowOps {
  public:
   XWindowInner(xcb_window_t window_id, xcb_window_t child_window_id,
-               std::weak_ptr<XConnection> conn, WindowEventSender events,
-               WindowConfigHandle config, std::uint16_t width, std::uint16_t height, double dpi,
-               Appearance appearance);
+               std::weak_ptr<XConnection> conn, WindowEventSender events, WindowConfigHandle config,
+               std::uint16_t width, std::uint16_t height, double dpi, Appearance appearance);
   // A window dropped without `close` is destroyed on the server at once.
   ~XWindowInner() override;
 
@@ -72,8 +71,7 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   void set_appearance(Appearance appearance);
 
   errors::Result<void> apply_decorations(input_types::WindowDecorationFlags decorations);
-  errors::Result<void> set_wm_state(std::uint32_t action, xcb_atom_t first,
-                                    xcb_atom_t second = 0);
+  errors::Result<void> set_wm_state(std::uint32_t action, xcb_atom_t first, xcb_atom_t second = 0);
   errors::Result<void> set_maximized(bool on);
   void net_wm_moveresize(std::int32_t x, std::int32_t y, std::uint32_t direction,
                          std::uint32_t button);

@@ -17,11 +17,11 @@ std::string request_text(std::string_view name, std::initializer_list<RequestFie
 errors::Error x_error(const xcb_generic_error_t& error) {
   const char* error_label = xcb_event_get_error_label(error.error_code);
   const char* request_label = xcb_event_get_request_label(error.major_code);
-  return errors::Error(fmt::format(
-      "X11 error {} ({}) on request {} ({}.{}): resource {:#x}, sequence {}",
-      error_label ? error_label : "Unknown", error.error_code,
-      request_label ? request_label : "extension request", error.major_code, error.minor_code,
-      error.resource_id, error.sequence));
+  return errors::Error(
+      fmt::format("X11 error {} ({}) on request {} ({}.{}): resource {:#x}, sequence {}",
+                  error_label ? error_label : "Unknown", error.error_code,
+                  request_label ? request_label : "extension request", error.major_code,
+                  error.minor_code, error.resource_id, error.sequence));
 }
 
 std::optional<errors::Error> connection_error(xcb_connection_t* connection) {
@@ -52,9 +52,10 @@ namespace detail {
 
 errors::Error request_failure(xcb_connection_t* connection, xcb_generic_error_t* error,
                               std::string request) {
-  errors::Error failure = error != nullptr ? x_error(*error)
-                          : connection_error(connection).value_or(
-                                errors::Error("Connection error, possible I/O error"));
+  errors::Error failure =
+      error != nullptr ? x_error(*error)
+                       : connection_error(connection)
+                             .value_or(errors::Error("Connection error, possible I/O error"));
   std::free(error);
   failure.add_context(std::move(request));
   return failure;

@@ -9,7 +9,8 @@
 //   send_request_log_error: the same, but an error is logged and dropped.
 //
 //   auto reply = send_and_wait_request(conn, xcb_get_geometry(conn, w), xcb_get_geometry_reply,
-//                                      [&] { return request_text("GetGeometry", {{"drawable", w}}); });
+//                                      [&] { return request_text("GetGeometry", {{"drawable", w}});
+//                                      });
 
 #include <xcb/xcb.h>
 
@@ -31,8 +32,8 @@ namespace window::x11 {
 struct RequestField {
   RequestField(std::string_view n, std::string v) : name(n), value(std::move(v)) {}
   template <class T>
-    requires std::is_arithmetic_v<T>
-  RequestField(std::string_view n, T v) : name(n), value(fmt::format("{}", v)) {}
+  requires std::is_arithmetic_v<T> RequestField(std::string_view n, T v)
+      : name(n), value(fmt::format("{}", v)) {}
   std::string_view name;
   std::string value;
 };
@@ -58,9 +59,10 @@ errors::Error request_failure(xcb_connection_t* connection, xcb_generic_error_t*
 }  // namespace detail
 
 template <class Cookie, class Reply, class Describe>
-errors::Result<XcbPtr<Reply>> send_and_wait_request(
-    xcb_connection_t* connection, Cookie cookie,
-    Reply* (*reply_fn)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Describe&& describe) {
+errors::Result<XcbPtr<Reply>> send_and_wait_request(xcb_connection_t* connection, Cookie cookie,
+                                                    Reply* (*reply_fn)(xcb_connection_t*, Cookie,
+                                                                       xcb_generic_error_t**),
+                                                    Describe&& describe) {
   xcb_generic_error_t* error = nullptr;
   Reply* reply = reply_fn(connection, cookie, &error);
   if (reply != nullptr) {

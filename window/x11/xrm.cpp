@@ -35,8 +35,7 @@ errors::Result<ResourceMap> read_resources(xcb_connection_t* connection, xcb_win
   constexpr std::uint32_t kLength = 0x100000;  // in 32-bit units
   auto reply = send_and_wait_request(
       connection,
-      xcb_get_property(connection, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0,
-                       kLength),
+      xcb_get_property(connection, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, kLength),
       xcb_get_property_reply, [&] {
         return request_text("GetProperty", {{"delete", "false"},
                                             {"window", root},
@@ -46,7 +45,8 @@ errors::Result<ResourceMap> read_resources(xcb_connection_t* connection, xcb_win
                                             {"long_length", kLength}});
       });
   if (!reply) {
-    return std::unexpected(std::move(reply.error()).add_context("GetProperty ATOM_RESOURCE_MANAGER"));
+    return std::unexpected(
+        std::move(reply.error()).add_context("GetProperty ATOM_RESOURCE_MANAGER"));
   }
   if ((*reply)->format != 8) return ResourceMap{};
   const auto* value = static_cast<const char*>(xcb_get_property_value(reply->get()));

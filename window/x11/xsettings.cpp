@@ -61,7 +61,7 @@ class Reader {
 };
 
 #define TRY_ASSIGN(var, expr)                                      \
-  auto var##_result = (expr);                                 \
+  auto var##_result = (expr);                                      \
   if (!var##_result) return std::unexpected(var##_result.error()); \
   auto var = *var##_result
 
@@ -140,7 +140,9 @@ errors::Result<XSettingsMap> read_xsettings(xcb_connection_t* connection, xcb_at
   auto read = [&]() -> errors::Result<XSettingsMap> {
     auto owner = send_and_wait_request(
         connection, xcb_get_selection_owner(connection, selection), xcb_get_selection_owner_reply,
-        [&] { return request_text("GetSelectionOwner", {{"selection", selection}}); });
+        [&] {
+          return request_text("GetSelectionOwner", {{"selection", selection}});
+        });
     if (!owner) return std::unexpected(std::move(owner.error()));
     const xcb_window_t window = (*owner)->owner;
     auto reply = send_and_wait_request(

@@ -40,7 +40,8 @@ class DisplayEnvironment {
 };
 
 bool logged_wayland_failure() {
-  for (const auto& r : test_support::CaptureLogger::instance().records_for("window::os::x_and_wayland")) {
+  for (const auto& r :
+       test_support::CaptureLogger::instance().records_for("window::os::x_and_wayland")) {
     if (r.level == logging::Level::Debug && r.message.starts_with("Failed to init wayland: ")) {
       return true;
     }

@@ -143,10 +143,10 @@ TEST_F(NativeWindowTest, OperationsRunLaterInOrder) {
   window.close();
   EXPECT_TRUE(record->ops.calls.empty());  // nothing inside the calls
   run_queued();
-  EXPECT_EQ(record->ops.calls, (std::vector<std::string>{
-                                   "set_title hello", "invalidate", "set_inner_size 80x24",
-                                   "set_cursor none", "set_icon 16", "set_clipboard 1",
-                                   "config_did_change 7", "close"}));
+  EXPECT_EQ(record->ops.calls,
+            (std::vector<std::string>{"set_title hello", "invalidate", "set_inner_size 80x24",
+                                      "set_cursor none", "set_icon 16", "set_clipboard 1",
+                                      "config_did_change 7", "close"}));
 }
 
 TEST_F(NativeWindowTest, MissingWindowDoesNothingAndAnswersWaitersWithAnError) {

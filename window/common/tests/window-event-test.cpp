@@ -32,13 +32,15 @@ TEST(WindowEvent, DebugTextsKeepTypedAndDroppedTextOut) {
       {event::AdviseDeadKeyStatus{DeadKeyStatus::composing_with("´")},
        "AdviseDeadKeyStatus(Composing(<redacted>))"},
       {event::AdviseDeadKeyStatus{DeadKeyStatus::none()}, "AdviseDeadKeyStatus(None)"},
-      {MouseEvent{MouseEventKind::vert_wheel(-5), {3, 4}, {10, 20}, {}, input_types::Modifiers::CTRL},
+      {MouseEvent{
+           MouseEventKind::vert_wheel(-5), {3, 4}, {10, 20}, {}, input_types::Modifiers::CTRL},
        "MouseEvent(MouseEvent { kind: VertWheel(-5), coords: (3, 4), screen_coords: (10, 20), "
        "mouse_buttons: NONE, modifiers: CTRL })"},
       {event::Notification{std::make_shared<std::any>(1)}, "Notification(Any { .. })"},
       {event::DroppedString{"secret"}, "DroppedString(<6 bytes>)"},
       {event::DroppedFile{{"/a", "/b"}}, "DroppedFile([2 paths])"},
-      {event::AppearanceChanged{Appearance::DarkHighContrast}, "AppearanceChanged(DarkHighContrast)"},
+      {event::AppearanceChanged{Appearance::DarkHighContrast},
+       "AppearanceChanged(DarkHighContrast)"},
   };
   for (const Case& c : cases) EXPECT_EQ(event_debug_text(c.event), c.text);
   EXPECT_EQ(event_debug_text(key).find("'s'"), std::string::npos) << event_debug_text(key);
@@ -49,9 +51,8 @@ TEST(WindowEventSender, DropsEventsUntilTheWindowIsSetThenTracesAndDelivers) {
   auto& logger = test_support::CaptureLogger::instance();
   logger.clear();
   std::vector<std::pair<std::string, NativeWindow>> got;
-  WindowEventSender sender([&](WindowEvent e, const NativeWindow& w) {
-    got.emplace_back(event_debug_text(e), w);
-  });
+  WindowEventSender sender(
+      [&](WindowEvent e, const NativeWindow& w) { got.emplace_back(event_debug_text(e), w); });
   sender.dispatch(event::NeedRepaint{});
   EXPECT_TRUE(got.empty());
   EXPECT_TRUE(logger.records_for("window").empty());

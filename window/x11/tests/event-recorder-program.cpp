@@ -43,7 +43,8 @@ void print(const std::string& line) {
 
 std::string key_text(const input_types::KeyCode& key) {
   if (auto c = key.as_char()) {
-    if (*c < 0x20 || *c == 0x7f) return fmt::format("Char(U+{:04X})", static_cast<std::uint32_t>(*c));
+    if (*c < 0x20 || *c == 0x7f)
+      return fmt::format("Char(U+{:04X})", static_cast<std::uint32_t>(*c));
     return fmt::format("Char({})", utf8::encode(*c));
   }
   if (const std::string* text = key.as_composed()) return fmt::format("Composed({})", *text);

@@ -102,7 +102,8 @@ TEST(MotifDecorations, ExactCombinations) {
       {F::TITLE | F::MACOS_FORCE_SQUARE_CORNERS, 1},
       {F::RESIZE | F::MACOS_FORCE_DISABLE_SHADOW, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(motif_decorations(c.flags), c.value) << c.flags.debug_text();
+  for (const Case& c : cases)
+    EXPECT_EQ(motif_decorations(c.flags), c.value) << c.flags.debug_text();
 }
 
 TEST(ThemeAppearance, ByName) {
@@ -111,13 +112,17 @@ TEST(ThemeAppearance, ByName) {
     Appearance appearance;
   };
   const Case cases[] = {
-      {"Adwaita-Dark", Appearance::Dark},  {"Yaru-dark", Appearance::Dark},
-      {"DarkBlue", Appearance::Dark},      {"HighContrast", Appearance::LightHighContrast},
+      {"Adwaita-Dark", Appearance::Dark},
+      {"Yaru-dark", Appearance::Dark},
+      {"DarkBlue", Appearance::Dark},
+      {"HighContrast", Appearance::LightHighContrast},
       {"HighContrastInverse", Appearance::DarkHighContrast},
-      {"Adwaita", Appearance::Light},      {"Arc", Appearance::Light},
+      {"Adwaita", Appearance::Light},
+      {"Arc", Appearance::Light},
       {"", Appearance::Light},
   };
-  for (const Case& c : cases) EXPECT_EQ(appearance_from_theme_name(c.theme), c.appearance) << c.theme;
+  for (const Case& c : cases)
+    EXPECT_EQ(appearance_from_theme_name(c.theme), c.appearance) << c.theme;
 }
 
 TEST(FrameInterval, WholeMillisecondsAndZeroCountsAsOne) {

@@ -80,7 +80,8 @@ class XWindowTest : public ::testing::Test {
   // Everything the peer sent is in our connection's queue afterwards.
   void sync() {
     std::free(xcb_get_input_focus_reply(peer_, xcb_get_input_focus(peer_), nullptr));
-    std::free(xcb_get_input_focus_reply(conn_->conn(), xcb_get_input_focus(conn_->conn()), nullptr));
+    std::free(
+        xcb_get_input_focus_reply(conn_->conn(), xcb_get_input_focus(conn_->conn()), nullptr));
   }
   void one_turn() {
     auto r = conn_->turn(false);
@@ -134,7 +135,8 @@ class XWindowTest : public ::testing::Test {
     e.event = state_->handle_id;
     e.event_x = 7;
     e.event_y = 8;
-    send(state_->handle_id, press ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE, &e);
+    send(state_->handle_id, press ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+         &e);
   }
   void send_focus(bool in, std::uint8_t detail) {
     xcb_focus_in_event_t e{};
@@ -190,9 +192,11 @@ TEST_F(XWindowTest, AWindowOnNoKnownScreenKeepsRunningWithTheConfiguredDpi) {
             "Resized { dimensions: Dimensions { pixel_width: 320, pixel_height: 240, dpi: 110 }, "
             "window_state: (empty), live_resizing: true }");
   bool warned = false;
-  for (const auto& r : test_support::CaptureLogger::instance().records_for("window::os::x11::window")) {
-    warned |= r.level == logging::Level::Warn &&
-              r.message.starts_with("X::ConfigureNotify: the DPI of the window's screen is unknown: ");
+  for (const auto& r :
+       test_support::CaptureLogger::instance().records_for("window::os::x11::window")) {
+    warned |=
+        r.level == logging::Level::Warn &&
+        r.message.starts_with("X::ConfigureNotify: the DPI of the window's screen is unknown: ");
   }
   EXPECT_TRUE(warned);
 }
@@ -305,8 +309,8 @@ TEST_F(XWindowTest, ACloseUnregistersAtOnceAndLaterOperationsFindNoWindow) {
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error().to_string(), fmt::format("window Window {{ res_id: {} }} is gone", id));
   // The top-level window stays on the server, unmapped, for two more seconds.
-  auto attributes = xcb_get_window_attributes_reply(
-      peer_, xcb_get_window_attributes(peer_, id), nullptr);
+  auto attributes =
+      xcb_get_window_attributes_reply(peer_, xcb_get_window_attributes(peer_, id), nullptr);
   ASSERT_NE(attributes, nullptr);
   EXPECT_EQ(attributes->map_state, XCB_MAP_STATE_UNMAPPED);
   std::free(attributes);
@@ -344,7 +348,8 @@ TEST_F(XWindowTest, PropertiesOfANewWindow) {
   if (IsSkipped()) return;
   auto read = [&](xcb_atom_t property) {
     auto* reply = xcb_get_property_reply(
-        peer_, xcb_get_property(peer_, 0, state_->handle_id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        peer_,
+        xcb_get_property(peer_, 0, state_->handle_id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
         nullptr);
     std::string bytes(static_cast<const char*>(xcb_get_property_value(reply)),
                       static_cast<std::size_t>(xcb_get_property_value_length(reply)));
@@ -371,9 +376,11 @@ TEST_F(XWindowTest, SmallServicesOfTheConnection) {
   EXPECT_EQ(conn_->atom_name(0x7FFFFF), "Atom { res_id: 8388607 }");  // kept
   // No window manager: the name falls back, with the reason logged.
   EXPECT_EQ(conn_->window_manager_name(), "X11");
-  const auto records = test_support::CaptureLogger::instance().records_for("window::os::x11::connection");
+  const auto records =
+      test_support::CaptureLogger::instance().records_for("window::os::x11::connection");
   bool logged = false;
-  for (const auto& r : records) logged |= r.message.starts_with("error fetching window manager name: ");
+  for (const auto& r : records)
+    logged |= r.message.starts_with("error fetching window manager name: ");
   EXPECT_TRUE(logged);
   // No settings manager: no theme, and the appearance is Dark.
   EXPECT_EQ(conn_->get_appearance(), Appearance::Dark);
@@ -381,7 +388,8 @@ TEST_F(XWindowTest, SmallServicesOfTheConnection) {
   // Sizes and positions the protocol cannot carry are refused before any request.
   ResolvedGeometry empty;
   empty.height = 200;
-  auto refused = XWindow::new_window("org.tondrel.test", "t", empty, nullptr, current_window_config());
+  auto refused =
+      XWindow::new_window("org.tondrel.test", "t", empty, nullptr, current_window_config());
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().to_string(), "window size 0x200 does not fit 1 to 65535 pixels");
   ResolvedGeometry far;
@@ -390,7 +398,8 @@ TEST_F(XWindowTest, SmallServicesOfTheConnection) {
   far.y = 0;
   refused = XWindow::new_window("org.tondrel.test", "t", far, nullptr, current_window_config());
   ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error().to_string(), "window position (40000, 0) does not fit 16-bit coordinates");
+  EXPECT_EQ(refused.error().to_string(),
+            "window position (40000, 0) does not fit 16-bit coordinates");
   EXPECT_EQ(conn_->has_randr(), conn_->extension("RANDR") != nullptr);
 }
 
@@ -424,13 +433,14 @@ TEST_F(XWindowTest, RequestsToTheWindowManager) {
   window_->set_window_position({-5, 7});
   for (int i = 0; i < 4; ++i) one_turn();
   using Message = std::array<std::uint32_t, 6>;
-  EXPECT_EQ(client_messages(peer_),
-            (std::vector<Message>{
-                {a.net_wm_state, 1, a.net_wm_state_maximized_vert, a.net_wm_state_maximized_horz, 0, 0},
-                {a.net_wm_state, 0, a.net_wm_state_maximized_vert, a.net_wm_state_maximized_horz, 0, 0},
-                {a.net_active_window, 1, 0, 0, 0, 0},
-                {a.net_moveresize_window, 0x130A, static_cast<std::uint32_t>(-5), 7, 300, 200},
-            }));
+  EXPECT_EQ(
+      client_messages(peer_),
+      (std::vector<Message>{
+          {a.net_wm_state, 1, a.net_wm_state_maximized_vert, a.net_wm_state_maximized_horz, 0, 0},
+          {a.net_wm_state, 0, a.net_wm_state_maximized_vert, a.net_wm_state_maximized_horz, 0, 0},
+          {a.net_active_window, 1, 0, 0, 0, 0},
+          {a.net_moveresize_window, 0x130A, static_cast<std::uint32_t>(-5), 7, 300, 200},
+      }));
 }
 
 TEST_F(XWindowTest, PropertiesThatOperationsWrite) {
@@ -438,7 +448,8 @@ TEST_F(XWindowTest, PropertiesThatOperationsWrite) {
   if (IsSkipped()) return;
   auto words = [&](xcb_atom_t property) {
     auto* reply = xcb_get_property_reply(
-        peer_, xcb_get_property(peer_, 0, state_->handle_id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        peer_,
+        xcb_get_property(peer_, 0, state_->handle_id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
         nullptr);
     const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
     std::vector<std::uint32_t> out(data, data + xcb_get_property_value_length(reply) / 4);
@@ -486,7 +497,7 @@ TEST_F(XWindowTest, AButtonDuringAWindowManagerMoveEndsItWithARelease) {
   send(state_->handle_id, XCB_EVENT_MASK_POINTER_MOTION, &motion);
   sync();
   one_turn();
-  window_->request_drag_move();  // no drag position: from (0, 0)
+  window_->request_drag_move();              // no drag position: from (0, 0)
   window_->set_window_position({100, 100});  // ignored while dragging
   one_turn();
   one_turn();
@@ -507,7 +518,8 @@ TEST_F(XWindowTest, AButtonDuringAWindowManagerMoveEndsItWithARelease) {
 TEST(XConnection, NoDisplayIsTheError) {
   auto c = XConnection::create_new(":65000");
   ASSERT_FALSE(c.has_value());
-  EXPECT_EQ(c.error().to_string(), "XOpenDisplay failed to open a display. Check the $DISPLAY env var");
+  EXPECT_EQ(c.error().to_string(),
+            "XOpenDisplay failed to open a display. Check the $DISPLAY env var");
 }
 
 }  // namespace

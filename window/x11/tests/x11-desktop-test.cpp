@@ -120,7 +120,8 @@ class X11DesktopTest : public ::testing::Test {
     ASSERT_NE(recorder_, nullptr);
     // openbox focuses new windows, but may hold back under load: ask it.
     ASSERT_EQ(run_on(*desktop_, {"xdotool", "windowactivate", "--sync", recorder_->window}), 0);
-    auto active = desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(recorder_->window)));
+    auto active =
+        desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(recorder_->window)));
     ASSERT_TRUE(active.has_value()) << active.error().to_string();
     ASSERT_TRUE(recorder_->wait_for("event FocusChanged(true)").has_value());
   }
@@ -140,7 +141,8 @@ void map_spare_keys(const X11Desktop& desktop, Recorder& recorder,
   const xcb_setup_t* setup = xcb_get_setup(c);
   const int count = setup->max_keycode - setup->min_keycode + 1;
   xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
-      c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr);
+      c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(count)),
+      nullptr);
   ASSERT_NE(map, nullptr);
   const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
   std::size_t next = 0;
@@ -300,7 +302,8 @@ TEST_F(X11DesktopTest, TheWindowManagersCloseIsARequestOnly) {
   ASSERT_EQ(xcb_connection_has_error(peer), 0);
   const std::string name = "_NET_CLOSE_WINDOW";
   xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-      peer, xcb_intern_atom(peer, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+      peer, xcb_intern_atom(peer, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+      nullptr);
   ASSERT_NE(atom, nullptr);
   xcb_client_message_event_t close{};
   close.response_type = XCB_CLIENT_MESSAGE;

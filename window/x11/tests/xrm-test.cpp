@@ -35,7 +35,10 @@ TEST(ComputeDpi, SettingsBeforeResourcesBeforeTheDefault) {
       {"Xft.dpi 120", {}, {{"Xft.dpi", "120"}}, 120.0},
       {"Xft.dpi 96.5", {}, {{"Xft.dpi", "96.5"}}, 96.5},
       {"Xft.dpi not a number", {}, {{"Xft.dpi", "lots"}}, 96.0},
-      {"a string Xft/DPI is ignored", {{"Xft/DPI", std::string("147456")}}, {{"Xft.dpi", "120"}}, 120.0},
+      {"a string Xft/DPI is ignored",
+       {{"Xft/DPI", std::string("147456")}},
+       {{"Xft.dpi", "120"}},
+       120.0},
       {"neither", {}, {}, 96.0},
   };
   for (const Case& c : cases) EXPECT_EQ(compute_dpi(c.resources, c.settings), c.dpi) << c.what;

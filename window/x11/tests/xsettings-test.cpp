@@ -119,7 +119,8 @@ TEST(XSettings, MalformedBuffersNameTheCheckThatFailed) {
   {
     Buffer b(false);
     b.count(2).integer("Xft/DPI", 1);  // promises two settings, holds one
-    cases.push_back({"count too high", b.bytes, "Condition failed: `buf.remaining() >= 1` (0 vs 1)"});
+    cases.push_back(
+        {"count too high", b.bytes, "Condition failed: `buf.remaining() >= 1` (0 vs 1)"});
   }
   {
     Buffer b(false);
@@ -144,7 +145,8 @@ TEST(XSettings, MalformedBuffersNameTheCheckThatFailed) {
     b.count(1);
     b.header(0, "x");
     b.u8(1).u8(2);
-    cases.push_back({"short integer", b.bytes, "Condition failed: `buf.remaining() >= 4` (2 vs 4)"});
+    cases.push_back(
+        {"short integer", b.bytes, "Condition failed: `buf.remaining() >= 4` (2 vs 4)"});
   }
   {
     Buffer b(false);
@@ -162,7 +164,8 @@ TEST(XSettings, MalformedBuffersNameTheCheckThatFailed) {
 
 TEST(XSettings, DebugText) {
   XSettingsMap map{{"Xft/DPI", std::int32_t{98304}}, {"Net/ThemeName", std::string("Arc")}};
-  EXPECT_EQ(xsettings_debug_text(map), R"({"Net/ThemeName": String("Arc"), "Xft/DPI": Integer(98304)})");
+  EXPECT_EQ(xsettings_debug_text(map),
+            R"({"Net/ThemeName": String("Arc"), "Xft/DPI": Integer(98304)})");
 }
 
 }  // namespace
