@@ -160,8 +160,8 @@ std::optional<ChildOutput> run_child(const RunOptions& options) {
 
   ChildOutput result;
   result.pid = pid;
-  const bool finished =
-      read_to_end(out_fds[0], result.out, err_read, result.err, options.quiet_timeout);
+  const bool finished = read_to_end(out_fds[0], result.out, err_read, result.err,
+                                    options.quiet_timeout);
   close_all({out_fds[0], err_read});
   if (!finished) {
     ::kill(pid, SIGKILL);
