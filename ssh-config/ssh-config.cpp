@@ -12,12 +12,11 @@
 
 #include "logging/log.h"
 #include "ssh-config/host-pattern.h"
+#include "ssh-config/log-targets.h"
 
 namespace ssh_config {
 
 namespace {
-
-constexpr std::string_view kLogTarget = "ssh_config";
 
 std::optional<std::filesystem::path> user_db_home() {
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -98,7 +97,7 @@ void SshConfig::add_config_text(std::string_view text, const std::filesystem::pa
     auto parsed = parse_config_line(line);
     if (!parsed) {
       std::string problem = fmt::format("{}:{}: {}", path.string(), line_number, parsed.error());
-      logging::warn(kLogTarget, "{}", problem);
+      logging::warn(kSshConfigLogTarget, "{}", problem);
       problems_.push_back(std::move(problem));
       continue;
     }

@@ -8,14 +8,13 @@
 #include "logging/log.h"
 #include "startup-env/directories.h"
 #include "startup-env/environment.h"
+#include "startup-env/log-targets.h"
 #include "utf8/validate.h"
 
 namespace startup_env {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kLogTarget = "env_bootstrap";
 
 std::optional<fs::path> running_executable() {
   std::error_code error;
@@ -66,7 +65,7 @@ void fixup_appimage(const AppImageSources& sources) {
   if (exe_dir && path) {
     if (exe_dir->find(':') != std::string::npos) {
       // A directory with ":" cannot be one entry of PATH.
-      logging::warn(kLogTarget, "not adding {} to PATH: it contains ':'", *exe_dir);
+      logging::warn(kBootstrapLogTarget, "not adding {} to PATH: it contains ':'", *exe_dir);
     } else {
       env_set("PATH", *exe_dir + ":" + *path);
     }
@@ -77,7 +76,7 @@ void fixup_appimage(const AppImageSources& sources) {
       env_unset("HOME");
       env_set("HOME", *real_home);
     } else {
-      logging::warn(kLogTarget, "no home directory in the user database; HOME stays {}",
+      logging::warn(kBootstrapLogTarget, "no home directory in the user database; HOME stays {}",
                     sources.home_dir.string());
     }
     unset_config_variables();

@@ -7,6 +7,7 @@
 
 #include "logging/log.h"
 #include "startup-env/backtrace.h"
+#include "startup-env/log-targets.h"
 
 namespace startup_env {
 namespace {
@@ -30,7 +31,7 @@ namespace {
 void panic_hook(const errors::PanicInfo& info, const errors::PanicHook& previous) {
   const std::string_view message = info.static_message ? info.message : std::string_view("!?");
   if (logging::max_level() != logging::Level::Off) {
-    logging::error("env_bootstrap", "panic at {}:{}:{} - {}\n{}", info.location.file_name(),
+    logging::error(kBootstrapLogTarget, "panic at {}:{}:{} - {}\n{}", info.location.file_name(),
                    info.location.line(), info.location.column(), message,
                    capture_backtrace(1));
   }

@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "escape-parser/log-targets.h"
 #include "escape-parser/tmux-cc/limits.h"
 #include "escape-parser/tmux-cc/tests/test-support.h"
 #include "test-support/capture-logger.h"
 
 namespace escape_parser::tmux_cc {
 namespace {
-
-constexpr std::string_view kLogTarget = "corvane_escape_parser::tmux_cc";
 
 using testing::bytes;
 using testing::kind_of;
@@ -220,7 +219,7 @@ TEST(TmuxCcReaderLog, UnrecognisedLineIsLoggedWithItsFirstBytesOnly) {
   ASSERT_FALSE(result);
   EXPECT_EQ(text_of(result.error()), line + "\n");
 
-  const auto records = log.records_for(kLogTarget);
+  const auto records = log.records_for(kTmuxCcLogTarget);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].level, logging::Level::Error);
   EXPECT_EQ(records[0].target, "corvane_escape_parser::tmux_cc");
@@ -241,7 +240,7 @@ TEST(TmuxCcReaderLog, MismatchedMarkerIsLoggedWithTheReplyCut) {
   ASSERT_TRUE(result);
   EXPECT_TRUE(result->empty());
 
-  const auto records = log.records_for(kLogTarget);
+  const auto records = log.records_for(kTmuxCcLogTarget);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].message,
             "mismatched %end; expected Guarded { error: false, timestamp: 5, number: 7, flags: 1, "
@@ -271,7 +270,7 @@ TEST(TmuxCcReaderLimits, LineLongerThanTheLimitEndsControlMode) {
   EXPECT_EQ(parser.pending_line_bytes(), 0u);  // what was gathered is freed
 
   {
-    const auto records = log.records_for(kLogTarget);
+    const auto records = log.records_for(kTmuxCcLogTarget);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].level, logging::Level::Warn);
   }

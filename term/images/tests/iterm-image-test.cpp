@@ -6,6 +6,7 @@
 
 #include "term/images/iterm-file.h"
 #include "term/images/tests/image-test-support.h"
+#include "term/log-targets.h"
 #include "test-support/capture-logger.h"
 #include "test-support/command-output.h"
 
@@ -19,7 +20,6 @@ using test_support::command_output;
 using testing::tile_box;
 using testing::tiles_at;
 
-constexpr std::string_view kItermTarget = "corvane_term::terminalstate::iterm";
 
 TEST(ItermImageSizeTest, TargetSizes) {
   struct Case {
@@ -181,7 +181,7 @@ TEST(ItermImageTest, RefusalsAreLogged) {
     logs.clear();
     ASSERT_TRUE(set_image(*t, inline_file(c.data))) << c.name;
     EXPECT_FALSE(tile_box(t)) << c.name;
-    const auto records = logs.records_for(kItermTarget);
+    const auto records = logs.records_for(kItermLogTarget);
     ASSERT_EQ(records.size(), 1u) << c.name;
     EXPECT_EQ(records[0].level, logging::Level::Error);
     EXPECT_EQ(records[0].message.rfind(c.expected_prefix, 0), 0u)
@@ -208,7 +208,7 @@ TEST(ItermImageTest, DownloadsGoToTheHandlerOrAreLogged) {
 
   logs.clear();
   ASSERT_TRUE(set_image(*t, file));
-  auto records = logs.records_for(kItermTarget);
+  auto records = logs.records_for(kItermLogTarget);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].message, "Ignoring file download request name=Some(\"notes.txt\") size=3");
 

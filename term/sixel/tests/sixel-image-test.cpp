@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "term/images/tests/image-test-support.h"
+#include "term/log-targets.h"
 #include "term/sixel/sixel-image.h"
 #include "term/sixel/sixel-paint.h"
 #include "test-support/capture-logger.h"
@@ -16,7 +17,6 @@ using escape_parser::Sixel;
 using testing::tile_box;
 using testing::tiles_at;
 
-constexpr std::string_view kSixelTarget = "corvane_term::terminalstate::sixel";
 
 Sixel sixel_of(std::vector<escape_parser::SixelData> data,
                std::optional<std::uint32_t> width = {}, std::optional<std::uint32_t> height = {}) {
@@ -100,7 +100,7 @@ TEST(SixelPaintTest, DefinedAndMissingRegisters) {
   EXPECT_EQ(pixel(*canvas, 0, 0).first, 0xABCDEFu);
   EXPECT_EQ(pixel(*canvas, 1, 0).first, 0xFFFFFFu);
   EXPECT_EQ(colors.at(1), RgbColor{0xABCDEF});
-  const auto records = logs.records_for(kSixelTarget);
+  const auto records = logs.records_for(kSixelLogTarget);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].level, logging::Level::Error);
   EXPECT_EQ(records[0].message, "sixel selected noexistent colormap entry 300");
@@ -212,7 +212,7 @@ TEST(SixelImageTest, RefusedImageLeavesTheScreenAlone) {
   show_sixel(*t, sixel_of({sx::Data{1}}, 6000, 6000));
   EXPECT_FALSE(tile_box(t));
   EXPECT_EQ(t->cursor_pos().x, 0u);
-  const auto records = logs.records_for(kSixelTarget);
+  const auto records = logs.records_for(kSixelLogTarget);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].message.rfind("Ignoring image data for image with dimensions 6000x6000", 0),
             0u);
@@ -224,7 +224,7 @@ TEST(SixelImageTest, NoPixelSizeLogsThePlacementError) {
   logs.clear();
   show_sixel(*t, sixel_of({sx::Data{1}}));
   EXPECT_FALSE(tile_box(t));
-  const auto records = logs.records_for(kSixelTarget);
+  const auto records = logs.records_for(kSixelLogTarget);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].message,
             "set sixel image: refusing to display image: terminal has no cell pixel dimensions "
