@@ -9,5 +9,8 @@ namespace mux {
 inline constexpr std::string_view kMuxLogTarget = "mux";
 inline constexpr std::string_view kTabLogTarget = "mux::tab";
 inline constexpr std::string_view kWindowLogTarget = "mux::window";
+inline constexpr std::string_view kDomainLogTarget = "mux::domain";
+inline constexpr std::string_view kLocalPaneLogTarget = "mux::localpane";
+inline constexpr std::string_view kTmuxLogTarget = "mux::tmux";
 
 }  // namespace mux

@@ -1,14 +1,97 @@
-// The default behaviours of a domain and the domain id counter.
+// The default behaviours of a domain (opening a tab, splitting, moving,
+// labels, attaching) and the domain id counter.
 
 #include "mux/domain/domain.h"
 
 #include <atomic>
 
+#include "mux/pane/pane.h"
+#include "mux/registry/mux.h"
+#include "mux/tab/tab.h"
+
 namespace mux {
+namespace {
+
+// The split-tree index of `pane_id` in `tab`, zoom ignored.
+std::optional<std::size_t> pane_index(Tab& tab, PaneId pane_id) {
+  for (const PositionedPane& p : tab.iter_panes_ignoring_zoom()) {
+    if (p.pane->pane_id() == pane_id) return p.index;
+  }
+  return std::nullopt;
+}
+
+// Takes `pane_id` out of the tab that holds it; a tab left dead goes too.
+errors::Result<std::shared_ptr<Pane>> take_out_of_its_tab(Mux& mux, PaneId pane_id) {
+  auto location = mux.resolve_pane_id(pane_id);
+  if (!location) return errors::failf("pane {} not found", pane_id);
+  auto tab = mux.get_tab(location->tab_id);
+  if (!tab) return errors::failf("Invalid tab id {}", location->tab_id);
+  auto pane = tab->remove_pane(pane_id);
+  if (!pane) return errors::failf("pane {} not found in its containing tab!?", pane_id);
+  if (tab->is_dead()) (void)mux.remove_tab(tab->tab_id());
+  return pane;
+}
+
+}  // namespace
+
+executor::Task<errors::Result<std::shared_ptr<Tab>>> Domain::spawn(
+    TerminalSize size, std::optional<pty::CommandBuilder> command,
+    std::optional<std::string> command_dir, WindowId window) {
+  auto pane = co_await spawn_pane(size, std::move(command), std::move(command_dir));
+  if (!pane) co_return std::unexpected(std::move(pane.error()).add_context("spawn"));
+  auto tab = std::make_shared<Tab>(size);
+  tab->assign_pane(*pane);
+  auto mux = Mux::get();
+  if (auto added = mux->add_tab_and_active_pane(tab); !added) {
+    co_return std::unexpected(std::move(added.error()));
+  }
+  if (auto added = mux->add_tab_to_window(tab, window); !added) {
+    co_return std::unexpected(std::move(added.error()));
+  }
+  co_return tab;
+}
+
+executor::Task<errors::Result<std::shared_ptr<Pane>>> Domain::split_pane(
+    SplitPaneSource source, TabId tab_id, PaneId pane_id, SplitRequest request) {
+  auto mux = Mux::get();
+  auto tab = mux->get_tab(tab_id);
+  if (!tab) co_return errors::failf("Invalid tab id {}", tab_id);
+  auto index = pane_index(*tab, pane_id);
+  if (!index) co_return errors::failf("invalid pane id {}", pane_id);
+  auto split = tab->compute_split_size(*index, request);
+  if (!split) co_return errors::failf("invalid pane index {}", *index);
+
+  errors::Result<std::shared_ptr<Pane>> pane = nullptr;
+  if (auto* spawn = std::get_if<SplitPaneSource::Spawn>(&source.value)) {
+    pane = co_await spawn_pane(split->second, std::move(spawn->command),
+                               std::move(spawn->command_dir));
+  } else {
+    pane = take_out_of_its_tab(*mux, std::get<SplitPaneSource::Move>(source.value).move_pane_id);
+  }
+  if (!pane) co_return std::unexpected(std::move(pane.error()));
+
+  index = pane_index(*tab, pane_id);
+  if (!index) co_return errors::failf("invalid pane id {}", pane_id);
+  if (auto inserted = tab->split_and_insert(*index, request, *pane); !inserted) {
+    co_return std::unexpected(std::move(inserted.error()));
+  }
+  co_return std::move(*pane);
+}
+
+executor::Task<errors::Result<std::shared_ptr<Pane>>> Domain::spawn_pane(
+    TerminalSize, std::optional<pty::CommandBuilder>, std::optional<std::string>) {
+  co_return errors::failf("domain {} cannot spawn panes", domain_name());
+}
 
 executor::Task<errors::Result<Domain::MovedPane>> Domain::move_pane_to_new_tab(
     PaneId, std::optional<WindowId>, std::optional<std::string>) {
   co_return MovedPane{};
+}
+
+executor::Task<std::string> Domain::domain_label() const { co_return domain_name(); }
+
+executor::Task<errors::Result<void>> Domain::attach(std::optional<WindowId>) {
+  co_return errors::Result<void>{};
 }
 
 DomainId alloc_domain_id() {

@@ -1,2 +1,6 @@
-# What the registry needs of a domain, and the domain id counter.
-list(APPEND MUX_SOURCES domain/domain.cpp)
+# Domains: the interface and its default spawn, split and label; the local domain with its command preparation and the stand-ins for a program that failed to start.
+list(APPEND MUX_SOURCES
+  domain/domain.cpp
+  domain/local-domain.cpp
+  domain/local-command.cpp)
+list(APPEND MUX_DEPS config lua_support pty startup_env utf8)

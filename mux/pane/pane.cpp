@@ -61,6 +61,17 @@ std::vector<LogicalLine> Pane::get_logical_lines(RowRange range) const {
   return out;
 }
 
+void Pane::apply_hyperlinks(RowRange range, std::span<const surface::Rule> rules) const {
+  for_each_logical_line_in_range_mut(range, [&](RowRange, std::span<surface::Line*> lines) {
+    surface::Line::apply_link_rules(rules, lines);
+    return true;
+  });
+}
+
+errors::Result<> Pane::key_down(const input_types::KeyCode&, input_types::Modifiers) const {
+  return errors::fail("this pane takes no keys");
+}
+
 executor::Task<errors::Result<std::vector<SearchResult>>> Pane::search(
     Pattern, RowRange, std::optional<std::uint32_t>) const {
   co_return std::vector<SearchResult>{};

@@ -22,12 +22,21 @@
 #include "errors/error.h"
 #include "escape-parser/parser/action.h"
 #include "executor/task/task.h"
+#include "input-types/key-code.h"
+#include "input-types/modifiers.h"
+#include "mux/pane/locked-writer.h"
 #include "mux/pane/logical-line.h"
 #include "mux/pane/pane-types.h"
 #include "mux/rangeset/range-set.h"
+#include "process-info/local-process-info.h"
 #include "pty/system/byte-stream.h"
+#include "surface/hyperlink-rules/rule.h"
 #include "surface/line/line.h"
+#include "term/screen/semantic-zone.h"
 #include "term/terminal/alerts.h"
+#include "term/terminal/color-palette.h"
+#include "term/terminal/mouse-event.h"
+#include "term/terminal/terminal-configuration.h"
 
 namespace mux {
 
@@ -55,8 +64,12 @@ class Pane {
   // Joins wrapped rows around the range into logical lines of at most 1024
   // cells.
   virtual std::vector<LogicalLine> get_logical_lines(RowRange range) const;
+  // Applies the implicit-link rules to each logical line touching the range;
+  // the default goes through for_each_logical_line_in_range_mut.
+  virtual void apply_hyperlinks(RowRange range, std::span<const surface::Rule> rules) const;
   virtual RenderableDimensions get_dimensions() const = 0;
   virtual std::string get_title() const = 0;
+  virtual term::Progress get_progress() const { return term::Progress::none(); }
   virtual errors::Result<> send_paste(std::string_view text) const = 0;
   // Writes all bytes to the pane's input, as typed text.
   virtual errors::Result<> write_input(std::string_view bytes) const = 0;
@@ -65,13 +78,23 @@ class Pane {
   virtual errors::Result<std::unique_ptr<pty::PtyReader>> reader() const {
     return std::unique_ptr<pty::PtyReader>();
   }
+  // The pane's input writer, locked for the caller; none for a pane without one.
+  virtual std::optional<LockedWriter> writer() const { return std::nullopt; }
   virtual errors::Result<> resize(const TerminalSize& size) const = 0;
   virtual void set_zoomed(bool) const {}
+  // A key for the program; the default, for panes that take no keys, fails.
+  virtual errors::Result<> key_down(const input_types::KeyCode& key,
+                                    input_types::Modifiers modifiers) const;
+  virtual errors::Result<> key_up(const input_types::KeyCode&, input_types::Modifiers) const {
+    return {};
+  }
+  virtual errors::Result<> mouse_event(const term::MouseEvent&) const { return {}; }
   // Applies one batch of parsed output to the pane's terminal, under the
   // terminal's own lock; called from the pane's output thread.
   virtual void perform_actions(std::vector<escape_parser::Action> actions) const = 0;
   virtual bool is_dead() const = 0;
   virtual void kill() const {}
+  virtual term::ColorPalette palette() const { return term::ColorPalette::default_palette(); }
   virtual DomainId domain_id() const = 0;
   // The kitty keyboard flags the program enabled for the current screen.
   virtual std::uint8_t keyboard_encoding_flags() const { return 0; }
@@ -85,6 +108,9 @@ class Pane {
   // Driven by the caller; the default completes at its first run.
   virtual executor::Task<errors::Result<std::vector<SearchResult>>> search(
       Pattern pattern, RowRange range, std::optional<std::uint32_t> limit) const;
+  virtual errors::Result<std::vector<term::SemanticZone>> get_semantic_zones() const {
+    return std::vector<term::SemanticZone>{};
+  }
   virtual bool is_mouse_grabbed() const { return false; }
   virtual bool is_alt_screen_active() const { return false; }
   // The working directory as a URL text.
@@ -92,9 +118,16 @@ class Pane {
   virtual std::optional<std::string> get_foreground_process_name(CachePolicy) const {
     return std::nullopt;
   }
+  virtual std::optional<process_info::LocalProcessInfo> get_foreground_process_info(
+      CachePolicy) const {
+    return std::nullopt;
+  }
   // Where the pane's terminal sends clipboard requests and downloads.
   virtual void set_clipboard(std::shared_ptr<term::Clipboard>) const {}
   virtual void set_download_handler(std::shared_ptr<term::DownloadHandler>) const {}
+  // The options the pane's terminal reads; none for a pane without a terminal.
+  virtual void set_config(term::SharedTerminalConfiguration) const {}
+  virtual term::SharedTerminalConfiguration get_config() const { return nullptr; }
   // Overrides the configured exit_behavior for this pane.
   virtual std::optional<config::ExitBehavior> exit_behavior() const { return std::nullopt; }
   // The path of the pane's terminal device.

@@ -1,3 +1,3 @@
-# The Pane interface, its default behaviours and logical lines.
-list(APPEND MUX_SOURCES pane/pane.cpp pane/logical-line.cpp)
-list(APPEND MUX_DEPS surface term dynamic_value)
+# The Pane interface, its default behaviours, logical lines and the locked input writer.
+list(APPEND MUX_SOURCES pane/pane.cpp pane/logical-line.cpp pane/locked-writer.cpp)
+list(APPEND MUX_DEPS surface term dynamic_value input_types process_info pty)

@@ -235,6 +235,16 @@ void Mux::set_banner(std::optional<std::string> banner) {
   banner_ = std::move(banner);
 }
 
+void Mux::set_ssh_agent_socket(std::optional<std::string> path) {
+  std::unique_lock lock(agent_mutex_);
+  ssh_agent_socket_ = std::move(path);
+}
+
+std::optional<std::string> Mux::ssh_agent_socket() const {
+  std::shared_lock lock(agent_mutex_);
+  return ssh_agent_socket_;
+}
+
 errors::Result<void> Mux::add_pane(const std::shared_ptr<Pane>& pane) {
   const PaneId id = pane->pane_id();
   {

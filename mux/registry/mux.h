@@ -139,6 +139,10 @@ class Mux : public std::enable_shared_from_this<Mux> {
   void add_domain(const std::shared_ptr<Domain>& domain);
   void set_default_domain(std::shared_ptr<Domain> domain);
   void set_banner(std::optional<std::string> banner);
+  // The listening socket of the ssh-agent proxy, while one runs; local
+  // panes get it as SSH_AUTH_SOCK.
+  void set_ssh_agent_socket(std::optional<std::string> path);
+  std::optional<std::string> ssh_agent_socket() const;
   errors::Result<void> add_pane(const std::shared_ptr<Pane>& pane);
   void add_tab_no_panes(const std::shared_ptr<Tab>& tab);
   errors::Result<void> add_tab_and_active_pane(const std::shared_ptr<Tab>& tab);
@@ -211,6 +215,8 @@ class Mux : public std::enable_shared_from_this<Mux> {
   std::map<std::uint64_t, Subscriber> subscribers_;
   mutable std::shared_mutex banner_mutex_;
   std::optional<std::string> banner_;
+  mutable std::shared_mutex agent_mutex_;
+  std::optional<std::string> ssh_agent_socket_;
   mutable std::shared_mutex clients_mutex_;
   std::map<ClientId, ClientInfo> clients_;
   mutable std::shared_mutex identity_mutex_;

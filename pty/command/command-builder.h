@@ -60,6 +60,9 @@ class CommandBuilder {
   // Appends arguments. Adding some to a default-program builder stops the
   // program with "attempted to add args to a default_prog builder".
   void args(const std::vector<std::string>& more);
+  // Replaces the whole argument list; an empty list makes the builder one
+  // for the default program. Environment, directory and the rest stay.
+  void set_argv(std::vector<std::string> argv) { args_ = std::move(argv); }
   // Fills a default-program builder's arguments; on any other builder it stops
   // the program with "attempted to replace_default_prog on a non-default_prog builder".
   void replace_default_prog(const std::vector<std::string>& argv);

@@ -59,7 +59,9 @@ struct Walk {
   pcre2_match_data* data;
   const std::function<void(Captures)>& on_match;
   std::vector<std::optional<GroupSpan>> groups;
+  std::size_t max_failures = kRegexMaxFailedAttempts;
   std::size_t failures = 0;
+  std::optional<std::string> first_failure;
 
   // Matches within `fragment`, which starts at byte `base` of the text and is
   // valid UTF-8. False once the walk has failed too often.
@@ -81,9 +83,10 @@ struct Walk {
       }
       if (rc < 0) {
         ++failures;
+        if (!first_failure) first_failure = error_text(rc);
         logging::debug(kHyperlinkLogTarget, "match attempt of {:?} at offset {} failed: {}",
                        pattern, base + pos, error_text(rc));
-        if (failures >= kRegexMaxFailedAttempts) return false;
+        if (failures >= max_failures) return false;
         if (pos >= fragment.size()) return true;
         after_empty = false;
         pos = next_char(fragment, pos);
@@ -151,12 +154,28 @@ std::expected<Regex, RegexError> Regex::compile(std::string_view pattern) {
 
 std::size_t Regex::for_each_match(std::string_view text,
                                   const std::function<void(Captures)>& on_match) const {
+  return walk_matches(text, on_match, kRegexMaxFailedAttempts).failures;
+}
+
+std::optional<std::string> Regex::for_each_match_until_failure(
+    std::string_view text, const std::function<void(Captures)>& on_match) const {
+  return walk_matches(text, on_match, 1).first_failure;
+}
+
+Regex::WalkOutcome Regex::walk_matches(std::string_view text, const std::function<void(Captures)>& on_match,
+                               std::size_t max_failures) const {
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
       pcre2_match_data_create_from_pattern(compiled_->code, nullptr));
-  if (!data) return 1;
-  Walk walk{compiled_->code, compiled_->context,
-            pattern_,        data.get(),
-            on_match,        std::vector<std::optional<GroupSpan>>(group_count_)};
+  if (!data) return {1, error_text(PCRE2_ERROR_NOMEMORY)};
+  Walk walk{compiled_->code,
+            compiled_->context,
+            pattern_,
+            data.get(),
+            on_match,
+            std::vector<std::optional<GroupSpan>>(group_count_),
+            max_failures,
+            0,
+            std::nullopt};
 
   // The engine would check the whole rest of the text on every call; check
   // once here and match each run of valid UTF-8 on its own, so that an
@@ -176,7 +195,7 @@ std::size_t Regex::for_each_match(std::string_view text,
     base += valid + invalid->error_len.value_or(static_cast<std::uint8_t>(rest.size() - valid));
     if (base >= text.size()) break;
   }
-  return walk.failures;
+  return {walk.failures, std::move(walk.first_failure)};
 }
 
 }  // namespace surface

@@ -64,9 +64,20 @@ class Regex {
   // UTF-8 is never matched inside its invalid bytes.
   std::size_t for_each_match(std::string_view text,
                              const std::function<void(Captures)>& on_match) const;
+  // The same walk, ended by the first attempt the engine fails (a limit, a
+  // bad subject); returns that failure's description, none when the walk
+  // reached the end of the text.
+  std::optional<std::string> for_each_match_until_failure(
+      std::string_view text, const std::function<void(Captures)>& on_match) const;
 
  private:
   struct Compiled;
+  struct WalkOutcome {
+    std::size_t failures = 0;
+    std::optional<std::string> first_failure;
+  };
+  WalkOutcome walk_matches(std::string_view text, const std::function<void(Captures)>& on_match,
+                   std::size_t max_failures) const;
 
   Regex(std::string pattern, std::shared_ptr<const Compiled> compiled, std::size_t group_count)
       : pattern_(std::move(pattern)), compiled_(std::move(compiled)), group_count_(group_count) {}

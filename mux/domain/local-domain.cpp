@@ -1,0 +1,163 @@
+// LocalDomain: creation, spawning a pane, the label, attaching.
+
+#include "mux/domain/local-domain.h"
+
+#include "config/frontend/version-info.h"
+#include "logging/log.h"
+#include "lua-support/events.h"
+#include "lua-support/main-thread.h"
+#include "mux/domain/failed-spawn.h"
+#include "mux/local/local-pane.h"
+#include "mux/local/pane-writer.h"
+#include "mux/log-targets.h"
+#include "mux/registry/mux.h"
+#include "pty/native/native-pty-system.h"
+#include "pty/serial/serial-pty.h"
+#include "term/terminal/terminal.h"
+
+namespace mux {
+namespace {
+
+// What the terminal answers when asked which program it is.
+constexpr std::string_view kTermProgram = "Corvane";
+
+// "\"<command line>\" in domain \"<name>\"", the user's shell for the
+// default program.
+std::string describe(const pty::CommandBuilder& command, std::string_view domain) {
+  std::string line;
+  if (auto rendered = command.as_unix_command_line()) {
+    line = rendered->empty() ? command.get_shell() : std::move(*rendered);
+  } else {
+    line = "error rendering command line: " + rendered.error().to_string();
+  }
+  return fmt::format("\"{}\" in domain \"{}\"", line, domain);
+}
+
+// The label computed by the script function registered under `event`.
+errors::Result<std::string> call_label_function(const std::string& event, const std::string& name) {
+  return lua_support::with_lua_config_on_main_thread(
+      [&](const lua_support::LuaContext& lua) -> errors::Result<std::string> {
+        if (!lua) return errors::fail("missing lua context");
+        lua_State* L = lua->get();
+        lua_support::StackGuard guard(L);
+        auto called = lua_support::call_event_callback(L, event, [&](lua_State* S) {
+          lua_pushlstring(S, name.data(), name.size());
+          return 1;
+        });
+        if (!called) return std::unexpected(std::move(called.error()));
+        if (lua_type(L, -1) != LUA_TSTRING) {
+          return errors::failf("error converting Lua {} to String", lua_support::kind_name(L, -1));
+        }
+        std::size_t length = 0;
+        const char* text = lua_tolstring(L, -1, &length);
+        return std::string(text, length);
+      });
+}
+
+}  // namespace
+
+LocalDomain::LocalDomain(std::string name, TerminalConfigurationFactory terminal_config)
+    : LocalDomain(std::move(name), pty::local_pty_system(), std::move(terminal_config)) {}
+
+LocalDomain::LocalDomain(std::string name, std::unique_ptr<pty::PtySystem> pty_system,
+                         TerminalConfigurationFactory terminal_config)
+    : name_(std::move(name)),
+      pty_system_(std::move(pty_system)),
+      terminal_config_(std::move(terminal_config)),
+      id_(alloc_domain_id()) {}
+
+std::shared_ptr<LocalDomain> LocalDomain::for_wsl_domain(const config::WslDomain& wsl,
+                                                         TerminalConfigurationFactory terminal_config) {
+  return std::make_shared<LocalDomain>(wsl.name, std::move(terminal_config));
+}
+
+std::shared_ptr<LocalDomain> LocalDomain::for_exec_domain(const config::ExecDomain& exec,
+                                                          TerminalConfigurationFactory terminal_config) {
+  return std::make_shared<LocalDomain>(exec.name, std::move(terminal_config));
+}
+
+std::shared_ptr<LocalDomain> LocalDomain::for_serial_port(const config::SerialDomain& serial,
+                                                          TerminalConfigurationFactory terminal_config) {
+  auto system = std::make_unique<pty::SerialPtySystem>(serial.port.value_or(serial.name));
+  if (serial.baud) system->baud = static_cast<std::uint32_t>(*serial.baud);
+  return std::make_shared<LocalDomain>(serial.name, std::move(system), std::move(terminal_config));
+}
+
+executor::Task<errors::Result<std::shared_ptr<Pane>>> LocalDomain::spawn_pane(
+    TerminalSize size, std::optional<pty::CommandBuilder> command,
+    std::optional<std::string> command_dir) {
+  // Taken first: the id is used up even when the spawn fails.
+  const PaneId pane_id = alloc_pane_id();
+  auto prepared = co_await build_command(std::move(command), std::move(command_dir), pane_id);
+  if (!prepared) co_return std::unexpected(std::move(prepared.error()).add_context("build_command"));
+
+  pty::PseudoTerminalPair pair;
+  {
+    std::lock_guard lock(pty_system_mutex_);
+    auto pty_size = pty_size_of(size);
+    if (!pty_size) co_return std::unexpected(std::move(pty_size.error()));
+    auto opened = pty_system_->openpty(*pty_size);
+    if (!opened) co_return std::unexpected(std::move(opened.error()));
+    pair = std::move(*opened);
+  }
+
+  std::string description = describe(*prepared, name_);
+  auto child = pair.slave->spawn_command(std::move(*prepared));
+  auto taken = pair.master->take_writer();
+  if (!taken) co_return std::unexpected(std::move(taken.error()));
+  auto writer = std::make_shared<SharedPaneWriter>(std::move(*taken));
+
+  auto terminal = term::Terminal::create(
+      size, terminal_config_ ? terminal_config_() : term::default_terminal_configuration(),
+      std::string(kTermProgram), std::string(config::version_info()), pane_writer_sink(writer));
+  if (!terminal) co_return std::unexpected(std::move(terminal.error()));
+
+  std::unique_ptr<pty::Child> process;
+  std::unique_ptr<pty::MasterPty> master;
+  if (child) {
+    process = std::move(*child);
+    master = std::move(pair.master);
+  } else {
+    // The terminal echoes the text back, so the pane shows why it is empty;
+    // the pane then ends as a program that exited with code 1.
+    (void)writer->write_all(child.error().to_string());
+    process = std::make_unique<FailedProcessSpawn>();
+    master = std::make_unique<LockedMasterPty>(std::move(pair.master));
+  }
+
+  auto pane = LocalPane::create(pane_id, std::move(*terminal), std::move(process), std::move(master),
+                                std::move(writer), id_, std::move(description));
+  if (auto added = Mux::get()->add_pane(pane); !added) co_return std::unexpected(added.error());
+  // Until the parent's copy of the slave closes, the pane's output never ends.
+  pair.slave.reset();
+  co_return std::shared_ptr<Pane>(std::move(pane));
+}
+
+executor::Task<std::string> LocalDomain::domain_label() const {
+  if (auto exec = find_exec_domain()) {
+    if (!exec->label) co_return name_;
+    if (const auto* value = exec->label->as_value()) {
+      if (const auto* text = value->as_string()) co_return *text;
+      co_return name_;
+    }
+    auto label = call_label_function(*exec->label->as_func(), name_);
+    if (!label) {
+      logging::error(kDomainLogTarget, "Error while calling label function for ExecDomain `{}`: {}",
+                     name_, label.error());
+      co_return name_;
+    }
+    co_return std::move(*label);
+  }
+  if (auto wsl = find_wsl_domain()) co_return wsl->distribution.value_or(name_);
+  co_return name_;
+}
+
+executor::Task<errors::Result<void>> LocalDomain::attach(std::optional<WindowId>) {
+  co_return errors::Result<void>{};
+}
+
+errors::Result<void> LocalDomain::detach() {
+  return errors::fail("detach not implemented for LocalDomain");
+}
+
+}  // namespace mux

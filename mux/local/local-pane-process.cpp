@@ -1,0 +1,150 @@
+// LocalPane: following its program's life (the exit, its message, killing),
+// whether the pane may close without asking, and the process tree under the
+// program.
+
+#include <algorithm>
+
+#include "logging/log.h"
+#include "lua-support/events.h"
+#include "lua-support/lua-convert.h"
+#include "lua-support/main-thread.h"
+#include "mux/local/exit-message.h"
+#include "mux/local/local-options.h"
+#include "mux/local/local-pane.h"
+#include "mux/log-targets.h"
+#include "mux/options/mux-options.h"
+#include "mux/reader/pane-output.h"
+
+namespace mux {
+namespace {
+
+constexpr std::string_view kStatefulHook = "mux-is-process-stateful";
+
+// What the hook answers: true when the pane may close without a prompt,
+// none when the default rule decides.
+std::optional<bool> ask_stateful_hook(const process_info::LocalProcessInfo& root) {
+  return lua_support::with_lua_config_on_main_thread(
+      [&](const lua_support::LuaContext& lua) -> std::optional<bool> {
+        if (!lua) return std::nullopt;
+        lua_State* L = lua->get();
+        lua_support::StackGuard guard(L);
+        const dynamic_value::Value tree = root.to_dynamic();
+        auto called = lua_support::call_event_callback(L, kStatefulHook, [&](lua_State* S) {
+          if (!lua_support::dynamic_to_lua_value(S, tree)) lua_pushnil(S);
+          return 1;
+        });
+        if (!called) {
+          logging::error(kLocalPaneLogTarget,
+                         "Error while running {} hook: {}, falling back to default behavior",
+                         kStatefulHook, called.error());
+          return std::nullopt;
+        }
+        if (!lua_isboolean(L, -1)) return std::nullopt;
+        return !lua_toboolean(L, -1);
+      });
+}
+
+}  // namespace
+
+bool LocalPane::is_dead() const {
+  std::lock_guard lock(process_mutex_);
+  if (std::holds_alternative<ProcessDead>(process_)) return true;
+  if (auto* pending = std::get_if<ProcessDeadPendingClose>(&process_)) {
+    if (pending->killed) {
+      process_ = ProcessDead{};
+      logging::debug(kLocalPaneLogTarget, "child state -> {}", debug_string(process_));
+    }
+    return std::holds_alternative<ProcessDead>(process_);
+  }
+
+  auto& running = std::get<ProcessRunning>(process_);
+  ExitChannel::Poll poll = running.child_waiter->try_receive();
+  if (poll.kind == ExitChannel::Poll::Kind::Empty) return false;
+  // A failed wait, or a waiter that ended without a word, counts as code 1.
+  const pty::ExitStatus status = poll.status && *poll.status ? **poll.status
+                                                             : pty::ExitStatus::with_exit_code(1);
+
+  const LocalOptions options = current_local_options();
+  const ExitRules rules{exit_behavior().value_or(current_options().exit_behavior),
+                        options.exit_behavior_messaging, options.clean_exit_codes,
+                        options.exit_behavior_documentation};
+  const ExitOutcome outcome = exit_outcome(rules, status, running.killed, command_);
+  if (outcome.dead) {
+    process_ = ProcessDead{};
+  } else {
+    process_ = ProcessDeadPendingClose{false};
+  }
+  logging::debug(kLocalPaneLogTarget, "child terminated, new state is {}", debug_string(process_));
+  // Parsed here; applied on the main thread below the program's last output.
+  if (!outcome.message.empty()) inject_pane_output(pane_id_, outcome.message);
+  return outcome.dead;
+}
+
+void LocalPane::kill() const {
+  std::lock_guard lock(process_mutex_);
+  logging::debug(kLocalPaneLogTarget, "killing process in pane {}, state is {}", pane_id_,
+                 debug_string(process_));
+  if (auto* running = std::get_if<ProcessRunning>(&process_)) {
+    (void)running->signaller->kill();
+    running->killed = true;
+  } else if (auto* pending = std::get_if<ProcessDeadPendingClose>(&process_)) {
+    pending->killed = true;
+  }
+}
+
+std::optional<config::ExitBehavior> LocalPane::exit_behavior() const {
+  // The facades of remote panes (an SSH pane still connecting, a tmux pane)
+  // force CloseOnCleanExit; a pane on a real pseudo-terminal follows the
+  // configuration.
+  return std::nullopt;
+}
+
+std::optional<CachedProcInfo> LocalPane::cached_proc_info(CachePolicy policy) const {
+  std::lock_guard lock(process_mutex_);
+  const auto* running = std::get_if<ProcessRunning>(&process_);
+  if (!running || !running->pid) return std::nullopt;
+  std::lock_guard tree_lock(proc_tree_mutex_);
+  const auto now = std::chrono::steady_clock::now();
+  if (policy == CachePolicy::AllowCached && proc_tree_ &&
+      now - proc_tree_->updated <= LeaderCache::kMaxAge) {
+    return proc_tree_;
+  }
+  logging::trace(kLocalPaneLogTarget, "CachedProcInfo expired, refresh");
+  auto root = process_info::LocalProcessInfo::with_root_pid(*running->pid);
+  if (!root) return std::nullopt;
+  process_info::LocalProcessInfo foreground = youngest_process(*root);
+  proc_tree_ = CachedProcInfo{std::move(*root), std::move(foreground), now};
+  logging::trace(kLocalPaneLogTarget, "CachedProcInfo updated");
+  return proc_tree_;
+}
+
+std::optional<process_info::LocalProcessInfo> LocalPane::get_foreground_process_info(
+    CachePolicy policy) const {
+  std::optional<pid_t> group;
+  {
+    std::lock_guard lock(pty_mutex_);
+    group = pty_->foreground_process_group();
+  }
+  if (group) return process_info::LocalProcessInfo::with_root_pid(static_cast<std::uint32_t>(*group));
+  auto cached = cached_proc_info(policy);
+  if (!cached) return std::nullopt;
+  return std::move(cached->foreground);
+}
+
+bool LocalPane::can_close_without_prompting(CloseReason) const {
+  // A copy: no pane lock is held while the hook runs, so it may query the pane.
+  if (auto tree = cached_proc_info(CachePolicy::FetchNow)) {
+    logging::trace(kLocalPaneLogTarget, "can_close_without_prompting? procs in pane {}: {}",
+                   pane_id_, tree->root.to_dynamic().pretty_string());
+    if (auto answer = ask_stateful_hook(tree->root)) return *answer;
+    const std::vector<std::string> skip =
+        current_local_options().skip_close_confirmation_for_processes_named;
+    return std::ranges::all_of(tree->root.executable_names(), [&](const std::string& name) {
+      return std::ranges::find(skip, name) != skip.end();
+    });
+  }
+  std::lock_guard lock(pty_mutex_);
+  return !pty_->foreground_process_group().has_value();
+}
+
+}  // namespace mux

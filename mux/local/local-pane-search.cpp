@@ -1,0 +1,56 @@
+// LocalPane: logical lines and search over the current screen.
+
+#include <chrono>
+
+#include "mux/local/local-pane.h"
+#include "mux/local/logical-scan.h"
+#include "mux/local/pane-search.h"
+
+namespace mux {
+namespace {
+
+// How long a search holds the terminal at a time. Between turns the
+// output thread gets the terminal, so a long search never stalls the
+// program's output for more than about this long.
+constexpr std::chrono::microseconds kSearchTurn{1000};
+
+}  // namespace
+
+void LocalPane::for_each_logical_line_in_range_mut(
+    RowRange range, const std::function<bool(RowRange, std::span<surface::Line*>)>& visit) const {
+  std::lock_guard lock(terminal_mutex_);
+  (void)scan_logical_lines(
+      terminal_->active_screen(), range, std::nullopt,
+      [&](StableRowIndex first, StableRowIndex past, std::span<surface::Line*> lines) {
+        return visit(RowRange{first, past}, lines) ? ScanStep::Continue : ScanStep::Stop;
+      });
+}
+
+executor::Task<errors::Result<std::vector<SearchResult>>> LocalPane::search(
+    Pattern pattern, RowRange range, std::optional<std::uint32_t> limit) const {
+  auto matcher = SearchMatcher::create(pattern);
+  if (!matcher) co_return std::unexpected(std::move(matcher.error()));
+  SearchCollector collector(*matcher, limit);
+
+  // The screen that was current when the search began, even if the program
+  // switches screens between turns.
+  std::optional<bool> alternate;
+  std::optional<StableRowIndex> resume;
+  do {
+    std::lock_guard lock(terminal_mutex_);
+    if (!alternate) alternate = terminal_->is_alt_screen_active();
+    term::Screen& screen = *alternate ? terminal_->screen.alternate() : terminal_->screen.primary();
+    const auto turn_ends = std::chrono::steady_clock::now() + kSearchTurn;
+    resume = scan_logical_lines(
+        screen, range, resume,
+        [&](StableRowIndex first, StableRowIndex, std::span<surface::Line*> lines) {
+          if (!collector.wants_more()) return ScanStep::Stop;
+          collector.search_line(first, lines);
+          return std::chrono::steady_clock::now() >= turn_ends ? ScanStep::Pause
+                                                               : ScanStep::Continue;
+        });
+  } while (resume);
+  co_return collector.take();
+}
+
+}  // namespace mux

@@ -1,0 +1,45 @@
+// The shared writer of a local pane and the terminal's sink over it.
+
+#include "mux/local/pane-writer.h"
+
+#include <atomic>
+
+namespace mux {
+namespace {
+
+class PaneWriterSink final : public term::ByteSink {
+ public:
+  explicit PaneWriterSink(std::shared_ptr<SharedPaneWriter> writer) : writer_(std::move(writer)) {}
+
+  errors::Result<void> write(std::string_view bytes) override {
+    if (interrupted_.load()) return errors::fail("the pane's terminal is closing");
+    return writer_->write_all(bytes);
+  }
+  errors::Result<void> flush() override { return writer_->flush(); }
+  void interrupt() noexcept override { interrupted_.store(true); }
+
+ private:
+  std::shared_ptr<SharedPaneWriter> writer_;
+  std::atomic<bool> interrupted_{false};
+};
+
+}  // namespace
+
+errors::Result<void> SharedPaneWriter::write_all(std::string_view bytes) {
+  std::lock_guard lock(mutex_);
+  return write_all_to(*writer_, bytes);
+}
+
+errors::Result<void> SharedPaneWriter::flush() {
+  std::lock_guard lock(mutex_);
+  if (auto flushed = writer_->flush(); !flushed) return errors::fail(flushed.error().to_string());
+  return {};
+}
+
+LockedWriter SharedPaneWriter::lock() { return LockedWriter(std::unique_lock(mutex_), *writer_); }
+
+std::unique_ptr<term::ByteSink> pane_writer_sink(std::shared_ptr<SharedPaneWriter> writer) {
+  return std::make_unique<PaneWriterSink>(std::move(writer));
+}
+
+}  // namespace mux

@@ -1,0 +1,40 @@
+#pragma once
+
+// The one writer into a local pane's pseudo-terminal, shared by the pane
+// (keys written directly, pastes, `writer`) and by its terminal's answer
+// thread, behind one lock so that their writes never interleave.
+//
+//   auto shared = std::make_shared<SharedPaneWriter>(std::move(pty_writer));
+//   auto terminal = term::Terminal::create(..., pane_writer_sink(shared));
+//   (void)shared->write_all("ls\r");
+
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include "errors/error.h"
+#include "mux/pane/locked-writer.h"
+#include "pty/system/byte-stream.h"
+#include "term/terminal/answer-writer.h"
+
+namespace mux {
+
+class SharedPaneWriter {
+ public:
+  explicit SharedPaneWriter(std::unique_ptr<pty::PtyWriter> writer) : writer_(std::move(writer)) {}
+
+  errors::Result<void> write_all(std::string_view bytes);
+  errors::Result<void> flush();
+  LockedWriter lock();
+
+ private:
+  std::mutex mutex_;
+  std::unique_ptr<pty::PtyWriter> writer_;
+};
+
+// A sink over the shared writer for a terminal's answer thread. Once the
+// terminal is being dropped (interrupt), writes not yet started fail at once
+// instead of waiting on a program that does not read.
+std::unique_ptr<term::ByteSink> pane_writer_sink(std::shared_ptr<SharedPaneWriter> writer);
+
+}  // namespace mux

@@ -1,0 +1,190 @@
+// Real programs in local panes: a shell and vim, the working directory, a
+// password prompt, the exit message, and tmux handing its session over in
+// control mode.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "mux/local/control-handler.h"
+#include "mux/local/exit-message.h"
+#include "mux/local/tests/local-pane-fixture.h"
+#include "mux/tmux/tmux-domain.h"
+#include "pty/command/search-path.h"
+#include "test-support/temp-dir.h"
+
+namespace mux::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class LocalProgramsTest : public LocalPaneFixture {
+ protected:
+  // bash without start-up files, its prompt shown.
+  std::shared_ptr<LocalPane> shell() {
+    auto pane = spawn(std::vector<std::string>{"bash", "--norc", "--noprofile"});
+    if (pane) {
+      EXPECT_TRUE(screen_shows(*pane, kPrompt)) << screen_text(*pane);
+    }
+    return pane;
+  }
+  static void type(const LocalPane& pane, std::string_view text) {
+    ASSERT_TRUE(pane.write_input(text).has_value());
+  }
+  static std::optional<bool> password_input(const LocalPane& pane) {
+    const dynamic_value::Value metadata = pane.get_metadata();
+    const auto* object = metadata.as_object();
+    const auto* value = object ? object->get_by_str("password_input") : nullptr;
+    if (!value || !value->as_bool()) return std::nullopt;
+    return *value->as_bool();
+  }
+};
+
+// The file name of the program that PATH finds for `name`, links resolved:
+// the name a pane shows for it.
+std::string installed_program_name(const std::string& name) {
+  for (const char* dir : {"/usr/local/bin", "/usr/bin", "/bin"}) {
+    std::error_code error;
+    auto path = std::filesystem::canonical(std::filesystem::path(dir) / name, error);
+    if (!error) return path.filename().string();
+  }
+  return name;
+}
+
+TEST_F(LocalProgramsTest, TheForegroundProgramNamesAnUntitledPane) {
+  auto pane = shell();
+  ASSERT_TRUE(pane);
+  EXPECT_EQ(pane->get_title(), "bash");
+  // Debian installs vim as vim.basic behind a link; the pane shows the file
+  // the program runs from.
+  const std::string vim = installed_program_name("vim");
+  type(*pane, "vim -u NONE -N\r");
+  EXPECT_TRUE(run_until([&] { return pane->get_title() == vim; })) << pane->get_title();
+  type(*pane, "\x1b:qa!\r");
+  EXPECT_TRUE(run_until([&] { return pane->get_title() == "bash"; })) << pane->get_title();
+  // A title the program sets wins.
+  type(*pane, "printf '\\033]2;my title\\033\\\\'\r");
+  EXPECT_TRUE(run_until([&] { return pane->get_title() == "my title"; })) << pane->get_title();
+}
+
+TEST_F(LocalProgramsTest, TheWorkingDirectoryComesFromProcOrFromTheProgram) {
+  auto pane = shell();
+  ASSERT_TRUE(pane);
+  type(*pane, "cd /tmp\r");
+  EXPECT_TRUE(run_until([&] {
+    return pane->get_current_working_dir(CachePolicy::FetchNow) == "file:///tmp/";
+  })) << pane->get_current_working_dir(CachePolicy::FetchNow).value_or("none");
+  EXPECT_FALSE(pane->with_terminal([](term::Terminal& t) { return t.current_dir; }));
+
+  // Announced by the shell (OSC 7) after every command: preferred to /proc.
+  type(*pane, "PROMPT_COMMAND='printf \"\\033]7;file://%s/\\033\\\\\" \"$PWD\"'; cd /\r");
+  type(*pane, "cd /tmp\r");
+  EXPECT_TRUE(run_until([&] {
+    return pane->with_terminal([](term::Terminal& t) { return t.current_dir; }) == "file:///tmp/";
+  }));
+  EXPECT_EQ(pane->get_current_working_dir(CachePolicy::AllowCached), "file:///tmp/");
+  type(*pane, "PROMPT_COMMAND='printf \"\\033]7;file:///announced\\033\\\\\"'\r");
+  EXPECT_TRUE(run_until([&] {
+    return pane->get_current_working_dir(CachePolicy::FetchNow) == "file:///announced";
+  }));
+}
+
+TEST_F(LocalProgramsTest, ASilentReadIsPasswordInput) {
+  auto pane = shell();
+  ASSERT_TRUE(pane);
+  // The line editor reads in raw mode: no password.
+  EXPECT_EQ(password_input(*pane), false);
+  type(*pane, "read -s secret; echo got-it\r");
+  EXPECT_TRUE(run_until([&] { return password_input(*pane) == true; }));
+  type(*pane, "hunter2\r");
+  EXPECT_TRUE(screen_shows(*pane, "got-it"));
+  EXPECT_TRUE(run_until([&] { return password_input(*pane) == false; }));
+  EXPECT_EQ(screen_text(*pane).find("hunter2"), std::string::npos);
+}
+
+TEST_F(LocalProgramsTest, AFailedExitShowsItsMessageAndHoldsThePane) {
+  MuxOptions options;
+  options.exit_behavior = config::ExitBehavior::CloseOnCleanExit;
+  set_options(options);
+  auto pane = shell();
+  ASSERT_TRUE(pane);
+  const PaneId id = pane->pane_id();
+  EXPECT_EQ(pane->command_description(), "\"bash --norc --noprofile\" in domain \"local-test\"");
+
+  type(*pane, "exit 2\r");
+  EXPECT_TRUE(screen_shows(*pane, "didn't exit cleanly")) << screen_text(*pane);
+  const std::string text = screen_text(*pane);
+  EXPECT_NE(text.find("⚠️  Process \"bash --norc --noprofile\" in domain \"local-test\" didn't exit "
+                      "cleanly\nExited with code 2.\nThis message is shown because "
+                      "exit_behavior=\"CloseOnCleanExit\""),
+            std::string::npos)
+      << text;
+  // "exit_behavior" in the hint is a link to its documentation.
+  const auto link = pane->with_terminal([](term::Terminal& t) -> std::optional<std::string> {
+    const term::Screen& screen = t.active_screen();
+    for (std::size_t row = 0; row < screen.line_count(); ++row) {
+      const surface::Line& line = screen.line(row);
+      const std::string row_text(line.as_str().view());
+      const auto at = row_text.find("because exit_behavior");
+      if (at == std::string::npos) continue;
+      auto cell = line.get_cell(at + std::string_view("because ").size());
+      if (cell && cell->attrs().hyperlink()) return cell->attrs().hyperlink()->uri;
+    }
+    return std::nullopt;
+  });
+  EXPECT_EQ(link, std::string(kExitBehaviorDocumentation));
+
+  // The pane stays until it is killed.
+  drain();
+  EXPECT_TRUE(mux_->get_pane(id));
+  EXPECT_FALSE(pane->is_dead());
+  pane->kill();
+  EXPECT_TRUE(pane->is_dead());
+}
+
+class TmuxControlModeTest : public LocalProgramsTest {
+ protected:
+  void TearDown() override {
+    const std::string kill = "tmux -S '" + socket_ + "' kill-server >/dev/null 2>&1";
+    [[maybe_unused]] int ignored = std::system(kill.c_str());
+    LocalProgramsTest::TearDown();
+  }
+  test_support::TempDir dir_;
+  std::string socket_ = (dir_.path() / "tmux.sock").string();
+};
+
+TEST_F(TmuxControlModeTest, TheSessionIsHandedToATmuxDomainUntilTmuxDetaches) {
+  auto pane = shell();
+  ASSERT_TRUE(pane);
+  type(*pane, "tmux -S '" + socket_ + "' -f /dev/null -CC new-session\r");
+  EXPECT_TRUE(screen_shows(*pane, kTmuxControlModeNotice.substr(2))) << screen_text(*pane);
+  ASSERT_TRUE(run_until([&] { return pane->tmux_domain() != nullptr; }));
+  auto domain = std::dynamic_pointer_cast<TmuxDomain>(mux_->get_domain_by_name("tmux"));
+  ASSERT_TRUE(domain);
+  EXPECT_EQ(domain->shared_state(), pane->tmux_domain());
+  EXPECT_EQ(domain->domain_id(), pane->tmux_domain()->domain_id());
+
+  // A pane standing for one of tmux's.
+  auto mirrored = new_pane(domain->domain_id());
+  ASSERT_TRUE(mux_->add_pane(mirrored).has_value());
+
+  // While tmux runs, only q reaches it, as its detach command.
+  EXPECT_FALSE(pane->get_cursor_position().visibility == surface::CursorVisibility::Visible);
+  EXPECT_TRUE(pane->send_paste("ignored").has_value());
+  EXPECT_TRUE(pane->key_down(input_types::KeyCode::Char(U'x'), input_types::Modifiers::NONE));
+  ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(U'q'), input_types::Modifiers::NONE));
+
+  EXPECT_TRUE(run_until([&] { return pane->tmux_domain() == nullptr; })) << screen_text(*pane);
+  EXPECT_TRUE(run_until([&] { return mux_->get_pane(mirrored->pane_id()) == nullptr; }));
+  EXPECT_TRUE(mux_->get_domain(domain->domain_id()));
+  // Keys reach the shell again.
+  for (char c : std::string_view("echo back-in-bash\r")) {
+    ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(static_cast<char32_t>(c)),
+                               input_types::Modifiers::NONE));
+  }
+  EXPECT_TRUE(screen_shows(*pane, "\nback-in-bash\n")) << screen_text(*pane);
+}
+
+}  // namespace
+}  // namespace mux::testing
