@@ -1,0 +1,90 @@
+// The foreground-process cache: reuse within 300 ms, one background refresh
+// after that, and fresh reads on request.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "mux/local/leader-info.h"
+
+namespace mux {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct FakeProbe {
+  std::atomic<int> reads{0};
+  std::atomic<bool> hold_reads{false};
+  std::atomic<LeaderCache::Clock::rep> now{0};
+
+  LeaderCache::Probe probe() {
+    return {[this](int) {
+              const int n = ++reads;
+              while (hold_reads.load()) std::this_thread::yield();
+              return static_cast<pid_t>(100 + n);
+            },
+            [](pid_t pid) { return std::optional<std::string>("/bin/prog" + std::to_string(pid)); },
+            [](pid_t) { return std::optional<std::string>("/home"); },
+            [this] { return LeaderCache::Clock::time_point(LeaderCache::Clock::duration(now.load())); }};
+  }
+  void advance(std::chrono::milliseconds by) {
+    now += std::chrono::duration_cast<LeaderCache::Clock::duration>(by).count();
+  }
+};
+
+std::shared_ptr<LeaderCache> cache_with_descriptor(FakeProbe& fake) {
+  auto fd = pty::FileDescriptor::dup(0);
+  return std::make_shared<LeaderCache>(fd ? std::optional(std::move(*fd)) : std::nullopt, fake.probe());
+}
+
+TEST(LeaderCache, ACachedAnswerIsReusedFor300Milliseconds) {
+  FakeProbe fake;
+  auto cache = cache_with_descriptor(fake);
+  const LeaderInfo first = LeaderCache::lookup(cache, CachePolicy::AllowCached);
+  EXPECT_EQ(fake.reads, 1);
+  EXPECT_EQ(first.process_group, 101);
+  EXPECT_EQ(first.executable, "/bin/prog101");
+  fake.advance(300ms);
+  EXPECT_EQ(LeaderCache::lookup(cache, CachePolicy::AllowCached).process_group, 101);
+  EXPECT_EQ(fake.reads, 1);
+  // FetchNow always reads.
+  EXPECT_EQ(LeaderCache::lookup(cache, CachePolicy::FetchNow).process_group, 102);
+  EXPECT_EQ(fake.reads, 2);
+}
+
+TEST(LeaderCache, AStaleAnswerIsReturnedWhileOneRefreshRuns) {
+  FakeProbe fake;
+  auto cache = cache_with_descriptor(fake);
+  (void)LeaderCache::lookup(cache, CachePolicy::AllowCached);
+  fake.advance(301ms);
+  fake.hold_reads = true;
+  EXPECT_EQ(LeaderCache::lookup(cache, CachePolicy::AllowCached).process_group, 101);
+  // The refresh thread waits inside its read, holding the cache: wait for it
+  // to get there, then let it finish.
+  while (fake.reads.load() < 2) std::this_thread::yield();
+  fake.hold_reads = false;
+  // Later calls see the refreshed record; none starts a second refresh
+  // while it is fresh.
+  LeaderInfo seen;
+  do {
+    seen = LeaderCache::lookup(cache, CachePolicy::AllowCached);
+  } while (seen.process_group == 101);
+  EXPECT_EQ(seen.process_group, 102);
+  EXPECT_FALSE(seen.refreshing);
+  EXPECT_EQ(fake.reads, 2);
+}
+
+TEST(LeaderCache, WithoutADescriptorNoBackgroundRefreshStarts) {
+  FakeProbe fake;
+  auto cache = std::make_shared<LeaderCache>(std::nullopt, fake.probe());
+  (void)LeaderCache::lookup(cache, CachePolicy::AllowCached);
+  fake.advance(1s);
+  const LeaderInfo info = LeaderCache::lookup(cache, CachePolicy::AllowCached);
+  EXPECT_EQ(info.descriptor, -1);
+  EXPECT_FALSE(info.refreshing);
+  EXPECT_EQ(fake.reads, 1);
+}
+
+}  // namespace
+}  // namespace mux
