@@ -110,7 +110,10 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> LocalDomain::spawn_pane(
   auto terminal = term::Terminal::create(
       size, terminal_config_ ? terminal_config_() : term::default_terminal_configuration(),
       std::string(kTermProgram), std::string(config::version_info()), pane_writer_sink(writer));
-  if (!terminal) co_return std::unexpected(std::move(terminal.error()));
+  if (!terminal) {
+    if (child) (void)(*child)->kill();
+    co_return std::unexpected(std::move(terminal.error()));
+  }
 
   std::unique_ptr<pty::Child> process;
   std::unique_ptr<pty::MasterPty> master;

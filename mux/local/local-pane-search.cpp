@@ -1,6 +1,7 @@
 // LocalPane: logical lines and search over the current screen.
 
 #include <chrono>
+#include <thread>
 
 #include "mux/local/local-pane.h"
 #include "mux/local/logical-scan.h"
@@ -37,6 +38,9 @@ executor::Task<errors::Result<std::vector<SearchResult>>> LocalPane::search(
   std::optional<bool> alternate;
   std::optional<StableRowIndex> resume;
   do {
+    // A mutex is not fair: without this the search would take the lock back
+    // before a waiting batch of output got it.
+    while (resume && output_waiting_.load() > 0) std::this_thread::yield();
     std::lock_guard lock(terminal_mutex_);
     if (!alternate) alternate = terminal_->is_alt_screen_active();
     term::Screen& screen = *alternate ? terminal_->screen.alternate() : terminal_->screen.primary();

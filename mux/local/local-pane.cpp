@@ -313,7 +313,9 @@ errors::Result<> LocalPane::mouse_event(const term::MouseEvent& event) const {
 }
 
 void LocalPane::perform_actions(std::vector<escape_parser::Action> actions) const {
-  std::lock_guard lock(terminal_mutex_);
+  output_waiting_.fetch_add(1);
+  std::unique_lock lock(terminal_mutex_);
+  output_waiting_.fetch_sub(1);
   terminal_->perform_actions(std::move(actions));
 }
 

@@ -19,6 +19,7 @@
 // local-pane-process.cpp; the tmux behaviour in local-pane.cpp with the other
 // pane operations; logical lines and search in local-pane-search.cpp.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -132,6 +133,9 @@ class LocalPane final : public Pane {
 
   mutable std::mutex terminal_mutex_;
   std::unique_ptr<term::Terminal> terminal_;
+  // Output batches waiting for the terminal lock; a search between two turns
+  // lets them go first.
+  mutable std::atomic<int> output_waiting_{0};
   mutable std::mutex process_mutex_;
   mutable ProcessState process_;
   mutable std::mutex pty_mutex_;

@@ -149,6 +149,25 @@ TEST_F(LocalPaneTest, TextAndKeysReachTheProgram) {
   EXPECT_EQ(h->read_input(), "raw");
 }
 
+TEST_F(LocalPaneTest, UnseenOutputUserVariablesAndErasing) {
+  auto h = filed({5, 20, 0, 0, 96});
+  EXPECT_FALSE(h->pane->has_unseen_output());
+  h->pane->focus_changed(false);
+  EXPECT_FALSE(h->pane->has_unseen_output());
+  h->feed("new output\r\n");
+  EXPECT_TRUE(h->pane->has_unseen_output());
+  h->pane->focus_changed(true);
+  EXPECT_FALSE(h->pane->has_unseen_output());
+
+  h->feed("\x1b]1337;SetUserVar=tondi_state=YnVzeQ==\x07");
+  EXPECT_EQ(h->pane->get_user_vars().at("tondi_state"), "busy");
+
+  for (int i = 0; i < 10; ++i) h->feed("row\r\n");
+  EXPECT_GT(h->pane->get_dimensions().scrollback_rows, 5u);
+  h->pane->erase_scrollback(ScrollbackEraseMode::ScrollbackOnly);
+  EXPECT_EQ(h->pane->get_dimensions().scrollback_rows, 5u);
+}
+
 // ---- process state
 
 struct ExitCase {
