@@ -27,6 +27,7 @@ struct Case {
   bool killed;
   bool dead;
   std::string message;
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExitMessageTest : public ::testing::TestWithParam<Case> {};

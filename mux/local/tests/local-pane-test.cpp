@@ -178,6 +178,7 @@ struct ExitCase {
   bool killed_first;
   bool dead;             // after the exit is seen
   std::string message;   // shown on screen, empty for none
+  friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LocalPaneExitTest : public LocalPaneTest, public ::testing::WithParamInterface<ExitCase> {};

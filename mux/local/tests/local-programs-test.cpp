@@ -178,6 +178,16 @@ TEST_F(TmuxControlModeTest, TheSessionIsHandedToATmuxDomainUntilTmuxDetaches) {
   EXPECT_TRUE(run_until([&] { return pane->tmux_domain() == nullptr; })) << screen_text(*pane);
   EXPECT_TRUE(run_until([&] { return mux_->get_pane(mirrored->pane_id()) == nullptr; }));
   EXPECT_TRUE(mux_->get_domain(domain->domain_id()));
+  // tmux's exit gives the shell two fresh lines (after the command line and
+  // the prompt it comes back with): wait for both prompts before typing.
+  EXPECT_TRUE(run_until([&] {
+    const std::string text = screen_text(*pane);
+    std::size_t prompts = 0;
+    for (auto at = text.find(kPrompt); at != std::string::npos; at = text.find(kPrompt, at + 1)) {
+      ++prompts;
+    }
+    return prompts >= 4;
+  })) << screen_text(*pane);
   // Keys reach the shell again.
   for (char c : std::string_view("echo back-in-bash\r")) {
     ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(static_cast<char32_t>(c)),
