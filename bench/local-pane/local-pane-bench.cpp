@@ -1,7 +1,7 @@
 // Local panes: the time from spawn_pane to the first byte of a login shell's
-// output in the pane's terminal, and a search over 100,000 lines of
-// scrollback together with the longest wait it causes the pane's output
-// (which takes the same terminal lock).
+// output in the pane's terminal, a fresh read of the working directory, and
+// a search over 100,000 lines of scrollback together with the longest wait
+// it causes the pane's output (which takes the same terminal lock).
 //
 //   build/release/bench/local-pane --benchmark_counters_tabular=true
 
@@ -99,6 +99,23 @@ BENCHMARK(BM_SpawnToFirstByte)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// A fresh read of the foreground process's working directory (tcgetpgrp and
+// /proc): what the terminal lock would be held for if the read happened under
+// it; the pane reads it with the terminal released.
+void BM_WorkingDirectoryFetchNow(benchmark::State& state) {
+  World& world = World::get();
+  auto pane = world.spawn({"sleep", "3600"});
+  if (!pane) {
+    state.SkipWithError("spawn failed");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pane->get_current_working_dir(mux::CachePolicy::FetchNow));
+  }
+  world.remove(pane);
+}
+BENCHMARK(BM_WorkingDirectoryFetchNow)->Unit(benchmark::kMicrosecond);
 
 // 100,000 lines of 60 to 120 characters; one in 100 holds the word sought.
 void fill(const mux::LocalPane& pane) {
