@@ -308,5 +308,19 @@ TEST(RegexTest, FailedAttemptsAreCountedAndBounded) {
   EXPECT_EQ(matches, 0u);
 }
 
+TEST(RegexTest, TheWalkUntilFailureEndsAtTheFirstFailedAttempt) {
+  auto re = Regex::compile("(a+)+$|b");
+  ASSERT_TRUE(re.has_value());
+  std::size_t matches = 0;
+  auto failure = re->for_each_match_until_failure("b " + std::string(5000, 'a') + "b b",
+                                                  [&](Captures) { ++matches; });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(*failure, "match limit exceeded");
+  // The b before the failing run was found; none after it.
+  EXPECT_EQ(matches, 1u);
+  EXPECT_FALSE(re->for_each_match_until_failure("b b", [&](Captures) { ++matches; }));
+  EXPECT_EQ(matches, 3u);
+}
+
 }  // namespace
 }  // namespace surface
