@@ -1,7 +1,6 @@
 // LocalPane: logical lines and search over the current screen.
 
 #include <chrono>
-#include <thread>
 
 #include "mux/local/local-pane.h"
 #include "mux/local/logical-scan.h"
@@ -32,28 +31,7 @@ executor::Task<errors::Result<std::vector<SearchResult>>> LocalPane::search(
   auto matcher = SearchMatcher::create(pattern);
   if (!matcher) co_return std::unexpected(std::move(matcher.error()));
   SearchCollector collector(*matcher, limit);
-
-  // The screen that was current when the search began, even if the program
-  // switches screens between turns.
-  std::optional<bool> alternate;
-  std::optional<StableRowIndex> resume;
-  do {
-    // A mutex is not fair: without this the search would take the lock back
-    // before a waiting batch of output got it.
-    while (resume && output_waiting_.load() > 0) std::this_thread::yield();
-    std::lock_guard lock(terminal_mutex_);
-    if (!alternate) alternate = terminal_->is_alt_screen_active();
-    term::Screen& screen = *alternate ? terminal_->screen.alternate() : terminal_->screen.primary();
-    const auto turn_ends = std::chrono::steady_clock::now() + kSearchTurn;
-    resume = scan_logical_lines(
-        screen, range, resume,
-        [&](StableRowIndex first, StableRowIndex, std::span<surface::Line*> lines) {
-          if (!collector.wants_more()) return ScanStep::Stop;
-          collector.search_line(first, lines);
-          return std::chrono::steady_clock::now() >= turn_ends ? ScanStep::Pause
-                                                               : ScanStep::Continue;
-        });
-  } while (resume);
+  search_in_turns({terminal_mutex_, output_waiting_, *terminal_}, range, collector, kSearchTurn);
   co_return collector.take();
 }
 

@@ -5,8 +5,10 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "logging/log.h"
+#include "mux/local/logical-scan.h"
 #include "mux/log-targets.h"
 #include "utf8/decode.h"
 #include "utf8/encode.h"
@@ -140,6 +142,32 @@ std::pair<StableRowIndex, std::size_t> SearchCollector::cell_at(std::size_t offs
   auto it = std::ranges::lower_bound(cells_, offset, {}, &CellEntry::offset);
   if (it == cells_.end()) return {cells_.back().row, cells_.back().column + 1};
   return {it->row, it->column};
+}
+
+void search_in_turns(const SearchTarget& target, RowRange range, SearchCollector& collector,
+                     std::chrono::nanoseconds turn) {
+  // The screen that was current when the search began, even if the program
+  // switches screens between turns.
+  std::optional<bool> alternate;
+  std::optional<StableRowIndex> resume;
+  do {
+    // A mutex is not fair: without this the search would take the lock back
+    // before a waiting batch of output got it.
+    while (resume && target.output_waiting.load() > 0) std::this_thread::yield();
+    std::lock_guard lock(target.terminal_mutex);
+    term::Terminal& terminal = target.terminal;
+    if (!alternate) alternate = terminal.is_alt_screen_active();
+    term::Screen& screen = *alternate ? terminal.screen.alternate() : terminal.screen.primary();
+    const auto turn_ends = std::chrono::steady_clock::now() + turn;
+    resume = scan_logical_lines(
+        screen, range, resume,
+        [&](StableRowIndex first, StableRowIndex, std::span<surface::Line*> lines) {
+          if (!collector.wants_more()) return ScanStep::Stop;
+          collector.search_line(first, lines);
+          return std::chrono::steady_clock::now() >= turn_ends ? ScanStep::Pause
+                                                               : ScanStep::Continue;
+        });
+  } while (resume);
 }
 
 }  // namespace mux

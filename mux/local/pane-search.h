@@ -10,10 +10,13 @@
 //   SearchCollector results(*matcher, limit);
 //   ... for each logical line: if (!results.wants_more()) break; results.search_line(row, lines);
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +27,7 @@
 #include "mux/pane/pane-types.h"
 #include "surface/hyperlink-rules/regex.h"
 #include "surface/line/line.h"
+#include "term/terminal/terminal.h"
 
 namespace mux {
 
@@ -87,5 +91,19 @@ class SearchCollector {
   std::vector<CellEntry> cells_;
   bool cells_built_ = false;
 };
+
+// The terminal a search reads: its lock, the count of output batches waiting
+// for that lock, and the terminal.
+struct SearchTarget {
+  std::mutex& terminal_mutex;
+  const std::atomic<int>& output_waiting;
+  term::Terminal& terminal;
+};
+
+// Runs the search over the screen that is current when it starts, holding
+// the terminal for at most about `turn` at a time; between turns waiting
+// output goes first.
+void search_in_turns(const SearchTarget& target, RowRange range, SearchCollector& collector,
+                     std::chrono::nanoseconds turn);
 
 }  // namespace mux
