@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "executor/schedule/spawn.h"
 #include "logging/log.h"
 #include "lua-support/events.h"
 #include "lua-support/lua-convert.h"
@@ -14,6 +15,8 @@
 #include "mux/log-targets.h"
 #include "mux/options/mux-options.h"
 #include "mux/reader/pane-output.h"
+#include "mux/registry/mux.h"
+#include "mux/tmux/tmux-domain.h"
 
 namespace mux {
 namespace {
@@ -42,6 +45,11 @@ std::optional<bool> ask_stateful_hook(const process_info::LocalProcessInfo& root
         if (!lua_isboolean(L, -1)) return std::nullopt;
         return !lua_toboolean(L, -1);
       });
+}
+
+executor::Task<void> detach_tmux_domain(DomainId domain) {
+  if (auto mux = Mux::try_get()) mux->remove_domain_panes(domain);
+  co_return;
 }
 
 }  // namespace
@@ -81,6 +89,15 @@ bool LocalPane::is_dead() const {
 }
 
 void LocalPane::kill() const {
+  // A tmux session driven from this pane cannot outlive it: its mirrored
+  // panes go as they would after tmux's own exit.
+  if (auto tmux = [&] {
+        std::lock_guard lock(tmux_mutex_);
+        return std::exchange(tmux_, nullptr);
+      }()) {
+    tmux->control_mode_exited();
+    executor::spawn(detach_tmux_domain(tmux->domain_id())).detach();
+  }
   std::lock_guard lock(process_mutex_);
   logging::debug(kLocalPaneLogTarget, "killing process in pane {}, state is {}", pane_id_,
                  debug_string(process_));

@@ -58,6 +58,11 @@ class TmuxDomainState {
   bool attached() const;
   std::size_t queued_commands() const;
 
+  // tmux has left control mode (it said so, or the pane that ran it went
+  // away): the mirrored panes are forgotten, queued commands dropped, and the
+  // shell behind tmux gets fresh lines.
+  void control_mode_exited();
+
  private:
   struct Inner {
     bool waiting_for_reply = false;
@@ -69,7 +74,6 @@ class TmuxDomainState {
   };
 
   void reply_complete(escape_parser::tmux_cc::Guarded reply);
-  void control_mode_exited();
 
   const DomainId domain_id_;
   const PaneId pane_id_;

@@ -369,6 +369,19 @@ TEST_F(LocalPaneTest, InControlModeOnlyLowerCaseQReachesTmux) {
   EXPECT_EQ(h->read_input(), "Q");
 }
 
+TEST_F(LocalPaneTest, TheMirroredPanesGoWhenThePaneRunningTmuxGoes) {
+  auto h = filed();
+  h->feed("\x1bP1000p");
+  drain();
+  ASSERT_TRUE(h->pane->tmux_domain());
+  const DomainId domain = h->pane->tmux_domain()->domain_id();
+  auto mirrored = new_pane(domain);
+  ASSERT_TRUE(mux_->add_pane(mirrored));
+  mux_->remove_pane(h->pane->pane_id());
+  EXPECT_TRUE(run_until([&] { return mux_->get_pane(mirrored->pane_id()) == nullptr; }));
+  EXPECT_FALSE(h->pane->tmux_domain());
+}
+
 TEST_F(LocalPaneTest, TmuxEventsWithoutADomainAreLoggedAndDropped) {
   auto& log = test_support::CaptureLogger::instance();
   log.clear();
