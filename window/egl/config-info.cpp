@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "window/egl/egl-error.h"
@@ -35,8 +37,8 @@ ConfigInfo ConfigInfo::query(const GlConnection& c, EGLConfig config) {
   info.green_size = attrib(c, config, EGL_GREEN_SIZE);
   info.blue_size = attrib(c, config, EGL_BLUE_SIZE);
   info.depth_size = attrib(c, config, EGL_DEPTH_SIZE);
-  if (auto v = attrib(c, config, EGL_CONFORMANT)) info.conformant = api_bits_text(*v);
-  if (auto v = attrib(c, config, EGL_RENDERABLE_TYPE)) info.renderable_type = api_bits_text(*v);
+  if (auto v = attrib(c, config, EGL_CONFORMANT)) info.conformant = egl_api_names(*v);
+  if (auto v = attrib(c, config, EGL_RENDERABLE_TYPE)) info.renderable_type = egl_api_names(*v);
   info.native_visual_id = attrib(c, config, EGL_NATIVE_VISUAL_ID);
   if (auto v = attrib(c, config, EGL_SURFACE_TYPE)) info.surface_type = surface_type_text(*v);
   return info;
@@ -50,6 +52,20 @@ std::string ConfigInfo::debug_text() const {
       fmt::ptr(config), hex_or_none(alpha_size), hex_or_none(red_size), hex_or_none(green_size),
       hex_or_none(blue_size), hex_or_none(depth_size), text_or_none(conformant),
       text_or_none(renderable_type), hex_or_none(native_visual_id), text_or_none(surface_type));
+}
+
+std::vector<ConfigInfo> choose_configs(std::vector<ConfigInfo> matching) {
+  std::vector<ConfigInfo> kept;
+  for (ConfigInfo& info : matching) {
+    if (info.red_size == 8 && info.green_size == 8 && info.blue_size == 8) {
+      kept.push_back(std::move(info));
+    }
+  }
+  std::stable_sort(kept.begin(), kept.end(), [](const ConfigInfo& a, const ConfigInfo& b) {
+    if (a.alpha_size.has_value() != b.alpha_size.has_value()) return a.alpha_size.has_value();
+    return a.alpha_size.value_or(0) > b.alpha_size.value_or(0);
+  });
+  return kept;
 }
 
 }  // namespace window::egl

@@ -46,7 +46,7 @@ errors::Error egl_error(const EglWrapper& egl, std::string_view context) {
   return errors::Error(egl_error_name(code)).add_context(std::string(context));
 }
 
-std::string api_bits_text(EGLint bits) {
+std::string egl_api_names(EGLint bits) {
   std::string out;
   if (bits & EGL_OPENGL_BIT) out += "OPENGL ";
   if (bits & EGL_OPENGL_ES2_BIT) out += "OPENGL_ES2 ";

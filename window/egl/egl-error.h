@@ -20,7 +20,7 @@ std::string egl_error_name(EGLint code);
 errors::Error egl_error(const EglWrapper& egl, std::string_view context);
 
 // "OPENGL OPENGL_ES3 " for an API bit set.
-std::string api_bits_text(EGLint bits);
+std::string egl_api_names(EGLint bits);
 // "PBUFFER WINDOW " for a surface-type bit set.
 std::string surface_type_text(EGLint bits);
 

@@ -103,14 +103,9 @@ errors::Result<EglWrapper> EglWrapper::open(const std::string& library) {
                          error ? error : "eglGetProcAddress not found");
   }
   EglWrapper wrapper(handle);
+  const auto loader = [&](std::string_view name) { return lookup(handle, get_proc, name); };
   for (std::size_t i = 0; i < kEntryCount; ++i) {
-    void* p = lookup(handle, get_proc, kNames[i]);
-    if (p == nullptr) {
-      if (auto second = second_name(static_cast<Entry>(i)); !second.empty()) {
-        p = lookup(handle, get_proc, second);
-      }
-    }
-    wrapper.entries_[i] = p;
+    wrapper.entries_[i] = load_entry_point(loader, kNames[i], second_name(static_cast<Entry>(i)));
   }
   logging::trace(kEglLogTarget, "load_egl: {}", fmt::ptr(handle));
   return wrapper;
@@ -131,8 +126,17 @@ void* EglWrapper::entry_or_fatal(Entry entry) const {
   return p;
 }
 
-void* EglWrapper::proc_address(const char* name) const {
-  return get<GetProcAddressFn>(GetProcAddress)(name);
+void* egl_get_proc_address(const EglWrapper& egl, std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) executor::fatal("symbol to be cstring compatible");
+  const std::string terminated(name);
+  return egl.get<GetProcAddressFn>(EglWrapper::GetProcAddress)(terminated.c_str());
+}
+
+void* load_entry_point(const std::function<void*(std::string_view)>& loader,
+                       std::string_view name, std::string_view fallback) {
+  if (void* p = loader(name)) return p;
+  if (fallback.empty()) return nullptr;
+  return loader(fallback);
 }
 
 }  // namespace window::egl

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -84,8 +85,6 @@ class EglWrapper {
     return reinterpret_cast<F>(entry_or_fatal(entry));
   }
   bool has(Entry entry) const { return entries_[entry] != nullptr; }
-  // eglGetProcAddress of the library (GL functions as well).
-  void* proc_address(const char* name) const;
   void* handle() const { return handle_; }
 
   static std::string_view entry_name(Entry entry);
@@ -97,5 +96,15 @@ class EglWrapper {
   void* handle_;
   std::array<void*, kEntryCount> entries_{};
 };
+
+// eglGetProcAddress of the library, for EGL and GL functions alike; null
+// when it does not know the name. A name with a NUL inside is a programming
+// error and stops the program.
+void* egl_get_proc_address(const EglWrapper& egl, std::string_view name);
+
+// The entry point `name` from `loader`, else the one named `fallback` when
+// one is given.
+void* load_entry_point(const std::function<void*(std::string_view)>& loader,
+                       std::string_view name, std::string_view fallback = {});
 
 }  // namespace window::egl

@@ -144,16 +144,9 @@ errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection
   logging::trace(kEglLogTarget, "Matching Configuration(s):");
   for (EGLConfig c : configs) log_config(*connection, c);
 
-  // Exactly 8 bits of red, green and blue, then the most alpha first.
-  std::vector<ConfigInfo> infos;
-  for (EGLConfig c : configs) {
-    ConfigInfo info = ConfigInfo::query(*connection, c);
-    if (info.red_size == 8 && info.green_size == 8 && info.blue_size == 8) infos.push_back(info);
-  }
-  std::stable_sort(infos.begin(), infos.end(), [](const ConfigInfo& a, const ConfigInfo& b) {
-    if (a.alpha_size.has_value() != b.alpha_size.has_value()) return a.alpha_size.has_value();
-    return a.alpha_size.value_or(0) > b.alpha_size.value_or(0);
-  });
+  std::vector<ConfigInfo> matching;
+  for (EGLConfig c : configs) matching.push_back(ConfigInfo::query(*connection, c));
+  const std::vector<ConfigInfo> infos = choose_configs(std::move(matching));
   logging::trace(kEglLogTarget, "Filtered down to these configuration(s):");
   for (const ConfigInfo& info : infos) log_config(*connection, info.config);
   if (infos.empty()) return errors::fail("no compatible EGL configuration was found");
@@ -214,22 +207,54 @@ GlState::~GlState() {
   egl.get<EGLBoolean (*)(EGLDisplay, EGLContext)>(W::DestroyContext)(display, context_);
 }
 
-errors::Result<void> GlState::make_current() const {
+SwapBuffersError swap_buffers_error_for(EGLint egl_error_code) {
+  return egl_error_code == EGL_CONTEXT_LOST ? SwapBuffersError::ContextLost
+                                            : SwapBuffersError::AlreadySwapped;
+}
+
+std::string GlState::debug_text() const {
+  return fmt::format(
+      "GlState {{ connection: GlConnection {{ egl: EglWrapper, display: {}, is_opengl: {}, "
+      "extensions: \"{}\" }}, surface: {}, context: {} }}",
+      fmt::ptr(connection_->display()), connection_->is_opengl(), connection_->extensions(),
+      fmt::ptr(surface_), fmt::ptr(context_));
+}
+
+void GlState::make_current() const {
   const EglWrapper& egl = connection_->egl();
   if (!egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>(W::MakeCurrent)(
           connection_->display(), surface_, surface_, context_)) {
-    return std::unexpected(egl_error(egl, "egl MakeCurrent"));
+    logging::error(kEglLogTarget, "make_current failed {} {}", debug_text(),
+                   egl_error(egl, "MakeCurrent").to_string());
+  }
+}
+
+std::expected<void, SwapBuffersError> GlState::swap_buffers() const {
+  const EglWrapper& egl = connection_->egl();
+  if (!egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface)>(W::SwapBuffers)(connection_->display(),
+                                                                       surface_)) {
+    return std::unexpected(swap_buffers_error_for(egl.get<EGLint (*)()>(W::GetError)()));
   }
   return {};
 }
 
-errors::Result<void> GlState::swap_buffers() const {
+void* GlState::get_proc_address(std::string_view name) const {
+  return egl_get_proc_address(connection_->egl(), name);
+}
+
+std::pair<std::uint32_t, std::uint32_t> GlState::framebuffer_dimensions() const {
   const EglWrapper& egl = connection_->egl();
-  if (!egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface)>(W::SwapBuffers)(connection_->display(),
-                                                                       surface_)) {
-    return std::unexpected(egl_error(egl, "egl SwapBuffers"));
-  }
-  return {};
+  const auto query =
+      egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint*)>(W::QuerySurface);
+  EGLint width = 0, height = 0;
+  if (!query(connection_->display(), surface_, EGL_WIDTH, &width)) width = 0;
+  if (!query(connection_->display(), surface_, EGL_HEIGHT, &height)) height = 0;
+  return {static_cast<std::uint32_t>(std::max(width, 0)),
+          static_cast<std::uint32_t>(std::max(height, 0))};
+}
+
+bool GlState::is_current() const {
+  return connection_->egl().get<EGLContext (*)()>(W::GetCurrentContext)() == context_;
 }
 
 }  // namespace window::egl

@@ -19,6 +19,7 @@
 
 #include "errors/error.h"
 #include "window/egl/egl-wrapper.h"
+#include "window/egl/gl-context.h"
 
 namespace window::egl {
 
@@ -60,7 +61,8 @@ class GlConnection {
   std::string extensions_;
 };
 
-class GlState {
+// A window's EGL surface and context: the back end of its GlContext.
+class GlState final : public GlBackend {
  public:
   // The surface and context of `window` on an existing connection; no other
   // library and no software retry.
@@ -71,15 +73,22 @@ class GlState {
   GlState& operator=(GlState&&) = delete;
   // Detaches the current context, destroys surface and context, then lets go
   // of the connection.
-  ~GlState();
+  ~GlState() override;
 
   const std::shared_ptr<GlConnection>& connection() const { return connection_; }
   EGLSurface surface() const { return surface_; }
   EGLContext context() const { return context_; }
 
-  errors::Result<void> make_current() const;
-  errors::Result<void> swap_buffers() const;
-  void* proc_address(const char* name) const { return connection_->egl().proc_address(name); }
+  // GlBackend. A failed make_current is logged as "make_current failed "
+  // with this state and the EGL error.
+  void make_current() const override;
+  std::expected<void, SwapBuffersError> swap_buffers() const override;
+  void* get_proc_address(std::string_view name) const override;
+  std::pair<std::uint32_t, std::uint32_t> framebuffer_dimensions() const override;
+  bool is_current() const override;
+
+  // "GlState { connection: GlConnection { .. }, surface: 0x.., context: 0x.. }"
+  std::string debug_text() const;
 
  private:
   GlState(std::shared_ptr<GlConnection> connection, EGLSurface surface, EGLContext context)
@@ -89,6 +98,9 @@ class GlState {
   EGLSurface surface_;
   EGLContext context_;
 };
+
+// The kind of a failed eglSwapBuffers by the EGL error that followed it.
+SwapBuffersError swap_buffers_error_for(EGLint egl_error_code);
 
 // A config's attributes for the trace log; an attribute whose query fails is absent.
 struct ConfigInfo {
@@ -101,5 +113,11 @@ struct ConfigInfo {
   static ConfigInfo query(const GlConnection& connection, EGLConfig config);
   std::string debug_text() const;
 };
+
+// The configs worth trying, best first: exactly 8 bits of red, green and
+// blue (a size that could not be read drops the config), then the largest
+// alpha size first, keeping the driver's order among equals; an unreadable
+// alpha size sorts last.
+std::vector<ConfigInfo> choose_configs(std::vector<ConfigInfo> matching);
 
 }  // namespace window::egl

@@ -1,7 +1,8 @@
-# EGL: the library loaded at run time with its attempts and software fallback, config choice, and the window's surface and context.
+# EGL: the library loaded at run time with its attempts and software fallback, config choice, the window's surface and context, and the OpenGL context and frames the renderer draws with.
 list(APPEND WINDOW_SOURCES
   egl/egl-wrapper.cpp
   egl/egl-error.cpp
   egl/config-info.cpp
-  egl/gl-connection.cpp)
+  egl/gl-connection.cpp
+  egl/gl-context.cpp)
 list(APPEND WINDOW_PRIVATE_DEPS ${CMAKE_DL_LIBS} startup_env)

@@ -26,9 +26,9 @@ TEST(EglError, Names) {
 }
 
 TEST(EglError, BitSetTexts) {
-  EXPECT_EQ(api_bits_text(0x08 | 0x40), "OPENGL OPENGL_ES3 ");
-  EXPECT_EQ(api_bits_text(0x02 | 0x04 | 0x01), "OPENGL_ES2 OPENVG_BIT ");
-  EXPECT_EQ(api_bits_text(0), "");
+  EXPECT_EQ(egl_api_names(0x08 | 0x40), "OPENGL OPENGL_ES3 ");
+  EXPECT_EQ(egl_api_names(0x02 | 0x04 | 0x01), "OPENGL_ES2 OPENVG_BIT ");
+  EXPECT_EQ(egl_api_names(0), "");
   EXPECT_EQ(surface_type_text(0x04 | 0x01), "PBUFFER WINDOW ");
   EXPECT_EQ(surface_type_text(0x02), "PIXMAP ");
 }

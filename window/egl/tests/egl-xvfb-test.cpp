@@ -52,19 +52,21 @@ TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
     auto state = GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
                                         static_cast<EGLNativeWindowType>(window), options);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
-    ASSERT_TRUE(state->make_current().has_value());
+    state->make_current();
+    ASSERT_TRUE(state->is_current());
 
     using ClearColorFn = void (*)(float, float, float, float);
     using ClearFn = void (*)(unsigned);
     using FinishFn = void (*)();
-    auto clear_color = reinterpret_cast<ClearColorFn>(state->proc_address("glClearColor"));
-    auto clear = reinterpret_cast<ClearFn>(state->proc_address("glClear"));
-    auto finish = reinterpret_cast<FinishFn>(state->proc_address("glFinish"));
+    auto clear_color = reinterpret_cast<ClearColorFn>(state->get_proc_address("glClearColor"));
+    auto clear = reinterpret_cast<ClearFn>(state->get_proc_address("glClear"));
+    auto finish = reinterpret_cast<FinishFn>(state->get_proc_address("glFinish"));
     ASSERT_TRUE(clear_color && clear && finish);
     clear_color(1.0f, 0.0f, 1.0f, 1.0f);  // full channels survive sRGB encoding unchanged
     clear(kGlColorBufferBit);
     finish();
     ASSERT_TRUE(state->swap_buffers().has_value());
+    EXPECT_EQ(state->framebuffer_dimensions(), std::make_pair(std::uint32_t{kSize}, std::uint32_t{kSize}));
     XSync(display, False);
 
     auto shot = test_support::run_child({"import", "-display", x->display(), "-window",

@@ -1,0 +1,73 @@
+#pragma once
+
+// The OpenGL context a window hands to the renderer, over a back end that
+// owns the real surface and context (the window's EGL state on both window
+// systems). The renderer asks it for GL entry points by name, makes it
+// current, and draws one frame at a time: a frame is finished once, by
+// swapping the buffers.
+//
+//   auto context = co_await window.enable_opengl();
+//   GlFrame frame = (*context)->begin_frame();
+//   ... draw ...
+//   window.finish_frame(frame);
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace window::egl {
+
+// Why a swap did not present the frame; the renderer rebuilds everything
+// after a lost context.
+enum class SwapBuffersError { ContextLost, AlreadySwapped };
+// "the OpenGL context was lost", "the frame's buffers were already swapped".
+std::string_view swap_buffers_error_text(SwapBuffersError error);
+
+class GlBackend {
+ public:
+  virtual ~GlBackend() = default;
+  virtual std::expected<void, SwapBuffersError> swap_buffers() const = 0;
+  // Null when the driver does not know the name.
+  virtual void* get_proc_address(std::string_view name) const = 0;
+  // Width and height of the drawable; 0 where the driver cannot say.
+  virtual std::pair<std::uint32_t, std::uint32_t> framebuffer_dimensions() const = 0;
+  virtual bool is_current() const = 0;
+  // A failure is logged; drawing goes on as if the context were current.
+  virtual void make_current() const = 0;
+};
+
+class GlFrame;
+
+class GlContext : public std::enable_shared_from_this<GlContext> {
+ public:
+  explicit GlContext(std::shared_ptr<const GlBackend> backend) : backend_(std::move(backend)) {}
+
+  void* get_proc_address(std::string_view name) const { return backend_->get_proc_address(name); }
+  std::pair<std::uint32_t, std::uint32_t> framebuffer_dimensions() const {
+    return backend_->framebuffer_dimensions();
+  }
+  bool is_current() const { return backend_->is_current(); }
+  // Makes the context current, then starts a frame on it.
+  GlFrame begin_frame() const;
+  const GlBackend& backend() const { return *backend_; }
+
+ private:
+  std::shared_ptr<const GlBackend> backend_;
+};
+
+class GlFrame {
+ public:
+  explicit GlFrame(std::shared_ptr<const GlBackend> backend) : backend_(std::move(backend)) {}
+
+  // Presents the frame; a second call is AlreadySwapped and sends nothing.
+  std::expected<void, SwapBuffersError> finish();
+  bool finished() const { return finished_; }
+
+ private:
+  std::shared_ptr<const GlBackend> backend_;
+  bool finished_ = false;
+};
+
+}  // namespace window::egl
