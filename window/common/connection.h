@@ -24,6 +24,7 @@
 
 #include "errors/error.h"
 #include "window/common/geometry.h"
+#include "window/common/raw-handles.h"
 #include "window/common/window-event.h"
 #include "window/common/window-ops.h"
 
@@ -58,6 +59,10 @@ class Connection {
   virtual errors::Result<Screens> screens() = 0;
   virtual void beep() = 0;
   virtual double default_dpi() const = 0;
+  // The handles a GPU surface is made from; GUI thread.
+  virtual RawDisplayHandle raw_display_handle() = 0;
+  // Fails with "window handle invalid!?" when the window is not in the table.
+  virtual errors::Result<RawWindowHandle> raw_window_handle(std::uint64_t id) = 0;
   // Logs the change and tells every window whose appearance differs.
   void appearance_changed(Appearance appearance);
 

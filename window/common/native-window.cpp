@@ -11,8 +11,8 @@ namespace {
 
 using Body = std::function<errors::Result<void>(WindowOps&)>;
 
-// The task of one operation: it never waits.
-executor::Task<void> window_task(NativeWindow window, Body body, executor::Promise<void> promise) {
+// The GUI thread's connection, of the window's kind.
+std::shared_ptr<Connection> checked_connection(const NativeWindow& window) {
   std::shared_ptr<Connection> connection = Connection::get();
   if (!connection) executor::fatal("window operation without a connection on the GUI thread");
   if (connection->kind() != window.kind()) {
@@ -20,6 +20,12 @@ executor::Task<void> window_task(NativeWindow window, Body body, executor::Promi
                         ? "attempted to get x11 reference on non-x11 connection"
                         : "attempted to get wayland reference on non-wayland connection");
   }
+  return connection;
+}
+
+// The task of one operation: it never waits.
+executor::Task<void> window_task(NativeWindow window, Body body, executor::Promise<void> promise) {
+  std::shared_ptr<Connection> connection = checked_connection(window);
   std::shared_ptr<WindowRecord> record = connection->window_by_id(window.id());
   if (!record) {
     promise.result(errors::failf("window {} is gone", window.id_debug_text()));
@@ -132,6 +138,48 @@ executor::PromiseFuture<std::string> NativeWindow::get_clipboard(Clipboard which
   };
   executor::spawn(Forward::run(std::move(done), std::move(text))).detach();
   return future;
+}
+
+executor::PromiseFuture<std::shared_ptr<egl::GlContext>> NativeWindow::enable_opengl() const {
+  using ContextResult = errors::Result<std::shared_ptr<egl::GlContext>>;
+  struct Setup {
+    static executor::Task<void> run(NativeWindow window,
+                                    executor::Promise<std::shared_ptr<egl::GlContext>> context) {
+      std::shared_ptr<WindowRecord> record = checked_connection(window)->window_by_id(window.id());
+      if (!record) {
+        context.result(errors::fail("invalid window"));
+        co_return;
+      }
+      ContextResult made = errors::fail("invalid window");
+      auto ran = record->with_ops([&](WindowOps& ops) -> errors::Result<void> {
+        made = ops.enable_opengl();
+        return {};
+      });
+      context.result(ran ? std::move(made) : ContextResult(std::unexpected(std::move(ran.error()))));
+    }
+  };
+  executor::Promise<std::shared_ptr<egl::GlContext>> context;
+  auto future = context.get_future();
+  executor::spawn(Setup::run(*this, std::move(context))).detach();
+  return future;
+}
+
+errors::Result<void> NativeWindow::finish_frame(egl::GlFrame& frame) const {
+  auto swapped = frame.finish();
+  if (!swapped) return errors::fail(std::string(egl::swap_buffers_error_text(swapped.error())));
+  return {};
+}
+
+errors::Result<RawDisplayHandle> NativeWindow::display_handle() const {
+  std::shared_ptr<Connection> connection = Connection::get();
+  if (!connection) return errors::fail("display_handle only callable on main thread");
+  return checked_connection(*this)->raw_display_handle();
+}
+
+errors::Result<RawWindowHandle> NativeWindow::window_handle() const {
+  std::shared_ptr<Connection> connection = Connection::get();
+  if (!connection) return errors::fail("window_handle only callable on main thread");
+  return checked_connection(*this)->raw_window_handle(id_);
 }
 
 executor::PromiseFuture<void> NativeWindow::notify(std::any payload) const {

@@ -18,6 +18,7 @@
 #include "executor/promise/promise.h"
 #include "window/bitmaps/image.h"
 #include "window/common/connection.h"
+#include "window/common/raw-handles.h"
 #include "window/common/window-ops.h"
 
 namespace window {
@@ -56,6 +57,17 @@ class NativeWindow {
   void config_did_change(WindowConfigHandle config) const;
   void set_clipboard(Clipboard which, std::string text) const;
   executor::PromiseFuture<std::string> get_clipboard(Clipboard which) const;
+  // The window's OpenGL context, made on the GUI thread; "invalid window"
+  // when the window is gone.
+  executor::PromiseFuture<std::shared_ptr<egl::GlContext>> enable_opengl() const;
+  // Presents a frame of the window's context at once, on the calling (GUI)
+  // thread: "the frame's buffers were already swapped" for a second call,
+  // "the OpenGL context was lost" when the driver says so.
+  errors::Result<void> finish_frame(egl::GlFrame& frame) const;
+  // At once, on the GUI thread only ("display_handle only callable on main
+  // thread", "window_handle only callable on main thread" elsewhere).
+  errors::Result<RawDisplayHandle> display_handle() const;
+  errors::Result<RawWindowHandle> window_handle() const;
   // Delivers `payload` to the window's callback as a Notification event.
   executor::PromiseFuture<void> notify(std::any payload) const;
 

@@ -33,6 +33,8 @@ struct WindowConfig {
   std::uint64_t max_fps = 60;
   input_types::WindowDecorationFlags window_decorations =
       input_types::WindowDecorationFlags::TITLE | input_types::WindowDecorationFlags::RESIZE;
+  // The front end is Software: EGL starts with a software attempt.
+  bool software_rendering = false;
   bool use_ime = true;
   ImePreeditRendering ime_preedit_rendering = ImePreeditRendering::Builtin;
   std::optional<std::string> xim_im_name;

@@ -6,6 +6,7 @@
 // a Wayland window, say) is an empty body there.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "window/bitmaps/rect.h"
 #include "window/common/window-config.h"
 #include "window/common/window-event.h"
+#include "window/egl/gl-context.h"
 
 namespace window {
 
@@ -59,6 +61,8 @@ class WindowOps {
   virtual errors::Result<void> set_clipboard(Clipboard which, std::string text) = 0;
   // Parks `text` until the selection's owner answers.
   virtual void request_clipboard(Clipboard which, executor::Promise<std::string> text) = 0;
+  // The window's OpenGL context, made on its drawable.
+  virtual errors::Result<std::shared_ptr<egl::GlContext>> enable_opengl() = 0;
   // Hands an event to the window's callback.
   virtual void dispatch(WindowEvent event) = 0;
 };

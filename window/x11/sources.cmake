@@ -11,6 +11,7 @@ list(APPEND WINDOW_SOURCES
   x11/x-connection-loop.cpp
   x11/x-window.cpp
   x11/x-window-events.cpp
+  x11/x-window-gpu.cpp
   x11/x-window-ops.cpp
   x11/x-window-pending.cpp)
 list(APPEND WINDOW_DEPS PkgConfig::WINDOW_X11)

@@ -52,6 +52,8 @@ XConnection::~XConnection() {
   // The windows go before the display they live on.
   windows_.clear();
   child_to_window_.clear();
+  // EGL's display is terminated while the X display is still open.
+  gl_connection_.reset();
   keyboard_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);
 }

@@ -25,6 +25,7 @@
 
 #include "errors/error.h"
 #include "window/common/connection.h"
+#include "window/egl/gl-connection.h"
 #include "window/keyboard/keyboard-with-fallback.h"
 #include "window/x11/atoms.h"
 #include "window/x11/visual.h"
@@ -68,6 +69,8 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   errors::Result<Screens> screens() override;
   void beep() override;
   double default_dpi() const override { return default_dpi_; }
+  RawDisplayHandle raw_display_handle() override;
+  errors::Result<RawWindowHandle> raw_window_handle(std::uint64_t id) override;
 
   // One turn of the event loop: events read and routed, requests flushed,
   // one spawned task, the windows' pending events; then, when `wait` is set
@@ -114,6 +117,11 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   // The screens, queried once and kept until RandR reports a change.
   errors::Result<Screens> cached_screens();
 
+  // The EGL connection of the first window that enabled OpenGL, shared by
+  // the later ones.
+  const std::shared_ptr<egl::GlConnection>& gl_connection() const { return gl_connection_; }
+  void set_gl_connection(std::shared_ptr<egl::GlConnection> gl) { gl_connection_ = std::move(gl); }
+
   // Flushes the request buffer; a broken connection is the error.
   errors::Result<void> flush();
 
@@ -145,6 +153,7 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   Atoms atoms_;
   bool has_randr_ = false;
   bool loop_started_ = false;
+  std::shared_ptr<egl::GlConnection> gl_connection_;
 };
 
 // The appearance a GTK theme name suggests: Adwaita and names without

@@ -100,6 +100,9 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   void set_title(std::string title) override;
   errors::Result<void> set_clipboard(Clipboard which, std::string text) override;
   void request_clipboard(Clipboard which, executor::Promise<std::string> text) override;
+  // The context is made on the child window, with the connection's EGL
+  // connection when an earlier window made one.
+  errors::Result<std::shared_ptr<egl::GlContext>> enable_opengl() override;
   void dispatch(WindowEvent event) override { events.dispatch(std::move(event)); }
 
   std::mutex mutex;

@@ -59,6 +59,10 @@ struct FakeOps : WindowOps {
     calls.push_back("request_clipboard");
     paste = std::move(text);
   }
+  errors::Result<std::shared_ptr<egl::GlContext>> enable_opengl() override {
+    calls.push_back("enable_opengl");
+    return errors::fail("no GL here");
+  }
   void dispatch(WindowEvent event) override { events.push_back(std::move(event)); }
 };
 
@@ -85,6 +89,11 @@ struct FakeConnection : Connection {
   void beep() override {}
   double default_dpi() const override { return 96.0; }
   void notify_appearance_changed(Appearance) override {}
+  RawDisplayHandle raw_display_handle() override { return XcbDisplayHandle{nullptr, 3}; }
+  errors::Result<RawWindowHandle> raw_window_handle(std::uint64_t id) override {
+    if (!windows.contains(id)) return errors::fail("window handle invalid!?");
+    return XcbWindowHandle{static_cast<std::uint32_t>(id + 1), 0x21};
+  }
   std::shared_ptr<WindowRecord> window_by_id(std::uint64_t id) override {
     auto it = windows.find(id);
     if (it == windows.end()) return nullptr;
@@ -207,6 +216,44 @@ TEST_F(NativeWindowTest, OnlyTheGuiThreadSeesTheConnection) {
   std::shared_ptr<Connection> seen = connection_;
   std::thread([&] { seen = Connection::get(); }).join();
   EXPECT_EQ(seen, nullptr);
+}
+
+TEST_F(NativeWindowTest, OpenGlSetUpRunsOnTheGuiThreadAndAMissingWindowIsInvalid) {
+  auto record = add_window(11);
+  auto made = NativeWindow::x11(11).enable_opengl();
+  auto missing = NativeWindow::x11(12).enable_opengl();
+  EXPECT_TRUE(record->ops.calls.empty());
+  run_queued();
+  EXPECT_EQ(record->ops.calls, (std::vector<std::string>{"enable_opengl"}));
+  auto m = ready(made);
+  ASSERT_TRUE(m.has_value());
+  ASSERT_FALSE(m->has_value());
+  EXPECT_EQ(m->error().to_string(), "no GL here");  // the back end's error, unchanged
+  auto i = ready(missing);
+  ASSERT_TRUE(i.has_value());
+  ASSERT_FALSE(i->has_value());
+  EXPECT_EQ(i->error().to_string(), "invalid window");
+}
+
+TEST_F(NativeWindowTest, RawHandlesAreAnsweredAtOnceOnTheGuiThreadOnly) {
+  add_window(20);
+  auto display = NativeWindow::x11(20).display_handle();
+  ASSERT_TRUE(display.has_value());
+  EXPECT_EQ(std::get<XcbDisplayHandle>(*display).screen, 3);
+  auto window = NativeWindow::x11(20).window_handle();
+  ASSERT_TRUE(window.has_value());
+  EXPECT_EQ(std::get<XcbWindowHandle>(*window).window, 21u);
+  auto gone = NativeWindow::x11(30).window_handle();
+  ASSERT_FALSE(gone.has_value());
+  EXPECT_EQ(gone.error().to_string(), "window handle invalid!?");
+
+  std::optional<std::string> display_error, window_error;
+  std::thread([&] {
+    display_error = NativeWindow::x11(20).display_handle().error().to_string();
+    window_error = NativeWindow::x11(20).window_handle().error().to_string();
+  }).join();
+  EXPECT_EQ(display_error, "display_handle only callable on main thread");
+  EXPECT_EQ(window_error, "window_handle only callable on main thread");
 }
 
 }  // namespace

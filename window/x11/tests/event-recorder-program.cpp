@@ -11,6 +11,12 @@
 //   sync     prints "synced";
 //   title T  sets the window's title to T;
 //   maximize, restore, fullscreen  ask the window manager for that state;
+//   decorations D  a configuration whose window_decorations are D
+//            ("TITLE|RESIZE", "NONE"), handed to the window;
+//   icon     sets a 2×1 icon: opaque red, then half-transparent blue;
+//   increments X Y W H  sets the resize increments and base size;
+//   gl R G B  enables OpenGL and clears the window to that colour (0-255
+//            each), printing "gl cleared" or "gl error <error>";
 //   quit     ends the event loop (also at the end of the input).
 // Arguments: [--max-fps N] [--class NAME].
 
@@ -21,6 +27,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <fmt/format.h>
 
@@ -97,6 +107,44 @@ executor::Task<void> sync_marker() {
   co_return;
 }
 
+// The context stays for the life of the program.
+std::shared_ptr<window::egl::GlContext> gl_context;
+
+executor::Task<void> clear_with_gl(window::NativeWindow handle, float red, float green,
+                                   float blue) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Mesa keeps allocations of its own after the library is closed.
+  __lsan_disable();
+#endif
+  if (!gl_context) {
+    auto made = co_await handle.enable_opengl();
+    if (!made) {
+      print(fmt::format("gl error {}", made.error().to_string()));
+      co_return;
+    }
+    gl_context = *made;
+  }
+  using ClearColorFn = void (*)(float, float, float, float);
+  using ClearFn = void (*)(unsigned);
+  auto clear_color = reinterpret_cast<ClearColorFn>(gl_context->get_proc_address("glClearColor"));
+  auto clear = reinterpret_cast<ClearFn>(gl_context->get_proc_address("glClear"));
+  if (clear_color == nullptr || clear == nullptr) {
+    print("gl error no glClear");
+    co_return;
+  }
+  window::egl::GlFrame frame = gl_context->begin_frame();
+  clear_color(red, green, blue, 1.0f);
+  constexpr unsigned kColorBufferBit = 0x4000;
+  clear(kColorBufferBit);
+  auto finished = handle.finish_frame(frame);
+  if (!finished) {
+    print(fmt::format("gl error {}", finished.error().to_string()));
+    co_return;
+  }
+  auto again = handle.finish_frame(frame);
+  print(fmt::format("gl cleared; again: {}", again ? "ok" : again.error().to_string()));
+}
+
 executor::Task<void> wake_up() { co_return; }
 
 executor::Task<void> quit_loop() {
@@ -166,6 +214,28 @@ int main(int argc, char** argv) {
         handle.restore();
       } else if (line == "fullscreen") {
         handle.toggle_fullscreen();
+      } else if (line.starts_with("decorations ")) {
+        auto decorations = input_types::WindowDecorationFlags::parse(line.substr(12));
+        if (!decorations) {
+          print("error " + decorations.error().to_string());
+          continue;
+        }
+        window::WindowConfig changed = *window::current_window_config();
+        changed.window_decorations = *decorations;
+        handle.config_did_change(window::set_current_window_config(changed));
+      } else if (line == "icon") {
+        const std::uint8_t pixels[8] = {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0x80};  // R, G, B, A
+        handle.set_icon(window::bitmaps::Image::with_rgba32(2, 1, 8, pixels));
+      } else if (line.starts_with("increments ")) {
+        unsigned x = 0, y = 0, w = 0, h = 0;
+        std::sscanf(line.c_str(), "increments %u %u %u %u", &x, &y, &w, &h);
+        handle.set_resize_increments({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                                      static_cast<std::uint16_t>(w),
+                                      static_cast<std::uint16_t>(h)});
+      } else if (line.starts_with("gl ")) {
+        unsigned r = 0, g = 0, b = 0;
+        std::sscanf(line.c_str(), "gl %u %u %u", &r, &g, &b);
+        executor::spawn(clear_with_gl(handle, r / 255.0f, g / 255.0f, b / 255.0f)).detach();
       } else if (line == "quit") {
         break;
       }
@@ -175,6 +245,7 @@ int main(int argc, char** argv) {
   // The reader may still wait for input when the loop ends on an error.
   commands.detach();
   auto ran = (*connection)->run_message_loop();
+  gl_context.reset();  // before the display it was made on
   window::Connection::release_current();
   if (!ran) {
     print(fmt::format("error {}", ran.error().to_string()));

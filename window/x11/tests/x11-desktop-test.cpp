@@ -255,15 +255,98 @@ TEST_F(X11DesktopTest, TitleAndWindowManagerStates) {
   EXPECT_NE(names.find("WM_NAME(UTF8_STRING) = \"a new title\""), std::string::npos) << names;
   EXPECT_NE(names.find("_NET_WM_NAME(UTF8_STRING) = \"a new title\""), std::string::npos) << names;
 
+  auto wm_state = [&] {
+    return run_output(*desktop_, {"xprop", "-id", recorder_->window, "_NET_WM_STATE"});
+  };
   recorder_->send("maximize");
   ASSERT_TRUE(recorder_->wait_for("state=MAXIMIZED").has_value());
+  std::string state = wm_state();
+  EXPECT_NE(state.find("_NET_WM_STATE_MAXIMIZED_VERT"), std::string::npos) << state;
+  EXPECT_NE(state.find("_NET_WM_STATE_MAXIMIZED_HORZ"), std::string::npos) << state;
   recorder_->send("restore");
   ASSERT_TRUE(recorder_->wait_for("state=(empty)").has_value());
+  state = wm_state();
+  EXPECT_EQ(state.find("_NET_WM_STATE_MAXIMIZED"), std::string::npos) << state;
   recorder_->send("fullscreen");
   auto full = recorder_->wait_for("state=FULL_SCREEN");
   ASSERT_TRUE(full.has_value());
   // Full screen on the 640×480 screen, without decorations.
   EXPECT_NE(full->find("resized 640x480"), std::string::npos) << *full;
+  state = wm_state();
+  EXPECT_NE(state.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << state;
+  recorder_->send("fullscreen");
+  ASSERT_TRUE(recorder_->wait_for("state=(empty)").has_value());
+  state = wm_state();
+  EXPECT_EQ(state.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << state;
+}
+
+TEST_F(X11DesktopTest, DecorationsIconAndSizeHintsAsXpropShowsThem) {
+  start();
+  if (IsSkipped()) return;
+  auto xprop = [&](std::vector<std::string> properties) {
+    recorder_->send("sync");
+    EXPECT_TRUE(recorder_->wait_for("synced").has_value());
+    std::vector<std::string> argv = {"xprop", "-id", recorder_->window};
+    argv.insert(argv.end(), properties.begin(), properties.end());
+    return run_output(*desktop_, argv);
+  };
+  struct Case {
+    const char* decorations;
+    const char* hints;
+  };
+  const Case cases[] = {
+      {"NONE", "0x2, 0x0, 0x0, 0x0, 0x0"},
+      {"TITLE", "0x2, 0x0, 0x3c, 0x0, 0x0"},
+      {"RESIZE", "0x2, 0x0, 0x2, 0x0, 0x0"},
+      {"INTEGRATED_BUTTONS", "0x2, 0x0, 0x2, 0x0, 0x0"},
+      {"INTEGRATED_BUTTONS|RESIZE", "0x2, 0x0, 0x2, 0x0, 0x0"},
+      {"TITLE|RESIZE", "0x2, 0x0, 0x1, 0x0, 0x0"},
+      {"TITLE|MACOS_FORCE_DISABLE_SHADOW", "0x2, 0x0, 0x1, 0x0, 0x0"},
+  };
+  for (const Case& c : cases) {
+    recorder_->send(std::string("decorations ") + c.decorations);
+    const std::string out = xprop({"_MOTIF_WM_HINTS"});
+    EXPECT_NE(out.find(std::string("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = ") + c.hints),
+              std::string::npos)
+        << c.decorations << ": " << out;
+  }
+
+  recorder_->send("icon");
+  recorder_->send("increments 8 16 2 4");
+  const std::string icon = xprop({"-f", "_NET_WM_ICON", "32x", "_NET_WM_ICON"});
+  // Width, height, then ARGB per pixel.
+  EXPECT_NE(icon.find("_NET_WM_ICON(CARDINAL) = 0x2, 0x1, 0xffff0000, 0x800000ff"),
+            std::string::npos)
+      << icon;
+  const std::string hints = xprop({"WM_NORMAL_HINTS"});
+  EXPECT_NE(hints.find("program specified minimum size: 10 by 20"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("program specified resize increment: 8 by 16"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("program specified base size: 2 by 4"), std::string::npos) << hints;
+}
+
+TEST_F(X11DesktopTest, AnOpenGlContextClearsTheWindowToAColourAScreenshotReads) {
+  start();
+  if (IsSkipped()) return;
+  if (!test_support::program_available("import")) GTEST_SKIP() << "ImageMagick is not installed";
+  auto centre = [&] {
+    const std::string rgb = run_output(
+        *desktop_, {"import", "-window", recorder_->window, "-depth", "8", "rgb:-"});
+    const std::size_t at = (100 * 300 + 150) * 3;
+    EXPECT_EQ(rgb.size(), 300u * 200u * 3u);
+    if (rgb.size() < at + 3) return std::string("(no picture)");
+    return fmt::format("{},{},{}", static_cast<unsigned char>(rgb[at]),
+                       static_cast<unsigned char>(rgb[at + 1]),
+                       static_cast<unsigned char>(rgb[at + 2]));
+  };
+  // Full channels pass the sRGB encoding unchanged. Each frame is swapped once.
+  recorder_->send("gl 255 0 255");
+  ASSERT_TRUE(recorder_->wait_for("gl cleared; again: the frame's buffers were already swapped")
+                  .has_value());
+  EXPECT_EQ(centre(), "255,0,255");
+  // A second frame on the same context.
+  recorder_->send("gl 0 255 0");
+  ASSERT_TRUE(recorder_->wait_for("gl cleared").has_value());
+  EXPECT_EQ(centre(), "0,255,0");
 }
 
 TEST_F(X11DesktopTest, DpiComesFromXSettings) {
