@@ -1,5 +1,6 @@
 #include "window/common/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,6 +68,58 @@ std::string names_text(const std::map<std::string, ScreenInfo>& by_name) {
 }
 
 }  // namespace
+
+std::int64_t intersection_area(const ScreenRect& a, const ScreenRect& b) {
+  const std::int64_t left = std::max(a.x, b.x);
+  const std::int64_t top = std::max(a.y, b.y);
+  const std::int64_t right = std::min(a.x + a.width, b.x + b.width);
+  const std::int64_t bottom = std::min(a.y + a.height, b.y + b.height);
+  return right > left && bottom > top ? (right - left) * (bottom - top) : 0;
+}
+
+ScreenRect union_rect(const ScreenRect& a, const ScreenRect& b) {
+  const std::int64_t left = std::min(a.x, b.x);
+  const std::int64_t top = std::min(a.y, b.y);
+  const std::int64_t right = std::max(a.x + a.width, b.x + b.width);
+  const std::int64_t bottom = std::max(a.y + a.height, b.y + b.height);
+  return {left, top, right - left, bottom - top};
+}
+
+const ScreenInfo* screen_nearest_origin(const std::map<std::string, ScreenInfo>& by_name) {
+  const ScreenInfo* best = nullptr;
+  std::uint64_t best_key = 0;
+  for (const auto& [name, info] : by_name) {
+    const auto x = static_cast<float>(info.rect.x);
+    const auto y = static_cast<float>(info.rect.y);
+    const float distance = std::sqrt(x * x + y * y);
+    // Saturating; a distance that is not a number counts as 0.
+    std::uint64_t key = 0;
+    if (distance >= 18446744073709551615.0f) {
+      key = std::numeric_limits<std::uint64_t>::max();
+    } else if (distance > 0) {
+      key = static_cast<std::uint64_t>(distance);
+    }
+    if (best == nullptr || key < best_key) {
+      best = &info;
+      best_key = key;
+    }
+  }
+  return best;
+}
+
+const ScreenInfo* screen_holding_most_of(const std::map<std::string, ScreenInfo>& by_name,
+                                         const ScreenRect& rect) {
+  const ScreenInfo* best = nullptr;
+  std::int64_t best_area = 0;
+  for (const auto& [name, info] : by_name) {
+    const std::int64_t area = intersection_area(rect, info.rect);
+    if (area > best_area) {
+      best_area = area;
+      best = &info;
+    }
+  }
+  return best;
+}
 
 std::string Screens::debug_text() const {
   return fmt::format("Screens {{ main: {} {}, active: {} {}, by_name: {}, virtual_rect: {} }}",

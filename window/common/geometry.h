@@ -38,6 +38,19 @@ struct Screens {
   std::string debug_text() const;
 };
 
+// The area the two rectangles share; 0 when they do not overlap.
+std::int64_t intersection_area(const ScreenRect& a, const ScreenRect& b);
+// The smallest rectangle that holds both.
+ScreenRect union_rect(const ScreenRect& a, const ScreenRect& b);
+// The screen whose origin lies nearest the desktop origin, by the distance
+// in 32-bit floats truncated to a whole number; among equals the first by
+// name. None for an empty map.
+const ScreenInfo* screen_nearest_origin(const std::map<std::string, ScreenInfo>& by_name);
+// The screen that holds the largest part of `rect`; none when no screen
+// overlaps it.
+const ScreenInfo* screen_holding_most_of(const std::map<std::string, ScreenInfo>& by_name,
+                                         const ScreenRect& rect);
+
 // A length as the configuration gives it. Percent is held as a fraction
 // (50% is 0.5).
 struct Dimension {

@@ -9,6 +9,7 @@ list(APPEND WINDOW_SOURCES
   x11/xsettings.cpp
   x11/x-connection.cpp
   x11/x-connection-loop.cpp
+  x11/x-screens.cpp
   x11/x-window.cpp
   x11/x-window-events.cpp
   x11/x-window-gpu.cpp

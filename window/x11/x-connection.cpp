@@ -356,12 +356,6 @@ void XConnection::notify_appearance_changed(Appearance appearance) {
   }
 }
 
-errors::Result<Screens> XConnection::screens() {
-  if (!has_randr_) return errors::fail("XRANDR is not available, cannot query screen geometry");
-  // The screens come with RandR output listing; until then no window lies on one.
-  return errors::fail("no screens were found");
-}
-
 errors::Result<Screens> XConnection::cached_screens() {
   if (screens_) return *screens_;
   auto fresh = screens();

@@ -116,6 +116,7 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   void update_net_supported();
   // The screens, queried once and kept until RandR reports a change.
   errors::Result<Screens> cached_screens();
+  bool has_cached_screens() const { return screens_.has_value(); }
 
   // The EGL connection of the first window that enabled OpenGL, shared by
   // the later ones.
@@ -155,6 +156,12 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   bool loop_started_ = false;
   std::shared_ptr<egl::GlConnection> gl_connection_;
 };
+
+// The refresh rate of a RandR mode, rounded up: dot clock / (htotal × vtotal)
+// with the vertical total doubled for double scan and halved for interlace;
+// none when a total is 0.
+std::optional<std::uint32_t> mode_max_fps(std::uint32_t dot_clock, std::uint16_t htotal,
+                                          std::uint16_t vtotal, std::uint32_t mode_flags);
 
 // The appearance a GTK theme name suggests: Adwaita and names without
 // "dark" are light, HighContrast(Inverse) the high-contrast pair.

@@ -235,21 +235,7 @@ errors::Result<void> XWindowInner::configure_notify(std::string_view source, std
       auto screens = c->cached_screens();
       if (!screens) return std::unexpected(std::move(screens.error()));
       const ScreenRect window{(*origin)->dst_x, (*origin)->dst_y, w, h};
-      const ScreenInfo* best = nullptr;
-      std::int64_t best_area = 0;
-      for (const auto& [name, info] : screens->by_name) {
-        const std::int64_t left = std::max(window.x, info.rect.x);
-        const std::int64_t top = std::max(window.y, info.rect.y);
-        const std::int64_t right = std::min(window.x + window.width, info.rect.x + info.rect.width);
-        const std::int64_t bottom =
-            std::min(window.y + window.height, info.rect.y + info.rect.height);
-        const std::int64_t area =
-            right > left && bottom > top ? (right - left) * (bottom - top) : 0;
-        if (area > best_area) {
-          best_area = area;
-          best = &info;
-        }
-      }
+      const ScreenInfo* best = screen_holding_most_of(screens->by_name, window);
       if (best == nullptr) return errors::fail("window is not in any screen");
       if (auto it = config->dpi_by_screen.find(best->name); it != config->dpi_by_screen.end()) {
         return it->second;

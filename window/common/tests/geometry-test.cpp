@@ -120,5 +120,52 @@ TEST(ResolveGeometry, UnknownScreenNameFallsBackToTheMainScreen) {
   EXPECT_TRUE(found);
 }
 
+TEST(ScreenRules, MainIsNearestTheOriginAndActiveHoldsMostOfTheWindow) {
+  auto screen = [](std::string name, ScreenRect rect) {
+    ScreenInfo info;
+    info.name = std::move(name);
+    info.rect = rect;
+    return info;
+  };
+  const std::map<std::string, ScreenInfo> screens = {
+      {"DP-1", screen("DP-1", {1920, 0, 1920, 1080})},
+      {"HDMI-1", screen("HDMI-1", {0, 0, 1920, 1080})},
+      {"VGA-1", screen("VGA-1", {-1024, 0, 1024, 768})},
+  };
+  EXPECT_EQ(screen_nearest_origin(screens)->name, "HDMI-1");
+  // Equally near: the first by name.
+  const std::map<std::string, ScreenInfo> twins = {
+      {"B", screen("B", {0, 10, 100, 100})},
+      {"A", screen("A", {10, 0, 100, 100})},
+  };
+  EXPECT_EQ(screen_nearest_origin(twins)->name, "A");
+  EXPECT_EQ(screen_nearest_origin({}), nullptr);
+
+  struct Case {
+    ScreenRect window;
+    const char* active;  // none: no screen holds any of it
+  };
+  const Case cases[] = {
+      {{1800, 100, 400, 300}, "DP-1"},   // 280 of 400 columns on DP-1
+      {{1700, 100, 400, 300}, "HDMI-1"}, // 220 of 400 columns on HDMI-1
+      {{-10, 0, 100, 100}, "HDMI-1"},
+      {{5000, 5000, 10, 10}, nullptr},
+      {{0, 0, 0, 0}, nullptr},
+  };
+  for (const Case& c : cases) {
+    const ScreenInfo* active = screen_holding_most_of(screens, c.window);
+    if (c.active == nullptr) {
+      EXPECT_EQ(active, nullptr) << c.window.x;
+    } else {
+      ASSERT_NE(active, nullptr) << c.window.x;
+      EXPECT_EQ(active->name, c.active) << c.window.x;
+    }
+  }
+  EXPECT_EQ(union_rect({-1024, 0, 1024, 768}, {1920, 0, 1920, 1080}),
+            (ScreenRect{-1024, 0, 4864, 1080}));
+  EXPECT_EQ(intersection_area({0, 0, 10, 10}, {5, 5, 10, 10}), 25);
+  EXPECT_EQ(intersection_area({0, 0, 10, 10}, {10, 0, 10, 10}), 0);
+}
+
 }  // namespace
 }  // namespace window

@@ -15,6 +15,8 @@
 //            ("TITLE|RESIZE", "NONE"), handed to the window;
 //   icon     sets a 2×1 icon: opaque red, then half-transparent blue;
 //   increments X Y W H  sets the resize increments and base size;
+//   screens  prints "screen <name> <w>x<h>+<x>+<y> fps=<n|none> dpi=<d>" per
+//            screen, then "screens main=<name> active=<name>";
 //   gl R G B  enables OpenGL and clears the window to that colour (0-255
 //            each), printing "gl cleared" or "gl error <error>";
 //   quit     ends the event loop (also at the end of the input).
@@ -145,6 +147,20 @@ executor::Task<void> clear_with_gl(window::NativeWindow handle, float red, float
   print(fmt::format("gl cleared; again: {}", again ? "ok" : again.error().to_string()));
 }
 
+executor::Task<void> print_screens() {
+  auto screens = window::Connection::get()->screens();
+  if (!screens) {
+    print("error " + screens.error().to_string());
+    co_return;
+  }
+  for (const auto& [name, s] : screens->by_name) {
+    print(fmt::format("screen {} {}x{}+{}+{} fps={} dpi={}", name, s.rect.width, s.rect.height,
+                      s.rect.x, s.rect.y, s.max_fps ? std::to_string(*s.max_fps) : "none",
+                      s.effective_dpi));
+  }
+  print(fmt::format("screens main={} active={}", screens->main.name, screens->active.name));
+}
+
 executor::Task<void> wake_up() { co_return; }
 
 executor::Task<void> quit_loop() {
@@ -232,6 +248,8 @@ int main(int argc, char** argv) {
         handle.set_resize_increments({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
                                       static_cast<std::uint16_t>(w),
                                       static_cast<std::uint16_t>(h)});
+      } else if (line == "screens") {
+        executor::spawn(print_screens()).detach();
       } else if (line.starts_with("gl ")) {
         unsigned r = 0, g = 0, b = 0;
         std::sscanf(line.c_str(), "gl %u %u %u", &r, &g, &b);

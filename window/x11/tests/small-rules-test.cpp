@@ -148,5 +148,29 @@ TEST(Atoms, TableOrderWithTheScreenInTheSelectionName) {
   EXPECT_EQ(names[39], "_NET_ACTIVE_WINDOW");
 }
 
+TEST(Screens, RefreshRateOfAMode) {
+  constexpr std::uint32_t kInterlace = 0x10, kDoubleScan = 0x20;
+  struct Case {
+    const char* name;
+    std::uint32_t dot_clock;
+    std::uint16_t htotal, vtotal;
+    std::uint32_t flags;
+    std::optional<std::uint32_t> fps;
+  };
+  const Case cases[] = {
+      {"59.94 Hz is taken up to 60", 148351648, 2200, 1125, 0, 60},
+      {"exactly 60 Hz", 148500000, 2200, 1125, 0, 60},
+      {"interlace halves the vertical total", 74250000, 2200, 1125, kInterlace, 61},
+      {"double scan doubles it", 25175000, 800, 262, kDoubleScan, 61},
+      {"no horizontal total", 25175000, 0, 525, 0, std::nullopt},
+      {"no vertical total", 25175000, 800, 0, 0, std::nullopt},
+      {"a vertical total of 1 interlaced is 0", 25175000, 800, 1, kInterlace, std::nullopt},
+      {"no dot clock", 0, 800, 525, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(mode_max_fps(c.dot_clock, c.htotal, c.vtotal, c.flags), c.fps) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace window::x11

@@ -3,6 +3,7 @@
 // client, so that what one turn delivers can be checked exactly.
 
 #include <poll.h>
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <array>
@@ -184,6 +185,12 @@ TEST_F(XWindowTest, ExposuresAndConfiguresOfOneTurnGiveOneResizeThenOneRepaint) 
 TEST_F(XWindowTest, AWindowOnNoKnownScreenKeepsRunningWithTheConfiguredDpi) {
   open(2000, {{"VGA-1", 200.0}}, 110.0);
   if (IsSkipped()) return;
+  // Off the only screen, which is 640×480 at the origin.
+  const std::uint32_t far_away[] = {2000, 2000};
+  xcb_configure_window(peer_, state_->handle_id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                       far_away);
+  xcb_flush(peer_);
+  sync();
   test_support::CaptureLogger::instance().clear();
   send_configure(320, 240);
   sync();
@@ -513,6 +520,36 @@ TEST_F(XWindowTest, AButtonDuringAWindowManagerMoveEndsItWithARelease) {
   using Message = std::array<std::uint32_t, 6>;
   EXPECT_EQ(client_messages(peer_), (std::vector<Message>{{a.net_wm_moveresize, 0, 0, 8, 1, 1},
                                                           {a.net_wm_moveresize, 0, 0, 11, 0, 1}}));
+}
+
+TEST_F(XWindowTest, ScreensComeFromRandRWithTheirDpiAndAreCachedUntilRandRSpeaks) {
+  open(2000, {{"screen", 144.0}}, 110.0);
+  if (IsSkipped()) return;
+  ASSERT_TRUE(conn_->has_randr());
+  auto screens = conn_->screens();
+  ASSERT_TRUE(screens.has_value()) << screens.error().to_string();
+  ASSERT_EQ(screens->by_name.size(), 1u);
+  const ScreenInfo& screen = screens->by_name.at("screen");
+  EXPECT_EQ(screen.rect, (ScreenRect{0, 0, 640, 480}));
+  EXPECT_EQ(screen.effective_dpi, 144.0);  // by name, before `dpi`
+  EXPECT_EQ(screen.scale, 1.0);
+  EXPECT_FALSE(screen.max_fps.has_value());  // Xvfb's mode has no timings
+  EXPECT_EQ(screens->main.name, "screen");
+  EXPECT_EQ(screens->active.name, "screen");
+  EXPECT_EQ(screens->virtual_rect, (ScreenRect{0, 0, 640, 480}));
+
+  auto cached = conn_->cached_screens();
+  ASSERT_TRUE(cached.has_value());
+  EXPECT_TRUE(conn_->has_cached_screens());
+  // Any RandR notification empties the cache; the next question asks the server.
+  xcb_randr_screen_change_notify_event_t change{};
+  change.response_type = static_cast<std::uint8_t>(conn_->extension("RANDR")->first_event +
+                                                   XCB_RANDR_SCREEN_CHANGE_NOTIFY);
+  alignas(8) unsigned char raw[32] = {};
+  std::memcpy(raw, &change, sizeof(change));
+  ASSERT_TRUE(conn_->process_xcb_event(*reinterpret_cast<const xcb_generic_event_t*>(raw)));
+  EXPECT_FALSE(conn_->has_cached_screens());
+  EXPECT_TRUE(conn_->cached_screens().has_value());
 }
 
 TEST(XConnection, NoDisplayIsTheError) {

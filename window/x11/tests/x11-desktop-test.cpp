@@ -6,10 +6,12 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -407,6 +409,45 @@ TEST_F(X11DesktopTest, TheWindowManagersCloseIsARequestOnly) {
   auto synced = recorder_->wait_for("synced");
   ASSERT_TRUE(synced.has_value());
   EXPECT_EQ(synced->find("Destroyed"), std::string::npos) << *synced;
+}
+
+// Xvfb's RandR has one output, "screen", whose only mode carries no timings
+// (xrandr shows its refresh as 0.00): the screens list it without a rate.
+TEST_F(X11DesktopTest, ScreensAreTheOutputsXrandrLists) {
+  start();
+  if (IsSkipped()) return;
+  if (!test_support::program_available("xrandr")) GTEST_SKIP() << "xrandr is not installed";
+  const std::string query = run_output(*desktop_, {"xrandr", "--query"});
+  std::vector<std::string> expected;
+  const std::regex output(R"(^(\S+) connected (?:primary )?(\d+x\d+\+\d+\+\d+))");
+  const std::regex current_mode(R"(^\s+\d+x\d+\s+(\d+\.\d+)\*)");
+  std::string pending;
+  std::istringstream lines(query);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, output)) {
+      pending = fmt::format("screen {} {}", m[1].str(), m[2].str());
+    } else if (!pending.empty() && std::regex_search(line, m, current_mode)) {
+      const double rate = std::stod(m[1].str());
+      expected.push_back(pending + " fps=" +
+                         (rate > 0 ? std::to_string(static_cast<int>(std::ceil(rate))) : "none") +
+                         " dpi=96");
+      pending.clear();
+    }
+  }
+  ASSERT_FALSE(expected.empty()) << query;
+  recorder_->send("screens");
+  auto listed = recorder_->wait_for("screens main=");
+  ASSERT_TRUE(listed.has_value());
+  for (const std::string& screen : expected) {
+    EXPECT_NE(listed->find(screen), std::string::npos) << screen << " in\n" << *listed;
+  }
+  EXPECT_EQ(count(*listed, " fps="), expected.size()) << *listed;
+  // The recorder's window has the focus: its screen is the active one.
+  recorder_->send("sync");
+  auto rest = recorder_->wait_for("synced");
+  ASSERT_TRUE(rest.has_value());
+  EXPECT_TRUE(rest->starts_with("screen active=screen")) << *rest;
 }
 
 }  // namespace
