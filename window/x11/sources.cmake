@@ -14,5 +14,8 @@ list(APPEND WINDOW_SOURCES
   x11/x-window-events.cpp
   x11/x-window-gpu.cpp
   x11/x-window-ops.cpp
-  x11/x-window-pending.cpp)
+  x11/x-window-pending.cpp
+  x11/x-window-selection.cpp
+  x11/x-window-dnd.cpp
+  x11/uri-list.cpp)
 list(APPEND WINDOW_DEPS PkgConfig::WINDOW_X11)

@@ -137,9 +137,26 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
       return {};
     }
     case XCB_SELECTION_CLEAR:
+      if (auto r = selection_clear(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
+          !r) {
+        logging::error(kX11WindowLogTarget, "Error handling SelectionClear: {}",
+                       r.error().to_string());
+      }
+      return {};
     case XCB_SELECTION_REQUEST:
+      if (auto r =
+              selection_request(reinterpret_cast<const xcb_selection_request_event_t&>(event));
+          !r) {
+        logging::error(kX11WindowLogTarget, "Error handling SelectionRequest: {}",
+                       r.error().to_string());
+      }
+      return {};
     case XCB_SELECTION_NOTIFY:
-      // Selections are answered once clipboard support is in place.
+      if (auto r = selection_notify(reinterpret_cast<const xcb_selection_notify_event_t&>(event));
+          !r) {
+        logging::error(kX11WindowLogTarget, "Error handling SelectionNotify: {}",
+                       r.error().to_string());
+      }
       return {};
     case XCB_CLIENT_MESSAGE: {
       const auto& m = reinterpret_cast<const xcb_client_message_event_t&>(event);
@@ -149,8 +166,11 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
         if (m.format != 32) {
           logging::warn(kX11WindowLogTarget, "Received ClientMessage {} with wrong format",
                         c->atom_name(m.type));
+          return {};
         }
-        // Drops are taken once drag and drop is in place.
+        const std::uint32_t data[5] = {m.data.data32[0], m.data.data32[1], m.data.data32[2],
+                                       m.data.data32[3], m.data.data32[4]};
+        xdnd_event(m.type, data);
         return {};
       }
       if (m.type == atoms.wm_protocols) {

@@ -299,12 +299,4 @@ void XWindowInner::set_cursor(std::optional<MouseCursor>) {
   // Pointer shapes come with cursor-theme support; the server's default stays.
 }
 
-errors::Result<void> XWindowInner::set_clipboard(Clipboard, std::string) {
-  return errors::fail("the X11 clipboard is not available yet");
-}
-
-void XWindowInner::request_clipboard(Clipboard, executor::Promise<std::string> text) {
-  text.result(errors::fail("the X11 clipboard is not available yet"));
-}
-
 }  // namespace window::x11

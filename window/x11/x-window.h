@@ -65,6 +65,20 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   errors::Result<WindowState> get_window_state();
   errors::Result<void> resize_child_window(std::uint16_t width, std::uint16_t height);
   void ime_commit(std::string text);
+
+  // Selections (x-window-selection.cpp): the answer to our conversion
+  // request, another client asking for what we offer, another client taking
+  // the selection. SelectionNotify also carries the data of a drop.
+  errors::Result<void> selection_notify(const xcb_selection_notify_event_t& event);
+  errors::Result<void> selection_request(const xcb_selection_request_event_t& event);
+  errors::Result<void> selection_clear(const xcb_selection_clear_event_t& event);
+  // Claims the selection while we offer text for it, gives it up when the
+  // server still names us without text.
+  errors::Result<void> update_selection_owner(Clipboard which);
+  // Drag and drop (x-window-dnd.cpp): the Xdnd client messages of a source
+  // and the data of its drop.
+  void xdnd_event(xcb_atom_t type, const std::uint32_t (&data)[5]);
+  errors::Result<void> drop_data(const xcb_selection_notify_event_t& event);
   // The frame-rate timer fired.
   void frame_rate_elapsed();
   // Records the appearance and, when it differs, tells the GUI.
@@ -131,6 +145,17 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   std::size_t inner_size_completions = 0;
   std::optional<MouseEvent> current_mouse_event;
   bitmaps::PixelRect last_cursor_position;
+  std::optional<std::string> clipboard_text;
+  std::optional<std::string> primary_text;
+  std::optional<executor::Promise<std::string>> clipboard_request;
+  std::optional<executor::Promise<std::string>> primary_request;
+  bool drag_in_progress = false;
+  xcb_window_t drag_source = 0;
+  std::vector<xcb_atom_t> drag_types;
+  xcb_atom_t drag_target_type = 0;  // 0: none
+  xcb_timestamp_t drag_time = 0;
+  xcb_atom_t drag_requested_action = 0;
+  xcb_atom_t drag_action = 0;
   std::string title;
   std::optional<ScreenPoint> window_drag_position;
 
@@ -139,7 +164,32 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   errors::Result<void> send_client_message(xcb_atom_t type, const std::uint32_t (&data)[5]);
   void start_frame_rate_timer();
   void dispatch_resized(bool live_resizing);
+  errors::Result<void> convert_selection(xcb_atom_t selection, xcb_atom_t target,
+                                         xcb_timestamp_t time);
+  void send_to_drag_source(xcb_atom_t type, const std::uint32_t (&data)[5]);
 };
+
+// The most a selection, clipboard or drop read takes from another client.
+inline constexpr std::size_t kMaxSelectionBytes = std::size_t{128} * 1024 * 1024;
+// A property read from a selection owner or a drag source.
+struct SelectionValue {
+  xcb_atom_t type = 0;
+  std::uint8_t format = 0;
+  std::string bytes;
+  // Longer than kMaxSelectionBytes: nothing was kept.
+  bool too_large = false;
+};
+// Reads the whole property, of any length up to kMaxSelectionBytes (beyond
+// that `too_large`, logged as "clipboard data exceeds 128 MiB"). A value of another type
+// than `type` (an incremental transfer, say) reads as no bytes.
+errors::Result<SelectionValue> read_selection_value(xcb_connection_t* connection,
+                                                    xcb_window_t window, xcb_atom_t property,
+                                                    xcb_atom_t type, bool delete_property);
+
+// The selection's value as text: Latin-1 for STRING, UTF-8 (invalid
+// sequences replaced) for any other type; a value that is not 8-bit data is
+// no text.
+std::string selection_text(xcb_atom_t type, std::uint8_t format, std::string_view bytes);
 
 // A DPI as the whole number that Dimensions carries: truncated, 0 for
 // negative values and NaN, the largest value when too large.

@@ -17,6 +17,8 @@
 //   increments X Y W H  sets the resize increments and base size;
 //   screens  prints "screen <name> <w>x<h>+<x>+<y> fps=<n|none> dpi=<d>" per
 //            screen, then "screens main=<name> active=<name>";
+//   copy clipboard|primary T  offers T on that selection;
+//   paste clipboard|primary  prints "pasted <text>" or "paste error <error>";
 //   gl R G B  enables OpenGL and clears the window to that colour (0-255
 //            each), printing "gl cleared" or "gl error <error>";
 //   quit     ends the event loop (also at the end of the input).
@@ -161,6 +163,16 @@ executor::Task<void> print_screens() {
   print(fmt::format("screens main={} active={}", screens->main.name, screens->active.name));
 }
 
+executor::Task<void> paste(window::NativeWindow handle, window::Clipboard which) {
+  auto text = co_await handle.get_clipboard(which);
+  print(text ? "pasted " + *text : "paste error " + text.error().to_string());
+}
+
+window::Clipboard selector(const std::string& name) {
+  return name.starts_with("primary") ? window::Clipboard::PrimarySelection
+                                     : window::Clipboard::Clipboard;
+}
+
 executor::Task<void> wake_up() { co_return; }
 
 executor::Task<void> quit_loop() {
@@ -248,6 +260,13 @@ int main(int argc, char** argv) {
         handle.set_resize_increments({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
                                       static_cast<std::uint16_t>(w),
                                       static_cast<std::uint16_t>(h)});
+      } else if (line.starts_with("copy ")) {
+        const std::string rest = line.substr(5);
+        const std::size_t blank = rest.find(' ');
+        handle.set_clipboard(selector(rest),
+                             blank == std::string::npos ? "" : rest.substr(blank + 1));
+      } else if (line.starts_with("paste ")) {
+        executor::spawn(paste(handle, selector(line.substr(6)))).detach();
       } else if (line == "screens") {
         executor::spawn(print_screens()).detach();
       } else if (line.starts_with("gl ")) {

@@ -450,5 +450,38 @@ TEST_F(X11DesktopTest, ScreensAreTheOutputsXrandrLists) {
   EXPECT_TRUE(rest->starts_with("screen active=screen")) << *rest;
 }
 
+TEST_F(X11DesktopTest, CopyAndPasteWithXclip) {
+  start();
+  if (IsSkipped()) return;
+  if (!test_support::program_available("xclip")) GTEST_SKIP() << "xclip is not installed";
+  for (const char* selection : {"clipboard", "primary"}) {
+    const std::string text = std::string("copied to the ") + selection + " ✓";
+    recorder_->send(std::string("copy ") + selection + " " + text);
+    recorder_->send("sync");
+    ASSERT_TRUE(recorder_->wait_for("synced").has_value());
+    EXPECT_EQ(run_output(*desktop_, {"xclip", "-o", "-selection", selection}), text) << selection;
+    const std::string targets =
+        run_output(*desktop_, {"xclip", "-o", "-selection", selection, "-t", "TARGETS"});
+    EXPECT_EQ(targets, "UTF8_STRING\n") << selection;
+  }
+
+  for (const char* selection : {"clipboard", "primary"}) {
+    // xclip serves one request in the foreground, then ends.
+    const std::string text = std::string("from xclip to the ") + selection + " é";
+    const std::string file = desktop_->home().file(std::string("in-") + selection, text);
+    test_support::PtyChildOptions serve;
+    serve.argv = {"xclip", "-i", "-quiet", "-loops", "1", "-selection", selection, file};
+    serve.set_env = desktop_->env();
+    auto xclip = test_support::PtyChild::start(serve);
+    ASSERT_TRUE(xclip.has_value()) << xclip.error().to_string();
+    // xclip owns the selection once it says it waits for requests.
+    ASSERT_TRUE((*xclip)->read_until("Waiting for a selection request", 20s).has_value())
+        << (*xclip)->output();
+    recorder_->send(std::string("paste ") + selection);
+    EXPECT_TRUE(recorder_->wait_for("pasted " + text).has_value()) << selection;
+    EXPECT_EQ((*xclip)->wait_exit(20s), 0) << (*xclip)->output();
+  }
+}
+
 }  // namespace
 }  // namespace window::x11
