@@ -17,5 +17,6 @@ inline constexpr std::string_view kSpawnLogTarget = "window::spawn";
 inline constexpr std::string_view kXAndWaylandLogTarget = "window::os::x_and_wayland";
 inline constexpr std::string_view kX11ConnectionLogTarget = "window::os::x11::connection";
 inline constexpr std::string_view kX11WindowLogTarget = "window::os::x11::window";
+inline constexpr std::string_view kX11CursorLogTarget = "window::os::x11::cursor";
 
 }  // namespace window

@@ -14,6 +14,7 @@
 #include "executor/promise/promise.h"
 #include "window/bitmaps/image.h"
 #include "window/bitmaps/rect.h"
+#include "window/common/mouse-cursor.h"
 #include "window/common/window-config.h"
 #include "window/common/window-event.h"
 #include "window/egl/gl-context.h"
@@ -23,8 +24,6 @@ namespace window {
 // Which selection: stored as 0 and 1.
 enum class Clipboard : std::uint8_t { Clipboard = 0, PrimarySelection = 1 };
 
-// The pointer shape; its values belong to the back ends. None hides the pointer.
-using MouseCursor = std::uint8_t;
 
 struct SizeIncrements {
   std::uint16_t width = 0, height = 0, base_width = 0, base_height = 0;

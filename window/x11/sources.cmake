@@ -1,13 +1,16 @@
-# X11: the connection over Xlib and libxcb with its extensions, atoms, visual, keyboard and settings (XSETTINGS, X resources, DPI), the event loop and its routing, and the windows with their events, coalesced delivery and operations.
+# X11: the connection over Xlib and libxcb with its extensions, atoms, visual, keyboard and settings (XSETTINGS, X resources, DPI), screens through RandR, the event loop and its routing, the windows with their events, coalesced delivery and operations, selections and drops, and pointer cursors from Xcursor themes.
 list(APPEND WINDOW_SOURCES
   x11/atoms.cpp
+  x11/cursor-theme.cpp
   x11/event-routing.cpp
   x11/text-decode.cpp
   x11/visual.cpp
   x11/xcb-request.cpp
   x11/xrm.cpp
   x11/xsettings.cpp
+  x11/xcursor-file.cpp
   x11/x-connection.cpp
+  x11/x-cursor-state.cpp
   x11/x-connection-loop.cpp
   x11/x-screens.cpp
   x11/x-window.cpp

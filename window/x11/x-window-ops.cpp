@@ -295,8 +295,8 @@ void XWindowInner::config_did_change(WindowConfigHandle new_config) {
   if (dpi_changed) (void)configure_notify("config reload", width, height);
 }
 
-void XWindowInner::set_cursor(std::optional<MouseCursor>) {
-  // Pointer shapes come with cursor-theme support; the server's default stays.
+void XWindowInner::set_cursor(std::optional<MouseCursor> cursor) {
+  if (cursors) (void)cursors->set_cursor(window_id, cursor);
 }
 
 }  // namespace window::x11

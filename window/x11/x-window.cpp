@@ -11,6 +11,7 @@
 
 #include "executor/fatal.h"
 #include "logging/log.h"
+#include "startup-env/environment.h"
 #include "window/log-targets.h"
 #include "window/x11/x-connection.h"
 #include "window/x11/xcb-request.h"
@@ -230,6 +231,7 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
       std::make_shared<XWindowInner>(window_id, child_id, c, WindowEventSender(std::move(callback)),
                                      config, width, height, c->default_dpi(), c->get_appearance());
   std::unique_lock lock(state->mutex);
+  state->cursors = XCursorState::create(c, *config, startup_env::env_get);
 
   // WM_CLASS: instance and class, each NUL-terminated.
   std::string wm_class;

@@ -30,6 +30,7 @@
 #include "window/common/window-config.h"
 #include "window/common/window-event-sender.h"
 #include "window/common/window-ops.h"
+#include "window/x11/x-cursor-state.h"
 
 namespace window::x11 {
 
@@ -158,6 +159,7 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   xcb_atom_t drag_action = 0;
   std::string title;
   std::optional<ScreenPoint> window_drag_position;
+  std::unique_ptr<XCursorState> cursors;
 
  private:
   std::shared_ptr<XConnection> connection() const;

@@ -25,7 +25,7 @@ struct FakeOps : WindowOps {
 
   void invalidate() override { calls.push_back("invalidate"); }
   void set_cursor(std::optional<MouseCursor> c) override {
-    calls.push_back(c ? "set_cursor " + std::to_string(*c) : "set_cursor none");
+    calls.push_back(c ? "set_cursor " + std::string(mouse_cursor_name(*c)) : "set_cursor none");
   }
   void set_inner_size(std::size_t w, std::size_t h) override {
     calls.push_back("set_inner_size " + std::to_string(w) + "x" + std::to_string(h));
