@@ -1,6 +1,7 @@
 #include "window/common/connection.h"
 
 #include "logging/log.h"
+#include "window/common/portal-appearance.h"
 #include "window/log-targets.h"
 
 namespace window {
@@ -9,6 +10,14 @@ namespace {
 thread_local std::shared_ptr<Connection> gui_connection;
 
 }  // namespace
+
+Connection::Connection() = default;
+// The watcher's thread is joined here.
+Connection::~Connection() = default;
+
+void Connection::start_appearance_watcher() {
+  if (!appearance_watcher_) appearance_watcher_ = spawn_appearance_watcher();
+}
 
 std::shared_ptr<Connection> Connection::get() { return gui_connection; }
 

@@ -28,6 +28,10 @@
 #include "window/common/window-event.h"
 #include "window/common/window-ops.h"
 
+namespace window::portal {
+class AppearanceWatcher;
+}
+
 namespace window {
 
 class WindowRecord {
@@ -44,7 +48,8 @@ class Connection {
  public:
   enum class Kind { X11, Wayland };
 
-  virtual ~Connection() = default;
+  Connection();
+  virtual ~Connection();
   virtual Kind kind() const = 0;
   // A new reference to the record of window `id`, none when it is not in the table.
   virtual std::shared_ptr<WindowRecord> window_by_id(std::uint64_t id) = 0;
@@ -83,6 +88,12 @@ class Connection {
 
  protected:
   virtual void notify_appearance_changed(Appearance appearance) = 0;
+  // Called when the message loop starts: the settings portal's changes
+  // reach the windows from then on.
+  void start_appearance_watcher();
+
+ private:
+  std::unique_ptr<portal::AppearanceWatcher> appearance_watcher_;
 };
 
 }  // namespace window

@@ -59,6 +59,7 @@ errors::Result<bool> XConnection::turn(bool wait) {
   if (!loop_started_) {
     if (auto flushed = flush(); !flushed) return std::unexpected(std::move(flushed.error()));
     SpawnQueue::global();  // its pipe is polled below
+    start_appearance_watcher();
     loop_started_ = true;
   }
   if (should_terminate_) return false;

@@ -12,41 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "test-support/background-process.h"
+#include "window/portal/tests/fake-portal.h"
 
 namespace window::portal {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct FakePortal {
-  test_support::BackgroundProcess bus;
-  std::string address;
-};
-
-// The first Python that has dbusmock: the system's, which the Debian package
-// serves, may not be the first python3 in PATH.
-std::string python_with_dbusmock() {
-  for (const char* python : {"/usr/bin/python3", "python3"}) {
-    if (test_support::run_quiet({python, "-c", "import dbusmock"}) == 0) {
-      return python;
-    }
-  }
-  return {};
-}
-
-// A session bus with the stand-in portal on it, its color-scheme set to `scheme`.
-std::optional<FakePortal> start_fake_portal(int scheme) {
-  const std::string command = "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec " +
-                              python_with_dbusmock() +
-                              " -m dbusmock --template " TONDREL_TEST_DATA_DIR
-                              "/settings_portal.py -p '{\"color-scheme\": " +
-                              std::to_string(scheme) + "}'";
-  auto bus =
-      test_support::BackgroundProcess::start({"dbus-run-session", "--", "sh", "-c", command});
-  if (!bus) return std::nullopt;
-  std::string address = bus->first_line();
-  return FakePortal{std::move(*bus), std::move(address)};
-}
 
 // The stand-in needs a moment to take its name.
 errors::Result<SettingValue> read_when_ready(SettingsPortal& portal) {
@@ -61,10 +32,9 @@ errors::Result<SettingValue> read_when_ready(SettingsPortal& portal) {
 class SettingsPortalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!test_support::program_available("dbus-run-session")) {
-      GTEST_SKIP() << "dbus-run-session is missing";
+    if (!fake_portal_available()) {
+      GTEST_SKIP() << "dbus-run-session or python3-dbusmock is missing";
     }
-    if (python_with_dbusmock().empty()) GTEST_SKIP() << "python3-dbusmock is not installed";
   }
 };
 

@@ -20,6 +20,7 @@
 
 #include "test-support/child-process.h"
 #include "test-support/x11-desktop.h"
+#include "window/portal/tests/fake-portal.h"
 
 namespace window::x11 {
 namespace {
@@ -32,12 +33,14 @@ using test_support::X11DesktopOptions;
 class Recorder {
  public:
   static std::unique_ptr<Recorder> start(const X11Desktop& desktop,
-                                         std::vector<std::string> args = {}) {
+                                         std::vector<std::string> args = {},
+                                         test_support::EnvOverrides env = {}) {
     test_support::PtyChildOptions options;
     options.argv = {X11_EVENT_RECORDER_PROGRAM};
     options.argv.insert(options.argv.end(), args.begin(), args.end());
     options.set_env = desktop.env();
     options.set_env.emplace_back("LC_ALL", "C.UTF-8");
+    options.set_env.insert(options.set_env.end(), env.begin(), env.end());
     options.unset_env = {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"};
     options.echo = false;
     auto child = test_support::PtyChild::start(options);
@@ -108,7 +111,7 @@ class X11DesktopTest : public ::testing::Test {
  protected:
   // A desktop with openbox, and xsettingsd when `xsettings` is given; the
   // recorder's window has the keyboard focus when this returns.
-  void start(std::vector<std::string> xsettings = {}) {
+  void start(std::vector<std::string> xsettings = {}, test_support::EnvOverrides env = {}) {
     X11DesktopOptions options;
     options.xsettings = std::move(xsettings);
     if (!X11Desktop::missing_programs(options).empty() ||
@@ -118,7 +121,7 @@ class X11DesktopTest : public ::testing::Test {
     auto desktop = X11Desktop::start(options);
     ASSERT_TRUE(desktop.has_value()) << desktop.error().to_string();
     desktop_ = std::move(*desktop);
-    recorder_ = Recorder::start(*desktop_);
+    recorder_ = Recorder::start(*desktop_, {}, std::move(env));
     ASSERT_NE(recorder_, nullptr);
     // openbox focuses new windows, but may hold back under load: ask it.
     ASSERT_EQ(run_on(*desktop_, {"xdotool", "windowactivate", "--sync", recorder_->window}), 0);
@@ -481,6 +484,27 @@ TEST_F(X11DesktopTest, CopyAndPasteWithXclip) {
     EXPECT_TRUE(recorder_->wait_for("pasted " + text).has_value()) << selection;
     EXPECT_EQ((*xclip)->wait_exit(20s), 0) << (*xclip)->output();
   }
+}
+
+TEST_F(X11DesktopTest, TheWindowFollowsThePortalsLightAndDarkChanges) {
+  if (!portal::fake_portal_available()) {
+    GTEST_SKIP() << "dbus-run-session or python3-dbusmock is missing";
+  }
+  auto fake = portal::start_fake_portal(1);
+  ASSERT_TRUE(fake.has_value());
+  ASSERT_TRUE(portal::wait_until_fake_portal_answers(fake->address));
+  // The theme alone would make the window light.
+  start({"Net/ThemeName \"Adwaita\""}, {{"DBUS_SESSION_BUS_ADDRESS", fake->address}});
+  if (IsSkipped()) return;
+  // The window started dark, as the portal said: the watcher's first read changes nothing.
+  recorder_->send("sync");
+  auto first = recorder_->wait_for("synced");
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->find("AppearanceChanged"), std::string::npos) << *first;
+  ASSERT_TRUE(portal::call_fake_portal(fake->address, "SetColorScheme", "u", 0u));
+  EXPECT_TRUE(recorder_->wait_for("event AppearanceChanged(Light)").has_value());
+  ASSERT_TRUE(portal::call_fake_portal(fake->address, "SetColorScheme", "u", 1u));
+  EXPECT_TRUE(recorder_->wait_for("event AppearanceChanged(Dark)").has_value());
 }
 
 }  // namespace
