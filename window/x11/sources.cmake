@@ -1,4 +1,4 @@
-# X11: the connection over Xlib and libxcb with its extensions, atoms, visual, keyboard and settings (XSETTINGS, X resources, DPI), screens through RandR, the event loop and its routing, the windows with their events, coalesced delivery and operations, selections and drops, and pointer cursors from Xcursor themes.
+# X11: the connection over Xlib and libxcb with its extensions, atoms, visual, keyboard and settings (XSETTINGS, X resources, DPI), screens through RandR, the event loop and its routing, the windows with their events, coalesced delivery and operations, selections and drops, pointer cursors from Xcursor themes, and the input method over xcb-imdkit.
 list(APPEND WINDOW_SOURCES
   x11/atoms.cpp
   x11/cursor-theme.cpp
@@ -9,6 +9,7 @@ list(APPEND WINDOW_SOURCES
   x11/xrm.cpp
   x11/xsettings.cpp
   x11/xcursor-file.cpp
+  x11/xim-client.cpp
   x11/x-connection.cpp
   x11/x-cursor-state.cpp
   x11/x-connection-loop.cpp

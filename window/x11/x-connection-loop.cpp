@@ -14,6 +14,7 @@
 #include "logging/log.h"
 #include "window/common/gui-timers.h"
 #include "window/common/spawn-queue.h"
+#include "window/common/window-config.h"
 #include "window/log-targets.h"
 #include "window/x11/event-routing.h"
 #include "window/x11/x-connection.h"
@@ -127,7 +128,11 @@ errors::Result<void> XConnection::dispatch_pending_events() {
 }
 
 errors::Result<void> XConnection::process_xcb_event_ime(const xcb_generic_event_t& event) {
-  // The input method is offered each event first once XIM support is in place.
+  if (ime_error_) return std::unexpected(*std::exchange(ime_error_, std::nullopt));
+  if (ime_ && current_window_config()->use_ime && ime_->process_event(event)) {
+    if (ime_error_) return std::unexpected(*std::exchange(ime_error_, std::nullopt));
+    return {};
+  }
   return process_xcb_event(event);
 }
 

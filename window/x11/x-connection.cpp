@@ -12,6 +12,7 @@
 #include "logging/log.h"
 #include "utf8/validate.h"
 #include "window/common/portal-appearance.h"
+#include "window/common/window-config.h"
 #include "window/keyboard/xcb-xkb.h"
 #include "window/log-targets.h"
 #include "window/x11/x-window.h"
@@ -52,8 +53,10 @@ XConnection::~XConnection() {
   // The windows go before the display they live on.
   windows_.clear();
   child_to_window_.clear();
-  // EGL's display is terminated while the X display is still open.
+  // EGL's display is terminated, and the input method closed, while the X
+  // display is still open.
   gl_connection_.reset();
+  ime_.reset();
   keyboard_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);
 }
@@ -156,7 +159,31 @@ errors::Result<std::shared_ptr<XConnection>> XConnection::create_new(
   x->default_dpi_ = compute_dpi(x->resources_, x->xsettings_);
   logging::trace(kX11ConnectionLogTarget, "computed initial dpi: {}", x->default_dpi_);
 
-  // 13-15 (the input method) join here with XIM support.
+  // 13-15. The input method, whose callbacks reach the connection without
+  // keeping it alive.
+  {
+    const WindowConfigHandle config = current_window_config();
+    const bool builtin = config->ime_preedit_rendering == ImePreeditRendering::Builtin;
+    x->ime_ = XimClient::create(x->conn_, x->screen_num_,
+                                builtin ? kXimPreeditCallbacks : kXimNoStyle, config->xim_im_name);
+    std::weak_ptr<XConnection> weak = x;
+    XimClient::Callbacks callbacks;
+    callbacks.commit = [weak](xcb_window_t window, std::string text) {
+      if (auto c = weak.lock()) c->ime_commit(window, std::move(text));
+    };
+    if (builtin) {
+      callbacks.preedit_draw = [weak](xcb_window_t window, std::string text) {
+        if (auto c = weak.lock()) c->ime_preedit(window, std::move(text));
+      };
+      callbacks.preedit_done = [weak](xcb_window_t window) {
+        if (auto c = weak.lock()) c->ime_preedit(window, std::nullopt);
+      };
+    }
+    callbacks.forward = [weak](const xcb_key_press_event_t& event) {
+      if (auto c = weak.lock()) c->ime_forward(event);
+    };
+    x->ime_->set_callbacks(std::move(callbacks));
+  }
 
   // 16. What the window manager supports.
   x->update_net_supported();
@@ -195,6 +222,34 @@ void XConnection::unregister_window(xcb_window_t window, xcb_window_t child) {
     windows_.erase(it);
   }
   child_to_window_.erase(child);
+}
+
+void XConnection::ime_commit(xcb_window_t window, std::string text) {
+  std::shared_ptr<XWindowInner> state = x_window_by_id(window);
+  if (!state) return;  // closed meanwhile
+  std::lock_guard lock(state->mutex);
+  state->ime_commit(std::move(text));
+}
+
+void XConnection::ime_preedit(xcb_window_t window, std::optional<std::string> text) {
+  std::shared_ptr<XWindowInner> state = x_window_by_id(window);
+  if (!state) return;
+  std::lock_guard lock(state->mutex);
+  state->events.dispatch(event::AdviseDeadKeyStatus{
+      text ? DeadKeyStatus::composing_with(std::move(*text)) : DeadKeyStatus::none()});
+}
+
+void XConnection::ime_forward(const xcb_key_press_event_t& event) {
+  auto handled = process_xcb_event(reinterpret_cast<const xcb_generic_event_t&>(event));
+  if (!handled) keep_ime_error(std::move(handled.error()));
+}
+
+void XConnection::keep_ime_error(errors::Error error) {
+  if (ime_error_) {
+    logging::warn(kX11ConnectionLogTarget, "IME process event error dropped: {}",
+                  ime_error_->to_string());
+  }
+  ime_error_ = std::move(error);
 }
 
 errors::Result<xcb_atom_t> XConnection::intern_atom(std::string_view name) {

@@ -29,6 +29,7 @@
 #include "window/keyboard/keyboard-with-fallback.h"
 #include "window/x11/atoms.h"
 #include "window/x11/visual.h"
+#include "window/x11/xim-client.h"
 #include "window/x11/xrm.h"
 #include "window/x11/xsettings.h"
 
@@ -82,6 +83,17 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   // there is one and `use_ime` is set), else routed.
   errors::Result<void> process_xcb_event_ime(const xcb_generic_event_t& event);
   errors::Result<void> process_xcb_event(const xcb_generic_event_t& event);
+
+  // What the input method sends back: committed text and pre-edit text go
+  // to the window (none: pre-edit done), a key it did not use is routed as
+  // any event (a failure is kept for the loop's next event).
+  void ime_commit(xcb_window_t window, std::string text);
+  void ime_preedit(xcb_window_t window, std::optional<std::string> text);
+  void ime_forward(const xcb_key_press_event_t& event);
+  // Keeps a failure of a forwarded event for the loop's next event; an
+  // earlier one still kept is logged as dropped.
+  void keep_ime_error(errors::Error error);
+  XimClient* ime() const { return ime_.get(); }
 
   // The window's state by top-level window id, none when it is not ours.
   std::shared_ptr<XWindowInner> x_window_by_id(xcb_window_t id) const;
@@ -155,6 +167,8 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   bool has_randr_ = false;
   bool loop_started_ = false;
   std::shared_ptr<egl::GlConnection> gl_connection_;
+  std::unique_ptr<XimClient> ime_;
+  std::optional<errors::Error> ime_error_;
 };
 
 // The refresh rate of a RandR mode, rounded up: dot clock / (htotal × vtotal)

@@ -283,8 +283,12 @@ void XWindowInner::set_text_cursor_position(bitmaps::PixelRect rect) {
 }
 
 void XWindowInner::update_ime_position() {
-  // The input method is told where the text cursor is once XIM support is in
-  // place; until then nothing listens.
+  if (!has_focus.value_or(false)) return;
+  std::shared_ptr<XConnection> c = connection();
+  if (XimClient* ime = c->ime()) {
+    ime->update_pos(window_id, static_cast<std::int16_t>(last_cursor_position.x),
+                    static_cast<std::int16_t>(last_cursor_position.y + last_cursor_position.height));
+  }
 }
 
 void XWindowInner::config_did_change(WindowConfigHandle new_config) {

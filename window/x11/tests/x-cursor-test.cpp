@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "test-support/log-level.h"
 #include "test-support/temp-dir.h"
 #include "window/x11/tests/x-window-fixture.h"
 #include "window/x11/tests/xcursor-builder.h"
@@ -70,7 +69,6 @@ class CursorTest : public XWindowTest {
     return n;
   }
 
-  test_support::LogLevelGuard trace_{logging::Level::Trace};
   test_support::TempDir home_;
   test_support::TempDir themes_;
   std::unique_ptr<XCursorState> cursors_;

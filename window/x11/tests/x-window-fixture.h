@@ -37,14 +37,17 @@ class XWindowTest : public ::testing::Test {
   // A connection with one 300×200 window, settled: its first repaint delivered.
   void open(std::uint64_t max_fps = 2000, std::map<std::string, double> dpi_by_screen = {},
             std::optional<double> dpi = std::nullopt) {
-    if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
-    auto xvfb = test_support::XvfbServer::start();
-    ASSERT_TRUE(xvfb.has_value());
-    xvfb_.emplace(std::move(*xvfb));
     WindowConfig config;
     config.max_fps = max_fps;
     config.dpi_by_screen = std::move(dpi_by_screen);
     config.dpi = dpi;
+    open_configured(config);
+  }
+  void open_configured(const WindowConfig& config) {
+    if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+    auto xvfb = test_support::XvfbServer::start();
+    ASSERT_TRUE(xvfb.has_value());
+    xvfb_.emplace(std::move(*xvfb));
     set_current_window_config(config);
     auto c = XConnection::create_new(xvfb_->display());
     ASSERT_TRUE(c.has_value()) << c.error().to_string();
@@ -68,15 +71,20 @@ class XWindowTest : public ::testing::Test {
     events_.clear();
   }
 
+  // Also called by tests that open a second time.
   void TearDown() override {
     if (peer_ != nullptr) xcb_disconnect(peer_);
+    peer_ = nullptr;
     state_.reset();
+    window_.reset();
     Connection::release_current();
     conn_.reset();
     while (SpawnQueue::global().run()) {
     }
     executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
     set_current_window_config(WindowConfig());
+    xvfb_.reset();
+    events_.clear();
   }
 
   // Everything the peer sent is in our connection's queue afterwards.
