@@ -112,6 +112,8 @@ void XimClient::create_context() {
                                        XCB_XIM_XNClientWindow, &window_, XCB_XIM_XNFocusWindow,
                                        &window_, XCB_XIM_XNPreeditAttributes, &preedit, nullptr);
   if (context_pending_) context_window_ = window_;
+  logging::debug(kX11ConnectionLogTarget, "Ime: asked for an input context on window {}: {}",
+                 window_, context_pending_ ? "sent" : "refused");
   std::free(preedit.data);
 }
 
@@ -140,6 +142,7 @@ std::string XimClient::to_utf8(const char* bytes, std::size_t length) const {
 
 void XimClient::on_open(xcb_xim_t*, void* p) {
   XimClient* self = self_of(p);
+  logging::debug(kX11ConnectionLogTarget, "Ime: the input method is open");
   self->opened_ = true;
   self->create_context();
 }

@@ -22,7 +22,9 @@
 //   gl R G B  enables OpenGL and clears the window to that colour (0-255
 //            each), printing "gl cleared" or "gl error <error>";
 //   quit     ends the event loop (also at the end of the input).
-// Arguments: [--max-fps N] [--class NAME].
+// Arguments: [--max-fps N] [--class NAME] [--log TARGET] (prints the log
+// records of TARGET and its children, debug level and above, as
+// "log <message>" lines).
 
 #include <clocale>
 #include <condition_variable>
@@ -39,6 +41,7 @@
 #include <fmt/format.h>
 
 #include "executor/schedule/spawn.h"
+#include "logging/log.h"
 #include "executor/task/task.h"
 #include "utf8/encode.h"
 #include "window/common/connection.h"
@@ -173,6 +176,19 @@ window::Clipboard selector(const std::string& name) {
                                      : window::Clipboard::Clipboard;
 }
 
+class PrintLogger : public logging::Logger {
+ public:
+  explicit PrintLogger(std::string target) : target_(std::move(target)) {}
+  bool enabled(logging::Level level, std::string_view target) const override {
+    return level <= logging::Level::Debug && target.starts_with(target_);
+  }
+  void log(const logging::Record& record) override { print("log " + std::string(record.message)); }
+  void flush() override {}
+
+ private:
+  std::string target_;
+};
+
 executor::Task<void> wake_up() { co_return; }
 
 executor::Task<void> quit_loop() {
@@ -192,6 +208,10 @@ int main(int argc, char** argv) {
     const std::string option = argv[i];
     if (option == "--max-fps") config.max_fps = std::stoull(argv[i + 1]);
     if (option == "--class") class_name = argv[i + 1];
+    if (option == "--log") {
+      logging::set_logger(std::make_unique<PrintLogger>(argv[i + 1]));
+      logging::set_max_level(logging::Level::Debug);
+    }
   }
   window::set_current_window_config(config);
 
