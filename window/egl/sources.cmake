@@ -1,8 +1,9 @@
-# EGL: the library loaded at run time with its attempts and software fallback, config choice, the window's surface and context, and the OpenGL context and frames the renderer draws with.
+# EGL: the library loaded at run time with its attempts and software fallback, config choice, the window's surface and context, and the OpenGL context and frames the renderer draws with, and its textures.
 list(APPEND WINDOW_SOURCES
   egl/egl-wrapper.cpp
   egl/egl-error.cpp
   egl/config-info.cpp
   egl/gl-connection.cpp
-  egl/gl-context.cpp)
+  egl/gl-context.cpp
+  egl/gl-texture.cpp)
 list(APPEND WINDOW_PRIVATE_DEPS ${CMAKE_DL_LIBS} startup_env)

@@ -8,7 +8,9 @@
 
 #include "test-support/child-process.h"
 #include "test-support/xvfb-server.h"
+#include "window/bitmaps/image.h"
 #include "window/egl/gl-connection.h"
+#include "window/egl/gl-texture.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -88,6 +90,47 @@ TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
     EXPECT_TRUE(other.has_value()) << other.error().to_string();
     EXPECT_TRUE(state->connection()->is_opengl());
   }  // the EGL state goes before the display it was made on
+  XCloseDisplay(display);
+}
+
+TEST(EglXvfb, ATextureTakesWrittenRectanglesOfRgbaBytes) {
+  if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  auto x = test_support::XvfbServer::start();
+  ASSERT_TRUE(x.has_value()) << "Xvfb did not start";
+  Display* display = XOpenDisplay(x->display().c_str());
+  ASSERT_NE(display, nullptr);
+  const Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+  XMapWindow(display, window);
+  XSync(display, False);
+  {
+    [[maybe_unused]] const IgnoreDriverLeaks ignore;
+    EglOptions options;
+    options.software = true;
+    auto state = GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
+                                        static_cast<EGLNativeWindowType>(window), options);
+    ASSERT_TRUE(state.has_value()) << state.error().to_string();
+    auto context = std::make_shared<const GlContext>(std::make_shared<GlState>(std::move(*state)));
+    GlFrame frame = context->begin_frame();  // current from here
+    auto texture = GlTexture2d::create(context, 4, 2);
+    ASSERT_TRUE(texture.has_value()) << texture.error().to_string();
+    EXPECT_EQ((*texture)->width(), 4u);
+    EXPECT_EQ((*texture)->height(), 2u);
+    const std::uint8_t pixels[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    (*texture)->write({2, 1, 2, 1}, bitmaps::Image::with_rgba32(2, 1, 8, pixels));
+
+    // Read back the whole texture (desktop OpenGL has glGetTexImage).
+    ASSERT_TRUE(context->backend().get_proc_address("glGetTexImage") != nullptr);
+    using GetTexImageFn = void (*)(unsigned, int, unsigned, unsigned, void*);
+    auto get = reinterpret_cast<GetTexImageFn>(context->get_proc_address("glGetTexImage"));
+    std::uint8_t back[4 * 2 * 4] = {};
+    get(0x0DE1, 0, 0x1908, 0x1401, back);
+    const std::size_t at = (1 * 4 + 2) * 4;  // row 1, column 2
+    EXPECT_EQ(std::vector<std::uint8_t>(back + at, back + at + 8),
+              std::vector<std::uint8_t>(pixels, pixels + 8));
+    (*texture).reset();
+    (void)frame;
+  }
   XCloseDisplay(display);
 }
 
