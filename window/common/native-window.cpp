@@ -155,7 +155,8 @@ executor::PromiseFuture<std::shared_ptr<egl::GlContext>> NativeWindow::enable_op
         made = ops.enable_opengl();
         return {};
       });
-      context.result(ran ? std::move(made) : ContextResult(std::unexpected(std::move(ran.error()))));
+      context.result(ran ? std::move(made)
+                         : ContextResult(std::unexpected(std::move(ran.error()))));
     }
   };
   executor::Promise<std::shared_ptr<egl::GlContext>> context;

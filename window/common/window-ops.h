@@ -24,7 +24,6 @@ namespace window {
 // Which selection: stored as 0 and 1.
 enum class Clipboard : std::uint8_t { Clipboard = 0, PrimarySelection = 1 };
 
-
 struct SizeIncrements {
   std::uint16_t width = 0, height = 0, base_width = 0, base_height = 0;
 };

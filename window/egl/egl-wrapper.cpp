@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-
 #include "executor/fatal.h"
 #include "logging/log.h"
 #include "window/log-targets.h"
@@ -132,8 +131,8 @@ void* egl_get_proc_address(const EglWrapper& egl, std::string_view name) {
   return egl.get<GetProcAddressFn>(EglWrapper::GetProcAddress)(terminated.c_str());
 }
 
-void* load_entry_point(const std::function<void*(std::string_view)>& loader,
-                       std::string_view name, std::string_view fallback) {
+void* load_entry_point(const std::function<void*(std::string_view)>& loader, std::string_view name,
+                       std::string_view fallback) {
   if (void* p = loader(name)) return p;
   if (fallback.empty()) return nullptr;
   return loader(fallback);

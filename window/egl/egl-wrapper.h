@@ -104,7 +104,7 @@ void* egl_get_proc_address(const EglWrapper& egl, std::string_view name);
 
 // The entry point `name` from `loader`, else the one named `fallback` when
 // one is given.
-void* load_entry_point(const std::function<void*(std::string_view)>& loader,
-                       std::string_view name, std::string_view fallback = {});
+void* load_entry_point(const std::function<void*(std::string_view)>& loader, std::string_view name,
+                       std::string_view fallback = {});
 
 }  // namespace window::egl

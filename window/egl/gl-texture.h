@@ -17,9 +17,8 @@ namespace window::egl {
 class GlTexture2d final : public bitmaps::Texture2d {
  public:
   // Fails when the context lacks one of the GL functions a texture needs.
-  static errors::Result<std::unique_ptr<GlTexture2d>> create(std::shared_ptr<const GlContext> context,
-                                                             std::uint32_t width,
-                                                             std::uint32_t height);
+  static errors::Result<std::unique_ptr<GlTexture2d>> create(
+      std::shared_ptr<const GlContext> context, std::uint32_t width, std::uint32_t height);
   ~GlTexture2d() override;
   GlTexture2d(const GlTexture2d&) = delete;
   GlTexture2d& operator=(const GlTexture2d&) = delete;

@@ -24,7 +24,8 @@ AppearanceWatcher::~AppearanceWatcher() {
 }
 
 void AppearanceWatcher::run(std::optional<std::string> address) {
-  auto portal = address ? SettingsPortal::connect_address(*address) : SettingsPortal::connect_session();
+  auto portal =
+      address ? SettingsPortal::connect_address(*address) : SettingsPortal::connect_session();
   if (!portal) {
     logging::debug(kConnectionLogTarget, "appearance watcher: {}", portal.error().to_string());
     return;

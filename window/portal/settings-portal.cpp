@@ -160,8 +160,7 @@ SettingsPortal::call_read(std::string_view name_space, std::string_view key,
   return errors::with_context(std::move(result), context);
 }
 
-errors::Result<SettingValue> SettingsPortal::read(std::string_view name_space,
-                                                  std::string_view key,
+errors::Result<SettingValue> SettingsPortal::read(std::string_view name_space, std::string_view key,
                                                   std::chrono::microseconds timeout) {
   auto reply = call_read(name_space, key, timeout);
   if (!reply) return std::unexpected(std::move(reply.error()));
@@ -276,9 +275,12 @@ errors::Result<bool> SettingsPortal::wait_or_stop(int stop_fd) {
   if (sd_bus_get_timeout(bus_, &until) >= 0 && until != UINT64_MAX) {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::uint64_t now_us =
-        static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
-    timeout_ms = until <= now_us ? 0 : static_cast<int>(std::min<std::uint64_t>((until - now_us + 999) / 1000, 60000));
+    const std::uint64_t now_us = static_cast<std::uint64_t>(now.tv_sec) * 1000000u +
+                                 static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+    timeout_ms =
+        until <= now_us
+            ? 0
+            : static_cast<int>(std::min<std::uint64_t>((until - now_us + 999) / 1000, 60000));
   }
   pollfd fds[2] = {{sd_bus_get_fd(bus_), static_cast<short>(events), 0}, {stop_fd, POLLIN, 0}};
   if (::poll(fds, 2, timeout_ms) < 0 && errno != EINTR) {

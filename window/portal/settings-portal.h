@@ -22,7 +22,6 @@
 
 #include "errors/error.h"
 
-
 namespace window::portal {
 
 inline constexpr std::string_view kPortalBusName = "org.freedesktop.portal.Desktop";

@@ -33,7 +33,9 @@ std::vector<std::string_view> split_colons(std::string_view text) {
 }
 
 std::string_view trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+  };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
@@ -56,8 +58,8 @@ void append_icon_dirs(std::string_view paths, std::vector<std::string>& dirs) {
   for (std::string_view entry : split_colons(paths)) dirs.push_back(join_path(entry, "icons"));
 }
 
-void icon_dirs_from_env(const EnvLookup& env, std::string_view name,
-                        std::string_view default_paths, std::vector<std::string>& dirs) {
+void icon_dirs_from_env(const EnvLookup& env, std::string_view name, std::string_view default_paths,
+                        std::vector<std::string>& dirs) {
   if (auto value = env(name)) {
     logging::trace(kX11CursorLogTarget, "Using ${} location {}", name, *value);
     append_icon_dirs(*value, dirs);
@@ -78,9 +80,8 @@ std::vector<std::string> cursor_icon_path(const EnvLookup& env, std::optional<st
     icon_dirs_from_env(env, "XDG_DATA_HOME", "~/.local/share", dirs);
     dirs.emplace_back("~/.icons");
     icon_dirs_from_env(env, "XDG_DATA_DIRS", "/usr/local/share:/usr/share", dirs);
-    for (const char* fixed :
-         {"/usr/share/pixmaps", "~/.cursors", "/usr/share/cursors/xorg-x11",
-          "/usr/X11R6/lib/X11/icons"}) {
+    for (const char* fixed : {"/usr/share/pixmaps", "~/.cursors", "/usr/share/cursors/xorg-x11",
+                              "/usr/X11R6/lib/X11/icons"}) {
       dirs.emplace_back(fixed);
     }
   }

@@ -23,8 +23,8 @@ using EnvLookup = std::function<std::optional<std::string>(std::string_view)>;
 void append_icon_dirs(std::string_view paths, std::vector<std::string>& dirs);
 // The entries of $`name` (or of `default_paths` when it is unset) joined
 // with "icons".
-void icon_dirs_from_env(const EnvLookup& env, std::string_view name,
-                        std::string_view default_paths, std::vector<std::string>& dirs);
+void icon_dirs_from_env(const EnvLookup& env, std::string_view name, std::string_view default_paths,
+                        std::vector<std::string>& dirs);
 // XCURSOR_PATH as given, else the default list; a leading "~/" becomes the
 // home directory (none: the entry stays as it is).
 std::vector<std::string> cursor_icon_path(const EnvLookup& env, std::optional<std::string> home);

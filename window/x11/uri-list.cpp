@@ -64,8 +64,7 @@ std::string percent_decode(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 &&
-        hex_value(s[i + 2]) >= 0) {
+    if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 && hex_value(s[i + 2]) >= 0) {
       out += static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
       i += 2;
     } else {
@@ -116,7 +115,8 @@ errors::Result<ParsedUrl> parse_url(std::string_view input) {
                                  text[colon] == '+' || text[colon] == '-' || text[colon] == '.')) {
     ++colon;
   }
-  if (colon == text.size() || text[colon] != ':') return errors::fail("relative URL without a base");
+  if (colon == text.size() || text[colon] != ':')
+    return errors::fail("relative URL without a base");
   ParsedUrl url;
   url.text = std::string(text);
   url.scheme = lower_text(text.substr(0, colon));
@@ -131,7 +131,8 @@ errors::Result<ParsedUrl> parse_url(std::string_view input) {
     std::size_t end = 0;
     while (end < rest.size() && !is_slash(rest[end])) ++end;
     std::string host = lower_text(percent_decode(rest.substr(0, end)));
-    if (host.find_first_of(" <>^|") != std::string::npos) return errors::fail("invalid domain character");
+    if (host.find_first_of(" <>^|") != std::string::npos)
+      return errors::fail("invalid domain character");
     rest.remove_prefix(end);
     // A file URL's "localhost" is no host at all.
     if (url.scheme == "file" && host == "localhost") host.clear();

@@ -18,9 +18,8 @@ constexpr std::uint32_t kDefaultSize = 24;
 
 // The core cursor font's glyph for each shape, in the order of MouseCursor.
 constexpr std::array<std::uint16_t, kMouseCursorCount> kGlyphs = {
-    132, 92,  92,  60,  150, 150, 90,  34,  152, 152, 132, 132,
-    52,  24,  24,  58,  58,  96,  138, 136, 134, 16,  14,  12,
-    70,  108, 116, 136, 134, 108, 116, 52,  120, 120, 92,  52,
+    132, 92,  92,  60, 150, 150, 90, 34,  152, 152, 132, 132, 52,  24, 24,  58,  58, 96,
+    138, 136, 134, 16, 14,  12,  70, 108, 116, 136, 134, 108, 116, 52, 120, 120, 92, 52,
 };
 
 std::optional<std::uint32_t> resource_number(const ResourceMap& resources, const char* name) {
@@ -218,13 +217,17 @@ errors::Result<std::uint32_t> XCursorState::cursor_from_image(XConnection& c,
   const xcb_pixmap_t pixmap = xcb_generate_id(x);
   if (auto r = checked(x, xcb_create_pixmap_checked(x, 32, pixmap, c.root(), width, height),
                        "create_pixmap",
-                       [&] { return request_text("CreatePixmap", {{"pid", pixmap}, {"depth", 32}}); });
+                       [&] {
+                         return request_text("CreatePixmap", {{"pid", pixmap}, {"depth", 32}});
+                       });
       !r) {
     return std::unexpected(std::move(r.error()));
   }
   const xcb_gcontext_t gc = xcb_generate_id(x);
   if (auto r = checked(x, xcb_create_gc_checked(x, gc, pixmap, 0, nullptr), "CreateGc",
-                       [&] { return request_text("CreateGC", {{"cid", gc}, {"drawable", pixmap}}); });
+                       [&] {
+                         return request_text("CreateGC", {{"cid", gc}, {"drawable", pixmap}});
+                       });
       !r) {
     xcb_free_pixmap(x, pixmap);
     return std::unexpected(std::move(r.error()));
@@ -232,9 +235,11 @@ errors::Result<std::uint32_t> XCursorState::cursor_from_image(XConnection& c,
   xcb_image_put(x, pixmap, gc, *image, 0, 0, 0);
   xcb_free_gc(x, gc);
   const xcb_render_picture_t picture = xcb_generate_id(x);
-  auto made_picture = checked(
-      x, xcb_render_create_picture_checked(x, picture, pixmap, *pict_format_, 0, nullptr),
-      "create_picture", [&] { return request_text("RENDER CreatePicture", {{"pid", picture}}); });
+  auto made_picture =
+      checked(x, xcb_render_create_picture_checked(x, picture, pixmap, *pict_format_, 0, nullptr),
+              "create_picture", [&] {
+                return request_text("RENDER CreatePicture", {{"pid", picture}});
+              });
   xcb_free_pixmap(x, pixmap);
   if (!made_picture) return std::unexpected(std::move(made_picture.error()));
   const xcb_cursor_t id = xcb_generate_id(x);
@@ -242,7 +247,9 @@ errors::Result<std::uint32_t> XCursorState::cursor_from_image(XConnection& c,
       x,
       xcb_render_create_cursor_checked(x, id, picture, static_cast<std::uint16_t>(source.xhot),
                                        static_cast<std::uint16_t>(source.yhot)),
-      "create_cursor", [&] { return request_text("RENDER CreateCursor", {{"cid", id}}); });
+      "create_cursor", [&] {
+        return request_text("RENDER CreateCursor", {{"cid", id}});
+      });
   xcb_render_free_picture(x, picture);
   if (!made) return std::unexpected(std::move(made.error()));
   return id;

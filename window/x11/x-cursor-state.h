@@ -53,8 +53,7 @@ class XCursorState {
   // "Xft.dpi" resource × 16 / 72, else 24), the theme (`xcursor_theme`,
   // the "Xcursor.theme" resource), the ARGB picture format, the search path.
   static std::unique_ptr<XCursorState> create(const std::shared_ptr<XConnection>& connection,
-                                              const WindowConfig& config,
-                                              const EnvLookup& env);
+                                              const WindowConfig& config, const EnvLookup& env);
 
   // Applies the shape to `window`; the same shape as before sends nothing.
   // A failed ChangeWindowAttributes is the error, with the context "set_cursor".

@@ -35,15 +35,20 @@ namespace {
 errors::Result<ScreenRect> focus_rect(xcb_connection_t* x, xcb_window_t root) {
   auto focus = send_and_wait_request(x, xcb_get_input_focus(x), xcb_get_input_focus_reply,
                                      [] { return request_text("GetInputFocus", {}); });
-  if (!focus) return std::unexpected(std::move(focus.error()).add_context("querying focused window"));
+  if (!focus)
+    return std::unexpected(std::move(focus.error()).add_context("querying focused window"));
   const xcb_window_t window = (*focus)->focus;
-  auto geometry = send_and_wait_request(x, xcb_get_geometry(x, window), xcb_get_geometry_reply,
-                                        [&] { return request_text("GetGeometry", {{"drawable", window}}); });
-  if (!geometry) return std::unexpected(std::move(geometry.error()).add_context("querying geometry"));
+  auto geometry =
+      send_and_wait_request(x, xcb_get_geometry(x, window), xcb_get_geometry_reply, [&] {
+        return request_text("GetGeometry", {{"drawable", window}});
+      });
+  if (!geometry)
+    return std::unexpected(std::move(geometry.error()).add_context("querying geometry"));
   auto origin = send_and_wait_request(
       x, xcb_translate_coordinates(x, window, root, 0, 0), xcb_translate_coordinates_reply, [&] {
-        return request_text("TranslateCoordinates",
-                            {{"src_window", window}, {"dst_window", root}, {"src_x", 0}, {"src_y", 0}});
+        return request_text(
+            "TranslateCoordinates",
+            {{"src_window", window}, {"dst_window", root}, {"src_x", 0}, {"src_y", 0}});
       });
   if (!origin) {
     return std::unexpected(std::move(origin.error()).add_context("querying root coordinates"));
@@ -64,7 +69,8 @@ errors::Result<Screens> XConnection::screens() {
   std::optional<XcbPtr<xcb_randr_get_screen_resources_current_reply_t>> current;
   if (auto r = send_and_wait_request(
           x, xcb_randr_get_screen_resources_current(x, root_),
-          xcb_randr_get_screen_resources_current_reply, [&] {
+          xcb_randr_get_screen_resources_current_reply,
+          [&] {
             return request_text("RandR GetScreenResourcesCurrent", {{"window", root_}});
           });
       r && xcb_randr_get_screen_resources_current_outputs_length(r->get()) > 0) {
@@ -72,11 +78,10 @@ errors::Result<Screens> XConnection::screens() {
   }
   std::optional<Resources> full;
   if (!current) {
-    auto r = send_and_wait_request(x, xcb_randr_get_screen_resources(x, root_),
-                                   xcb_randr_get_screen_resources_reply, [&] {
-                                     return request_text("RandR GetScreenResources",
-                                                         {{"window", root_}});
-                                   });
+    auto r = send_and_wait_request(
+        x, xcb_randr_get_screen_resources(x, root_), xcb_randr_get_screen_resources_reply, [&] {
+          return request_text("RandR GetScreenResources", {{"window", root_}});
+        });
     if (!r) return std::unexpected(std::move(r.error()).add_context("get_screen_resources"));
     full = std::move(*r);
   }
@@ -86,13 +91,15 @@ errors::Result<Screens> XConnection::screens() {
   const xcb_randr_output_t* outputs =
       current ? xcb_randr_get_screen_resources_current_outputs(current->get())
               : xcb_randr_get_screen_resources_outputs(full->get());
-  const int output_count = current ? xcb_randr_get_screen_resources_current_outputs_length(current->get())
-                                   : xcb_randr_get_screen_resources_outputs_length(full->get());
+  const int output_count =
+      current ? xcb_randr_get_screen_resources_current_outputs_length(current->get())
+              : xcb_randr_get_screen_resources_outputs_length(full->get());
   const xcb_randr_mode_info_t* modes =
       current ? xcb_randr_get_screen_resources_current_modes(current->get())
               : xcb_randr_get_screen_resources_modes(full->get());
-  const int mode_count = current ? xcb_randr_get_screen_resources_current_modes_length(current->get())
-                                 : xcb_randr_get_screen_resources_modes_length(full->get());
+  const int mode_count = current
+                             ? xcb_randr_get_screen_resources_current_modes_length(current->get())
+                             : xcb_randr_get_screen_resources_modes_length(full->get());
 
   Screens screens;
   std::optional<ScreenRect> virtual_rect;
@@ -105,7 +112,8 @@ errors::Result<Screens> XConnection::screens() {
                               {{"output", output}, {"config_timestamp", config_timestamp}});
         });
     if (!info) return std::unexpected(std::move(info.error()).add_context("get_output_info"));
-    const auto* name_bytes = reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info->get()));
+    const auto* name_bytes =
+        reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info->get()));
     const std::string name = utf8::replace_invalid(
         {name_bytes, static_cast<std::size_t>(xcb_randr_get_output_info_name_length(info->get()))});
     const xcb_randr_crtc_t crtc_id = (*info)->crtc;

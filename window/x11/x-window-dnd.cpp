@@ -19,8 +19,8 @@
 namespace window::x11 {
 namespace {
 
-constexpr std::uint32_t kAccept = 1;          // XdndStatus: the drop would be taken
-constexpr std::uint32_t kWantPositions = 2;   // XdndStatus: send every position
+constexpr std::uint32_t kAccept = 1;         // XdndStatus: the drop would be taken
+constexpr std::uint32_t kWantPositions = 2;  // XdndStatus: send every position
 constexpr std::uint32_t kMoreThanThreeTypes = 1;
 
 }  // namespace
@@ -44,9 +44,9 @@ void XWindowInner::send_to_drag_source(xcb_atom_t type, const std::uint32_t (&da
             {{"propagate", "false"},
              {"destination", drag_source},
              {"event_mask", 0},
-             {"event", fmt::format("ClientMessage {{ type: {}, data: [{}, {}, {}, {}, {}] }}",
-                                   c->atom_name(type), data[0], data[1], data[2], data[3],
-                                   data[4])}});
+             {"event",
+              fmt::format("ClientMessage {{ type: {}, data: [{}, {}, {}, {}, {}] }}",
+                          c->atom_name(type), data[0], data[1], data[2], data[3], data[4])}});
       });
 }
 
@@ -119,7 +119,8 @@ void XWindowInner::xdnd_event(xcb_atom_t type, const std::uint32_t (&data)[5]) {
         log_request_error(asked.error());
       }
     } else {
-      logging::warn(kX11WindowLogTarget, "XdndDrop received, but no target type selected. Ignoring.");
+      logging::warn(kX11WindowLogTarget,
+                    "XdndDrop received, but no target type selected. Ignoring.");
       send_to_drag_source(atoms.xdnd_finished, {window_id, 0, 0, 0, 0});
     }
   }
@@ -130,10 +131,12 @@ errors::Result<void> XWindowInner::drop_data(const xcb_selection_notify_event_t&
   std::shared_ptr<XConnection> c = connection();
   const Atoms& atoms = c->atoms();
   if (!drag_in_progress) {
-    logging::warn(kX11WindowLogTarget, "No Xdnd in progress, but received Xdnd selection. Ignoring.");
+    logging::warn(kX11WindowLogTarget,
+                  "No Xdnd in progress, but received Xdnd selection. Ignoring.");
     return {};
   }
-  auto value = read_selection_value(c->conn(), event.requestor, atoms.xsel_data, event.target, true);
+  auto value =
+      read_selection_value(c->conn(), event.requestor, atoms.xsel_data, event.target, true);
   if (!value) {
     logging::error(kX11WindowLogTarget, "clipboard: err while getting clipboard property: {}",
                    value.error().to_string());

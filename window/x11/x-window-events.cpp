@@ -144,8 +144,7 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
       }
       return {};
     case XCB_SELECTION_REQUEST:
-      if (auto r =
-              selection_request(reinterpret_cast<const xcb_selection_request_event_t&>(event));
+      if (auto r = selection_request(reinterpret_cast<const xcb_selection_request_event_t&>(event));
           !r) {
         logging::error(kX11WindowLogTarget, "Error handling SelectionRequest: {}",
                        r.error().to_string());

@@ -23,9 +23,7 @@ errors::Result<std::shared_ptr<egl::GlContext>> XWindowInner::enable_opengl() {
   return std::make_shared<egl::GlContext>(std::make_shared<egl::GlState>(std::move(*state)));
 }
 
-RawDisplayHandle XConnection::raw_display_handle() {
-  return XcbDisplayHandle{conn_, screen_num_};
-}
+RawDisplayHandle XConnection::raw_display_handle() { return XcbDisplayHandle{conn_, screen_num_}; }
 
 errors::Result<RawWindowHandle> XConnection::raw_window_handle(std::uint64_t id) {
   std::shared_ptr<XWindowInner> state =

@@ -286,8 +286,9 @@ void XWindowInner::update_ime_position() {
   if (!has_focus.value_or(false)) return;
   std::shared_ptr<XConnection> c = connection();
   if (XimClient* ime = c->ime()) {
-    ime->update_pos(window_id, static_cast<std::int16_t>(last_cursor_position.x),
-                    static_cast<std::int16_t>(last_cursor_position.y + last_cursor_position.height));
+    ime->update_pos(
+        window_id, static_cast<std::int16_t>(last_cursor_position.x),
+        static_cast<std::int16_t>(last_cursor_position.y + last_cursor_position.height));
   }
 }
 

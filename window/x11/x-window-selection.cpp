@@ -40,7 +40,8 @@ xcb_atom_t selection_atom(const XConnection& c, Clipboard which) {
 
 errors::Result<void> flush_after_selection_update(const std::shared_ptr<XConnection>& c) {
   if (auto flushed = c->flush(); !flushed) {
-    return std::unexpected(std::move(flushed.error()).add_context("flushing after updating selection"));
+    return std::unexpected(
+        std::move(flushed.error()).add_context("flushing after updating selection"));
   }
   return {};
 }
@@ -112,8 +113,7 @@ void XWindowInner::request_clipboard(Clipboard which, executor::Promise<std::str
   supersede(slot);
   slot = std::move(text);
   const xcb_atom_t selection = selection_atom(*c, which);
-  if (auto asked = convert_selection(selection, c->atoms().utf8_string, last_event_time);
-      !asked) {
+  if (auto asked = convert_selection(selection, c->atoms().utf8_string, last_event_time); !asked) {
     slot->result(std::unexpected(std::move(asked.error())));
     slot.reset();
   }
@@ -161,8 +161,9 @@ errors::Result<void> XWindowInner::selection_notify(const xcb_selection_notify_e
       slot.reset();
     }
     return send_request_no_reply(
-        x, xcb_delete_property_checked(x, window_id, atoms.xsel_data),
-        [&] { return request_text("DeleteProperty", {{"window", window_id}, {"property", "XSEL_DATA"}}); });
+        x, xcb_delete_property_checked(x, window_id, atoms.xsel_data), [&] {
+          return request_text("DeleteProperty", {{"window", window_id}, {"property", "XSEL_DATA"}});
+        });
   }
 
   if (event.target == atoms.utf8_string) {
@@ -194,8 +195,8 @@ errors::Result<void> XWindowInner::selection_request(const xcb_selection_request
   logging::trace(kX11WindowLogTarget,
                  "SEL: window_id={} SelectionRequest {{ time: {}, owner: {}, requestor: {}, "
                  "selection: {}, target: {}, property: {} }}",
-                 window_id, event.time, event.owner, event.requestor, event.selection,
-                 event.target, event.property);
+                 window_id, event.time, event.owner, event.requestor, event.selection, event.target,
+                 event.property);
   logging::trace(kX11WindowLogTarget, "XSEL={}, UTF8={} PRIMARY={} clip={}", atoms.xsel_data,
                  atoms.utf8_string, static_cast<xcb_atom_t>(XCB_ATOM_PRIMARY), atoms.clipboard);
 
@@ -217,8 +218,7 @@ errors::Result<void> XWindowInner::selection_request(const xcb_selection_request
     if (!changed) return changed;
     reply_property = event.property;
   } else if (event.target == XCB_ATOM_STRING || event.target == atoms.utf8_string) {
-    logging::trace(kX11WindowLogTarget, "SEL: window_id={} requestor wants string data",
-                   window_id);
+    logging::trace(kX11WindowLogTarget, "SEL: window_id={} requestor wants string data", window_id);
     const std::optional<std::string>* offered = nullptr;
     if (event.selection == XCB_ATOM_PRIMARY) offered = &primary_text;
     if (event.selection == atoms.clipboard) offered = &clipboard_text;
@@ -255,11 +255,12 @@ errors::Result<void> XWindowInner::selection_request(const xcb_selection_request
       xcb_send_event_checked(x, 1, event.requestor, XCB_EVENT_MASK_NO_EVENT,
                              reinterpret_cast<const char*>(&notify)),
       [&] {
-        return request_text("SendEvent", {{"propagate", "true"},
-                                          {"destination", event.requestor},
-                                          {"event_mask", 0},
-                                          {"event", fmt::format("SelectionNotify {{ property: {} }}",
-                                                                reply_property)}});
+        return request_text(
+            "SendEvent",
+            {{"propagate", "true"},
+             {"destination", event.requestor},
+             {"event_mask", 0},
+             {"event", fmt::format("SelectionNotify {{ property: {} }}", reply_property)}});
       });
 }
 
@@ -291,21 +292,21 @@ errors::Result<void> XWindowInner::update_selection_owner(Clipboard which) {
       });
   if (!owner) return std::unexpected(std::move(owner.error()));
   const xcb_window_t current = (*owner)->owner;
-  const bool offering =
-      (which == Clipboard::Clipboard ? clipboard_text : primary_text).has_value();
+  const bool offering = (which == Clipboard::Clipboard ? clipboard_text : primary_text).has_value();
   xcb_window_t new_owner = XCB_WINDOW_NONE;
   if (!offering) {
     if (current != window_id) {
-      logging::trace(kX11WindowLogTarget, "SEL: window_id={} current_owner={} owned={}",
-                     window_id, current, false);
+      logging::trace(kX11WindowLogTarget, "SEL: window_id={} current_owner={} owned={}", window_id,
+                     current, false);
       return flush_after_selection_update(c);
     }
     logging::trace(kX11WindowLogTarget,
                    "SEL: window_id={} X thinks we own selection, but we don't: tell it to clear it",
                    window_id);
   } else {
-    logging::trace(kX11WindowLogTarget, "SEL: window_id={} currently owned by {}, tell X we now own it",
-                   window_id, current);
+    logging::trace(kX11WindowLogTarget,
+                   "SEL: window_id={} currently owned by {}, tell X we now own it", window_id,
+                   current);
     new_owner = window_id;
   }
   auto set = send_request_no_reply(

@@ -63,8 +63,8 @@ errors::Result<XcursorImage> read_xcursor(std::FILE* file, std::uint32_t target_
     const TocEntry entry{next(), next(), next()};
     if (failed) return std::unexpected(std::move(*failed));
     if (entry.type != kImageType) continue;
-    const std::uint64_t distance = entry.subtype > target_size ? entry.subtype - target_size
-                                                               : target_size - entry.subtype;
+    const std::uint64_t distance =
+        entry.subtype > target_size ? entry.subtype - target_size : target_size - entry.subtype;
     if (!best || distance < best_distance) {
       best = entry;
       best_distance = distance;
@@ -103,7 +103,7 @@ errors::Result<XcursorImage> read_xcursor(std::FILE* file, std::uint32_t target_
                          image.height, kMaxSide);
   }
   const std::uint64_t byte_count = static_cast<std::uint64_t>(image.width) * image.height * 4;
-  struct stat st{};
+  struct stat st {};
   const long at = std::ftell(file);
   if (::fstat(::fileno(file), &st) != 0 || at < 0 || at > st.st_size ||
       byte_count > static_cast<std::uint64_t>(st.st_size - at)) {

@@ -177,10 +177,9 @@ void XimClient::on_forward(xcb_xim_t*, xcb_xic_t, xcb_key_press_event_t* event, 
 void XimClient::on_preedit_draw(xcb_xim_t*, xcb_xic_t, xcb_im_preedit_draw_fr_t* frame, void* p) {
   XimClient* self = self_of(p);
   if (!self->callbacks_.preedit_draw) return;
-  self->callbacks_.preedit_draw(
-      self->context_window_,
-      self->to_utf8(reinterpret_cast<const char*>(frame->preedit_string),
-                    frame->length_of_preedit_string));
+  self->callbacks_.preedit_draw(self->context_window_,
+                                self->to_utf8(reinterpret_cast<const char*>(frame->preedit_string),
+                                              frame->length_of_preedit_string));
 }
 
 void XimClient::on_preedit_done(xcb_xim_t*, xcb_xic_t, void* p) {

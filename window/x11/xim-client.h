@@ -72,8 +72,8 @@ class XimClient {
                         void* self);
   static void on_forward(_xcb_xim_t* im, std::uint16_t ic, xcb_key_press_event_t* event,
                          void* self);
-  static void on_preedit_draw(_xcb_xim_t* im, std::uint16_t ic,
-                              ::_xcb_im_preedit_draw_fr_t* frame, void* self);
+  static void on_preedit_draw(_xcb_xim_t* im, std::uint16_t ic, ::_xcb_im_preedit_draw_fr_t* frame,
+                              void* self);
   static void on_preedit_done(_xcb_xim_t* im, std::uint16_t ic, void* self);
   static void on_disconnected(_xcb_xim_t* im, void* self);
 

@@ -146,11 +146,9 @@ TEST(ScreenRules, MainIsNearestTheOriginAndActiveHoldsMostOfTheWindow) {
     const char* active;  // none: no screen holds any of it
   };
   const Case cases[] = {
-      {{1800, 100, 400, 300}, "DP-1"},   // 280 of 400 columns on DP-1
-      {{1700, 100, 400, 300}, "HDMI-1"}, // 220 of 400 columns on HDMI-1
-      {{-10, 0, 100, 100}, "HDMI-1"},
-      {{5000, 5000, 10, 10}, nullptr},
-      {{0, 0, 0, 0}, nullptr},
+      {{1800, 100, 400, 300}, "DP-1"},    // 280 of 400 columns on DP-1
+      {{1700, 100, 400, 300}, "HDMI-1"},  // 220 of 400 columns on HDMI-1
+      {{-10, 0, 100, 100}, "HDMI-1"},    {{5000, 5000, 10, 10}, nullptr}, {{0, 0, 0, 0}, nullptr},
   };
   for (const Case& c : cases) {
     const ScreenInfo* active = screen_holding_most_of(screens, c.window);

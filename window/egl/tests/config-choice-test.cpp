@@ -47,13 +47,15 @@ TEST(EglConfigChoice, EightBitsPerColourThenMostAlphaFirst) {
       {"alpha 8 before alpha 0, whatever the driver's order",
        {{1, 8, 8, 8, 0}, {2, 8, 8, 8, 8}},
        {2, 1}},
-      {"equal alpha keeps the driver's order", {{3, 8, 8, 8, 8}, {1, 8, 8, 8, 8}, {2, 8, 8, 8, 0}},
+      {"equal alpha keeps the driver's order",
+       {{3, 8, 8, 8, 8}, {1, 8, 8, 8, 8}, {2, 8, 8, 8, 0}},
        {3, 1, 2}},
       {"one colour off by a bit drops the config",
        {{1, 8, 8, 5, 0}, {2, 5, 6, 5, 0}, {3, 8, 9, 8, 8}, {4, 8, 8, 8, 0}},
        {4}},
       {"an unreadable colour size drops the config", {{1, -1, 8, 8, 8}, {2, 8, 8, 8, 0}}, {2}},
-      {"an unreadable alpha size sorts last", {{1, 8, 8, 8, -1}, {2, 8, 8, 8, 0}, {3, 8, 8, 8, 8}},
+      {"an unreadable alpha size sorts last",
+       {{1, 8, 8, 8, -1}, {2, 8, 8, 8, 0}, {3, 8, 8, 8, 8}},
        {3, 2, 1}},
       {"nothing fits", {{1, 10, 10, 10, 2}, {2, 16, 16, 16, 16}}, {}},
       {"no configs at all", {}, {}},
@@ -112,9 +114,7 @@ class FakeBackend : public GlBackend {
     return {};
   }
   void* get_proc_address(std::string_view) const override { return nullptr; }
-  std::pair<std::uint32_t, std::uint32_t> framebuffer_dimensions() const override {
-    return {0, 0};
-  }
+  std::pair<std::uint32_t, std::uint32_t> framebuffer_dimensions() const override { return {0, 0}; }
   bool is_current() const override { return current; }
   void make_current() const override { current = true; }
 

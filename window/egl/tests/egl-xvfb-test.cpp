@@ -68,7 +68,8 @@ TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
     clear(kGlColorBufferBit);
     finish();
     ASSERT_TRUE(state->swap_buffers().has_value());
-    EXPECT_EQ(state->framebuffer_dimensions(), std::make_pair(std::uint32_t{kSize}, std::uint32_t{kSize}));
+    EXPECT_EQ(state->framebuffer_dimensions(),
+              std::make_pair(std::uint32_t{kSize}, std::uint32_t{kSize}));
     XSync(display, False);
 
     auto shot = test_support::run_child({"import", "-display", x->display(), "-window",

@@ -144,9 +144,10 @@ TEST_F(PortalAppearanceTest, AReadOfMoreThanOneSecondTimesOut) {
   ASSERT_FALSE(read.has_value());
   EXPECT_EQ(read.error().contexts(),
             std::vector<std::string>{"Reading xdg-portal org.freedesktop.appearance color-scheme"});
-  EXPECT_TRUE(read.error().root_message().starts_with("Timed out reading from xdg-portal; this "
-                                                      "indicates a problem with your graphical "
-                                                      "environment."))
+  EXPECT_TRUE(
+      read.error().root_message().starts_with("Timed out reading from xdg-portal; this "
+                                              "indicates a problem with your graphical "
+                                              "environment."))
       << read.error().to_string();
 }
 
@@ -200,7 +201,8 @@ TEST_F(PortalAppearanceTest, TheWatcherFollowsColorSchemeChangesOnly) {
   });
   Changes changes;
   {
-    AppearanceWatcher watcher(cache, [&](Appearance a) { return changes.on_change(a); }, address);
+    AppearanceWatcher watcher(
+        cache, [&](Appearance a) { return changes.on_change(a); }, address);
     // The first read differs from nothing known.
     ASSERT_TRUE(changes.wait_for(1));
     EXPECT_EQ(changes.all(), std::vector<Appearance>{Appearance::Dark});
@@ -237,7 +239,8 @@ TEST_F(PortalAppearanceTest, AWatcherWhoseFirstReadFailsEnds) {
   });
   Changes changes;
   {
-    AppearanceWatcher watcher(cache, [&](Appearance a) { return changes.on_change(a); }, address);
+    AppearanceWatcher watcher(
+        cache, [&](Appearance a) { return changes.on_change(a); }, address);
     std::unique_lock lock(mutex);
     ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(20), [&] { return reads == 1; }));
   }

@@ -37,8 +37,7 @@ inline bool fake_portal_available() {
 
 // `parameters`: the template's JSON, e.g. {"color-scheme": 1, "read-delay": 2}.
 inline std::optional<FakePortal> start_fake_portal(const std::string& parameters) {
-  const std::string command = "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec " +
-                              python_with_dbusmock() +
+  const std::string command = "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec " + python_with_dbusmock() +
                               " -m dbusmock --template " TONDREL_TEST_DATA_DIR
                               "/settings_portal.py -p '" +
                               parameters + "'";
@@ -61,10 +60,10 @@ bool call_fake_portal(const std::string& address, const char* method, const char
   bool ok = sd_bus_set_address(other, address.c_str()) >= 0 &&
             sd_bus_set_bus_client(other, 1) >= 0 && sd_bus_start(other) >= 0;
   sd_bus_error error = SD_BUS_ERROR_NULL;
-  ok = ok && sd_bus_call_method(other, "org.freedesktop.portal.Desktop",
-                                "/org/freedesktop/portal/desktop",
-                                "org.freedesktop.portal.Settings", method, &error, nullptr,
-                                signature, args...) >= 0;
+  ok =
+      ok && sd_bus_call_method(other, "org.freedesktop.portal.Desktop",
+                               "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+                               method, &error, nullptr, signature, args...) >= 0;
   sd_bus_error_free(&error);
   sd_bus_flush_close_unref(other);
   return ok;

@@ -41,8 +41,8 @@
 #include <fmt/format.h>
 
 #include "executor/schedule/spawn.h"
-#include "logging/log.h"
 #include "executor/task/task.h"
+#include "logging/log.h"
 #include "utf8/encode.h"
 #include "window/common/connection.h"
 #include "window/common/spawn-queue.h"

@@ -25,9 +25,9 @@ TEST(UriList, EachLineGivesALocalPathOrNothing) {
       {"FILE://LocalHost/etc/hosts", "/etc/hosts"},
       {"file://elsewhere.example/etc/passwd", std::nullopt},  // a remote host is refused
       {"file:/tmp/one-slash", "/tmp/one-slash"},
-      {"file:///tmp/%E2%9C%93%25", "/tmp/✓%"},               // decoded exactly, once
+      {"file:///tmp/%E2%9C%93%25", "/tmp/✓%"},  // decoded exactly, once
       {"file:///tmp/a%2Fb", "/tmp/a/b"},
-      {"file:///tmp/x/../y/./z", "/tmp/y/z"},                 // dot segments resolve
+      {"file:///tmp/x/../y/./z", "/tmp/y/z"},  // dot segments resolve
       {"file:///tmp/x/%2e%2E/y", "/tmp/y"},
       {"file:///tmp/trailing/", "/tmp/trailing/"},
       {"file:///tmp/q?query#fragment", "/tmp/q"},
@@ -35,9 +35,9 @@ TEST(UriList, EachLineGivesALocalPathOrNothing) {
       {"# a comment", std::nullopt},
       {"   ", std::nullopt},
       {"", std::nullopt},
-      {"/tmp/not-a-url", std::nullopt},                       // no scheme
-      {"https://example.org/x", std::nullopt},                // has a host
-      {"mailto:someone", std::nullopt},                       // no absolute path
+      {"/tmp/not-a-url", std::nullopt},         // no scheme
+      {"https://example.org/x", std::nullopt},  // has a host
+      {"mailto:someone", std::nullopt},         // no absolute path
   };
   for (const Case& c : cases) EXPECT_EQ(parse_uri_list_line(c.line), c.path) << c.line;
 }

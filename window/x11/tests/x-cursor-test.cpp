@@ -34,18 +34,19 @@ class CursorTest : public XWindowTest {
 
   void make(std::map<std::string, std::string> env, WindowConfig config = {}) {
     env.emplace("HOME", home_.path().string());
-    cursors_ = XCursorState::create(
-        conn_, config, [env](std::string_view name) -> std::optional<std::string> {
-          auto it = env.find(std::string(name));
-          if (it == env.end()) return std::nullopt;
-          return it->second;
-        });
+    cursors_ = XCursorState::create(conn_, config,
+                                    [env](std::string_view name) -> std::optional<std::string> {
+                                      auto it = env.find(std::string(name));
+                                      if (it == env.end()) return std::nullopt;
+                                      return it->second;
+                                    });
   }
 
   // The cursor the screen shows with the pointer inside the window.
   ShownCursor shown() {
     xcb_warp_pointer(peer_, XCB_WINDOW_NONE, state_->child_window_id, 0, 0, 0, 0, 10, 10);
-    std::free(xcb_xfixes_query_version_reply(peer_, xcb_xfixes_query_version(peer_, 4, 0), nullptr));
+    std::free(
+        xcb_xfixes_query_version_reply(peer_, xcb_xfixes_query_version(peer_, 4, 0), nullptr));
     auto* reply =
         xcb_xfixes_get_cursor_image_reply(peer_, xcb_xfixes_get_cursor_image(peer_), nullptr);
     ShownCursor out;
@@ -60,7 +61,8 @@ class CursorTest : public XWindowTest {
     return out;
   }
 
-  std::size_t records_starting(std::string_view text, logging::Level level = logging::Level::Trace) {
+  std::size_t records_starting(std::string_view text,
+                               logging::Level level = logging::Level::Trace) {
     std::size_t n = 0;
     for (const auto& r :
          test_support::CaptureLogger::instance().records_for("window::os::x11::cursor")) {
@@ -139,8 +141,8 @@ TEST_F(CursorTest, EachShapeIsBuiltOnceAndTheHiddenPointerIsBlank) {
   // Nothing is applied yet, so hiding first changes nothing.
   EXPECT_TRUE(cursors_->set_cursor(state_->handle_id, std::nullopt).has_value());
   EXPECT_EQ(records_starting("Some("), 0u);
-  for (auto shape : {MouseCursor::Text, MouseCursor::Default, MouseCursor::Text,
-                     MouseCursor::Text}) {
+  for (auto shape :
+       {MouseCursor::Text, MouseCursor::Default, MouseCursor::Text, MouseCursor::Text}) {
     ASSERT_TRUE(cursors_->set_cursor(state_->handle_id, shape).has_value());
   }
   EXPECT_EQ(records_starting("Some(Text) resolved to"), 1u);
@@ -158,9 +160,9 @@ TEST_F(CursorTest, UnusableFilesAreSkippedAndTheCoreFontIsTheLastResort) {
   themes_.file("second/gen/cursors/text", xcursor_file({image_entry(24)}));
   WindowConfig config;
   config.xcursor_theme = "gen";
-  make({{"XCURSOR_PATH", themes_.path().string() + "/first:" + themes_.path().string() +
-                             "/second"}},
-       config);
+  make(
+      {{"XCURSOR_PATH", themes_.path().string() + "/first:" + themes_.path().string() + "/second"}},
+      config);
   ASSERT_TRUE(cursors_->set_cursor(state_->handle_id, MouseCursor::Text).has_value());
   EXPECT_EQ(records_starting(themes_.path().string() + "/first/gen/cursors/text: cursor image is "
                                                        "larger than the file",

@@ -118,9 +118,8 @@ class SelectionTest : public XWindowTest {
         xcb_get_property(peer_, 1, peer_window_, n.property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
         nullptr);
     std::pair<xcb_atom_t, std::string> out{
-        reply->type,
-        std::string(static_cast<const char*>(xcb_get_property_value(reply)),
-                    static_cast<std::size_t>(xcb_get_property_value_length(reply)))};
+        reply->type, std::string(static_cast<const char*>(xcb_get_property_value(reply)),
+                                 static_cast<std::size_t>(xcb_get_property_value_length(reply)))};
     std::free(reply);
     return out;
   }
@@ -151,11 +150,11 @@ TEST_F(SelectionTest, AnOwnerOfferingOnlyStringIsAskedAgainAndReadAsLatin1) {
   ASSERT_TRUE(text->has_value()) << text->error().to_string();
   EXPECT_EQ(**text, "café");
   // The property the owner wrote is deleted again.
-  auto* left = xcb_get_property_reply(
-      peer_,
-      xcb_get_property(peer_, 0, state_->handle_id, conn_->atoms().xsel_data,
-                       XCB_GET_PROPERTY_TYPE_ANY, 0, 16),
-      nullptr);
+  auto* left =
+      xcb_get_property_reply(peer_,
+                             xcb_get_property(peer_, 0, state_->handle_id, conn_->atoms().xsel_data,
+                                              XCB_GET_PROPERTY_TYPE_ANY, 0, 16),
+                             nullptr);
   EXPECT_EQ(left->type, static_cast<xcb_atom_t>(XCB_ATOM_NONE));
   std::free(left);
 }
@@ -205,8 +204,8 @@ TEST_F(SelectionTest, OfferedTextIsAnsweredForTheTextTargetsAndTargetsListsOne) 
   const Atoms& a = conn_->atoms();
   window_->set_clipboard(Clipboard::Clipboard, "hello ✓");
   one_turn();
-  auto* owner = xcb_get_selection_owner_reply(
-      peer_, xcb_get_selection_owner(peer_, a.clipboard), nullptr);
+  auto* owner =
+      xcb_get_selection_owner_reply(peer_, xcb_get_selection_owner(peer_, a.clipboard), nullptr);
   EXPECT_EQ(owner->owner, state_->handle_id);
   std::free(owner);
 
@@ -371,13 +370,14 @@ TEST_F(DropTest, AUriListDropGivesTheLocalPathsAndRefusesARemoteHost) {
            {"UTF8_STRING", "text/uri-list"}, {"text/uri-list", "UTF8_STRING"}}) {
     events_.clear();
     test_support::CaptureLogger::instance().clear();
-    const Status s = drag(types, "file:///tmp/a%20b\r\n# a comment\r\nfile://localhost/etc/hosts\r\n"
-                                 "file://elsewhere.example/etc/passwd\r\n");
-    EXPECT_EQ(s.status, (std::array<std::uint32_t, 5>{state_->handle_id, 3, 0, 0,
-                                                      a.xdnd_action_copy}));
+    const Status s = drag(types,
+                          "file:///tmp/a%20b\r\n# a comment\r\nfile://localhost/etc/hosts\r\n"
+                          "file://elsewhere.example/etc/passwd\r\n");
+    EXPECT_EQ(s.status,
+              (std::array<std::uint32_t, 5>{state_->handle_id, 3, 0, 0, a.xdnd_action_copy}));
     EXPECT_EQ(s.asked_target, a.text_uri_list) << types[0];
-    EXPECT_EQ(s.finished, (std::array<std::uint32_t, 5>{state_->handle_id, 1,
-                                                        a.xdnd_action_copy, 0, 0}));
+    EXPECT_EQ(s.finished,
+              (std::array<std::uint32_t, 5>{state_->handle_id, 1, a.xdnd_action_copy, 0, 0}));
     one_turn();
     std::vector<std::string> paths;
     for (const WindowEvent& e : events_) {
@@ -387,7 +387,8 @@ TEST_F(DropTest, AUriListDropGivesTheLocalPathsAndRefusesARemoteHost) {
     bool refused = false;
     for (const auto& r :
          test_support::CaptureLogger::instance().records_for("window::os::x11::window")) {
-      refused |= r.level == logging::Level::Error && r.message.starts_with("Error converting url") &&
+      refused |= r.level == logging::Level::Error &&
+                 r.message.starts_with("Error converting url") &&
                  r.message.find("elsewhere") == std::string::npos;  // lengths only
     }
     EXPECT_TRUE(refused);

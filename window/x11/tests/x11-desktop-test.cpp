@@ -334,8 +334,8 @@ TEST_F(X11DesktopTest, AnOpenGlContextClearsTheWindowToAColourAScreenshotReads) 
   if (IsSkipped()) return;
   if (!test_support::program_available("import")) GTEST_SKIP() << "ImageMagick is not installed";
   auto centre = [&] {
-    const std::string rgb = run_output(
-        *desktop_, {"import", "-window", recorder_->window, "-depth", "8", "rgb:-"});
+    const std::string rgb =
+        run_output(*desktop_, {"import", "-window", recorder_->window, "-depth", "8", "rgb:-"});
     const std::size_t at = (100 * 300 + 150) * 3;
     EXPECT_EQ(rgb.size(), 300u * 200u * 3u);
     if (rgb.size() < at + 3) return std::string("(no picture)");
