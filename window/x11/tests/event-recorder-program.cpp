@@ -19,6 +19,8 @@
 //            screen, then "screens main=<name> active=<name>";
 //   copy clipboard|primary T  offers T on that selection;
 //   paste clipboard|primary  prints "pasted <text>" or "paste error <error>";
+//   cursor NAME  shows the pointer shape NAME ("Text", "Default", ...) or
+//            hides the pointer ("none");
 //   gl R G B  enables OpenGL and clears the window to that colour (0-255
 //            each), printing "gl cleared" or "gl error <error>";
 //   quit     ends the event loop (also at the end of the input).
@@ -287,6 +289,14 @@ int main(int argc, char** argv) {
                              blank == std::string::npos ? "" : rest.substr(blank + 1));
       } else if (line.starts_with("paste ")) {
         executor::spawn(paste(handle, selector(line.substr(6)))).detach();
+      } else if (line.starts_with("cursor ")) {
+        const std::string name = line.substr(7);
+        std::optional<window::MouseCursor> shape;
+        for (std::size_t i = 0; i < window::kMouseCursorCount; ++i) {
+          const auto candidate = static_cast<window::MouseCursor>(i);
+          if (window::mouse_cursor_name(candidate) == name) shape = candidate;
+        }
+        handle.set_cursor(shape);
       } else if (line == "screens") {
         executor::spawn(print_screens()).detach();
       } else if (line.starts_with("gl ")) {

@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "test-support/child-process.h"
+#include "test-support/temp-dir.h"
 #include "test-support/x11-desktop.h"
 #include "window/portal/tests/fake-portal.h"
 
@@ -505,6 +508,42 @@ TEST_F(X11DesktopTest, TheWindowFollowsThePortalsLightAndDarkChanges) {
   EXPECT_TRUE(recorder_->wait_for("event AppearanceChanged(Light)").has_value());
   ASSERT_TRUE(portal::call_fake_portal(fake->address, "SetColorScheme", "u", 1u));
   EXPECT_TRUE(recorder_->wait_for("event AppearanceChanged(Dark)").has_value());
+}
+
+// The cursor on the screen once the pointer moved to (x, 20) of `window`;
+// each call takes another x, so that the pointer does move.
+std::pair<int, int> shown_cursor_size(const X11Desktop& desktop, const std::string& window, int x) {
+  EXPECT_EQ(run_on(desktop,
+                   {"xdotool", "mousemove", "--sync", "--window", window, std::to_string(x), "20"}),
+            0);
+  xcb_connection_t* c = xcb_connect(desktop.display().c_str(), nullptr);
+  std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+  auto* image = xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr);
+  std::pair<int, int> size{-1, -1};
+  if (image != nullptr) size = {image->width, image->height};
+  std::free(image);
+  xcb_disconnect(c);
+  return size;
+}
+
+TEST_F(X11DesktopTest, PointerShapesFromADebianCursorThemeAtTheSizeOfXcursorSize) {
+  if (!std::filesystem::exists("/usr/share/icons/DMZ-White/cursors/xterm")) {
+    GTEST_SKIP() << "dmz-cursor-theme is not installed";
+  }
+  test_support::TempDir themes;
+  themes.file("default/index.theme", "[Icon Theme]\nInherits=DMZ-White\n");
+  start({},
+        {{"XCURSOR_PATH", themes.path().string() + ":/usr/share/icons"}, {"XCURSOR_SIZE", "28"}});
+  if (IsSkipped()) return;
+  // DMZ-White's xterm cursor has images of 24, 32 and 48 pixels: 28 takes 24.
+  recorder_->send("cursor Text");
+  recorder_->send("sync");
+  ASSERT_TRUE(recorder_->wait_for("synced").has_value());
+  EXPECT_EQ(shown_cursor_size(*desktop_, recorder_->window, 10), std::make_pair(24, 24));
+  recorder_->send("cursor none");
+  recorder_->send("sync");
+  ASSERT_TRUE(recorder_->wait_for("synced").has_value());
+  EXPECT_EQ(shown_cursor_size(*desktop_, recorder_->window, 30), std::make_pair(1, 1));
 }
 
 }  // namespace
