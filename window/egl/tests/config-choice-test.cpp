@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "window/egl/egl-error.h"
 #include "window/egl/egl-wrapper.h"
 #include "window/egl/gl-connection.h"
@@ -102,6 +106,24 @@ TEST(EglEntryPoints, TheFallbackNameIsAskedOnlyWhenTheFirstIsMissing) {
   EXPECT_EQ(load_entry_point(loader, "eglWaitGL"), nullptr);
   EXPECT_EQ(asked, (std::vector<std::string>{"eglBindAPI", "eglDestroySync", "eglDestroySyncKHR",
                                              "eglWaitGL"}));
+}
+
+// Mesa keeps allocations of its own after the library is closed; the leak
+// checker ignores what is allocated meanwhile.
+struct IgnoreDriverLeaks {
+#if defined(__SANITIZE_ADDRESS__)
+  IgnoreDriverLeaks() { __lsan_disable(); }
+  ~IgnoreDriverLeaks() { __lsan_enable(); }
+#endif
+};
+
+TEST(EglEntryPoints, ANameWithANulInsideIsAProgrammingError) {
+  [[maybe_unused]] const IgnoreDriverLeaks ignore;
+  auto egl = EglWrapper::open("libEGL.so.1");
+  if (!egl) GTEST_SKIP() << egl.error().to_string();
+  EXPECT_NE(egl_get_proc_address(*egl, "eglGetError"), nullptr);
+  EXPECT_DEATH(egl_get_proc_address(*egl, std::string_view("egl\0GetError", 12)),
+               "symbol to be cstring compatible");
 }
 
 // A back end whose swaps succeed or lose the context.
