@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "config/schema/config.h"
+#include "dynamic-value/record-schema.h"
 #include "dynamic-value/record.h"
 
 namespace config {
@@ -23,6 +24,19 @@ struct OptionFamily {
   void (*read)(dynamic_value::RecordReader& reader, Config& out);
   void (*write)(dynamic_value::RecordWriter& writer, const Config& config);
 };
+
+// The family of one option table (a record schema of Config's fields with
+// static storage); each options-*.cpp makes its own from its table.
+template <const auto& kTable>
+OptionFamily option_family_of() {
+  return {kTable.names,
+          [](dynamic_value::RecordReader& reader, Config& out) {
+            dynamic_value::read_fields_into(kTable, reader, out);
+          },
+          [](dynamic_value::RecordWriter& writer, const Config& config) {
+            dynamic_value::write_fields_into(kTable, writer, config);
+          }};
+}
 
 OptionFamily font_colour_options();
 OptionFamily program_domain_options();

@@ -65,13 +65,7 @@ static_assert(dynamic_value::detail::names_are_unique(kOptions.names), "an optio
 }  // namespace
 
 OptionFamily focus_cache_limit_options() {
-  return {kOptions.names,
-          [](dynamic_value::RecordReader& reader, Config& out) {
-            dynamic_value::read_fields_into(kOptions, reader, out);
-          },
-          [](dynamic_value::RecordWriter& writer, const Config& config) {
-            dynamic_value::write_fields_into(kOptions, writer, config);
-          }};
+  return option_family_of<kOptions>();
 }
 
 }  // namespace config

@@ -86,13 +86,7 @@ static_assert(dynamic_value::detail::names_are_unique(kOptions.names), "an optio
 }  // namespace
 
 OptionFamily key_tab_bar_background_options() {
-  return {kOptions.names,
-          [](dynamic_value::RecordReader& reader, Config& out) {
-            dynamic_value::read_fields_into(kOptions, reader, out);
-          },
-          [](dynamic_value::RecordWriter& writer, const Config& config) {
-            dynamic_value::write_fields_into(kOptions, writer, config);
-          }};
+  return option_family_of<kOptions>();
 }
 
 }  // namespace config
