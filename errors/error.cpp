@@ -13,6 +13,17 @@ std::string Error::to_string() const {
   return text;
 }
 
+std::string Error::report() const {
+  std::string text = chain_.back();
+  if (chain_.size() == 1) return text;
+  text += "\n\nCaused by:";
+  for (auto it = chain_.rbegin() + 1; it != chain_.rend(); ++it) {
+    text += "\n    ";
+    text += *it;
+  }
+  return text;
+}
+
 Error system_error(std::string_view what, int errnum) {
   return Error(fmt::format("{}: {}", what, std::strerror(errnum)));
 }

@@ -39,6 +39,15 @@ class Error {
   // The whole chain, outermost first, joined with ": ".
   std::string to_string() const;
 
+  // The multi-line form shown to people in a window: the outermost text,
+  // then "Caused by:" and each inner text on a line of its own, innermost
+  // last. An error without context is its message alone.
+  //   while connecting
+  //
+  //   Caused by:
+  //       connection refused
+  std::string report() const;
+
   friend bool operator==(const Error&, const Error&) = default;
 
  private:

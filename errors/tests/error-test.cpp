@@ -36,6 +36,20 @@ TEST(Error, SuccessPassesThroughWithoutBuildingContext) {
   EXPECT_FALSE(built);
 }
 
+TEST(Error, ReportPutsEachCauseOnALineOfItsOwn) {
+  Error alone("connection refused");
+  EXPECT_EQ(alone.report(), "connection refused");
+
+  Error chained("connection refused");
+  chained.add_context("while connecting to host").add_context("Failed to attach");
+  EXPECT_EQ(chained.report(),
+            "Failed to attach\n"
+            "\n"
+            "Caused by:\n"
+            "    while connecting to host\n"
+            "    connection refused");
+}
+
 TEST(Error, SystemErrorNamesTheCall) {
   EXPECT_EQ(system_error("open /nowhere", ENOENT).to_string(),
             "open /nowhere: No such file or directory");
