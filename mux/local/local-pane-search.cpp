@@ -5,6 +5,7 @@
 #include "mux/local/local-pane.h"
 #include "mux/local/logical-scan.h"
 #include "mux/local/pane-search.h"
+#include "mux/pane/terminal-view.h"
 
 namespace mux {
 namespace {
@@ -19,11 +20,7 @@ constexpr std::chrono::microseconds kSearchTurn{1000};
 void LocalPane::for_each_logical_line_in_range_mut(
     RowRange range, const std::function<bool(RowRange, std::span<surface::Line*>)>& visit) const {
   std::lock_guard lock(terminal_mutex_);
-  (void)scan_logical_lines(
-      terminal_->active_screen(), range, std::nullopt,
-      [&](StableRowIndex first, StableRowIndex past, std::span<surface::Line*> lines) {
-        return visit(RowRange{first, past}, lines) ? ScanStep::Continue : ScanStep::Stop;
-      });
+  visit_terminal_logical_lines(*terminal_, range, visit);
 }
 
 executor::Task<errors::Result<std::vector<SearchResult>>> LocalPane::search(

@@ -13,6 +13,7 @@
 #include "mux/local/control-handler.h"
 #include "mux/log-targets.h"
 #include "mux/notify/pane-alert.h"
+#include "mux/pane/terminal-view.h"
 #include "mux/registry/mux.h"
 #include "term/input/input.h"
 #include "utf8/validate.h"
@@ -27,13 +28,6 @@ constexpr std::string_view kUntitled = "corvane";
 void record_input() {
   if (auto mux = Mux::try_get()) mux->record_input_for_current_identity();
 }
-
-// The stable row of the top visible row.
-StableRowIndex physical_top(const term::Screen& screen) {
-  return screen.visible_row_to_stable_row(0);
-}
-
-term::StableRowRange stable(RowRange range) { return {range.start, range.end}; }
 
 // A key as it may be logged: the kind, never the text typed.
 std::string key_log_text(const input_types::KeyCode& key) {
@@ -149,13 +143,7 @@ StableCursorPosition LocalPane::get_cursor_position() const {
   StableCursorPosition position;
   {
     std::lock_guard lock(terminal_mutex_);
-    const term::Screen& screen = terminal_->active_screen();
-    const term::CursorPosition& cursor = terminal_->cursor_pos();
-    const auto rows = static_cast<StableRowIndex>(screen.physical_rows());
-    position.x = cursor.x;
-    position.y = physical_top(screen) + std::clamp<StableRowIndex>(cursor.y, 0, rows);
-    position.shape = cursor.shape;
-    position.visibility = cursor.visibility;
+    position = terminal_cursor_position(*terminal_);
   }
   if (in_tmux_mode()) position.visibility = surface::CursorVisibility::Hidden;
   return position;
@@ -181,54 +169,25 @@ dynamic_value::Value LocalPane::get_metadata() const {
 }
 
 RangeSet LocalPane::get_changed_since(RowRange range, SequenceNo seqno) const {
-  RangeSet changed;
   std::lock_guard lock(terminal_mutex_);
-  const term::Screen& screen = terminal_->active_screen();
-  const term::PhysRowRange rows = screen.stable_range(stable(range));
-  const std::size_t end = std::min(rows.end, screen.line_count());
-  for (std::size_t i = rows.start; i < end; ++i) {
-    const SequenceNo line_seqno = screen.line(i).seqno();
-    if (line_seqno == 0 || line_seqno > seqno) changed.add(screen.phys_to_stable_row_index(i));
-  }
-  return changed;
+  return terminal_changed_since(*terminal_, range, seqno);
 }
 
 std::pair<StableRowIndex, std::vector<surface::Line>> LocalPane::get_lines(RowRange range) const {
-  std::pair<StableRowIndex, std::vector<surface::Line>> out;
-  with_lines_mut(range, [&](StableRowIndex first, std::span<surface::Line*> lines) {
-    out.first = first;
-    out.second.reserve(lines.size());
-    for (surface::Line* line : lines) out.second.push_back(*line);
-  });
-  return out;
+  std::lock_guard lock(terminal_mutex_);
+  return copy_terminal_lines(*terminal_, range);
 }
 
 void LocalPane::with_lines_mut(
     RowRange range,
     const std::function<void(StableRowIndex, std::span<surface::Line*>)>& visit) const {
   std::lock_guard lock(terminal_mutex_);
-  term::Screen& screen = terminal_->active_screen();
-  const term::PhysRowRange rows = screen.stable_range(stable(range));
-  const std::size_t end = std::min(rows.end, screen.line_count());
-  std::vector<surface::Line*> lines;
-  for (std::size_t i = rows.start; i < end; ++i) lines.push_back(&screen.line_mut(i));
-  visit(screen.phys_to_stable_row_index(rows.start), lines);
+  visit_terminal_lines(*terminal_, range, visit);
 }
 
 RenderableDimensions LocalPane::get_dimensions() const {
   std::lock_guard lock(terminal_mutex_);
-  const term::Screen& screen = terminal_->active_screen();
-  RenderableDimensions d;
-  d.cols = screen.physical_cols();
-  d.viewport_rows = screen.physical_rows();
-  d.scrollback_rows = screen.line_count();
-  d.scrollback_top = static_cast<StableRowIndex>(screen.stable_row_index_offset());
-  d.physical_top = physical_top(screen);
-  d.dpi = screen.dpi();
-  d.pixel_width = terminal_->pixel_width;
-  d.pixel_height = terminal_->pixel_height;
-  d.reverse_video = terminal_->modes.reverse_video_mode;
-  return d;
+  return terminal_dimensions(*terminal_);
 }
 
 std::string LocalPane::get_title() const {
