@@ -12,5 +12,6 @@ inline constexpr std::string_view kWindowLogTarget = "mux::window";
 inline constexpr std::string_view kDomainLogTarget = "mux::domain";
 inline constexpr std::string_view kLocalPaneLogTarget = "mux::localpane";
 inline constexpr std::string_view kTmuxLogTarget = "mux::tmux";
+inline constexpr std::string_view kConnUiLogTarget = "mux::connui";
 
 }  // namespace mux

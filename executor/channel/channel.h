@@ -148,6 +148,12 @@ class Receiver {
     return std::optional<T>(std::move(*value));
   }
 
+  // Whether every sender is gone (values may still be queued).
+  bool senders_gone() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->senders == 0;
+  }
+
   // An awaitable for a task: resumes with the next value or the error of `recv`.
   auto next() {
     struct Next {

@@ -48,11 +48,13 @@ TEST(ChannelTest, LastSenderGoneEndsTheReceiverAfterTheQueuedValues) {
   ASSERT_TRUE(tx.send("one").has_value());
   { auto drop = std::move(tx); }
   ASSERT_TRUE(copy.send("two").has_value());
+  EXPECT_FALSE(rx.senders_gone());
   std::thread dropper([copy = std::move(copy)]() mutable { auto drop = std::move(copy); });
   EXPECT_EQ(rx.recv(), "one");
   EXPECT_EQ(rx.recv(), "two");
   auto closed = rx.recv();
   dropper.join();
+  EXPECT_TRUE(rx.senders_gone());
   ASSERT_FALSE(closed.has_value());
   EXPECT_EQ(closed.error().to_string(), "receiving on a closed channel");
 }

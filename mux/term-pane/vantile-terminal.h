@@ -57,6 +57,9 @@ class VantileTerminal final : public vantile::TerminalDevice {
   // resize updates the size before it is returned.
   vantile::ToolkitResult<std::optional<vantile::InputEvent>> poll_input(
       std::optional<std::chrono::milliseconds> wait) override;
+  // Whether the pane is gone: no input can come any more.
+  bool pane_gone() const { return input_.senders_gone(); }
+
   // This terminal offers no waker: a call is a fatal programming error.
   [[noreturn]] vantile::TerminalWaker waker() override;
 

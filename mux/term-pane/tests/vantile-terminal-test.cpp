@@ -126,8 +126,10 @@ TEST(VantileTerminalTest, PollTimesOutWithNothingAndFailsOnceThePaneIsGone) {
   auto nothing = rig.terminal->poll_input(std::chrono::milliseconds(1));
   ASSERT_TRUE(nothing.has_value());
   EXPECT_FALSE(nothing->has_value());
+  EXPECT_FALSE(rig.terminal->pane_gone());
 
   rig.input.reset();
+  EXPECT_TRUE(rig.terminal->pane_gone());
   for (auto wait :
        {std::optional<std::chrono::milliseconds>(), std::optional(std::chrono::milliseconds(10))}) {
     auto closed = rig.terminal->poll_input(wait);
