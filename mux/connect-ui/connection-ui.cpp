@@ -1,0 +1,133 @@
+// The requests of a connection window's handle and its constructors.
+
+#include "mux/connect-ui/connection-ui.h"
+
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "executor/fatal.h"
+#include "executor/schedule/spawn.h"
+#include "mux/connect-ui/ui-loop.h"
+#include "mux/term-pane/in-process-runner.h"
+
+namespace mux {
+namespace {
+
+constexpr std::string_view kSendFailed = "send to ConnectionUI failed";
+constexpr std::chrono::milliseconds kAlivePause{50};
+
+errors::Error send_failed(errors::Error error) {
+  return std::move(error).add_context(std::string(kSendFailed));
+}
+
+}  // namespace
+
+std::string with_crlf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+SplitPrompt split_prompt(std::string_view prompt) {
+  std::string text = with_crlf(prompt);
+  const std::size_t last = text.rfind("\r\n");
+  if (last == std::string::npos) return {std::nullopt, std::move(text)};
+  return {text.substr(0, last + 2), text.substr(last + 2)};
+}
+
+ConnectionUI ConnectionUI::create() { return with_params(ConnectionUIParams{}); }
+
+ConnectionUI ConnectionUI::create(std::optional<WindowId> window, TerminalSize size,
+                                  bool disable_close_delay) {
+  ConnectionUIParams params;
+  params.window = window;
+  params.size = size;
+  params.disable_close_delay = disable_close_delay;
+  return with_params(std::move(params));
+}
+
+ConnectionUI ConnectionUI::new_with_no_close_delay() {
+  ConnectionUIParams params;
+  params.disable_close_delay = true;
+  return with_params(std::move(params));
+}
+
+ConnectionUI ConnectionUI::with_params(ConnectionUIParams params) {
+  auto [requests, received] = executor::channel<UIRequest>();
+  // The UI function runs once, on its own thread; the receiver moves there.
+  auto receiver = std::make_shared<executor::Receiver<UIRequest>>(std::move(received));
+  std::function<errors::Result<void>(VantileTerminal&)> ui =
+      [receiver, disable = params.disable_close_delay,
+       clock = params.clock](VantileTerminal& terminal) -> errors::Result<void> {
+    return run_connection_window(terminal, std::move(*receiver), disable, clock);
+  };
+  executor::spawn(run_in_process_terminal<void>(params.size, params.window, nullptr, std::move(ui)))
+      .detach();
+  return ConnectionUI(std::move(requests));
+}
+
+ConnectionUI ConnectionUI::new_headless() {
+  auto [requests, received] = executor::channel<UIRequest>();
+  try {
+    std::thread(run_headless, std::move(received)).detach();
+  } catch (const std::system_error&) {
+    executor::fatal("failed to spawn thread");
+  }
+  return ConnectionUI(std::move(requests));
+}
+
+void ConnectionUI::output(std::vector<surface::Change> changes) const {
+  (void)requests_.send(UIRequest{UIRequest::Output{std::move(changes)}});
+}
+
+void ConnectionUI::output_str(std::string_view text) const {
+  output({surface::Change::text(with_crlf(text))});
+}
+
+void ConnectionUI::title(std::string_view title) const {
+  output({surface::Change(surface::Change::Title{std::string(title)})});
+}
+
+void ConnectionUI::close() const { (void)requests_.send(UIRequest{UIRequest::Close{}}); }
+
+errors::Result<std::string> ConnectionUI::input(std::string_view prompt_text) const {
+  return prompt(prompt_text, true);
+}
+
+errors::Result<std::string> ConnectionUI::password(std::string_view prompt_text) const {
+  return prompt(prompt_text, false);
+}
+
+errors::Result<std::string> ConnectionUI::prompt(std::string_view prompt_text, bool echo) const {
+  executor::Promise<std::string> promise;
+  auto answer = promise.get_future();
+  SplitPrompt split = split_prompt(prompt_text);
+  if (split.lead_in) output({surface::Change::text(*split.lead_in)});
+  auto sent = requests_.send(UIRequest{
+      UIRequest::Input{std::move(split.prompt), echo, Responder<std::string>(std::move(promise))}});
+  if (!sent) return std::unexpected(send_failed(std::move(sent.error())));
+  return answer.wait();
+}
+
+errors::Result<void> ConnectionUI::sleep_with_reason(std::string_view reason,
+                                                     std::chrono::nanoseconds duration) const {
+  executor::Promise<void> promise;
+  auto done = promise.get_future();
+  auto sent = requests_.send(UIRequest{
+      UIRequest::Sleep{std::string(reason), duration, Responder<void>(std::move(promise))}});
+  if (!sent) return std::unexpected(send_failed(std::move(sent.error())));
+  return done.wait();
+}
+
+bool ConnectionUI::test_alive() const {
+  if (!requests_.send(UIRequest{UIRequest::Output{}})) return false;
+  std::this_thread::sleep_for(kAlivePause);
+  return requests_.send(UIRequest{UIRequest::Output{}}).has_value();
+}
+
+}  // namespace mux

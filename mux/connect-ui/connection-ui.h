@@ -1,0 +1,119 @@
+#pragma once
+
+// ConnectionUI: the handle of a connection window, a small terminal in which
+// long-running connection work (attaching to a server, reconnecting, SSH
+// authentication, configuration errors) shows its progress and asks the user
+// for input. The work runs on worker threads and sends requests through the
+// handle; a UI thread owns an in-process terminal shown in a tab of its own,
+// renders the output, runs the line editor for prompts and draws countdowns.
+// Handles are cheap to copy; every copy feeds the same window. The headless
+// kind answers the same requests without a window: output is logged at
+// trace level and every prompt fails.
+//
+//   auto ui = ConnectionUI::create();
+//   ui.title("corvane: Connecting...");
+//   ui.output_str("Connecting to host\n");
+//   auto password = ui.password("Password: ");     // blocks this worker thread
+//   ui.close();
+//
+// `input`, `password` and `sleep_with_reason` block the calling thread
+// until the UI answers, which needs key events from the main thread: call
+// them from worker threads only. The window closes at once on `close`;
+// when the last handle goes without one, the window counts down from 120
+// seconds before it closes (unless made without the close delay).
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "errors/error.h"
+#include "executor/channel/channel.h"
+#include "logging/log.h"
+#include "mux/connect-ui/countdown.h"
+#include "mux/connect-ui/ui-request.h"
+#include "mux/log-targets.h"
+#include "mux/pane/pane-types.h"
+#include "surface/change/change.h"
+
+namespace mux {
+
+struct ConnectionUIParams {
+  // The window to open the tab in; none: a new window.
+  std::optional<WindowId> window;
+  TerminalSize size{24, 80, 0, 0, 0};
+  // No countdown before the window closes after its requesters went away.
+  bool disable_close_delay = false;
+  // The countdown's time source; tests step it by hand.
+  CountdownClock clock = steady_countdown_clock();
+};
+
+class ConnectionUI {
+ public:
+  // A new window, 80 by 24, with the close delay.
+  static ConnectionUI create();
+  static ConnectionUI create(std::optional<WindowId> window, TerminalSize size,
+                             bool disable_close_delay);
+  static ConnectionUI new_with_no_close_delay();
+  // Starts the window's runner and returns at once; the window appears when
+  // the main thread has registered it, and requests sent before wait.
+  static ConnectionUI with_params(ConnectionUIParams params);
+  // Starts a detached thread that answers requests without a window.
+  static ConnectionUI new_headless();
+
+  // Failed sends of these four are dropped: the window has ended.
+  void output(std::vector<surface::Change> changes) const;
+  // One text change; every "\n" becomes "\r\n".
+  void output_str(std::string_view text) const;
+  void title(std::string_view title) const;
+  void close() const;
+
+  // A prompt line, after any lead-in lines (everything up to the last line
+  // feed) shown as output. The line typed, or "prompt cancelled", or
+  // "send to ConnectionUI failed" when the window has ended.
+  errors::Result<std::string> input(std::string_view prompt) const;
+  // As `input` with the typed text hidden; a cancel gives "password entry
+  // was cancelled".
+  errors::Result<std::string> password(std::string_view prompt) const;
+  // Shows the countdown for `duration` and returns when it has run.
+  errors::Result<void> sleep_with_reason(std::string_view reason,
+                                         std::chrono::nanoseconds duration) const;
+  // Whether the window still takes requests (takes about 50 ms).
+  bool test_alive() const;
+
+  // Runs `step` and returns its result. A failure is also logged and shown
+  // as "\r\nFailed: {}\r\n" with the error's multi-line report.
+  template <class F>
+  auto run_and_log_error(F&& step) const -> decltype(step()) {
+    auto result = step();
+    if (!result) {
+      const std::string text = fmt::format("\r\nFailed: {}\r\n", result.error().report());
+      logging::error(kConnUiLogTarget, "{}", text);
+      output_str(text);
+    }
+    return result;
+  }
+
+ private:
+  explicit ConnectionUI(executor::Sender<UIRequest> requests) : requests_(std::move(requests)) {}
+
+  errors::Result<std::string> prompt(std::string_view prompt, bool echo) const;
+
+  executor::Sender<UIRequest> requests_;
+};
+
+// The lead-in text (each line with "\r\n") and the prompt line of a prompt
+// whose line feeds have become "\r\n".
+struct SplitPrompt {
+  std::optional<std::string> lead_in;
+  std::string prompt;
+};
+SplitPrompt split_prompt(std::string_view prompt);
+
+// "\n" replaced by "\r\n".
+std::string with_crlf(std::string_view text);
+
+}  // namespace mux
