@@ -6,9 +6,13 @@
 #include <thread>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "executor/fatal.h"
 #include "executor/schedule/spawn.h"
+#include "logging/log.h"
 #include "mux/connect-ui/ui-loop.h"
+#include "mux/log-targets.h"
 #include "mux/term-pane/in-process-runner.h"
 
 namespace mux {
@@ -122,6 +126,12 @@ errors::Result<void> ConnectionUI::sleep_with_reason(std::string_view reason,
       UIRequest::Sleep{std::string(reason), duration, Responder<void>(std::move(promise))}});
   if (!sent) return std::unexpected(send_failed(std::move(sent.error())));
   return done.wait();
+}
+
+void ConnectionUI::report_failure(const errors::Error& error) const {
+  const std::string text = fmt::format("\r\nFailed: {}\r\n", error.report());
+  logging::error(kConnUiLogTarget, "{}", text);
+  output_str(text);
 }
 
 bool ConnectionUI::test_alive() const {

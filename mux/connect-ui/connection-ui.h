@@ -28,14 +28,11 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "errors/error.h"
 #include "executor/channel/channel.h"
-#include "logging/log.h"
+#include "executor/task/task.h"
 #include "mux/connect-ui/countdown.h"
 #include "mux/connect-ui/ui-request.h"
-#include "mux/log-targets.h"
 #include "mux/pane/pane-types.h"
 #include "surface/change/change.h"
 
@@ -89,15 +86,28 @@ class ConnectionUI {
   template <class F>
   auto run_and_log_error(F&& step) const -> decltype(step()) {
     auto result = step();
-    if (!result) {
-      const std::string text = fmt::format("\r\nFailed: {}\r\n", result.error().report());
-      logging::error(kConnUiLogTarget, "{}", text);
-      output_str(text);
-    }
+    if (!result) report_failure(result.error());
     return result;
+  }
+  // The same for asynchronous work: the task awaits `work`, reports a
+  // failure and passes the result on. It holds a copy of this handle.
+  template <class T>
+  executor::Task<errors::Result<T>> run_and_report(executor::Task<errors::Result<T>> work) const {
+    return report_after(*this, std::move(work));
   }
 
  private:
+  template <class T>
+  static executor::Task<errors::Result<T>> report_after(ConnectionUI ui,
+                                                        executor::Task<errors::Result<T>> work) {
+    errors::Result<T> result = co_await std::move(work);
+    if (!result) ui.report_failure(result.error());
+    co_return result;
+  }
+
+  // Logs the failure at error level and shows it.
+  void report_failure(const errors::Error& error) const;
+
   explicit ConnectionUI(executor::Sender<UIRequest> requests) : requests_(std::move(requests)) {}
 
   errors::Result<std::string> prompt(std::string_view prompt, bool echo) const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "executor/schedule/spawn.h"
 #include "mux/connect-ui/connection-ui.h"
 #include "mux/connect-ui/tests/connection-window-fixture.h"
 #include "test-support/capture-logger.h"
@@ -239,6 +240,28 @@ TEST_F(ConnectionWindowTest, RunAndLogErrorShowsAndLogsTheFailureReport) {
   EXPECT_EQ(records[0].level, logging::Level::Error);
   EXPECT_EQ(records[0].message,
             "\r\nFailed: while connecting\n\nCaused by:\n    connection refused\r\n");
+  ui.close();
+}
+
+executor::Task<errors::Result<int>> attach_step(bool succeed) {
+  if (succeed) co_return 3;
+  co_return errors::fail("no such domain");
+}
+
+TEST_F(ConnectionWindowTest, RunAndReportDoesTheSameForAsynchronousWork) {
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  ConnectionUI ui = open_window();
+  for (bool succeed : {true, false}) {
+    auto handle = executor::spawn(ui.run_and_report(attach_step(succeed)));
+    ASSERT_TRUE(run_until([&] { return handle.is_finished(); }));
+    auto result = handle.take();
+    EXPECT_EQ(result.has_value(), succeed);
+  }
+  ASSERT_NE(window_showing("Failed: no such domain"), nullptr);
+  const auto records = logger.records_for("mux::connui");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].message, "\r\nFailed: no such domain\r\n");
   ui.close();
 }
 
