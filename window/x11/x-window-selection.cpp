@@ -277,8 +277,10 @@ errors::Result<void> XWindowInner::selection_clear(const xcb_selection_clear_eve
   } else {
     return {};
   }
+  // A read in flight stays: the client that took the selection answers it.
+  // Dropping it lost the paste whenever another program's copy and our
+  // paste crossed on the wire.
   (which == Clipboard::Clipboard ? clipboard_text : primary_text).reset();
-  supersede(which == Clipboard::Clipboard ? clipboard_request : primary_request);
   return update_selection_owner(which);
 }
 

@@ -270,6 +270,32 @@ TEST_F(SelectionTest, AfterSelectionClearTheTextIsNoLongerOfferedAndOwnershipIsR
             static_cast<xcb_atom_t>(XCB_ATOM_NONE));
 }
 
+TEST_F(SelectionTest, AReadInFlightWhenAnotherClientTakesTheSelectionGetsItsAnswer) {
+  open_with_peer_window();
+  if (IsSkipped()) return;
+  window_->set_clipboard(Clipboard::PrimarySelection, "ours");
+  one_turn();
+  // The peer takes the selection while our read is already on its way: the
+  // read reaches the peer and our SelectionClear comes after it.
+  own(XCB_ATOM_PRIMARY);
+  auto paste = window_->get_clipboard(Clipboard::PrimarySelection);
+  auto request = wait_peer(XCB_SELECTION_REQUEST);
+  ASSERT_TRUE(request.has_value());
+  xcb_selection_clear_event_t clear{};
+  clear.response_type = XCB_SELECTION_CLEAR;
+  clear.owner = state_->handle_id;
+  clear.selection = XCB_ATOM_PRIMARY;
+  send(state_->handle_id, XCB_EVENT_MASK_NO_EVENT, &clear);
+  sync();
+  one_turn();
+  answer(request->as<xcb_selection_request_event_t>(), conn_->atoms().utf8_string,
+         std::string("theirs"));
+  auto text = wait_ready(paste);
+  ASSERT_TRUE(text.has_value());
+  ASSERT_TRUE(text->has_value()) << text->error().to_string();
+  EXPECT_EQ(**text, "theirs");
+}
+
 TEST_F(SelectionTest, AValueLargerThan128MiBFailsTheRead) {
   open_with_peer_window();
   if (IsSkipped()) return;
