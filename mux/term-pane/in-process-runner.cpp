@@ -2,12 +2,24 @@
 
 #include "mux/term-pane/in-process-runner.h"
 
+#include <atomic>
+
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "mux/term-pane/vantile-terminal-domain.h"
 #include "mux/term-pane/vantile-terminal-pane.h"
 
 namespace mux {
+namespace {
+
+std::atomic<std::size_t> active_runs{0};
+
+}  // namespace
+
+std::size_t active_in_process_runs() { return active_runs.load(std::memory_order_acquire); }
+
+detail::ActiveRun::ActiveRun() { active_runs.fetch_add(1, std::memory_order_relaxed); }
+detail::ActiveRun::~ActiveRun() { active_runs.fetch_sub(1, std::memory_order_release); }
 
 executor::Task<errors::Result<InProcessPlacement>> register_in_process_pane(
     InputSender input, pty::FileDescriptor render_reader, TerminalSize size,

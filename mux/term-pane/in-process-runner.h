@@ -18,6 +18,7 @@
 // the pane only through the terminal. It should end when the terminal's
 // input fails ("receive from channel"), which happens once the pane is gone.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,10 +52,26 @@ executor::Task<errors::Result<InProcessPlacement>> register_in_process_pane(
 // the pane when it is still there, and prunes.
 executor::Task<void> remove_in_process_pane(PaneId pane, WindowId window, bool created_window);
 
+// The runs that have begun and not yet finished. A loop that is about to
+// stop turns until none is left, so that no run is left suspended on it.
+std::size_t active_in_process_runs();
+
+namespace detail {
+// Counts one run for as long as its frame lives.
+class ActiveRun {
+ public:
+  ActiveRun();
+  ~ActiveRun();
+  ActiveRun(const ActiveRun&) = delete;
+  ActiveRun& operator=(const ActiveRun&) = delete;
+};
+}  // namespace detail
+
 template <class T>
 executor::Task<errors::Result<T>> run_in_process_terminal(
     TerminalSize size, std::optional<WindowId> window, term::SharedTerminalConfiguration config,
     std::function<errors::Result<T>(VantileTerminal&)> function) {
+  const detail::ActiveRun active;
   InProcessTerminalParts parts = make_in_process_terminal(size);
   auto registration = executor::spawn(register_in_process_pane(
       std::move(parts.input), std::move(parts.render_reader), size, window, std::move(config)));

@@ -14,6 +14,7 @@
 
 #include "mux/connect-ui/connection-ui.h"
 #include "mux/connect-ui/tests/fake-clock.h"
+#include "mux/term-pane/in-process-runner.h"
 #include "mux/term-pane/vantile-terminal-pane.h"
 #include "mux/tests/mux-fixture.h"
 #include "mux/tests/pane-screen.h"
@@ -22,6 +23,17 @@ namespace mux::testing {
 
 class ConnectionWindowTest : public MuxFixture {
  protected:
+  // A window's thread ends once its pane leaves the registry; its run then
+  // finishes on this loop, which turns until no run is left.
+  void TearDown() override {
+    for (const auto& pane : mux_->iter_panes()) {
+      if (dynamic_cast<const VantileTerminalPane*>(pane.get())) mux_->remove_pane(pane->pane_id());
+    }
+    EXPECT_TRUE(run_until([] { return active_in_process_runs() == 0; }))
+        << active_in_process_runs() << " in-process runs are still going";
+    MuxFixture::TearDown();
+  }
+
   // A new window without the close delay, on the fake clock.
   ConnectionUI open_window(bool disable_close_delay = true) {
     ConnectionUIParams params;
