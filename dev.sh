@@ -14,7 +14,8 @@ configure() {  # configure <dir> <cmake args...>
 # Builds the tests with sanitizers into build/test and runs every test.
 cmd_test() {
   scripts/install-deps
-  configure build/test -DCMAKE_BUILD_TYPE=Debug -DTONDREL_SANITIZE=ON -DTONDREL_WERROR=ON
+  configure build/test -DCMAKE_BUILD_TYPE=Debug -DTONDREL_SANITIZE=ON -DTONDREL_WERROR=ON \
+    -DTONDREL_LINE_TABLES="${TONDREL_LINE_TABLES:-OFF}"
   cmake --build build/test -j "$jobs"
   ln -sf build/test/compile_commands.json compile_commands.json
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
@@ -22,11 +23,14 @@ cmd_test() {
   ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
 }
 
-# Builds the tests with ThreadSanitizer into build/tsan and runs every test;
-# the first report fails the run.
+# Builds the tests with ThreadSanitizer into build/tsan and runs them (the
+# libraries marked single-threaded are left out); the first report fails the
+# run. TONDREL_LINE_TABLES=ON, in both lanes, keeps only line tables as debug
+# information.
 cmd_tsan() {
   scripts/install-deps
-  configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_TSAN=ON -DTONDREL_BENCHMARKS=OFF
+  configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_TSAN=ON -DTONDREL_BENCHMARKS=OFF \
+    -DTONDREL_LINE_TABLES="${TONDREL_LINE_TABLES:-OFF}"
   cmake --build build/tsan -j "$jobs"
   export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600

@@ -18,13 +18,19 @@ endfunction()
 # with target_sources(<name> PRIVATE ...), and with them any links,
 # definitions or helper programs its tests need. A test file left out of every
 # list fails the configuration, so that no test silently stops running.
-# DATA_DIR is passed to the tests as TONDREL_TEST_DATA_DIR.
+# DATA_DIR is passed to the tests as TONDREL_TEST_DATA_DIR. SINGLE_THREADED
+# marks a library whose code and tests start no thread and share nothing
+# between threads: the ThreadSanitizer build, which looks for races only,
+# leaves its tests out.
 function(tondrel_add_tests name)
-  cmake_parse_arguments(ARG "" "DATA_DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SINGLE_THREADED" "DATA_DIR" "DEPS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "tondrel_add_tests(${name}): unexpected arguments "
       "${ARG_UNPARSED_ARGUMENTS}; test files are listed in the tests/CMakeLists.txt "
       "beside them")
+  endif()
+  if(TONDREL_TSAN AND ARG_SINGLE_THREADED)
+    return()
   endif()
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
