@@ -1,8 +1,8 @@
 #include "cell/cell-text.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "errors/panic.h"
 
 namespace cell {
 namespace {
@@ -35,8 +35,7 @@ void CellText::assign(std::string_view text, std::size_t width) {
   const auto address = reinterpret_cast<std::uint64_t>(rec);
   if ((address & kInlineBit) != 0) {
     // Never on the supported platforms: user-space addresses leave bit 63 clear.
-    std::fprintf(stderr, "CellText: heap address with bit 63 set\n");
-    std::abort();
+    errors::panic("CellText: heap address with bit 63 set");
   }
   word_ = address;
 }

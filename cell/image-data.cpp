@@ -1,8 +1,6 @@
 #include "cell/image-data.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -10,6 +8,7 @@
 #include "blob-store/content-id.h"
 #include "cell/image-codec.h"
 #include "cell/log-targets.h"
+#include "errors/panic.h"
 #include "logging/log.h"
 
 namespace cell {
@@ -56,8 +55,7 @@ ImageDataType ImageDataType::new_single_frame(std::uint32_t width, std::uint32_t
                                               std::vector<std::uint8_t> data) {
   auto made = try_new_single_frame(width, height, std::move(data));
   if (!made) {
-    std::fprintf(stderr, "%s\n", made.error().to_string().c_str());
-    std::abort();
+    errors::panic_with(made.error().to_string());
   }
   return std::move(*made);
 }

@@ -1,13 +1,12 @@
 #include "config/appearance/color-schemes.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "config/appearance/builtin-scheme-file.h"
 #include "config/appearance/color-scheme-file.h"
+#include "errors/panic.h"
 
 namespace config {
 
@@ -15,11 +14,6 @@ namespace {
 
 std::string_view as_text(std::span<const std::uint8_t> data) {
   return {reinterpret_cast<const char*>(data.data()), data.size()};
-}
-
-[[noreturn]] void fatal(const std::string& message) {
-  std::fprintf(stderr, "fatal: built-in colour schemes: %s\n", message.c_str());
-  std::abort();
 }
 
 // index.tsv: one line per scheme, "name<TAB>file<TAB>aliases"; the aliases
@@ -43,11 +37,13 @@ std::vector<ColorSchemeEntry> read_index() {
     if (line.empty()) continue;
     const std::size_t tab = line.find('\t');
     const std::size_t tab2 = line.find('\t', tab == std::string_view::npos ? tab : tab + 1);
-    if (tab == std::string_view::npos) fatal(fmt::format("bad index line `{}`", line));
+    if (tab == std::string_view::npos)
+      errors::panicf("built-in colour schemes: bad index line `{}`", line);
     const std::string_view file = line.substr(
         tab + 1, tab2 == std::string_view::npos ? std::string_view::npos : tab2 - tab - 1);
     const auto found = files.find(file);
-    if (found == files.end()) fatal(fmt::format("the index names a missing file `{}`", file));
+    if (found == files.end())
+      errors::panicf("built-in colour schemes: the index names a missing file `{}`", file);
     table.push_back({line.substr(0, tab), found->second});
   }
   return table;
@@ -79,7 +75,7 @@ errors::Result<ColorSchemeMap> build_color_schemes(std::span<const ColorSchemeEn
 
 ColorSchemeMap build_builtin_color_schemes() {
   auto map = build_color_schemes(builtin_color_scheme_table());
-  if (!map) fatal(map.error().to_string());
+  if (!map) errors::panicf("built-in colour schemes: {}", map.error().to_string());
   return std::move(*map);
 }
 

@@ -3,13 +3,12 @@
 #include <sys/utsname.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "errors/panic.h"
 #include "utf8/validate.h"
 
 namespace config {
@@ -37,8 +36,7 @@ void assign_version_info(std::string_view version, std::string_view triple) {
   const VersionTexts* fresh = new VersionTexts{version, triple};
   const VersionTexts* expected = nullptr;
   if (!assigned_texts.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel)) {
-    std::fputs("fatal: assign_version_info called twice\n", stderr);
-    std::abort();
+    errors::panic("assign_version_info called twice");
   }
 }
 

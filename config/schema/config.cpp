@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 
 #include "config/schema/option-families.h"
 #include "dynamic-value/record.h"
+#include "errors/panic.h"
 
 namespace config {
 
@@ -21,11 +20,12 @@ const std::array<std::string_view, kOptionCount>& all_option_names() {
     std::array<std::string_view, kOptionCount> out{};
     std::size_t next = 0;
     for (const OptionFamily& family : option_families()) {
-      if (next + family.names.size() > kOptionCount) std::abort();
+      if (next + family.names.size() > kOptionCount)
+        errors::panic("the option families name too many options");
       next = std::copy(family.names.begin(), family.names.end(), out.begin() + next) - out.begin();
     }
     // The families together must name every option once.
-    if (next != kOptionCount) std::abort();
+    if (next != kOptionCount) errors::panic("the option families leave options unnamed");
     return out;
   }();
   return names;
@@ -54,9 +54,7 @@ Config Config::default_config() {
   if (!config) {
     // Defaults are never checked and every option has one: a failure here is
     // a defect of the option table.
-    std::fprintf(stderr, "fatal: the default configuration does not convert: %s\n",
-                 config.error().to_string().c_str());
-    std::abort();
+    errors::panicf("the default configuration does not convert: {}", config.error().to_string());
   }
   return std::move(*config);
 }

@@ -1,7 +1,6 @@
 #include "config/schema/default-hyperlink-rules.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "errors/panic.h"
 
 namespace config {
 
@@ -37,9 +36,7 @@ std::vector<surface::Rule> default_hyperlink_rules() {
     if (!rule) {
       // The patterns are fixed; only a regex engine without the features
       // they use gets here.
-      std::fprintf(stderr, "fatal: built-in hyperlink rule %s: %s\n", text.regex,
-                   rule.error().to_string().c_str());
-      std::abort();
+      errors::panicf("built-in hyperlink rule {}: {}", text.regex, rule.error().to_string());
     }
     rules.push_back(std::move(*rule));
   }

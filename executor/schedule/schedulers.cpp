@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 
 namespace executor {
 
@@ -50,7 +50,7 @@ void schedule_runnable(Runnable runnable, bool high_priority) {
 
 void no_scheduler(Runnable runnable) {
   { Runnable released = std::move(runnable); }
-  fatal("no scheduler has been configured");
+  errors::panic("no scheduler has been configured");
 }
 
 bool is_scheduler_configured() { return configured.load(std::memory_order_acquire); }

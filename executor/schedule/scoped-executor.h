@@ -13,7 +13,7 @@
 #include <memory>
 #include <mutex>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "executor/task/join-handle.h"
 #include "executor/task/task.h"
 
@@ -70,7 +70,7 @@ std::shared_ptr<Executor> scoped_executor();
 template <class T>
 T ScopedExecutor::run(Task<T> task) {
   std::shared_ptr<Executor> executor = scoped_executor();
-  if (!executor) fatal("SCOPED_EXECUTOR to be alive as long as ScopedExecutor");
+  if (!executor) errors::panic("SCOPED_EXECUTOR to be alive as long as ScopedExecutor");
   JoinHandle<T> handle = executor->spawn(std::move(task));
   while (!handle.is_finished()) {
     if (!executor->run_one()) executor->park();

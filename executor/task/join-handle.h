@@ -16,7 +16,7 @@
 #include <thread>
 #include <utility>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "executor/task/task-core.h"
 #include "executor/task/task.h"
 
@@ -99,7 +99,7 @@ class [[nodiscard]] JoinHandle {
   // The output of a finished task (rethrowing its exception); call once.
   T take() {
     std::lock_guard lock(state_->mutex);
-    if (!state_->outcome) fatal("JoinHandle::take before the task finished");
+    if (!state_->outcome) errors::panic("JoinHandle::take before the task finished");
     return state_->outcome->take();
   }
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 
 namespace executor {
 
@@ -49,7 +49,7 @@ TaskCore* TaskCore::current() { return running_task; }
 
 void TaskCore::run() {
   if (bound_to_ && *bound_to_ != std::this_thread::get_id()) {
-    fatal("a thread-bound task was run on another thread");
+    errors::panic("a thread-bound task was run on another thread");
   }
   std::coroutine_handle<> resume_at;
   std::coroutine_handle<> doomed;
@@ -147,7 +147,7 @@ void TaskCore::wake(std::uint64_t generation) {
 
 Waker waker_for_suspension(std::coroutine_handle<> at) {
   TaskCore* core = TaskCore::current();
-  if (core == nullptr) fatal("awaited outside of a task");
+  if (core == nullptr) errors::panic("awaited outside of a task");
   return core->suspend_at(at);
 }
 

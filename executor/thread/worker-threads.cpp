@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 
 namespace executor::detail {
 
@@ -42,7 +42,7 @@ class Registry {
         finished->store(true, std::memory_order_release);
       });
     } catch (const std::system_error&) {
-      fatal("failed to spawn thread");
+      errors::panic("failed to spawn thread");
     }
     std::lock_guard lock(mutex_);
     std::uint64_t id = next_id_++;

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
 #include "mux/connect-ui/ui-loop.h"
@@ -80,7 +80,7 @@ ConnectionUI ConnectionUI::new_headless() {
   try {
     std::thread(run_headless, std::move(received)).detach();
   } catch (const std::system_error&) {
-    executor::fatal("failed to spawn thread");
+    errors::panic("failed to spawn thread");
   }
   return ConnectionUI(std::move(requests));
 }

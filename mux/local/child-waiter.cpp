@@ -5,7 +5,7 @@
 #include <system_error>
 #include <thread>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "executor/schedule/spawn.h"
 #include "mux/registry/mux.h"
 
@@ -49,7 +49,7 @@ void start_child_waiter(std::unique_ptr<pty::Child> child, std::shared_ptr<ExitC
       executor::spawn(prune_after_exit()).detach();
     }).detach();
   } catch (const std::system_error&) {
-    executor::fatal("failed to spawn thread");
+    errors::panic("failed to spawn thread");
   }
 }
 

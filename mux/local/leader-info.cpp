@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "process-info/local-process-info.h"
 
 namespace mux {
@@ -56,7 +56,7 @@ LeaderInfo LeaderCache::lookup(const std::shared_ptr<LeaderCache>& cache, CacheP
           cache->info_ = cache->read_locked();
         }).detach();
       } catch (const std::system_error&) {
-        executor::fatal("failed to spawn thread");
+        errors::panic("failed to spawn thread");
       }
     }
     return info;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 
 namespace mux {
 
@@ -36,7 +36,7 @@ bool RateLimiter::non_blocking_admittance_check(std::uint32_t amount) {
     if (config.capacity != capacity_) start_over(config.capacity);
     generation_ = config.generation;
   }
-  if (amount == 0) executor::fatal("amount to be non-zero");
+  if (amount == 0) errors::panic("amount to be non-zero");
   if (capacity_ == 0) return false;
 
   // At most 2^32 × 10^9 ns: no overflow in 64 bits.

@@ -11,10 +11,10 @@
 #include <system_error>
 #include <thread>
 
+#include "errors/panic.h"
 #include "escape-parser/parser/action-stream.h"
 #include "escape-parser/parser/collecting-actor.h"
 #include "escape-parser/parser/parser.h"
-#include "executor/fatal.h"
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
 #include "mux/log-targets.h"
@@ -39,7 +39,7 @@ void start_thread(F&& body) {
   try {
     std::thread(std::forward<F>(body)).detach();
   } catch (const std::system_error&) {
-    executor::fatal("failed to spawn thread");
+    errors::panic("failed to spawn thread");
   }
 }
 

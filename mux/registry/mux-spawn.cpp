@@ -5,7 +5,7 @@
 
 #include <fmt/ranges.h>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "utf8/validate.h"
@@ -61,7 +61,7 @@ errors::Result<std::shared_ptr<Domain>> Mux::resolve_spawn_tab_domain(
       auto location = resolve_pane_id(*pane);
       if (!location) return errors::failf("pane_id {} invalid", *pane);
       auto found = get_domain(location->domain_id);
-      if (!found) executor::fatal("resolve_pane_id to give valid domain_id");
+      if (!found) errors::panic("resolve_pane_id to give valid domain_id");
       return found;
     }
     case Kind::DomainName: {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
 #include "mux/log-targets.h"
@@ -84,7 +84,7 @@ void Mux::set_mux(std::shared_ptr<Mux> mux) {
 
 std::shared_ptr<Mux> Mux::get() {
   auto mux = try_get();
-  if (!mux) executor::fatal("Mux::get called before MUX was set");
+  if (!mux) errors::panic("Mux::get called before MUX was set");
   return mux;
 }
 
@@ -127,7 +127,7 @@ std::shared_ptr<Domain> Mux::get_domain_by_name(const std::string& name) const {
 
 std::shared_ptr<Domain> Mux::default_domain() const {
   std::shared_lock lock(default_domain_mutex_);
-  if (!default_domain_) executor::fatal("no default domain");
+  if (!default_domain_) errors::panic("no default domain");
   return default_domain_;
 }
 

@@ -2,7 +2,7 @@
 
 #include "mux/tab/pane-node.h"
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 
 namespace mux {
 
@@ -34,7 +34,7 @@ PaneNode pane_tree(const PaneTree& tree, TabId tab_id, WindowId window_id,
                    const std::shared_ptr<Pane>& active, const std::shared_ptr<Pane>& zoomed,
                    const std::string& workspace, std::size_t left_col, std::size_t top_row) {
   if (const auto* node = tree.as_node()) {
-    if (!node->data) executor::fatal("pane_tree: a split node has no sizes");
+    if (!node->data) errors::panic("pane_tree: a split node has no sizes");
     const SplitDirectionAndSize& split = *node->data;
     PaneNode left =
         pane_tree(*node->left, tab_id, window_id, active, zoomed, workspace, left_col, top_row);

@@ -2,7 +2,7 @@
 
 #include "mux/term-pane/allocate-terminal.h"
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "mux/registry/mux.h"
 #include "mux/term-pane/vantile-terminal-pane.h"
 #include "pty/descriptors/pipe.h"
@@ -12,7 +12,7 @@ namespace mux {
 
 InProcessTerminalParts make_in_process_terminal(const TerminalSize& size) {
   auto pipe = pty::Pipe::create();
-  if (!pipe) executor::fatal("Pipe creation not to fail");
+  if (!pipe) errors::panic("Pipe creation not to fail");
   auto [input, events] = executor::channel<vantile::InputEvent>();
   auto terminal = std::make_unique<VantileTerminal>(std::move(events), std::move(pipe->write), size,
                                                     vantile::new_terminfo_renderer(), true);
@@ -24,9 +24,9 @@ std::pair<std::unique_ptr<VantileTerminal>, std::shared_ptr<Pane>> allocate_vant
   InProcessTerminalParts parts = make_in_process_terminal(size);
   auto pane = VantileTerminalPane::create(0, size, std::move(parts.input),
                                           std::move(parts.render_reader), std::move(config));
-  if (!pane) executor::fatal("to be able to add pane to mux");
+  if (!pane) errors::panic("to be able to add pane to mux");
   if (auto added = Mux::get()->add_pane(*pane); !added) {
-    executor::fatal("to be able to add pane to mux");
+    errors::panic("to be able to add pane to mux");
   }
   return {std::move(parts.terminal), std::move(*pane)};
 }

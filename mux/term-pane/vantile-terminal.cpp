@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "mux/term-pane/input-conversion.h"
 
 namespace mux {
@@ -85,7 +85,7 @@ vantile::ToolkitResult<std::optional<vantile::InputEvent>> VantileTerminal::poll
 }
 
 vantile::TerminalWaker VantileTerminal::waker() {
-  executor::fatal("VantileTerminal::waker called!?");
+  errors::panic("VantileTerminal::waker called!?");
 }
 
 }  // namespace mux

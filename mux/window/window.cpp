@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cassert>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "logging/log.h"
 #include "mux/log-targets.h"
 #include "mux/options/mux-options.h"
@@ -60,15 +60,14 @@ void Window::set_title(const std::string& title) {
 void Window::check_not_present(const Tab& tab) const {
   for (const auto& present : tabs_) {
     if (present->tab_id() == tab.tab_id()) {
-      executor::fatal(fmt::format("tab already added to this window: {} == {}",
-                                  present->tab_id(), tab.tab_id()));
+      errors::panicf("tab already added to this window: {} == {}", present->tab_id(), tab.tab_id());
     }
   }
 }
 
 void Window::insert(std::size_t index, std::shared_ptr<Tab> tab) {
   check_not_present(*tab);
-  if (index > tabs_.size()) executor::fatal("Window::insert: index out of range");
+  if (index > tabs_.size()) errors::panic("Window::insert: index out of range");
   tabs_.insert(tabs_.begin() + static_cast<std::ptrdiff_t>(index), std::move(tab));
   invalidate();
 }
@@ -96,7 +95,7 @@ void Window::save_and_then_set_active(std::size_t index) {
 }
 
 void Window::set_active_without_saving(std::size_t index) {
-  if (index >= tabs_.size()) executor::fatal("assertion failed: idx < self.tabs.len()");
+  if (index >= tabs_.size()) errors::panic("assertion failed: idx < self.tabs.len()");
   if (index != active_) {
     if (auto current = get_active()) {
       // Taken under the tab's lock, told after it is released.
@@ -115,7 +114,7 @@ std::shared_ptr<Tab> Window::remove_by_idx(std::size_t index) {
 
 std::shared_ptr<Tab> Window::do_remove_idx(std::size_t index,
                                            const std::shared_ptr<Tab>& previously_active) {
-  if (index >= tabs_.size()) executor::fatal("Window::do_remove_idx: index out of range");
+  if (index >= tabs_.size()) errors::panic("Window::do_remove_idx: index out of range");
   // Closing the active tab may hand the focus back to the tab that was
   // active before it. That tab is found again by its id once the list has
   // shrunk, so a tab behind the removed one is not missed by one place.

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <limits>
 
-#include "surface/line/fatal.h"
+#include "errors/panic.h"
 #include "surface/line/grapheme-step.h"
 #include "surface/line/simple-run.h"
 
@@ -201,7 +201,7 @@ ClusteredLine ClusteredLine::from_cells(std::size_t hint, std::span<const cell::
     total += width;
     if (width >= 2) {
       if (!wide.insert(column)) {
-        detail::fatalf("double-wide column {} is outside the bit set of {} bits", column,
+        errors::panicf("double-wide column {} is outside the bit set of {} bits", column,
                        wide.len());
       }
       any_wide = true;
@@ -218,7 +218,7 @@ ClusteredLine ClusteredLine::from_cells(std::size_t hint, std::span<const cell::
     column += width;
   }
   if (total > std::numeric_limits<std::uint32_t>::max()) {
-    detail::fatalf("a clustered line cannot hold {} columns", total);
+    errors::panicf("a clustered line cannot hold {} columns", total);
   }
   if (any_wide) line.is_double_wide_ = std::make_unique<BitSet>(std::move(wide));
   line.len_ = static_cast<std::uint32_t>(total);
@@ -268,7 +268,7 @@ void ClusteredLine::push_grapheme(std::string_view text, std::size_t width,
   }
   const std::uint64_t new_len = std::uint64_t{len_} + width;
   if (new_len > std::numeric_limits<std::uint32_t>::max()) {
-    detail::fatalf("a clustered line cannot hold {} columns", new_len);
+    errors::panicf("a clustered line cannot hold {} columns", new_len);
   }
   last_cell_width_ = recorded_width(width);
   len_ = static_cast<std::uint32_t>(new_len);
@@ -278,7 +278,7 @@ void ClusteredLine::push_ascii_run(std::string_view ascii, const cell::CellAttri
   if (ascii.empty()) return;
   const std::uint64_t new_len = std::uint64_t{len_} + ascii.size();
   if (new_len > std::numeric_limits<std::uint32_t>::max()) {
-    detail::fatalf("a clustered line cannot hold {} columns", new_len);
+    errors::panicf("a clustered line cannot hold {} columns", new_len);
   }
   std::vector<Cluster>& runs = open_runs();
   std::size_t left = ascii.size();
@@ -301,7 +301,7 @@ void ClusteredLine::push_ascii_run(std::string_view ascii, const cell::CellAttri
 
 void ClusteredLine::push_ascii_char(char byte, const cell::CellAttributes& attrs) {
   if (len_ == std::numeric_limits<std::uint32_t>::max()) {
-    detail::fatalf("a clustered line cannot hold {} columns", std::uint64_t{len_} + 1);
+    errors::panicf("a clustered line cannot hold {} columns", std::uint64_t{len_} + 1);
   }
   std::vector<Cluster>& runs = open_runs();
   if (!runs.empty() && runs.back().cell_width < kMaxClusterWidth && runs.back().attrs == attrs) {

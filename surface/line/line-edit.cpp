@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "surface/line/fatal.h"
+#include "errors/panic.h"
 #include "surface/line/line.h"
 #include "surface/line/simple-run.h"
 
@@ -54,7 +54,7 @@ std::size_t last_visible_column(const std::vector<cell::Cell>& cells) {
 
 void require_margin(std::size_t right_margin, std::size_t len) {
   if (right_margin == 0) {
-    detail::fatalf("right margin 0 is out of range for a line of {} cells", len);
+    errors::panicf("right margin 0 is out of range for a line of {} cells", len);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "surface/line/fatal.h"
 #include "surface/line/spin-guard.h"
 
 namespace surface {

@@ -5,7 +5,6 @@ list(APPEND SURFACE_SOURCES
   line/cell-ref.cpp
   line/cluster-runs.cpp
   line/clustered-line.cpp
-  line/fatal.cpp
   line/line-bits.cpp
   line/line-changes.cpp
   line/line-debug.cpp

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "surface/line/fatal.h"
+#include "errors/panic.h"
 
 namespace surface {
 namespace {
@@ -43,7 +43,7 @@ bool take_spare(std::size_t least, std::size_t most, std::unique_ptr<char[]>& da
 
 std::unique_ptr<char[]> new_block(std::size_t capacity) {
   if (capacity > std::numeric_limits<std::uint32_t>::max()) {
-    detail::fatalf("a line's text cannot hold {} bytes", capacity);
+    errors::panicf("a line's text cannot hold {} bytes", capacity);
   }
   return std::make_unique_for_overwrite<char[]>(capacity);
 }

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "surface/line/fatal.h"
+#include "errors/panic.h"
 
 namespace surface {
 
 void VecStorage::set_cell(std::size_t index, cell::Cell c, bool clear_image_placements) {
   if (index >= cells.size()) {
-    detail::fatalf("cell index {} is out of range for a line of {} cells", index, cells.size());
+    errors::panicf("cell index {} is out of range for a line of {} cells", index, cells.size());
   }
   if (!clear_image_placements) {
     if (const cell::FatAttributes* fat = cells[index].attrs().fat()) {

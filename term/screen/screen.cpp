@@ -1,31 +1,14 @@
 #include "term/screen/screen.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <utility>
 
-#include <fmt/format.h>
-
-#include "logging/log.h"
-#include "term/screen/screen-internal.h"
+#include "errors/panic.h"
 
 namespace term {
 
-namespace screen_detail {
-
-void fatal(std::string_view message) {
-  logging::error(kLogTarget, "{}", message);
-  std::fputs(fmt::format("fatal: {}\n", message).c_str(), stderr);
-  std::abort();
-}
-
-}  // namespace screen_detail
-
 namespace {
-
-using screen_detail::fatal;
 
 // Reserving is a speed-up only; a huge configured scrollback grows the ring
 // on demand instead of claiming all of its memory up front.
@@ -76,7 +59,8 @@ std::size_t Screen::scrollback_limit() const {
 
 void Screen::reserve_ring(std::size_t rows) {
   const std::size_t scrollback = scrollback_limit();
-  if (scrollback > std::numeric_limits<std::size_t>::max() - rows) fatal("capacity overflow");
+  if (scrollback > std::numeric_limits<std::size_t>::max() - rows)
+    errors::panic("capacity overflow");
   lines_.set_growth_limit(rows + scrollback);
   lines_.reserve(std::min(rows + scrollback, kMaxReservedLines));
 }
@@ -128,7 +112,7 @@ PhysRowRange Screen::stable_range(StableRowRange range) const {
 // ---- line access
 
 void Screen::out_of_bounds(PhysRowIndex index) const {
-  fatal(fmt::format("out of bounds access: line {} of {}", index, lines_.size()));
+  errors::panicf("out of bounds access: line {} of {}", index, lines_.size());
 }
 
 std::vector<surface::Line> Screen::lines_in_phys_range(PhysRowRange range) const {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "executor/schedule/spawn.h"
 #include "executor/task/task.h"
 
@@ -14,11 +14,11 @@ using Body = std::function<errors::Result<void>(WindowOps&)>;
 // The GUI thread's connection, of the window's kind.
 std::shared_ptr<Connection> checked_connection(const NativeWindow& window) {
   std::shared_ptr<Connection> connection = Connection::get();
-  if (!connection) executor::fatal("window operation without a connection on the GUI thread");
+  if (!connection) errors::panic("window operation without a connection on the GUI thread");
   if (connection->kind() != window.kind()) {
-    executor::fatal(window.kind() == Connection::Kind::X11
-                        ? "attempted to get x11 reference on non-x11 connection"
-                        : "attempted to get wayland reference on non-wayland connection");
+    errors::panic(window.kind() == Connection::Kind::X11
+                      ? "attempted to get x11 reference on non-x11 connection"
+                      : "attempted to get wayland reference on non-wayland connection");
   }
   return connection;
 }

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "executor/schedule/schedulers.h"
 #include "logging/log.h"
 #include "window/common/histograms.h"
@@ -42,7 +42,7 @@ errors::Result<std::unique_ptr<SpawnQueue>> SpawnQueue::create() {
 SpawnQueue& SpawnQueue::global() {
   static SpawnQueue* const queue = [] {
     auto made = create();
-    if (!made) executor::fatal(fmt::format("failed to create SpawnQueue {}", made.error()));
+    if (!made) errors::panicf("failed to create SpawnQueue {}", made.error());
     // Lives as long as the process: tasks may be queued until the very end.
     return made->release();
   }();

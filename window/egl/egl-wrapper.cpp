@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "logging/log.h"
 #include "window/log-targets.h"
 
@@ -121,12 +121,12 @@ EglWrapper::~EglWrapper() {
 
 void* EglWrapper::entry_or_fatal(Entry entry) const {
   void* p = entries_[entry];
-  if (p == nullptr) executor::fatal("egl function was not loaded");
+  if (p == nullptr) errors::panic("egl function was not loaded");
   return p;
 }
 
 void* egl_get_proc_address(const EglWrapper& egl, std::string_view name) {
-  if (name.find('\0') != std::string_view::npos) executor::fatal("symbol to be cstring compatible");
+  if (name.find('\0') != std::string_view::npos) errors::panic("symbol to be cstring compatible");
   const std::string terminated(name);
   return egl.get<GetProcAddressFn>(EglWrapper::GetProcAddress)(terminated.c_str());
 }

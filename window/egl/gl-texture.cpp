@@ -1,6 +1,6 @@
 #include "window/egl/gl-texture.h"
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 
 namespace window::egl {
 namespace {
@@ -65,7 +65,7 @@ void GlTexture2d::write(bitmaps::PixelRect rect, const bitmaps::BitmapImage& ima
   const auto [image_width, image_height] = image.image_dimensions();
   if (rect.width != static_cast<std::int64_t>(image_width) ||
       rect.height != static_cast<std::int64_t>(image_height)) {
-    executor::fatal("texture write: the rectangle and the image differ in size");
+    errors::panic("texture write: the rectangle and the image differ in size");
   }
   gl_->bind_texture(kTexture2d, id_);
   // Rows of whole pixels: no padding to undo.
@@ -76,7 +76,7 @@ void GlTexture2d::write(bitmaps::PixelRect rect, const bitmaps::BitmapImage& ima
 }
 
 void GlTexture2d::read(bitmaps::PixelRect, bitmaps::BitmapImage&) {
-  executor::fatal("not implemented");
+  errors::panic("not implemented");
 }
 
 }  // namespace window::egl

@@ -8,7 +8,7 @@
 #include <xcb/randr.h>
 #include <xcb/render.h>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "logging/log.h"
 #include "utf8/validate.h"
 #include "window/common/portal-appearance.h"
@@ -63,7 +63,7 @@ XConnection::~XConnection() {
 
 std::shared_ptr<XConnection> XConnection::from(const std::shared_ptr<Connection>& connection) {
   if (!connection || connection->kind() != Kind::X11) {
-    executor::fatal("attempted to get x11 reference on non-x11 connection");
+    errors::panic("attempted to get x11 reference on non-x11 connection");
   }
   return std::static_pointer_cast<XConnection>(connection);
 }

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "executor/fatal.h"
+#include "errors/panic.h"
 #include "logging/log.h"
 #include "startup-env/environment.h"
 #include "window/log-targets.h"
@@ -84,7 +84,7 @@ XWindowInner::~XWindowInner() {
 std::shared_ptr<XConnection> XWindowInner::connection() const {
   std::shared_ptr<XConnection> c = conn.lock();
   // The connection outlives its windows.
-  if (!c) executor::fatal("X11 window outlived its connection");
+  if (!c) errors::panic("X11 window outlived its connection");
   return c;
 }
 
