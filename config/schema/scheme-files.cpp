@@ -17,6 +17,13 @@ constexpr std::string_view kSchemeExtension = ".toml";
 
 std::string display(const fs::path& path) { return utf8::replace_invalid(path.native()); }
 
+// Reading a FIFO would hold the load until some writer came, and a device
+// need never end.
+bool is_special_file(const fs::file_status& status) {
+  return fs::is_fifo(status) || fs::is_socket(status) || fs::is_block_file(status) ||
+         fs::is_character_file(status);
+}
+
 }  // namespace
 
 errors::Result<ColorSchemeFile> read_color_scheme_file(const fs::path& path) {
@@ -42,6 +49,11 @@ void add_color_scheme_files(std::map<std::string, Palette>& schemes,
       }
       std::string stem = name.substr(0, name.size() - kSchemeExtension.size());
       if (schemes.contains(stem)) continue;
+      if (is_special_file(entries->status(error))) {
+        logging::error(kConfigLogTarget, "Color scheme in `{}` failed to load: not a regular file",
+                       display(path));
+        continue;
+      }
       auto scheme = read_color_scheme_file(path);
       if (!scheme) {
         logging::error(kConfigLogTarget, "Color scheme in `{}` failed to load: {}", display(path),

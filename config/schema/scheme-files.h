@@ -9,7 +9,8 @@
 // not read at all, so a configuration's own scheme, or a file met earlier,
 // keeps that name. A file that loads registers under its metadata `name`,
 // else its stem, replacing what that name held. Files that fail to load are
-// logged ("Color scheme in `{}` failed to load: {}") and contribute nothing.
+// logged ("Color scheme in `{}` failed to load: {}") and contribute nothing;
+// FIFOs, sockets and devices fail as "not a regular file" without being opened.
 
 #include <filesystem>
 #include <map>

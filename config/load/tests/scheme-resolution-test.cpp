@@ -4,6 +4,8 @@
 // configuration directory copied from data/scheme-system. The per-window
 // overrides pick the scheme of each case.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +51,8 @@ class SchemeResolutionTest : public ::testing::Test {
     fs::copy(kData / "scheme-system", root_.path() / "etc", fs::copy_options::recursive);
     // Names that are not UTF-8 are passed over, whatever they hold.
     std::ofstream(colors() / "\xff.toml") << "broken";
+    // Opening a FIFO to read it would wait for a writer that never comes.
+    ASSERT_EQ(mkfifo((colors() / "pipe.toml").c_str(), 0600), 0);
     reset_process_state();
     CaptureLogger::instance().clear();
   }
@@ -78,6 +82,7 @@ class SchemeResolutionTest : public ::testing::Test {
             "latin1.toml",
             "stream did not contain valid UTF-8: invalid utf-8 sequence of 1 bytes from index 26"),
         failed("no-ansi.toml", "parsing TOML: scheme is missing ANSI colors"),
+        failed("pipe.toml", "not a regular file"),
     };
     std::sort(errors.begin(), errors.end());
     return errors;
