@@ -24,7 +24,8 @@ constexpr std::uint32_t kMoveResizeCancel = 11;
 constexpr std::uint32_t kMoveResizeWindowFlags = 0x130A;
 constexpr auto kCloseDelay = std::chrono::seconds(2);
 
-executor::Task<void> destroy_later(std::weak_ptr<XConnection> weak, xcb_window_t window) {
+executor::Task<void> destroy_later(std::weak_ptr<XConnection> weak, xcb_window_t window,
+                                   xcb_colormap_t colormap) {
   co_await gui_sleep(kCloseDelay);
   std::shared_ptr<XConnection> c = weak.lock();
   if (!c) co_return;
@@ -33,6 +34,7 @@ executor::Task<void> destroy_later(std::weak_ptr<XConnection> weak, xcb_window_t
   send_request_log_error(x, xcb_destroy_window_checked(x, window), [&] {
     return request_text("DestroyWindow", {{"window", window}});
   });
+  free_colormap(x, colormap);
 }
 
 }  // namespace
@@ -224,7 +226,8 @@ void XWindowInner::close() {
   send_request_log_error(x, xcb_destroy_window_checked(x, child_window_id), [&] {
     return request_text("DestroyWindow", {{"window", child_window_id}});
   });
-  executor::spawn(destroy_later(c, window_id)).detach();
+  executor::spawn(destroy_later(c, window_id, colormap)).detach();
+  colormap = 0;
   logging::trace(kX11WindowLogTarget, "clear out self.window_id");
   window_id = 0;
 }

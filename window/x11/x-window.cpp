@@ -47,13 +47,21 @@ std::uint32_t motif_decorations(input_types::WindowDecorationFlags decorations) 
   return 1;  // ALL
 }
 
+void free_colormap(xcb_connection_t* connection, xcb_colormap_t colormap) {
+  if (colormap == 0) return;
+  send_request_log_error(connection, xcb_free_colormap_checked(connection, colormap), [&] {
+    return request_text("FreeColormap", {{"cmap", colormap}});
+  });
+}
+
 XWindowInner::XWindowInner(xcb_window_t window_id, xcb_window_t child_window_id,
-                           std::weak_ptr<XConnection> conn, WindowEventSender events,
-                           WindowConfigHandle config, std::uint16_t width, std::uint16_t height,
-                           double dpi, Appearance appearance)
+                           xcb_colormap_t colormap, std::weak_ptr<XConnection> conn,
+                           WindowEventSender events, WindowConfigHandle config, std::uint16_t width,
+                           std::uint16_t height, double dpi, Appearance appearance)
     : handle_id(window_id),
       window_id(window_id),
       child_window_id(child_window_id),
+      colormap(colormap),
       conn(std::move(conn)),
       events(std::move(events)),
       config(std::move(config)),
@@ -63,22 +71,26 @@ XWindowInner::XWindowInner(xcb_window_t window_id, xcb_window_t child_window_id,
       appearance(appearance) {}
 
 XWindowInner::~XWindowInner() {
-  if (window_id == 0) return;
   std::shared_ptr<XConnection> c = conn.lock();
   if (!c) return;
+  xcb_connection_t* x = c->conn();
+  if (window_id == 0) {
+    free_colormap(x, colormap);
+    return;
+  }
   if (auto flushed = c->flush(); !flushed) {
     logging::error(kX11WindowLogTarget, "{}",
                    std::move(flushed.error())
                        .add_context("flush pending requests prior to issuing DestroyWindow")
                        .to_string());
   }
-  xcb_connection_t* x = c->conn();
   send_request_log_error(x, xcb_destroy_window_checked(x, child_window_id), [&] {
     return request_text("DestroyWindow", {{"window", child_window_id}});
   });
   send_request_log_error(x, xcb_destroy_window_checked(x, window_id), [&] {
     return request_text("DestroyWindow", {{"window", window_id}});
   });
+  free_colormap(x, colormap);
 }
 
 std::shared_ptr<XConnection> XWindowInner::connection() const {
@@ -198,8 +210,10 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
                                                {"height", height},
                                                {"depth", c->depth()}});
         });
-    if (!made)
+    if (!made) {
+      free_colormap(x, colormap);
       return std::unexpected(std::move(made.error()).add_context("xcb::create_window_checked"));
+    }
   }
   {
     const std::uint32_t values[] = {0, black, XCB_GRAVITY_NORTH_WEST, XCB_EVENT_MASK_EXPOSURE,
@@ -220,6 +234,7 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
       send_request_log_error(x, xcb_destroy_window_checked(x, window_id), [&] {
         return request_text("DestroyWindow", {{"window", window_id}});
       });
+      free_colormap(x, colormap);
       return std::unexpected(std::move(made.error()).add_context("xcb::create_window_checked"));
     }
   }
@@ -227,9 +242,9 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
     return request_text("MapWindow", {{"window", child_id}});
   });
 
-  auto state =
-      std::make_shared<XWindowInner>(window_id, child_id, c, WindowEventSender(std::move(callback)),
-                                     config, width, height, c->default_dpi(), c->get_appearance());
+  auto state = std::make_shared<XWindowInner>(window_id, child_id, colormap, c,
+                                              WindowEventSender(std::move(callback)), config, width,
+                                              height, c->default_dpi(), c->get_appearance());
   std::unique_lock lock(state->mutex);
   state->cursors = XCursorState::create(c, *config, startup_env::env_get);
 

@@ -38,10 +38,11 @@ class XConnection;
 
 class XWindowInner final : public WindowRecord, public WindowOps {
  public:
-  XWindowInner(xcb_window_t window_id, xcb_window_t child_window_id,
+  XWindowInner(xcb_window_t window_id, xcb_window_t child_window_id, xcb_colormap_t colormap,
                std::weak_ptr<XConnection> conn, WindowEventSender events, WindowConfigHandle config,
                std::uint16_t width, std::uint16_t height, double dpi, Appearance appearance);
-  // A window dropped without `close` is destroyed on the server at once.
+  // A window dropped without `close` is destroyed on the server at once;
+  // its colormap is freed either way.
   ~XWindowInner() override;
 
   // WindowRecord: locks `mutex` and checks that the window still has the
@@ -126,6 +127,8 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   const xcb_window_t handle_id;
   xcb_window_t window_id;  // 0 once closed
   const xcb_window_t child_window_id;
+  // Made for this window's visual; 0 once handed to the delayed destroy.
+  xcb_colormap_t colormap;
   std::weak_ptr<XConnection> conn;
   WindowEventSender events;
   WindowConfigHandle config;
@@ -204,6 +207,10 @@ std::uint32_t motif_decorations(input_types::WindowDecorationFlags decorations);
 
 // The repaint interval of `max_fps` in whole milliseconds; 0 counts as 1.
 std::uint64_t frame_interval_ms(std::uint64_t max_fps);
+
+// Frees a window's colormap once the window no longer needs it; 0 is none.
+// A failure is logged.
+void free_colormap(xcb_connection_t* connection, xcb_colormap_t colormap);
 
 class XWindow {
  public:

@@ -23,6 +23,25 @@
 namespace window::x11 {
 namespace {
 
+xcb_colormap_t colormap_of(xcb_connection_t* peer, xcb_window_t window) {
+  auto* attributes =
+      xcb_get_window_attributes_reply(peer, xcb_get_window_attributes(peer, window), nullptr);
+  if (attributes == nullptr) return 0;
+  const xcb_colormap_t colormap = attributes->colormap;
+  std::free(attributes);
+  return colormap;
+}
+
+// Whether the server still knows the colormap: asking for no colours of a
+// freed one fails with BadColor.
+bool colormap_exists(xcb_connection_t* peer, xcb_colormap_t colormap) {
+  xcb_generic_error_t* error = nullptr;
+  std::free(xcb_query_colors_reply(peer, xcb_query_colors(peer, colormap, 0, nullptr), &error));
+  const bool exists = error == nullptr;
+  std::free(error);
+  return exists;
+}
+
 TEST_F(XWindowTest, ExposuresAndConfiguresOfOneTurnGiveOneResizeThenOneRepaint) {
   open();
   if (IsSkipped()) return;
@@ -137,6 +156,8 @@ TEST_F(XWindowTest, DeleteWindowIsACloseRequestAndDestroyNotifyRemovesTheWindow)
   EXPECT_NE(conn_->x_window_by_id(state_->handle_id), nullptr);
 
   // Destroyed by someone else: the window leaves the table.
+  const xcb_colormap_t colormap = colormap_of(peer_, state_->handle_id);
+  ASSERT_NE(colormap, 0u);
   xcb_destroy_window(peer_, state_->handle_id);
   xcb_flush(peer_);
   sync();
@@ -147,6 +168,8 @@ TEST_F(XWindowTest, DeleteWindowIsACloseRequestAndDestroyNotifyRemovesTheWindow)
   test_support::CaptureLogger::instance().clear();
   state_.reset();
   EXPECT_TRUE(test_support::CaptureLogger::instance().records_for("window::os::x11").empty());
+  // but frees the colormap made for it.
+  EXPECT_FALSE(colormap_exists(peer_, colormap));
 }
 
 TEST_F(XWindowTest, AnAppearanceChangeReachesWindowsWhoseAppearanceDiffers) {
@@ -162,6 +185,8 @@ TEST_F(XWindowTest, ACloseUnregistersAtOnceAndLaterOperationsFindNoWindow) {
   open();
   if (IsSkipped()) return;
   const xcb_window_t id = state_->handle_id;
+  const xcb_colormap_t colormap = colormap_of(peer_, id);
+  ASSERT_TRUE(colormap_exists(peer_, colormap));
   window_->close();
   auto delivered = window_->notify(1);
   one_turn();
@@ -185,6 +210,9 @@ TEST_F(XWindowTest, ACloseUnregistersAtOnceAndLaterOperationsFindNoWindow) {
     std::free(error);
     return gone;
   }));
+  // Its colormap goes with it, even while the record lives on.
+  EXPECT_FALSE(colormap_exists(peer_, colormap));
+  EXPECT_EQ(state_->colormap, 0u);
 }
 
 TEST_F(XWindowTest, TheDpiFollowsTheResourcesWhenTheSettingsChange) {
