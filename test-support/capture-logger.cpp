@@ -6,6 +6,19 @@
 
 namespace test_support {
 
+// Torn down at the end of the test run, before the framework's own objects
+// are destroyed with the process's statics.
+class CaptureLogger::EndOfTests final : public ::testing::Environment {
+ public:
+  explicit EndOfTests(CaptureLogger& logger) : logger_(logger) {}
+  // Each repetition of the run (--gtest_repeat) begins anew.
+  void SetUp() override { logger_.set_tests_ended(false); }
+  void TearDown() override { logger_.set_tests_ended(true); }
+
+ private:
+  CaptureLogger& logger_;
+};
+
 CaptureLogger& CaptureLogger::instance() {
   static CaptureLogger* const logger = [] {
     std::unique_ptr<CaptureLogger> owned(new CaptureLogger());
@@ -17,15 +30,25 @@ CaptureLogger& CaptureLogger::instance() {
       return &unused;
     }
     logging::set_max_level(logging::Level::Trace);
+    ::testing::AddGlobalTestEnvironment(new EndOfTests(*raw));
     return raw;
   }();
   return *logger;
 }
 
-void CaptureLogger::forget_other_tests() const {
+bool CaptureLogger::forget_other_tests() const {
+  if (tests_ended_) return false;
   const ::testing::TestInfo* now = ::testing::UnitTest::GetInstance()->current_test_info();
-  if (now == test_) return;
-  test_ = now;
+  if (now != test_) {
+    test_ = now;
+    records_.clear();
+  }
+  return true;
+}
+
+void CaptureLogger::set_tests_ended(bool ended) {
+  std::lock_guard lock(mutex_);
+  tests_ended_ = ended;
   records_.clear();
 }
 
@@ -62,7 +85,7 @@ bool CaptureLogger::enabled(logging::Level, std::string_view) const { return tru
 
 void CaptureLogger::log(const logging::Record& record) {
   std::lock_guard lock(mutex_);
-  forget_other_tests();
+  if (!forget_other_tests()) return;
   records_.push_back({record.level, std::string(record.target), std::string(record.message)});
 }
 

@@ -3,6 +3,8 @@
 // The logger of a test binary: it lets every record through and keeps those
 // of the running test, so that tests can check what was logged. It is
 // installed once per process, on first use, whichever test comes first.
+// Records that arrive after the last test (from a detached thread still
+// winding down) are dropped: the test framework may be gone by then.
 
 #include <mutex>
 #include <string>
@@ -44,11 +46,16 @@ class CaptureLogger final : public logging::Logger {
  private:
   CaptureLogger() = default;
   // Drops the records of an earlier test; the caller holds the mutex.
-  void forget_other_tests() const;
+  // False once the tests have ended.
+  bool forget_other_tests() const;
+  void set_tests_ended(bool ended);
+
+  class EndOfTests;
 
   mutable std::mutex mutex_;
   mutable const ::testing::TestInfo* test_ = nullptr;
   mutable std::vector<LogRecord> records_;
+  bool tests_ended_ = false;
 };
 
 }  // namespace test_support
