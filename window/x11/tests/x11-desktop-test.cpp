@@ -114,7 +114,8 @@ class X11DesktopTest : public ::testing::Test {
  protected:
   // A desktop with openbox, and xsettingsd when `xsettings` is given; the
   // recorder's window has the keyboard focus when this returns.
-  void start(std::vector<std::string> xsettings = {}, test_support::EnvOverrides env = {}) {
+  void start(std::vector<std::string> xsettings = {}, test_support::EnvOverrides env = {},
+             std::vector<std::string> recorder_args = {}) {
     X11DesktopOptions options;
     options.xsettings = std::move(xsettings);
     if (!X11Desktop::missing_programs(options).empty() ||
@@ -124,7 +125,7 @@ class X11DesktopTest : public ::testing::Test {
     auto desktop = X11Desktop::start(options);
     ASSERT_TRUE(desktop.has_value()) << desktop.error().to_string();
     desktop_ = std::move(*desktop);
-    recorder_ = Recorder::start(*desktop_, {}, std::move(env));
+    recorder_ = Recorder::start(*desktop_, std::move(recorder_args), std::move(env));
     ASSERT_NE(recorder_, nullptr);
     // openbox focuses new windows, but may hold back under load: ask it.
     ASSERT_EQ(run_on(*desktop_, {"xdotool", "windowactivate", "--sync", recorder_->window}), 0);
@@ -457,7 +458,7 @@ TEST_F(X11DesktopTest, ScreensAreTheOutputsXrandrLists) {
 }
 
 TEST_F(X11DesktopTest, CopyAndPasteWithXclip) {
-  start();
+  start({}, {}, {"--log", "window::os::x11::window"});
   if (IsSkipped()) return;
   if (!test_support::program_available("xclip")) GTEST_SKIP() << "xclip is not installed";
   for (const char* selection : {"clipboard", "primary"}) {
@@ -483,6 +484,9 @@ TEST_F(X11DesktopTest, CopyAndPasteWithXclip) {
     // xclip owns the selection once it says it waits for requests.
     ASSERT_TRUE((*xclip)->read_until("Waiting for a selection request", 20s).has_value())
         << (*xclip)->output();
+    // The paste command comes on another road than the server's events: it
+    // waits until the window has heard that it lost the selection.
+    ASSERT_TRUE(recorder_->wait_for("SelectionClear").has_value()) << selection;
     recorder_->send(std::string("paste ") + selection);
     EXPECT_TRUE(recorder_->wait_for("pasted " + text).has_value()) << selection;
     EXPECT_EQ((*xclip)->wait_exit(20s), 0) << (*xclip)->output();
