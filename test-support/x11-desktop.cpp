@@ -1,13 +1,15 @@
 // The peers of an X11 test desktop, each waited for on the display itself:
 // the window manager sets a property on the root window once it has
-// started, the settings manager takes its selection; every change of the
-// root window wakes the wait, which then checks again.
+// started, the settings manager takes its selection and publishes its
+// settings; every change of the root window wakes the wait, which also
+// checks again every 50 ms.
 
 #include "test-support/x11-desktop.h"
 
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -26,23 +28,24 @@ xcb_atom_t intern(xcb_connection_t* c, const std::string& name) {
   return atom;
 }
 
-bool root_has_property(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property) {
+bool window_has_property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, root, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
+      c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
   const bool has = reply != nullptr && reply->type != 0;
   std::free(reply);
   return has;
 }
 
-bool selection_owned(xcb_connection_t* c, xcb_atom_t selection) {
+xcb_window_t selection_owner(xcb_connection_t* c, xcb_atom_t selection) {
   xcb_get_selection_owner_reply_t* reply =
       xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-  const bool owned = reply != nullptr && reply->owner != 0;
+  const xcb_window_t owner = reply != nullptr ? reply->owner : 0;
   std::free(reply);
-  return owned;
+  return owner;
 }
 
-// Waits until `ready` holds, re-checking after every event on the root window.
+// Waits until `ready` holds, re-checking after every event on the root window
+// and at least every 50 ms (for what happens on other windows).
 errors::Result<void> wait_on_root(
     const std::string& display, const std::string& what,
     const std::function<bool(xcb_connection_t*, xcb_window_t)>& ready) {
@@ -65,7 +68,7 @@ errors::Result<void> wait_on_root(
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-    ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    ::poll(&p, 1, static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 50)));
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
     if (xcb_connection_has_error(c) != 0) break;
   }
@@ -109,7 +112,10 @@ errors::Result<std::unique_ptr<X11Desktop>> X11Desktop::start(const X11DesktopOp
     desktop->settings_manager_ = std::move(*started);
     auto ready =
         wait_on_root(desktop->display(), "xsettingsd", [](xcb_connection_t* c, xcb_window_t) {
-          return selection_owned(c, intern(c, "_XSETTINGS_S0"));
+          // Ready once the window holding the selection carries the settings:
+          // a client starting in between would read none.
+          const xcb_window_t owner = selection_owner(c, intern(c, "_XSETTINGS_S0"));
+          return owner != 0 && window_has_property(c, owner, intern(c, "_XSETTINGS_SETTINGS"));
         });
     if (!ready) return std::unexpected(std::move(ready.error()));
   }
@@ -126,7 +132,7 @@ errors::Result<std::unique_ptr<X11Desktop>> X11Desktop::start(const X11DesktopOp
     desktop->window_manager_ = std::move(*started);
     auto ready =
         wait_on_root(desktop->display(), "openbox", [](xcb_connection_t* c, xcb_window_t root) {
-          return root_has_property(c, root, intern(c, kWindowManagerReady));
+          return window_has_property(c, root, intern(c, kWindowManagerReady));
         });
     if (!ready) return std::unexpected(std::move(ready.error()));
   }
