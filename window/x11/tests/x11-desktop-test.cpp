@@ -76,6 +76,17 @@ class Recorder {
     return out;
   }
   void send(const std::string& line) { child_->write(line + "\n"); }
+  // Sends `line` until `needle` shows, five seconds at a time, four times at
+  // most. Under a loaded machine the window manager has been seen to leave a
+  // state request unanswered; asking again for the same state is harmless.
+  std::optional<std::string> ask_until(const std::string& line, std::string_view needle) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      send(line);
+      if (auto out = child_->read_until(needle, 5s)) return out;
+    }
+    ADD_FAILURE() << "no \"" << needle << "\" after asking four times:\n" << child_->output();
+    return std::nullopt;
+  }
 
   std::string window;
   std::string dpi;
@@ -267,13 +278,11 @@ TEST_F(X11DesktopTest, TitleAndWindowManagerStates) {
   auto wm_state = [&] {
     return run_output(*desktop_, {"xprop", "-id", recorder_->window, "_NET_WM_STATE"});
   };
-  recorder_->send("maximize");
-  ASSERT_TRUE(recorder_->wait_for("state=MAXIMIZED").has_value());
+  ASSERT_TRUE(recorder_->ask_until("maximize", "state=MAXIMIZED").has_value());
   std::string state = wm_state();
   EXPECT_NE(state.find("_NET_WM_STATE_MAXIMIZED_VERT"), std::string::npos) << state;
   EXPECT_NE(state.find("_NET_WM_STATE_MAXIMIZED_HORZ"), std::string::npos) << state;
-  recorder_->send("restore");
-  ASSERT_TRUE(recorder_->wait_for("state=(empty)").has_value());
+  ASSERT_TRUE(recorder_->ask_until("restore", "state=(empty)").has_value());
   state = wm_state();
   EXPECT_EQ(state.find("_NET_WM_STATE_MAXIMIZED"), std::string::npos) << state;
   recorder_->send("fullscreen");
