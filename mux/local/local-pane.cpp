@@ -220,7 +220,11 @@ errors::Result<> LocalPane::send_paste(std::string_view text) const {
 
 errors::Result<> LocalPane::write_input(std::string_view bytes) const {
   record_input();
-  return writer_->write_all(bytes);
+  // Through the terminal's answer channel, like keys and pastes: written
+  // beside it, typed text could overtake a key still queued there, and a
+  // program that does not read would block the caller.
+  std::lock_guard lock(terminal_mutex_);
+  return term::send_text(terminal_->input_context(), bytes);
 }
 
 errors::Result<std::unique_ptr<pty::PtyReader>> LocalPane::reader() const {

@@ -45,5 +45,8 @@ errors::Result<void> key_up(InputContext ctx, input_types::KeyCode key,
 errors::Result<void> mouse_event(InputContext ctx, MouseEvent event);
 // Writes pasted text for the program, bracketed when it asked for that.
 errors::Result<void> send_paste(InputContext ctx, std::string_view text);
+// Writes typed text for the program as it is, in turn with the keys, pastes
+// and answers written before it.
+errors::Result<void> send_text(InputContext ctx, std::string_view text);
 
 }  // namespace term

@@ -71,4 +71,11 @@ errors::Result<void> send_paste(InputContext ctx, std::string_view text) {
   return ctx.answers.flush();
 }
 
+errors::Result<void> send_text(InputContext ctx, std::string_view text) {
+  if (!text.empty()) {
+    if (auto written = ctx.answers.write(text); !written) return written;
+  }
+  return ctx.answers.flush();
+}
+
 }  // namespace term

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "mux/local/control-handler.h"
 #include "mux/local/exit-message.h"
@@ -101,6 +103,30 @@ TEST_F(LocalProgramsTest, ASilentReadIsPasswordInput) {
   EXPECT_TRUE(screen_shows(*pane, "got-it"));
   EXPECT_TRUE(run_until([&] { return password_input(*pane) == false; }));
   EXPECT_EQ(screen_text(*pane).find("hunter2"), std::string::npos);
+}
+
+TEST_F(LocalProgramsTest, TypedTextKeepsItsPlaceBehindAPasteTheProgramHasNotReadYet) {
+  test_support::TempDir dir;
+  const std::filesystem::path received = dir.path() / "received";
+  const std::string paste(64 * 1024, 'p');
+  const std::string typed = "typed";
+  // Raw input so that no line limit applies; nothing is read for a while, so
+  // the paste waits in the terminal's queue when the typed text comes.
+  auto pane = spawn(std::vector<std::string>{
+      "sh", "-c", "stty raw -echo; echo ready; sleep 0.5; exec head -c \"$1\" > \"$0\"",
+      received.string(), std::to_string(paste.size() + typed.size())});
+  ASSERT_TRUE(pane);
+  ASSERT_TRUE(screen_shows(*pane, "ready")) << screen_text(*pane);
+  ASSERT_TRUE(pane->send_paste(paste).has_value());
+  type(*pane, typed);
+  ASSERT_TRUE(run_until([&] {
+    std::error_code error;
+    return std::filesystem::file_size(received, error) == paste.size() + typed.size();
+  }));
+  std::ifstream in(received, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.size(), paste.size() + typed.size());
+  EXPECT_EQ(bytes.find(typed), paste.size()) << "the typed text overtook part of the paste";
 }
 
 TEST_F(LocalProgramsTest, AFailedExitShowsItsMessageAndHoldsThePane) {
