@@ -1,8 +1,9 @@
 #pragma once
 
-// The one writer into a local pane's pseudo-terminal, shared by the pane
-// (keys written directly, pastes, `writer`) and by its terminal's answer
-// thread, behind one lock so that their writes never interleave.
+// The one writer into a local pane's pseudo-terminal, shared by the pane's
+// `writer` (the tmux domain's commands) and by its terminal's answer thread
+// (keys, pastes, typed text and answers), behind one lock so that their
+// writes never interleave.
 //
 //   auto shared = std::make_shared<SharedPaneWriter>(std::move(pty_writer));
 //   auto terminal = term::Terminal::create(..., pane_writer_sink(shared));
