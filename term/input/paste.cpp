@@ -65,10 +65,7 @@ errors::Result<void> send_paste(InputContext ctx, std::string_view text) {
 
   logging::trace(kTarget, "send_paste: {} bytes pasted, {} bytes sent, bracketed {}", text.size(),
                  output.size(), ctx.modes.bracketed_paste);
-  if (!output.empty()) {
-    if (auto written = ctx.answers.write(output); !written) return written;
-  }
-  return ctx.answers.flush();
+  return send_text(ctx, output);
 }
 
 errors::Result<void> send_text(InputContext ctx, std::string_view text) {

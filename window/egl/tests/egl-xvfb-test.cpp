@@ -34,6 +34,23 @@ struct IgnoreDriverLeaks {
 constexpr int kSize = 64;
 constexpr unsigned kGlColorBufferBit = 0x4000;
 
+// A mapped window of `size` pixels square on the display's root.
+Window mapped_window(Display* display, unsigned size) {
+  const Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, size, size, 0, 0, 0);
+  XMapWindow(display, window);
+  XSync(display, False);
+  return window;
+}
+
+// EGL on `window` through Mesa's software renderer.
+errors::Result<GlState> software_egl(Display* display, Window window) {
+  EglOptions options;
+  options.software = true;
+  return GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
+                                static_cast<EGLNativeWindowType>(window), options);
+}
+
 TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
   if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
   if (!test_support::program_available("import")) GTEST_SKIP() << "ImageMagick is not installed";
@@ -42,17 +59,11 @@ TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
 
   Display* display = XOpenDisplay(x->display().c_str());
   ASSERT_NE(display, nullptr);
-  const Window window =
-      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kSize, kSize, 0, 0, 0);
-  XMapWindow(display, window);
-  XSync(display, False);
+  const Window window = mapped_window(display, kSize);
 
   {
     [[maybe_unused]] const IgnoreDriverLeaks ignore;
-    EglOptions options;
-    options.software = true;
-    auto state = GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
-                                        static_cast<EGLNativeWindowType>(window), options);
+    auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     state->make_current();
     ASSERT_TRUE(state->is_current());
@@ -83,10 +94,7 @@ TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
     EXPECT_EQ(static_cast<unsigned char>(rgb[centre + 2]), 255);
 
     // A second window on the same connection, as later windows are made.
-    const Window second =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
-    XMapWindow(display, second);
-    XSync(display, False);
+    const Window second = mapped_window(display, 16);
     auto other = GlState::create(state->connection(), static_cast<EGLNativeWindowType>(second));
     EXPECT_TRUE(other.has_value()) << other.error().to_string();
     EXPECT_TRUE(state->connection()->is_opengl());
@@ -100,16 +108,10 @@ TEST(EglXvfb, ATextureTakesWrittenRectanglesOfRgbaBytes) {
   ASSERT_TRUE(x.has_value()) << "Xvfb did not start";
   Display* display = XOpenDisplay(x->display().c_str());
   ASSERT_NE(display, nullptr);
-  const Window window =
-      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
-  XMapWindow(display, window);
-  XSync(display, False);
+  const Window window = mapped_window(display, 16);
   {
     [[maybe_unused]] const IgnoreDriverLeaks ignore;
-    EglOptions options;
-    options.software = true;
-    auto state = GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
-                                        static_cast<EGLNativeWindowType>(window), options);
+    auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     auto context = std::make_shared<const GlContext>(std::make_shared<GlState>(std::move(*state)));
     GlFrame frame = context->begin_frame();  // current from here
