@@ -269,6 +269,13 @@ std::int64_t XtSmGraphicsItem::number() const {
   return static_cast<std::int64_t>(value.index()) + 1;
 }
 
+CSI::CSI(const CSI&) = default;
+CSI::CSI(CSI&&) noexcept = default;
+CSI& CSI::operator=(const CSI&) = default;
+CSI& CSI::operator=(CSI&&) noexcept = default;
+CSI::~CSI() = default;
+bool CSI::operator==(const CSI&) const = default;
+
 const Device* CSI::device() const {
   auto boxed = std::get_if<Boxed<Device>>(&value);
   return boxed ? &**boxed : nullptr;

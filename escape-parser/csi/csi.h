@@ -111,7 +111,13 @@ class CSI {
   // "Sgr(Intensity(Bold))".
   std::string debug_string() const;
 
-  bool operator==(const CSI&) const = default;
+  // Out of line, as Action's: the variant code is compiled once.
+  CSI(const CSI&);
+  CSI(CSI&&) noexcept;
+  CSI& operator=(const CSI&);
+  CSI& operator=(CSI&&) noexcept;
+  ~CSI();
+  bool operator==(const CSI&) const;
 
   Variant value;
 };

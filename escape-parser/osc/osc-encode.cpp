@@ -106,6 +106,13 @@ std::string FinalTermSemanticPrompt::debug_string() const {
       value);
 }
 
+OperatingSystemCommand::OperatingSystemCommand(const OperatingSystemCommand&) = default;
+OperatingSystemCommand::OperatingSystemCommand(OperatingSystemCommand&&) noexcept = default;
+OperatingSystemCommand& OperatingSystemCommand::operator=(const OperatingSystemCommand&) = default;
+OperatingSystemCommand& OperatingSystemCommand::operator=(OperatingSystemCommand&&) noexcept = default;
+OperatingSystemCommand::~OperatingSystemCommand() = default;
+bool OperatingSystemCommand::operator==(const OperatingSystemCommand&) const = default;
+
 void OperatingSystemCommand::write_to(std::string& out) const {
   out += "\x1b]";
   auto put = [&](std::string_view text) { out += text; };

@@ -229,7 +229,13 @@ class OperatingSystemCommand {
   const T* get() const {
     return std::get_if<T>(&value);
   }
-  bool operator==(const OperatingSystemCommand&) const = default;
+  // Out of line, as Action's: the variant code is compiled once.
+  OperatingSystemCommand(const OperatingSystemCommand&);
+  OperatingSystemCommand(OperatingSystemCommand&&) noexcept;
+  OperatingSystemCommand& operator=(const OperatingSystemCommand&);
+  OperatingSystemCommand& operator=(OperatingSystemCommand&&) noexcept;
+  ~OperatingSystemCommand();
+  bool operator==(const OperatingSystemCommand&) const;
 
   Variant value;
 };

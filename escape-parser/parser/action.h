@@ -108,7 +108,14 @@ class Action {
   // "PrintString(\"ab\")", "Control(LineFeed)", "CSI(Sgr(Reset))".
   std::string debug_string() const;
 
-  friend bool operator==(const Action&, const Action&) = default;
+  // Out of line: the variant's copy, move, compare and destroy code is
+  // compiled once here instead of in every file that handles an Action.
+  Action(const Action&);
+  Action(Action&&) noexcept;
+  Action& operator=(const Action&);
+  Action& operator=(Action&&) noexcept;
+  ~Action();
+  friend bool operator==(const Action&, const Action&);
 
  private:
   Variant value_;

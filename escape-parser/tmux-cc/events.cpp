@@ -116,6 +116,13 @@ std::string Guarded::debug_text() const {
 
 }  // namespace tmux_cc
 
+TmuxEvent::TmuxEvent(const TmuxEvent&) = default;
+TmuxEvent::TmuxEvent(TmuxEvent&&) noexcept = default;
+TmuxEvent& TmuxEvent::operator=(const TmuxEvent&) = default;
+TmuxEvent& TmuxEvent::operator=(TmuxEvent&&) noexcept = default;
+TmuxEvent::~TmuxEvent() = default;
+bool operator==(const TmuxEvent&, const TmuxEvent&) = default;
+
 std::string_view TmuxEvent::kind_name() const { return tmux_cc::kKindNames[index()]; }
 
 std::string TmuxEvent::debug_text() const {

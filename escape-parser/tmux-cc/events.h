@@ -179,7 +179,13 @@ struct TmuxEvent : tmux_cc::EventVariant {
   // "WindowAdd { window: 1 }", "SessionsChanged", "Guarded(Guarded { ... })".
   std::string debug_text() const;
 
-  friend bool operator==(const TmuxEvent&, const TmuxEvent&) = default;
+  // Out of line, as Action's: the variant code is compiled once.
+  TmuxEvent(const TmuxEvent&);
+  TmuxEvent(TmuxEvent&&) noexcept;
+  TmuxEvent& operator=(const TmuxEvent&);
+  TmuxEvent& operator=(TmuxEvent&&) noexcept;
+  ~TmuxEvent();
+  friend bool operator==(const TmuxEvent&, const TmuxEvent&);
 };
 
 }  // namespace escape_parser

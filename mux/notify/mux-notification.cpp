@@ -22,6 +22,13 @@ struct Overload : Fs... {
 
 }  // namespace
 
+MuxNotification::MuxNotification(const MuxNotification&) = default;
+MuxNotification::MuxNotification(MuxNotification&&) noexcept = default;
+MuxNotification& MuxNotification::operator=(const MuxNotification&) = default;
+MuxNotification& MuxNotification::operator=(MuxNotification&&) noexcept = default;
+MuxNotification::~MuxNotification() = default;
+bool operator==(const MuxNotification&, const MuxNotification&) = default;
+
 std::string_view MuxNotification::name() const { return kNames[value.index()]; }
 
 std::string MuxNotification::debug_string() const {

@@ -123,7 +123,14 @@ struct MuxNotification {
   std::string_view name() const;
   // The variant name with its ids, for logs and test failures: "PaneOutput(3)".
   std::string debug_string() const;
-  friend bool operator==(const MuxNotification&, const MuxNotification&) = default;
+  // Out of line: the variant's copy, move, compare and destroy code is
+  // compiled once here instead of in every file that sends or reads one.
+  MuxNotification(const MuxNotification&);
+  MuxNotification(MuxNotification&&) noexcept;
+  MuxNotification& operator=(const MuxNotification&);
+  MuxNotification& operator=(MuxNotification&&) noexcept;
+  ~MuxNotification();
+  friend bool operator==(const MuxNotification&, const MuxNotification&);
 
   Variant value;
 };

@@ -30,6 +30,13 @@ std::string text_size(const std::optional<std::string>& text) {
 
 }  // namespace
 
+Alert::Alert(const Alert&) = default;
+Alert::Alert(Alert&&) noexcept = default;
+Alert& Alert::operator=(const Alert&) = default;
+Alert& Alert::operator=(Alert&&) noexcept = default;
+Alert::~Alert() = default;
+bool operator==(const Alert&, const Alert&) = default;
+
 std::string Alert::debug_string() const {
   return std::visit(
       Overloaded{

@@ -90,7 +90,13 @@ struct Alert {
 
   // The variant name; texts the program chose are given by length only.
   std::string debug_string() const;
-  friend bool operator==(const Alert&, const Alert&) = default;
+  // Out of line, as Action's: the variant code is compiled once.
+  Alert(const Alert&);
+  Alert(Alert&&) noexcept;
+  Alert& operator=(const Alert&);
+  Alert& operator=(Alert&&) noexcept;
+  ~Alert();
+  friend bool operator==(const Alert&, const Alert&);
 
   Variant value;
 };
