@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lua-api/share-data/tests/share-data-context.h"
+#include "lua-support/lua-convert.h"
 
 namespace lua_api::share_data::test {
 namespace {
@@ -256,6 +257,8 @@ const ErrorCase kErrors[] = {
      "can only index objects using unicode strings: error converting Lua string to UTF-8 text "
      "(incomplete utf-8 byte sequence from index 2)"},
     {"S.o = {}", "for _ in ipairs(S.o) do end", "can only index objects using string values"},
+    // An empty table is an object, so this fails on its key and never waits.
+    {"S.a = {}", "S.a[1] = S.a", "can only index objects using string values"},
     // Values.
     {"", "S.f = print", "error converting Lua function to Value"},
     {"", "S.c = coroutine.create(print)", "error converting Lua thread to Value"},
@@ -429,6 +432,22 @@ TEST(SharedDataTest, LightAndForeignUserdataConvertAsSpecified) {
     S.u = UD
     assert(#S.u == 2 and S.u[2].k == 'v')
   )");
+}
+
+TEST(SharedDataTest, ViewsBecomeTheirDeepCopyWherePlainDataIsExpected) {
+  auto lua = for_test();
+  lua_State* L = lua->get();
+  run(lua, "G[K] = { list = { 1, 'two' }, flag = true, gone = false }; G[K].gone = nil");
+  ASSERT_TRUE(test_support::run_lua_chunk(L, "return G[K]", 1));
+  auto tree = lua_support::lua_value_to_dynamic(L, -1);
+  lua_pop(L, 1);
+  ASSERT_TRUE(tree) << tree.error().to_string();
+  EXPECT_EQ(tree->debug_string(),
+            dynamic_value::Value(dynamic_value::Object{
+                                     {"flag", true},
+                                     {"list", dynamic_value::Array{{std::int64_t{1}, "two"}}},
+                                 })
+                .debug_string());
 }
 
 TEST(SharedDataTest, ObjectIterationSeesKeysAddedAfterTheCurrentOne) {
