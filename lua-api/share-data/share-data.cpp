@@ -2,12 +2,19 @@
 
 #include "lua-api/share-data/share-data.h"
 
+#include "lua-api/share-data/shared-value.h"
 #include "lua-api/share-data/value-object.h"
 #include "lua-support/module-registry.h"
 
 namespace lua_api::share_data {
 
 namespace {
+
+// The root object of the process, made on first use; safe when threads race.
+const Value& root() {
+  static const Value* value = new Value(Value::object());  // never freed
+  return *value;
+}
 
 // Runs protected with the corvane table as its argument, so that running out
 // of memory fails the setup instead of unwinding through it.
@@ -20,11 +27,6 @@ int install_global(lua_State* L) {
 }
 
 }  // namespace
-
-const Value& root() {
-  static const Value* value = new Value(Value::object());  // never freed
-  return *value;
-}
 
 errors::Result<void> register_module(lua_State* L) {
   lua_support::StackGuard guard(L);

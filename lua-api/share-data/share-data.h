@@ -10,7 +10,6 @@
 //   lua_support::add_context_setup_func(lua_api::share_data::register_module);
 
 #include "errors/error.h"
-#include "lua-api/share-data/shared-value.h"
 #include "lua-support/lua-state.h"
 
 namespace lua_api::share_data {
@@ -18,8 +17,5 @@ namespace lua_api::share_data {
 // The context setup function: stores a new object over the root under
 // "GLOBAL" in the corvane module table. Fails with the module's failure.
 errors::Result<void> register_module(lua_State* L);
-
-// The root object of the process, made on first use (safe when threads race).
-const Value& root();
 
 }  // namespace lua_api::share_data

@@ -11,6 +11,10 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "lua-api/share-data/lua-to-shared-value.h"
 #include "lua-support/lua-convert.h"
@@ -291,8 +295,7 @@ int collect(lua_State* L) {
 }
 
 void push_metatable(lua_State* L) {
-  const std::string key(kObjectTypeName);
-  if (luaL_newmetatable(L, key.c_str()) == 0) return;
+  if (luaL_newmetatable(L, kObjectTypeName) == 0) return;
   lua_pushliteral(L, "Value");
   lua_setfield(L, -2, "__name");
   const luaL_Reg methods[] = {
@@ -319,8 +322,7 @@ void push_value_object(lua_State* L, Value value) {
 }
 
 Value* to_value_object(lua_State* L, int index) {
-  const std::string key(kObjectTypeName);
-  return static_cast<Value*>(luaL_testudata(L, index, key.c_str()));
+  return static_cast<Value*>(luaL_testudata(L, index, kObjectTypeName));
 }
 
 }  // namespace lua_api::share_data

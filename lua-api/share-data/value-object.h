@@ -9,8 +9,6 @@
 // its parents cannot wait on itself. `pairs` gives objects for every value;
 // __corvane_to_dynamic gives a deep copy as plain Lua data.
 
-#include <string_view>
-
 #include "errors/error.h"
 #include "lua-api/share-data/shared-value.h"
 #include "lua-support/lua-state.h"
@@ -19,7 +17,7 @@ namespace lua_api::share_data {
 
 // The registry key of the objects' metatable, and their type name in the
 // bad-argument errors of the iterator functions.
-inline constexpr std::string_view kObjectTypeName = "share_data::Value";
+inline constexpr char kObjectTypeName[] = "share_data::Value";
 
 // Pushes a new object over `value`; the metatable is made once per Lua state.
 void push_value_object(lua_State* L, Value value);
