@@ -40,6 +40,7 @@ TEST(SharedDataThreadsTest, ContextsOnTwoThreadsShareOneTree) {
   auto checker = for_test();
   run(checker, "G[K] = { a = {}, b = {}, mixed = {}, loga = { 0 }, logb = { 0 } }");
 
+  const std::string key = test_key();
   std::latch start(2);
   std::string failures[2];
   auto worker = [&](int which) {
@@ -50,7 +51,6 @@ TEST(SharedDataThreadsTest, ContextsOnTwoThreadsShareOneTree) {
       return;
     }
     lua_State* L = (*made)->get();
-    const std::string key = test_key();
     lua_pushlstring(L, key.data(), key.size());
     lua_setglobal(L, "K");
     lua_pushstring(L, which == 0 ? "a" : "b");
