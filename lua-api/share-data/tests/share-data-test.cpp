@@ -379,7 +379,7 @@ TEST(SharedDataTest, ValuesNestedDeeperThan512LevelsAreRefusedAndTheContextLives
   run(lua, "G[K] = nil");
 }
 
-TEST(SharedDataTest, LightAndForeignUserdataConvertAsSpecified) {
+TEST(SharedDataTest, LightAndForeignUserdataBecomeNullTextOrTheirErrors) {
   auto lua = for_test();
   lua_State* L = lua->get();
   lua_pushlightuserdata(L, nullptr);
