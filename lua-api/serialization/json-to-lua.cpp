@@ -1,6 +1,4 @@
-// JsonValue to Lua. The tables are built inside a protected call whose
-// frames own nothing, so a Lua memory error unwinds past them safely and
-// comes back as a failure.
+// JsonValue to Lua, built inside protected calls.
 
 #include "lua-api/serialization/json-to-lua.h"
 
@@ -87,12 +85,25 @@ int push_protected(lua_State* L) {
   return 1;
 }
 
+int push_text_protected(lua_State* L) {
+  const auto* text = static_cast<const std::string_view*>(lua_touserdata(L, 1));
+  lua_pushlstring(L, text->data(), text->size());
+  return 1;
+}
+
 }  // namespace
 
 errors::Result<void> push_json_value(lua_State* L, const JsonValue& value) {
   if (auto room = lua_support::ensure_stack(L, 4); !room) return room;
   lua_pushcfunction(L, push_protected);
   lua_pushlightuserdata(L, const_cast<JsonValue*>(&value));
+  return lua_support::call_protected(L, 1, 1);
+}
+
+errors::Result<void> push_text_value(lua_State* L, std::string_view text) {
+  if (auto room = lua_support::ensure_stack(L, 4); !room) return room;
+  lua_pushcfunction(L, push_text_protected);
+  lua_pushlightuserdata(L, &text);
   return lua_support::call_protected(L, 1, 1);
 }
 

@@ -62,7 +62,9 @@ errors::Result<int> encode(lua_State* L) {
   if (!value) return std::unexpected(std::move(value.error()));
   auto text = Write(*value);
   if (!text) return std::unexpected(std::move(text.error()));
-  lua_pushlstring(L, text->data(), text->size());
+  if (auto pushed = push_text_value(L, *text); !pushed) {
+    return std::unexpected(std::move(pushed.error()));
+  }
   return 1;
 }
 

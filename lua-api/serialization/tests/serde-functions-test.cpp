@@ -583,6 +583,40 @@ TEST_F(SerdeTest, TheOlderNamesAreTheSameFunctions) {
             "Fix build2");
 }
 
+// An allocator that refuses to grow Lua's memory past `limit` bytes more
+// than it held when installed.
+struct MemoryCap {
+  lua_Alloc inner = nullptr;
+  void* inner_data = nullptr;
+  long long grown = 0;
+  long long limit = 0;
+
+  static void* allocate(void* data, void* block, size_t old_size, size_t new_size) {
+    auto* cap = static_cast<MemoryCap*>(data);
+    const long long before = block == nullptr ? 0 : static_cast<long long>(old_size);
+    const long long growth = static_cast<long long>(new_size) - before;
+    if (growth > 0 && cap->grown + growth > cap->limit) return nullptr;
+    void* result = cap->inner(cap->inner_data, block, old_size, new_size);
+    if (result != nullptr || new_size == 0) cap->grown += growth;
+    return result;
+  }
+};
+
+TEST_F(SerdeTest, RunningOutOfMemoryFailsTheCallAndLeavesTheStateUsable) {
+  ASSERT_EQ(run("big = '[' .. ('\"0123456789\",'):rep(200000) .. '1]' return #big"), "2600003");
+  ASSERT_EQ(run("many = {} for i = 1, 200000 do many[i] = i end return #many"), "200000");
+  MemoryCap cap;
+  cap.inner = lua_getallocf(L, &cap.inner_data);
+  cap.limit = 1 << 20;
+  lua_setallocf(L, &MemoryCap::allocate, &cap);
+  EXPECT_EQ(run("local ok, err = pcall(serde.json_decode, big) return tostring(ok) .. ' ' .. err"),
+            "false not enough memory");
+  EXPECT_EQ(run("local ok, err = pcall(serde.json_encode, many) return tostring(ok) .. ' ' .. err"),
+            "false not enough memory");
+  lua_setallocf(L, cap.inner, cap.inner_data);
+  EXPECT_EQ(run("return #serde.json_decode(big)"), "200001");
+}
+
 TEST(SerdeSetupTest, FailsWhenTheModuleNamesAreTaken) {
   const Case cases[] = {
       {"package.loaded.corvane = 5",
