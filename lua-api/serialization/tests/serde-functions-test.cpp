@@ -477,6 +477,28 @@ TEST_F(SerdeTest, YamlEncodingsReadBack) {
   }
 }
 
+TEST_F(SerdeTest, YamlTextsThatLookLikeOtherThingsReadBackAsText) {
+  const std::string_view texts[] = {
+      "- a", ": x", "a: b", "#c", "x #c", " lead", "trail ", "'q'", "\"dq\"", "[x]", "{y}",
+      "null", "NULL", "Null", "0x10", "0o7", "1e3", "+1", "-0", ".5", ".inf", "-.INF", ".NaN",
+      "-", "?", "? x", "@x", "`x", "%x", "!x", "&x", "*x", "|", ">", "---", "...", "tab\there",
+      "cr\rhere", "line\nbreak", "caf\xc3\xa9", "\xe2\x80\xa8sep", "", "~", "y", "no", "on",
+  };
+  for (const std::string_view text : texts) {
+    lua_pushlstring(L, text.data(), text.size());
+    lua_setglobal(L, "input");
+    EXPECT_EQ(run("local yaml = serde.yaml_encode({[input] = input, list = {input}}) "
+                  "local back = serde.yaml_decode(yaml) "
+                  "return tostring(back[input] == input and back.list[1] == input) .. ' ' .. yaml"),
+              "true " + run("return serde.yaml_encode({[input] = input, list = {input}})"))
+        << text;
+  }
+  const std::string long_key(2000, 'k');
+  lua_pushlstring(L, long_key.data(), long_key.size());
+  lua_setglobal(L, "input");
+  EXPECT_EQ(run("return serde.yaml_decode(serde.yaml_encode({[input] = 1}))[input]"), "1");
+}
+
 TEST_F(SerdeTest, TomlDocumentsDecode) {
   const Case cases[] = {
       {"a = 1\nb = -2\nc = 1.5\nd = 1979-05-27T07:32:00Z\ne = 2.0\n",
