@@ -118,7 +118,7 @@ TEST_F(SerdeTest, JsonDocumentsDecode) {
       {"9223372036854775807", "9223372036854775807"},
       {"9223372036854775808", "9.2233720368548e+18"},
       {"18446744073709551616", "1.844674407371e+19"},
-      {"-9223372036854775808", "math.mininteger"},
+      {"-9223372036854775808", "-9223372036854775808"},
       {"1", "1"},
       {"1.0", "1.0"},
       {"1e2", "100.0"},
@@ -130,10 +130,8 @@ TEST_F(SerdeTest, JsonDocumentsDecode) {
       {R"({"k": [{"x": -1.5}, [], {}]})", R"({"k"={[1]={"x"=-1.5},[2]={},[3]={}}})"},
   };
   for (const Case& c : cases) {
-    std::string expected(c.expected);
-    if (expected == "math.mininteger") expected = "-9223372036854775808";
-    EXPECT_EQ(call("serde.json_decode", c.input), expected) << c.input;
-    EXPECT_EQ(call("corvane.json_parse", c.input), expected) << c.input;
+    EXPECT_EQ(call("serde.json_decode", c.input), c.expected) << c.input;
+    EXPECT_EQ(call("corvane.json_parse", c.input), c.expected) << c.input;
   }
   // A number argument is read as its text.
   EXPECT_EQ(run("return show(serde.json_decode(42))"), "42");
