@@ -119,21 +119,9 @@ class ToDynamic {
     const void* identity = lua_topointer(L_, index);
     if (visited_.contains(identity)) return Value();
     visited_.insert(identity);
-    auto result = is_array(index) ? convert_array(index) : convert_object(index);
+    auto result = is_array_style(L_, index) ? convert_array(index) : convert_object(index);
     visited_.erase(identity);
     return result;
-  }
-
-  bool is_array(int index) {
-    lua_pushcfunction(L_, read_index_one);
-    lua_pushvalue(L_, index);
-    if (lua_pcall(L_, 1, 1, 0) != LUA_OK) {
-      lua_pop(L_, 1);
-      return false;
-    }
-    const bool array = !lua_isnil(L_, -1);
-    lua_pop(L_, 1);
-    return array;
   }
 
   errors::Result<Value> convert_array(int index) {
@@ -148,19 +136,8 @@ class ToDynamic {
       array.inner.push_back(std::move(*element));
       lua_pop(L_, 1);
     }
-    const auto count = static_cast<lua_Integer>(array.inner.size());
-    lua_pushnil(L_);
-    while (lua_next(L_, index) != 0) {
-      const bool fits =
-          lua_isinteger(L_, -2) && lua_tointeger(L_, -2) >= 1 && lua_tointeger(L_, -2) <= count;
-      if (!fits) {
-        const std::string key = LuaValuePrinter(L_, -2).render(PrintForm::Compact);
-        return std::unexpected(
-            conversion_error(kind_name(L_, -2), kArrayIndexLabel,
-                             fmt::format("Unexpected key {} for array style table", key)));
-      }
-      lua_pop(L_, 1);
-    }
+    auto keys = check_array_keys(L_, index, static_cast<lua_Integer>(array.inner.size()));
+    if (!keys) return std::unexpected(std::move(keys.error()));
     return Value(std::move(array));
   }
 
@@ -268,6 +245,34 @@ class ToLua {
 };
 
 }  // namespace
+
+bool is_array_style(lua_State* L, int index) {
+  index = lua_absindex(L, index);
+  lua_pushcfunction(L, read_index_one);
+  lua_pushvalue(L, index);
+  const bool read = lua_pcall(L, 1, 1, 0) == LUA_OK;
+  const bool array = read && !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  return array;
+}
+
+errors::Result<void> check_array_keys(lua_State* L, int index, lua_Integer count) {
+  index = lua_absindex(L, index);
+  StackGuard guard(L);
+  lua_pushnil(L);
+  while (lua_next(L, index) != 0) {
+    const bool fits =
+        lua_isinteger(L, -2) && lua_tointeger(L, -2) >= 1 && lua_tointeger(L, -2) <= count;
+    if (!fits) {
+      const std::string key = LuaValuePrinter(L, -2).render(PrintForm::Compact);
+      return std::unexpected(
+          conversion_error(kind_name(L, -2), kArrayIndexLabel,
+                           fmt::format("Unexpected key {} for array style table", key)));
+    }
+    lua_pop(L, 1);
+  }
+  return {};
+}
 
 errors::Result<Value> lua_value_to_dynamic(lua_State* L, int index) {
   return ToDynamic(L).convert(index);

@@ -34,6 +34,16 @@ inline constexpr std::string_view kGenericLabel = "a value of the expected type"
 // run protected; their errors come back as values.
 errors::Result<dynamic_value::Value> lua_value_to_dynamic(lua_State* L, int index);
 
+// Whether the table at `index` is of array style: its index 1, read the
+// normal way (an __index metamethod takes part, under protection), is not
+// nil. A failing read counts as object style.
+bool is_array_style(lua_State* L, int index);
+
+// The keys of an array-style table whose elements 1..count were read: any
+// other key fails with the conversion error to kArrayIndexLabel, "Unexpected
+// key {} for array style table", the key as LuaValuePrinter shows it.
+errors::Result<void> check_array_keys(lua_State* L, int index, lua_Integer count);
+
 // Pushes `value` as one Lua value; pushes nothing on failure.
 errors::Result<void> dynamic_to_lua_value(lua_State* L, const dynamic_value::Value& value);
 

@@ -84,6 +84,8 @@ void append_streamed(std::string& out, const T& value) {
 
 class Writer {
  public:
+  explicit Writer(TomlArrayLayout layout) : one_line_(layout == TomlArrayLayout::OneLine) {}
+
   errors::Result<std::string> write(const toml::table& document) {
     std::vector<std::string> path;
     if (!write_table(document, path, true)) {
@@ -158,7 +160,7 @@ class Writer {
   }
 
   bool write_array(const toml::array& array, std::size_t depth, bool inline_only) {
-    if (array.size() < 2 || inline_only) {
+    if (array.size() < 2 || inline_only || one_line_) {
       out_ += '[';
       for (std::size_t i = 0; i < array.size(); ++i) {
         if (i > 0) out_ += ", ";
@@ -196,6 +198,7 @@ class Writer {
     return true;
   }
 
+  bool one_line_;
   std::string out_;
 };
 
@@ -211,8 +214,8 @@ bool is_bare_toml_key(std::string_view key) {
   return true;
 }
 
-errors::Result<std::string> write_toml_text(const toml::table& document) {
-  return Writer().write(document);
+errors::Result<std::string> write_toml_text(const toml::table& document, TomlArrayLayout layout) {
+  return Writer(layout).write(document);
 }
 
 }  // namespace config

@@ -160,6 +160,17 @@ TEST(TomlWriter, TomllibReadsEveryLayout) {
   EXPECT_EQ(*read, "ok\n");
 }
 
+TEST(TomlWriter, OneLineLayoutKeepsEveryArrayOnItsLine) {
+  const Value value(Object{
+      {"a", Array{{Value(Array{{Value(1), Value(2)}}), Value(Object{{"x", Array{{Value(3), Value(4)}}}})}}},
+      {"t", Object{{"b", Array{{Value("p"), Value("q"), Value("r")}}}}}});
+  auto node = toml_value_from_dynamic(value);
+  ASSERT_TRUE(node);
+  auto text = write_toml_text(*(*node)->as_table(), TomlArrayLayout::OneLine);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "a = [[1, 2], { x = [3, 4] }]\n\n[t]\nb = [\"p\", \"q\", \"r\"]\n");
+}
+
 TEST(TomlWriter, NestingIsBounded) {
   Value deep(Object{{"leaf", 1}});
   for (int i = 0; i < 600; ++i) deep = Value(Object{{"t", std::move(deep)}});
