@@ -22,6 +22,7 @@ namespace lua_api::spawn_funcs {
 namespace {
 
 constexpr std::string_view kDefaultSearchPath = "/bin:/usr/bin";
+constexpr int kPipeSize = 1 << 20;
 
 // Owns the spawn attributes and file actions for one start.
 class SpawnPlan {
@@ -74,6 +75,9 @@ errors::Result<OutputPipe> output_pipe() {
   auto read = pty::FileDescriptor::adopt(ends[0]);
   auto write = above_stderr(pty::FileDescriptor::adopt(ends[1]));
   if (!write) return std::unexpected(std::move(write.error()));
+  // A larger pipe means fewer wake-ups of the watcher for a chatty child;
+  // the system may refuse, which only costs speed.
+  ::fcntl(read.raw(), F_SETPIPE_SZ, kPipeSize);
   const int flags = ::fcntl(read.raw(), F_GETFL);
   if (flags < 0 || ::fcntl(read.raw(), F_SETFL, flags | O_NONBLOCK) < 0) {
     return std::unexpected(os_error(errno));
