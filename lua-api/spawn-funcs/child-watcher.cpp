@@ -143,12 +143,15 @@ std::optional<bool> try_reap(const Watched& child) {
       if (info.si_pid == 0) return std::nullopt;
       return info.si_code == CLD_EXITED && info.si_status == 0;
     }
-  } else {
-    int status = 0;
-    const pid_t reaped = ::waitpid(child.pid, &status, WNOHANG);
-    if (reaped == 0) return std::nullopt;
-    if (reaped > 0) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (errno == EINTR) return std::nullopt;
+    // EINVAL: a kernel with pid descriptors that cannot wait on them; then by
+    // pid, which the unreaped child still holds. Anything else: reaped elsewhere.
+    if (errno != EINVAL) return false;
   }
+  int status = 0;
+  const pid_t reaped = ::waitpid(child.pid, &status, WNOHANG);
+  if (reaped == 0) return std::nullopt;
+  if (reaped > 0) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (errno == EINTR) return std::nullopt;
   // Reaped elsewhere (SIGCHLD ignored): the status is gone.
   return false;
