@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "lua-support/async-function.h"
+
 namespace config::load {
 
 errors::Result<void> run_chunk(lua_State* L, std::string_view text, std::string_view chunk_name) {
@@ -12,7 +14,9 @@ errors::Result<void> run_chunk(lua_State* L, std::string_view text, std::string_
   if (luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t") != LUA_OK) {
     return errors::fail(lua_support::pop_error_text(L));
   }
-  return lua_support::call_protected(L, 0, 1);
+  // As a coroutine, so that the script may call functions that wait; this
+  // thread blocks meanwhile.
+  return lua_support::call_blocking(L, 0, 1);
 }
 
 }  // namespace config::load

@@ -16,6 +16,7 @@
 #include "pty/descriptors/close-descriptors.h"
 #include "pty/descriptors/descriptor-error.h"
 #include "pty/descriptors/pipe.h"
+#include "pty/native/exec-arguments.h"
 
 namespace pty {
 namespace {
@@ -140,12 +141,6 @@ errors::Result<FileDescriptor> above_stderr(FileDescriptor fd) {
   return FileDescriptor::adopt(copy);
 }
 
-std::optional<FileDescriptor> open_pidfd(pid_t pid) {
-  const long fd = ::syscall(SYS_pidfd_open, pid, 0);
-  if (fd < 0) return std::nullopt;
-  return FileDescriptor::adopt(static_cast<int>(fd));
-}
-
 // The child's report: nothing when its program started.
 std::optional<ChildFailure> read_report(const FileDescriptor& fd) {
   ChildFailure failure{};
@@ -155,14 +150,6 @@ std::optional<ChildFailure> read_report(const FileDescriptor& fd) {
     if (n == static_cast<ssize_t>(sizeof failure)) return failure;
     return std::nullopt;
   }
-}
-
-std::vector<char*> c_strings(const std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  pointers.reserve(texts.size() + 1);
-  for (const auto& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
-  pointers.push_back(nullptr);
-  return pointers;
 }
 
 }  // namespace
@@ -180,8 +167,8 @@ errors::Result<SpawnedProcess> spawn_process(const ProcessDescription& descripti
   auto report = Pipe::create();
   if (!report) return std::unexpected(std::move(report.error()));
 
-  const std::vector<char*> argv = c_strings(description.argv);
-  const std::vector<char*> envp = c_strings(description.env);
+  const std::vector<char*> argv = exec_pointers(description.argv);
+  const std::vector<char*> envp = exec_pointers(description.env);
   const ChildPlan plan{
       .program = description.program.c_str(),
       .argv = argv.data(),

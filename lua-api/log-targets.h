@@ -1,0 +1,12 @@
+#pragma once
+
+// Log targets of the Lua API modules.
+
+#include <string_view>
+
+namespace lua_api {
+
+// Child processes and the desktop opener.
+inline constexpr std::string_view kSpawnFuncsLogTarget = "lua_api::spawn_funcs";
+
+}  // namespace lua_api
