@@ -44,14 +44,14 @@ mux::RowRange screen_row_range(const mux::RenderableDimensions& dimensions,
   constexpr Row kMax = std::numeric_limits<Row>::max();
   const std::size_t height = dimensions.viewport_rows;
   const Row top_of_screen = dimensions.physical_top;
+  // Row differences in unsigned arithmetic, which wraps, come out exact.
   const auto headroom =
       static_cast<std::uint64_t>(kMax) - static_cast<std::uint64_t>(top_of_screen);
-  // Unsigned arithmetic wraps, so differences of rows come out exact.
   const Row bottom = height >= headroom
                          ? kMax
                          : static_cast<Row>(static_cast<std::uint64_t>(top_of_screen) + height);
   const std::size_t n = rows.value_or(height);
-  // How far the lowest row lies below the bottom.
+  // The rows from the lowest one there is up to the bottom.
   const auto room = static_cast<std::uint64_t>(bottom) - static_cast<std::uint64_t>(kMin);
   const Row top = n >= room ? kMin : static_cast<Row>(static_cast<std::uint64_t>(bottom) - n);
   return {top, bottom};

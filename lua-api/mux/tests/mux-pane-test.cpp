@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "lua-api/mux/tests/mux-lua-fixture.h"
 #include "test-support/command-output.h"
