@@ -73,6 +73,11 @@ void push_metatable(lua_State* L, const IdObjectKind& kind) {
   lua_setfield(L, -2, "__tostring");
   lua_createtable(L, 0, static_cast<int>(kind.methods.size()));
   for (std::size_t i = 0; i < kind.methods.size(); ++i) {
+    if (kind.methods[i].raw) {
+      lua_pushcfunction(L, kind.methods[i].raw);
+      lua_setfield(L, -2, kind.methods[i].name);
+      continue;
+    }
     push_kind_upvalue(L, kind);
     lua_pushinteger(L, static_cast<lua_Integer>(i));
     lua_pushcclosure(L, method_entry, 2);

@@ -34,6 +34,10 @@ class MethodCall;
 struct IdMethod {
   const char* name;
   errors::Result<int> (*body)(const MethodCall& call);
+  // Instead of `body`: a Lua function of its own that checks `self` itself,
+  // for methods that suspend the calling coroutine (no C++ frame of the
+  // dispatch may lie between a suspension and Lua).
+  lua_CFunction raw = nullptr;
 };
 
 struct IdObjectKind {

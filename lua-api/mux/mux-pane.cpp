@@ -8,6 +8,7 @@
 #include "lua-api/mux/lua-values.h"
 #include "lua-api/mux/mux-access.h"
 #include "lua-api/mux/object-links.h"
+#include "lua-api/mux/pane-split.h"
 
 namespace lua_api {
 
@@ -70,10 +71,13 @@ errors::Result<int> get_title(const MethodCall& call) {
 
 constexpr IdMethod kMethods[] = {
     {"pane_id", pane_id},
+    {"split", nullptr, mux_pane_split},
     {"window", window},
     {"tab", tab},
     {"mux_pane", mux_pane},
     {"get_title", get_title},
+    {"move_to_new_tab", nullptr, mux_pane_move_to_new_tab},
+    {"move_to_new_window", nullptr, mux_pane_move_to_new_window},
 };
 
 }  // namespace

@@ -1,8 +1,13 @@
-# The Lua objects over the multiplexer: the shared id-handle frame, the Mux lookups, value conversions and MuxPane.
+# The Lua objects over the multiplexer: the shared id-handle frame, the Mux lookups, value conversions, MuxPane with its split and move methods, MuxTab, and the spawn records.
 list(APPEND LUA_API_SOURCES
   mux/id-object.cpp
   mux/lua-values.cpp
   mux/mux-access.cpp
   mux/mux-pane.cpp
-  mux/pending-objects.cpp)
-list(APPEND LUA_API_DEPS mux utf8)
+  mux/pending-objects.cpp
+  mux/mux-tab.cpp
+  mux/spawn-records.cpp
+  mux/async-method.cpp
+  mux/detailed-error.cpp
+  mux/pane-split.cpp)
+list(APPEND LUA_API_DEPS mux utf8 executor config dynamic_value pty logging)
