@@ -11,9 +11,9 @@
 
 #include <fmt/format.h>
 
+#include "lua-support/lua-convert.h"
 #include "lua-support/lua-error.h"
 #include "lua-support/lua-function.h"
-#include "lua-support/lua-convert.h"
 #include "utf8/validate.h"
 
 namespace lua_api {
@@ -88,7 +88,7 @@ void push_metatable(lua_State* L, const IdObjectKind& kind) {
 
 // The number at `position` (strings Lua reads as numbers included), or none.
 std::optional<std::pair<lua_Integer, lua_Number>> number_at(lua_State* L, int position,
-                                                           bool& is_integer) {
+                                                            bool& is_integer) {
   const int type = lua_type(L, position);
   if (type != LUA_TNUMBER && type != LUA_TSTRING) return std::nullopt;
   lua_support::StackGuard guard(L);
@@ -107,7 +107,9 @@ errors::Result<T> integer_at(lua_State* L, int position, std::string_view target
   bool is_integer = false;
   auto number = number_at(L, position, is_integer);
   if (!number) return std::unexpected(conversion_error(source, target, kNumberDetail));
-  auto out_of_range = [&] { return std::unexpected(conversion_error(source, target, "out of range")); };
+  auto out_of_range = [&] {
+    return std::unexpected(conversion_error(source, target, "out of range"));
+  };
   if (is_integer) {
     const lua_Integer value = number->first;
     if constexpr (std::is_unsigned_v<T>) {

@@ -34,8 +34,7 @@ errors::Result<mux::WindowWriteGuard> resolve_window_mut(mux::Mux& mux, mux::Win
   return std::move(*window);
 }
 
-errors::Result<std::shared_ptr<mux::Domain>> resolve_domain(const mux::Mux& mux,
-                                                            mux::DomainId id) {
+errors::Result<std::shared_ptr<mux::Domain>> resolve_domain(const mux::Mux& mux, mux::DomainId id) {
   auto domain = mux.get_domain(id);
   if (!domain) return errors::failf("domain id {} not found in mux", id);
   return domain;

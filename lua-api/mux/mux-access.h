@@ -24,7 +24,6 @@ errors::Result<std::shared_ptr<mux::Tab>> resolve_tab(const mux::Mux& mux, mux::
 errors::Result<mux::WindowReadGuard> resolve_window(const mux::Mux& mux, mux::WindowId id);
 errors::Result<mux::WindowWriteGuard> resolve_window_mut(mux::Mux& mux, mux::WindowId id);
 // "domain id {} not found in mux".
-errors::Result<std::shared_ptr<mux::Domain>> resolve_domain(const mux::Mux& mux,
-                                                            mux::DomainId id);
+errors::Result<std::shared_ptr<mux::Domain>> resolve_domain(const mux::Mux& mux, mux::DomainId id);
 
 }  // namespace lua_api

@@ -1,5 +1,5 @@
-// The MuxPane method table: the handle's own methods and the ones that look
-// the pane up and ask it one thing.
+// The MuxPane object: its method table, the methods of the handle itself
+// (id, copy, where the pane sits) and `activate`.
 
 #include "lua-api/mux/mux-pane.h"
 
@@ -8,32 +8,21 @@
 #include "lua-api/mux/lua-values.h"
 #include "lua-api/mux/mux-access.h"
 #include "lua-api/mux/object-links.h"
+#include "lua-api/mux/pane-methods.h"
 #include "lua-api/mux/pane-split.h"
 
 namespace lua_api {
 
 namespace {
 
-template <class Push>
-errors::Result<int> push_one(Push&& push) {
-  auto pushed = push();
-  if (!pushed) return std::unexpected(pushed.error());
-  return 1;
-}
-
-// The pane the call's object names, with the Mux looked up first.
-errors::Result<std::shared_ptr<mux::Pane>> resolve(const MethodCall& call) {
-  auto mux = get_mux();
-  if (!mux) return std::unexpected(mux.error());
-  return resolve_pane(**mux, call.id);
-}
+using pane_methods::one_result;
 
 errors::Result<int> pane_id(const MethodCall& call) {
-  return push_one([&] { return push_unsigned(call.L, call.id); });
+  return one_result(push_unsigned(call.L, call.id));
 }
 
 errors::Result<int> mux_pane(const MethodCall& call) {
-  return push_one([&] { return push_mux_pane(call.L, call.id); });
+  return one_result(push_mux_pane(call.L, call.id));
 }
 
 // `window` and `tab` ask where the pane sits without resolving it, so a pane
@@ -42,13 +31,12 @@ template <class Push>
 errors::Result<int> push_location(const MethodCall& call, Push&& push) {
   auto mux = get_mux();
   if (!mux) return std::unexpected(mux.error());
-  auto location = (*mux)->resolve_pane_id(call.id);
-  mux->reset();
+  const std::optional<mux::PaneLocation> location = (*mux)->resolve_pane_id(call.id);
   if (!location) {
     lua_pushnil(call.L);
     return 1;
   }
-  return push_one([&] { return push(*location); });
+  return one_result(push(*location));
 }
 
 errors::Result<int> window(const MethodCall& call) {
@@ -63,21 +51,66 @@ errors::Result<int> tab(const MethodCall& call) {
   });
 }
 
-errors::Result<int> get_title(const MethodCall& call) {
-  auto pane = resolve(call);
+// Makes the pane's tab the active one of its window, then the pane the
+// active one of its tab. A failure after the first step keeps that step.
+errors::Result<int> activate(const MethodCall& call) {
+  auto mux = get_mux();
+  if (!mux) return std::unexpected(mux.error());
+  auto pane = resolve_pane(**mux, call.id);
   if (!pane) return std::unexpected(pane.error());
-  return push_one([&] { return push_text(call.L, (*pane)->get_title()); });
+  const std::optional<mux::PaneLocation> location = (*mux)->resolve_pane_id(call.id);
+  if (!location) return errors::failf("pane {} not found", call.id);
+  {
+    auto window = (*mux)->get_window_mut(location->window_id);
+    if (!window) return errors::failf("window {} not found", location->window_id);
+    const std::optional<std::size_t> index = (*window)->idx_by_id(location->tab_id);
+    if (!index) {
+      return errors::failf("tab {} isn't really in window {}!?", location->tab_id,
+                           location->window_id);
+    }
+    (*window)->save_and_then_set_active(*index);
+  }
+  auto tab = (*mux)->get_tab(location->tab_id);
+  if (!tab) return errors::failf("tab {} not found", location->tab_id);
+  tab->set_active_pane(*pane);
+  return 0;
 }
 
+// In registration order; `split` goes after `pane_id`, `move_to_new_tab` and
+// `move_to_new_window` before `activate`.
 constexpr IdMethod kMethods[] = {
     {"pane_id", pane_id},
     {"split", nullptr, mux_pane_split},
+    {"send_paste", pane_methods::send_paste},
+    {"paste", pane_methods::send_paste},
+    {"send_text", pane_methods::send_text},
     {"window", window},
     {"tab", tab},
     {"mux_pane", mux_pane},
-    {"get_title", get_title},
+    {"get_title", pane_methods::get_title},
+    {"get_progress", pane_methods::get_progress},
+    {"get_current_working_dir", pane_methods::get_current_working_dir},
+    {"get_metadata", pane_methods::get_metadata},
+    {"get_foreground_process_name", pane_methods::get_foreground_process_name},
+    {"get_foreground_process_info", pane_methods::get_foreground_process_info},
+    {"get_cursor_position", pane_methods::get_cursor_position},
+    {"get_dimensions", pane_methods::get_dimensions},
+    {"get_user_vars", pane_methods::get_user_vars},
+    {"has_unseen_output", pane_methods::has_unseen_output},
+    {"is_alt_screen_active", pane_methods::is_alt_screen_active},
+    {"get_lines_as_text", pane_methods::get_lines_as_text},
+    {"get_lines_as_escapes", pane_methods::get_lines_as_escapes},
+    {"get_logical_lines_as_text", pane_methods::get_logical_lines_as_text},
+    {"get_domain_name", pane_methods::get_domain_name},
+    {"inject_output", pane_methods::inject_output},
+    {"get_semantic_zones", pane_methods::get_semantic_zones},
+    {"get_semantic_zone_at", pane_methods::get_semantic_zone_at},
+    {"get_text_from_semantic_zone", pane_methods::get_text_from_semantic_zone},
+    {"get_text_from_region", pane_methods::get_text_from_region},
     {"move_to_new_tab", nullptr, mux_pane_move_to_new_tab},
     {"move_to_new_window", nullptr, mux_pane_move_to_new_window},
+    {"activate", activate},
+    {"get_tty_name", pane_methods::get_tty_name},
 };
 
 }  // namespace

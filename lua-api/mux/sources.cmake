@@ -3,6 +3,12 @@ list(APPEND LUA_API_SOURCES
   mux/id-object.cpp
   mux/lua-values.cpp
   mux/mux-access.cpp
+  mux/working-dir-url.cpp
+  mux/semantic-zones.cpp
+  mux/pane-text.cpp
+  mux/pane-read-methods.cpp
+  mux/pane-input-methods.cpp
+  mux/pane-text-methods.cpp
   mux/mux-pane.cpp
   mux/pending-objects.cpp
   mux/mux-tab.cpp
@@ -10,4 +16,4 @@ list(APPEND LUA_API_SOURCES
   mux/async-method.cpp
   mux/detailed-error.cpp
   mux/pane-split.cpp)
-list(APPEND LUA_API_DEPS mux utf8 executor config dynamic_value pty logging)
+list(APPEND LUA_API_DEPS mux vantile escape_parser dynamic_value utf8 executor config pty logging)

@@ -47,10 +47,8 @@ errors::Result<int> read_pane(const MethodCall& call) {
   lua_pushinteger(call.L, static_cast<lua_Integer>(*value));
   return 1;
 }
-constexpr IdMethod kProbeMethods[] = {{"unsigned", read_unsigned},
-                                      {"signed", read_signed},
-                                      {"text", read_text},
-                                      {"pane", read_pane}};
+constexpr IdMethod kProbeMethods[] = {
+    {"unsigned", read_unsigned}, {"signed", read_signed}, {"text", read_text}, {"pane", read_pane}};
 constexpr IdObjectKind kProbeKind{"Probe", "tests::Probe", "probe_id", kProbeMethods};
 
 class IdObjectTest : public ::testing::Test {
@@ -91,6 +89,9 @@ TEST_F(IdObjectTest, HandleReportsItsIdWithoutAMux) {
       {"return pane:window()", "error: cannot get Mux!?"},
       {"return pane:tab()", "error: cannot get Mux!?"},
       {"return pane:get_title()", "error: cannot get Mux!?"},
+      // These two must not take the Mux for granted either.
+      {"return pane:activate()", "error: cannot get Mux!?"},
+      {"return pane:get_tty_name()", "error: cannot get Mux!?"},
   };
   for (const auto& [code, expected] : cases) EXPECT_EQ(eval(code), expected) << code;
 }
@@ -140,21 +141,18 @@ TEST_F(IdObjectTest, ArgumentReadersNameThePositionAndTheMethod) {
       {"return probe:unsigned(2^64)",
        prefix + "unsigned`: error converting Lua number to usize (out of range)"},
       {"return probe:unsigned('x')",
-       prefix +
-           "unsigned`: error converting Lua string to usize (expected number or string "
-           "coercible to number)"},
+       prefix + "unsigned`: error converting Lua string to usize (expected number or string "
+                "coercible to number)"},
       {"return probe:unsigned({})",
-       prefix +
-           "unsigned`: error converting Lua table to usize (expected number or string "
-           "coercible to number)"},
+       prefix + "unsigned`: error converting Lua table to usize (expected number or string "
+                "coercible to number)"},
       {"return probe:signed(-4)", "-4"},
       {"return probe:signed(-4.7)", "-4"},
       {"return probe:signed(2^63)",
        prefix + "signed`: error converting Lua number to isize (out of range)"},
       {"return probe:signed()",
-       prefix +
-           "signed`: error converting Lua nil to isize (expected number or string coercible "
-           "to number)"},
+       prefix + "signed`: error converting Lua nil to isize (expected number or string coercible "
+                "to number)"},
       {"return probe:text('hé')", "hé"},
       {"return probe:text(12)", "12"},
       {"return probe:text(true)",
@@ -162,18 +160,15 @@ TEST_F(IdObjectTest, ArgumentReadersNameThePositionAndTheMethod) {
       {"return probe:text()",
        prefix + "text`: error converting Lua nil to String (expected string or number)"},
       {"return probe:text('\\xff')",
-       prefix +
-           "text`: error converting Lua string to UTF-8 text (invalid utf-8 sequence of 1 "
-           "bytes from index 0)"},
+       prefix + "text`: error converting Lua string to UTF-8 text (invalid utf-8 sequence of 1 "
+                "bytes from index 0)"},
       {"return probe:pane(pane)", "3"},
       {"return probe:pane(3)",
-       prefix +
-           "pane`: error converting Lua integer to userdata (expected userdata of type "
-           "mux_lua::pane::MuxPane)"},
+       prefix + "pane`: error converting Lua integer to userdata (expected userdata of type "
+                "mux_lua::pane::MuxPane)"},
       {"return probe:pane()",
-       prefix +
-           "pane`: error converting Lua nil to userdata (expected userdata of type "
-           "mux_lua::pane::MuxPane)"},
+       prefix + "pane`: error converting Lua nil to userdata (expected userdata of type "
+                "mux_lua::pane::MuxPane)"},
       {"return probe:pane(tab)", prefix + "pane`: userdata is not expected type"},
   };
   for (const auto& [code, expected] : cases) EXPECT_EQ(eval(code), expected) << code;
