@@ -78,6 +78,9 @@ executor::Task<errors::Result<Mux::SpawnedTab>> Mux::spawn_tab_or_window(
     if (!location) co_return errors::failf("pane_id {} invalid", *current_pane);
     if (location->domain_id == target->domain_id()) cwd_source = get_pane(*current_pane);
   }
+  // The directory a command carries counts as asked for: the domain lets a
+  // separate directory replace it, so the source pane's must not.
+  if (!command_dir && command) command_dir = command->get_cwd();
   command_dir = resolve_cwd(command_dir, cwd_source, target->domain_id(), CachePolicy::FetchNow);
   cwd_source.reset();
 

@@ -28,6 +28,9 @@ executor::Task<errors::Result<Mux::SplitPaneResult>> Mux::split_pane(
   term::SharedTerminalConfiguration config = pane->get_config();
 
   if (auto* spawn = std::get_if<SplitPaneSource::Spawn>(&source.value)) {
+    // The directory a command carries counts as asked for: the domain lets a
+    // separate directory replace it, so the split pane's must not.
+    if (!spawn->command_dir && spawn->command) spawn->command_dir = spawn->command->get_cwd();
     spawn->command_dir =
         resolve_cwd(spawn->command_dir, pane, target_domain->domain_id(), CachePolicy::FetchNow);
   }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "lua-api/mux/tests/async-lua.h"
+#include "test-support/temp-dir.h"
 
 namespace lua_api::testing {
 namespace {
@@ -31,8 +32,13 @@ TEST_F(PaneSplitTest, ASplitStartsTheProgramBesideThePaneAndReturnsIt) {
   auto pane = spawn({"cat"});
   ASSERT_TRUE(pane);
   set_pane_global(pane->pane_id());
+  test_support::TempDir dir;
+  lua_pushstring(L(), dir.path().c_str());
+  lua_setglobal(L(), "dir");
+  // The call the Tondrel layer makes to open a program beside a pane.
   std::string made = eval_async(R"(
-    local new = pane:split { direction = "Right", size = 0.4, args = { "sh", "-c", "echo split-ran; exec cat" } }
+    local new = pane:split { direction = "Right", size = 0.4, cwd = dir,
+                             args = { "sh", "-c", "echo in:$(pwd); exec cat" } }
     local ids = {}
     for _, p in ipairs(pane:tab():panes()) do ids[#ids + 1] = p:pane_id() end
     assert(#ids == 2 and ids[1] == pane:pane_id() and ids[2] == new:pane_id(), table.concat(ids, " "))
@@ -45,7 +51,8 @@ TEST_F(PaneSplitTest, ASplitStartsTheProgramBesideThePaneAndReturnsIt) {
   EXPECT_EQ(placed.height, 24u);
   auto new_pane = std::dynamic_pointer_cast<mux::LocalPane>(mux_->get_pane(number(made)));
   ASSERT_TRUE(new_pane);
-  EXPECT_TRUE(screen_shows(*new_pane, "split-ran")) << screen_text(*new_pane);
+  EXPECT_TRUE(screen_shows(*new_pane, "in:" + std::filesystem::canonical(dir.path()).string()))
+      << screen_text(*new_pane);
 }
 
 TEST_F(PaneSplitTest, DirectionAndSizeChooseTheSideAndItsExtent) {

@@ -160,6 +160,20 @@ TEST_F(MuxSplitSpawnTest, TheNewProgramStartsInTheSplitPanesDirectory) {
   ASSERT_TRUE(new_pane);
   EXPECT_TRUE(screen_shows(*new_pane, "in:" + std::filesystem::canonical(dir.path()).string()))
       << screen_text(*new_pane);
+
+  // A directory the command carries is kept.
+  test_support::TempDir own;
+  auto elsewhere = program({"sh", "-c", "echo own:$(pwd); exec cat"});
+  elsewhere.cwd(own.path().string());
+  auto second = run(mux_->split_pane(pane->pane_id(),
+                                     request(SplitDirection::Vertical, true, SplitSize::percent(50)),
+                                     SplitPaneSource::spawn(std::move(elsewhere)),
+                                     of(Kind::CurrentPaneDomain)));
+  ASSERT_TRUE(second.has_value()) << second.error().to_string();
+  auto second_pane = std::dynamic_pointer_cast<LocalPane>(second->first);
+  EXPECT_TRUE(
+      screen_shows(*second_pane, "own:" + std::filesystem::canonical(own.path()).string()))
+      << screen_text(*second_pane);
 }
 
 TEST_F(MuxSplitSpawnTest, TheNewPaneSharesTheSplitPanesConfiguration) {
