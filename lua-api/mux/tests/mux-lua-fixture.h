@@ -18,6 +18,7 @@
 #include "executor/event-loop/event-loop.h"
 #include "executor/schedule/schedulers.h"
 #include "executor/schedule/spawn.h"
+#include "lua-api/corvane/lua-context.h"
 #include "lua-api/mux/mux-pane.h"
 #include "lua-support/lua-state.h"
 #include "lua-support/main-thread.h"
@@ -58,6 +59,13 @@ class MuxLuaFixture : public ::testing::Test {
   }
 
   lua_State* L() const { return lua_->get(); }
+  // Replaces the bare state with a full corvane context (require 'tondrel'
+  // and the other built-in modules work there).
+  void use_corvane_context() {
+    auto made = make_lua_context("", LuaSearchDirs{"/h", {"/c"}, "/d"});
+    ASSERT_TRUE(made) << made.error().to_string();
+    lua_ = *made;
+  }
 
   void drain() {
     while (loop_->run_one()) {

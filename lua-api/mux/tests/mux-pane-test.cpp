@@ -291,6 +291,9 @@ TEST_F(MuxPaneTest, ProgressAndScreenFlagsFollowTheProgram) {
   auto pane = printing("READY", "READY");
   ASSERT_TRUE(pane);
   EXPECT_EQ(eval("return pane:get_progress()"), "None");
+  // Plain output is one Output zone; no prompts gives an empty table, not nil.
+  EXPECT_EQ(eval("return pane:get_semantic_zones()[1].semantic_type"), "Output");
+  EXPECT_EQ(eval("local z = pane:get_semantic_zones('Prompt') return type(z) .. #z"), "table0");
   auto later = printing("\\033]9;4;3\\033\\\\\\033[?1049hALT", "ALT");
   ASSERT_TRUE(later);
   EXPECT_EQ(eval("return pane:get_progress()"), "Indeterminate");
