@@ -43,16 +43,9 @@ int tostring_metamethod(lua_State* L) {
 errors::Result<int> invoke_method(lua_State* L) {
   const IdObjectKind& kind = upvalue_kind(L);
   const IdMethod& method = kind.methods[lua_tointeger(L, lua_upvalueindex(2))];
-  const std::string name = fmt::format("{}.{}", kind.name, method.name);
-  auto self_error = [&](const errors::Error& cause) {
-    return errors::failf("bad argument `self` to `{}`: {}", name, cause.to_string());
-  };
-  if (lua_gettop(L) == 0) return self_error(conversion_error("missing argument", "userdata"));
-  if (!luaL_testudata(L, 1, std::string(kind.name).c_str())) {
-    return self_error(errors::Error("userdata is not expected type"));
-  }
-  const ObjectId id = *static_cast<const ObjectId*>(lua_touserdata(L, 1));
-  return method.body(MethodCall(L, id, kind, method));
+  auto id = self_id(L, kind, method);
+  if (!id) return std::unexpected(std::move(id.error()));
+  return method.body(MethodCall(L, *id, kind, method));
 }
 
 int method_entry(lua_State* L) {
@@ -145,6 +138,18 @@ errors::Result<ObjectId> id_object_at(lua_State* L, int position, const IdObject
   const void* data = luaL_testudata(L, position, std::string(kind.name).c_str());
   if (!data) return errors::fail("userdata is not expected type");
   return *static_cast<const ObjectId*>(data);
+}
+
+errors::Result<ObjectId> self_id(lua_State* L, const IdObjectKind& kind, const IdMethod& method) {
+  auto self_error = [&](const errors::Error& cause) {
+    return errors::failf("bad argument `self` to `{}.{}`: {}", kind.name, method.name,
+                         cause.to_string());
+  };
+  if (lua_gettop(L) == 0) return self_error(conversion_error("missing argument", "userdata"));
+  if (!luaL_testudata(L, 1, std::string(kind.name).c_str())) {
+    return self_error(errors::Error("userdata is not expected type"));
+  }
+  return *static_cast<const ObjectId*>(lua_touserdata(L, 1));
 }
 
 errors::Error method_argument_error(int position, std::string_view method,

@@ -57,6 +57,11 @@ errors::Result<void> push_id_object(lua_State* L, const IdObjectKind& kind, Obje
 // "userdata is not expected type". The caller names the position.
 errors::Result<ObjectId> id_object_at(lua_State* L, int position, const IdObjectKind& kind);
 
+// The id that `self` (argument 1) of a call of `method` holds, checked as
+// the method dispatch checks it; fails with "bad argument `self` to
+// `{kind}.{method}`: {cause}" when it is missing or not a `kind` object.
+errors::Result<ObjectId> self_id(lua_State* L, const IdObjectKind& kind, const IdMethod& method);
+
 // "bad argument #{position} to `{method}`: {cause}".
 errors::Error method_argument_error(int position, std::string_view method,
                                     const errors::Error& cause);

@@ -2,8 +2,6 @@
 
 #include "lua-api/mux/pane-split.h"
 
-#include <fmt/format.h>
-
 #include "lua-api/mux/async-method.h"
 #include "lua-api/mux/detailed-error.h"
 #include "lua-api/mux/mux-access.h"
@@ -22,13 +20,8 @@ constexpr IdMethod kMoveToNewWindow{"move_to_new_window", nullptr};
 
 // The call on the MuxPane at argument 1, as the method dispatch checks it.
 errors::Result<MethodCall> pane_call(lua_State* L, const IdMethod& method) {
-  auto id = id_object_at(L, 1, kMuxPaneKind);
-  if (!id) {
-    const errors::Error cause =
-        lua_isnone(L, 1) ? lua_support::conversion_error("missing argument", "userdata") : id.error();
-    return errors::failf("bad argument `self` to `{}.{}`: {}", kMuxPaneKind.name, method.name,
-                         cause.to_string());
-  }
+  auto id = self_id(L, kMuxPaneKind, method);
+  if (!id) return std::unexpected(std::move(id.error()));
   return MethodCall(L, *id, kMuxPaneKind, method);
 }
 
