@@ -43,16 +43,9 @@ int tostring_metamethod(lua_State* L) {
 errors::Result<int> invoke_method(lua_State* L) {
   const IdObjectKind& kind = upvalue_kind(L);
   const IdMethod& method = kind.methods[lua_tointeger(L, lua_upvalueindex(2))];
-  const std::string name = fmt::format("{}.{}", kind.name, method.name);
-  auto self_error = [&](const errors::Error& cause) {
-    return errors::failf("bad argument `self` to `{}`: {}", name, cause.to_string());
-  };
-  if (lua_gettop(L) == 0) return self_error(conversion_error("missing argument", "userdata"));
-  if (!luaL_testudata(L, 1, std::string(kind.name).c_str())) {
-    return self_error(errors::Error("userdata is not expected type"));
-  }
-  const ObjectId id = *static_cast<const ObjectId*>(lua_touserdata(L, 1));
-  return method.body(MethodCall(L, id, kind, method));
+  auto id = self_id(L, kind, method);
+  if (!id) return std::unexpected(std::move(id.error()));
+  return method.body(MethodCall(L, *id, kind, method));
 }
 
 int method_entry(lua_State* L) {
@@ -73,6 +66,11 @@ void push_metatable(lua_State* L, const IdObjectKind& kind) {
   lua_setfield(L, -2, "__tostring");
   lua_createtable(L, 0, static_cast<int>(kind.methods.size()));
   for (std::size_t i = 0; i < kind.methods.size(); ++i) {
+    if (kind.methods[i].raw) {
+      lua_pushcfunction(L, kind.methods[i].raw);
+      lua_setfield(L, -2, kind.methods[i].name);
+      continue;
+    }
     push_kind_upvalue(L, kind);
     lua_pushinteger(L, static_cast<lua_Integer>(i));
     lua_pushcclosure(L, method_entry, 2);
@@ -140,6 +138,18 @@ errors::Result<ObjectId> id_object_at(lua_State* L, int position, const IdObject
   const void* data = luaL_testudata(L, position, std::string(kind.name).c_str());
   if (!data) return errors::fail("userdata is not expected type");
   return *static_cast<const ObjectId*>(data);
+}
+
+errors::Result<ObjectId> self_id(lua_State* L, const IdObjectKind& kind, const IdMethod& method) {
+  auto self_error = [&](const errors::Error& cause) {
+    return errors::failf("bad argument `self` to `{}.{}`: {}", kind.name, method.name,
+                         cause.to_string());
+  };
+  if (lua_gettop(L) == 0) return self_error(conversion_error("missing argument", "userdata"));
+  if (!luaL_testudata(L, 1, std::string(kind.name).c_str())) {
+    return self_error(errors::Error("userdata is not expected type"));
+  }
+  return *static_cast<const ObjectId*>(lua_touserdata(L, 1));
 }
 
 errors::Error method_argument_error(int position, std::string_view method,

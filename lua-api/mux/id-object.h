@@ -34,6 +34,10 @@ class MethodCall;
 struct IdMethod {
   const char* name;
   errors::Result<int> (*body)(const MethodCall& call);
+  // Instead of `body`: a Lua function of its own that checks `self` itself,
+  // for methods that suspend the calling coroutine (no C++ frame of the
+  // dispatch may lie between a suspension and Lua).
+  lua_CFunction raw = nullptr;
 };
 
 struct IdObjectKind {
@@ -52,6 +56,11 @@ errors::Result<void> push_id_object(lua_State* L, const IdObjectKind& kind, Obje
 // userdata of type {full_name})"; userdata of another type with
 // "userdata is not expected type". The caller names the position.
 errors::Result<ObjectId> id_object_at(lua_State* L, int position, const IdObjectKind& kind);
+
+// The id that `self` (argument 1) of a call of `method` holds, checked as
+// the method dispatch checks it; fails with "bad argument `self` to
+// `{kind}.{method}`: {cause}" when it is missing or not a `kind` object.
+errors::Result<ObjectId> self_id(lua_State* L, const IdObjectKind& kind, const IdMethod& method);
 
 // "bad argument #{position} to `{method}`: {cause}".
 errors::Error method_argument_error(int position, std::string_view method,

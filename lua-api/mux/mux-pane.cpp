@@ -9,6 +9,7 @@
 #include "lua-api/mux/mux-access.h"
 #include "lua-api/mux/object-links.h"
 #include "lua-api/mux/pane-methods.h"
+#include "lua-api/mux/pane-split.h"
 
 namespace lua_api {
 
@@ -79,6 +80,7 @@ errors::Result<int> activate(const MethodCall& call) {
 // `move_to_new_window` before `activate`.
 constexpr IdMethod kMethods[] = {
     {"pane_id", pane_id},
+    {"split", nullptr, mux_pane_split},
     {"send_paste", pane_methods::send_paste},
     {"paste", pane_methods::send_paste},
     {"send_text", pane_methods::send_text},
@@ -105,6 +107,8 @@ constexpr IdMethod kMethods[] = {
     {"get_semantic_zone_at", pane_methods::get_semantic_zone_at},
     {"get_text_from_semantic_zone", pane_methods::get_text_from_semantic_zone},
     {"get_text_from_region", pane_methods::get_text_from_region},
+    {"move_to_new_tab", nullptr, mux_pane_move_to_new_tab},
+    {"move_to_new_window", nullptr, mux_pane_move_to_new_window},
     {"activate", activate},
     {"get_tty_name", pane_methods::get_tty_name},
 };

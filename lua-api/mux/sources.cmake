@@ -1,4 +1,4 @@
-# The Lua objects over the multiplexer: the shared id-handle frame, the Mux lookups, value conversions and MuxPane.
+# The Lua objects over the multiplexer: the shared id-handle frame, the Mux lookups, value conversions, MuxPane with its split and move methods, MuxTab, and the spawn records.
 list(APPEND LUA_API_SOURCES
   mux/id-object.cpp
   mux/lua-values.cpp
@@ -10,5 +10,10 @@ list(APPEND LUA_API_SOURCES
   mux/pane-input-methods.cpp
   mux/pane-text-methods.cpp
   mux/mux-pane.cpp
-  mux/pending-objects.cpp)
-list(APPEND LUA_API_DEPS mux vantile escape_parser dynamic_value utf8)
+  mux/pending-objects.cpp
+  mux/mux-tab.cpp
+  mux/spawn-records.cpp
+  mux/async-method.cpp
+  mux/detailed-error.cpp
+  mux/pane-split.cpp)
+list(APPEND LUA_API_DEPS mux vantile escape_parser dynamic_value utf8 executor config pty logging)

@@ -6,6 +6,8 @@
 #include <fmt/ranges.h>
 
 #include "errors/panic.h"
+#include "logging/log.h"
+#include "mux/log-targets.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "utf8/validate.h"
@@ -135,16 +137,29 @@ executor::Task<errors::Result<Mux::MovedPane>> Mux::move_pane_to_new_tab(
 
   auto tab = std::make_shared<Tab>(size);
   tab->assign_pane(pane);
-  if (auto resized = pane->resize(size); !resized) co_return std::unexpected(resized.error());
-  if (auto added = add_tab_and_active_pane(tab); !added) {
-    co_return std::unexpected(added.error());
-  }
-  if (auto added = add_tab_to_window(tab, target); !added) {
-    co_return std::unexpected(added.error());
+  errors::Result<void> placed = pane->resize(size);
+  if (placed) placed = add_tab_and_active_pane(tab);
+  if (placed) placed = add_tab_to_window(tab, target);
+  if (!placed) {
+    // A pane in no tab would run on unseen: put it back where it was.
+    keep_in_old_window(tab, pane_id, location->window_id);
   }
   if (old_tab->is_dead()) remove_tab(old_tab->tab_id());
   builder.reset();
+  if (!placed) co_return std::unexpected(std::move(placed.error()));
   co_return MovedPane{tab, target};
+}
+
+void Mux::keep_in_old_window(const std::shared_ptr<Tab>& tab, PaneId pane_id, WindowId window) {
+  if (window_containing_tab(tab->tab_id()) == window) return;
+  auto filed = add_tab_and_active_pane(tab);
+  if (filed) filed = add_tab_to_window(tab, window);
+  if (!filed) {
+    logging::error(kMuxLogTarget, "killing pane {} that could not return to window {}: {}",
+                   pane_id, window, filed.error().to_string());
+    tab->kill_pane(pane_id);
+    remove_pane(pane_id);
+  }
 }
 
 }  // namespace mux

@@ -185,8 +185,36 @@ class Mux : public std::enable_shared_from_this<Mux> {
                                          const std::shared_ptr<Pane>& pane, DomainId target,
                                          CachePolicy policy) const;
   using MovedPane = std::pair<std::shared_ptr<Tab>, WindowId>;
+  // When a step after the pane left its tab fails, the pane's new tab goes
+  // into the pane's old window (the pane is killed when that is gone too)
+  // and the step's error is returned.
   executor::Task<errors::Result<MovedPane>> move_pane_to_new_tab(
       PaneId pane, std::optional<WindowId> window, std::optional<std::string> workspace);
+
+  // ---- new tabs, windows and splits (mux-spawn-tab.cpp, mux-split.cpp)
+  struct SpawnedTab {
+    std::shared_ptr<Tab> tab;
+    std::shared_ptr<Pane> pane;
+    WindowId window_id = 0;
+  };
+  // A new tab in `window` (sized like its active tab, sharing its active
+  // pane's terminal configuration) or, without one, in a new window of
+  // `workspace_for_new_window` sized `size`. The new tab becomes active.
+  // The working directory defaults to that of `current_pane` when it lives
+  // in the target domain. A new window is announced when this ends.
+  executor::Task<errors::Result<SpawnedTab>> spawn_tab_or_window(
+      std::optional<WindowId> window, config::SpawnTabDomain domain,
+      std::optional<pty::CommandBuilder> command, std::optional<std::string> command_dir,
+      TerminalSize size, std::optional<PaneId> current_pane, std::string workspace_for_new_window,
+      std::optional<config::GuiPosition> position);
+  // Splits `pane` as `request` asks, with a new pane from `source` in the
+  // domain `domain` names (CurrentPaneDomain: the pane's own). The new pane
+  // shares the split pane's terminal configuration; the size is that of its
+  // viewport, without pixels.
+  using SplitPaneResult = std::pair<std::shared_ptr<Pane>, TerminalSize>;
+  executor::Task<errors::Result<SplitPaneResult>> split_pane(PaneId pane, SplitRequest request,
+                                                             SplitPaneSource source,
+                                                             config::SpawnTabDomain domain);
 
   // ---- removal and pruning (mux-remove.cpp)
   void remove_pane(PaneId pane);
@@ -199,6 +227,9 @@ class Mux : public std::enable_shared_from_this<Mux> {
   void remove_window_internal(WindowId window);
 
  private:
+  // The rescue of a move whose new tab could not be placed.
+  void keep_in_old_window(const std::shared_ptr<Tab>& tab, PaneId pane, WindowId window);
+
   mutable std::shared_mutex tabs_mutex_;
   std::map<TabId, std::shared_ptr<Tab>> tabs_;
   mutable std::shared_mutex panes_mutex_;
