@@ -3,100 +3,57 @@
 #include "lua-api/mux/async-method.h"
 
 #include <exception>
-#include <new>
+#include <memory>
 #include <optional>
-#include <string>
+#include <utility>
 
 #include "executor/schedule/spawn.h"
 
 namespace lua_api {
 namespace {
 
-constexpr const char* kCallMetatable = "lua_api.AsyncCall";
-
-// The running task of one call, kept on the suspended coroutine's stack; a
-// coroutine collected before the task ends takes the task with it.
-struct AsyncCall {
-  std::optional<executor::JoinHandle<errors::Result<LuaResults>>> handle;
+// What one call's task leaves behind. The call's finish step owns it, so a
+// call dropped before its task ends takes the handle, and the task, with it.
+struct TaskOutcome {
+  std::optional<errors::Result<LuaResults>> result;
+  std::optional<executor::JoinHandle<void>> handle;
 };
 
-int collect_call(lua_State* L) {
-  static_cast<AsyncCall*>(lua_touserdata(L, 1))->~AsyncCall();
-  return 0;
-}
-
-AsyncCall* push_call_slot(lua_State* L) {
-  void* memory = lua_newuserdatauv(L, sizeof(AsyncCall), 0);
-  auto* call = new (memory) AsyncCall();
-  if (luaL_newmetatable(L, kCallMetatable)) {
-    lua_pushcfunction(L, collect_call);
-    lua_setfield(L, -2, "__gc");
+executor::Task<void> complete_when_done(AsyncWork work, std::weak_ptr<TaskOutcome> outcome,
+                                        std::shared_ptr<lua_support::AsyncWait> wait) {
+  errors::Result<LuaResults> result = errors::fail("the task ended without a result");
+  try {
+    result = co_await std::move(work);
+  } catch (const std::exception& e) {
+    result = errors::fail(e.what());
   }
-  lua_setmetatable(L, -2);
-  return call;
-}
-
-int finish_call(lua_State* L, int, lua_KContext) {
-  auto* call = static_cast<AsyncCall*>(lua_touserdata(L, 1));
-  if (!call->handle->is_finished()) return lua_yieldk(L, 0, 0, finish_call);
-  int count = 0;
-  bool failed = false;
-  {
-    std::string text;
-    try {
-      errors::Result<LuaResults> outcome = call->handle->take();
-      call->handle.reset();
-      errors::Result<int> pushed =
-          outcome ? (*outcome)(L) : errors::Result<int>(std::unexpected(outcome.error()));
-      if (pushed) {
-        count = *pushed;
-      } else {
-        text = pushed.error().to_string();
-        failed = true;
-      }
-    } catch (const std::exception& e) {
-      text = e.what();
-      failed = true;
-    }
-    if (failed) lua_pushlstring(L, text.data(), text.size());
-  }
-  if (failed) return lua_error(L);
-  return count;
+  if (auto alive = outcome.lock()) alive->result = std::move(result);
+  wait->complete();
 }
 
 }  // namespace
 
 namespace detail {
 
-int start_async_call(lua_State* L, AsyncBody body) {
-  luaL_checkstack(L, 4, nullptr);
-  // Made before the body runs, so that no allocation can fail while the
-  // work is held; parked in the registry so the arguments keep their places.
-  AsyncCall* call = push_call_slot(L);
-  const int slot = luaL_ref(L, LUA_REGISTRYINDEX);
-  bool failed = false;
-  {
-    errors::Result<AsyncWork> work = body(L);
-    if (!work) {
-      std::string text = work.error().to_string();
-      lua_pushlstring(L, text.data(), text.size());
-      failed = true;
-    } else if (!lua_isyieldable(L)) {
-      lua_pushstring(L, kNotInCoroutine);
-      failed = true;
-    } else {
-      call->handle.emplace(executor::spawn(std::move(*work)));
-    }
+errors::Result<lua_support::AsyncCall> start_task_call(lua_State* L,
+                                                       errors::Result<AsyncWork> work) {
+  if (!work) return std::unexpected(work.error());
+  if (auto may_wait = lua_support::check_may_wait(L); !may_wait) {
+    return std::unexpected(may_wait.error());
   }
-  lua_rawgeti(L, LUA_REGISTRYINDEX, slot);
-  luaL_unref(L, LUA_REGISTRYINDEX, slot);
-  if (failed) {
-    lua_pop(L, 1);
-    return lua_error(L);
-  }
-  if (lua_gettop(L) > 1) lua_replace(L, 1);
-  lua_settop(L, 1);
-  return lua_yieldk(L, 0, 0, finish_call);
+  auto wait = std::make_shared<lua_support::AsyncWait>();
+  auto outcome = std::make_shared<TaskOutcome>();
+  outcome->handle.emplace(executor::spawn(complete_when_done(std::move(*work), outcome, wait)));
+  return lua_support::AsyncCall{
+      wait, [outcome](lua_State* L) -> errors::Result<int> {
+        // The task is past its work; let its last step end on its own.
+        if (outcome->handle) std::move(*outcome->handle).detach();
+        outcome->handle.reset();
+        if (!outcome->result) return errors::fail("the task ended without a result");
+        errors::Result<LuaResults>& result = *outcome->result;
+        if (!result) return std::unexpected(result.error());
+        return (*result)(L);
+      }};
 }
 
 }  // namespace detail
