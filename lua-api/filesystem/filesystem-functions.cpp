@@ -1,0 +1,121 @@
+// read_dir and glob as asynchronous Lua functions.
+
+#include "lua-api/filesystem/filesystem-functions.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lua-api/filesystem/directory-listing.h"
+#include "lua-api/filesystem/glob-pattern.h"
+#include "lua-api/filesystem/glob-search.h"
+#include "lua-support/async-function.h"
+#include "lua-support/lua-function.h"
+#include "lua-support/module-registry.h"
+#include "utf8/validate.h"
+
+namespace lua_api::filesystem {
+
+namespace {
+
+using lua_support::AsyncJob;
+
+errors::Result<int> push_paths(lua_State* L, const std::vector<std::string>& paths) {
+  if (auto room = lua_support::ensure_stack(L, 2); !room) return std::unexpected(room.error());
+  lua_createtable(L, static_cast<int>(paths.size()), 0);
+  lua_Integer i = 0;
+  for (const std::string& path : paths) {
+    lua_pushlstring(L, path.data(), path.size());
+    lua_rawseti(L, -2, ++i);
+  }
+  return 1;
+}
+
+// Opening is the first step, then one entry a step.
+class ReadDirJob final : public AsyncJob {
+ public:
+  explicit ReadDirJob(std::string dir) : dir_(std::move(dir)) {}
+
+  errors::Result<bool> step() override {
+    if (!listing_) {
+      auto opened = DirectoryListing::open(dir_);
+      if (!opened) return std::unexpected(opened.error());
+      listing_.emplace(std::move(*opened));
+      return false;
+    }
+    auto path = listing_->next();
+    if (!path) return std::unexpected(path.error());
+    if (!*path) {
+      listing_.reset();
+      return true;
+    }
+    paths_.push_back(std::move(**path));
+    return false;
+  }
+
+  errors::Result<int> push_results(lua_State* L) override { return push_paths(L, paths_); }
+
+ private:
+  std::string dir_;
+  std::optional<DirectoryListing> listing_;
+  std::vector<std::string> paths_;
+};
+
+// The whole search is one step.
+class GlobJob final : public AsyncJob {
+ public:
+  GlobJob(std::string pattern, std::string search_dir)
+      : pattern_(std::move(pattern)), search_dir_(std::move(search_dir)) {}
+
+  errors::Result<bool> step() override {
+    auto pattern = GlobPattern::compile(pattern_);
+    if (!pattern) return std::unexpected(pattern.error());
+    paths_ = glob_search(*pattern, search_dir_);
+    for (const std::string& path : paths_) {
+      if (!utf8::is_valid(path)) {
+        return errors::failf("path entry {} is not representable as utf8",
+                             utf8::replace_invalid(path));
+      }
+    }
+    return true;
+  }
+
+  errors::Result<int> push_results(lua_State* L) override { return push_paths(L, paths_); }
+
+ private:
+  std::string pattern_;
+  std::string search_dir_;
+  std::vector<std::string> paths_;
+};
+
+errors::Result<std::unique_ptr<AsyncJob>> start_read_dir(lua_State* L) {
+  auto dir = lua_support::arg_utf8_text(L, 1);
+  if (!dir) return std::unexpected(dir.error());
+  return std::make_unique<ReadDirJob>(std::move(*dir));
+}
+
+errors::Result<std::unique_ptr<AsyncJob>> start_glob(lua_State* L) {
+  auto pattern = lua_support::arg_utf8_text(L, 1);
+  if (!pattern) return std::unexpected(pattern.error());
+  std::string search_dir = ".";
+  if (!lua_isnoneornil(L, 2)) {
+    auto given = lua_support::arg_utf8_text(L, 2);
+    if (!given) return std::unexpected(given.error());
+    search_dir = std::move(*given);
+  }
+  return std::make_unique<GlobJob>(std::move(*pattern), std::move(search_dir));
+}
+
+}  // namespace
+
+errors::Result<void> register_module(lua_State* L) {
+  lua_support::StackGuard guard(L);
+  if (auto module = lua_support::get_or_create_module(L, "corvane"); !module) return module;
+  lua_pushcfunction(L, lua_support::async_lua_function<start_read_dir>);
+  lua_setfield(L, -2, "read_dir");
+  lua_pushcfunction(L, lua_support::async_lua_function<start_glob>);
+  lua_setfield(L, -2, "glob");
+  return {};
+}
+
+}  // namespace lua_api::filesystem
