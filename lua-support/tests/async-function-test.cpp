@@ -29,12 +29,12 @@ struct Journal {
   bool gate_open = true;
   bool destroyed = false;
 
+  // Notifies under the lock: the test may destroy the journal as soon as
+  // its wait ends.
   template <class F>
   void update(F&& change) {
-    {
-      std::lock_guard lock(mutex);
-      change();
-    }
+    std::lock_guard lock(mutex);
+    change();
     changed.notify_all();
   }
   template <class P>
