@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lua-api/filesystem/filesystem-functions.h"
+#include "test-support/child-process.h"
 #include "test-support/lua-chunk.h"
 #include "test-support/lua-coroutine.h"
 #include "test-support/temp-dir.h"
@@ -80,5 +81,31 @@ class FilesystemTest : public ::testing::Test {
 };
 
 inline bool running_as_root() { return ::geteuid() == 0; }
+
+// Root reads every directory, so as root a test of permissions runs itself
+// again as the user nobody:
+//   if (running_as_root()) return rerun_as_nobody();
+// Skips when no such run is possible here (no setpriv, a binary that nobody
+// cannot reach).
+inline void rerun_as_nobody() {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  auto as_nobody = [](std::vector<std::string> argv) {
+    test_support::RunOptions options;
+    options.argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    options.argv.insert(options.argv.end(), argv.begin(), argv.end());
+    options.error = test_support::ErrorStream::Pipe;
+    return test_support::run_child(options);
+  };
+  auto reachable = as_nobody({"test", "-x", self});
+  if (!reachable || reachable->exit_status != 0) {
+    GTEST_SKIP() << "cannot run " << self << " as the user nobody";
+  }
+  auto ran = as_nobody(
+      {self, std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+  ASSERT_TRUE(ran) << "the run as nobody did not finish";
+  EXPECT_EQ(ran->exit_status, 0) << ran->out << ran->err;
+  EXPECT_NE(ran->out.find("[  PASSED  ] 1 test"), std::string::npos) << ran->out;
+}
 
 }  // namespace lua_api::filesystem

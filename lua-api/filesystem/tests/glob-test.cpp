@@ -109,12 +109,16 @@ TEST_F(GlobTest, BadPatternsFail) {
   }
 }
 
-TEST_F(GlobTest, MissingOrUnreadableDirectoriesGiveNothing) {
-  dir_.file("open/a.lua", "");
-  dir_.file("locked/b.lua", "");
+TEST_F(GlobTest, MissingDirectoriesGiveNothing) {
   EXPECT_EQ(call(glob_in("*.lua", path("missing"))), Paths{});
   EXPECT_EQ(call(glob_in("*.lua", dir_.file("plain", ""))), Paths{});
-  if (running_as_root()) GTEST_SKIP() << "root reads every directory";
+  EXPECT_EQ(call(glob_in("missing/*.lua", path())), Paths{});
+}
+
+TEST_F(GlobTest, UnreadableDirectoriesAreSkipped) {
+  if (running_as_root()) return rerun_as_nobody();
+  dir_.file("open/a.lua", "");
+  dir_.file("locked/b.lua", "");
   ::chmod(path("locked").c_str(), 0);
   EXPECT_EQ(call(glob_in("*/*.lua", path())), Paths{"open/a.lua"});
   ::chmod(path("locked").c_str(), 0700);

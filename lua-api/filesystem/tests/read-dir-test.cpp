@@ -70,7 +70,7 @@ TEST_F(ReadDirTest, SystemFailuresNameTheErrorNumber) {
 }
 
 TEST_F(ReadDirTest, AnUnreadableDirectoryFails) {
-  if (running_as_root()) GTEST_SKIP() << "root reads every directory";
+  if (running_as_root()) return rerun_as_nobody();
   const std::string locked = dir_.dir("locked");
   dir_.file("locked/inside", "");
   ::chmod(locked.c_str(), 0);
