@@ -88,18 +88,28 @@ class GlobJob final : public AsyncJob {
   std::vector<std::string> paths_;
 };
 
+// A path argument; the system would see a NUL byte as its end and work on
+// another path.
+errors::Result<std::string> arg_path(lua_State* L, int position) {
+  auto text = lua_support::arg_utf8_text(L, position);
+  if (text && text->find('\0') != std::string::npos) {
+    return errors::failf("bad argument #{}: path contains a nul byte", position);
+  }
+  return text;
+}
+
 errors::Result<std::unique_ptr<AsyncJob>> start_read_dir(lua_State* L) {
-  auto dir = lua_support::arg_utf8_text(L, 1);
+  auto dir = arg_path(L, 1);
   if (!dir) return std::unexpected(dir.error());
   return std::make_unique<ReadDirJob>(std::move(*dir));
 }
 
 errors::Result<std::unique_ptr<AsyncJob>> start_glob(lua_State* L) {
-  auto pattern = lua_support::arg_utf8_text(L, 1);
+  auto pattern = arg_path(L, 1);
   if (!pattern) return std::unexpected(pattern.error());
   std::string search_dir = ".";
   if (!lua_isnoneornil(L, 2)) {
-    auto given = lua_support::arg_utf8_text(L, 2);
+    auto given = arg_path(L, 2);
     if (!given) return std::unexpected(given.error());
     search_dir = std::move(*given);
   }

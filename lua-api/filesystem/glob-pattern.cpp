@@ -10,7 +10,7 @@ namespace lua_api::filesystem {
 
 namespace {
 
-bool is_regex_special(char c) { return std::strchr("\\^$.|?*+()[]{}", c) != nullptr && c != 0; }
+bool is_regex_special(char c) { return c != '\0' && std::strchr("\\^$.|?*+()[]{}", c) != nullptr; }
 
 void append_literal(std::string& regex, char c) {
   if (is_regex_special(c)) regex += '\\';
@@ -43,7 +43,7 @@ bool has_wildcard(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\') {
       ++i;
-    } else if (std::strchr("*?[{", text[i]) != nullptr) {
+    } else if (text[i] != '\0' && std::strchr("*?[{", text[i]) != nullptr) {
       return true;
     }
   }

@@ -141,6 +141,8 @@ TEST_F(GlobTest, ArgumentsAreText) {
       {"corvane.glob('\\xc3')",
        "bad argument #1: error converting Lua string to String (incomplete utf-8 byte sequence "
        "from index 0)"},
+      {"corvane.glob('*\\0')", "bad argument #1: path contains a nul byte"},
+      {"corvane.glob('*', '/\\0/etc')", "bad argument #2: path contains a nul byte"},
   };
   for (const auto& [expression, message] : cases) {
     EXPECT_EQ(call(expression), std::unexpected(message)) << expression;

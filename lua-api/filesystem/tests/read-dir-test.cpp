@@ -99,6 +99,7 @@ TEST_F(ReadDirTest, ArgumentsFailBeforeAnythingIsRead) {
       {"corvane.read_dir('/tmp/\\xff')",
        "bad argument #1: error converting Lua string to String (invalid utf-8 sequence of 1 "
        "bytes from index 5)"},
+      {"corvane.read_dir('.\\0/etc')", "bad argument #1: path contains a nul byte"},
   };
   for (const auto& [expression, message] : cases) {
     EXPECT_EQ(call(expression), std::unexpected(message)) << expression;
