@@ -64,7 +64,7 @@ errors::Result<GlobComponent> compile_component(std::string_view text) {
   if (!has_wildcard(text)) return GlobComponent::literal(unescape(text));
   // \A and \z: a name may end in a newline, which $ would let pass.
   std::string regex = "\\A";
-  if (text.front() != '.') regex += "(?!\\.)";
+  if (!text.starts_with('.') && !text.starts_with("\\.")) regex += "(?!\\.)";
   bool in_alternatives = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -82,7 +82,8 @@ errors::Result<GlobComponent> compile_component(std::string_view text) {
         break;
       }
       case '{':
-        if (in_alternatives) return errors::fail("cannot start an alternative inside an alternative");
+        if (in_alternatives)
+          return errors::fail("cannot start an alternative inside an alternative");
         in_alternatives = true;
         regex += "(?:";
         break;
@@ -113,7 +114,8 @@ errors::Result<GlobComponent> compile_component(std::string_view text) {
   if (in_alternatives) return errors::fail("missing closing alternative");
   regex += "\\z";
   auto compiled = surface::Regex::compile(regex);
-  if (!compiled) return errors::failf("error compiling regex: {}: {}", regex, compiled.error().message);
+  if (!compiled)
+    return errors::failf("error compiling regex: {}: {}", regex, compiled.error().message);
   return GlobComponent::wildcard(std::move(*compiled));
 }
 

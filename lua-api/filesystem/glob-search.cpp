@@ -44,7 +44,8 @@ std::vector<Entry> list_entries(const std::string& dir_path) {
       struct stat info {};
       directory = ::lstat(join(dir_path, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     }
-    entries.push_back(Entry{std::string(name), directory ? EntryType::Directory : EntryType::Other});
+    entries.push_back(
+        Entry{std::string(name), directory ? EntryType::Directory : EntryType::Other});
   }
   return entries;
 }
@@ -125,9 +126,8 @@ std::vector<std::string> glob_search(const GlobPattern& pattern, std::string_vie
   Search search(pattern, root);
   search.visit("", 0);
   std::vector<std::string> found = std::move(search.found);
-  std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
-    return path_less(a, b);
-  });
+  std::sort(found.begin(), found.end(),
+            [](const std::string& a, const std::string& b) { return path_less(a, b); });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   if (absolute) {
     for (std::string& path : found) path.insert(0, "/");

@@ -130,7 +130,8 @@ TEST_F(AsyncFunctionTest, FailuresReachTheCaller) {
       {"count(-1)", "cannot count to -1"},
       {"count({})",
        "bad argument #1: error converting Lua table to String (expected string or number)"},
-      {"count()", "bad argument #1: error converting Lua nil to String (expected string or number)"},
+      {"count()",
+       "bad argument #1: error converting Lua nil to String (expected string or number)"},
       {"count('\\xff')",
        "bad argument #1: error converting Lua string to String (invalid utf-8 sequence of 1 bytes "
        "from index 0)"},

@@ -84,9 +84,11 @@ TEST_F(GlobTest, ThePatternLanguage) {
       {"*,*", {"x,y"}},
       {"{a}", {}},
       {"\\{a\\}", {"{a}"}},
-      {"*", {"*.txt", "a.lua", "a.txt", "ab.txt", "b.lua", "c.lua", "new\nline", "x,y", "{a}",
-             "été.md"}},
+      {"*",
+       {"*.txt", "a.lua", "a.txt", "ab.txt", "b.lua", "c.lua", "new\nline", "x,y", "{a}",
+        "été.md"}},
       {".*", {".dot"}},
+      {"\\.d*", {".dot"}},
       {"new?line", {"new\nline"}},
       {"?t?.md", {"été.md"}},
       {"none*", {}},
@@ -128,7 +130,7 @@ TEST_F(GlobTest, AMatchThatIsNotUtf8FailsTheCall) {
   dir_.file("good.lua", "");
   dir_.file("bad\xff.lua", "");
   EXPECT_EQ(call(glob_in("*.lua", path())),
-            std::unexpected(std::string("path entry bad\xEF\xBF\xBD.lua is not representable as utf8")));
+            std::unexpected(std::string("path entry bad\uFFFD.lua is not representable as utf8")));
   EXPECT_EQ(call(glob_in("good*", path())), Paths{"good.lua"});
 }
 
@@ -151,8 +153,8 @@ TEST_F(GlobTest, ArgumentsAreText) {
 
 TEST(PathOrderTest, ComparesComponentByComponent) {
   const std::pair<std::string, std::string> ordered[] = {
-      {"a/b", "a-b"}, {"a", "a/b"}, {"a", "ab"}, {"a/z", "ab"}, {"A", "a"}, {"a/b/c", "a/bc"},
-      {"z", "\xc3\xa9"},
+      {"a/b", "a-b"}, {"a", "a/b"},      {"a", "ab"},       {"a/z", "ab"},
+      {"A", "a"},     {"a/b/c", "a/bc"}, {"z", "\xc3\xa9"},
   };
   for (const auto& [first, second] : ordered) {
     EXPECT_TRUE(path_less(first, second)) << first << " < " << second;

@@ -84,7 +84,7 @@ TEST_F(ReadDirTest, ANameThatIsNotUtf8FailsTheWholeListing) {
   dir_.file("mixed/bad\xff\xfe-name", "");
   const std::string mixed = path("mixed");
   EXPECT_EQ(call("corvane.read_dir(" + lua_literal(mixed) + ")"),
-            std::unexpected("path entry " + mixed + "/bad\xEF\xBF\xBD\xEF\xBF\xBD-name" +
+            std::unexpected("path entry " + mixed + "/bad\uFFFD\uFFFD-name" +
                             " is not representable as utf8"));
 }
 
@@ -108,12 +108,12 @@ TEST_F(ReadDirTest, ArgumentsFailBeforeAnythingIsRead) {
 
 TEST_F(ReadDirTest, FailuresAreCaughtByPcallAndExtraArgumentsIgnored) {
   dir_.file("one/f", "");
+  const std::string chunk =
+      "local ok, err = pcall(corvane.read_dir, " + lua_literal(path("missing")) + ")\n" +
+      "local listed = corvane.read_dir(" + lua_literal(path("one")) + ", 'ignored', {})\n" +
+      "return tostring(ok) .. ' ' .. err .. ' ' .. #listed";
   lua_support::StackGuard guard(L);
-  auto ran = test_support::run_lua_coroutine(L, R"(
-    local ok, err = pcall(corvane.read_dir, )" + lua_literal(path("missing")) + R"()
-    local listed = corvane.read_dir()" + lua_literal(path("one")) + R"(, 'ignored', {})
-    return tostring(ok) .. ' ' .. err .. ' ' .. #listed)",
-                                             1);
+  auto ran = test_support::run_lua_coroutine(L, chunk, 1);
   ASSERT_TRUE(ran) << ran.error();
   EXPECT_STREQ(lua_tostring(L, -1), "false No such file or directory (os error 2) 1");
 }

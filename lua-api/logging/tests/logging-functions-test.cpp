@@ -68,7 +68,7 @@ TEST_F(LoggingFunctionsTest, EachFunctionLogsItsLevelWithTheLoggingTarget) {
       {"print()", Level::Info, "lua: "},
       {"print('x')", Level::Info, "lua: x"},
       {"print('two', 'words')", Level::Info, "lua: two words"},
-      {"corvane.log_info('a\\xffb')", Level::Info, "lua: a\xEF\xBF\xBD" "b"},
+      {"corvane.log_info('a\\xffb')", Level::Info, "lua: a\uFFFDb"},
       {"corvane.log_info('say \"hi\"', 'tab\\t')", Level::Info, "lua: say \"hi\" tab\t"},
       {"print({'x', 1})", Level::Info, "lua: [\n    \"x\",\n    1,\n]"},
       {"print('t =', {a = {}})", Level::Info, "lua: t = {\n    \"a\": [],\n}"},
@@ -101,7 +101,8 @@ TEST_F(LoggingFunctionsTest, RecordsBelowTheMaximumLevelAreNotEmitted) {
   run("hook = setmetatable({}, {__corvane_to_dynamic = function() rendered = rendered + 1 end})");
   run("corvane.log_info('info', hook) print('print', hook)");
   EXPECT_TRUE(CaptureLogger::instance().take().empty());
-  EXPECT_EQ(evaluate("return tostring(rendered)"), "0") << "nothing is rendered for a dropped record";
+  EXPECT_EQ(evaluate("return tostring(rendered)"), "0")
+      << "nothing is rendered for a dropped record";
   run("corvane.log_warn('warn') corvane.log_error('error')");
   const auto records = CaptureLogger::instance().take();
   ASSERT_EQ(records.size(), 2u);
