@@ -8,5 +8,7 @@ namespace lua_api {
 
 // Child processes and the desktop opener.
 inline constexpr std::string_view kSpawnFuncsLogTarget = "lua_api::spawn_funcs";
+// What scripts log with corvane.log_error, log_warn, log_info and print.
+inline constexpr std::string_view kScriptLogTarget = "logging";
 
 }  // namespace lua_api

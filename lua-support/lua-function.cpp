@@ -5,6 +5,7 @@
 #include <new>
 
 #include "lua-support/lua-error.h"
+#include "utf8/validate.h"
 
 namespace lua_support {
 
@@ -51,6 +52,22 @@ errors::Result<std::string> arg_text(lua_State* L, int position) {
   }
   return std::unexpected(
       bad_argument(position, conversion_error(kind_name(L, position), "String")));
+}
+
+errors::Result<std::string> arg_utf8_text(lua_State* L, int position) {
+  const int type = lua_type(L, position);
+  if (type != LUA_TSTRING && type != LUA_TNUMBER) {
+    return std::unexpected(bad_argument(
+        position, conversion_error(kind_name(L, position), "String", "expected string or number")));
+  }
+  std::size_t len = 0;
+  const char* s = lua_tolstring(L, position, &len);
+  std::string text(s, len);
+  if (auto bad = utf8::check(text)) {
+    return std::unexpected(
+        bad_argument(position, conversion_error("string", "String", bad->to_string())));
+  }
+  return text;
 }
 
 }  // namespace lua_support

@@ -59,4 +59,10 @@ errors::Error bad_argument(int position, const errors::Error& inner);
 // else is a bad-argument error naming the position.
 errors::Result<std::string> arg_text(lua_State* L, int position);
 
+// A text argument as the Lua API modules take it: a string, which must be
+// UTF-8, or a number as its text. Anything else fails as "bad argument
+// #{position}: error converting Lua {kind} to String (expected string or
+// number)"; bytes that are not UTF-8 name the first bad sequence instead.
+errors::Result<std::string> arg_utf8_text(lua_State* L, int position);
+
 }  // namespace lua_support
