@@ -64,7 +64,8 @@ const std::unordered_map<std::string_view, char32_t>& nerd_fonts() {
   static const auto map = [] {
     std::unordered_map<std::string_view, char32_t> names;
     names.reserve(kGlyphCount);
-    for (const NerdFontGlyph& glyph : nerd_font_glyphs()) names.emplace(glyph.name, glyph.code_point);
+    for (const NerdFontGlyph& glyph : nerd_font_glyphs())
+      names.emplace(glyph.name, glyph.code_point);
     return names;
   }();
   return map;

@@ -21,10 +21,9 @@ TEST(NerdFontGlyphsTest, HasEverySetInFull) {
     sets[std::string(glyph.name.substr(0, glyph.name.find('_')))]++;
   }
   const std::map<std::string, std::size_t> expected = {
-      {"cod", 438},  {"custom", 41},  {"dev", 508}, {"fa", 1817},         {"fae", 170},
-      {"iec", 5},    {"indent", 2},   {"indentation", 1}, {"linux", 130}, {"md", 6880},
-      {"oct", 310},  {"pl", 9},       {"ple", 34},  {"pom", 11},          {"seti", 167},
-      {"weather", 228},
+      {"cod", 438},  {"custom", 41},     {"dev", 508},   {"fa", 1817},     {"fae", 170}, {"iec", 5},
+      {"indent", 2}, {"indentation", 1}, {"linux", 130}, {"md", 6880},     {"oct", 310}, {"pl", 9},
+      {"ple", 34},   {"pom", 11},        {"seti", 167},  {"weather", 228},
   };
   EXPECT_EQ(sets, expected);
 }
