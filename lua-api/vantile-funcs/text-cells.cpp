@@ -10,16 +10,32 @@ namespace lua_api::vantile_funcs {
 
 std::size_t column_width(std::string_view text) { return cell::unicode_column_width(text); }
 
-std::string pad_right(std::string_view text, std::size_t width) {
-  std::string padded(text);
+namespace {
+
+// The spaces that bring `text` to `width` cells.
+errors::Result<std::size_t> padding_for(std::string_view text, std::size_t width) {
   const std::size_t used = column_width(text);
-  if (used < width) padded.append(width - used, ' ');
+  const std::size_t padding = used < width ? width - used : 0;
+  if (padding > kMaxPadding) {
+    return errors::failf("padding to {} cells exceeds the limit of {} spaces", width, kMaxPadding);
+  }
+  return padding;
+}
+
+}  // namespace
+
+errors::Result<std::string> pad_right(std::string_view text, std::size_t width) {
+  auto padding = padding_for(text, width);
+  if (!padding) return std::unexpected(padding.error());
+  std::string padded(text);
+  padded.append(*padding, ' ');
   return padded;
 }
 
-std::string pad_left(std::string_view text, std::size_t width) {
-  const std::size_t used = column_width(text);
-  std::string padded(used < width ? width - used : 0, ' ');
+errors::Result<std::string> pad_left(std::string_view text, std::size_t width) {
+  auto padding = padding_for(text, width);
+  if (!padding) return std::unexpected(padding.error());
+  std::string padded(*padding, ' ');
   padded += text;
   return padded;
 }

@@ -53,14 +53,16 @@ errors::Result<int> lua_column_width(lua_State* L) {
   return 1;
 }
 
-// The functions of (text, width) → text.
-template <std::string (*Operation)(std::string_view, std::size_t)>
+// The functions of (text, width) → text; the pads can fail, the cuts cannot.
+template <auto Operation>
 errors::Result<int> text_and_width(lua_State* L) {
   auto text = text_argument(L, 1);
   if (!text) return std::unexpected(text.error());
   auto width = width_argument(L, 2);
   if (!width) return std::unexpected(width.error());
-  push_text(L, Operation(*text, *width));
+  errors::Result<std::string> result = Operation(*text, *width);
+  if (!result) return std::unexpected(result.error());
+  push_text(L, *result);
   return 1;
 }
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include <fmt/format.h>
+
 namespace lua_api::vantile_funcs {
 namespace {
 
@@ -50,6 +54,19 @@ TEST(TextCellsTest, PadsToTheWidth) {
     EXPECT_EQ(pad_right(c.text, c.width), c.right) << c.text << " to " << c.width;
     EXPECT_EQ(pad_left(c.text, c.width), c.left) << c.text << " to " << c.width;
   }
+}
+
+TEST(TextCellsTest, RefusesPaddingBeyondTheLimit) {
+  // The limit counts the spaces added, not the width asked for.
+  EXPECT_EQ(pad_right("ab", kMaxPadding + 2)->size(), kMaxPadding + 2);
+  for (std::size_t width : {kMaxPadding + 1, std::size_t(1) << 62, SIZE_MAX}) {
+    const std::string expected =
+        fmt::format("padding to {} cells exceeds the limit of 134217728 spaces", width);
+    EXPECT_EQ(pad_left("", width).error().to_string(), expected);
+    EXPECT_EQ(pad_right("", width).error().to_string(), expected);
+  }
+  // A text already wider than the width needs no padding at all.
+  EXPECT_EQ(pad_right(std::string(10, 'x'), 3), std::string(10, 'x'));
 }
 
 TEST(TextCellsTest, CutsOnClusterBoundaries) {
