@@ -115,7 +115,9 @@ ToolkitResult<Capabilities> Capabilities::from_hints(CapabilityHints hints) {
 ToolkitResult<Capabilities> Capabilities::from_hints(CapabilityHints hints,
                                                      const EnvironmentReader& environment) {
   Capabilities caps;
-  caps.terminfo_ = decide_terminfo(hints, environment);
+  if (auto database = decide_terminfo(hints, environment)) {
+    caps.terminfo_ = std::make_shared<const terminfo::TerminfoDatabase>(std::move(*database));
+  }
   const terminfo::TerminfoDatabase* terminfo = caps.terminfo();
   caps.color_level_ = decide_color_level(hints, terminfo);
   caps.hyperlinks_ = hints.hyperlinks().value_or(true);

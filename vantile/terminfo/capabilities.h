@@ -7,6 +7,7 @@
 //   auto caps = Capabilities::from_hints(CapabilityHints::from_environment());
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,7 +93,7 @@ class Capabilities {
   bool sixel() const { return sixel_; }
   bool iterm2_image() const { return iterm2_image_; }
   bool bce() const { return bce_; }
-  const terminfo::TerminfoDatabase* terminfo() const { return terminfo_ ? &*terminfo_ : nullptr; }
+  const terminfo::TerminfoDatabase* terminfo() const { return terminfo_.get(); }
   bool bracketed_paste() const { return bracketed_paste_; }
   bool mouse_reporting() const { return mouse_reporting_; }
   bool force_ansi_sgr() const { return force_ansi_sgr_; }
@@ -105,7 +106,8 @@ class Capabilities {
   bool sixel_ = false;
   bool iterm2_image_ = false;
   bool bce_ = false;
-  std::optional<terminfo::TerminfoDatabase> terminfo_;
+  // Shared: every renderer holds a copy of its capabilities.
+  std::shared_ptr<const terminfo::TerminfoDatabase> terminfo_;
   bool bracketed_paste_ = true;
   bool mouse_reporting_ = true;
   bool force_ansi_sgr_ = false;
