@@ -4,6 +4,8 @@
 //   startup-child env      runs env(1) after the bootstrap
 //   startup-child reload   loads the configuration, reports every reload and
 //                          every error shown, until "quit" on standard input
+//   startup-child lua CODE runs CODE in a fresh Lua context and prints what
+//                          it returns
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +17,11 @@
 
 #include "config/state/config-state.h"
 #include "config/state/error-callback.h"
+#include "lua-api/corvane/lua-context.h"
 #include "lua-api/startup/bootstrap.h"
 #include "lua-api/startup/config-loading.h"
+#include "lua-api/startup/program-modules.h"
+#include "lua-support/async-function.h"
 
 namespace {
 
@@ -62,13 +67,33 @@ int run_reload() {
   return 0;
 }
 
+int run_lua(std::string_view code) {
+  auto lua = lua_api::make_lua_context("");
+  if (!lua) {
+    report("no Lua context: " + lua.error().to_string());
+    return 1;
+  }
+  lua_State* L = (*lua)->get();
+  if (luaL_loadbufferx(L, code.data(), code.size(), "=code", "t") != LUA_OK) {
+    report(lua_tostring(L, -1));
+    return 1;
+  }
+  if (auto ran = lua_support::call_blocking(L, 0, 1); !ran) {
+    report(ran.error().to_string());
+    return 1;
+  }
+  std::printf("%s\n", luaL_tolstring(L, -1, nullptr));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
-  lua_api::bootstrap({});
+  lua_api::bootstrap(lua_api::program_lua_modules());
   if (mode == "env") return run_env();
   if (mode == "reload") return run_reload();
-  std::fprintf(stderr, "usage: startup-child env|reload\n");
+  if (mode == "lua" && argc > 2) return run_lua(argv[2]);
+  std::fprintf(stderr, "usage: startup-child env|reload|lua CODE\n");
   return 2;
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+// The setup functions of the Lua API modules that every program hands to
+// the bootstrap, in the order every Lua context runs them.
+//
+//   lua_api::bootstrap(lua_api::program_lua_modules());
+//
+// Modules not built yet keep their places empty: battery, colours,
+// the multiplexer module, process information, plugins, SSH hosts, time and
+// URLs.
+
+#include <vector>
+
+#include "lua-support/module-registry.h"
+
+namespace lua_api {
+
+std::vector<lua_support::ContextSetupFunc> program_lua_modules();
+
+}  // namespace lua_api
