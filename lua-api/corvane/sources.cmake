@@ -1,4 +1,4 @@
-# The corvane module: building a Lua context, the module's core functions, and the action constructor.
+# The corvane module: building a Lua context, the module's core functions, the action constructor, and event emissions as tasks.
 list(APPEND LUA_API_SOURCES
   corvane/text-functions.cpp
   corvane/core-functions.cpp
@@ -6,5 +6,6 @@ list(APPEND LUA_API_SOURCES
   corvane/font-functions.cpp
   corvane/config-glue.cpp
   corvane/action-constructor.cpp
-  corvane/lua-context.cpp)
-list(APPEND LUA_API_DEPS config pty startup_env utf8 errors)
+  corvane/lua-context.cpp
+  corvane/emit-event.cpp)
+list(APPEND LUA_API_DEPS config executor pty startup_env utf8 errors)
