@@ -1,7 +1,9 @@
 // Shared values: container records, their destruction without recursion,
-// and the locked deep copy into a dynamic value.
+// and the deep copy into a dynamic value or a new shared tree.
 
 #include "lua-api/share-data/shared-value.h"
+
+#include <utility>
 
 namespace lua_api::share_data {
 
@@ -32,14 +34,16 @@ void dispose(std::vector<Value>& children) {
   pending_disposal = nullptr;
 }
 
-// A deep copy taken under the locks, parent before child, into whatever
-// `Out` the builder makes.
+// A deep copy into whatever `Out` the builder makes. Each container's
+// children are taken under its lock and copied after it is released, so a
+// thread holds one container lock at a time however deep the tree is; each
+// container is copied as it stood at one moment.
 template <class Builder>
-class LockedCopy {
+class DeepCopy {
  public:
   using Out = typename Builder::Out;
 
-  explicit LockedCopy(std::size_t max_depth) : max_depth_(max_depth) {}
+  explicit DeepCopy(std::size_t max_depth) : max_depth_(max_depth) {}
 
   errors::Result<Out> copy(const Value& value) {
     ArrayRecord* array = value.as_array();
@@ -56,10 +60,14 @@ class LockedCopy {
 
  private:
   errors::Result<Out> copy_array(ArrayRecord& record) {
-    std::lock_guard lock(record.mutex);
+    std::vector<Value> children;
+    {
+      std::lock_guard lock(record.mutex);
+      children = record.elements;
+    }
     std::vector<Out> elements;
-    elements.reserve(record.elements.size());
-    for (const Value& element : record.elements) {
+    elements.reserve(children.size());
+    for (const Value& element : children) {
       auto copied = copy(element);
       if (!copied) return copied;
       elements.push_back(std::move(*copied));
@@ -68,9 +76,13 @@ class LockedCopy {
   }
 
   errors::Result<Out> copy_object(ObjectRecord& record) {
-    std::lock_guard lock(record.mutex);
+    std::vector<std::pair<std::string, Value>> children;
+    {
+      std::lock_guard lock(record.mutex);
+      children.assign(record.entries.begin(), record.entries.end());
+    }
     typename Builder::Entries entries;
-    for (const auto& [key, entry] : record.entries) {
+    for (const auto& [key, entry] : children) {
       auto copied = copy(entry);
       if (!copied) return copied;
       Builder::add(entries, key, std::move(*copied));
@@ -149,11 +161,11 @@ ObjectRecord::~ObjectRecord() {
 }
 
 errors::Result<dynamic_value::Value> to_dynamic(const Value& value) {
-  return LockedCopy<DynamicBuilder>(dynamic_value::kMaxNestingDepth).copy(value);
+  return DeepCopy<DynamicBuilder>(dynamic_value::kMaxNestingDepth).copy(value);
 }
 
 errors::Result<Value> deep_copy(const Value& value, std::size_t max_depth) {
-  return LockedCopy<SharedBuilder>(max_depth).copy(value);
+  return DeepCopy<SharedBuilder>(max_depth).copy(value);
 }
 
 }  // namespace lua_api::share_data
