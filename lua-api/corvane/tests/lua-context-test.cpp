@@ -153,6 +153,9 @@ TEST(LuaContextTest, HostFunctionsReportThisMachine) {
 }
 
 TEST(LuaContextTest, FailingSetupFunctionFailsEveryContext) {
+  // Other tests may have started pool threads: a plain fork would copy
+  // their locks mid-use, and exiting would hang in the pool's destructor.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   // In a child process: the list of setup functions lives for the process.
   EXPECT_EXIT(
       {
@@ -165,6 +168,7 @@ TEST(LuaContextTest, FailingSetupFunctionFailsEveryContext) {
 }
 
 TEST(LuaContextTest, BrokenBuiltinModuleFailsTheContext) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         lua_support::add_builtin_lua_module("broken", "return (");
@@ -179,6 +183,7 @@ TEST(LuaContextTest, BrokenBuiltinModuleFailsTheContext) {
 }
 
 TEST(LuaContextTest, SetupFunctionsPublishSubModules) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         lua_support::add_context_setup_func([](lua_State* L) -> errors::Result<void> {

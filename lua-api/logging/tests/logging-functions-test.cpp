@@ -49,6 +49,14 @@ class LoggingFunctionsTest : public ::testing::Test {
   lua_State* L = nullptr;
 };
 
+// The records the Lua functions made since the last call. Threads that
+// earlier tests left winding down may log under their own targets meanwhile.
+std::vector<test_support::LogRecord> lua_records() {
+  auto records = CaptureLogger::instance().records_for("logging");
+  CaptureLogger::instance().clear();
+  return records;
+}
+
 // Addresses differ from run to run.
 std::string without_addresses(const std::string& text) {
   return std::regex_replace(text, std::regex("0x[0-9a-f]+"), "ADDR");
@@ -78,7 +86,7 @@ TEST_F(LoggingFunctionsTest, EachFunctionLogsItsLevelWithTheLoggingTarget) {
   };
   for (const Case& c : cases) {
     run(c.code);
-    const auto records = CaptureLogger::instance().take();
+    const auto records = lua_records();
     ASSERT_EQ(records.size(), 1u) << c.code;
     EXPECT_EQ(records[0].level, c.level) << c.code;
     EXPECT_EQ(records[0].target, "logging") << c.code;
@@ -90,7 +98,7 @@ TEST_F(LoggingFunctionsTest, NonStringArgumentsReadAsToStringShowsThem) {
   test_support::LogLevelGuard level(Level::Trace);
   run("value = {list = {1, 2}, name = 'n', [3] = {}}");
   run("print('v:', value, 'end')");
-  const auto records = CaptureLogger::instance().take();
+  const auto records = lua_records();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].message, "lua: v: " + evaluate("return corvane.to_string(value)") + " end");
 }
@@ -100,11 +108,11 @@ TEST_F(LoggingFunctionsTest, RecordsBelowTheMaximumLevelAreNotEmitted) {
   run("rendered = 0");
   run("hook = setmetatable({}, {__corvane_to_dynamic = function() rendered = rendered + 1 end})");
   run("corvane.log_info('info', hook) print('print', hook)");
-  EXPECT_TRUE(CaptureLogger::instance().take().empty());
+  EXPECT_TRUE(lua_records().empty());
   EXPECT_EQ(evaluate("return tostring(rendered)"), "0")
       << "nothing is rendered for a dropped record";
   run("corvane.log_warn('warn') corvane.log_error('error')");
-  const auto records = CaptureLogger::instance().take();
+  const auto records = lua_records();
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].level, Level::Warn);
   EXPECT_EQ(records[0].message, "lua: warn");
@@ -131,7 +139,7 @@ TEST_F(LoggingFunctionsTest, PrintNoLongerWritesToTheStandardOutput) {
   ::testing::internal::CaptureStdout();
   run("print('quiet') io.stdout:flush()");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(CaptureLogger::instance().take().size(), 1u);
+  EXPECT_EQ(lua_records().size(), 1u);
 }
 
 TEST_F(LoggingFunctionsTest, SetupFailsWhenTheModuleSlotHoldsSomethingElse) {
