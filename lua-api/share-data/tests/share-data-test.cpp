@@ -18,8 +18,9 @@ namespace {
 TEST(SharedDataTest, EveryContextAndEveryLaterContextSeesTheSameTree) {
   auto first = for_test();
   auto second = for_test();
+  // The tree lives as long as the process; a repeated run starts afresh.
   run(first, R"(
-    assert(G[K] == nil)
+    G[K] = nil
     G[K] = {}
     G[K].n = 1
   )");
