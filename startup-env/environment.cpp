@@ -68,6 +68,8 @@ std::vector<std::pair<std::string, std::string>> env_snapshot() {
 std::tm env_localtime(std::time_t time) {
   std::tm result{};
   std::shared_lock lock(env_mutex());
+  // localtime_r alone keeps the zone it read first; a changed TZ counts.
+  ::tzset();
   ::localtime_r(&time, &result);
   return result;
 }

@@ -32,8 +32,8 @@ bool env_unset(std::string_view name);
 // Entries without '=' are left out.
 std::vector<std::pair<std::string, std::string>> env_snapshot();
 
-// localtime_r under the environment lock: the C library reads TZ from the
-// environment when it first converts a local time.
+// localtime_r under the environment lock, with TZ read again first, so a
+// zone set after the first conversion takes effect.
 std::tm env_localtime(std::time_t time);
 
 }  // namespace startup_env
