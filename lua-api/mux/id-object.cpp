@@ -5,8 +5,6 @@
 
 #include <unistd.h>
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -14,6 +12,7 @@
 #include "lua-support/lua-convert.h"
 #include "lua-support/lua-error.h"
 #include "lua-support/lua-function.h"
+#include "lua-support/lua-integer.h"
 #include "utf8/validate.h"
 
 namespace lua_api {
@@ -22,8 +21,6 @@ namespace {
 
 using lua_support::conversion_error;
 using lua_support::kind_name;
-
-constexpr std::string_view kNumberDetail = "expected number or string coercible to number";
 
 const IdObjectKind& upvalue_kind(lua_State* L) {
   return *static_cast<const IdObjectKind*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -77,45 +74,6 @@ void push_metatable(lua_State* L, const IdObjectKind& kind) {
     lua_setfield(L, -2, kind.methods[i].name);
   }
   lua_setfield(L, -2, "__index");
-}
-
-// The number at `position` (strings Lua reads as numbers included), or none.
-std::optional<std::pair<lua_Integer, lua_Number>> number_at(lua_State* L, int position,
-                                                            bool& is_integer) {
-  const int type = lua_type(L, position);
-  if (type != LUA_TNUMBER && type != LUA_TSTRING) return std::nullopt;
-  lua_support::StackGuard guard(L);
-  lua_pushvalue(L, position);
-  if (type == LUA_TSTRING) {
-    const char* text = lua_tostring(L, -1);
-    if (lua_stringtonumber(L, text) == 0) return std::nullopt;
-  }
-  is_integer = lua_isinteger(L, -1);
-  return std::pair{is_integer ? lua_tointeger(L, -1) : 0, lua_tonumber(L, -1)};
-}
-
-template <class T>
-errors::Result<T> integer_at(lua_State* L, int position, std::string_view target) {
-  const std::string source(kind_name(L, position));
-  bool is_integer = false;
-  auto number = number_at(L, position, is_integer);
-  if (!number) return std::unexpected(conversion_error(source, target, kNumberDetail));
-  auto out_of_range = [&] {
-    return std::unexpected(conversion_error(source, target, "out of range"));
-  };
-  if (is_integer) {
-    const lua_Integer value = number->first;
-    if constexpr (std::is_unsigned_v<T>) {
-      if (value < 0) return out_of_range();
-    }
-    return static_cast<T>(value);
-  }
-  const lua_Number truncated = std::trunc(number->second);
-  // The bounds as floats: the upper one is exclusive, being 2^63 or 2^64.
-  const lua_Number low = static_cast<lua_Number>(std::numeric_limits<T>::min());
-  const lua_Number high = std::ldexp(1.0, std::numeric_limits<T>::digits);
-  if (!(truncated >= low && truncated < high)) return out_of_range();
-  return static_cast<T>(truncated);
 }
 
 }  // namespace
@@ -183,13 +141,13 @@ errors::Result<std::string> MethodCall::text(int position) const {
 }
 
 errors::Result<std::size_t> MethodCall::unsigned_integer(int position) const {
-  auto value = integer_at<std::size_t>(L, position, "usize");
+  auto value = lua_support::integer_at<std::size_t>(L, position, "usize");
   if (!value) return std::unexpected(argument_error(position, value.error()));
   return *value;
 }
 
 errors::Result<std::int64_t> MethodCall::signed_integer(int position) const {
-  auto value = integer_at<std::int64_t>(L, position, "isize");
+  auto value = lua_support::integer_at<std::int64_t>(L, position, "isize");
   if (!value) return std::unexpected(argument_error(position, value.error()));
   return *value;
 }
