@@ -4,9 +4,11 @@
 
 #include "lua-api/filesystem/filesystem-functions.h"
 #include "lua-api/logging/logging-functions.h"
+#include "lua-api/procinfo/procinfo-functions.h"
 #include "lua-api/serialization/serde-functions.h"
 #include "lua-api/share-data/share-data.h"
 #include "lua-api/spawn-funcs/spawn-funcs.h"
+#include "lua-api/time-funcs/time-functions.h"
 #include "lua-api/vantile-funcs/vantile-funcs.h"
 
 namespace lua_api {
@@ -15,10 +17,12 @@ std::vector<lua_support::ContextSetupFunc> program_lua_modules() {
   return {
       vantile_funcs::register_module,  // text formatting
       logging::register_module,
+      procinfo::register_module,
       filesystem::register_module,
       serialization::register_module,
       spawn_funcs::register_module,  // child processes
       share_data::register_module,
+      time_funcs::register_module,
   };
 }
 

@@ -6,8 +6,7 @@
 //   lua_api::bootstrap(lua_api::program_lua_modules());
 //
 // Modules not built yet keep their places empty: battery, colours,
-// the multiplexer module, process information, plugins, SSH hosts, time and
-// URLs.
+// the multiplexer module, plugins, SSH hosts and URLs.
 
 #include <vector>
 

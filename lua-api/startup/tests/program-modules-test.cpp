@@ -32,11 +32,16 @@ TEST(ProgramModulesTest, EveryContextHasTheFunctionsOfTheListedModules) {
                             'truncate_right', 'truncate_left', 'permute_any_mods',
                             'permute_any_or_no_mods', 'log_error', 'log_info', 'log_warn',
                             'to_string', 'read_dir', 'glob', 'json_parse', 'open_with',
-                            'run_child_process', 'background_child_process', 'GLOBAL' } do
+                            'run_child_process', 'background_child_process', 'GLOBAL',
+                            'sleep_ms', 'strftime', 'strftime_utc' } do
       if corvane[name] == nil then missing[#missing + 1] = name end
     end
-    for _, name in ipairs { 'json_decode', 'yaml_decode', 'toml_decode', 'json_encode' } do
-      if corvane.serde[name] == nil then missing[#missing + 1] = 'serde.' .. name end
+    for module, names in pairs { serde = { 'json_decode', 'yaml_decode', 'toml_decode', 'json_encode' },
+                                 procinfo = { 'pid', 'get_info_for_pid' },
+                                 time = { 'now', 'parse_rfc3339', 'parse' } } do
+      for _, name in ipairs(names) do
+        if corvane[module][name] == nil then missing[#missing + 1] = module .. '.' .. name end
+      end
     end
     return #missing == 0 and 'all there' or table.concat(missing, ' ')
   )", dir);
