@@ -2,6 +2,7 @@
 
 #include "lua-api/startup/program-modules.h"
 
+#include "lua-api/battery/battery-functions.h"
 #include "lua-api/filesystem/filesystem-functions.h"
 #include "lua-api/logging/logging-functions.h"
 #include "lua-api/procinfo/procinfo-functions.h"
@@ -15,6 +16,7 @@ namespace lua_api {
 
 std::vector<lua_support::ContextSetupFunc> program_lua_modules() {
   return {
+      battery::register_module,
       vantile_funcs::register_module,  // text formatting
       logging::register_module,
       procinfo::register_module,

@@ -5,8 +5,8 @@
 //
 //   lua_api::bootstrap(lua_api::program_lua_modules());
 //
-// Modules not built yet keep their places empty: battery, colours,
-// the multiplexer module, plugins, SSH hosts and URLs.
+// Modules not built yet keep their places empty: colours, the multiplexer
+// module, plugins, SSH hosts and URLs.
 
 #include <vector>
 
