@@ -7,5 +7,7 @@
 namespace ssh_config {
 
 inline constexpr std::string_view kSshConfigLogTarget = "ssh_config";
+// Resolving the options of one host.
+inline constexpr std::string_view kHostOptionsLogTarget = "corvane_ssh::config";
 
 }  // namespace ssh_config

@@ -6,6 +6,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <glob.h>
+
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include <fmt/format.h>
@@ -13,6 +17,7 @@
 #include "logging/log.h"
 #include "ssh-config/host-pattern.h"
 #include "ssh-config/log-targets.h"
+#include "utf8/validate.h"
 
 namespace ssh_config {
 
@@ -59,6 +64,102 @@ std::string join_args(const std::vector<std::string>& args) {
   return out;
 }
 
+// Bounds an Include chain; a file that includes itself is caught earlier.
+constexpr std::size_t kMaxIncludeDepth = 16;
+
+// The files an Include argument names, sorted as the shell would list them;
+// a pattern that matches nothing names nothing.
+std::vector<std::filesystem::path> expand_include(const std::string& pattern,
+                                                  const std::filesystem::path& base) {
+  std::filesystem::path path(pattern);
+  if (pattern.starts_with("~/")) {
+    if (auto home = DefaultFileSources::from_process().home) path = *home / pattern.substr(2);
+  } else if (path.is_relative()) {
+    path = base / path;
+  }
+  std::vector<std::filesystem::path> out;
+  glob_t found{};
+  if (::glob(path.c_str(), 0, nullptr, &found) == 0) {
+    for (std::size_t i = 0; i < found.gl_pathc; ++i) out.emplace_back(found.gl_pathv[i]);
+  }
+  ::globfree(&found);
+  return out;
+}
+
+std::string lower_case(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+std::vector<std::string> split_commas(std::string_view list) {
+  std::vector<std::string> out;
+  while (true) {
+    std::size_t comma = list.find(',');
+    if (!list.substr(0, comma).empty()) out.emplace_back(list.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+// One criterion of a `Match` line: a name, most followed by one argument.
+struct Criterion {
+  std::string name;  // lower case, without the "!"
+  bool negated = false;
+  std::optional<std::string> argument;  // none when the line ended early
+};
+
+std::vector<Criterion> read_criteria(const std::vector<std::string>& words) {
+  std::vector<Criterion> out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string_view name = words[i];
+    Criterion criterion;
+    criterion.negated = name.starts_with('!');
+    if (criterion.negated) name.remove_prefix(1);
+    criterion.name = lower_case(name);
+    const bool takes_argument =
+        criterion.name != "all" && criterion.name != "canonical" && criterion.name != "final";
+    if (takes_argument && i + 1 < words.size()) criterion.argument = words[++i];
+    out.push_back(std::move(criterion));
+  }
+  return out;
+}
+
+// Criteria this reader cannot test make the section not apply.
+bool match_applies(std::string_view host, const std::vector<std::string>& words,
+                   const HostOptionSources& sources) {
+  for (const Criterion& criterion : read_criteria(words)) {
+    const std::string& name = criterion.name;
+    bool holds = false;
+    if (name == "all") {
+      holds = true;
+    } else if (name == "canonical" || name == "final") {
+      logging::debug(kHostOptionsLogTarget,
+                     "ssh configuration uses options that require two-phase parsing, which isn't "
+                     "supported");
+      holds = false;
+    } else if (!criterion.argument) {
+      return false;
+    } else if (name == "host" || name == "originalhost") {
+      holds = host_matches(host, split_commas(*criterion.argument));
+    } else if (name == "localuser") {
+      holds = host_matches(sources.local_user, split_commas(*criterion.argument));
+    } else if (name == "exec") {
+      // Running commands from the file is left to the client; keep the
+      // section so that no protection it holds is lost.
+      logging::warn(kHostOptionsLogTarget, "Match exec is not run; treating it as true: {}",
+                    *criterion.argument);
+      holds = true;
+    } else {
+      return false;
+    }
+    if (holds == criterion.negated) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 DefaultFileSources DefaultFileSources::from_process() {
@@ -87,6 +188,40 @@ void SshConfig::add_config_text(std::string_view text, const std::filesystem::pa
   ConfigFile file;
   file.path = path;
   file.sections.emplace_back();  // Global
+  std::vector<std::filesystem::path> reading{path};
+  parse_into(text, path, file, reading);
+  files_.push_back(std::move(file));
+}
+
+void SshConfig::note_loaded(const std::filesystem::path& path) {
+  if (std::find(loaded_.begin(), loaded_.end(), path) == loaded_.end()) loaded_.push_back(path);
+}
+
+void SshConfig::include_files(const std::vector<std::string>& patterns,
+                              const std::filesystem::path& base, ConfigFile& file,
+                              std::vector<std::filesystem::path>& reading) {
+  // Lines after the included text still belong to the section it stood in.
+  const Section enclosing{file.sections.back().kind, file.sections.back().criteria, {}};
+  for (const std::string& pattern : patterns) {
+    for (const std::filesystem::path& path : expand_include(pattern, base)) {
+      if (reading.size() >= kMaxIncludeDepth ||
+          std::find(reading.begin(), reading.end(), path) != reading.end()) {
+        logging::error(kSshConfigLogTarget, "Include nested too deeply: {}", path.string());
+        continue;
+      }
+      std::optional<std::string> text = read_whole_file(path);
+      if (!text || !utf8::is_valid(*text)) continue;
+      note_loaded(path);
+      reading.push_back(path);
+      parse_into(*text, path, file, reading);
+      reading.pop_back();
+      file.sections.push_back(enclosing);
+    }
+  }
+}
+
+void SshConfig::parse_into(std::string_view text, const std::filesystem::path& path,
+                           ConfigFile& file, std::vector<std::filesystem::path>& reading) {
   std::size_t line_number = 0;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -108,15 +243,19 @@ void SshConfig::add_config_text(std::string_view text, const std::filesystem::pa
       section.kind = config_line.keyword == "host" ? Section::Kind::Host : Section::Kind::Match;
       section.criteria = std::move(config_line.args);
       file.sections.push_back(std::move(section));
+    } else if (config_line.keyword == "include") {
+      include_files(config_line.args, path.parent_path(), file, reading);
     } else {
       file.sections.back().options.push_back(std::move(config_line));
     }
   }
-  files_.push_back(std::move(file));
 }
 
 void SshConfig::add_config_file(const std::filesystem::path& path) {
-  if (std::optional<std::string> text = read_whole_file(path)) add_config_text(*text, path);
+  std::optional<std::string> text = read_whole_file(path);
+  if (!text || !utf8::is_valid(*text)) return;
+  note_loaded(path);
+  add_config_text(*text, path);
 }
 
 void SshConfig::add_default_config_files(const DefaultFileSources& sources) {
@@ -128,9 +267,16 @@ std::vector<std::string> SshConfig::enumerate_hosts() const {
   std::set<std::string, std::less<>> seen;
   for (const ConfigFile& file : files_) {
     for (const Section& section : file.sections) {
-      if (section.kind != Section::Kind::Host) continue;
-      for (const std::string& pattern : section.criteria) {
+      auto add = [&](const std::string& pattern) {
         if (is_literal_host(pattern) && seen.insert(pattern).second) out.push_back(pattern);
+      };
+      if (section.kind == Section::Kind::Host) {
+        for (const std::string& pattern : section.criteria) add(pattern);
+      } else if (section.kind == Section::Kind::Match) {
+        for (const Criterion& criterion : read_criteria(section.criteria)) {
+          if (criterion.name != "host" || criterion.negated || !criterion.argument) continue;
+          for (const std::string& pattern : split_commas(*criterion.argument)) add(pattern);
+        }
       }
     }
   }
@@ -138,17 +284,24 @@ std::vector<std::string> SshConfig::enumerate_hosts() const {
 }
 
 std::map<std::string, std::string> SshConfig::for_host(std::string_view host) const {
+  return for_host(host, HostOptionSources::from_process());
+}
+
+std::map<std::string, std::string> SshConfig::for_host(std::string_view host,
+                                                       const HostOptionSources& sources) const {
   std::map<std::string, std::string> out;
   for (const ConfigFile& file : files_) {
     for (const Section& section : file.sections) {
       bool applies = section.kind == Section::Kind::Global ||
-                     (section.kind == Section::Kind::Host && host_matches(host, section.criteria));
+                     (section.kind == Section::Kind::Host && host_matches(host, section.criteria)) ||
+                     (section.kind == Section::Kind::Match && match_applies(host, section.criteria, sources));
       if (!applies) continue;
       for (const ConfigLine& line : section.options) {
         out.try_emplace(line.keyword, join_args(line.args));
       }
     }
   }
+  resolve_host_options(host, out, sources);
   return out;
 }
 

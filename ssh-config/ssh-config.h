@@ -10,10 +10,12 @@
 //   for (const std::string& host : config.enumerate_hosts()) ...
 //   auto options = config.for_host("build");  // {"hostname": "10.0.0.7", ...}
 //
-// Not read yet: `Include`, the conditions of `Match` (its options never
-// apply here), token and environment expansion in values, and the keywords
-// whose values accumulate (IdentityFile and the forwards): for every keyword
-// the first value obtained is the one kept.
+// `Include` pulls other files in where it stands (relative paths from the
+// including file's directory, glob patterns allowed). Of the `Match`
+// criteria, `all`, `host`, `originalhost`, `localuser` and `exec` are read
+// (`exec` runs nothing and holds); a section with any other criterion never
+// applies. Not read yet: the keywords whose values accumulate (IdentityFile
+// and the forwards): for every keyword the first value obtained is kept.
 
 #include <cstddef>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "ssh-config/config-line.h"
+#include "ssh-config/host-options.h"
 
 namespace ssh_config {
 
@@ -58,20 +61,31 @@ std::vector<std::filesystem::path> default_config_files(const DefaultFileSources
 
 class SshConfig {
  public:
-  // Reads a file's text; `path` names it in problems.
+  // Reads a file's text; `path` names it in problems, and its directory is
+  // where relative `Include` paths start.
   void add_config_text(std::string_view text, const std::filesystem::path& path);
-  // A file that cannot be opened is skipped without a problem.
+  // A file that cannot be opened, or whose text is not UTF-8, is skipped
+  // without a problem.
   void add_config_file(const std::filesystem::path& path);
   void add_default_config_files(const DefaultFileSources& sources);
   void add_default_config_files() { add_default_config_files(DefaultFileSources::from_process()); }
 
-  // The host names of `Host` lines in order of first appearance, each once,
-  // leaving out negated patterns and patterns with wildcards.
+  // Every file read so far, those reached through `Include` among them,
+  // each once, in the order first read.
+  const std::vector<std::filesystem::path>& loaded_config_files() const { return loaded_; }
+
+  // The host names of `Host` lines and of `Match host` criteria in order of
+  // first appearance, each once, leaving out negated patterns and patterns
+  // with wildcards.
   std::vector<std::string> enumerate_hosts() const;
 
   // The options that apply to `host`: keyword (lower case) to its arguments
-  // joined by one space, the first value in file order winning.
+  // joined by one space, the first value in file order winning; then the
+  // tokens and environment references expanded, and hostname, port, user,
+  // userknownhostsfile, identityfile and identityagent given their defaults.
   std::map<std::string, std::string> for_host(std::string_view host) const;
+  std::map<std::string, std::string> for_host(std::string_view host,
+                                              const HostOptionSources& sources) const;
 
   const std::vector<ConfigFile>& files() const { return files_; }
   // Lines that could not be read, as "path:line: reason"; each is also
@@ -79,7 +93,14 @@ class SshConfig {
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
+  void parse_into(std::string_view text, const std::filesystem::path& path, ConfigFile& file,
+                  std::vector<std::filesystem::path>& reading);
+  void include_files(const std::vector<std::string>& patterns, const std::filesystem::path& base,
+                     ConfigFile& file, std::vector<std::filesystem::path>& reading);
+  void note_loaded(const std::filesystem::path& path);
+
   std::vector<ConfigFile> files_;
+  std::vector<std::filesystem::path> loaded_;
   std::vector<std::string> problems_;
 };
 

@@ -21,6 +21,17 @@ std::vector<std::filesystem::path> lua_watch_paths(lua_State* L) {
   return paths;
 }
 
+errors::Result<void> add_lua_watch_paths(lua_State* L, std::span<const std::string> paths) {
+  lua_support::StackGuard guard(L);
+  lua_support::push_registry_value(L, kWatchPathsKey);
+  if (!lua_istable(L, -1)) return errors::failf("registry value {} is not a table", kWatchPathsKey);
+  for (const std::string& path : paths) {
+    lua_pushlstring(L, path.data(), path.size());
+    lua_rawseti(L, -2, static_cast<lua_Integer>(lua_rawlen(L, -2)) + 1);
+  }
+  return {};
+}
+
 std::vector<std::filesystem::path> build_watch_list(
     const std::optional<std::filesystem::path>& file_name, lua_State* L,
     const std::filesystem::path& home_dir) {

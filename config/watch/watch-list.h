@@ -8,9 +8,12 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "errors/error.h"
 #include "lua-support/lua-state.h"
 
 namespace config::watch {
@@ -21,6 +24,9 @@ inline constexpr std::string_view kWatchPathsKey = "corvane-watch-paths";
 // The texts of the Lua registry list "corvane-watch-paths", in order;
 // entries that are not texts are skipped.
 std::vector<std::filesystem::path> lua_watch_paths(lua_State* L);
+
+// Appends `paths` to that list; fails when the context has no such list.
+errors::Result<void> add_lua_watch_paths(lua_State* L, std::span<const std::string> paths);
 
 // `L` is the load's Lua context, or null when the load produced none.
 std::vector<std::filesystem::path> build_watch_list(

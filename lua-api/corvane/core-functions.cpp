@@ -10,7 +10,6 @@
 #include <mutex>
 
 #include "config/actions/key-assignment.h"
-#include "config/domains/ssh-domain.h"
 #include "config/frontend/version-info.h"
 #include "config/schema/default-hyperlink-rules.h"
 #include "config/watch/watch-list.h"
@@ -85,11 +84,8 @@ errors::Result<int> add_to_watch_list(lua_State* L) {
     if (!path) return std::unexpected(path.error());
     paths.push_back(std::move(*path));
   }
-  lua_support::push_registry_value(L, kWatchPaths);
-  if (!lua_istable(L, -1)) return errors::failf("registry value {} is not a table", kWatchPaths);
-  for (const std::string& path : paths) {
-    push_text(L, path);
-    lua_rawseti(L, -2, static_cast<lua_Integer>(lua_rawlen(L, -2)) + 1);
+  if (auto added = config::watch::add_lua_watch_paths(L, paths); !added) {
+    return std::unexpected(added.error());
   }
   return 0;
 }
@@ -102,15 +98,6 @@ errors::Result<int> running_under_wsl(lua_State* L) {
 errors::Result<int> default_wsl_domains(lua_State* L) {
   lua_newtable(L);
   return 1;
-}
-
-// Read anew on every call, so a script sees the ssh configuration as it is now.
-errors::Result<int> default_ssh_domains(lua_State* L) {
-  dynamic_value::Array domains;
-  for (const config::SshDomain& domain : config::default_ssh_domains()) {
-    domains.inner.push_back(dynamic_value::to_dynamic(domain));
-  }
-  return push_value(L, dynamic_value::Value(std::move(domains)));
 }
 
 errors::Result<int> hostname(lua_State* L) {
@@ -297,7 +284,6 @@ void set_host_functions(lua_State* L, int module_index) {
   module_index = lua_absindex(L, module_index);
   set_function(L, module_index, "running_under_wsl", lua_function<running_under_wsl>);
   set_function(L, module_index, "default_wsl_domains", lua_function<default_wsl_domains>);
-  set_function(L, module_index, "default_ssh_domains", lua_function<default_ssh_domains>);
   set_font_functions(L, module_index);
   set_function(L, module_index, "hostname", lua_function<hostname>);
   push_action_object(L);

@@ -21,7 +21,7 @@ void set_reload_configuration_handler(std::function<void()> handler);
 void set_reload_function(lua_State* L, int module_index);
 // Stores the empty watch list and sets add_to_config_reload_watch_list.
 void set_watch_list_function(lua_State* L, int module_index);
-// running_under_wsl, default_wsl_domains, default_ssh_domains, font, font_with_fallback, hostname,
+// running_under_wsl, default_wsl_domains, font, font_with_fallback, hostname,
 // the action object, has_action.
 void set_host_functions(lua_State* L, int module_index);
 // action_callback, exec_domain, utf16_to_utf8, split_by_newlines, on, emit,

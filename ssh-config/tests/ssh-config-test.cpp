@@ -33,7 +33,8 @@ TEST(SshConfig, EnumeratesLiteralHostsOnceInFirstOrder) {
   SshConfig config;
   config.add_config_text(kUserConfig, "user");
   config.add_config_text("Host b g\nHost *\n  User star\n", "system");
-  EXPECT_EQ(config.enumerate_hosts(), (std::vector<std::string>{"a", "b", "d", "f", "g"}));
+  EXPECT_EQ(config.enumerate_hosts(),
+            (std::vector<std::string>{"a", "b", "d", "x", "f", "g"}));
   EXPECT_TRUE(config.problems().empty());
 }
 
@@ -44,24 +45,34 @@ TEST(SshConfig, EmptyConfigHasNoHosts) {
   EXPECT_TRUE(config.enumerate_hosts().empty());
 }
 
+// No home, no environment: only the defaults that need neither.
+HostOptionSources bare_sources() {
+  HostOptionSources sources;
+  sources.local_user = "me";
+  return sources;
+}
+
 TEST(SshConfig, FirstObtainedValueWins) {
+  const HostOptionSources sources = bare_sources();
   SshConfig config;
   config.add_config_text(kUserConfig, "user");
   config.add_config_text("Host *\n  User star\n  Port 22\n  ForwardAgent yes\n", "system");
 
   using Options = std::map<std::string, std::string>;
-  EXPECT_EQ(config.for_host("a"), (Options{{"user", "everyone-default"},
-                                           {"hostname", "10.0.0.1"},
-                                           {"port", "2200"},
-                                           {"compression", "yes"},
-                                           {"forwardagent", "yes"}}));
-  EXPECT_EQ(config.for_host("x.wild").at("hostname"), "10.0.0.1");
+  EXPECT_EQ(config.for_host("a", sources), (Options{{"user", "everyone-default"},
+                                                    {"hostname", "10.0.0.1"},
+                                                    {"port", "2200"},
+                                                    {"compression", "yes"},
+                                                    {"forwardagent", "yes"}}));
+  EXPECT_EQ(config.for_host("x.wild", sources).at("hostname"), "10.0.0.1");
   // The negated pattern keeps c out of the first block.
-  EXPECT_EQ(config.for_host("c"),
-            (Options{{"user", "everyone-default"}, {"port", "22"}, {"forwardagent", "yes"}}));
-  EXPECT_EQ(config.for_host("e1").at("user"), "everyone-default");
-  // Match conditions are not evaluated: their options never apply.
-  EXPECT_EQ(config.for_host("x").at("user"), "everyone-default");
+  EXPECT_EQ(config.for_host("c", sources), (Options{{"user", "everyone-default"},
+                                                    {"hostname", "c"},
+                                                    {"port", "22"},
+                                                    {"forwardagent", "yes"}}));
+  EXPECT_EQ(config.for_host("e1", sources).at("user"), "everyone-default");
+  // The global User comes before the Match section's.
+  EXPECT_EQ(config.for_host("x", sources).at("user"), "everyone-default");
 }
 
 TEST(SshConfig, ReportsUnreadableLinesAndKeepsReading) {

@@ -115,41 +115,16 @@ TEST(LuaContextTest, RequiredModulesJoinTheWatchList) {
 }
 
 TEST(LuaContextTest, HostFunctionsReportThisMachine) {
-  test_support::TempDir home;
-  ASSERT_FALSE(home.path().empty());
-  std::filesystem::create_directories(home.path() / ".ssh");
-  std::ofstream(home.path() / ".ssh" / "config")
-      << "Host alpha beta\n  User me\nHost *.example !gamma\nHost gamma\n";
-  const std::optional<std::string> saved = startup_env::env_get("HOME");
-  startup_env::env_set("HOME", home.path().string());
-
   auto lua = make_lua_context("", kDirs);
   ASSERT_TRUE(lua);
   lua_State* L = (*lua)->get();
   lua_pushboolean(L, config::running_under_wsl());
   lua_setglobal(L, "under_wsl");
-  // The system's ssh_config may add hosts of its own: only ours are compared.
   expect_lua(L, R"(
     local corvane = require 'corvane'
     assert(corvane.running_under_wsl() == under_wsl)
     assert(next(corvane.default_wsl_domains()) == nil)
-    local ours = {}
-    for _, domain in ipairs(corvane.default_ssh_domains()) do
-      local host = domain.remote_address
-      if host == 'alpha' or host == 'beta' or host == 'gamma' then
-        assert(domain.multiplexing == (domain.name:find('^SSHMUX:') and 'Corvane' or 'None'))
-        assert(domain.local_echo_threshold_ms == 100)
-        table.insert(ours, domain.name)
-      end
-    end
-    local names = table.concat(ours, ' ')
-    assert(names == 'SSH:alpha SSH:beta SSH:gamma SSHMUX:alpha SSHMUX:beta SSHMUX:gamma', names)
   )");
-  if (saved) {
-    startup_env::env_set("HOME", *saved);
-  } else {
-    startup_env::env_unset("HOME");
-  }
 }
 
 TEST(LuaContextTest, FailingSetupFunctionFailsEveryContext) {

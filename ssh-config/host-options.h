@@ -1,0 +1,33 @@
+#pragma once
+
+// The last step of resolving one host's options: `%` tokens and `${NAME}`
+// environment references expanded in the options that allow them, then the
+// defaults of hostname, port, user, userknownhostsfile, identityfile and
+// identityagent filled in.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ssh_config {
+
+struct HostOptionSources {
+  std::optional<std::filesystem::path> home;
+  std::string local_user;
+  // The value of an environment variable, none when unset.
+  std::function<std::optional<std::string>(const std::string&)> environment;
+
+  static HostOptionSources from_process();
+};
+
+// $USER, else $USERNAME, else empty.
+std::string local_user_name();
+
+// `options` holds the values the sections gave `host`.
+void resolve_host_options(std::string_view host, std::map<std::string, std::string>& options,
+                          const HostOptionSources& sources);
+
+}  // namespace ssh_config

@@ -1,0 +1,78 @@
+// The last step of resolving a host: tokens and environment references in
+// the options that take them, and the defaults.
+
+#include "ssh-config/host-options.h"
+
+#include <gtest/gtest.h>
+
+namespace ssh_config {
+namespace {
+
+using Options = std::map<std::string, std::string>;
+
+HostOptionSources sources_with_home() {
+  HostOptionSources sources;
+  sources.home = "/home/me";
+  sources.local_user = "me";
+  sources.environment = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "DIR") return "/run/ctl";
+    if (name == "SSH_AUTH_SOCK") return "/run/agent";
+    return std::nullopt;
+  };
+  return sources;
+}
+
+TEST(HostOptions, DefaultsFillWhatIsMissing) {
+  Options options;
+  resolve_host_options("box", options, sources_with_home());
+  EXPECT_EQ(options, (Options{
+                         {"hostname", "box"},
+                         {"identityagent", "/run/agent"},
+                         {"identityfile",
+                          "/home/me/.ssh/id_dsa /home/me/.ssh/id_ecdsa /home/me/.ssh/id_ed25519 "
+                          "/home/me/.ssh/id_rsa"},
+                         {"port", "22"},
+                         {"user", "me"},
+                         {"userknownhostsfile", "/home/me/.ssh/known_hosts /home/me/.ssh/known_hosts2"},
+                     }));
+
+  // Without a home or an environment only those that need neither.
+  options.clear();
+  HostOptionSources bare;
+  resolve_host_options("box", options, bare);
+  EXPECT_EQ(options, (Options{{"hostname", "box"}, {"port", "22"}, {"user", ""}}));
+}
+
+TEST(HostOptions, TokensAndEnvironmentExpandWhereAllowed) {
+  struct Case {
+    std::string option, value, expected;
+  };
+  const Case cases[] = {
+      {"hostname", "%h.example.org", "box.example.org"},
+      {"controlpath", "${DIR}/%r@%h:%p", "/run/ctl/deploy@box.example.org:2222"},
+      {"identityfile", "~/.ssh/%n_key", "~/.ssh/box_key"},
+      {"proxycommand", "nc %h %p %%", "nc box.example.org 2222 %"},
+      // Not an option that takes tokens or references.
+      {"sendenv", "%h ${DIR}", "%h ${DIR}"},
+      // Unknown tokens, unset variables and unclosed references.
+      {"localcommand", "%z %", "%z %"},
+      {"remoteforward", "${UNSET}x ${DIR", "x ${DIR"},
+  };
+  for (const Case& c : cases) {
+    Options options{{"hostname", "%h.example.org"}, {"port", "2222"}, {"user", "deploy"}};
+    options[c.option] = c.value;
+    resolve_host_options("box", options, sources_with_home());
+    EXPECT_EQ(options.at(c.option), c.expected) << c.option << " " << c.value;
+  }
+}
+
+TEST(HostOptions, ConfiguredValuesBeatDefaults) {
+  Options options{{"port", "2200"}, {"user", "root"}, {"identityagent", "none"}};
+  resolve_host_options("box", options, sources_with_home());
+  EXPECT_EQ(options.at("port"), "2200");
+  EXPECT_EQ(options.at("user"), "root");
+  EXPECT_EQ(options.at("identityagent"), "none");
+}
+
+}  // namespace
+}  // namespace ssh_config

@@ -1,0 +1,113 @@
+// Files pulled in with Include, the files a model has read, and which Match
+// sections apply to a host.
+
+#include <gtest/gtest.h>
+
+#include "ssh-config/log-targets.h"
+#include "ssh-config/ssh-config.h"
+#include "test-support/capture-logger.h"
+#include "test-support/temp-dir.h"
+
+namespace ssh_config {
+namespace {
+
+HostOptionSources bare_sources() {
+  HostOptionSources sources;
+  sources.local_user = "me";
+  return sources;
+}
+
+TEST(SshConfigInclude, IncludedFilesReadInPlaceAndRecordedOnce) {
+  test_support::TempDir dir;
+  const std::string main = dir.file("main",
+                                    "Host early\n"
+                                    "  Include conf.d/*.conf missing.conf\n"
+                                    "  Port 2200\n"
+                                    "Host late\n"
+                                    "Include " + (dir.path() / "conf.d" / "b.conf").string() + "\n");
+  dir.file("conf.d/b.conf", "Host from-b\n  User bee\n");
+  dir.file("conf.d/a.conf", "User inside-early\n");
+  dir.file("conf.d/skip.txt", "Host never\n");
+
+  SshConfig config;
+  config.add_config_file(main);
+  config.add_config_file(main);
+  EXPECT_EQ(config.enumerate_hosts(),
+            (std::vector<std::string>{"early", "from-b", "late"}));
+  EXPECT_EQ(config.loaded_config_files(),
+            (std::vector<std::filesystem::path>{main, dir.path() / "conf.d" / "a.conf",
+                                                dir.path() / "conf.d" / "b.conf"}));
+  const auto early = config.for_host("early", bare_sources());
+  // a.conf's global line and the line after the Include stay in Host early.
+  EXPECT_EQ(early.at("user"), "inside-early");
+  EXPECT_EQ(early.at("port"), "2200");
+  EXPECT_EQ(config.for_host("late", bare_sources()).at("port"), "22");
+  EXPECT_EQ(config.for_host("from-b", bare_sources()).at("user"), "bee");
+}
+
+TEST(SshConfigInclude, SelfIncludeIsSkippedWithOneError) {
+  test_support::CaptureLogger& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  test_support::TempDir dir;
+  const std::string loop = dir.file("loop", "Include loop\nHost h\n  Port 2022\n");
+  SshConfig config;
+  config.add_config_file(loop);
+  EXPECT_EQ(config.enumerate_hosts(), (std::vector<std::string>{"h"}));
+  EXPECT_EQ(config.for_host("h", bare_sources()).at("port"), "2022");
+  const auto records = logger.records_for(kSshConfigLogTarget);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].level, logging::Level::Error);
+  EXPECT_EQ(records[0].message, "Include nested too deeply: " + loop);
+}
+
+TEST(SshConfigInclude, DeepChainStopsAtTheLimit) {
+  test_support::TempDir dir;
+  for (int i = 0; i < 20; ++i) {
+    dir.file(std::to_string(i), "Include " + std::to_string(i + 1) + "\nHost h" +
+                                    std::to_string(i) + "\n");
+  }
+  SshConfig config;
+  config.add_config_file(dir.path() / "0");
+  // The file and 15 levels below it.
+  EXPECT_EQ(config.loaded_config_files().size(), 16u);
+  EXPECT_EQ(config.enumerate_hosts().size(), 16u);
+}
+
+TEST(SshConfigMatch, CriteriaDecideWhetherASectionApplies) {
+  struct Case {
+    std::string criteria;
+    bool applies;
+  };
+  const Case cases[] = {
+      {"all", true},
+      {"host web", true},
+      {"host db,web", true},
+      {"HOST w*", true},
+      {"host db", false},
+      {"host *,!web", false},
+      {"!host db", true},
+      {"host web originalhost web", true},
+      {"host web !all", false},
+      {"exec true", true},
+      {"localuser nobody-here-at-all", false},
+      {"canonical", false},
+      {"user root", false},  // not read: the section never applies
+      {"host", false},       // criterion without its argument
+  };
+  for (const Case& c : cases) {
+    SshConfig config;
+    config.add_config_text("Match " + c.criteria + "\n  Port 1\n", "conf");
+    EXPECT_EQ(config.for_host("web", bare_sources()).at("port"), c.applies ? "1" : "22")
+        << c.criteria;
+  }
+}
+
+TEST(SshConfigMatch, HostCriteriaListLiteralNames) {
+  SshConfig config;
+  config.add_config_text(
+      "Match host a,*.b,!c user host Host d\nMatch all\nMatch exec host !host e\n", "conf");
+  EXPECT_EQ(config.enumerate_hosts(), (std::vector<std::string>{"a", "d"}));
+}
+
+}  // namespace
+}  // namespace ssh_config
