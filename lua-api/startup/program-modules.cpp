@@ -9,6 +9,7 @@
 #include "lua-api/serialization/serde-functions.h"
 #include "lua-api/share-data/share-data.h"
 #include "lua-api/spawn-funcs/spawn-funcs.h"
+#include "lua-api/ssh-hosts/ssh-host-functions.h"
 #include "lua-api/time-funcs/time-functions.h"
 #include "lua-api/vantile-funcs/vantile-funcs.h"
 
@@ -22,6 +23,7 @@ std::vector<lua_support::ContextSetupFunc> program_lua_modules() {
       procinfo::register_module,
       filesystem::register_module,
       serialization::register_module,
+      ssh_hosts::register_module,
       spawn_funcs::register_module,  // child processes
       share_data::register_module,
       time_funcs::register_module,

@@ -6,7 +6,7 @@
 //   lua_api::bootstrap(lua_api::program_lua_modules());
 //
 // Modules not built yet keep their places empty: colours, the multiplexer
-// module, plugins, SSH hosts and URLs.
+// module, plugins and URLs.
 
 #include <vector>
 

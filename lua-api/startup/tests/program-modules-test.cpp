@@ -33,7 +33,8 @@ TEST(ProgramModulesTest, EveryContextHasTheFunctionsOfTheListedModules) {
                             'permute_any_or_no_mods', 'log_error', 'log_info', 'log_warn',
                             'to_string', 'read_dir', 'glob', 'json_parse', 'open_with',
                             'run_child_process', 'background_child_process', 'GLOBAL',
-                            'sleep_ms', 'strftime', 'strftime_utc', 'battery_info' } do
+                            'sleep_ms', 'strftime', 'strftime_utc', 'battery_info',
+                            'enumerate_ssh_hosts', 'default_ssh_domains' } do
       if corvane[name] == nil then missing[#missing + 1] = name end
     end
     for module, names in pairs { serde = { 'json_decode', 'yaml_decode', 'toml_decode', 'json_encode' },
