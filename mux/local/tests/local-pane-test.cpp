@@ -244,8 +244,9 @@ TEST_F(LocalPaneTest, ARunningProgramIsAskedToEndWhenThePaneGoes) {
   auto pane_id = h->pane->pane_id();
   mux_->remove_pane(pane_id);
   EXPECT_EQ(h->kills(), 1);
+  // The last holder may be the pane's output thread, still finishing a read.
   h->pane.reset();
-  EXPECT_EQ(h->kills(), 2);
+  EXPECT_TRUE(run_until([&] { return h->kills() == 2; })) << h->kills();
 }
 
 // ---- closing without a prompt
