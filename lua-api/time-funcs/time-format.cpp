@@ -52,7 +52,7 @@ class Formatter {
   }
 
  private:
-  // The failure is the unsupported specification.
+  // The failure is the format specifier that is not supported.
   std::expected<void, std::string> walk(std::string_view format) {
     for (std::size_t i = 0; i < format.size(); ++i) {
       if (format[i] != '%') {

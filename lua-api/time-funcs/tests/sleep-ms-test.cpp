@@ -1,6 +1,6 @@
 // sleep_ms: the coroutine waits at least the given time and gets no
-// results, fractions and numeric strings count as the specification of
-// the argument says, a wait that cannot be done outside a coroutine
+// results, fractions and numeric strings are read as millisecond counts
+// the way the argument reader reads them, a wait that cannot be done outside a coroutine
 // fails with Lua's yield error, and the longest count never overflows its
 // deadline.
 
