@@ -9,6 +9,8 @@
 #include "gui/custom-glyph/block-drawing.h"
 #include "gui/custom-glyph/glyph-drawing.h"
 #include "gui/custom-glyph/tests/bitmap-probe.h"
+#include "gui/custom-glyph/ui-polys.h"
+#include "test-support/capture-logger.h"
 
 namespace gui::custom_glyph {
 namespace {
@@ -180,6 +182,36 @@ TEST(BlockDrawingTest, AnEmptySizeGivesOneTransparentPixel) {
     EXPECT_EQ(image.height(), 1u);
     EXPECT_EQ(image.pixels()[0], 0u);
   }
+}
+
+TEST(BlockDrawingTest, RoundedCornersAreQuarterEllipsesInsideTheSquare) {
+  // The top-left corner: an ellipse centred on the bottom-right corner.
+  Image image(8, 8);
+  draw_custom_glyph(1, ui_polys(UiShape::TopLeftCorner), image, false, BlendMode::SourceOver);
+  EXPECT_EQ(alpha(image, 7, 7), 255);
+  EXPECT_EQ(alpha(image, 4, 4), 255);
+  EXPECT_EQ(alpha(image, 0, 0), 0);
+  EXPECT_EQ(alpha(image, 1, 1), 0);
+  EXPECT_EQ(alpha(image, 0, 7), 255);
+  EXPECT_EQ(alpha(image, 7, 0), 255);
+}
+
+TEST(BlockDrawingTest, AnOvalWithoutAreaIsSkippedAndLogged) {
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  const PathCommand commands[] = {
+      PathCommand::oval(CellCoord::one(), CellCoord::one(), CellCoord::zero(), CellCoord::one()),
+      PathCommand::move_to(CellCoord::zero(), CellCoord::frac(1, 2)),
+      PathCommand::line_to(CellCoord::one(), CellCoord::frac(1, 2))};
+  const Poly poly{.path = commands, .intensity = ShadeLevel::Full, .style = PaintStyle::Outline};
+  Image image(8, 8);
+  draw_custom_glyph(1, std::span(&poly, 1), image, true, BlendMode::SourceOver);
+  // The rest of the path is still drawn.
+  EXPECT_EQ(row_alphas(image, 3), std::vector<std::uint8_t>(8, 255));
+  const auto records = logger.records_for("tondrel_tty_gui::customglyph");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].level, logging::Level::Error);
+  EXPECT_TRUE(records[0].message.starts_with("Can't push oval, values: ")) << records[0].message;
 }
 
 }  // namespace
