@@ -24,14 +24,23 @@ void mix_coord(std::size_t& seed, const CellCoord& c) {
                 (static_cast<std::size_t>(static_cast<std::uint8_t>(c.adjust.k)) << 32));
 }
 
+// Hashes enough of a list to tell the table's drawings apart: its shape
+// and the first and last points of every path. Equal lists hash equally, and a sprite
+// lookup for every built-in cell of a frame stays cheap.
 void mix_polys(std::size_t& seed, std::span<const Poly> polys) {
   mix(seed, polys.size());
   for (const Poly& poly : polys) {
-    mix(seed, static_cast<std::size_t>(poly.intensity) << 8 | static_cast<std::size_t>(poly.style));
-    for (const PathCommand& command : poly.path) {
-      mix(seed, static_cast<std::size_t>(command.kind));
-      for (const CellCoord& coord : command.coords) mix_coord(seed, coord);
-    }
+    mix(seed, static_cast<std::size_t>(poly.intensity) << 8 | static_cast<std::size_t>(poly.style) |
+                  poly.path.size() << 16);
+    if (poly.path.empty()) continue;
+    const PathCommand& first = poly.path.front();
+    mix(seed, static_cast<std::size_t>(first.kind));
+    mix_coord(seed, first.coords[0]);
+    mix_coord(seed, first.coords[1]);
+    const PathCommand& last = poly.path.back();
+    mix(seed, static_cast<std::size_t>(last.kind));
+    mix_coord(seed, last.coords[0]);
+    mix_coord(seed, last.coords[1]);
   }
 }
 
