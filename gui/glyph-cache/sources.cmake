@@ -4,3 +4,4 @@ list(APPEND GUI_SOURCES
   glyph-cache/glyph-key.cpp
   glyph-cache/glyph-cache.cpp)
 list(APPEND GUI_DEPS font lfucache config)
+list(APPEND GUI_TEST_DEPS test_support_fontconfig)
