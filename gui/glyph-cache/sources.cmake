@@ -5,3 +5,4 @@ list(APPEND GUI_SOURCES
   glyph-cache/glyph-cache.cpp
   glyph-cache/block-sprites.cpp)
 list(APPEND GUI_DEPS font lfucache config)
+list(APPEND GUI_TEST_DEPS test_support_fontconfig)

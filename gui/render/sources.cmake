@@ -1,7 +1,9 @@
 # Rendering: vertices and quads, the quad allocators (GPU-mapped and
 # recorded), the layers with their rotating vertex buffers, the render
 # contexts (OpenGL, in memory), and the render state with the OpenGL glyph
-# program (shaders in render/shaders/, embedded at build time) and drawing.
+# program (shaders in render/shaders/, embedded at build time) and drawing;
+# the WebGPU back end's adapter and surface decisions over an interface, and
+# the front end that stands in for it.
 tondrel_embed_files(gui_render_shaders
   NAMESPACE gui::render FUNCTION embedded_shaders
   HEADER gui/render/shader-sources.h TYPE ShaderFile
@@ -26,5 +28,7 @@ list(APPEND GUI_SOURCES
   render/shader-sources.cpp
   render/util-sprites.cpp
   render/render-state.cpp
+  render/webgpu-state.cpp
+  render/front-end.cpp
   $<TARGET_OBJECTS:gui_render_shaders>)
 list(APPEND GUI_DEPS metrics window config font lfucache PkgConfig::GUI_EPOXY)
