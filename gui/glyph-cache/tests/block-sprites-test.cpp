@@ -74,6 +74,14 @@ TEST(CachedBlockTest, CustomMetricsKeepTheirOwnSize) {
   ASSERT_TRUE(sprite.has_value());
   EXPECT_EQ(sprite->coords.width, 12);
   EXPECT_EQ(sprite->coords.height, 10);
+
+  // Nothing to draw into: one transparent pixel.
+  const BlockKey empty{BlockKey::PolyWithCustomMetrics{polys, 1, 0, 10}};
+  auto dot = glyphs.cached_block(empty, metrics(8, 16));
+  ASSERT_TRUE(dot.has_value());
+  EXPECT_EQ(dot->coords.width, 1);
+  EXPECT_EQ(dot->coords.height, 1);
+  EXPECT_EQ(pixel_list(pixels_of(*dot)), std::vector<std::uint32_t>{0});
 }
 
 TEST(CachedBlockTest, AntiAliasingFollowsTheConfiguration) {
