@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "gui/log-targets.h"
+#include "gui/custom-glyph/log-targets.h"
 #include "logging/log.h"
 
 namespace gui::custom_glyph {
@@ -103,8 +103,7 @@ void build_path(cairo_t* cr, std::span<const PathCommand> path, float width, flo
         const double cx = x(c[0]), cy = y(c[1]), rx = x(c[2]), ry = y(c[3]);
         if (!(rx > 0 && ry > 0 && std::isfinite(cx) && std::isfinite(cy) && std::isfinite(rx) &&
               std::isfinite(ry))) {
-          logging::error(kCustomGlyphLogTarget, "Can't push oval, values: {}",
-                         command_text(command));
+          logging::error(kCustomGlyphTarget, "Can't push oval, values: {}", command_text(command));
           break;
         }
         cairo_new_sub_path(cr);
