@@ -5,7 +5,9 @@
 #include <array>
 
 #include "gui/custom-glyph/glyph-drawing.h"
+#include "gui/custom-glyph/log-targets.h"
 #include "gui/custom-glyph/poly-notation.h"
+#include "logging/log.h"
 
 namespace gui::custom_glyph {
 namespace {
@@ -216,6 +218,11 @@ DrawingSize drawing_size(const BlockKey& key, const render::RenderMetrics& metri
 
 Image draw_block(const BlockKey& key, DrawingSize size, bool anti_alias) {
   if (size.width <= 0 || size.height <= 0) return Image(1, 1);
+  if (!drawable_size(size.width, size.height)) {
+    logging::error(kCustomGlyphTarget, "{} is too large to draw at {}x{}", key.to_text(),
+                   size.width, size.height);
+    return Image(1, 1);
+  }
   Image image(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height));
   const Painter p{image, static_cast<float>(size.width), static_cast<float>(size.height),
                   size.underline_height, anti_alias};

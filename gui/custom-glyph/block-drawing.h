@@ -25,7 +25,8 @@ struct DrawingSize {
 // The metrics' cell, or for PolyWithCustomMetrics the key's own size.
 DrawingSize drawing_size(const BlockKey& key, const render::RenderMetrics& metrics);
 
-// An empty size gives a 1x1 transparent bitmap.
+// An empty size, or one too large to draw (logged), gives a 1x1
+// transparent bitmap.
 window::bitmaps::Image draw_block(const BlockKey& key, DrawingSize size, bool anti_alias);
 
 }  // namespace gui::custom_glyph

@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "gui/custom-glyph/glyph-drawing.h"
+#include "gui/custom-glyph/log-targets.h"
 #include "gui/custom-glyph/poly-notation.h"
+#include "logging/log.h"
 
 namespace gui::custom_glyph {
 namespace {
@@ -53,6 +55,10 @@ window::bitmaps::Image draw_cursor(surface::CursorShape shape, const render::Ren
   const std::size_t width =
       saturating_size(static_cast<double>(metrics.cell_size.width) * static_cast<double>(cells));
   const std::size_t height = saturating_size(static_cast<double>(metrics.cell_size.height));
+  if (!drawable_size(static_cast<std::int64_t>(width), static_cast<std::int64_t>(height))) {
+    logging::error(kCustomGlyphTarget, "a cursor of {}x{} cannot be drawn", width, height);
+    return window::bitmaps::Image(1, 1);
+  }
   window::bitmaps::Image image(width, height);
   std::span<const Poly> polys;
   switch (shape) {

@@ -24,7 +24,8 @@ std::int64_t cursor_line_width(const std::optional<config::Dimension>& thickness
 
 // `cells` cells wide and one cell high. The outlines are stroked a little
 // over three line widths wide along the cell's edges, so about half of that
-// lies inside the bitmap.
+// lies inside the bitmap. A size that is empty or too large to draw (logged)
+// gives one transparent pixel.
 window::bitmaps::Image draw_cursor(surface::CursorShape shape, const render::RenderMetrics& metrics,
                                    std::uint8_t cells, std::int64_t line_width);
 

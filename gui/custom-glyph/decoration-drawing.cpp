@@ -3,6 +3,10 @@
 
 #include "gui/custom-glyph/decoration-drawing.h"
 
+#include "gui/custom-glyph/glyph-drawing.h"
+#include "gui/custom-glyph/log-targets.h"
+#include "logging/log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -76,9 +80,15 @@ cell::Underline effective_underline(bool highlighted_hyperlink, cell::Underline 
 
 Image draw_decoration(const render::RenderMetrics& m, cell::Underline underline, bool strikethrough,
                       bool overline) {
-  Image image(static_cast<std::size_t>(std::max<std::int64_t>(m.cell_size.width, 0)),
-              static_cast<std::size_t>(std::max<std::int64_t>(m.cell_size.height, 0)));
-  if (image.width() == 0 || image.height() == 0) return image;
+  if (!drawable_size(m.cell_size.width, m.cell_size.height)) {
+    if (m.cell_size.width > 0 && m.cell_size.height > 0) {
+      logging::error(kCustomGlyphTarget, "cell decorations of {}x{} cannot be drawn",
+                     m.cell_size.width, m.cell_size.height);
+    }
+    return Image(1, 1);
+  }
+  Image image(static_cast<std::size_t>(m.cell_size.width),
+              static_cast<std::size_t>(m.cell_size.height));
   const std::int64_t u = m.underline_height;
   const std::int64_t d = m.descender_row;
   const std::int64_t w = m.cell_size.width;

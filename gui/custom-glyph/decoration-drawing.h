@@ -17,7 +17,8 @@ namespace gui::custom_glyph {
 // becomes single.
 cell::Underline effective_underline(bool highlighted_hyperlink, cell::Underline underline);
 
-// Lines that would fall outside the cell are left out.
+// Lines that would fall outside the cell are left out. A cell that is empty
+// or too large to draw (logged) gives one transparent pixel.
 window::bitmaps::Image draw_decoration(const render::RenderMetrics& metrics,
                                        cell::Underline underline, bool strikethrough,
                                        bool overline);

@@ -6,7 +6,6 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <numbers>
 
@@ -27,14 +26,16 @@ class Canvas {
         reinterpret_cast<unsigned char*>(image.pixel_data_mut()), CAIRO_FORMAT_ARGB32,
         static_cast<int>(width), static_cast<int>(height), static_cast<int>(width * 4)));
     context_.reset(cairo_create(surface_.get()));
-    if (cairo_status(context_.get()) != CAIRO_STATUS_SUCCESS) {
-      // Only a bitmap too large for Cairo gets here; glyph cells never are.
-      std::fprintf(stderr, "custom glyph: cannot draw into a %zux%zu bitmap\n", width, height);
-      std::abort();
+    if (!ok()) {
+      logging::error(kCustomGlyphTarget, "cannot draw into a {}x{} bitmap: {}", width, height,
+                     cairo_status_to_string(cairo_status(context_.get())));
     }
   }
   ~Canvas() { cairo_surface_flush(surface_.get()); }
 
+  // False for a bitmap Cairo refuses (larger than kMaxDrawingSide); drawing
+  // into it does nothing.
+  bool ok() const { return cairo_status(context_.get()) == CAIRO_STATUS_SUCCESS; }
   cairo_t* get() const { return context_.get(); }
 
  private:
@@ -177,6 +178,7 @@ void draw_custom_glyph(std::int64_t underline_height, std::span<const Poly> poly
   const auto [width, height] = target.image_dimensions();
   if (width == 0 || height == 0) return;
   Canvas canvas(target);
+  if (!canvas.ok()) return;
   cairo_t* cr = canvas.get();
   const auto underline = static_cast<float>(underline_height);
   for (const Poly& poly : polys) {
@@ -201,6 +203,7 @@ void fill_rect_with_alpha(window::bitmaps::Image& target, ShadeLevel shade, floa
   const auto [width, height] = target.image_dimensions();
   if (width == 0 || height == 0 || !(right > left && bottom > top)) return;
   Canvas canvas(target);
+  if (!canvas.ok()) return;
   cairo_t* cr = canvas.get();
   set_paint(cr, opacity(shade), false, BlendMode::SourceOver);
   cairo_rectangle(cr, left, top, right - left, bottom - top);
@@ -211,6 +214,7 @@ void fill_square(window::bitmaps::Image& target, float left, float top, float si
   const auto [width, height] = target.image_dimensions();
   if (width == 0 || height == 0 || !(side > 0)) return;
   Canvas canvas(target);
+  if (!canvas.ok()) return;
   cairo_t* cr = canvas.get();
   set_paint(cr, 1.0f, true, BlendMode::SourceOver);
   cairo_rectangle(cr, left, top, side, side);

@@ -20,6 +20,12 @@
 
 namespace gui::custom_glyph {
 
+// The largest side Cairo draws into; larger bitmaps are not drawn.
+inline constexpr std::int64_t kMaxDrawingSide = 32767;
+constexpr bool drawable_size(std::int64_t width, std::int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxDrawingSide && height <= kMaxDrawingSide;
+}
+
 enum class BlendMode : std::uint8_t {
   SourceOver,
   Clear,  // the painted coverage is erased to transparent

@@ -172,6 +172,18 @@ TEST(DecorationTest, CurlyUnderlineIsOneSineWavePerCell) {
     EXPECT_EQ(row_alphas(curly, y), std::vector<std::uint8_t>(8, 0));
 }
 
+TEST(DecorationTest, CellsTooLargeToDrawGiveOneTransparentPixel) {
+  render::RenderMetrics huge = metrics_8x16();
+  huge.cell_size = {8, 70000};
+  for (const Image& image : {draw_decoration(huge, Underline::Single, true, true),
+                             draw_cursor(CursorShape::SteadyBlock, huge, 1, 1),
+                             draw_cursor(CursorShape::Default, metrics_8x16(), 0, 1)}) {
+    EXPECT_EQ(image.width(), 1u);
+    EXPECT_EQ(image.height(), 1u);
+    EXPECT_EQ(image.pixels()[0], 0u);
+  }
+}
+
 TEST(CursorDecorationGoldenTest, EveryShapeAndLineAtOneAndTwoPixels) {
   const CursorShape shapes[] = {CursorShape::Default,         CursorShape::BlinkingBlock,
                                 CursorShape::SteadyBlock,     CursorShape::BlinkingUnderline,

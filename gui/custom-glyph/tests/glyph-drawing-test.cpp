@@ -184,6 +184,18 @@ TEST(BlockDrawingTest, AnEmptySizeGivesOneTransparentPixel) {
   }
 }
 
+TEST(BlockDrawingTest, ACellTooLargeToDrawIsLoggedAndLeftTransparent) {
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  const Image image = draw_block(*BlockKey::from_char(U'█'), {8, 40000, 1}, true);
+  EXPECT_EQ(image.width(), 1u);
+  EXPECT_EQ(image.height(), 1u);
+  EXPECT_EQ(image.pixels()[0], 0u);
+  const auto records = logger.records_for("tondrel_tty_gui::customglyph");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].message, "Blocks(1 shapes) is too large to draw at 8x40000");
+}
+
 TEST(BlockDrawingTest, RoundedCornersAreQuarterEllipsesInsideTheSquare) {
   // The top-left corner: an ellipse centred on the bottom-right corner.
   Image image(8, 8);
