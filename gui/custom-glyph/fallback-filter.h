@@ -28,7 +28,8 @@ void drop_codepoints_with_builtin_glyphs(std::vector<char32_t>& codepoints,
 void drop_codepoints_with_builtin_glyphs(std::vector<char32_t>& codepoints);
 
 // The same rule as the font layer's per-character filter: true for the code
-// points that still need a fallback font.
+// points that still need a fallback font; empty (every one does) while the
+// option is off.
 std::function<bool(char32_t)> fallback_filter(const config::Config& config);
 
 }  // namespace gui::custom_glyph
