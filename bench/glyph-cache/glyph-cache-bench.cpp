@@ -3,6 +3,7 @@
 // quads of a full 300x80 screen (a background, a glyph and one decoration per
 // cell) into the vertex buffers of a layer, as an unchanged frame does.
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,5 +123,19 @@ void BM_ReplayFullScreen(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows * kColumns * 3);
 }
 BENCHMARK(BM_ReplayFullScreen)->Unit(benchmark::kMicrosecond);
+
+// For scale: copying the same number of vertex bytes with memcpy, the floor
+// that any replay into fresh buffers meets.
+void BM_CopyFullScreenVertexBytes(benchmark::State& state) {
+  const std::size_t bytes = std::size_t{kRows} * kColumns * 3 * 4 * sizeof(gui::render::Vertex);
+  std::vector<std::byte> from(bytes, std::byte{1});
+  std::vector<std::byte> to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_CopyFullScreenVertexBytes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

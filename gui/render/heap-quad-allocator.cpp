@@ -13,27 +13,25 @@ void check_sub_layer(std::size_t sub_layer) {
 
 Quad HeapQuadAllocator::allocate(std::size_t sub_layer) {
   check_sub_layer(sub_layer);
-  auto& list = layers_[sub_layer];
-  list.push_back(std::make_unique<HeapQuad>());
-  return Quad(*list.back());
+  return Quad(layers_[sub_layer].emplace_back());
 }
 
 void HeapQuadAllocator::append_recorded(std::size_t sub_layer, const HeapQuad& quad) {
   check_sub_layer(sub_layer);
-  layers_[sub_layer].push_back(std::make_unique<HeapQuad>(quad));
+  layers_[sub_layer].push_back(quad);
 }
 
 void HeapQuadAllocator::apply_to(QuadAllocator& target) const {
   const auto start = std::chrono::steady_clock::now();
   for (std::size_t sub_layer = 0; sub_layer < kSubLayerCount; ++sub_layer) {
-    for (const auto& quad : layers_[sub_layer]) target.append_recorded(sub_layer, *quad);
+    for (const HeapQuad& quad : layers_[sub_layer]) target.append_recorded(sub_layer, quad);
   }
   metrics::record_histogram(
       "quad_buffer_apply",
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
-const std::vector<std::unique_ptr<HeapQuad>>& HeapQuadAllocator::sub_layer(std::size_t index) const {
+const std::deque<HeapQuad>& HeapQuadAllocator::sub_layer(std::size_t index) const {
   check_sub_layer(index);
   return layers_[index];
 }

@@ -9,8 +9,7 @@
 //   line.apply_to(mapped_layer);   // every later frame
 
 #include <array>
-#include <memory>
-#include <vector>
+#include <deque>
 
 #include "gui/render/quad-allocator.h"
 
@@ -26,12 +25,13 @@ class HeapQuadAllocator final : public QuadAllocator {
   // its own duration in "quad_buffer_apply".
   void apply_to(QuadAllocator& target) const;
 
-  const std::vector<std::unique_ptr<HeapQuad>>& sub_layer(std::size_t index) const;
+  const std::deque<HeapQuad>& sub_layer(std::size_t index) const;
   std::size_t quad_count() const;
 
  private:
-  // Boxed, so a Quad handed out stays valid while the list grows.
-  std::array<std::vector<std::unique_ptr<HeapQuad>>, kSubLayerCount> layers_;
+  // A deque, so a Quad handed out stays valid while the list grows, and the
+  // quads lie in a few blocks rather than one allocation each.
+  std::array<std::deque<HeapQuad>, kSubLayerCount> layers_;
 };
 
 }  // namespace gui::render

@@ -54,10 +54,13 @@ errors::Result<VertexBufferSet> VertexBufferSet::create(RenderContext& context, 
 MappedSubLayer VertexBufferSet::map() { return MappedSubLayer(*this); }
 
 MappedSubLayer::MappedSubLayer(VertexBufferSet& set)
-    : buffer_(&set.current_buffer()),
-      mapping_(buffer_->map()),
-      next_quad_(&set.next_quad_),
-      capacity_(set.capacity_) {}
+    : buffer_(&set.current_buffer()), next_quad_(&set.next_quad_), capacity_(set.capacity_) {
+  const std::span<std::byte> mapping = buffer_->map();
+  vertices_ = vertex_slice_mut(mapping, 0, mapping.size() / sizeof(Vertex));
+  if (vertices_.size() < capacity_ * kVerticesPerQuad) {
+    errors::panicf("vertex mapping of {} vertices holds fewer than {} quads", vertices_.size(), capacity_);
+  }
+}
 
 MappedSubLayer::~MappedSubLayer() {
   if (buffer_ != nullptr) buffer_->unmap();
@@ -65,23 +68,23 @@ MappedSubLayer::~MappedSubLayer() {
 
 MappedSubLayer::MappedSubLayer(MappedSubLayer&& other) noexcept
     : buffer_(std::exchange(other.buffer_, nullptr)),
-      mapping_(other.mapping_),
+      vertices_(other.vertices_),
       next_quad_(other.next_quad_),
       capacity_(other.capacity_) {}
 
 std::span<Vertex, kVerticesPerQuad> MappedSubLayer::allocate() {
   const std::size_t k = (*next_quad_)++;
   const std::size_t first = k < capacity_ ? k * kVerticesPerQuad : 0;
-  auto vertices = vertex_slice_mut(mapping_, first, first + kVerticesPerQuad);
+  const std::span<Vertex, kVerticesPerQuad> vertices(vertices_.data() + first, kVerticesPerQuad);
   for (Vertex& v : vertices) v.has_color = 0;
-  return std::span<Vertex, kVerticesPerQuad>(vertices.data(), kVerticesPerQuad);
+  return vertices;
 }
 
 void MappedSubLayer::append(const HeapQuad& quad) {
   const std::size_t k = (*next_quad_)++;
   if (k * kVerticesPerQuad + kVerticesPerQuad > capacity_ * kVerticesPerQuad) return;
-  auto vertices = vertex_slice_mut(mapping_, k * kVerticesPerQuad, (k + 1) * kVerticesPerQuad);
-  write_vertices(quad, std::span<Vertex, kVerticesPerQuad>(vertices.data(), kVerticesPerQuad));
+  write_vertices(quad, std::span<Vertex, kVerticesPerQuad>(vertices_.data() + k * kVerticesPerQuad,
+                                                           kVerticesPerQuad));
 }
 
 }  // namespace gui::render

@@ -82,7 +82,8 @@ class MappedSubLayer {
 
  private:
   GpuVertexBuffer* buffer_;
-  std::span<std::byte> mapping_;
+  // The whole mapping viewed as vertices, checked once when mapped.
+  std::span<Vertex> vertices_;
   std::size_t* next_quad_;
   std::size_t capacity_;
 };

@@ -92,9 +92,9 @@ TEST(HeapQuadAllocator, ReplayIntoAHeapCopiesEverySubLayerInOrderAndIsTimed) {
   source.apply_to(target);
   source.apply_to(target);
   ASSERT_EQ(target.sub_layer(0).size(), 4u);
-  EXPECT_EQ(*target.sub_layer(0)[0], sample_quad(0));
-  EXPECT_EQ(*target.sub_layer(0)[1], sample_quad(1));
-  EXPECT_EQ(*target.sub_layer(0)[2], sample_quad(0));
+  EXPECT_EQ(target.sub_layer(0)[0], sample_quad(0));
+  EXPECT_EQ(target.sub_layer(0)[1], sample_quad(1));
+  EXPECT_EQ(target.sub_layer(0)[2], sample_quad(0));
   EXPECT_EQ(target.sub_layer(1).size(), 0u);
   ASSERT_EQ(target.sub_layer(2).size(), 2u);
   EXPECT_EQ(recorder->histogram_samples("quad_buffer_apply").size(), 2u);
@@ -104,8 +104,8 @@ TEST(HeapQuadAllocator, AllocatedQuadsStartAtZero) {
   HeapQuadAllocator heap;
   heap.allocate(1).set_has_color(kIsSolidColor);
   heap.allocate(1);
-  EXPECT_EQ(heap.sub_layer(1)[0]->has_color, kIsSolidColor);
-  EXPECT_EQ(*heap.sub_layer(1)[1], HeapQuad{});
+  EXPECT_EQ(heap.sub_layer(1)[0].has_color, kIsSolidColor);
+  EXPECT_EQ(heap.sub_layer(1)[1], HeapQuad{});
 }
 
 TEST(QuadAllocatorDeathTest, ASubLayerAboveTwoStopsTheProgram) {
