@@ -2,7 +2,7 @@
 // a file of their own so that the compiler does not pair the malloc and free
 // inside them with the operators' callers.
 
-#include "allocation-counter.h"
+#include "bench/common/allocation-counter.h"
 
 #include <atomic>
 #include <cstdlib>
