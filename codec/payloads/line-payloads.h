@@ -40,12 +40,23 @@ struct LineHyperlink {
   friend bool operator==(const LineHyperlink&, const LineHyperlink&) = default;
 };
 
+// Lines with their stable row indices, their links lifted out of the cells
+// (one entry per run of cells sharing a link object) and their image
+// placements reduced to hashes. The receiver puts the links back with
+// `into_lines` and fetches or finds the image data by hash itself.
 struct SerializedLines {
   using Lines = std::vector<std::pair<mux::StableRowIndex, surface::Line>>;
 
   Lines lines;
   std::vector<LineHyperlink> hyperlinks;
   std::vector<SerializedImageCell> images;
+
+  // Takes every link and placement out of the cells; the lines come out in
+  // the plain per-cell form.
+  static SerializedLines from_lines(Lines lines);
+  // Puts the links back, one shared object per entry; coordinates outside
+  // the lines are skipped. The image entries come back as received.
+  static std::pair<Lines, std::vector<SerializedImageCell>> into_lines(SerializedLines serialized);
 };
 
 struct GetLines {

@@ -4,6 +4,7 @@ list(APPEND CODEC_SOURCES
   payloads/image-payloads.cpp
   payloads/input-payloads.cpp
   payloads/line-payloads.cpp
+  payloads/serialized-lines.cpp
   payloads/session-payloads.cpp
   payloads/spawn-payloads.cpp
   payloads/tree-payloads.cpp)
