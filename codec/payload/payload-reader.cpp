@@ -69,6 +69,7 @@ PayloadResult<std::uint64_t> PayloadReader::read_u64() {
 }
 
 PayloadResult<std::uint32_t> PayloadReader::read_u32() {
+  if (cur_ != end_ && *cur_ < 0x80) return *cur_++;
   auto value = read_u64();
   if (!value) return payload_fail(std::move(value.error()));
   if (*value > std::numeric_limits<std::uint32_t>::max()) return payload_fail(out_of_range());
@@ -100,7 +101,12 @@ PayloadResult<std::int32_t> PayloadReader::read_i32() {
 
 PayloadResult<float> PayloadReader::read_f32() {
   std::uint8_t le[4];
-  if (auto read = read_exact(le); !read) return payload_fail(std::move(read.error()));
+  if (end_ - cur_ >= 4) {
+    std::memcpy(le, cur_, 4);
+    cur_ += 4;
+  } else if (auto read = read_exact(le); !read) {
+    return payload_fail(std::move(read.error()));
+  }
   const std::uint32_t bits = std::uint32_t{le[0]} | std::uint32_t{le[1]} << 8 |
                              std::uint32_t{le[2]} << 16 | std::uint32_t{le[3]} << 24;
   return std::bit_cast<float>(bits);

@@ -40,6 +40,7 @@ class PayloadWriter {
   }
   void write_bool(bool value) { write_byte(value ? 1 : 0); }
   void write_u64(std::uint64_t value) {
+    if (value < 0x80) return write_byte(static_cast<std::uint8_t>(value));
     std::uint8_t tmp[kMaxLeb128Bytes];
     write_raw({tmp, write_uleb128(value, tmp)});
   }
@@ -69,7 +70,9 @@ class PayloadWriter {
   void write_count(std::size_t count) { write_u64(count); }
   void write_variant(std::uint32_t index) { write_u64(index); }
   void write_raw(std::span<const std::uint8_t> bytes) {
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + bytes.size());
+    if (!bytes.empty()) std::memcpy(bytes_.data() + at, bytes.data(), bytes.size());
     maybe_drain();
   }
 

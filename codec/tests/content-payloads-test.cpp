@@ -270,3 +270,34 @@ TEST(RenderAndAlertPayloads, RecordsHaveTheirBytes) {
 
 }  // namespace
 }  // namespace codec
+
+namespace codec {
+namespace {
+
+// Clustered lines whose parts disagree with each other, as a peer may send
+// them: decoding either refuses them or gives a line that every reader of
+// lines can walk.
+TEST(LinePayloads, ClusteredLinesWhosePartsDisagreeAreSafeToUse) {
+  const std::vector<std::string> bodies{
+      "01 00 00 01 0A 00 00 00 00 0A 00 00 01 00",           // no text, one run of 10, len 10
+      "01 03 61 62 63 00 00 0A 00 00 01 00",                 // text, no runs, len 10
+      "01 03 61 62 63 00 01 01 00 00 00 00 01 00 00 01 00",  // 3 graphemes, run of 1, len 1
+      "01 01 61 00 01 FF FF 03 00 00 00 00 02 00 00 01 00",  // run wider than len
+      "01 02 61 62 01 01 01 02 00 00 00 00 02 01 02 00 01 00",  // wide last cell, width 2
+  };
+  for (const std::string& body : bodies) {
+    auto bytes = testing::hex(body);
+    PayloadReader in(bytes);
+    auto line = decode_value<surface::Line>(in);
+    if (!line) continue;
+    (void)line->as_str();
+    (void)line->debug_string();
+    (void)line->len();
+    (void)testing::encode_bytes(*line);
+    (void)line->cells_mut();
+    (void)line->as_str();
+  }
+}
+
+}  // namespace
+}  // namespace codec
