@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "utf8/validate.h"
 
 namespace codec {
@@ -46,6 +48,11 @@ PayloadResult<bool> PayloadReader::refill() {
   cur_ = buffer_.data();
   end_ = cur_ + *got;
   return *got != 0;
+}
+
+PayloadCodecError PayloadReader::over_budget() {
+  return PayloadCodecError::message(
+      fmt::format("decoded values exceed the limit of {} bytes in memory", kMaxDecodedMemory));
 }
 
 PayloadResult<std::uint8_t> PayloadReader::read_byte_slow() {
@@ -145,6 +152,7 @@ PayloadResult<void> PayloadReader::read_into(std::uint64_t count, std::vector<st
       return payload_fail(std::move(available.error()));
     }
   }
+  if (auto charged = charge(count); !charged) return payload_fail(std::move(charged.error()));
   out.reserve(out.size() + reserve_bound(count, 1));
   while (count > 0) {
     if (cur_ == end_) {
@@ -169,6 +177,7 @@ PayloadResult<std::string> PayloadReader::read_string() {
     if (*count > static_cast<std::uint64_t>(end_ - cur_)) {
       return payload_fail(PayloadCodecError::short_input());
     }
+    if (auto charged = charge(*count); !charged) return payload_fail(std::move(charged.error()));
     text.assign(reinterpret_cast<const char*>(cur_), static_cast<std::size_t>(*count));
     cur_ += *count;
   } else {

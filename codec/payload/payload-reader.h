@@ -22,6 +22,11 @@
 namespace codec {
 
 inline constexpr std::size_t kMaxReserveBytes = 1024 * 1024;
+// What the values decoded from one body may hold in memory. A record can
+// take more room in memory than on the wire (a two-byte row range is sixteen
+// bytes), so a body within its own bound could still ask for many times as
+// much; decoders charge what they build against this.
+inline constexpr std::uint64_t kMaxDecodedMemory = std::uint64_t{1} << 30;
 
 // How many elements of `element_size` bytes a decoder may reserve for a
 // declared count.
@@ -67,6 +72,13 @@ class PayloadReader {
   PayloadResult<std::uint64_t> read_count() { return read_u64(); }
   // The index of a variant of an enumeration of `variant_count` variants.
   PayloadResult<std::uint32_t> read_variant(std::size_t variant_count);
+  // Counts `bytes` of memory that a decoded value takes; fails once a body's
+  // values would hold more than kMaxDecodedMemory.
+  PayloadResult<void> charge(std::uint64_t bytes) {
+    if (bytes > budget_) return payload_fail(over_budget());
+    budget_ -= bytes;
+    return {};
+  }
   // The raw index, checked against 32 bits only.
   PayloadResult<std::uint32_t> read_variant_index();
   PayloadResult<void> read_exact(std::span<std::uint8_t> out);
@@ -79,6 +91,7 @@ class PayloadReader {
 
  private:
   PayloadResult<std::uint8_t> read_byte_slow();
+  static PayloadCodecError over_budget();
   PayloadResult<bool> refill();
   // Appends `count` bytes to `out`, growing it as they arrive.
   PayloadResult<void> read_into(std::uint64_t count, std::vector<std::uint8_t>& out);
@@ -87,6 +100,7 @@ class PayloadReader {
   const std::uint8_t* end_;
   PayloadSource* source_ = nullptr;
   std::vector<std::uint8_t> buffer_;
+  std::uint64_t budget_ = kMaxDecodedMemory;
 };
 
 }  // namespace codec

@@ -334,6 +334,7 @@ struct Wire<std::vector<T>> {
     std::vector<T> v;
     v.reserve(reserve_bound(*count, sizeof(T)));
     for (std::uint64_t i = 0; i < *count; ++i) {
+      CODEC_TRY(in.charge(sizeof(T)));
       auto element = decode_value<T>(in);
       if (!element) return payload_fail(std::move(element.error()));
       v.push_back(std::move(*element));
@@ -364,6 +365,7 @@ struct MapWire {
     if (!count) return payload_fail(std::move(count.error()));
     Map m;
     for (std::uint64_t i = 0; i < *count; ++i) {
+      CODEC_TRY(in.charge(sizeof(typename Map::value_type)));
       auto key = decode_value<K>(in);
       if (!key) return payload_fail(std::move(key.error()));
       auto value = decode_value<V>(in);

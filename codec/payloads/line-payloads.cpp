@@ -28,6 +28,7 @@ PayloadResult<std::unique_ptr<cell::FatAttributes>> decode_fat(PayloadReader& in
   if (!count) return payload_fail(std::move(count.error()));
   fat->image.reserve(reserve_bound(*count, sizeof(cell::ImageCell)));
   for (std::uint64_t i = 0; i < *count; ++i) {
+    CODEC_TRY(in.charge(sizeof(cell::ImageCell)));
     auto image = decode_value<cell::ImageCell>(in);
     if (!image) return payload_fail(std::move(image.error()));
     fat->image.push_back(std::make_unique<cell::ImageCell>(std::move(*image)));
@@ -72,6 +73,7 @@ PayloadResult<surface::ClusteredLine> decode_clustered(PayloadReader& in) {
   std::vector<surface::Cluster> clusters;
   clusters.reserve(reserve_bound(*count, sizeof(surface::Cluster)));
   for (std::uint64_t i = 0; i < *count; ++i) {
+    CODEC_TRY(in.charge(sizeof(surface::Cluster)));
     surface::Cluster cluster;
     CODEC_TRY(take(in, cluster.cell_width));
     CODEC_TRY(take(in, cluster.attrs));
@@ -294,6 +296,7 @@ PayloadResult<surface::Line> Wire<surface::Line>::decode(PayloadReader& in) {
   std::vector<surface::ZoneRange> zones;
   zones.reserve(reserve_bound(*zone_count, sizeof(surface::ZoneRange)));
   for (std::uint64_t i = 0; i < *zone_count; ++i) {
+    CODEC_TRY(in.charge(sizeof(surface::ZoneRange)));
     surface::ZoneRange zone;
     CODEC_TRY(take(in, zone.semantic_type));
     CODEC_TRY(take(in, zone.range.start));

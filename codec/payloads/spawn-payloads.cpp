@@ -203,6 +203,7 @@ PayloadResult<pty::CommandBuilder> Wire<pty::CommandBuilder>::decode(PayloadRead
   std::vector<std::string> argv;
   argv.reserve(reserve_bound(*arg_count, sizeof(std::string)));
   for (std::uint64_t i = 0; i < *arg_count; ++i) {
+    CODEC_TRY(in.charge(sizeof(std::string)));
     auto arg = decode_os_string(in);
     if (!arg) return payload_fail(std::move(arg.error()));
     argv.push_back(std::move(*arg));
@@ -211,6 +212,7 @@ PayloadResult<pty::CommandBuilder> Wire<pty::CommandBuilder>::decode(PayloadRead
   if (!env_count) return payload_fail(std::move(env_count.error()));
   pty::CommandBuilder::EnvMap envs;
   for (std::uint64_t i = 0; i < *env_count; ++i) {
+    CODEC_TRY(in.charge(sizeof(pty::CommandBuilder::EnvMap::value_type)));
     auto key = decode_os_string(in);
     if (!key) return payload_fail(std::move(key.error()));
     auto entry = decode_value<pty::EnvEntry>(in);
