@@ -1,0 +1,3 @@
+# Line clusters: a line's runs of equal attributes with their style, colours, decoration and shaped glyphs, cached per line content.
+list(APPEND GUI_SOURCES line-clusters/cell-color.cpp)
+list(APPEND GUI_DEPS cell term)
