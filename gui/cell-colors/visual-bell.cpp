@@ -11,11 +11,12 @@ std::optional<float> visual_bell_intensity(std::optional<repaint::Instant>& bell
                                            repaint::NextFrameDeadline& deadline,
                                            repaint::Instant now) {
   if (!bell_start || bell.target != target) return std::nullopt;
-  animation::ColorEase ease(static_cast<float>(bell.fade_in_duration_ms) / 1000.0f,
-                            bell.fade_in_function,
-                            static_cast<float>(bell.fade_out_duration_ms) / 1000.0f,
-                            bell.fade_out_function, now);
-  ease.start = bell_start;
+  term_window::ColorEase ease{static_cast<float>(bell.fade_in_duration_ms) / 1000.0f,
+                              static_cast<float>(bell.fade_out_duration_ms) / 1000.0f,
+                              bell.fade_in_function,
+                              bell.fade_out_function,
+                              bell_start,
+                              now};
   auto value = ease.intensity(now, animation_fps);
   if (!value) {
     bell_start.reset();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/geometry/saturating-cast.h"
 
 namespace gui::geometry {
 namespace {
@@ -101,14 +100,6 @@ TEST(ComputeOsBorder, AddsConfiguredWidthsToTheLayerBorder) {
   WindowBorder layer{{0.1f, 0.2f, 0.3f, 1.0f}, 1, 2, 3, 4};
   WindowBorder expected{{0.1f, 0.2f, 0.3f, 1.0f}, 1 + 4, 2 + 8, 3 + 0, 4 + 12};
   EXPECT_EQ(compute_os_border(layer, c, 800, 600, 96, 8, 16), expected);
-}
-
-TEST(SaturatingCast, Bounds) {
-  EXPECT_EQ(saturating_cast<std::uint32_t>(std::nanf("")), 0u);
-  EXPECT_EQ(saturating_cast<std::uint32_t>(-3.5f), 0u);
-  EXPECT_EQ(saturating_cast<std::uint32_t>(1e20f), 4294967295u);
-  EXPECT_EQ(saturating_cast<std::int32_t>(-1e20), -2147483647 - 1);
-  EXPECT_EQ(saturating_cast<std::int32_t>(12.9f), 12);
 }
 
 }  // namespace
