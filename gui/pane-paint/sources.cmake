@@ -2,5 +2,6 @@
 list(APPEND GUI_SOURCES
   pane-paint/pane-rects.cpp
   pane-paint/line-caches.cpp
-  pane-paint/paint-pane.cpp)
+  pane-paint/paint-pane.cpp
+  pane-paint/offscreen-painter.cpp)
 list(APPEND GUI_DEPS mux)
