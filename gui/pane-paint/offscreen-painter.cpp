@@ -90,6 +90,11 @@ errors::Result<void> OffscreenPainter::paint_once(
 
     auto painted = paint_pane(window, view, place, mapped);
     if (painted) return {};
+    // New fallback fonts arrived while shaping: shape again with them.
+    if (painted.error().error().root_message() == font::loaded::clear_shape_cache().root_message()) {
+      caches_.shapes_stale();
+      continue;
+    }
     const auto& full = painted.error().out_of_texture_space();
     if (!full) return std::unexpected(painted.error().error());
     auto rebuilt = state_->recreate_texture_atlas(fonts_, config_, metrics_, full->size);

@@ -37,6 +37,7 @@ class OffscreenPainter {
   std::uint32_t pixel_height() const { return height_; }
   render::RenderState& state() { return *state_; }
   LineCaches& caches() { return caches_; }
+  font::loaded::FontConfiguration& fonts() { return *fonts_; }
 
  private:
   OffscreenPainter(std::shared_ptr<const config::Config> config) : config_(config), caches_(*config) {}

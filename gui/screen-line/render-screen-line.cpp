@@ -104,7 +104,10 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
           config::TextStyle());
       c.a *= config.text_background_opacity;
       back = c;
-    } else if (!cluster.attrs.background().is_default()) {
+    } else if (!cluster.attrs.background().is_default() || p.reverse_video) {
+      // On a reversed screen the line is filled with the foreground colour,
+      // so a cell reversed back to normal needs its own default background
+      // or its text would vanish into the fill.
       LinearRgba c = line_clusters::resolve_cell_bg_color(cluster.attrs.background(), p.palette);
       c.a *= config.text_background_opacity;
       back = c;

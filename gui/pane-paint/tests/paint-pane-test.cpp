@@ -23,8 +23,12 @@ struct Counts {
 class PaintPaneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto painter = OffscreenPainter::create(std::make_shared<render::MemoryRenderContext>(),
-                                            std::make_shared<config::Config>(), 24, 80);
+    // The fonts built into the program alone: the counts do not depend on
+    // the machine's fonts.
+    auto config = std::make_shared<config::Config>();
+    config->font_locator = config::FontLocatorSelection::ConfigDirsOnly;
+    auto painter = OffscreenPainter::create(std::make_shared<render::MemoryRenderContext>(), config,
+                                            24, 80);
     ASSERT_TRUE(painter) << painter.error().to_string();
     painter_ = std::move(*painter);
     pane_ = testing::TerminalPane::create(24, 80);
