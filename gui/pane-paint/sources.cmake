@@ -5,3 +5,4 @@ list(APPEND GUI_SOURCES
   pane-paint/paint-pane.cpp
   pane-paint/offscreen-painter.cpp)
 list(APPEND GUI_DEPS mux)
+list(APPEND GUI_TEST_DEPS test_support_mux)

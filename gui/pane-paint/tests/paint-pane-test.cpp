@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/pane-paint/offscreen-painter.h"
-#include "gui/pane-paint/tests/terminal-pane.h"
+#include "test-support/mux/terminal-pane.h"
 #include "gui/render/memory-render-context.h"
 #include "metrics/capturing-recorder.h"
 
@@ -31,7 +31,7 @@ class PaintPaneTest : public ::testing::Test {
                                             24, 80);
     ASSERT_TRUE(painter) << painter.error().to_string();
     painter_ = std::move(*painter);
-    pane_ = testing::TerminalPane::create(24, 80);
+    pane_ = test_support::TerminalPane::create(24, 80);
   }
 
   Counts paint() {
@@ -47,7 +47,7 @@ class PaintPaneTest : public ::testing::Test {
   std::shared_ptr<metrics::CapturingRecorder> recorder_ = std::make_shared<metrics::CapturingRecorder>();
   metrics::ScopedRecorder scope_{recorder_};
   std::unique_ptr<OffscreenPainter> painter_;
-  std::shared_ptr<testing::TerminalPane> pane_;
+  std::shared_ptr<test_support::TerminalPane> pane_;
 };
 
 TEST_F(PaintPaneTest, UnchangedScreenIsReplayedWithoutShaping) {

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/pane-paint/offscreen-painter.h"
-#include "gui/pane-paint/tests/terminal-pane.h"
+#include "test-support/mux/terminal-pane.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/memory-render-context.h"
 #include "gui/render/tests/offscreen-gl.h"
@@ -120,7 +120,7 @@ class PaneGolden : public ::testing::Test {
         std::make_shared<render::GlRenderContext>((*gl)->context()), config, rows, cols);
     ASSERT_TRUE(painter) << painter.error().to_string();
 
-    auto pane = testing::TerminalPane::create(rows, cols);
+    auto pane = test_support::TerminalPane::create(rows, cols);
     pane->feed(bytes);
     // Fallback fonts (emoji, CJK, Arabic) are found before painting, so the
     // frame does not depend on when the resolver finishes.

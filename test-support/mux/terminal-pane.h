@@ -1,8 +1,8 @@
 #pragma once
 
-// A pane over a terminal model that the test feeds with bytes, for the
-// painting tests: lines, cursor, dimensions and palette come from the
-// model; everything a pane does besides is a no-op.
+// A pane over a terminal model that a test or benchmark feeds with bytes,
+// for the renderer's tests: lines, cursor, dimensions and palette come
+// from the model; everything a pane does besides is a no-op.
 
 #include <memory>
 #include <string_view>
@@ -11,7 +11,7 @@
 #include "mux/pane/terminal-view.h"
 #include "term/terminal/terminal.h"
 
-namespace gui::pane_paint::testing {
+namespace test_support {
 
 class TerminalPane final : public mux::Pane {
  public:
@@ -68,4 +68,4 @@ class TerminalPane final : public mux::Pane {
   std::unique_ptr<term::Terminal> terminal_;
 };
 
-}  // namespace gui::pane_paint::testing
+}  // namespace test_support
