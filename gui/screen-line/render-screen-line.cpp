@@ -254,6 +254,10 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
     }
     for (const shaping::ShapedInfo& shaped : *item.shaped) {
       const glyph_cache::CachedGlyph& glyph = *shaped.glyph;
+      const float advance =
+          p.use_pixel_positioning
+              ? static_cast<float>(glyph.x_advance) * scale.width
+              : static_cast<float>(std::max<std::uint8_t>(1, shaped.info.num_cells)) * cw;
       if (p.use_pixel_positioning &&
           p.origin_x + pen + static_cast<float>(glyph.x_advance) >= p.origin_x + p.width_px) {
         break;
@@ -278,7 +282,6 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
         top_offset = 0;
       }
 
-      const std::uint8_t glyph_cells = std::max<std::uint8_t>(1, shaped.info.num_cells);
       if (texture_px) {
         const float pos = pen + (p.use_pixel_positioning
                                      ? static_cast<float>(glyph.x_offset + glyph.bearing_x)
@@ -346,8 +349,7 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
           quad.set_has_color(glyph.has_color && !block ? render::kIsColorEmoji : render::kIsGlyph);
         }
       }
-      pen += p.use_pixel_positioning ? static_cast<float>(glyph.x_advance) * scale.width
-                                     : static_cast<float>(glyph_cells) * cw;
+      pen += advance;
     }
     if (rtl) pen = cluster_start;
   }

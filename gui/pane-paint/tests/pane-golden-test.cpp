@@ -188,7 +188,8 @@ TEST_F(PaneGolden, ScriptsAndDoubleSizeLines) {
   std::string s;
   s += "wide: \u4e2d\u6587\u5b57\u7b26 \u65e5\u672c\u8a9e emoji: \U0001F600\U0001F680\u2764\ufe0f\r\n";
   s += "combining: e\u0301 a\u0308 n\u0303 o\u0328\u0301\r\n";
-  s += "\x1b[8h\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u0645\u0631\u062d\u0628\u0627\r\n\x1b[8l";
+  // Bidi mode marks the lines it erases; the line is erased first.
+  s += "\x1b[8h\x1b[2K\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u0645\u0631\u062d\u0628\u0627\r\n\x1b[8l";
   s += "box: \u250c\u2500\u2500\u252c\u2510 \u2588\u2592\u2591 \u2800\u28ff\r\n";
   s += "\x1b#6double width line\r\n";
   s += "\x1b#3double height\r\n\x1b#4double height\r\n";
