@@ -3,5 +3,6 @@ list(APPEND GUI_SOURCES
   screen-line/line-layout.cpp
   screen-line/glyph-pieces.cpp
   screen-line/filled-rectangle.cpp
-  screen-line/render-screen-line.cpp)
+  screen-line/render-screen-line.cpp
+  screen-line/poly-quad.cpp)
 list(APPEND GUI_DEPS surface bidi metrics)
