@@ -40,9 +40,10 @@ errors::Result<std::unique_ptr<OffscreenPainter>> OffscreenPainter::create(
 
 errors::Result<void> OffscreenPainter::paint(const std::shared_ptr<mux::Pane>& pane,
                                              const std::optional<selection::SelectionRange>& selection,
-                                             bool focused) {
+                                             bool focused, mux::SequenceNo selection_seqno,
+                                             std::function<void(mux::SequenceNo)> clear_selection) {
   for (int attempt = 0; attempt < render::kAtlasRebuildAttempts; ++attempt) {
-    auto done = paint_once(pane, selection, focused);
+    auto done = paint_once(pane, selection, focused, selection_seqno, clear_selection);
     if (!done || !state_->layers().any_overflowed()) return done;
     auto grown = state_->grow_sub_layers();
     if (!grown) return std::unexpected(std::move(grown.error()));
@@ -52,7 +53,8 @@ errors::Result<void> OffscreenPainter::paint(const std::shared_ptr<mux::Pane>& p
 
 errors::Result<void> OffscreenPainter::paint_once(
     const std::shared_ptr<mux::Pane>& pane, const std::optional<selection::SelectionRange>& selection,
-    bool focused) {
+    bool focused, mux::SequenceNo selection_seqno,
+    const std::function<void(mux::SequenceNo)>& clear_selection) {
   for (int attempt = 0; attempt < render::kAtlasRebuildAttempts; ++attempt) {
     state_->layers().reset_quads();
     auto layer = state_->layer_for_zindex(0);
@@ -83,7 +85,7 @@ errors::Result<void> OffscreenPainter::paint_once(
     positioned.width = cols_;
     positioned.height = rows_;
     positioned.pane = pane;
-    PaneView view{positioned, std::nullopt, selection};
+    PaneView view{positioned, std::nullopt, selection, false, nullptr, selection_seqno, clear_selection};
     PanePlacement place;
     place.terminal_cols = cols_;
     place.terminal_rows = rows_;

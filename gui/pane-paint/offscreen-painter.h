@@ -29,7 +29,8 @@ class OffscreenPainter {
   // full atlas is rebuilt larger and the frame painted again.
   errors::Result<void> paint(const std::shared_ptr<mux::Pane>& pane,
                              const std::optional<selection::SelectionRange>& selection = {},
-                             bool focused = true);
+                             bool focused = true, mux::SequenceNo selection_seqno = 0,
+                             std::function<void(mux::SequenceNo)> clear_selection = {});
   // Draws the painted layers into the current OpenGL framebuffer.
   errors::Result<void> draw();
 
@@ -44,7 +45,8 @@ class OffscreenPainter {
 
   errors::Result<void> paint_once(const std::shared_ptr<mux::Pane>& pane,
                                   const std::optional<selection::SelectionRange>& selection,
-                                  bool focused);
+                                  bool focused, mux::SequenceNo selection_seqno,
+                                  const std::function<void(mux::SequenceNo)>& clear_selection);
 
   std::shared_ptr<const config::Config> config_;
   std::shared_ptr<font::loaded::FontConfiguration> fonts_;

@@ -44,6 +44,17 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
   const mux::StableCursorPosition cursor = pane.get_cursor_position();
   const mux::RenderableDimensions dims = pane.get_dimensions();
 
+  std::optional<selection::SelectionRange> selected_range = view.selection;
+  if (selected_range && view.clear_selection && !view.keeps_selection) {
+    const mux::StableRowIndex shown = view.viewport.value_or(dims.physical_top);
+    const mux::RangeSet dirty = pane.get_changed_since(
+        {shown, shown + static_cast<mux::StableRowIndex>(dims.viewport_rows)}, view.selection_seqno);
+    if (!dirty.empty() && selected_range->touches(dirty.ranges())) {
+      view.clear_selection(pane.current_seqno());
+      selected_range.reset();
+    }
+  }
+
   const bool transparent_window = w.has_background_layers || config.window_background_opacity != 1.0f;
   screen_line::LineColors colors;
   colors.cursor_border = to_linear(palette.cursor_border);
@@ -119,7 +130,7 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
       const surface::Line& line = *lines[i];
       const mux::StableRowIndex row = start + static_cast<mux::StableRowIndex>(i);
       const selection::ColumnRange selected =
-          view.selection ? view.selection->cols_for_row(row, view.rectangular, dims.cols)
+          selected_range ? selected_range->cols_for_row(row, view.rectangular, dims.cols)
                          : selection::ColumnRange{};
       const bool cursor_row = cursor.y == row;
       std::optional<CursorProps> cursor_props;

@@ -10,6 +10,7 @@
 // The paint pass calls `paint_pane` with the pane, its view state, the
 // window's rendering parts and its geometry.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,13 @@ struct PaneView {
   std::optional<selection::SelectionRange> selection;
   bool rectangular = false;
   std::optional<Instant>* bell_start = nullptr;
+  // The pane's sequence number when the selection was made; output that
+  // changes a selected row after it clears the selection through
+  // `clear_selection` (given the pane's current number), except in the
+  // copy-mode and quick-select overlays, which keep theirs.
+  mux::SequenceNo selection_seqno = 0;
+  std::function<void(mux::SequenceNo)> clear_selection;
+  bool keeps_selection = false;
 };
 
 // Where the window places panes (geometry of the paint pass).

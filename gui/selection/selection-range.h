@@ -5,6 +5,7 @@
 // left of the first column). The renderer asks which columns of a row are
 // selected.
 
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,17 @@ struct SelectionRange {
   SelectionRange normalize() const;
   // The selected columns of `row`, their end limited to `cols`.
   ColumnRange cols_for_row(std::int64_t row, bool rectangular, std::size_t cols) const;
+  // Whether a row of [first, last] (either order of the ends) is one of
+  // `rows`, the half-open row ranges that changed.
+  template <class Ranges>
+  bool touches(const Ranges& rows) const {
+    const std::int64_t first = std::min(start.y, end.y);
+    const std::int64_t last = std::max(start.y, end.y);
+    for (const auto& r : rows) {
+      if (r.start <= last && first < r.end) return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace gui::selection

@@ -89,6 +89,22 @@ TEST_F(PaintPaneTest, MovingTheCursorRendersTheOldAndTheNewCursorLine) {
   EXPECT_EQ(after.shaped, 0u);  // same texts, other cursor
 }
 
+TEST_F(PaintPaneTest, OutputOnASelectedRowClearsTheSelection) {
+  for (int i = 0; i < 6; ++i) pane_->feed("row " + std::to_string(i) + "\r\n");
+  const selection::SelectionRange range{{selection::SelectionX::at(0), 1}, {selection::SelectionX::at(3), 2}};
+  std::optional<mux::SequenceNo> cleared_at;
+  auto clear = [&](mux::SequenceNo seqno) { cleared_at = seqno; };
+
+  const mux::SequenceNo made_at = pane_->current_seqno();
+  pane_->feed("\x1b[5;1Hbelow the selection");
+  ASSERT_TRUE(painter_->paint(pane_, range, true, made_at, clear));
+  EXPECT_FALSE(cleared_at);
+
+  pane_->feed("\x1b[2;1Hover it");
+  ASSERT_TRUE(painter_->paint(pane_, range, true, made_at, clear));
+  EXPECT_EQ(cleared_at, pane_->current_seqno());
+}
+
 TEST_F(PaintPaneTest, ANewShapeEpochReshapesEverything) {
   pane_->feed("some text\r\n");
   paint();

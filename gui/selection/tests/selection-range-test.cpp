@@ -51,6 +51,18 @@ TEST(SelectionRange, ColumnsForRow) {
   }
 }
 
+TEST(SelectionRange, TouchesChangedRows) {
+  struct Rows {
+    std::int64_t start, end;
+  };
+  const SelectionRange range{at(4, 7), at(2, 3)};  // rows 3 to 7, given bottom first
+  EXPECT_TRUE(range.touches(std::vector<Rows>{{7, 8}}));
+  EXPECT_TRUE(range.touches(std::vector<Rows>{{0, 4}}));
+  EXPECT_TRUE(range.touches(std::vector<Rows>{{0, 1}, {5, 6}}));
+  EXPECT_FALSE(range.touches(std::vector<Rows>{{0, 3}, {8, 20}}));
+  EXPECT_FALSE(range.touches(std::vector<Rows>{}));
+}
+
 TEST(SelectionX, BeforeZeroOrdersFirst) {
   EXPECT_LT(SelectionX::before_zero(), SelectionX::at(0));
   EXPECT_LT(SelectionX::at(2), SelectionX::at(3));
