@@ -53,7 +53,8 @@ std::string indent_lines(const std::string& text, std::size_t column) {
 void section(std::string& page, std::string_view title, const std::vector<Entry>& entries,
              bool long_form) {
   if (entries.empty()) return;
-  page += fmt::format("\n{}:\n", title);
+  if (!page.ends_with("\n\n")) page += "\n";
+  page += fmt::format("{}:\n", title);
   if (long_form) {
     for (const auto& entry : entries) {
       page += fmt::format("  {}\n", entry.left);
