@@ -1,0 +1,58 @@
+#include "gui/term-window/color-ease.h"
+
+#include <cmath>
+
+namespace gui::term_window {
+
+namespace {
+
+std::chrono::nanoseconds seconds_to_nanos(double seconds) {
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(seconds * 1e9));
+}
+
+}  // namespace
+
+ColorEase ColorEase::from_rate(std::uint64_t rate_ms, config::EasingFunction in,
+                               config::EasingFunction out, Instant now) {
+  const float seconds = static_cast<float>(rate_ms) / 1000.0f;
+  return ColorEase{seconds, seconds, in, out, std::nullopt, now};
+}
+
+std::optional<EaseStep> ColorEase::intensity(Instant now, std::uint8_t animation_fps) {
+  if (!start) return std::nullopt;
+  const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now - *start);
+  const float elapsed = static_cast<float>(since.count() / 1'000'000'000) +
+                        static_cast<float>(since.count() % 1'000'000'000) / 1e9f;
+
+  float value;
+  bool fading_in = elapsed < in_duration;
+  if (fading_in) {
+    value = in_function.evaluate(elapsed / in_duration);
+  } else {
+    const float x = (elapsed - in_duration) / out_duration;
+    if (!(x < 1.0f)) {
+      start.reset();
+      return std::nullopt;
+    }
+    value = 1.0f - out_function.evaluate(x);
+  }
+
+  using Kind = config::EasingFunction::Kind;
+  const std::uint8_t fps = animation_fps == 0 ? 1 : animation_fps;
+  Instant next;
+  if ((in_function.kind() == Kind::Constant && out_function.kind() == Kind::Constant) ||
+      fps == 1) {
+    next = *start + seconds_to_nanos(in_duration);
+    if (!fading_in) next += seconds_to_nanos(out_duration);
+  } else {
+    const std::uint64_t frame_ms = 1000 / fps;
+    const auto elapsed_ms = static_cast<std::uint64_t>(std::ceil(elapsed * 1000.0f));
+    const std::uint64_t r = elapsed_ms % frame_ms;
+    const bool recent = now - last_render < std::chrono::milliseconds(frame_ms);
+    next = now + std::chrono::milliseconds(r == 0 || recent ? frame_ms : r);
+  }
+  last_render = now;
+  return EaseStep{value, next};
+}
+
+}  // namespace gui::term_window

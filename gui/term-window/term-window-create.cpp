@@ -1,0 +1,248 @@
+// Turning a multiplexer window into a window on the screen: fonts and
+// metrics first, then the window's size from its first tab, the native
+// window with its event callback, the OpenGL context and the renderer, and
+// last the subscriptions. A failure once the native window exists closes it
+// again, so no blank window stays behind.
+
+#include <fmt/format.h>
+
+#include "gui/term-window/layer-options.h"
+#include "gui/term-window/log-targets.h"
+#include "gui/term-window/render-metrics-compute.h"
+#include "gui/term-window/term-window.h"
+#include "gui/term-window/window-defaults.h"
+#include "errors/panic.h"
+#include "logging/log.h"
+#include "mux/registry/mux.h"
+#include "mux/tab/tab.h"
+#include "window/x11/x-window.h"
+
+namespace gui::term_window {
+
+struct TermWindow::Parts {
+  config::state::ConfigHandle config;
+  font::loaded::FontConfiguration fonts;
+  WindowGeometry geometry;
+  mux::WindowId mux_window_id = 0;
+  bool show_tab_bar = false;
+  std::string connection_name;
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+window::Dimension window_dimension(const config::Dimension& d) {
+  using U = config::Dimension::Unit;
+  switch (d.unit) {
+    case U::Points:
+      return window::Dimension::points(d.amount);
+    case U::Pixels:
+      return window::Dimension::pixels(d.amount);
+    case U::Percent:
+      return window::Dimension::percent(d.amount);
+    case U::Cells:
+      return window::Dimension::cells(d.amount);
+  }
+  return window::Dimension::pixels(d.amount);
+}
+
+window::RequestedWindowGeometry requested_geometry(const window::Dimensions& dims,
+                                                   const std::optional<config::GuiPosition>& at) {
+  window::RequestedWindowGeometry request;
+  request.width = window::Dimension::pixels(static_cast<float>(dims.pixel_width));
+  request.height = window::Dimension::pixels(static_cast<float>(dims.pixel_height));
+  if (at) {
+    request.x = window_dimension(at->x);
+    request.y = window_dimension(at->y);
+    using K = config::GeometryOrigin::Kind;
+    switch (at->origin.kind) {
+      case K::ScreenCoordinateSystem:
+        break;
+      case K::MainScreen:
+        request.origin.kind = window::GeometryOrigin::Kind::MainScreen;
+        break;
+      case K::ActiveScreen:
+        request.origin.kind = window::GeometryOrigin::Kind::ActiveScreen;
+        break;
+      case K::Named:
+        request.origin = window::GeometryOrigin::named(at->origin.name);
+        break;
+    }
+  }
+  return request;
+}
+
+// The window callback: one exclusive borrow per event, errors logged once.
+window::WindowEventCallback event_callback(std::shared_ptr<TermWindowBox> box) {
+  return [box = std::move(box)](window::WindowEvent event, const window::NativeWindow& window) {
+    auto borrowed = box->borrow();
+    auto result = borrowed->dispatch_window_event(std::move(event), window);
+    if (!result) {
+      logging::error(kTermWindowLogTarget, "dispatch_window_event: {}", result.error().to_string());
+    }
+  };
+}
+
+// Every tab of the window takes `size`.
+void resize_tabs(mux::Mux& mux, mux::WindowId id, const mux::TerminalSize& size) {
+  std::vector<std::shared_ptr<mux::Tab>> tabs;
+  if (auto window = mux.get_window(id)) tabs = (*window)->tabs();
+  for (const auto& tab : tabs) tab->resize(size);
+}
+
+}  // namespace
+
+TermWindowBox::TermWindowBox(std::unique_ptr<TermWindow> window) : window_(std::move(window)) {}
+TermWindowBox::~TermWindowBox() = default;
+
+TermWindowBox::Borrow::Borrow(TermWindowBox& box) : box_(box) {
+  if (box_.borrowed_) errors::panic("the terminal window is already borrowed");
+  box_.borrowed_ = true;
+}
+TermWindowBox::Borrow::~Borrow() { box_.borrowed_ = false; }
+
+TermWindow::TermWindow(Parts parts)
+    : config_(std::move(parts.config)),
+      fonts_(std::move(parts.fonts)),
+      geometry_(parts.geometry),
+      mux_window_id_(parts.mux_window_id),
+      shared_(std::make_shared<MuxSubscriptionShared>(parts.mux_window_id)),
+      show_tab_bar_(parts.show_tab_bar),
+      events_([](const std::string& name, std::optional<mux::PaneId>) {
+        // Lua window events are not wired yet: no run starts, the name stays idle.
+        logging::trace(kTermWindowLogTarget, "no handlers run for {}", name);
+        return false;
+      }),
+      connection_name_(std::move(parts.connection_name)),
+      created_at_(Clock::now()) {
+  const Clock::time_point now = created_at_;
+  const config::Config& c = *config_;
+  animations_.cursor_blink =
+      ColorEase::from_rate(c.cursor_blink_rate, c.cursor_blink_ease_in, c.cursor_blink_ease_out, now);
+  animations_.blink =
+      ColorEase::from_rate(c.text_blink_rate, c.text_blink_ease_in, c.text_blink_ease_out, now);
+  animations_.rapid_blink = ColorEase::from_rate(c.text_blink_rate_rapid, c.text_blink_rapid_ease_in,
+                                                 c.text_blink_rapid_ease_out, now);
+}
+
+executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_window(
+    mux::WindowId mux_window_id) {
+  const config::state::ConfigHandle config = config::state::current_config();
+  auto connection = window::Connection::get();
+  if (!connection) co_return errors::fail("new_window: no window-system connection on this thread");
+  auto mux = mux::Mux::get();
+
+  const double dpi_value = config->dpi.value_or(connection->default_dpi());
+  const auto dpi = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(dpi_from(dpi_value), std::numeric_limits<std::uint32_t>::max()));
+
+  auto fonts = font::loaded::FontConfiguration::create(
+      font_stack_config_from(*config, config.generation), dpi);
+  if (!fonts) co_return std::unexpected(std::move(fonts.error()));
+
+  mux::TerminalSize start{24, 80, 0, 0, 0};
+  if (auto tab = mux->get_active_tab_for_window(mux_window_id)) {
+    start = tab->get_size();
+  } else {
+    logging::debug(kTermWindowLogTarget, "new_window has no tabs... yet?");
+  }
+
+  auto metrics = compute_render_metrics(*fonts, *config);
+  if (!metrics) co_return std::unexpected(std::move(metrics.error()));
+  logging::trace(kTermWindowLogTarget, "using render_metrics {}", metrics->debug_string());
+
+  // The tab bar is one line of cells; its drawing comes with the tab bar.
+  const bool show_tab_bar = config->enable_tab_bar && !config->hide_tab_bar_if_only_one_tab;
+  const std::uint64_t tab_bar_height =
+      show_tab_bar ? static_cast<std::uint64_t>(metrics->cell_size.height) : 0;
+
+  WindowGeometry geometry =
+      WindowGeometry::for_terminal(*config, *metrics, dpi, start, tab_bar_height);
+  if (!(geometry.terminal_size == start)) {
+    logging::trace(kTermWindowLogTarget,
+                   "Initial geometry was {} but dpi-adjusted geometry is {}; update the kernel "
+                   "pixel geometry for the ptys!",
+                   start.debug_string(), geometry.terminal_size.debug_string());
+    resize_tabs(*mux, mux_window_id, geometry.terminal_size);
+  }
+  logging::trace(kTermWindowLogTarget, "TermWindow::new_window called with mux_window_id {} {} {}x{}",
+                 mux_window_id, geometry.terminal_size.debug_string(),
+                 geometry.dimensions.pixel_width, geometry.dimensions.pixel_height);
+
+  Parts parts{config, std::move(*fonts), geometry, mux_window_id, show_tab_bar,
+              connection->window_manager_name()};
+  auto box = std::make_shared<TermWindowBox>(std::unique_ptr<TermWindow>(new TermWindow(std::move(parts))));
+
+  std::optional<config::GuiPosition> position;
+  if (auto w = mux->get_window(mux_window_id)) position = (*w)->initial_position();
+  if (!position) position = take_window_position();
+  const auto resolved = window::resolve_geometry(requested_geometry(geometry.dimensions, position),
+                                                 connection->screens(), connection->default_dpi());
+
+  if (connection->kind() != window::Connection::Kind::X11) {
+    co_return errors::fail("new_window: windows on Wayland are not available yet");
+  }
+  window::set_current_window_config(window_config_from(*config));
+  auto native = window::x11::XWindow::new_window(get_window_class(), "corvane", resolved,
+                                                 event_callback(box),
+                                                 window::current_window_config());
+  if (!native) co_return std::unexpected(std::move(native.error()));
+  box->borrow()->window_ = *native;
+  // From here on a failure closes the window it made.
+  auto abort = [&](errors::Error error) -> errors::Result<std::weak_ptr<TermWindowBox>> {
+    native->close();
+    return std::unexpected(std::move(error));
+  };
+
+  auto subscription = config::state::add_config_reload_subscriber([handle = *native] {
+    handle.notify(TermWindowNotif{TermWindowNotif::Apply{[](TermWindow& window) {
+      window.config_ = config::state::current_config();
+      window.invalidate();
+    }}});
+    return true;
+  });
+
+  if (config->front_end == config::FrontEndSelection::WebGpu) {
+    logging::warn(kTermWindowLogTarget, "WebGPU is not available; drawing through OpenGL instead");
+  }
+  auto gl = co_await native->enable_opengl();
+  if (!gl) co_return abort(std::move(gl.error()));
+
+  auto borrowed = box->borrow();
+  TermWindow& self = *borrowed;
+  self.config_subscription_.emplace(std::move(subscription));
+  if (config->use_resize_increments) {
+    const auto& p = geometry.padding;
+    native->set_resize_increments(window::SizeIncrements{
+        static_cast<std::uint16_t>(metrics->cell_size.width),
+        static_cast<std::uint16_t>(metrics->cell_size.height),
+        static_cast<std::uint16_t>(p.left + p.right),
+        static_cast<std::uint16_t>(p.top + p.bottom + tab_bar_height)});
+  }
+  self.frame_.gl = *gl;
+  auto renderer = make_gl_frame_renderer(*gl, self.frame_.atlas_side);
+  if (!renderer) {
+    logging::error(kTermWindowLogTarget, "failed to create RenderState: {}",
+                   renderer.error().to_string());
+    co_return abort(std::move(renderer.error()).add_context("No OpenGL"));
+  }
+  self.frame_.renderer = std::move(*renderer);
+  self.frame_.gpu_info = self.frame_.renderer->renderer_info();
+  logging::debug(kTermWindowLogTarget, "OpenGL initialized! {}", self.frame_.gpu_info);
+  auto font = self.fonts_->default_font();
+  if (!font) co_return abort(std::move(font.error()));
+  self.frame_.glyphs = std::make_unique<CellGlyphs>(*font);
+  self.frame_.painter = make_cell_pane_painter();
+
+  native->show();
+  subscribe_to_mux(*mux, self.shared_, [handle = *native](mux::MuxNotification n) {
+    handle.notify(TermWindowNotif{TermWindowNotif::MuxNotification{std::move(n)}});
+  });
+  self.schedule_window_event("window-config-reloaded", std::nullopt);
+  self.schedule_window_event("update-right-status", std::nullopt);
+  self.schedule_window_event("update-status", std::nullopt);
+  co_return std::weak_ptr<TermWindowBox>(box);
+}
+
+}  // namespace gui::term_window

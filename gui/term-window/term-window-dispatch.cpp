@@ -1,0 +1,109 @@
+// The switch over the window layer's events. Keys go to the pane the
+// window drives (key bindings come with the input map); the mouse, drops and
+// appearance changes are not handled yet and change nothing.
+
+#include "gui/term-window/log-targets.h"
+#include "gui/term-window/term-window.h"
+#include "logging/log.h"
+#include "mux/registry/mux.h"
+#include "mux/tab/tab.h"
+
+namespace gui::term_window {
+
+namespace ev = window::event;
+
+errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event,
+                                                       const window::NativeWindow& window) {
+  if (logging::enabled(logging::Level::Debug, kTermWindowLogTarget)) {
+    logging::debug(kTermWindowLogTarget, "{}", window::event_debug_text(event));
+  }
+  if (std::get_if<ev::CloseRequested>(&event)) {
+    close_requested();
+  } else if (std::get_if<ev::Destroyed>(&event)) {
+    reset_pane_and_tab_state();
+    return false;
+  } else if (auto* resized = std::get_if<ev::Resized>(&event)) {
+    resize(resized->dimensions, resized->window_state, resized->live_resizing);
+  } else if (std::get_if<ev::SetInnerSizeCompleted>(&event)) {
+    size_request_completed();
+  } else if (std::get_if<ev::NeedRepaint>(&event)) {
+    if (resizes_.pending > 0) {
+      if (!resizes_.deadline || std::chrono::steady_clock::now() < *resizes_.deadline) {
+        resizes_.is_repaint_pending = true;
+        return true;
+      }
+      // Never confirmed: count it as done and paint.
+      logging::debug(kResizeLogTarget, "a size request was not confirmed in time");
+      resizes_.pending = 0;
+      resizes_.deadline.reset();
+      resizes_.is_repaint_pending = false;
+    }
+    return paint_opengl();
+  } else if (auto* focus = std::get_if<ev::FocusChanged>(&event)) {
+    focus_changed(focus->focused);
+  } else if (auto* key = std::get_if<input_types::KeyEvent>(&event)) {
+    key_event(*key);
+  } else if (auto* notification = std::get_if<ev::Notification>(&event)) {
+    if (!notification->payload) return true;
+    if (auto* notif = std::any_cast<TermWindowNotif>(notification->payload.get())) {
+      auto result = dispatch_notif(std::move(*notif), window);
+      if (!result) return std::unexpected(std::move(result.error()).add_context("dispatch_notif"));
+    }
+  } else if (auto* dropped = std::get_if<ev::DroppedString>(&event)) {
+    if (auto pane = get_active_pane_or_overlay()) {
+      if (auto sent = pane->send_paste(dropped->text); !sent) return std::unexpected(sent.error());
+    }
+  }
+  return true;
+}
+
+void TermWindow::focus_changed(bool focused) {
+  logging::trace(kTermWindowLogTarget, "Setting focus to {}", focused);
+  if (focused) {
+    focused_ = std::chrono::steady_clock::now();
+  } else {
+    focused_.reset();
+  }
+  ++quad_generation_;
+  invalidate();
+  if (auto pane = get_active_pane_or_overlay()) pane->focus_changed(focused);
+  schedule_window_event("window-focus-changed", std::nullopt);
+}
+
+void TermWindow::key_event(const input_types::KeyEvent& event) {
+  auto pane = get_active_pane_or_overlay();
+  if (!pane) return;
+  // Errors of writing keys to a pane are dropped.
+  if (event.key_is_down) {
+    (void)pane->key_down(event.key, event.modifiers);
+  } else {
+    (void)pane->key_up(event.key, event.modifiers);
+  }
+}
+
+std::shared_ptr<mux::Pane> TermWindow::get_active_pane_or_overlay() {
+  auto mux = mux::Mux::try_get();
+  if (!mux) return nullptr;
+  auto tab = mux->get_active_tab_for_window(mux_window_id_);
+  if (!tab) return nullptr;
+  if (const TabState* state = views_.find_tab(tab->tab_id()); state && state->overlay) {
+    return state->overlay->pane;
+  }
+  auto pane = tab->get_active_pane();
+  if (!pane) return nullptr;
+  if (const PaneState* state = views_.find_pane(pane->pane_id()); state && state->overlay) {
+    return state->overlay->pane;
+  }
+  return pane;
+}
+
+void TermWindow::schedule_window_event(const std::string& name, std::optional<mux::PaneId> pane) {
+  const bool can_emit = window_.has_value() && get_active_pane_or_overlay() != nullptr;
+  events_.schedule(name, pane, can_emit);
+}
+
+void TermWindow::invalidate() const {
+  if (window_) window_->invalidate();
+}
+
+}  // namespace gui::term_window

@@ -1,0 +1,107 @@
+// What the window does with the notifications posted to it, among them the
+// multiplexer's: output of a pane the window shows repaints it, output of a
+// pane in another tab, under an overlay or in another window does not.
+
+#include "gui/term-window/log-targets.h"
+#include "gui/term-window/term-window.h"
+#include "logging/log.h"
+#include "mux/registry/mux.h"
+#include "mux/tab/tab.h"
+
+namespace gui::term_window {
+
+namespace {
+using N = TermWindowNotif;
+}
+
+errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
+                                                const window::NativeWindow& window) {
+  return std::visit(
+      [&](auto& n) -> errors::Result<void> {
+        using T = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<T, N::InvalidateShapeCache>) {
+          ++shape_generation_;
+          if (frame_.glyphs) frame_.glyphs->clear();
+          invalidate();
+        } else if constexpr (std::is_same_v<T, N::SetLeftStatus>) {
+          if (left_status_ != n.text) {
+            left_status_ = std::move(n.text);
+            invalidate();
+          }
+        } else if constexpr (std::is_same_v<T, N::SetRightStatus>) {
+          if (right_status_ != n.text) {
+            right_status_ = std::move(n.text);
+            invalidate();
+          }
+        } else if constexpr (std::is_same_v<T, N::GetDimensions>) {
+          if (n.reply) n.reply->result(std::make_pair(geometry_.dimensions, window_state_));
+        } else if constexpr (std::is_same_v<T, N::FinishWindowEvent>) {
+          events_.finish(n.name, n.run_queued);
+        } else if constexpr (std::is_same_v<T, N::MuxNotification>) {
+          return handle_mux_notification(n.notification, window);
+        } else if constexpr (std::is_same_v<T, N::EmitStatusUpdate>) {
+          schedule_window_event("update-right-status", std::nullopt);
+          schedule_window_event("update-status", std::nullopt);
+        } else if constexpr (std::is_same_v<T, N::Apply>) {
+          if (n.body) n.body(*this);
+        } else if constexpr (std::is_same_v<T, N::SetInnerSize>) {
+          set_inner_size(n.width, n.height);
+        }
+        return {};
+      },
+      notif.value);
+}
+
+errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotification& notification,
+                                                         const window::NativeWindow& window) {
+  using M = mux::MuxNotification;
+  if (const auto* output = notification.get<M::PaneOutput>()) {
+    handle_pane_output(output->pane_id);
+  } else if (const auto* removed = notification.get<M::PaneRemoved>()) {
+    // Nothing of a closed pane is needed any more.
+    views_.drop_pane(removed->pane_id);
+    window.invalidate();
+  } else if (const auto* alert = notification.get<M::Alert>()) {
+    if (std::holds_alternative<term::Alert::PaletteChanged>(alert->alert.value)) {
+      ++shape_generation_;
+      if (frame_.glyphs) frame_.glyphs->clear();
+      window.invalidate();
+      handle_pane_output(alert->pane_id);
+    } else if (std::holds_alternative<term::Alert::Bell>(alert->alert.value)) {
+      auto mux = mux::Mux::try_get();
+      auto location = mux ? mux->resolve_pane_id(alert->pane_id) : std::nullopt;
+      if (location && location->window_id == mux_window_id_) {
+        logging::trace(kTermWindowLogTarget, "Ding! (this is the bell) in pane {}",
+                       alert->pane_id);
+        schedule_window_event("bell", alert->pane_id);
+        views_.pane(alert->pane_id).bell_start = std::chrono::steady_clock::now();
+        window.invalidate();
+      }
+    }
+  } else if (notification.get<M::WindowInvalidated>() || notification.get<M::PaneFocused>() ||
+             notification.get<M::TabResized>() || notification.get<M::TabAddedToWindow>()) {
+    window.invalidate();
+  }
+  return {};
+}
+
+bool TermWindow::pane_is_visible(mux::PaneId pane) {
+  auto mux = mux::Mux::try_get();
+  if (!mux) return false;
+  auto tab = mux->get_active_tab_for_window(mux_window_id_);
+  if (!tab) return false;
+  const TabState& state = views_.tab(tab->tab_id());
+  if (state.overlay) return state.overlay->pane && state.overlay->pane->pane_id() == pane;
+  return tab->contains_pane(pane);
+}
+
+void TermWindow::handle_pane_output(mux::PaneId pane) {
+  if (pane_is_visible(pane) && window_) window_->invalidate();
+}
+
+void TermWindow::reset_pane_and_tab_state() {
+  // Overlays end with their records: dropping an overlay's pane is its cancel.
+  views_.clear();
+}
+
+}  // namespace gui::term_window

@@ -1,0 +1,188 @@
+#pragma once
+
+// One GUI window showing one multiplexer window. The window is a handful of
+// owned parts, each with its own state and file: geometry and metrics
+// (window-geometry.h), the per-pane and per-tab view state (view-state.h),
+// the throttle of its Lua events (window-event-throttle.h), its animations
+// (color-ease.h) and the frame road (frame-renderer.h, paint-pass.h,
+// frame-stats.h). The methods of the window live in files by concern:
+// creation (term-window-create.cpp), event dispatch
+// (term-window-dispatch.cpp), notifications (term-window-notif.cpp),
+// resizing (term-window-resize.cpp), painting (term-window-paint.cpp) and
+// closing (term-window-close.cpp).
+//
+//   auto created = co_await TermWindow::new_window(mux_window_id);
+//
+// The window's event callback owns the record, in a box that hands out one
+// exclusive borrow at a time; everything else reaches the window by
+// posting a TermWindowNotif to its handle. GUI thread only.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "config/state/config-handle.h"
+#include "config/state/config-state.h"
+#include "errors/error.h"
+#include "executor/task/task.h"
+#include "font/loaded/font-configuration.h"
+#include "gui/term-window/cell-glyphs.h"
+#include "gui/term-window/color-ease.h"
+#include "gui/term-window/frame-renderer.h"
+#include "gui/term-window/frame-stats.h"
+#include "gui/term-window/mux-subscription.h"
+#include "gui/term-window/paint-pass.h"
+#include "gui/term-window/term-window-notif.h"
+#include "gui/term-window/view-state.h"
+#include "gui/term-window/window-event-throttle.h"
+#include "gui/term-window/window-geometry.h"
+#include "window/common/native-window.h"
+#include "window/common/window-event.h"
+
+namespace gui::term_window {
+
+class TermWindow;
+
+// The shared box of a window record. A second borrow while one is held is
+// a programming error and stops the program.
+class TermWindowBox {
+ public:
+  class Borrow {
+   public:
+    explicit Borrow(TermWindowBox& box);
+    ~Borrow();
+    Borrow(const Borrow&) = delete;
+    Borrow& operator=(const Borrow&) = delete;
+    TermWindow* operator->() const { return box_.window_.get(); }
+    TermWindow& operator*() const { return *box_.window_; }
+
+   private:
+    TermWindowBox& box_;
+  };
+
+  explicit TermWindowBox(std::unique_ptr<TermWindow> window);
+  ~TermWindowBox();
+  Borrow borrow() { return Borrow(*this); }
+
+ private:
+  std::unique_ptr<TermWindow> window_;
+  bool borrowed_ = false;
+};
+
+// Blinking text and cursor.
+struct Animations {
+  ColorEase cursor_blink;
+  ColorEase blink;
+  ColorEase rapid_blink;
+};
+
+// The window's drawing: its OpenGL context, the renderer over it, the
+// glyphs of its cells, the pane painter and the frame timing.
+struct FrameRoad {
+  std::shared_ptr<window::egl::GlContext> gl;
+  std::unique_ptr<FrameRenderer> renderer;
+  std::unique_ptr<CellGlyphs> glyphs;
+  std::unique_ptr<PanePainter> painter;
+  FrameStats stats;
+  std::string gpu_info;
+  std::size_t atlas_side = 128;
+};
+
+// Size requests made of the window layer that it has not confirmed yet.
+struct ResizeRequests {
+  unsigned pending = 0;
+  bool is_repaint_pending = false;
+  // A request not confirmed by then counts as done, so that a window
+  // manager that drops one does not stop repaints for good.
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+};
+
+class TermWindow {
+ public:
+  ~TermWindow();
+
+  // Makes the window for `mux_window_id` on the GUI thread's connection,
+  // shows it and subscribes it to the multiplexer. The result is only a
+  // view of the record for the caller's checks; the window owns itself.
+  static executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> new_window(
+      mux::WindowId mux_window_id);
+
+  // The window layer's events for this window (term-window-dispatch.cpp).
+  errors::Result<bool> dispatch_window_event(window::WindowEvent event,
+                                             const window::NativeWindow& window);
+  errors::Result<void> dispatch_notif(TermWindowNotif notif, const window::NativeWindow& window);
+
+  // Paints and presents a frame; false when none was presented.
+  bool paint_opengl();
+
+  // Read access for the program and its tests.
+  mux::WindowId mux_window_id() const { return mux_window_id_; }
+  const std::optional<window::NativeWindow>& window() const { return window_; }
+  const WindowGeometry& geometry() const { return geometry_; }
+  const FrameStats& frame_stats() const { return frame_.stats; }
+  const std::string& gpu_info() const { return frame_.gpu_info; }
+  const WindowEventThrottle& event_states() const { return events_; }
+  ViewStates& views() { return views_; }
+  bool focused() const { return focused_.has_value(); }
+
+  // The pane the window drives: the active tab's overlay or active pane.
+  std::shared_ptr<mux::Pane> get_active_pane_or_overlay();
+  void schedule_window_event(const std::string& name, std::optional<mux::PaneId> pane);
+  void invalidate() const;
+
+  // Whether output of `pane` shows in the window (term-window-notif.cpp).
+  bool pane_is_visible(mux::PaneId pane);
+
+ private:
+  friend class TermWindowBox;
+  struct Parts;
+  explicit TermWindow(Parts parts);
+
+  // term-window-notif.cpp
+  errors::Result<void> handle_mux_notification(const mux::MuxNotification& notification,
+                                               const window::NativeWindow& window);
+  void handle_pane_output(mux::PaneId pane);
+  void reset_pane_and_tab_state();
+
+  // term-window-resize.cpp
+  void resize(const window::Dimensions& dimensions, window::WindowState state, bool live);
+  void set_inner_size(std::size_t width, std::size_t height);
+  void size_request_completed();
+
+  // term-window-paint.cpp
+  PaintInputs paint_inputs();
+  void paint_frame(window::egl::GlFrame& frame);
+
+  // term-window-close.cpp
+  void close_requested();
+  void close_now();
+
+  void focus_changed(bool focused);
+  void key_event(const input_types::KeyEvent& event);
+
+  config::state::ConfigHandle config_;
+  std::optional<window::NativeWindow> window_;
+  std::optional<font::loaded::FontConfiguration> fonts_;
+  WindowGeometry geometry_;
+  window::WindowState window_state_;
+  ResizeRequests resizes_;
+  mux::WindowId mux_window_id_ = 0;
+  std::shared_ptr<MuxSubscriptionShared> shared_;
+  bool show_tab_bar_ = false;
+  ViewStates views_;
+  WindowEventThrottle events_;
+  Animations animations_;
+  FrameRoad frame_;
+  std::optional<std::chrono::steady_clock::time_point> focused_;
+  std::string left_status_;
+  std::string right_status_;
+  std::string connection_name_;
+  std::uint64_t quad_generation_ = 0;
+  std::uint64_t shape_generation_ = 0;
+  std::chrono::steady_clock::time_point created_at_;
+  // Last: released last, which unregisters the reload callback.
+  std::optional<config::state::ReloadSubscription> config_subscription_;
+};
+
+}  // namespace gui::term_window
