@@ -20,8 +20,9 @@
 #include "gui/app/log-targets.h"
 #include "gui/app/setup-mux.h"
 #include "gui/app/startup-task.h"
-#include "gui/app/window-class.h"
+#include "gui/app/term-window-maker.h"
 #include "gui/frontend/gui-front-end.h"
+#include "gui/term-window/window-defaults.h"
 #include "logging/log.h"
 #include "lua-api/startup/bootstrap.h"
 #include "lua-api/startup/config-loading.h"
@@ -91,11 +92,12 @@ void spawn_startup_task(executor::Task<errors::Result<void>> body, std::unique_p
 }
 
 errors::Result<void> start_serial(const gui_subcommands::SerialCommand& serial) {
-  if (serial.class_name) set_window_class(*serial.class_name);
-  if (serial.position) set_window_position(*serial.position);
+  if (serial.class_name) term_window::set_window_class(*serial.class_name);
+  if (serial.position) term_window::set_window_position(*serial.position);
   const auto config = config::state::current_config();
   auto mux = setup_mux(*config, std::nullopt, std::nullopt);
   if (!mux) return std::unexpected(mux.error());
+  install_term_windows();
   auto front_end = frontend::GuiFrontEnd::try_new();
   if (!front_end) return std::unexpected(front_end.error());
 
@@ -141,8 +143,8 @@ errors::Result<SubCommand> choose_subcommand(const Opt& opt, const config::Confi
 
 errors::Result<void> start_terminal_gui(const gui_subcommands::StartCommand& options,
                                         const std::optional<std::string>& default_domain_name) {
-  if (options.class_name) set_window_class(*options.class_name);
-  if (options.position) set_window_position(*options.position);
+  if (options.class_name) term_window::set_window_class(*options.class_name);
+  if (options.position) term_window::set_window_position(*options.position);
   auto config = config::state::current_config();
 
   std::optional<pty::CommandBuilder> command;
@@ -175,6 +177,7 @@ errors::Result<void> start_terminal_gui(const gui_subcommands::StartCommand& opt
   // its own GUI and publishes nothing.
   const bool should_publish = false;
 
+  install_term_windows();
   auto front_end = frontend::GuiFrontEnd::try_new();
   if (!front_end) return std::unexpected(front_end.error());
 

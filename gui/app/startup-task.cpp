@@ -4,6 +4,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "blob-store/blob-storage.h"
 #include "blob-store/simple-tempdir.h"
 #include "config/schema/child-defaults.h"
@@ -11,6 +14,8 @@
 #include "executor/schedule/spawn.h"
 #include "gui/app/log-targets.h"
 #include "gui/frontend/gui-front-end.h"
+#include "gui/term-window/layer-options.h"
+#include "gui/term-window/render-metrics-compute.h"
 #include "lua-api/corvane/emit-event.h"
 #include "lua-api/mux/mux-domain.h"
 #include "lua-support/lua-convert.h"
@@ -131,11 +136,16 @@ bool have_panes_in_domain_and_workspace(const mux::Mux& mux, const mux::Domain& 
   return false;
 }
 
-errors::Result<std::pair<double, double>> compute_cell_pixel_size(const config::Config&, double) {
-  // The terminal window measures its cells from its fonts and resizes the
-  // tab to fit when it opens; until start-up can measure them here, the
-  // first tab starts with cells of 8 by 16 pixels.
-  return std::pair<double, double>{8, 16};
+errors::Result<std::pair<double, double>> compute_cell_pixel_size(const config::Config& config, double dpi) {
+  const double clamped = std::clamp(std::isnan(dpi) ? 0.0 : dpi, 0.0, 4294967295.0);
+  auto fonts = font::loaded::FontConfiguration::create(
+      term_window::font_stack_config_from(config, config::state::current_config().generation),
+      static_cast<std::uint32_t>(clamped));
+  if (!fonts) return std::unexpected(fonts.error());
+  auto metrics = term_window::compute_render_metrics(*fonts, config);
+  if (!metrics) return std::unexpected(metrics.error());
+  return std::pair<double, double>{static_cast<double>(metrics->cell_size.width),
+                                   static_cast<double>(metrics->cell_size.height)};
 }
 
 executor::Task<void> emit_gui_attached(mux::DomainId domain) {
