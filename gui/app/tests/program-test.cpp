@@ -232,6 +232,56 @@ TEST_F(GuiOnDesktop, BrokenConfigFileShowsItsErrorAndTheTerminalStillOpens) {
   EXPECT_FALSE(gui->wait_exit(0ms)) << "the GUI ended: " << gui->err();
 }
 
+// Handlers write what they were given into files beside the configuration.
+std::string event_config(const std::filesystem::path& dir, bool failing_startup) {
+  const std::string d = dir.string();
+  std::string lua = "local corvane = require 'corvane'\n"
+                    "local function put(name, text)\n"
+                    "  local f = io.open('" + d + "/' .. name, 'w'); f:write(text); f:close()\n"
+                    "end\n";
+  if (failing_startup) {
+    lua += "corvane.on('gui-startup', function(cmd) error('startup handler broke') end)\n";
+  } else {
+    lua += "corvane.on('gui-startup', function(cmd)\n"
+           "  put('startup', cmd and table.concat(cmd.args, ' ') or 'nil')\n"
+           "end)\n";
+  }
+  lua += "corvane.on('gui-attached', function(domain)\n"
+         "  put('attached', domain:name() .. ' ' .. tostring(domain:domain_id()))\n"
+         "end)\n"
+         "return {}\n";
+  return lua;
+}
+
+std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(GuiOnDesktop, StartupEventsSeeTheCommandAndTheDomain) {
+  const auto config = home_.path() / "events.lua";
+  std::ofstream(config) << event_config(home_.path(), false);
+  auto gui = GuiProcess::start({"--config-file", config.string(), "start", "--", "sleep", "60"}, env_);
+  ASSERT_TRUE(gui);
+  ASSERT_TRUE(wait_for_file(home_.path() / "attached")) << "gui-attached never ran; stderr:\n" << gui->err();
+  EXPECT_EQ(read_text(home_.path() / "startup"), "sleep 60");
+  EXPECT_TRUE(read_text(home_.path() / "attached").starts_with("local ")) << read_text(home_.path() / "attached");
+  EXPECT_EQ(wait_for_windows(1).size(), 1u);
+}
+
+TEST_F(GuiOnDesktop, FailingStartupHandlerIsLoggedAndTheWindowStillOpens) {
+  const auto config = home_.path() / "events.lua";
+  std::ofstream(config) << event_config(home_.path(), true);
+  auto gui = GuiProcess::start({"--config-file", config.string(), "start", "--", "sleep", "60"}, env_);
+  ASSERT_TRUE(gui);
+  ASSERT_TRUE(wait_for_file(home_.path() / "attached")) << "gui-attached never ran; stderr:\n" << gui->err();
+  EXPECT_EQ(wait_for_windows(1).size(), 1u);
+  EXPECT_NE(gui->err().find("while processing gui-startup event: "), std::string::npos) << gui->err();
+  EXPECT_NE(gui->err().find("startup handler broke"), std::string::npos) << gui->err();
+}
+
 TEST_F(GuiOnDesktop, UnknownDomainEndsWithStatusOne) {
   auto failed = GuiProcess::start({"start", "--domain", "nowhere"}, env_);
   ASSERT_TRUE(failed);
@@ -239,6 +289,19 @@ TEST_F(GuiOnDesktop, UnknownDomainEndsWithStatusOne) {
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, 1);
   EXPECT_NE(failed->err().find("invalid domain nowhere; terminating"), std::string::npos) << failed->err();
+
+  // With configuration problems pending, they follow the error.
+  const auto config = home_.path() / "broken.lua";
+  std::ofstream(config) << "return {\n  font_size = ,\n}\n";
+  auto with_problems = GuiProcess::start({"--config-file", config.string(), "start", "--domain", "nowhere"}, env_);
+  ASSERT_TRUE(with_problems);
+  status = with_problems->wait_exit(kStartLimit);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 1);
+  EXPECT_NE(with_problems->err().find("invalid domain nowhere\nConfiguration Error: [string \"" + config.string() +
+                                      "\"]:2: unexpected symbol near ','; terminating"),
+            std::string::npos)
+      << with_problems->err();
 }
 
 }  // namespace
