@@ -5,6 +5,8 @@
 
 #include "gui/frontend/gui-front-end.h"
 
+#include "gui/frontend/app-event.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +15,7 @@
 #include "executor/schedule/schedulers.h"
 #include "mux/registry/activity.h"
 #include "mux/registry/mux.h"
+#include "test-support/child-process.h"
 
 namespace gui::frontend {
 namespace {
@@ -179,6 +182,31 @@ TEST_F(FrontEndTest, EmptyMuxEndsTheLoopUnlessWorkIsPending) {
   mux_->notify(mux::MuxNotification::Empty{});
   drain();
   EXPECT_GE(calls_->terminated, 1);
+}
+
+TEST_F(FrontEndTest, QuitApplicationEndsTheLoopAndOtherActionsAreLogged) {
+  start();
+  handle_app_event(AppEvent{AppEvent::PerformKeyAssignment{config::KeyAssignment::Kind::ReloadConfiguration}});
+  EXPECT_EQ(calls_->terminated, 0);
+  handle_app_event(AppEvent{AppEvent::PerformKeyAssignment{config::KeyAssignment::Kind::QuitApplication}});
+  EXPECT_EQ(calls_->terminated, 1);
+}
+
+TEST(CommandScriptLine, QuotesThePathAsOneShellWord) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/tmp/run.sh", "/tmp/run.sh ; exit\n"},
+      {"/tmp/my script's.sh", "'/tmp/my script'\"'\"'s.sh' ; exit\n"},
+  };
+  for (const auto& [path, line] : cases) {
+    auto made = command_script_line(path);
+    ASSERT_TRUE(made) << path;
+    EXPECT_EQ(*made, line);
+    // A shell reads the word back as the path.
+    auto echoed = test_support::run_child({"sh", "-c", "printf %s " + made->substr(0, made->find(" ; exit"))});
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ(echoed->out, path);
+  }
+  EXPECT_FALSE(command_script_line(std::string("/tmp/a\0b", 8)));
 }
 
 }  // namespace
