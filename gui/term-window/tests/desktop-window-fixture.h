@@ -28,6 +28,7 @@
 #include "mux/local/local-pane.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
+#include "test-support/capture-logger.h"
 #include "test-support/config/config-home.h"
 #include "test-support/x11-desktop.h"
 #include "window/common/gui-timers.h"
@@ -100,6 +101,8 @@ class DesktopWindowTest : public ::testing::Test {
     ASSERT_TRUE(desktop.has_value()) << desktop.error().to_string();
     desktop_ = std::move(*desktop);
 
+    test_support::CaptureLogger::instance().clear();
+    logging::set_max_level(logging::Level::Debug);
     lua_support::mark_lua_main_thread();
     home_ = std::make_unique<test_support::ConfigHome>();
     home_->write_script(config_script());
@@ -193,7 +196,18 @@ class DesktopWindowTest : public ::testing::Test {
     box_ = created->lock();
     ASSERT_NE(box_, nullptr);
     ASSERT_TRUE(turn_until([&] { return window()->frame_stats().frames_total > 0; }))
-        << "no frame was painted";
+        << "no frame was painted\n" << recent_logs();
+  }
+
+  // The last records logged, for failure messages.
+  static std::string recent_logs(std::size_t count = 60) {
+    const auto records = test_support::CaptureLogger::instance().records();
+    std::string out;
+    for (std::size_t i = records.size() > count ? records.size() - count : 0; i < records.size();
+         ++i) {
+      out += records[i].target + ": " + records[i].message.substr(0, 300) + "\n";
+    }
+    return out;
   }
 
   TermWindowBox::Borrow window() { return box_->borrow(); }

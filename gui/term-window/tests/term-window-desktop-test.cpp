@@ -128,6 +128,8 @@ TEST_F(DesktopWindowTest, ALargeOutputEndsWithItsLastLinesOnScreenAndFramesAtMos
     expected += line;
   }
   EXPECT_EQ(screen.substr(done - expected.size(), expected.size()), expected) << screen;
+  // And the window shows them: the last seven rows, the prompt among them.
+  expect_golden([&] { return grab_cells(0, 17, 60, 7); }, "cat-last-lines");
 
   // Painted along the way, but never two frames closer than 1/30 s, less a
   // little for the timer's granularity.
@@ -146,6 +148,7 @@ TEST_F(DesktopWindowTest, OutputOfAHiddenTabPaintsNothing) {
                                   std::nullopt, mux_window_));
   ASSERT_TRUE(second.has_value()) << second.error().to_string();
   auto shown = (*second)->get_active_pane();
+  if (auto window = mux_->get_window_mut(mux_window_)) (*window)->save_and_then_set_active(1);
   ASSERT_EQ(mux_->get_active_tab_for_window(mux_window_), *second);
   ASSERT_TRUE(screen_shows(*shown, kPromptText));
   ASSERT_TRUE(turn_until([&] { return window()->output_stats().handled_by_pane.count(shown->pane_id()) > 0; }));
