@@ -219,9 +219,13 @@ errors::Result<void> run(const std::vector<std::string>& args) {
   if (logging::max_level() >= logging::Level::Trace) {
     dynamic_value::Value dumped = config->to_dynamic();
     redact_environments(dumped);
+    Opt shown = *opt;
+    for (auto& [name, value] : shown.config_override) {
+      if (name.find("set_environment_variables") != std::string::npos) value = std::string(config::kRedacted);
+    }
     config::RedactSecrets redacting;
     logging::trace(kGuiLogTarget, "Using configuration: {}\nopts: {}", dynamic_value::pretty_debug_text(dumped),
-                   dynamic_value::pretty_debug_text(*opt));
+                   dynamic_value::pretty_debug_text(shown));
   }
 
   return std::visit(

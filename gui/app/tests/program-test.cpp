@@ -112,6 +112,16 @@ TEST(GuiProgram, MissingPiecesEndWithStatusOne) {
   }
 }
 
+TEST(GuiProgram, TraceOfTheConfigurationKeepsEnvironmentValuesOut) {
+  test_support::TempDir home;
+  auto env = private_home(home, {{"DISPLAY", ""}, {"CORVANE_LOG", "tondrel_tty_gui=trace"}});
+  auto traced = run_to_end({"--config", "set_environment_variables={TOKEN=\"t0ken\"}", "ls-fonts"}, env);
+  EXPECT_EQ(traced.status, 1);
+  EXPECT_NE(traced.err.find("Using configuration: "), std::string::npos) << traced.err;
+  EXPECT_NE(traced.err.find("\"TOKEN\": \"<redacted>\""), std::string::npos);
+  EXPECT_EQ(traced.err.find("t0ken"), std::string::npos) << traced.err;
+}
+
 class GuiOnDesktop : public ::testing::Test {
  protected:
   void SetUp() override {
