@@ -242,12 +242,14 @@ TEST_F(GuiOnDesktop, BrokenConfigFileShowsItsErrorAndTheTerminalStillOpens) {
   EXPECT_FALSE(gui->wait_exit(0ms)) << "the GUI ended: " << gui->err();
 }
 
-// Handlers write what they were given into files beside the configuration.
+// Handlers write what they were given into files beside the configuration,
+// each whole before it appears under its name.
 std::string event_config(const std::filesystem::path& dir, bool failing_startup) {
   const std::string d = dir.string();
   std::string lua = "local corvane = require 'corvane'\n"
                     "local function put(name, text)\n"
-                    "  local f = io.open('" + d + "/' .. name, 'w'); f:write(text); f:close()\n"
+                    "  local f = io.open('" + d + "/' .. name .. '.part', 'w'); f:write(text); f:close()\n"
+                    "  os.rename('" + d + "/' .. name .. '.part', '" + d + "/' .. name)\n"
                     "end\n";
   if (failing_startup) {
     lua += "corvane.on('gui-startup', function(cmd) error('startup handler broke') end)\n";
