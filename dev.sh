@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Developer entry point: ./dev.sh test | tsan | build | bench | run | fuzz [fuzzer...]
+# Developer entry point: ./dev.sh test | tsan | build | bench | run [-- args...] | fuzz [fuzzer...]
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -53,14 +53,15 @@ cmd_bench() {
   return $status
 }
 
+# Builds only the GUI program and what it links, then starts it with the
+# arguments after `--` (./dev.sh run -- start -- htop). Without a display it
+# runs on a virtual X server; no window manager is needed.
 cmd_run() {
   scripts/install-deps
-  cmd_build
+  configure build/release -DCMAKE_BUILD_TYPE=Release
+  cmake --build build/release -j "$jobs" --target tondrel-tty-gui
   local gui=build/release/gui/tondrel-tty-gui
-  if [ ! -x "$gui" ]; then
-    echo "dev.sh run: the GUI program tondrel-tty-gui is not built yet; nothing to start." >&2
-    exit 1
-  fi
+  if [ "${1:-}" = "--" ]; then shift; fi
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x800x24" "$gui" "$@"
   fi
@@ -109,7 +110,7 @@ case "${1:-}" in
   run) shift; cmd_run "$@" ;;
   fuzz) shift; cmd_fuzz "$@" ;;
   *)
-    echo "usage: ./dev.sh test | tsan | build | bench | run | fuzz [fuzzer...]" >&2
+    echo "usage: ./dev.sh test | tsan | build | bench | run [-- args...] | fuzz [fuzzer...]" >&2
     exit 2
     ;;
 esac

@@ -23,3 +23,4 @@ list(APPEND GUI_SOURCES
   term-window/window-event-throttle.cpp
   term-window/window-geometry.cpp)
 list(APPEND GUI_DEPS config font mux window term executor surface cell)
+list(APPEND GUI_TEST_DEPS test_support_config)

@@ -236,6 +236,8 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   self.frame_.painter = make_cell_pane_painter();
 
   native->show();
+  // A repaint asked for while the context was on its way painted nothing.
+  native->invalidate();
   subscribe_to_mux(*mux, self.shared_, [handle = *native](mux::MuxNotification n) {
     handle.notify(TermWindowNotif{TermWindowNotif::MuxNotification{std::move(n)}});
   });

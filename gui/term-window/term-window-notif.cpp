@@ -96,7 +96,12 @@ bool TermWindow::pane_is_visible(mux::PaneId pane) {
 }
 
 void TermWindow::handle_pane_output(mux::PaneId pane) {
-  if (pane_is_visible(pane) && window_) window_->invalidate();
+  ++output_stats_.handled;
+  ++output_stats_.handled_by_pane[pane];
+  if (pane_is_visible(pane) && window_) {
+    ++output_stats_.repainted;
+    window_->invalidate();
+  }
 }
 
 void TermWindow::reset_pane_and_tab_state() {

@@ -18,6 +18,7 @@
 // posting a TermWindowNotif to its handle. GUI thread only.
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,14 @@ struct FrameRoad {
   std::size_t atlas_side = 128;
 };
 
+// Output notifications the window handled, and how many of them asked for
+// a repaint because their pane shows.
+struct OutputStats {
+  std::uint64_t handled = 0;
+  std::uint64_t repainted = 0;
+  std::map<mux::PaneId, std::uint64_t> handled_by_pane;
+};
+
 // Size requests made of the window layer that it has not confirmed yet.
 struct ResizeRequests {
   unsigned pending = 0;
@@ -121,6 +130,7 @@ class TermWindow {
   const std::optional<window::NativeWindow>& window() const { return window_; }
   const WindowGeometry& geometry() const { return geometry_; }
   const FrameStats& frame_stats() const { return frame_.stats; }
+  const OutputStats& output_stats() const { return output_stats_; }
   const std::string& gpu_info() const { return frame_.gpu_info; }
   const WindowEventThrottle& event_states() const { return events_; }
   ViewStates& views() { return views_; }
@@ -174,6 +184,7 @@ class TermWindow {
   WindowEventThrottle events_;
   Animations animations_;
   FrameRoad frame_;
+  OutputStats output_stats_;
   std::optional<std::chrono::steady_clock::time_point> focused_;
   std::string left_status_;
   std::string right_status_;

@@ -1,4 +1,4 @@
-# The Lua objects over the multiplexer: the shared id-handle frame, the Mux lookups, value conversions, MuxPane with its split and move methods, MuxTab, and the spawn records.
+# The Lua objects over the multiplexer: the shared id-handle frame, the Mux lookups, value conversions, MuxPane with its split and move methods, MuxTab, MuxDomain (id and name), and the spawn records.
 list(APPEND LUA_API_SOURCES
   mux/id-object.cpp
   mux/lua-values.cpp
@@ -12,6 +12,7 @@ list(APPEND LUA_API_SOURCES
   mux/mux-pane.cpp
   mux/pending-objects.cpp
   mux/mux-tab.cpp
+  mux/mux-domain.cpp
   mux/spawn-records.cpp
   mux/async-method.cpp
   mux/detailed-error.cpp

@@ -1,0 +1,276 @@
+// The start-up steps in their order, and each subcommand's road.
+
+#include "gui/app/run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "blob-store/blob-storage.h"
+#include "cmdline/help.h"
+#include "cmdline/parse.h"
+#include "config/actions/redaction.h"
+#include "config/schema/child-defaults.h"
+#include "config/state/config-state.h"
+#include "config/state/error-callback.h"
+#include "executor/schedule/spawn.h"
+#include "gui/app/fatal-errors.h"
+#include "gui/app/log-targets.h"
+#include "gui/app/setup-mux.h"
+#include "gui/app/startup-task.h"
+#include "gui/app/term-window-maker.h"
+#include "gui/frontend/gui-front-end.h"
+#include "gui/term-window/window-defaults.h"
+#include "logging/log.h"
+#include "lua-api/startup/bootstrap.h"
+#include "lua-api/startup/config-loading.h"
+#include "lua-api/startup/program-modules.h"
+#include "lua-support/main-thread.h"
+#include "mux/connect-ui/config-error-window.h"
+#include "mux/domain/local-domain.h"
+#include "mux/registry/activity.h"
+#include "mux/term-config/term-config.h"
+#include "pty/command/umask-saver.h"
+#include "startup-env/environment.h"
+#include "window/common/connection.h"
+
+namespace gui::app {
+namespace {
+
+using gui_subcommands::SubCommand;
+
+// Environment values of spawn commands in the configuration stay out of
+// the trace record.
+void redact_environments(dynamic_value::Value& value) {
+  if (auto* array = value.as_array()) {
+    for (auto& item : array->inner) redact_environments(item);
+    return;
+  }
+  auto* object = value.as_object();
+  if (object == nullptr) return;
+  for (auto& [key, item] : *object) {
+    const std::string* name = key.as_string();
+    if (name != nullptr && *name == "set_environment_variables") {
+      if (auto* variables = item.as_object()) {
+        for (auto& [variable, text] : *variables) text = dynamic_value::Value(std::string(config::kRedacted));
+      }
+    } else {
+      redact_environments(item);
+    }
+  }
+}
+
+SubCommand blocking_as_start(SubCommand sub) {
+  if (auto* blocking = std::get_if<gui_subcommands::BlockingStart>(&sub.value)) {
+    gui_subcommands::StartCommand options = blocking->options;
+    options.always_new_process = true;
+    return SubCommand{gui_subcommands::Start{std::move(options)}};
+  }
+  return sub;
+}
+
+// The event loop until it ends; then the references of start-up go.
+errors::Result<void> run_message_loop() {
+  auto connection = window::Connection::get();
+  if (!connection) return errors::fail("no window-system connection");
+  return errors::with_context(connection->run_message_loop(), "running message loop");
+}
+
+// Spawns the start-up task, which holds `activity` while it runs and ends
+// the process when it fails.
+void spawn_startup_task(executor::Task<errors::Result<void>> body, std::unique_ptr<mux::Activity> activity) {
+  executor::spawn_into_main_thread(
+      [](executor::Task<errors::Result<void>> body, std::unique_ptr<mux::Activity> activity)
+          -> executor::Task<void> {
+        auto done = co_await std::move(body);
+        if (!done) terminate_with_error(done.error());
+        activity.reset();
+      }(std::move(body), std::move(activity)))
+      .detach();
+}
+
+errors::Result<void> start_serial(const gui_subcommands::SerialCommand& serial) {
+  if (serial.class_name) term_window::set_window_class(*serial.class_name);
+  if (serial.position) term_window::set_window_position(*serial.position);
+  const auto config = config::state::current_config();
+  auto mux = setup_mux(*config, std::nullopt, std::nullopt);
+  if (!mux) return std::unexpected(mux.error());
+  install_term_windows();
+  auto front_end = frontend::GuiFrontEnd::try_new();
+  if (!front_end) return std::unexpected(front_end.error());
+
+  auto body = [](gui_subcommands::SerialCommand serial) -> executor::Task<errors::Result<void>> {
+    config::SerialDomain record;
+    record.name = "Serial Port " + serial.port;
+    record.port = serial.port;
+    if (serial.baud) record.baud = *serial.baud;
+    auto domain = mux::LocalDomain::for_serial_port(
+        record, []() -> term::SharedTerminalConfiguration { return std::make_shared<mux::TermConfig>(); });
+    mux::Mux::get()->add_domain(domain);
+    gui_subcommands::StartCommand options;
+    options.domain = record.name;
+    options.class_name = serial.class_name;
+    options.position = serial.position;
+    options.no_auto_connect = true;
+    options.always_new_process = true;
+    co_return co_await run_terminal_gui(std::move(options), std::nullopt, false);
+  };
+  spawn_startup_task(body(serial), nullptr);
+  show_configuration_warnings();
+  auto looped = run_message_loop();
+  if (!looped) return looped;
+  return {};
+}
+
+}  // namespace
+
+errors::Result<SubCommand> choose_subcommand(const Opt& opt, const config::Config& config) {
+  if (opt.cmd) return blocking_as_start(*opt.cmd);
+  cmdline::Command definition("corvane-gui");
+  gui_subcommands::add_gui_subcommands(definition);
+  auto failed = [&definition](cmdline::ParseError error) -> errors::Result<SubCommand> {
+    if (error.usage.empty()) error.usage = cmdline::usage_line({&definition});
+    return errors::failf("parsing the default_gui_startup_args config: {}", cmdline::render(error));
+  };
+  auto matches = cmdline::parse(definition, config.default_gui_startup_args);
+  if (!matches) return failed(matches.error());
+  auto sub = SubCommand::from_matches(*matches);
+  if (!sub) return failed(sub.error());
+  return blocking_as_start(std::move(*sub));
+}
+
+errors::Result<void> start_terminal_gui(const gui_subcommands::StartCommand& options,
+                                        const std::optional<std::string>& default_domain_name) {
+  if (options.class_name) term_window::set_window_class(*options.class_name);
+  if (options.position) term_window::set_window_position(*options.position);
+  auto config = config::state::current_config();
+
+  std::optional<pty::CommandBuilder> command;
+  if (!options.prog.empty() || options.cwd) {
+    std::optional<std::vector<std::string>> prog;
+    if (!options.prog.empty()) prog = options.prog;
+    std::optional<std::string> default_cwd;
+    if (config->default_cwd) default_cwd = config->default_cwd->string();
+    auto built = config::build_prog(config::child_process_options(*config), prog, config->default_prog,
+                                    default_cwd);
+    if (!built) return std::unexpected(built.error());
+    if (options.cwd) {
+      std::filesystem::path cwd(*options.cwd);
+      if (cwd.is_relative()) {
+        std::error_code error;
+        const auto here = std::filesystem::current_path(error);
+        if (error) return std::unexpected(errors::system_error("reading the current directory", error.value()));
+        cwd = here / cwd;
+      }
+      built->cwd(cwd.string());
+    }
+    command = std::move(*built);
+  }
+
+  auto mux = setup_mux(*config, default_domain_name, options.workspace);
+  if (!mux) return std::unexpected(mux.error());
+
+  // Handing the request to a GUI that already runs, and publishing this
+  // GUI's socket link, come with the multiplexer client: every start opens
+  // its own GUI and publishes nothing.
+  const bool should_publish = false;
+
+  install_term_windows();
+  auto front_end = frontend::GuiFrontEnd::try_new();
+  if (!front_end) return std::unexpected(front_end.error());
+
+  spawn_startup_task(run_terminal_gui(options, std::move(command), should_publish),
+                     std::make_unique<mux::Activity>());
+  show_configuration_warnings();
+  auto looped = run_message_loop();
+  if (!looped) return looped;
+  return {};
+}
+
+errors::Result<void> run(const std::vector<std::string>& args) {
+  auto opt = parse_command_line(args);
+  if (!opt) {
+    const std::string text = cmdline::render(opt.error());
+    std::fputs(text.c_str(), opt.error().is_request() ? stdout : stderr);
+    std::fflush(nullptr);
+    std::_Exit(opt.error().exit_status());
+  }
+
+  lua_api::bootstrap(lua_api::program_lua_modules());
+  // Not built yet, and left out: the setup functions of the corvane.gui
+  // module (window-system and GUI functions) and of corvane.metrics, and
+  // the metrics recorder.
+
+  pty::UmaskSaver umask_guard;
+  config::state::CommonInitOptions init;
+  if (opt->config_file) init.config_file = std::filesystem::path(*opt->config_file);
+  for (const auto& [name, value] : opt->config_override) init.overrides.push_back({name, value});
+  init.skip_config = opt->skip_config;
+  if (auto started = lua_api::common_init(init); !started) return started;
+
+  auto config = config::state::current_config();
+  if (config->default_ssh_auth_sock) startup_env::env_set("SSH_AUTH_SOCK", *config->default_ssh_auth_sock);
+
+  auto sub = choose_subcommand(*opt, *config);
+  if (!sub) return std::unexpected(sub.error());
+
+  if (logging::max_level() >= logging::Level::Trace) {
+    dynamic_value::Value dumped = config->to_dynamic();
+    redact_environments(dumped);
+    Opt shown = *opt;
+    for (auto& [name, value] : shown.config_override) {
+      if (name.find("set_environment_variables") != std::string::npos) value = std::string(config::kRedacted);
+    }
+    config::RedactSecrets redacting;
+    logging::trace(kGuiLogTarget, "Using configuration: {}\nopts: {}", dynamic_value::pretty_debug_text(dumped),
+                   dynamic_value::pretty_debug_text(shown));
+  }
+
+  return std::visit(
+      [](const auto& chosen) -> errors::Result<void> {
+        using V = std::decay_t<decltype(chosen)>;
+        if constexpr (std::is_same_v<V, gui_subcommands::Start>) {
+          auto started = start_terminal_gui(chosen.options, std::nullopt);
+          blob_store::clear_storage();
+          return started;
+        } else if constexpr (std::is_same_v<V, gui_subcommands::Connect>) {
+          gui_subcommands::StartCommand options;
+          options.prog = chosen.options.prog;
+          options.class_name = chosen.options.class_name;
+          options.workspace = chosen.options.workspace;
+          options.position = chosen.options.position;
+          options.domain = chosen.options.domain_name;
+          options.new_tab = chosen.options.new_tab;
+          options.always_new_process = true;
+          options.attach = true;
+          return start_terminal_gui(options, chosen.options.domain_name);
+        } else if constexpr (std::is_same_v<V, gui_subcommands::Ssh>) {
+          return errors::fail("ssh: the SSH domain is not built yet");
+        } else if constexpr (std::is_same_v<V, gui_subcommands::Serial>) {
+          return start_serial(chosen.options);
+        } else if constexpr (std::is_same_v<V, gui_subcommands::LsFonts>) {
+          return errors::fail("ls-fonts: the font report is not built yet");
+        } else if constexpr (std::is_same_v<V, gui_subcommands::ShowKeys>) {
+          return errors::fail("show-keys: the key listing is not built yet");
+        } else {
+          return errors::fail("blocking-start reached the subcommand dispatch");
+        }
+      },
+      sub->value);
+}
+
+int gui_main(int argc, char** argv) {
+  lua_support::mark_lua_main_thread();
+  config::state::set_config_error_callback(
+      [](std::string_view text) { mux::show_configuration_error_window(text); });
+  install_panic_notifier();
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (auto ran = run(args); !ran) terminate_with_error(ran.error());
+  mux::Mux::shutdown();
+  frontend::shutdown_front_end();
+  return 0;
+}
+
+}  // namespace gui::app

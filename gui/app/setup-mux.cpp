@@ -1,0 +1,39 @@
+// Making and installing the GUI's Mux.
+
+#include "gui/app/setup-mux.h"
+
+#include "mux/domain/local-domain.h"
+#include "mux/term-config/term-config.h"
+
+namespace gui::app {
+
+errors::Result<std::shared_ptr<mux::Mux>> setup_mux(const config::Config& config,
+                                                    const std::optional<std::string>& default_domain_name,
+                                                    const std::optional<std::string>& default_workspace_name) {
+  auto local = std::make_shared<mux::LocalDomain>(
+      std::string(kLocalDomainName),
+      []() -> term::SharedTerminalConfiguration { return std::make_shared<mux::TermConfig>(); });
+  auto mux = std::make_shared<mux::Mux>(local);
+  mux::Mux::set_mux(mux);
+
+  auto identity = std::make_shared<const mux::ClientId>(mux::ClientId::make_new());
+  mux->register_client(identity);
+  (void)mux->replace_identity(identity);
+
+  mux->set_active_workspace(default_workspace_name.value_or(
+      config.default_workspace.value_or(std::string(kDefaultWorkspace))));
+
+  // Not built yet, and left out: the last release's banner of the update
+  // check, and registering the configured domains (exec, serial, WSL, SSH,
+  // unix and TLS), which comes with the multiplexer server sessions. Only
+  // the local domain exists until then.
+
+  const std::string default_domain =
+      default_domain_name.value_or(config.default_domain.value_or(std::string(kLocalDomainName)));
+  auto domain = mux->get_domain_by_name(default_domain);
+  if (!domain) return errors::failf("desired default domain '{}' was not found in mux!?", default_domain);
+  mux->set_default_domain(domain);
+  return mux;
+}
+
+}  // namespace gui::app

@@ -1,0 +1,52 @@
+#pragma once
+
+// The built tondrel-tty-gui as a child of a test: started with its output
+// in files, waited for with a deadline, and stopped (its whole process
+// group) when the object goes.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "test-support/child-process.h"
+#include "test-support/temp-dir.h"
+
+namespace gui::app::testing {
+
+class GuiProcess {
+ public:
+  // Inherits the environment with `env` laid over it; the software
+  // renderer is chosen and leak checks are off (Mesa's driver keeps its
+  // allocations to the end).
+  static std::optional<GuiProcess> start(const std::vector<std::string>& args,
+                                         const test_support::EnvOverrides& env = {});
+  GuiProcess(GuiProcess&& other) noexcept;
+  GuiProcess& operator=(GuiProcess&&) = delete;
+  ~GuiProcess();
+
+  // The exit status, or none when it has not exited by the deadline (or
+  // died of a signal: -1).
+  std::optional<int> wait_exit(std::chrono::milliseconds limit);
+  std::string out() const;
+  std::string err() const;
+  pid_t pid() const { return pid_; }
+
+ private:
+  GuiProcess() = default;
+
+  pid_t pid_ = -1;
+  std::unique_ptr<test_support::TempDir> dir_ = std::make_unique<test_support::TempDir>();
+};
+
+// The program's path in the build tree.
+std::string gui_program();
+
+// The ids of the windows of class `window_class` on the display of `env`.
+std::vector<std::string> find_windows(const test_support::EnvOverrides& env,
+                                      const std::string& window_class = "org.tondrel.tty");
+
+}  // namespace gui::app::testing

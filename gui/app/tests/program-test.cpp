@@ -1,0 +1,320 @@
+// The built tondrel-tty-gui as a person runs it: help, version and command
+// line errors with their exit statuses, and under Xvfb with openbox the
+// window with a program in it, the program's end ending the GUI, a
+// configuration override, and a broken configuration file.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "gui/app/tests/gui-process.h"
+#include "test-support/child-process.h"
+#include "test-support/temp-dir.h"
+#include "test-support/x11-desktop.h"
+
+namespace gui::app::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 90s;
+
+// A home of its own, so that no configuration of the machine is read.
+test_support::EnvOverrides private_home(const test_support::TempDir& home,
+                                        test_support::EnvOverrides base = {}) {
+  const std::string h = home.path().string();
+  for (const char* dir : {"config", "cache", "data", "runtime"}) {
+    std::filesystem::create_directories(home.path() / dir);
+  }
+  std::filesystem::permissions(home.path() / "runtime", std::filesystem::perms::owner_all);
+  base.push_back({"HOME", h});
+  base.push_back({"XDG_CONFIG_HOME", h + "/config"});
+  base.push_back({"XDG_CACHE_HOME", h + "/cache"});
+  base.push_back({"XDG_DATA_HOME", h + "/data"});
+  base.push_back({"XDG_RUNTIME_DIR", h + "/runtime"});
+  base.push_back({"SHELL", "/bin/sh"});
+  return base;
+}
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome run_to_end(const std::vector<std::string>& args, const test_support::EnvOverrides& env) {
+  auto gui = GuiProcess::start(args, env);
+  EXPECT_TRUE(gui) << "tondrel-tty-gui did not start";
+  if (!gui) return {-2, "", ""};
+  auto status = gui->wait_exit(kStartLimit);
+  EXPECT_TRUE(status) << "tondrel-tty-gui did not exit";
+  return {status.value_or(-2), gui->out(), gui->err()};
+}
+
+TEST(GuiProgram, HelpVersionAndCommandLineErrors) {
+  test_support::TempDir home;
+  // No display: none of these may need one.
+  auto env = private_home(home, {{"DISPLAY", ""}});
+
+  auto help = run_to_end({"--help"}, env);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: tondrel-tty-gui [OPTIONS] [COMMAND]\n"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\n  show-keys  Show key assignments\n"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("blocking-start"), std::string::npos);
+
+  auto start_help = run_to_end({"start", "-h"}, env);
+  EXPECT_EQ(start_help.status, 0);
+  EXPECT_NE(start_help.out.find("Usage: tondrel-tty-gui start [OPTIONS] [PROG]...\n"), std::string::npos);
+  EXPECT_NE(start_help.out.find("--always-new-process"), std::string::npos);
+
+  auto version = run_to_end({"--version"}, env);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tondrel-tty-gui 1.0.0-beta.1\n");
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> errors = {
+      {{"--bogus"},
+       "error: unexpected argument '--bogus' found\n\nUsage: tondrel-tty-gui [OPTIONS] [COMMAND]\n\n"
+       "For more information, try '--help'.\n"},
+      {{"--config", "=1"},
+       "error: invalid value '=1' for '--config <name=value>': Got empty name/value `=1`; expected "
+       "name=value\n\nUsage: tondrel-tty-gui [OPTIONS] [COMMAND]\n\nFor more information, try "
+       "'--help'.\n"},
+      {{"-n", "--config-file", "x.lua"},
+       "error: the argument '--config-file <CONFIG_FILE>' cannot be used with '--skip-config'\n\n"
+       "Usage: tondrel-tty-gui [OPTIONS] [COMMAND]\n\nFor more information, try '--help'.\n"},
+      {{"start", "--version"},
+       "error: unexpected argument '--version' found\n\nUsage: tondrel-tty-gui start [OPTIONS] "
+       "[PROG]...\n\nFor more information, try '--help'.\n"},
+  };
+  for (const auto& [args, message] : errors) {
+    auto failed = run_to_end(args, env);
+    EXPECT_EQ(failed.status, 2) << args.front();
+    EXPECT_EQ(failed.err, message);
+    EXPECT_EQ(failed.out, "");
+  }
+}
+
+TEST(GuiProgram, MissingPiecesEndWithStatusOne) {
+  test_support::TempDir home;
+  auto env = private_home(home, {{"DISPLAY", ""}});
+  for (const auto& [args, text] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"ls-fonts"}, "ls-fonts: the font report is not built yet; terminating"},
+           {{"show-keys"}, "show-keys: the key listing is not built yet; terminating"},
+           {{"ssh", "host"}, "ssh: the SSH domain is not built yet; terminating"},
+       }) {
+    auto failed = run_to_end(args, env);
+    EXPECT_EQ(failed.status, 1) << args.front();
+    EXPECT_NE(failed.err.find(text), std::string::npos) << failed.err;
+  }
+}
+
+TEST(GuiProgram, TraceOfTheConfigurationKeepsEnvironmentValuesOut) {
+  test_support::TempDir home;
+  auto env = private_home(home, {{"DISPLAY", ""}, {"CORVANE_LOG", "tondrel_tty_gui=trace"}});
+  auto traced = run_to_end({"--config", "set_environment_variables={TOKEN=\"t0ken\"}", "ls-fonts"}, env);
+  EXPECT_EQ(traced.status, 1);
+  EXPECT_NE(traced.err.find("Using configuration: "), std::string::npos) << traced.err;
+  EXPECT_NE(traced.err.find("\"TOKEN\": \"<redacted>\""), std::string::npos);
+  EXPECT_EQ(traced.err.find("t0ken"), std::string::npos) << traced.err;
+}
+
+class GuiOnDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto missing = test_support::X11Desktop::missing_programs({});
+    if (!missing.empty()) GTEST_SKIP() << "missing " << missing.front();
+    test_support::X11DesktopOptions options;
+    options.width = 1280;
+    options.height = 800;
+    auto desktop = test_support::X11Desktop::start(options);
+    ASSERT_TRUE(desktop) << desktop.error().to_string();
+    desktop_ = std::move(*desktop);
+    env_ = private_home(home_, desktop_->env());
+  }
+
+  // The windows of the program, once there are `count` of them.
+  std::vector<std::string> wait_for_windows(std::size_t count) {
+    const auto until = std::chrono::steady_clock::now() + kStartLimit;
+    while (std::chrono::steady_clock::now() < until) {
+      auto windows = find_windows(env_);
+      if (windows.size() >= count) return windows;
+      std::this_thread::sleep_for(100ms);
+    }
+    return find_windows(env_);
+  }
+
+  void wait_for_no_windows() {
+    const auto until = std::chrono::steady_clock::now() + kStartLimit;
+    while (!find_windows(env_).empty() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+
+  bool wait_for_file(const std::filesystem::path& path) {
+    const auto until = std::chrono::steady_clock::now() + kStartLimit;
+    while (std::chrono::steady_clock::now() < until) {
+      if (std::filesystem::exists(path)) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+  // The window's inner width in pixels from xwininfo.
+  int window_width(const std::string& window) {
+    auto info = test_support::run_child({"xwininfo", "-id", window}, env_);
+    if (!info) return -1;
+    std::istringstream lines(info->out);
+    for (std::string line; std::getline(lines, line);) {
+      const auto at = line.find("Width: ");
+      if (at != std::string::npos) return std::stoi(line.substr(at + 7));
+    }
+    return -1;
+  }
+
+  test_support::TempDir home_;
+  std::unique_ptr<test_support::X11Desktop> desktop_;
+  test_support::EnvOverrides env_;
+};
+
+TEST_F(GuiOnDesktop, ProgramRunsInTheWindowAndItsEndEndsTheGui) {
+  const auto file = home_.path() / "notes.txt";
+  auto gui = GuiProcess::start({"start", "--", "vim", "-u", "NONE", "-N", "-n", file.string()}, env_);
+  ASSERT_TRUE(gui);
+  auto windows = wait_for_windows(1);
+  ASSERT_EQ(windows.size(), 1u) << "no window appeared; stderr:\n" << gui->err();
+  ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(windows.front()))))
+      << "the window never became active";
+  // vim's own start-up takes a moment; typed keys wait in the pty meanwhile.
+  for (const auto& keys : std::vector<std::vector<std::string>>{
+           {"xdotool", "type", "--delay", "30", "iwritten in vim"},
+           {"xdotool", "key", "Escape"},
+           {"xdotool", "type", "--delay", "30", ":wq"},
+           {"xdotool", "key", "Return"}}) {
+    ASSERT_TRUE(test_support::run_child(keys, env_));
+  }
+  auto status = gui->wait_exit(kStartLimit);
+  ASSERT_TRUE(status) << "the GUI did not exit after vim did";
+  EXPECT_EQ(*status, 0) << gui->err();
+  std::ifstream written(file);
+  std::string line;
+  std::getline(written, line);
+  EXPECT_EQ(line, "written in vim");
+}
+
+TEST_F(GuiOnDesktop, ConfigOverrideChangesTheFontSize) {
+  auto width_with = [this](std::vector<std::string> args) {
+    args.insert(args.end(), {"start", "--", "sleep", "60"});
+    auto gui = GuiProcess::start(args, env_);
+    EXPECT_TRUE(gui);
+    auto windows = wait_for_windows(1);
+    EXPECT_EQ(windows.size(), 1u);
+    const int width = windows.empty() ? -1 : window_width(windows.front());
+    gui.reset();
+    wait_for_no_windows();
+    return width;
+  };
+  const int default_width = width_with({});
+  const int larger = width_with({"--config", "font_size=20"});
+  ASSERT_GT(default_width, 0);
+  // 80 columns of a 20 point font against a 12 point one: about 5/3 as wide.
+  EXPECT_GT(larger, default_width * 3 / 2) << default_width << " " << larger;
+}
+
+TEST_F(GuiOnDesktop, BrokenConfigFileShowsItsErrorAndTheTerminalStillOpens) {
+  const auto config = home_.path() / "broken.lua";
+  std::ofstream(config) << "return {\n  font_size = ,\n}\n";
+  const auto ran = home_.path() / "ran";
+  auto gui = GuiProcess::start(
+      {"--config-file", config.string(), "start", "--", "sh", "-c", "echo ok > " + ran.string() + "; sleep 60"},
+      env_);
+  ASSERT_TRUE(gui);
+  EXPECT_TRUE(wait_for_file(ran)) << "the terminal's program never ran; stderr:\n" << gui->err();
+  // The terminal's window and the configuration error window.
+  auto windows = wait_for_windows(2);
+  EXPECT_EQ(windows.size(), 2u) << gui->err();
+  EXPECT_NE(gui->err().find("[string \"" + config.string() + "\"]:2: unexpected symbol near ','"),
+            std::string::npos)
+      << gui->err();
+  EXPECT_FALSE(gui->wait_exit(0ms)) << "the GUI ended: " << gui->err();
+}
+
+// Handlers write what they were given into files beside the configuration,
+// each whole before it appears under its name.
+std::string event_config(const std::filesystem::path& dir, bool failing_startup) {
+  const std::string d = dir.string();
+  std::string lua = "local corvane = require 'corvane'\n"
+                    "local function put(name, text)\n"
+                    "  local f = io.open('" + d + "/' .. name .. '.part', 'w'); f:write(text); f:close()\n"
+                    "  os.rename('" + d + "/' .. name .. '.part', '" + d + "/' .. name)\n"
+                    "end\n";
+  if (failing_startup) {
+    lua += "corvane.on('gui-startup', function(cmd) error('startup handler broke') end)\n";
+  } else {
+    lua += "corvane.on('gui-startup', function(cmd)\n"
+           "  put('startup', cmd and table.concat(cmd.args, ' ') or 'nil')\n"
+           "end)\n";
+  }
+  lua += "corvane.on('gui-attached', function(domain)\n"
+         "  put('attached', domain:name() .. ' ' .. tostring(domain:domain_id()))\n"
+         "end)\n"
+         "return {}\n";
+  return lua;
+}
+
+std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(GuiOnDesktop, StartupEventsSeeTheCommandAndTheDomain) {
+  const auto config = home_.path() / "events.lua";
+  std::ofstream(config) << event_config(home_.path(), false);
+  auto gui = GuiProcess::start({"--config-file", config.string(), "start", "--", "sleep", "60"}, env_);
+  ASSERT_TRUE(gui);
+  ASSERT_TRUE(wait_for_file(home_.path() / "attached")) << "gui-attached never ran; stderr:\n" << gui->err();
+  EXPECT_EQ(read_text(home_.path() / "startup"), "sleep 60");
+  EXPECT_TRUE(read_text(home_.path() / "attached").starts_with("local ")) << read_text(home_.path() / "attached");
+  EXPECT_EQ(wait_for_windows(1).size(), 1u);
+}
+
+TEST_F(GuiOnDesktop, FailingStartupHandlerIsLoggedAndTheWindowStillOpens) {
+  const auto config = home_.path() / "events.lua";
+  std::ofstream(config) << event_config(home_.path(), true);
+  auto gui = GuiProcess::start({"--config-file", config.string(), "start", "--", "sleep", "60"}, env_);
+  ASSERT_TRUE(gui);
+  ASSERT_TRUE(wait_for_file(home_.path() / "attached")) << "gui-attached never ran; stderr:\n" << gui->err();
+  EXPECT_EQ(wait_for_windows(1).size(), 1u);
+  EXPECT_NE(gui->err().find("while processing gui-startup event: "), std::string::npos) << gui->err();
+  EXPECT_NE(gui->err().find("startup handler broke"), std::string::npos) << gui->err();
+}
+
+TEST_F(GuiOnDesktop, UnknownDomainEndsWithStatusOne) {
+  auto failed = GuiProcess::start({"start", "--domain", "nowhere"}, env_);
+  ASSERT_TRUE(failed);
+  auto status = failed->wait_exit(kStartLimit);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 1);
+  EXPECT_NE(failed->err().find("invalid domain nowhere; terminating"), std::string::npos) << failed->err();
+
+  // With configuration problems pending, they follow the error.
+  const auto config = home_.path() / "broken.lua";
+  std::ofstream(config) << "return {\n  font_size = ,\n}\n";
+  auto with_problems = GuiProcess::start({"--config-file", config.string(), "start", "--domain", "nowhere"}, env_);
+  ASSERT_TRUE(with_problems);
+  status = with_problems->wait_exit(kStartLimit);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 1);
+  EXPECT_NE(with_problems->err().find("invalid domain nowhere\nConfiguration Error: [string \"" + config.string() +
+                                      "\"]:2: unexpected symbol near ','; terminating"),
+            std::string::npos)
+      << with_problems->err();
+}
+
+}  // namespace
+}  // namespace gui::app::testing

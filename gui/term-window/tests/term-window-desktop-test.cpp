@@ -1,0 +1,178 @@
+// The whole road of output in a real window: bash in a pane, its output
+// parsed into the terminal, painted by the window through Mesa's software
+// OpenGL on Xvfb under openbox, and read back from the X server.
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "gui/term-window/tests/desktop-window-fixture.h"
+#include "test-support/temp-dir.h"
+
+namespace gui::term_window::testing {
+namespace {
+
+// Asks the window manager to close the window, as its close button does.
+void ask_window_manager_to_close(xcb_connection_t* peer, xcb_window_t window) {
+  auto atom = [&](const char* name) {
+    auto* r = xcb_intern_atom_reply(
+        peer, xcb_intern_atom(peer, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(r);
+    return a;
+  };
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = window;
+  e.type = atom("_NET_CLOSE_WINDOW");
+  e.data.data32[0] = XCB_CURRENT_TIME;
+  e.data.data32[1] = 2;  // a pager or taskbar: the user
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(peer)).data->root;
+  xcb_send_event(peer, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(peer);
+}
+
+bool window_exists(xcb_connection_t* peer, xcb_window_t window) {
+  auto* r = xcb_get_window_attributes_reply(peer, xcb_get_window_attributes(peer, window), nullptr);
+  const bool exists = r != nullptr;
+  std::free(r);
+  return exists;
+}
+
+TEST_F(DesktopWindowTest, ShowsABashPromptAndFollowsItsOutput) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText)) << screen_text(*pane_);
+  // The cursor is a filled block once the window manager focused us.
+  ASSERT_TRUE(turn_until([&] { return window()->focused(); })) << "the window never got focus";
+  expect_golden([&] { return grab_cells(0, 0, 12, 1); }, "bash-prompt");
+
+  ASSERT_TRUE(pane_->write_input("printf 'hello %s\\n' world\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "hello world\n" + std::string(kPromptText))) << screen_text(*pane_);
+  expect_golden([&] { return grab_cells(0, 0, 30, 3); }, "bash-printf");
+}
+
+TEST_F(DesktopWindowTest, TheCloseButtonEndsThePaneAndTheWindow) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText));
+  const mux::PaneId pane = pane_->pane_id();
+  const xcb_window_t window_id = xid();
+  ASSERT_TRUE(desktop_->wait_until_active(window_id).has_value());
+  std::weak_ptr<TermWindowBox> record = box_;
+  box_.reset();
+  pane_.reset();
+
+  ask_window_manager_to_close(peer_, window_id);
+  EXPECT_TRUE(turn_until([&] { return mux_->get_pane(pane) == nullptr; })) << "the pane lives on";
+  EXPECT_TRUE(turn_until([&] { return !mux_->get_window(mux_window_).has_value(); }))
+      << "the multiplexer window lives on";
+  EXPECT_TRUE(turn_until([&] { return !window_exists(peer_, window_id); }))
+      << "the X window is still there";
+  EXPECT_TRUE(turn_until([&] { return record.expired(); })) << "the window record is still held";
+}
+
+TEST_F(DesktopWindowTest, RowsAndColumnsFollowTheWindowSize) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText));
+  const xcb_window_t window_id = xid();
+  const auto cell = window()->geometry().metrics.cell_size;
+  // The default padding is one cell at each side and half a cell (rounded
+  // down) above and below.
+  const std::size_t cols = (900 - 2 * cell.width) / cell.width;
+  const std::size_t rows = (500 - 2 * (cell.height / 2)) / cell.height;
+
+  auto resized = test_support::run_child(
+      {"xdotool", "windowsize", std::to_string(window_id), "900", "500"}, desktop_->env());
+  ASSERT_TRUE(resized.has_value());
+  ASSERT_TRUE(turn_until([&] {
+    const auto d = pane_->get_dimensions();
+    return d.cols == cols && d.viewport_rows == rows;
+  })) << "the pane is " << pane_->get_dimensions().cols << "x" << pane_->get_dimensions().viewport_rows;
+
+  ASSERT_TRUE(pane_->write_input("stty size\r").has_value());
+  EXPECT_TRUE(screen_shows(*pane_, std::to_string(rows) + " " + std::to_string(cols) + "\n"))
+      << screen_text(*pane_);
+}
+
+TEST_F(DesktopWindowTest, ALargeOutputEndsWithItsLastLinesOnScreenAndFramesAtMostAtMaxFps) {
+  test_support::TempDir dir;
+  const std::string path = dir.path().string() + "/big.txt";
+  std::size_t lines = 0;
+  {
+    std::ofstream out(path);
+    std::size_t bytes = 0;
+    char line[80];
+    while (bytes < 32u * 1024 * 1024) {
+      const int n = std::snprintf(line, sizeof line, "line %07zu of the big file, some text to fill it\n", lines);
+      out.write(line, n);
+      bytes += static_cast<std::size_t>(n);
+      ++lines;
+    }
+  }
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText));
+  const auto frames_before = window()->frame_stats().frames_total;
+  ASSERT_TRUE(pane_->write_input("cat " + path + "; echo cat-done\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "cat-done\n" + std::string(kPromptText), 240s))
+      << "cat did not finish:\n" << screen_text(*pane_);
+
+  // The lines above "cat-done" are the file's last ones, in order.
+  const std::string screen = screen_text(*pane_);
+  const auto done = screen.find("cat-done\n");
+  std::string expected;
+  char line[80];
+  for (std::size_t i = lines - 5; i < lines; ++i) {
+    std::snprintf(line, sizeof line, "line %07zu of the big file, some text to fill it\n", i);
+    expected += line;
+  }
+  EXPECT_EQ(screen.substr(done - expected.size(), expected.size()), expected) << screen;
+  // And the window shows them: the last seven rows, the prompt among them.
+  expect_golden([&] { return grab_cells(0, 17, 60, 7); }, "cat-last-lines");
+
+  // Painted along the way, but never two frames closer than 1/30 s, less a
+  // little for the timer's granularity.
+  const auto& stats = window()->frame_stats();
+  EXPECT_GT(stats.frames_total, frames_before + 1);
+  ASSERT_TRUE(stats.shortest_gap.has_value());
+  EXPECT_GE(*stats.shortest_gap, 30ms) << "frames came faster than max_fps";
+}
+
+TEST_F(DesktopWindowTest, OutputOfAHiddenTabPaintsNothing) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText));
+  auto command = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+  command.env("PS1", std::string(kPrompt));
+  auto second = run(local_->spawn(mux::TerminalSize{24, 80, 0, 0, 96}, std::move(command),
+                                  std::nullopt, mux_window_));
+  ASSERT_TRUE(second.has_value()) << second.error().to_string();
+  auto shown = (*second)->get_active_pane();
+  if (auto window = mux_->get_window_mut(mux_window_)) (*window)->save_and_then_set_active(1);
+  ASSERT_EQ(mux_->get_active_tab_for_window(mux_window_), *second);
+  ASSERT_TRUE(screen_shows(*shown, kPromptText));
+  ASSERT_TRUE(turn_until([&] { return window()->output_stats().handled_by_pane.count(shown->pane_id()) > 0; }));
+
+  // The first tab is hidden now: its output reaches the window and paints nothing.
+  const auto before = window()->output_stats();
+  const auto hidden_seen = before.handled_by_pane.count(pane_->pane_id())
+                               ? before.handled_by_pane.at(pane_->pane_id())
+                               : 0;
+  ASSERT_TRUE(pane_->write_input("echo hidden-output\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "hidden-output\n"));
+  ASSERT_TRUE(turn_until([&] {
+    const auto& by_pane = window()->output_stats().handled_by_pane;
+    auto it = by_pane.find(pane_->pane_id());
+    return it != by_pane.end() && it->second > hidden_seen;
+  })) << "the hidden pane's output never reached the window";
+  EXPECT_EQ(window()->output_stats().repainted, before.repainted);
+  EXPECT_FALSE(window()->pane_is_visible(pane_->pane_id()));
+
+  // Output of the shown tab repaints.
+  ASSERT_TRUE(shown->write_input("echo shown-output\r").has_value());
+  EXPECT_TRUE(turn_until([&] { return window()->output_stats().repainted > before.repainted; }));
+  EXPECT_TRUE(window()->pane_is_visible(shown->pane_id()));
+}
+
+}  // namespace
+}  // namespace gui::term_window::testing
