@@ -10,6 +10,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "gui/glyph-cache/sized-block-key.h"
 #include "window/bitmaps/atlas.h"
 
 namespace gui::glyph_cache {
@@ -48,6 +49,7 @@ struct CustomSprites {
   std::unordered_map<CursorSpriteKey, window::bitmaps::Sprite, CursorSpriteKeyHash> cursor_sprites;
   std::unordered_map<DecorationSpriteKey, window::bitmaps::Sprite, DecorationSpriteKeyHash>
       decoration_sprites;
+  std::unordered_map<SizedBlockKey, window::bitmaps::Sprite, SizedBlockKeyHash> block_sprites;
 };
 
 }  // namespace gui::glyph_cache

@@ -17,10 +17,12 @@
 #include <memory>
 #include <unordered_map>
 
+#include "cell/attribute-enums.h"
 #include "config/schema/config.h"
 #include "errors/error.h"
 #include "font/loaded/font-configuration.h"
 #include "font/loaded/loaded-font.h"
+#include "gui/custom-glyph/block-key.h"
 #include "gui/glyph-cache/cached-glyph.h"
 #include "gui/glyph-cache/custom-sprites.h"
 #include "gui/glyph-cache/glyph-key.h"
@@ -28,6 +30,7 @@
 #include "gui/render/render-error.h"
 #include "gui/render/render-metrics.h"
 #include "lfucache/lfu-cache.h"
+#include "surface/change/change.h"
 #include "window/bitmaps/atlas.h"
 
 namespace gui::glyph_cache {
@@ -58,6 +61,20 @@ class GlyphCache {
   render::RenderResult<std::shared_ptr<const CachedGlyph>> load_glyph(
       const font::shape::GlyphInfo& info, const config::TextStyle& style, bool followed_by_space,
       font::loaded::LoadedFont& font, const render::RenderMetrics& metrics, std::uint8_t num_cells);
+
+  // The sprite of a built-in drawing at the metrics' cell size (or its own,
+  // for PolyWithCustomMetrics), drawn on first use. Only a full atlas fails.
+  render::RenderResult<window::bitmaps::Sprite> cached_block(const custom_glyph::BlockKey& key,
+                                                             const render::RenderMetrics& metrics);
+  // The cursor of `shape`, `cells` cells wide, at the configured
+  // cursor_thickness. Only a full atlas fails.
+  render::RenderResult<window::bitmaps::Sprite> cursor_shape_sprite(
+      surface::CursorShape shape, const render::RenderMetrics& metrics, std::uint8_t cells);
+  // The cell-sized lines of a cell; a hovered link's underline stands out.
+  // Only a full atlas fails.
+  render::RenderResult<window::bitmaps::Sprite> decoration_sprite(
+      bool highlighted_hyperlink, bool strikethrough, cell::Underline underline, bool overline,
+      const render::RenderMetrics& metrics);
 
   // After a configuration reload: the image cache takes its new capacity,
   // and cursor sprites are drawn anew on next use.

@@ -3,6 +3,7 @@
 list(APPEND GUI_SOURCES
   glyph-cache/glyph-key.cpp
   glyph-cache/glyph-scale.cpp
-  glyph-cache/glyph-cache.cpp)
+  glyph-cache/glyph-cache.cpp
+  glyph-cache/block-sprites.cpp)
 list(APPEND GUI_DEPS font lfucache config)
 list(APPEND GUI_TEST_DEPS test_support_fontconfig)
