@@ -20,9 +20,6 @@
 #include "gui/render/tests/offscreen-gl.h"
 #include "test-support/child-process.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace gui::render {
 namespace {
@@ -31,14 +28,6 @@ using testing::GlThread;
 using testing::OffscreenGl;
 using window::bitmaps::Image;
 using window::bitmaps::Sprite;
-
-// Mesa keeps allocations of its own past the context's end.
-struct IgnoreDriverLeaks {
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreDriverLeaks() { __lsan_disable(); }
-  ~IgnoreDriverLeaks() { __lsan_enable(); }
-#endif
-};
 
 constexpr int kSide = 4;
 
@@ -134,7 +123,6 @@ class GlRender : public ::testing::Test {
     return gl_->read_pixels();
   }
 
-  [[maybe_unused]] IgnoreDriverLeaks ignore_leaks_;
   GlThread thread_;
   std::unique_ptr<OffscreenGl> gl_;
   std::shared_ptr<GlRenderContext> context_;
@@ -375,7 +363,6 @@ TEST(GlRenderContext, ANegativeMaximumTextureSizeIsRefused) {
 // GLES 3.2 that the software renderer offers otherwise cannot take "320 es";
 // the three headers before it fail and are not reported.
 TEST(GlesThreeZero, DISABLED_ChildCompilesWithThe300EsHeader) {
-  [[maybe_unused]] IgnoreDriverLeaks ignore;
   ASSERT_NE(std::getenv("MESA_GLES_VERSION_OVERRIDE"), nullptr) << "run by AGles30ContextTakesThe300EsHeader";
   GlThread thread;
   thread.run([] {
@@ -388,7 +375,6 @@ TEST(GlesThreeZero, DISABLED_ChildCompilesWithThe300EsHeader) {
 }
 
 TEST(GlesThreeZero, AGles30ContextTakesThe300EsHeader) {
-  [[maybe_unused]] IgnoreDriverLeaks ignore;
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   std::string missing;
   {
