@@ -10,7 +10,6 @@
 #include "gui/glyph-cache/glyph-scale.h"
 #include "gui/glyph-cache/log-targets.h"
 #include "logging/log.h"
-#include "metrics/recorder.h"
 
 namespace gui::glyph_cache {
 namespace {
@@ -99,11 +98,11 @@ render::RenderResult<std::shared_ptr<const CachedGlyph>> GlyphCache::load_glyph(
                              font.id()};
   if (!glyphs_.empty()) {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) {
-      metrics::record_histogram("glyph_cache.glyph_cache.hit.rate", 1.0);
+      hit_rate_.record();
       return it->second;
     }
   }
-  metrics::record_histogram("glyph_cache.glyph_cache.miss.rate", 1.0);
+  miss_rate_.record();
 
   auto made = make_glyph(info, followed_by_space, font, num_cells);
   std::shared_ptr<const CachedGlyph> glyph;
