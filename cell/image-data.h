@@ -115,6 +115,8 @@ class ImageDataType {
 class ImageData {
  public:
   explicit ImageData(ImageDataType data);
+  // Data whose hash was computed elsewhere (a peer sent both); it is kept as given.
+  ImageData(ImageDataType data, const ImageHash& hash) : data_(std::move(data)), hash_(hash) {}
   ImageData(const ImageData&) = delete;
   ImageData& operator=(const ImageData&) = delete;
 

@@ -1,5 +1,6 @@
 #include "errors/error.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace errors {
@@ -25,7 +26,8 @@ std::string Error::report() const {
 }
 
 Error system_error(std::string_view what, int errnum) {
-  return Error(fmt::format("{}: {}", what, std::strerror(errnum)));
+  return Error(fmt::format("{}: {}", what, std::strerror(errnum)),
+               errnum == EPIPE ? ErrorKind::BrokenPipe : ErrorKind::Other);
 }
 
 }  // namespace errors

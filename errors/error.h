@@ -4,6 +4,7 @@
 // Callers add context as the error travels outward, so the final text reads
 // "while processing gui-startup event: while loading x: file not found".
 
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -14,9 +15,22 @@
 
 namespace errors {
 
+// What a caller may have to tell apart about the innermost failure. Most
+// errors are `Other`; an input/output failure keeps its kind through every
+// context added on the way out, so that a connection owner can tell a peer
+// that hung up from one that sent garbage.
+enum class ErrorKind : std::uint8_t {
+  Other,
+  UnexpectedEof,  // a stream ended where more bytes were needed
+  WriteZero,      // a stream took no bytes of a non-empty write
+  BrokenPipe,     // the reading side of a pipe or socket is gone
+};
+
 class Error {
  public:
-  explicit Error(std::string message) { chain_.push_back(std::move(message)); }
+  explicit Error(std::string message, ErrorKind kind = ErrorKind::Other) : kind_(kind) {
+    chain_.push_back(std::move(message));
+  }
 
   // Adds an outer context text; the newest context is printed first.
   Error& add_context(std::string context) & {
@@ -30,6 +44,8 @@ class Error {
 
   // The innermost message, without any context.
   const std::string& root_message() const { return chain_.front(); }
+  // The kind of the innermost failure.
+  ErrorKind kind() const { return kind_; }
 
   // Context texts from the outermost to the innermost, without the root message.
   std::vector<std::string> contexts() const {
@@ -52,6 +68,7 @@ class Error {
 
  private:
   std::vector<std::string> chain_;  // root message first, then contexts in order added
+  ErrorKind kind_ = ErrorKind::Other;
 };
 
 template <class T = void>
@@ -66,7 +83,8 @@ std::unexpected<Error> failf(fmt::format_string<Args...> format, Args&&... args)
   return fail(fmt::format(format, std::forward<Args>(args)...));
 }
 
-// An error for a failed system call: "<what>: <strerror(errnum)>".
+// An error for a failed system call: "<what>: <strerror(errnum)>"; EPIPE gives
+// the kind BrokenPipe.
 Error system_error(std::string_view what, int errnum);
 
 // Adds a context text to the error of `result`, if any.

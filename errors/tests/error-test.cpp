@@ -53,6 +53,16 @@ TEST(Error, ReportPutsEachCauseOnALineOfItsOwn) {
 TEST(Error, SystemErrorNamesTheCall) {
   EXPECT_EQ(system_error("open /nowhere", ENOENT).to_string(),
             "open /nowhere: No such file or directory");
+  EXPECT_EQ(system_error("open /nowhere", ENOENT).kind(), ErrorKind::Other);
+  EXPECT_EQ(system_error("write", EPIPE).kind(), ErrorKind::BrokenPipe);
+}
+
+TEST(Error, TheInnermostKindSurvivesContexts) {
+  Result<int> eof = std::unexpected(Error("EOF while reading", ErrorKind::UnexpectedEof));
+  auto outer = with_context(with_context(std::move(eof), "reading a frame"), "in the session");
+  EXPECT_EQ(outer.error().kind(), ErrorKind::UnexpectedEof);
+  EXPECT_EQ(outer.error().to_string(), "in the session: reading a frame: EOF while reading");
+  EXPECT_EQ(Error("plain").kind(), ErrorKind::Other);
 }
 
 }  // namespace

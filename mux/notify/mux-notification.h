@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "mux/pane/pane-types.h"
-#include "mux/registry/client-id.h"
+#include "mux/clients/client-id.h"
 #include "term/terminal/alerts.h"
 
 namespace mux {

@@ -21,7 +21,9 @@ constexpr std::array<std::string_view, 24> kNouns = {
     "fjord",  "garden", "harbor", "island", "lantern", "meadow", "otter", "pebble",
     "prairie", "quartz", "river", "summit", "thicket", "tundra", "valley", "willow"};
 
-ClientInfo::Time now() { return std::chrono::system_clock::now(); }
+ClientInfo::Time now() {
+  return std::chrono::time_point_cast<ClientInfo::Time::duration>(std::chrono::system_clock::now());
+}
 
 std::string default_workspace_name() {
   return current_options().default_workspace.value_or("default");

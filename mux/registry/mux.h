@@ -39,7 +39,7 @@
 #include "mux/notify/mux-notification.h"
 #include "mux/pane/pane.h"
 #include "mux/registry/activity.h"
-#include "mux/registry/client-id.h"
+#include "mux/clients/client-id.h"
 #include "mux/window/window.h"
 
 namespace mux {

@@ -1,6 +1,5 @@
 # The registry: windows, tabs, panes and domains by id, clients and workspaces, spawn domains, new tabs and splits, moving panes, removal and pruning.
 list(APPEND MUX_SOURCES
-  registry/client-id.cpp
   registry/mux.cpp
   registry/mux-notify.cpp
   registry/mux-clients.cpp

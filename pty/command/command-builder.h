@@ -72,6 +72,9 @@ class CommandBuilder {
   void env_remove(std::string_view key);
   // Removes every entry, the base environment included.
   void env_clear();
+  // Replaces the whole environment with entries as they are, such as those a
+  // peer sent.
+  void set_envs(EnvMap envs) { envs_ = std::move(envs); }
   std::optional<std::string> get_env(std::string_view key) const;
 
   void cwd(std::string dir) { cwd_ = std::move(dir); }

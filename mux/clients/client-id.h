@@ -34,7 +34,9 @@ struct ClientId {
 using SharedClientId = std::shared_ptr<const ClientId>;
 
 struct ClientInfo {
-  using Time = std::chrono::system_clock::time_point;
+  // UTC, in microseconds: enough for every date a peer may name (years
+  // -262143 to 262142), which nanoseconds in 64 bits are not.
+  using Time = std::chrono::sys_time<std::chrono::microseconds>;
 
   SharedClientId client_id;
   Time connected_at;

@@ -1,6 +1,6 @@
 // The identity of this process as a multiplexer client.
 
-#include "mux/registry/client-id.h"
+#include "mux/clients/client-id.h"
 
 #include <unistd.h>
 

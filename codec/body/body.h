@@ -1,0 +1,101 @@
+#pragma once
+
+// A payload record as a frame body and back. Bodies of at most 32 bytes go
+// plain; a longer one is encoded a second time straight into a zstd stream
+// (level 3) and goes compressed only when that is strictly shorter.
+// Decoding reads only the bytes the record needs, through a streaming
+// decompressor when the body is compressed; bytes after the record are
+// ignored. Decompression stops at 1 GiB of output, with a window of at most
+// 2^27 bytes, so that a small body cannot make the reader hold gigabytes.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "codec/payload/wire.h"
+#include "errors/error.h"
+
+namespace codec {
+
+inline constexpr std::size_t kCompressionThreshold = 32;
+inline constexpr int kCompressionLevel = 3;
+inline constexpr std::uint64_t kMaxDecompressedBody = std::uint64_t{1} << 30;
+inline constexpr int kMaxWindowLog = 27;
+
+struct EncodedBody {
+  std::vector<std::uint8_t> bytes;
+  bool is_compressed = false;
+};
+
+// The zstd ends of the body codec.
+class CompressingSink final : public PayloadSink {
+ public:
+  static errors::Result<std::unique_ptr<CompressingSink>> create();
+  ~CompressingSink() override;
+  PayloadResult<void> take(std::span<const std::uint8_t> bytes) override;
+  // Ends the zstd frame; the compressed bytes.
+  errors::Result<std::vector<std::uint8_t>> finish();
+
+ private:
+  CompressingSink() = default;
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+class DecompressingSource final : public PayloadSource {
+ public:
+  static errors::Result<std::unique_ptr<DecompressingSource>> create(
+      std::span<const std::uint8_t> compressed);
+  ~DecompressingSource() override;
+  PayloadResult<std::size_t> read_some(std::span<std::uint8_t> buffer) override;
+  PayloadResult<void> check_available(std::uint64_t count) override;
+
+ private:
+  DecompressingSource() = default;
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Logs "serialized+compress len {} vs {}" and picks the shorter form.
+EncodedBody choose_body(std::vector<std::uint8_t> plain, std::vector<std::uint8_t> compressed);
+
+template <class T>
+errors::Result<EncodedBody> serialize(const T& record) {
+  PayloadWriter plain;
+  if (auto encoded = encode_value(plain, record); !encoded) {
+    return std::unexpected(encoded.error().to_error());
+  }
+  if (plain.bytes().size() <= kCompressionThreshold) return EncodedBody{plain.take_bytes(), false};
+
+  auto sink = CompressingSink::create();
+  if (!sink) return std::unexpected(std::move(sink.error()));
+  PayloadWriter compressing(**sink, 32 * 1024);
+  if (auto encoded = encode_value(compressing, record); !encoded) {
+    return std::unexpected(encoded.error().to_error());
+  }
+  if (auto finished = compressing.finish(); !finished) {
+    return std::unexpected(finished.error().to_error());
+  }
+  auto compressed = (*sink)->finish();
+  if (!compressed) return std::unexpected(std::move(compressed.error()));
+  return choose_body(plain.take_bytes(), std::move(*compressed));
+}
+
+template <class T>
+errors::Result<T> deserialize(std::span<const std::uint8_t> body, bool is_compressed) {
+  if (!is_compressed) {
+    PayloadReader reader(body);
+    auto record = decode_value<T>(reader);
+    if (!record) return std::unexpected(record.error().to_error());
+    return std::move(*record);
+  }
+  auto source = DecompressingSource::create(body);
+  if (!source) return std::unexpected(std::move(source.error()));
+  PayloadReader reader(**source);
+  auto record = decode_value<T>(reader);
+  if (!record) return std::unexpected(record.error().to_error());
+  return std::move(*record);
+}
+
+}  // namespace codec
