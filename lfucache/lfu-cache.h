@@ -52,6 +52,41 @@ class LfuCache {
   ~LfuCache() { clear(); }
   LfuCache(const LfuCache&) = delete;
   LfuCache& operator=(const LfuCache&) = delete;
+  // The entries move with their links (the tree's nodes stay where they
+  // are); the source is left empty.
+  LfuCache(LfuCache&& other) noexcept
+      : buckets_(std::move(other.buckets_)),
+        hit_metric_(std::move(other.hit_metric_)),
+        miss_metric_(std::move(other.miss_metric_)),
+        capacity_from_config_(std::move(other.capacity_from_config_)),
+        capacity_(other.capacity_),
+        tree_(std::move(other.tree_)),
+        next_order_(other.next_order_),
+        recency_head_(std::exchange(other.recency_head_, nullptr)),
+        recency_tail_(std::exchange(other.recency_tail_, nullptr)),
+        len_(std::exchange(other.len_, 0)),
+        tick_(other.tick_) {
+    other.tree_.clear();
+    other.buckets_.assign(1, nullptr);
+  }
+  LfuCache& operator=(LfuCache&& other) noexcept {
+    if (this == &other) return *this;
+    clear();
+    buckets_ = std::move(other.buckets_);
+    hit_metric_ = std::move(other.hit_metric_);
+    miss_metric_ = std::move(other.miss_metric_);
+    capacity_from_config_ = std::move(other.capacity_from_config_);
+    capacity_ = other.capacity_;
+    tree_ = std::move(other.tree_);
+    next_order_ = other.next_order_;
+    recency_head_ = std::exchange(other.recency_head_, nullptr);
+    recency_tail_ = std::exchange(other.recency_tail_, nullptr);
+    len_ = std::exchange(other.len_, 0);
+    tick_ = other.tick_;
+    other.tree_.clear();
+    other.buckets_.assign(1, nullptr);
+    return *this;
+  }
 
   // The value stays where it is until the next put, clear, apply_config or
   // evict_one.

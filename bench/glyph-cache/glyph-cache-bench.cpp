@@ -41,22 +41,22 @@ Warm& warm() {
     w.font = *font;
     w.metrics.cell_size = {static_cast<std::int64_t>(w.font->metrics().cell_width),
                            static_cast<std::int64_t>(w.font->metrics().cell_height)};
-    w.cache = std::make_unique<gui::glyph_cache::GlyphCache>(
-        gui::glyph_cache::GlyphCache::new_offscreen(w.fonts, std::make_shared<config::Config>(), 1024));
     auto shaped = w.font->blocking_shape("The quick brown fox jumps over the lazy dog 0123456789 {}[]()<>",
                                          std::nullopt, bidi::Direction::LeftToRight, std::nullopt, nullptr);
     if (!shaped) std::abort();
     w.glyphs = *shaped;
-    const auto style = config::TextStyle::default_style();
-    for (const auto& glyph : w.glyphs) (void)w.cache->load_glyph(glyph, style, false, *w.font, w.metrics, 1);
     return w;
   }();
   return made;
 }
 
+// A cache made after the recorder (if any) is installed, every glyph loaded once.
 void warm_lookups(benchmark::State& state) {
   Warm& w = warm();
   const auto style = config::TextStyle::default_style();
+  w.cache = std::make_unique<gui::glyph_cache::GlyphCache>(
+      gui::glyph_cache::GlyphCache::new_offscreen(w.fonts, std::make_shared<config::Config>(), 1024));
+  for (const auto& glyph : w.glyphs) (void)w.cache->load_glyph(glyph, style, false, *w.font, w.metrics, 1);
   std::size_t i = 0;
   for (auto _ : state) {
     auto glyph = w.cache->load_glyph(w.glyphs[i], style, false, *w.font, w.metrics, 1);

@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 
 #include "errors/panic.h"
+#include "gui/glyph-cache/glyph-scale.h"
 #include "gui/glyph-cache/log-targets.h"
 #include "logging/log.h"
-#include "metrics/recorder.h"
 
 namespace gui::glyph_cache {
 namespace {
@@ -98,11 +98,11 @@ render::RenderResult<std::shared_ptr<const CachedGlyph>> GlyphCache::load_glyph(
                              font.id()};
   if (!glyphs_.empty()) {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) {
-      metrics::record_histogram("glyph_cache.glyph_cache.hit.rate", 1.0);
+      hit_rate_.record();
       return it->second;
     }
   }
-  metrics::record_histogram("glyph_cache.glyph_cache.miss.rate", 1.0);
+  miss_rate_.record();
 
   auto made = make_glyph(info, followed_by_space, font, num_cells);
   std::shared_ptr<const CachedGlyph> glyph;
@@ -132,33 +132,22 @@ render::RenderResult<CachedGlyph> GlyphCache::make_glyph(const font::shape::Glyp
   if (!idx_metrics) return std::unexpected(render::RenderError(std::move(idx_metrics.error())));
   const float brightness = font.dim_factor(info.font_idx);
 
+  const GlyphScale chosen = choose_glyph_scale({.font_idx = info.font_idx,
+                                                 .base_cell_width = base_cell_width,
+                                                 .base_cell_height = base_cell_height,
+                                                 .idx_cell_width = idx_metrics->cell_width,
+                                                 .idx_cell_height = idx_metrics->cell_height,
+                                                 .idx_is_scaled = idx_metrics->is_scaled,
+                                                 .idx_force_y_adjust = idx_metrics->force_y_adjust,
+                                                 .glyph_width = static_cast<double>(raster->width),
+                                                 .prescaled = raster->is_scaled,
+                                                 .num_cells = num_cells,
+                                                 .followed_by_space = followed_by_space,
+                                                 .overflow = config_->allow_square_glyphs_to_overflow_width});
+  const double scale = chosen.bitmap;
+  const double factor = chosen.metrics;
+  const double y_adjust = chosen.y_adjust;
   const double aspect = idx_metrics->cell_width / idx_metrics->cell_height;
-  bool allow_overflow = false;
-  if (aspect >= 0.7) {
-    switch (config_->allow_square_glyphs_to_overflow_width) {
-      case config::AllowSquareGlyphOverflow::Never: allow_overflow = false; break;
-      case config::AllowSquareGlyphOverflow::Always: allow_overflow = true; break;
-      case config::AllowSquareGlyphOverflow::WhenFollowedBySpace: allow_overflow = followed_by_space; break;
-    }
-  }
-  const double cells = std::max<double>(num_cells, 1);
-  const double max_width = base_cell_width * (cells + 0.25);
-  const auto glyph_width = static_cast<double>(raster->width);
-
-  double scale = 1.0;
-  double factor = 1.0;
-  double y_adjust = 0.0;
-  if (info.font_idx == 0) {
-    scale = allow_overflow || glyph_width <= max_width ? 1.0 : 1.0 / cells;
-  } else if (raster->is_scaled) {
-    scale = allow_overflow || glyph_width <= max_width ? 1.0 : max_width / glyph_width;
-    factor = idx_metrics->is_scaled ? 1.0 : base_cell_height / idx_metrics->cell_height;
-    y_adjust = idx_metrics->force_y_adjust;
-  } else {
-    const double ratio = base_cell_height / idx_metrics->cell_height;
-    scale = allow_overflow || ratio * glyph_width <= max_width ? ratio : max_width / glyph_width;
-    y_adjust = idx_metrics->force_y_adjust;
-  }
 
   CachedGlyph glyph;
   glyph.has_color = raster->has_color;

@@ -30,6 +30,7 @@
 #include "gui/render/render-error.h"
 #include "gui/render/render-metrics.h"
 #include "lfucache/lfu-cache.h"
+#include "lfucache/rate-metric.h"
 #include "surface/change/change.h"
 #include "window/bitmaps/atlas.h"
 
@@ -105,6 +106,9 @@ class GlyphCache {
   CustomSprites custom_sprites_;
   std::unique_ptr<ImageCache> image_cache_;
   std::chrono::milliseconds min_frame_duration_;
+  // Taken when the cache is made, so that a hit builds no metric key.
+  lfucache::RateMetric hit_rate_{"glyph_cache.glyph_cache.hit.rate"};
+  lfucache::RateMetric miss_rate_{"glyph_cache.glyph_cache.miss.rate"};
 };
 
 // Milliseconds per frame at `max_fps` in whole numbers; 0 counts as 1.

@@ -2,6 +2,7 @@
 # their cells, with the maps of the other sprites that share the atlas.
 list(APPEND GUI_SOURCES
   glyph-cache/glyph-key.cpp
+  glyph-cache/glyph-scale.cpp
   glyph-cache/glyph-cache.cpp
   glyph-cache/block-sprites.cpp)
 list(APPEND GUI_DEPS font lfucache config)

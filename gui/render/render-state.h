@@ -4,6 +4,8 @@
 // the two utility sprites, the render layers and, with OpenGL, the compiled
 // glyph program and what drawing needs besides. Built when the window's GPU
 // context is ready; the atlas is replaced only by recreate_texture_atlas.
+// With OpenGL, the window's context must be current whenever the state is
+// used or dropped (it owns GL objects).
 //
 //   auto state = RenderState::create(context, fonts, config, metrics, 128);
 //   // after a pass that ran out of atlas space:

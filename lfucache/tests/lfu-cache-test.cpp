@@ -152,6 +152,26 @@ TEST(LfuCache, LookupsFeedTheHitAndMissRatesAndClearForgetsEverything) {
   EXPECT_EQ(recorder->histogram_samples("test_cache.miss.rate"), std::vector<double>{1.0});
 }
 
+TEST(LfuCache, AMovedCacheKeepsItsEntriesAndLeavesTheSourceEmpty) {
+  Cache cache = make_cache(4);
+  cache.put(1, 10);
+  cache.put(2, 20);
+  cache.get(std::uint64_t{1});
+  Cache moved(std::move(cache));
+  EXPECT_EQ(moved.len(), 2u);
+  EXPECT_EQ(moved.frequency_of(std::uint64_t{1}), 1);
+  EXPECT_EQ(*moved.get(std::uint64_t{2}), 20);
+  EXPECT_EQ(cache.len(), 0u);  // NOLINT(bugprone-use-after-move): moved-from is specified empty
+  EXPECT_EQ(cache.get(std::uint64_t{1}), nullptr);
+  Cache assigned = make_cache(1);
+  assigned.put(9, 90);
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.len(), 2u);
+  EXPECT_EQ(assigned.get(std::uint64_t{9}), nullptr);
+  for (std::uint64_t i = 10; i < 20; ++i) assigned.put(i, 0);
+  EXPECT_EQ(assigned.len(), 4u);
+}
+
 struct StringHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }

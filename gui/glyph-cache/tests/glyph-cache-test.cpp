@@ -154,3 +154,36 @@ TEST(MinFrameDuration, IsAThousandMillisecondsOverMaxFpsWithZeroCountedAsOne) {
 
 }  // namespace
 }  // namespace gui::glyph_cache
+
+namespace gui::glyph_cache {
+namespace {
+
+TEST_F(GlyphCacheTest, APrescaledFallbackGlyphKeepsItsBitmapAndScalesItsMetrics) {
+  GlyphCache glyphs = cache(512);
+  const auto info = shaped(*fixture_.font, "\u4e00");  // from a CJK fallback font
+  if (info.font_idx == 0) GTEST_SKIP() << "no fallback font for U+4E00";
+  // The font stack as the oracle of the inputs.
+  auto raster = fixture_.font->rasterize_glyph(info.glyph_pos, info.font_idx);
+  auto idx_metrics = fixture_.font->metrics_for_idx(info.font_idx);
+  ASSERT_TRUE(raster.has_value() && idx_metrics.has_value());
+  ASSERT_TRUE(raster->is_scaled) << "the rasterizer brought the glyph to its pixel size";
+  const double max_width = fixture_.font->metrics().cell_width * (2 + 0.25);
+  ASSERT_LE(static_cast<double>(raster->width), max_width) << "fits two cells unscaled";
+  // Metrics of a font drawn from outlines follow the ratio of cell heights.
+  const double factor =
+      idx_metrics->is_scaled ? 1.0 : fixture_.font->metrics().cell_height / idx_metrics->cell_height;
+
+  auto glyph = glyphs.load_glyph(info, config::TextStyle::default_style(), false, *fixture_.font,
+                                 fixture_.metrics, 2);
+  ASSERT_TRUE(glyph.has_value()) << glyph.error().to_string();
+  ASSERT_TRUE((*glyph)->texture.has_value());
+  EXPECT_EQ((*glyph)->scale, 1.0);
+  EXPECT_EQ((*glyph)->texture->coords.width, static_cast<std::int64_t>(raster->width));
+  EXPECT_EQ((*glyph)->texture->coords.height, static_cast<std::int64_t>(raster->height));
+  EXPECT_DOUBLE_EQ((*glyph)->bearing_x, raster->bearing_x * factor);
+  EXPECT_DOUBLE_EQ((*glyph)->bearing_y, raster->bearing_y + idx_metrics->force_y_adjust);
+  EXPECT_DOUBLE_EQ((*glyph)->x_advance, info.x_advance * factor);
+}
+
+}  // namespace
+}  // namespace gui::glyph_cache

@@ -7,17 +7,61 @@
 
 namespace gui::render::testing {
 
+GlThread::GlThread() {
+  thread_ = std::thread([this] {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return done_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      auto work = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      work();
+      lock.lock();
+    }
+  });
+}
+
+GlThread::~GlThread() {
+  {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void GlThread::run(const std::function<void()>& work) {
+  std::mutex finished_mutex;
+  std::condition_variable finished_cv;
+  bool finished = false;
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back([&] {
+      work();
+      std::lock_guard done(finished_mutex);
+      finished = true;
+      finished_cv.notify_all();
+    });
+  }
+  wake_.notify_all();
+  std::unique_lock lock(finished_mutex);
+  finished_cv.wait(lock, [&] { return finished; });
+}
+
 struct OffscreenGl::Egl final : window::egl::GlBackend {
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
   int width = 0;
   int height = 0;
 
+  // The display stays initialized for the rest of the process: terminating
+  // it unloads the driver, whose thread-local storage the leak checker then
+  // trips over at exit.
   ~Egl() override {
     if (display != EGL_NO_DISPLAY) {
       eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
-      eglTerminate(display);
     }
   }
   std::expected<void, window::egl::SwapBuffersError> swap_buffers() const override { return {}; }

@@ -7,16 +7,45 @@
 //   auto gl = OffscreenGl::create(OffscreenGl::Api::OpenGl, 4, 4);
 //   ... draw ...
 //   std::vector<std::uint32_t> pixels = gl->read_pixels();  // top row first
+//
+// Every GL call of a test belongs on one GlThread, which ends before the
+// test does: the leak checker misreads the thread-local storage that the
+// driver's libraries give a thread which uses them, when that thread is
+// still alive at exit (the main thread).
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "errors/error.h"
 #include "window/egl/gl-context.h"
 
 namespace gui::render::testing {
+
+class GlThread {
+ public:
+  GlThread();
+  // Runs what is queued, then ends the thread.
+  ~GlThread();
+  GlThread(const GlThread&) = delete;
+  GlThread& operator=(const GlThread&) = delete;
+
+  // Runs `work` on the thread and waits for it.
+  void run(const std::function<void()>& work);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool done_ = false;
+  std::thread thread_;
+};
 
 class OffscreenGl {
  public:
