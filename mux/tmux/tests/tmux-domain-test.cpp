@@ -9,10 +9,12 @@
 
 #include "executor/schedule/spawn.h"
 #include "mux/local/local-pane.h"
+#include "mux/local/tests/pane-harness.h"
 #include "mux/tab/tab.h"
 #include "mux/tests/mux-fixture.h"
 #include "mux/tmux/tmux-commands.h"
 #include "mux/tmux/tmux-pty.h"
+#include "test-support/capture-logger.h"
 
 namespace mux::testing {
 namespace {
@@ -386,6 +388,65 @@ TEST_F(TmuxDomainTest, TheDomainAsksTmuxForWindowsAndRefusesTheRest) {
   settle();
   EXPECT_EQ(split.take().error().to_string(),
             "Could not find the tmux pane peer for local pane: " + std::to_string(host_->pane_id()));
+}
+
+}  // namespace
+}  // namespace mux::testing
+
+namespace mux::testing {
+namespace {
+
+// tmux played by the test through a pane's own output stream.
+class TmuxScriptedHostTest : public MuxFixture {
+ protected:
+  void settle() {
+    for (int idle = 0; idle < 20;) idle = loop_->run_one() ? 0 : idle + 1;
+  }
+};
+
+TEST_F(TmuxScriptedHostTest, ALineOutsideControlModeEndsItAndItsMirroredPanes) {
+  test_support::CaptureLogger::instance().clear();
+  auto host = std::make_unique<PaneHarness>();
+  {
+    auto builder = mux_->new_empty_window();
+    auto tab = std::make_shared<Tab>(TerminalSize{24, 80, 0, 0, 0});
+    tab->assign_pane(host->pane);
+    ASSERT_TRUE(mux_->add_tab_and_active_pane(tab));
+    ASSERT_TRUE(mux_->add_tab_to_window(tab, builder.window_id));
+  }
+  host->feed("\x1bP1000p%begin 1 1 0\n%end 1 1 0\n%session-changed $1 t\n");
+  settle();
+  auto state = host->pane->tmux_domain();
+  ASSERT_TRUE(state);
+  EXPECT_EQ(host->read_input(), "list-commands\n");
+  host->feed("%begin 2 2 1\nresize-window (resizew) [-x width]\n%end 2 2 1\n");
+  settle();
+  EXPECT_TRUE(host->read_input().starts_with("list-windows -F "));
+  host->feed("%begin 3 3 1\n$1 @1 80 24 1 bash aaaa,80x24,0,0,3 2000\n%end 3 3 1\n");
+  settle();
+  auto record = state->find_pane_record(3);
+  ASSERT_TRUE(record);
+  PaneId mirrored;
+  {
+    std::lock_guard lock(record->mutex);
+    mirrored = record->local_pane_id;
+  }
+  ASSERT_TRUE(mux_->get_pane(mirrored));
+
+  host->feed("garbage\nhello\r\n");
+  EXPECT_TRUE(run_until([&] { return !mux_->get_pane(mirrored); })) << "mirrored pane stayed";
+  EXPECT_FALSE(host->pane->tmux_domain());
+  EXPECT_EQ(state->attach_state(), TmuxAttachState::Exit);
+  // What follows the bad line is ordinary output again.
+  const auto rows = host->pane->with_terminal([](term::Terminal& t) { return t.visible_text(); });
+  std::string screen;
+  for (const auto& row : rows) screen += row + "\n";
+  EXPECT_NE(screen.find("hello"), std::string::npos) << screen;
+  bool logged = false;
+  for (const auto& r : test_support::CaptureLogger::instance().records()) {
+    logged |= r.message == "tmux control mode ended without %exit";
+  }
+  EXPECT_TRUE(logged);
 }
 
 }  // namespace
