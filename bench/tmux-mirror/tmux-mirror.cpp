@@ -9,6 +9,10 @@
 //   plain  <MB/s>
 //   mirror <MB/s>
 //   ratio  <mirror as a percentage of plain>
+//
+// The plain client only counts bytes, and tmux sends it redraws rather than
+// every byte; for the mirror tmux writes every byte as escaped %output text,
+// which is most of the run's time (the tmux server's own formatting).
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +26,7 @@
 #include <fmt/format.h>
 
 #include "executor/event-loop/event-loop.h"
+#include "logging/log.h"
 #include "executor/schedule/spawn.h"
 #include "mux/domain/local-domain.h"
 #include "mux/local/local-pane.h"
@@ -151,26 +156,50 @@ std::optional<double> mirror_rate(const Tmux& tmux, executor::EventLoop& loop,
   auto deadline = Clock::now() + std::chrono::seconds(30);
   std::shared_ptr<mux::TmuxDomainState> state;
   std::shared_ptr<mux::LocalPane> mirror;
-  loop.run_until([&] {
+  auto attached = [&] {
     if (Clock::now() > deadline) return true;
     state = host->tmux_domain();
     if (!state || !state->attach_done()) return false;
     auto record = state->find_pane_record(0);
     if (!record) return false;
     std::lock_guard lock(record->mutex);
-    mirror = std::dynamic_pointer_cast<mux::LocalPane>(mux::Mux::get()->get_pane(record->local_pane_id));
+    mirror = std::dynamic_pointer_cast<mux::LocalPane>(
+        mux::Mux::get()->get_pane(record->local_pane_id));
     return mirror != nullptr;
-  });
+  };
+  while (!attached()) loop.turn(std::chrono::milliseconds(5));
   if (!mirror) return std::nullopt;
   const auto start = Clock::now();
   (void)tmux.run("send-keys -t m 'cat " + file.string() + "' Enter");
   deadline = start + std::chrono::seconds(600);
-  loop.run_until([&] { return Clock::now() > deadline || shows(*mirror, marker); });
+  while (Clock::now() < deadline && !shows(*mirror, marker) &&
+         state->attach_state() != mux::TmuxAttachState::Exit) {
+    loop.turn(std::chrono::milliseconds(5));
+  }
   const double elapsed = seconds_since(start);
-  if (!shows(*mirror, marker)) return std::nullopt;
+  if (!shows(*mirror, marker)) {
+    for (const auto& row : host->with_terminal([](term::Terminal& t) { return t.visible_text(); })) {
+      std::fprintf(stderr, "host: %s\n", row.c_str());
+    }
+    return std::nullopt;
+  }
   (void)host->key_down(input_types::KeyCode::Char(U'q'), input_types::Modifiers::NONE);
   return static_cast<double>(std::filesystem::file_size(file)) / 1e6 / elapsed;
 }
+
+// Warnings tell why a run failed (control mode ended early, for one).
+class StderrLogger final : public logging::Logger {
+ public:
+  bool enabled(logging::Level level, std::string_view) const override {
+    return level <= logging::Level::Warn;
+  }
+  void log(const logging::Record& record) override {
+    if (!enabled(record.level, record.target)) return;
+    std::fprintf(stderr, "%.*s: %.*s\n", int(record.target.size()), record.target.data(),
+                 int(std::min<std::size_t>(record.message.size(), 300)), record.message.data());
+  }
+  void flush() override {}
+};
 
 }  // namespace
 
@@ -187,6 +216,8 @@ int main(int argc, char** argv) {
   const auto file = dir / "input.txt";
   write_input(file, megabytes * 1000 * 1000, marker);
 
+  logging::set_logger(std::make_unique<StderrLogger>());
+  logging::set_max_level(logging::Level::Warn);
   auto loop = std::move(*executor::EventLoop::create());
   loop->install_as_schedulers();
   auto domain = std::make_shared<mux::LocalDomain>("local");
@@ -196,7 +227,9 @@ int main(int argc, char** argv) {
     Tmux tmux(dir);
     (void)tmux.run("new-session -d -s m -x 80 -y 24");
     (void)tmux.run("new-session -d -s p -x 80 -y 24");
+    std::fputs("plain client...\n", stderr);
     auto plain = plain_rate(tmux, file, marker);
+    std::fputs("mirrored pane...\n", stderr);
     auto mirror = mirror_rate(tmux, *loop, *domain, file, marker);
     std::printf("plain  %s\n", plain ? fmt::format("{:.1f}", *plain).c_str() : "failed");
     std::printf("mirror %s\n", mirror ? fmt::format("{:.1f}", *mirror).c_str() : "failed");

@@ -232,6 +232,23 @@ TEST_F(TmuxPeerTest, KeysLayoutsAndResizesGoBothWays) {
       << log_text();
 }
 
+TEST_F(TmuxPeerTest, RenamesFollowAndOtherSessionsLeaveControlModeAlone) {
+  start_session();
+  attach();
+  // tmux tells of renames in other sessions too, with the new name.
+  (void)tmux("new-session -d -s other");
+  (void)tmux("rename-window -t other:0 elsewhere");
+  (void)tmux("rename-window -t t:2 renamed-here");
+  EXPECT_TRUE(run_until([&] {
+    for (const auto& tab : mirrored_tabs()) {
+      if (tab->get_title() == "renamed-here") return true;
+    }
+    return false;
+  })) << log_text();
+  EXPECT_EQ(host_->tmux_domain(), state_);
+  EXPECT_EQ(mirrored_tabs().size(), 3u);
+}
+
 TEST_F(TmuxPeerTest, DetachingEndsTheMirroredPanesAndTheDomain) {
   start_session();
   attach();
