@@ -301,6 +301,21 @@ TEST_F(TmuxDomainTest, TypedBytesBecomeSendKeysForTheirPane) {
   EXPECT_EQ(sent, "send-keys -H -t %3 0x6C 0x73 0xD \n");
 }
 
+TEST_F(TmuxDomainTest, LocalFocusSelectsTmuxPanesOnceAttached) {
+  attach_session();
+  feed({reply("$1 @1 80 24 1 bash aaaa,80x24,0,0{40x24,0,0,1,39x24,41,0,2} 2000\n")});
+  auto tab = tab_of(1);
+  ASSERT_TRUE(tab);
+  // Before the attach is done, focus stays local.
+  tab->set_active_pane(mirror_of(2));
+  settle();
+  (void)answer_until_attached();
+  ASSERT_TRUE(state_->attach_done());
+  tab->set_active_pane(mirror_of(1));
+  settle();
+  EXPECT_EQ(host_->take_sent(), "select-pane -t %1\n");
+}
+
 TEST_F(TmuxDomainTest, OutputReachesItsPaneAndEarlyOutputWaitsForIt) {
   attach_session();
   // Before pane 4 is mirrored only its latest chunk is kept.
