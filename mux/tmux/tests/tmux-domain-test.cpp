@@ -301,6 +301,30 @@ TEST_F(TmuxDomainTest, TypedBytesBecomeSendKeysForTheirPane) {
   EXPECT_EQ(sent, "send-keys -H -t %3 0x6C 0x73 0xD \n");
 }
 
+TEST_F(TmuxDomainTest, ASplitWaitsForTmuxsNewPane) {
+  attach_session();
+  feed({reply("$1 @1 80 24 1 bash aaaa,80x24,0,0,3 2000\n")});
+  (void)answer_until_attached();
+  auto tab = tab_of(1);
+  ASSERT_TRUE(tab);
+  SplitRequest request;
+  request.direction = SplitDirection::Vertical;
+  auto split = executor::spawn(domain_tmux_->split_pane(SplitPaneSource::spawn(), tab->tab_id(),
+                                                        mirror_of(3)->pane_id(), request));
+  settle();
+  EXPECT_EQ(host_->take_sent(), "split-window -v -t %3\n");
+  // A pane already mirrored completes nothing; the new one does.
+  feed({reply(""), cc::WindowPaneChanged{1, 3}});
+  EXPECT_FALSE(split.is_finished());
+  feed({cc::WindowPaneChanged{1, 9}});
+  ASSERT_TRUE(split.is_finished());
+  auto pane = split.take();
+  ASSERT_TRUE(pane) << pane.error().to_string();
+  EXPECT_EQ(*pane, mirror_of(9));
+  EXPECT_EQ(tab->iter_panes().size(), 2u);
+  EXPECT_TRUE(state_->window_has_pane(1, 9));
+}
+
 TEST_F(TmuxDomainTest, LocalFocusSelectsTmuxPanesOnceAttached) {
   attach_session();
   feed({reply("$1 @1 80 24 1 bash aaaa,80x24,0,0{40x24,0,0,1,39x24,41,0,2} 2000\n")});
