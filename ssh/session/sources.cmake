@@ -1,0 +1,6 @@
+# The handle, its messages and the session thread: connection, poll loop, request dispatcher.
+list(APPEND SSH_SOURCES
+  session/dispatch.cpp
+  session/poll-loop.cpp
+  session/session-inner.cpp
+  session/session.cpp)
