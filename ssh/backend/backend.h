@@ -35,10 +35,13 @@ class BackendChannel {
   // `stream` 0 is the output, 1 the extended data (standard error).
   virtual ChannelIo read(int stream, std::span<char> buffer) = 0;
   virtual ChannelIo write(std::string_view bytes) = 0;
-  // Sends the end of the input and closes the channel; failures are ignored.
-  virtual void close() = 0;
+  // Sends the end of the input; the channel stays open for the output that
+  // is still to come. Failures are ignored.
+  virtual void send_eof() = 0;
   // None while the process has not been seen to end.
   virtual std::optional<pty::ExitStatus> exit_status() = 0;
+  // Whether the server closed the channel: no status can come any more.
+  virtual bool is_closed() = 0;
 };
 
 class SftpFileBackend {

@@ -57,6 +57,7 @@ class LibsshChannel : public BackendChannel {
                                                static_cast<uint32_t>(buffer.size()), stream);
     if (n == SSH_EOF) return std::optional<std::size_t>(0);
     if (n == SSH_ERROR) return std::unexpected(libssh_error(session(), "ssh_channel_read_nonblocking"));
+    if (n < 0) return std::optional<std::size_t>();  // SSH_AGAIN
     if (n == 0) {
       if (ssh_channel_is_eof(channel_)) return std::optional<std::size_t>(0);
       return std::optional<std::size_t>();
@@ -66,13 +67,11 @@ class LibsshChannel : public BackendChannel {
   ChannelIo write(std::string_view bytes) override {
     const int n = ssh_channel_write(channel_, bytes.data(), static_cast<uint32_t>(bytes.size()));
     if (n == SSH_ERROR) return std::unexpected(libssh_error(session(), "ssh_channel_write"));
-    if (n == 0) return std::optional<std::size_t>();
+    if (n <= 0) return std::optional<std::size_t>();  // no window yet, or SSH_AGAIN
     return std::optional<std::size_t>(static_cast<std::size_t>(n));
   }
-  void close() override {
-    (void)ssh_channel_send_eof(channel_);
-    (void)ssh_channel_close(channel_);
-  }
+  void send_eof() override { (void)ssh_channel_send_eof(channel_); }
+  bool is_closed() override { return ssh_channel_is_closed(channel_) != 0; }
   std::optional<pty::ExitStatus> exit_status() override {
     if (!ssh_channel_is_eof(channel_)) return std::nullopt;
     const int code = ssh_channel_get_exit_status(channel_);

@@ -100,6 +100,10 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
     if (auto r = set(SSH_OPTIONS_CIPHERS_C_S, ciphers->c_str(), "ciphers"); !r) return std::unexpected(r.error());
     if (auto r = set(SSH_OPTIONS_CIPHERS_S_C, ciphers->c_str(), "ciphers"); !r) return std::unexpected(r.error());
   }
+  if (const auto* macs = option("macs")) {
+    if (auto r = set(SSH_OPTIONS_HMAC_C_S, macs->c_str(), "macs"); !r) return std::unexpected(r.error());
+    if (auto r = set(SSH_OPTIONS_HMAC_S_C, macs->c_str(), "macs"); !r) return std::unexpected(r.error());
+  }
 
   auto connected = connect_to_host(config, target.host, target.port, target.verbose);
   if (!connected) return std::unexpected(std::move(connected.error()));

@@ -154,13 +154,15 @@ errors::Result<void> libssh2_authenticate(SessionInner& inner, LIBSSH2_SESSION* 
                                           const std::string& user, const std::string& host) {
   if (libssh2_userauth_authenticated(session)) return {};
   KeyboardInteractivePrompter prompter{&inner.tx_event};
+  // The server is asked once: libssh2 1.10 loses the buffer of an earlier
+  // answer when asked again, and a refusal does not change the methods.
+  const char* list = libssh2_userauth_list(session, user.c_str(), static_cast<unsigned>(user.size()));
+  if (!list && !libssh2_userauth_authenticated(session)) {
+    return std::unexpected(libssh2_error(session, "asking for the authentication methods"));
+  }
+  const std::set<std::string> methods = split_methods(list);
+  logging::trace(kAuthLogTarget, "ssh auth methods: {}", list ? list : "");
   for (;;) {
-    const char* list = libssh2_userauth_list(session, user.c_str(), static_cast<unsigned>(user.size()));
-    if (!list && !libssh2_userauth_authenticated(session)) {
-      return std::unexpected(libssh2_error(session, "asking for the authentication methods"));
-    }
-    const std::set<std::string> methods = split_methods(list);
-    logging::trace(kAuthLogTarget, "ssh auth methods: {}", list ? list : "");
     bool progress = false;
 
     if (!libssh2_userauth_authenticated(session) && methods.contains("publickey")) {

@@ -60,11 +60,13 @@ class Libssh2Channel : public BackendChannel {
     if (n < 0) return std::unexpected(libssh2_error(session_, "writing to channel"));
     return std::optional<std::size_t>(static_cast<std::size_t>(n));
   }
-  void close() override {
-    // A non-blocking close would have to be called again until it went out.
+  void send_eof() override {
+    // A non-blocking send would have to be repeated until it went out.
     Blocking blocking(session_);
     (void)libssh2_channel_send_eof(channel_);
-    (void)libssh2_channel_close(channel_);
+  }
+  bool is_closed() override {
+    return libssh2_channel_eof(channel_) && libssh2_channel_wait_closed(channel_) == 0;
   }
   std::optional<pty::ExitStatus> exit_status() override {
     if (!libssh2_channel_eof(channel_)) return std::nullopt;

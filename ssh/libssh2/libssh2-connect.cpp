@@ -36,6 +36,10 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh2(SessionInner& inner,
     libssh2_session_method_pref(session, LIBSSH2_METHOD_CRYPT_CS, ciphers->second.c_str());
     libssh2_session_method_pref(session, LIBSSH2_METHOD_CRYPT_SC, ciphers->second.c_str());
   }
+  if (auto macs = inner.config.find("macs"); macs != inner.config.end()) {
+    libssh2_session_method_pref(session, LIBSSH2_METHOD_MAC_CS, macs->second.c_str());
+    libssh2_session_method_pref(session, LIBSSH2_METHOD_MAC_SC, macs->second.c_str());
+  }
   libssh2_session_set_blocking(session, 1);
   const std::string address = fmt::format("{}:{}", target.host, target.port);
   if (libssh2_session_handshake(session, transport->socket.raw()) != 0) {

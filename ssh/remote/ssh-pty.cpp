@@ -3,6 +3,7 @@
 #include <errno.h>
 
 #include "ssh/session/requests.h"
+#include "ssh/session/socket-io.h"
 
 namespace ssh {
 
@@ -27,7 +28,7 @@ class DescriptorWriter : public pty::PtyWriter {
   explicit DescriptorWriter(pty::FileDescriptor fd) : fd_(std::move(fd)) {}
   pty::IoResult write(std::string_view bytes) override {
     for (;;) {
-      auto n = fd_.write(bytes);
+      auto n = send_nosignal(fd_.raw(), bytes);
       if (n || n.error().os_error != EINTR) return n;
     }
   }

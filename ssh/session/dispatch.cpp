@@ -5,6 +5,8 @@
 #include <errno.h>
 #include <sys/socket.h>
 
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "logging/log.h"
@@ -168,18 +170,19 @@ errors::Result<ExecResult> SessionInner::open_exec_channel(Backend& backend, Exe
   }
 
   const ChannelId id = next_channel_id++;
-  std::optional<SocketPair> pairs[3];
-  for (auto& pair : pairs) {
+  std::vector<SocketPair> pairs;
+  pairs.reserve(3);
+  while (pairs.size() < 3) {
     auto made = socket_pair();
     if (!made) return std::unexpected(std::move(made.error()));
-    pair.emplace(std::move(*made));
+    pairs.push_back(std::move(*made));
   }
   auto [exit_tx, exit_rx] = bounded_channel<pty::ExitStatus>(1);
   auto info = channel_info(id, std::move(*channel), std::move(exit_tx));
-  for (int i = 0; i < 3; ++i) info->descriptors[i].fd.emplace(std::move(pairs[i]->ours));
+  for (std::size_t i = 0; i < 3; ++i) info->descriptors[i].fd.emplace(std::move(pairs[i].ours));
   channels.emplace(id, std::move(info));
-  return ExecResult{std::move(pairs[0]->theirs), std::move(pairs[1]->theirs),
-                    std::move(pairs[2]->theirs),
+  return ExecResult{std::move(pairs[0].theirs), std::move(pairs[1].theirs),
+                    std::move(pairs[2].theirs),
                     std::make_unique<SshChildProcess>(id, std::move(exit_rx))};
 }
 

@@ -16,17 +16,14 @@
 #include "logging/log.h"
 #include "pty/descriptors/poll.h"
 #include "ssh/log-targets.h"
+#include "ssh/session/poll-wait.h"
 #include "ssh/session/session-inner.h"
+#include "ssh/session/socket-io.h"
 
 namespace ssh {
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr std::chrono::milliseconds kShortestWait = 100ms;
-// An idle session still looks at its keepalive this often.
-constexpr std::chrono::milliseconds kLongestWait = 5000ms;
 
 bool would_block(const pty::IoError& error) {
   return error.os_error == EAGAIN || error.os_error == EWOULDBLOCK || error.os_error == EINTR;
@@ -34,29 +31,41 @@ bool would_block(const pty::IoError& error) {
 
 void close_descriptor(DescriptorState& state) { state.fd.reset(); }
 
+// Hands the process's status on once the back end has it.
+void deliver_exit_status(ChannelInfo& info) {
+  if (!info.exit) return;
+  if (auto status = info.channel->exit_status()) {
+    logging::trace(kSessionInnerLogTarget, "channel {} has exit status {}", info.channel_id,
+                   status->debug_string());
+    info.exited = true;
+    (void)info.exit->try_send(*status);
+    info.exit.reset();
+  }
+}
+
 // One channel's turn: its exit status, then its input, then its output.
 void serve_channel(ChannelInfo& info) {
-  if (info.exit) {
-    if (auto status = info.channel->exit_status()) {
-      logging::trace(kSessionInnerLogTarget, "channel {} has exit status {}", info.channel_id,
-                     status->debug_string());
-      info.exited = true;
-      (void)info.exit->try_send(*status);
-      info.exit.reset();
-    }
-  }
+  deliver_exit_status(info);
 
   DescriptorState& in = info.descriptors[0];
-  if (in.fd && in.buf.len() > 0) {
+  if (in.buf.len() > 0) {
     auto written = info.channel->write(in.buf.data());
     if (!written) {
       logging::trace(kSessionInnerLogTarget,
                      "Failed to write data to channel {} stdin: {}, closing pipe", info.channel_id,
                      written.error().add_context("writing to channel").to_string());
       close_descriptor(in);
+      in.buf.consume(in.buf.len());
+      info.input_ended = true;
+      info.eof_sent = true;
     } else if (*written) {
       in.buf.consume(**written);
     }
+  }
+  // The end of the input follows the last of its bytes.
+  if (info.input_ended && !info.eof_sent && in.buf.len() == 0) {
+    info.channel->send_eof();
+    info.eof_sent = true;
   }
 
   for (int index : {1, 2}) {
@@ -88,6 +97,9 @@ void serve_descriptor(ChannelInfo& info, int index) {
   DescriptorState& state = info.descriptors[index];
   if (!state.fd) return;
   if (index == 0) {
+    // A hang-up is reported whatever was asked for: with a full buffer the
+    // bytes still in the socket wait for the next turn, they are not its end.
+    if (state.buf.free_space() == 0) return;
     auto read = state.fd->read(state.buf.space());
     if (read && *read > 0) {
       state.buf.commit(*read);
@@ -95,14 +107,15 @@ void serve_descriptor(ChannelInfo& info, int index) {
     } else {
       logging::debug(kSessionInnerLogTarget, "error reading from channel {} stdin pipe: {}",
                      info.channel_id, read ? std::string("EOF") : read.error().to_string());
-      info.channel->close();
+      // The bytes already read still go to the channel before its end.
+      info.input_ended = true;
       close_descriptor(state);
     }
     return;
   }
   if (!info.exited || state.buf.len() > 0) {
     if (state.buf.len() == 0) return;
-    auto written = state.fd->write(state.buf.data());
+    auto written = send_nosignal(state.fd->raw(), state.buf.data());
     if (written) {
       state.buf.consume(*written);
     } else if (!would_block(written.error())) {
@@ -138,7 +151,12 @@ void SessionInner::serve_channels(Backend&) {
   std::vector<ChannelId> finished;
   for (auto& [id, info] : channels) {
     serve_channel(*info);
-    if (!info->descriptors[0].fd && !info->descriptors[1].fd && !info->descriptors[2].fd) {
+    // The status of a process outlives its streams: the server sends it
+    // after their end.
+    const bool streams_done = !info->descriptors[0].fd && !info->descriptors[1].fd &&
+                              !info->descriptors[2].fd && info->descriptors[0].buf.len() == 0;
+    if (streams_done) deliver_exit_status(*info);
+    if (streams_done && (!info->exit || info->channel->is_closed())) {
       logging::trace(kSessionInnerLogTarget, "all descriptors on channel {} are closed", id);
       finished.push_back(id);
     }
@@ -173,7 +191,7 @@ void SessionInner::accept_agent_channels(Backend& backend) {
 }
 
 errors::Result<void> SessionInner::run(Backend& backend) {
-  std::chrono::milliseconds timeout = kShortestWait;
+  std::chrono::milliseconds timeout = kShortestPollWait;
   std::vector<pollfd> entries;
   std::vector<std::pair<ChannelId, int>> owners;
   for (;;) {
@@ -221,22 +239,19 @@ errors::Result<void> SessionInner::run(Backend& backend) {
       }
     }
 
-    std::chrono::milliseconds wait = timeout;
-    if (keepalive_interval && backend.has_keepalive()) {
-      auto due = std::chrono::duration_cast<std::chrono::milliseconds>(
-          last_keepalive + *keepalive_interval - std::chrono::steady_clock::now());
-      wait = std::clamp(due, std::chrono::milliseconds(0), wait);
-    }
+    const std::chrono::milliseconds wait =
+        poll_wait(timeout, backend.has_keepalive() ? keepalive_interval : std::nullopt,
+                  last_keepalive, std::chrono::steady_clock::now());
     // A signal meant for another thread is no failure of the session.
     if (::poll(entries.data(), entries.size(), pty::poll_timeout_millis(wait)) < 0 &&
         errno != EINTR) {
       return std::unexpected(errors::system_error("poll failed", errno).add_context("poll"));
     }
-    timeout = std::min(timeout * 2, std::chrono::milliseconds(kLongestWait));
+    timeout = next_backoff(timeout);
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].revents == 0) continue;
-      timeout = kShortestWait;
+      timeout = kShortestPollWait;
       if (i < 2) continue;
       auto [id, index] = owners[i - 2];
       serve_descriptor(*channels.at(id), index);

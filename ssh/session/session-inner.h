@@ -35,6 +35,9 @@ struct ChannelInfo {
   std::unique_ptr<BackendChannel> channel;
   std::optional<BoundedSender<pty::ExitStatus>> exit;
   bool exited = false;
+  // The local input ended; its buffered bytes still go out, then the end.
+  bool input_ended = false;
+  bool eof_sent = false;
   // 0: input to the channel, 1: its output, 2: its standard error.
   std::array<DescriptorState, 3> descriptors;
 };

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <charconv>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "logging/log.h"
 #include "ssh/log-targets.h"
 #include "ssh/session/session-inner.h"
+#include "ssh/session/socket-io.h"
 
 namespace ssh {
 
@@ -41,7 +43,11 @@ errors::Result<T> await_reply(BoundedReceiver<errors::Result<T>>& answer) {
   return std::move(*got);
 }
 
+std::atomic<std::size_t> live_threads{0};
+
 }  // namespace
+
+std::size_t live_session_threads() { return live_threads.load(); }
 
 SessionSender::SessionSender(BoundedSender<SessionRequest> tx, std::shared_ptr<WakePipe> pipe)
     : tx_(std::make_unique<BoundedSender<SessionRequest>>(std::move(tx))), pipe_(std::move(pipe)) {}
@@ -72,7 +78,7 @@ errors::Result<void> SessionSender::send(SessionRequest request) const {
 void SessionSender::notify() const {
   if (!pipe_) return;
   std::lock_guard lock(pipe_->mutex);
-  (void)pipe_->fd.write("x");
+  (void)send_nosignal(pipe_->fd.raw(), "x");
 }
 
 std::string SignalChannel::debug_string() const {
@@ -96,9 +102,11 @@ errors::Result<std::pair<Session, BoundedReceiver<SessionEvent>>> Session::conne
   auto inner = std::make_unique<SessionInner>(std::move(tx_event), std::move(rx_req),
                                               std::move(options), std::move(sender_read));
   inner->keepalive_interval = interval;
+  ++live_threads;
   std::thread([inner = std::move(inner)]() mutable {
     inner->connect();
     inner.reset();
+    --live_threads;
   }).detach();
   return std::pair<Session, BoundedReceiver<SessionEvent>>(
       Session(SessionSender(std::move(tx_req), std::move(pipe))), std::move(rx_event));

@@ -25,6 +25,11 @@
 
 namespace ssh {
 
+// The session threads still running, their state not yet released. A
+// program (or a test) that ends waits for this to reach 0 first: the SSH
+// libraries must not be torn down under a thread that still uses them.
+std::size_t live_session_threads();
+
 class Session {
  public:
   using Options = std::map<std::string, std::string>;

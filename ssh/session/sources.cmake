@@ -2,5 +2,7 @@
 list(APPEND SSH_SOURCES
   session/dispatch.cpp
   session/poll-loop.cpp
+  session/poll-wait.cpp
   session/session-inner.cpp
-  session/session.cpp)
+  session/session.cpp
+  session/socket-io.cpp)

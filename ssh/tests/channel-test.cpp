@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "ssh/tests/sshd-fixture.h"
+#include "test-support/capture-logger.h"
+#include "test-support/log-level.h"
 
 namespace ssh::testing {
 namespace {
@@ -105,6 +110,27 @@ TEST_P(Channels, ExecKeepsStandardErrorApart) {
   EXPECT_EQ(*status, (pty::ExitStatus{3, std::nullopt}));
 }
 
+TEST_P(Channels, BulkDataComesBackWhole) {
+  // Far more than the buffers and windows on the way, ended by closing
+  // the input while much of it is still under way.
+  std::string sent;
+  for (int i = 0; sent.size() < 3'000'000; ++i) sent += std::to_string(i) + ",";
+  auto run = session().exec("cat");
+  ASSERT_TRUE(run) << run.error().to_string();
+  std::thread writer([&, fd = std::move(run->stdin_fd)]() mutable {
+    write_all(fd.raw(), sent);
+    auto closed = std::move(fd);
+  });
+  const std::string back = read_all(run->stdout_fd.raw());
+  writer.join();
+  EXPECT_EQ(back.size(), sent.size());
+  const auto differ = std::mismatch(back.begin(), back.end(), sent.begin(), sent.end());
+  EXPECT_TRUE(back == sent) << "the bytes came back changed from " << (differ.first - back.begin());
+  auto status = wait_exit(*run->child);
+  ASSERT_TRUE(status) << "cat did not end";
+  EXPECT_TRUE(status->success()) << status->debug_string();
+}
+
 TEST_P(Channels, ChannelsCountUpAndUnknownOnesAreRefused) {
   auto first = session().exec("true");
   auto second = session().exec("true");
@@ -113,6 +139,50 @@ TEST_P(Channels, ChannelsCountUpAndUnknownOnesAreRefused) {
   auto resized = session().resize_pty(999, {});
   ASSERT_FALSE(resized);
   EXPECT_EQ(resized.error().to_string(), "invalid channel id 999");
+}
+
+TEST_P(Channels, EnvironmentReachesTheCommandAndRefusalsNameOnlyTheVariable) {
+  test_support::LogLevelGuard trace(logging::Level::Trace);
+  test_support::CaptureLogger& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  // sshd accepts TONDREL_* only.
+  auto run = session().exec("echo \"$TONDREL_SHOWN-$REFUSED_NAME\"",
+                            Environment{{"TONDREL_SHOWN", "v1"}, {"REFUSED_NAME", "s3cret"}});
+  ASSERT_TRUE(run) << run.error().to_string();
+  EXPECT_EQ(read_all(run->stdout_fd.raw()), "v1-\n");
+  bool warned = false;
+  for (const auto& record : logger.records()) {
+    EXPECT_EQ(record.message.find("s3cret"), std::string::npos) << record.message;
+    warned |= record.level == logging::Level::Warn &&
+              record.message.starts_with("ssh: setenv REFUSED_NAME=<redacted> failed: ") &&
+              record.message.ends_with("Check the AcceptEnv setting on the ssh server side.");
+  }
+  EXPECT_TRUE(warned) << "no warning named the refused variable";
+}
+
+TEST_P(Channels, DroppedHandleKeepsOpenChannelsUntilTheyEnd) {
+  auto run = session().exec("read x; echo got-$x");
+  ASSERT_TRUE(run) << run.error().to_string();
+  connection_->session.reset();
+  write_all(run->stdin_fd.raw(), "y\n");
+  EXPECT_EQ(read_all(run->stdout_fd.raw()), "got-y\n");
+  auto status = wait_exit(*run->child);
+  ASSERT_TRUE(status) << "the remote process did not end";
+  EXPECT_TRUE(status->success());
+  { auto done = std::move(*run); }
+  // With the last channel and the last sender gone the thread ends ("all
+  // clients are closed" when the senders went first) and drops its events.
+  bool ended = false;
+  for (int i = 0; i < 2 && !ended; ++i) {
+    auto next = connection_->events->recv_timeout(std::chrono::seconds(60));
+    ended = !next;
+    if (next && *next) {
+      auto* error = std::get_if<SessionError>(&**next);
+      ASSERT_TRUE(error) << "an event other than the error";
+      EXPECT_EQ(error->message, "all clients are closed");
+    }
+  }
+  EXPECT_TRUE(ended) << "the session thread did not end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Channels, ::testing::ValuesIn(kBackends), backend_name);

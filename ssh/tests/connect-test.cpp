@@ -9,7 +9,9 @@
 
 #include "ssh-config/ssh-config.h"
 #include "ssh/tests/sshd-fixture.h"
+#include "test-support/capture-logger.h"
 #include "test-support/command-output.h"
+#include "test-support/log-level.h"
 
 namespace ssh::testing {
 namespace {
@@ -121,6 +123,43 @@ TEST_P(Connect, PassphraseKeyPromptsAndAuthenticates) {
   } else {
     EXPECT_NE(result.prompts[0].find("assphrase"), std::string::npos) << result.prompts[0];
   }
+}
+
+TEST_P(Connect, AnswersAreNeverLogged) {
+  test_support::LogLevelGuard trace(logging::Level::Trace);
+  test_support::CaptureLogger& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  const std::string key = sshd_->make_client_key("locked", "open sesame");
+  auto opts = options(key);
+  opts["corvane_ssh_verbose"] = "true";
+  Connection result = connect_session(opts, Answers{true, {"open sesame"}});
+  ASSERT_TRUE(result.authenticated) << result.error.value_or("");
+  for (const auto& record : logger.records()) {
+    EXPECT_EQ(record.message.find("open sesame"), std::string::npos) << record.message;
+  }
+}
+
+TEST_P(Connect, PasswordsAskedOfAThrowawayUser) {
+  auto user = test_support::ThrowawayUser::create();
+  if (!user) GTEST_SKIP() << "needs root to make a user with a password";
+  test_support::SshdSettings settings;
+  settings.passwords = true;
+  auto server = test_support::SshdServer::start(settings);
+  ASSERT_TRUE(server) << "sshd did not start";
+  auto opts = server->client_options(known_hosts_);
+  opts["user"] = user->name();
+  opts["corvane_ssh_backend"] = GetParam();
+  Connection result = connect_session(opts, Answers{true, {"wrong", user->password()}});
+  if (GetParam() == "ssh2") {
+    // A refused password is asked again in the next pass.
+    EXPECT_TRUE(result.authenticated) << result.error.value_or("");
+    EXPECT_EQ(result.prompts, (std::vector<std::string>(2, "Password for " + user->name() + "@127.0.0.1: ")));
+  } else {
+    EXPECT_EQ(result.error, "password auth status: Denied");
+    EXPECT_EQ(result.prompts, (std::vector<std::string>{"Password: "}));
+  }
+  Connection right = connect_session(opts, Answers{true, {user->password()}});
+  EXPECT_TRUE(right.authenticated) << right.error.value_or("");
 }
 
 TEST_P(Connect, CancelledPassphraseEndsAuthentication) {

@@ -1,11 +1,32 @@
 #include "ssh/tests/session-driver.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <thread>
 
 namespace ssh::testing {
+
+namespace {
+
+// Every test binary's last step: the session threads of the tests end
+// before the process takes the SSH libraries down.
+class SessionThreadsEnd : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (live_session_threads() > 0 && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(live_session_threads(), 0u) << "session threads still running at the end";
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const kSessionThreadsEnd =
+    ::testing::AddGlobalTestEnvironment(new SessionThreadsEnd);
+
+}  // namespace
 
 Connection connect_session(std::map<std::string, std::string> options, const Answers& answers,
                            std::chrono::seconds deadline) {
@@ -95,7 +116,7 @@ std::string read_until(int fd, std::string_view needle, std::chrono::seconds dea
 
 void write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
