@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ssh/backend/option-words.h"
 #include "ssh/session/session-inner.h"
 
 namespace ssh {
@@ -61,20 +62,9 @@ std::string known_hosts_name(std::string_view host, std::uint16_t port) {
 }
 
 std::vector<std::string> known_hosts_files(const std::map<std::string, std::string>& config) {
-  std::vector<std::string> out;
   auto found = config.find("userknownhostsfile");
-  if (found == config.end()) return out;
-  std::string_view text = found->second;
-  while (!text.empty()) {
-    std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos) break;
-    text.remove_prefix(start);
-    std::size_t end = text.find_first_of(" \t\r\n");
-    out.emplace_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end);
-  }
-  return out;
+  if (found == config.end()) return {};
+  return option_words(found->second);
 }
 
 errors::Result<void> ask_to_trust(SessionInner& inner, std::string message) {

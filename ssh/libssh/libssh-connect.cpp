@@ -6,6 +6,7 @@
 #include "logging/log.h"
 #include "ssh/auth/ask-user.h"
 #include "ssh/backend/connect.h"
+#include "ssh/backend/option-words.h"
 #include "ssh/host-key/host-key-check.h"
 #include "ssh/libssh/libssh-backend.h"
 #include "ssh/log-targets.h"
@@ -23,19 +24,6 @@ void log_libssh(int, const char* function, const char* buffer, void*) {
   logging::info(target, "{}", text);
 }
 
-std::vector<std::string> words(std::string_view text) {
-  std::vector<std::string> out;
-  while (!text.empty()) {
-    std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos) break;
-    text.remove_prefix(start);
-    std::size_t end = text.find_first_of(" \t\r\n");
-    out.emplace_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -80,7 +68,7 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
     if (auto r = set(SSH_OPTIONS_IDENTITY_AGENT, agent->c_str(), "identityagent"); !r) return std::unexpected(r.error());
   }
   if (const auto* identities = option("identityfile")) {
-    for (const std::string& path : words(*identities)) {
+    for (const std::string& path : option_words(*identities)) {
       if (auto r = set(SSH_OPTIONS_ADD_IDENTITY, path.c_str(), "identityfile"); !r) return std::unexpected(r.error());
     }
   }

@@ -13,6 +13,7 @@
 
 #include "logging/log.h"
 #include "ssh/auth/ask-user.h"
+#include "ssh/backend/option-words.h"
 #include "ssh/libssh2/libssh2-backend.h"
 #include "ssh/log-targets.h"
 #include "ssh/session/session-inner.h"
@@ -33,19 +34,6 @@ std::set<std::string> split_methods(const char* list) {
   return out;
 }
 
-std::vector<std::string> words(std::string_view text) {
-  std::vector<std::string> out;
-  while (!text.empty()) {
-    std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos) break;
-    text.remove_prefix(start);
-    std::size_t end = text.find_first_of(" \t\r\n");
-    out.emplace_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end);
-  }
-  return out;
-}
 
 bool exists(const std::string& path) {
   struct stat info {};
@@ -121,7 +109,7 @@ errors::Result<Tried> try_identity_files(SessionInner& inner, LIBSSH2_SESSION* s
   auto found = inner.config.find("identityfile");
   if (found == inner.config.end()) return Tried::Nothing;
   Tried tried = Tried::Nothing;
-  for (const std::string& path : words(found->second)) {
+  for (const std::string& path : option_words(found->second)) {
     if (!exists(path)) continue;
     tried = Tried::Something;
     const std::string pub = path + ".pub";
