@@ -72,6 +72,16 @@ std::string random_text(std::size_t length) {
   return out;
 }
 
+// `command` in the background under a shell that says "up" once `ready`
+// holds, and stops it when the test process is gone, even after a crash.
+std::vector<std::string> watched(const std::string& command, const std::string& ready) {
+  return {"bash", "-c",
+          command + " & pid=$!; for i in $(seq 1 400); do if " + ready +
+              "; then echo up; while kill -0 $PPID 2>/dev/null && kill -0 $pid 2>/dev/null; do "
+              "sleep 0.5; done; kill $pid 2>/dev/null; exit; fi; "
+              "kill -0 $pid 2>/dev/null || exit 1; sleep 0.05; done; kill $pid"};
+}
+
 }  // namespace
 
 std::unique_ptr<SshdServer> SshdServer::start(const SshdSettings& settings) {
@@ -100,12 +110,11 @@ std::unique_ptr<SshdServer> SshdServer::start(const SshdSettings& settings) {
     for (const std::string& line : settings.extra_config) config += line + "\n";
     const std::string config_path = server->dir_.file("sshd_config", config);
     // sshd says nothing once listening: a first line of our own after it is up.
-    const std::string script = "/usr/sbin/sshd -D -e -f " + shell_quote(config_path) +
-                               " & pid=$!; for i in $(seq 1 200); do "
-                               "if (exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(server->port_) +
-                               ") 2>/dev/null; then echo up; wait $pid; exit; fi; "
-                               "kill -0 $pid 2>/dev/null || exit 1; sleep 0.05; done; kill $pid";
-    auto started = BackgroundProcess::start({"bash", "-c", script}, std::chrono::seconds(20));
+    const std::string ready = "(exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(server->port_) +
+                              ") 2>/dev/null";
+    auto started = BackgroundProcess::start(
+        watched("/usr/sbin/sshd -D -e -f " + shell_quote(config_path), ready),
+        std::chrono::seconds(20));
     if (started && started->first_line() == "up") server->process_.emplace(std::move(*started));
   }
   if (!server->process_ || !accepts_connections(server->port_)) return nullptr;
@@ -139,13 +148,12 @@ std::map<std::string, std::string> SshdServer::client_options(const std::string&
 std::unique_ptr<SshAgent> SshAgent::start(const std::filesystem::path& socket) {
   std::unique_ptr<SshAgent> agent(new SshAgent());
   agent->socket_ = socket.string();
-  auto started = BackgroundProcess::start({"ssh-agent", "-D", "-a", agent->socket_});
-  if (!started) return nullptr;
+  auto started = BackgroundProcess::start(
+      watched("ssh-agent -D -a " + shell_quote(agent->socket_) + " >/dev/null",
+              "test -S " + shell_quote(agent->socket_)),
+      std::chrono::seconds(20));
+  if (!started || started->first_line() != "up") return nullptr;
   agent->process_.emplace(std::move(*started));
-  for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  if (!std::filesystem::exists(socket)) return nullptr;
   return agent;
 }
 

@@ -32,17 +32,18 @@ struct Server {
   std::string key;
   std::string known_hosts;
 
+  // Stopped with the program's static objects.
   static Server& get() {
-    static Server* server = [] {
-      auto* s = new Server();
-      s->sshd = test_support::SshdServer::start(
+    static Server server = [] {
+      Server s;
+      s.sshd = test_support::SshdServer::start(
           {{std::string("Ciphers ") + kCipher, std::string("MACs ") + kMac}, false});
-      if (!s->sshd) return s;
-      s->key = s->sshd->make_client_key("bench");
-      s->known_hosts = (s->sshd->dir() / "known_hosts").string();
+      if (!s.sshd) return s;
+      s.key = s.sshd->make_client_key("bench");
+      s.known_hosts = (s.sshd->dir() / "known_hosts").string();
       return s;
     }();
-    return *server;
+    return server;
   }
 };
 
