@@ -44,6 +44,8 @@ bool exists(const std::string& path) {
 // session's abstract pointer.
 struct KeyboardInteractivePrompter {
   const BoundedSender<SessionEvent>* events;
+  // The user gave no answers: asking again in the next pass would not end.
+  bool cancelled = false;
 
   static void respond(const char* name, int name_length, const char* instruction,
                       int instruction_length, int count,
@@ -61,8 +63,10 @@ struct KeyboardInteractivePrompter {
                             std::move(asked), /*empty_is_cancel=*/false);
     if (!answers) {
       logging::error(kAuthLogTarget, "{}", answers.error().to_string());
+      self->cancelled = true;
       return;
     }
+    if (answers->empty() && count > 0) self->cancelled = true;
     for (int i = 0; i < count && i < static_cast<int>(answers->size()); ++i) {
       const std::string& answer = (*answers)[i];
       // libssh2 frees the texts with the C allocator.
@@ -191,6 +195,7 @@ errors::Result<void> libssh2_authenticate(SessionInner& inner, LIBSSH2_SESSION* 
           session, user.c_str(), static_cast<unsigned>(user.size()),
           &KeyboardInteractivePrompter::respond);
       *abstract = before;
+      if (rc != 0 && prompter.cancelled) return errors::fail("user cancelled authentication");
       if (rc != 0) {
         logging::error(kAuthLogTarget, "while attempting keyboard-interactive auth: {}",
                        libssh2_error(session, "keyboard-interactive").to_string());

@@ -59,9 +59,11 @@ Connection connect_session(std::map<std::string, std::string> options, const Ans
             out.questions.push_back(e.message);
             (void)e.reply.try_send(answers.trust);
           } else if constexpr (std::is_same_v<E, AuthenticationEvent>) {
+            if (!e.instructions.empty()) out.instructions.push_back(e.instructions);
             std::vector<std::string> reply;
             for (const auto& prompt : e.prompts) {
               out.prompts.push_back(prompt.prompt);
+              out.echoes.push_back(prompt.echo);
               if (next_secret < answers.secrets.size()) reply.push_back(answers.secrets[next_secret++]);
             }
             if (reply.size() != e.prompts.size()) reply.clear();

@@ -28,6 +28,8 @@ struct Connection {
   std::optional<BoundedReceiver<SessionEvent>> events;
   std::vector<std::string> questions;  // HostVerify texts
   std::vector<std::string> prompts;    // the texts of every prompt asked
+  std::vector<bool> echoes;            // and whether each may be shown
+  std::vector<std::string> instructions;  // of the Authenticate events that had any
   std::vector<HostVerificationFailedEvent> failures;
   std::vector<std::string> banners;
   bool authenticated = false;
