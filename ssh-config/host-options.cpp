@@ -64,6 +64,29 @@ std::string expand_environment(std::string_view text, const HostOptionSources& s
   return out;
 }
 
+// A leading "~/" of each white-space separated word becomes the home
+// directory; the separators stay as they were.
+std::string expand_home(std::string_view text, const std::filesystem::path& home) {
+  std::string out;
+  bool word_start = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (word_start && c == '~' && i + 1 < text.size() && text[i + 1] == '/') {
+      out += home.string();
+    } else {
+      out += c;
+    }
+    word_start = c == ' ' || c == '\t' || c == '\n';
+  }
+  return out;
+}
+
+// Whether `value` uses one of the tokens that stand for a name.
+bool uses_name_token(std::string_view value) {
+  return value.find("%h") != std::string_view::npos || value.find("%n") != std::string_view::npos ||
+         value.find("%r") != std::string_view::npos;
+}
+
 template <std::size_t N>
 bool listed(const std::array<const char*, N>& names, const std::string& name) {
   for (const char* listed_name : names) {
@@ -73,6 +96,16 @@ bool listed(const std::array<const char*, N>& names, const std::string& name) {
 }
 
 }  // namespace
+
+bool allowed_in_proxy_command(std::string_view name) {
+  if (name.starts_with('-')) return false;
+  for (char c : name) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                         std::string_view("._-:@%+=,[]").find(c) != std::string_view::npos;
+    if (!allowed) return false;
+  }
+  return true;
+}
 
 std::string local_user_name() {
   if (const char* user = ::getenv("USER"); user && *user) return user;
@@ -105,9 +138,21 @@ void resolve_host_options(std::string_view host, std::map<std::string, std::stri
   const Tokens tokens{options.at("hostname"), host,
                       user == options.end() ? std::string_view(sources.local_user) : user->second,
                       port == options.end() ? std::string_view("22") : port->second};
+  // The shell reads the ProxyCommand, so a name with shell syntax in it must
+  // not reach it.
+  if (auto proxy = options.find("proxycommand"); proxy != options.end() &&
+                                                  uses_name_token(proxy->second) &&
+                                                  !(allowed_in_proxy_command(tokens.hostname) &&
+                                                    allowed_in_proxy_command(tokens.host) &&
+                                                    allowed_in_proxy_command(tokens.user))) {
+    options[std::string(kProxyCommandRefusedOption)] = std::string(kProxyCommandNameRefused);
+  }
   for (auto& [name, value] : options) {
     if (listed(kTokenOptions, name)) value = expand_tokens(value, tokens);
-    if (listed(kEnvironmentOptions, name)) value = expand_environment(value, sources);
+    if (listed(kEnvironmentOptions, name)) {
+      if (sources.home) value = expand_home(value, *sources.home);
+      value = expand_environment(value, sources);
+    }
   }
 
   options.try_emplace("port", "22");

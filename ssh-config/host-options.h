@@ -1,8 +1,8 @@
 #pragma once
 
-// The last step of resolving one host's options: `%` tokens and `${NAME}`
-// environment references expanded in the options that allow them, then the
-// defaults of hostname, port, user, userknownhostsfile, identityfile and
+// The last step of resolving one host's options: `%` tokens, a leading "~/"
+// of the paths and `${NAME}` environment references expanded in the options
+// that allow them, then the defaults of hostname, port, user, userknownhostsfile, identityfile and
 // identityagent filled in.
 
 #include <filesystem>
@@ -22,6 +22,17 @@ struct HostOptionSources {
 
   static HostOptionSources from_process();
 };
+
+// Set in the resolved options, with kProxyCommandNameRefused as its value,
+// when the ProxyCommand would get a host or user name that may not stand in
+// it; the connection then refuses to run the command.
+inline constexpr std::string_view kProxyCommandRefusedOption = "corvane_ssh_proxycommand_refused";
+inline constexpr std::string_view kProxyCommandNameRefused =
+    "host or user name contains characters that are not allowed in a ProxyCommand";
+
+// Whether a host or user name may be put into a ProxyCommand: letters,
+// digits and ". _ - : @ % + = , [ ]" only, and no leading "-".
+bool allowed_in_proxy_command(std::string_view name);
 
 // $USER, else $USERNAME, else empty.
 std::string local_user_name();

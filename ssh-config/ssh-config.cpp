@@ -64,6 +64,17 @@ std::string join_args(const std::vector<std::string>& args) {
   return out;
 }
 
+// Keywords whose every value counts, in file order, and what joins them: the
+// identity and certificate files as a white-space list of paths, the
+// forwards one per line since each holds two words.
+std::string_view value_separator(std::string_view keyword) {
+  if (keyword == "identityfile" || keyword == "certificatefile") return " ";
+  if (keyword == "localforward" || keyword == "remoteforward" || keyword == "dynamicforward") {
+    return "\n";
+  }
+  return {};
+}
+
 // Bounds an Include chain; a file that includes itself is caught earlier.
 constexpr std::size_t kMaxIncludeDepth = 16;
 
@@ -127,23 +138,32 @@ std::vector<Criterion> read_criteria(const std::vector<std::string>& words) {
   return out;
 }
 
-// Criteria this reader cannot test make the section not apply.
-bool match_applies(std::string_view host, const std::vector<std::string>& words,
-                   const HostOptionSources& sources) {
+// Whether a `Match` line belongs to a later resolution pass (`canonical`,
+// `final`); such sections are read but never applied.
+bool is_later_pass(const std::vector<std::string>& words) {
+  for (const Criterion& criterion : read_criteria(words)) {
+    if (criterion.name == "canonical" || criterion.name == "final") return true;
+  }
+  return false;
+}
+
+// Criteria this reader cannot test make the section not apply. `user` is the
+// remote user as the sections read so far give it.
+bool match_applies(std::string_view host, std::string_view user,
+                   const std::vector<std::string>& words, const HostOptionSources& sources) {
   for (const Criterion& criterion : read_criteria(words)) {
     const std::string& name = criterion.name;
     bool holds = false;
     if (name == "all") {
       holds = true;
     } else if (name == "canonical" || name == "final") {
-      logging::debug(kHostOptionsLogTarget,
-                     "ssh configuration uses options that require two-phase parsing, which isn't "
-                     "supported");
-      holds = false;
+      return false;
     } else if (!criterion.argument) {
       return false;
     } else if (name == "host" || name == "originalhost") {
       holds = host_matches(host, split_commas(*criterion.argument));
+    } else if (name == "user") {
+      holds = host_matches(user, split_commas(*criterion.argument));
     } else if (name == "localuser") {
       holds = host_matches(sources.local_user, split_commas(*criterion.argument));
     } else if (name == "exec") {
@@ -290,16 +310,37 @@ std::map<std::string, std::string> SshConfig::for_host(std::string_view host) co
 std::map<std::string, std::string> SshConfig::for_host(std::string_view host,
                                                        const HostOptionSources& sources) const {
   std::map<std::string, std::string> out;
+  bool later_passes = false;
   for (const ConfigFile& file : files_) {
     for (const Section& section : file.sections) {
-      bool applies = section.kind == Section::Kind::Global ||
-                     (section.kind == Section::Kind::Host && host_matches(host, section.criteria)) ||
-                     (section.kind == Section::Kind::Match && match_applies(host, section.criteria, sources));
+      if (section.kind == Section::Kind::Match && is_later_pass(section.criteria)) {
+        later_passes = true;
+        continue;
+      }
+      auto user = out.find("user");
+      const std::string_view user_so_far =
+          user == out.end() ? std::string_view(sources.local_user) : std::string_view(user->second);
+      bool applies =
+          section.kind == Section::Kind::Global ||
+          (section.kind == Section::Kind::Host && host_matches(host, section.criteria)) ||
+          (section.kind == Section::Kind::Match &&
+           match_applies(host, user_so_far, section.criteria, sources));
       if (!applies) continue;
       for (const ConfigLine& line : section.options) {
-        out.try_emplace(line.keyword, join_args(line.args));
+        std::string value = join_args(line.args);
+        auto [at, inserted] = out.try_emplace(line.keyword, value);
+        if (inserted) continue;
+        if (std::string_view separator = value_separator(line.keyword); !separator.empty()) {
+          at->second += separator;
+          at->second += value;
+        }
       }
     }
+  }
+  if (later_passes) {
+    logging::debug(kHostOptionsLogTarget,
+                   "ssh configuration uses options that require two-phase parsing, which isn't "
+                   "supported");
   }
   resolve_host_options(host, out, sources);
   return out;

@@ -11,11 +11,15 @@
 //   auto options = config.for_host("build");  // {"hostname": "10.0.0.7", ...}
 //
 // `Include` pulls other files in where it stands (relative paths from the
-// including file's directory, glob patterns allowed). Of the `Match`
-// criteria, `all`, `host`, `originalhost`, `localuser` and `exec` are read
-// (`exec` runs nothing and holds); a section with any other criterion never
-// applies. Not read yet: the keywords whose values accumulate (IdentityFile
-// and the forwards): for every keyword the first value obtained is kept.
+// including file's directory, glob patterns allowed), at most 16 deep and
+// never into a file that is still being read. Of the `Match` criteria, `all`,
+// `host`, `originalhost`, `user` (the remote user as the earlier lines give
+// it, else the local one), `localuser` and `exec` are read (`exec` runs
+// nothing and holds); `canonical` and `final` sections belong to resolution
+// passes this reader does not make and never apply; a section with any other
+// criterion never applies. For most keywords the first value obtained is
+// kept; IdentityFile and CertificateFile keep every value as one white-space
+// list, and the forwards keep every value, one per line.
 
 #include <cstddef>
 #include <filesystem>

@@ -50,7 +50,8 @@ TEST(HostOptions, TokensAndEnvironmentExpandWhereAllowed) {
   const Case cases[] = {
       {"hostname", "%h.example.org", "box.example.org"},
       {"controlpath", "${DIR}/%r@%h:%p", "/run/ctl/deploy@box.example.org:2222"},
-      {"identityfile", "~/.ssh/%n_key", "~/.ssh/box_key"},
+      {"identityfile", "~/.ssh/%n_key ~/b", "/home/me/.ssh/box_key /home/me/b"},
+      {"proxycommand", "ssh ~/x", "ssh ~/x"},
       {"proxycommand", "nc %h %p %%", "nc box.example.org 2222 %"},
       // Not an option that takes tokens or references.
       {"sendenv", "%h ${DIR}", "%h ${DIR}"},
@@ -63,6 +64,29 @@ TEST(HostOptions, TokensAndEnvironmentExpandWhereAllowed) {
     options[c.option] = c.value;
     resolve_host_options("box", options, sources_with_home());
     EXPECT_EQ(options.at(c.option), c.expected) << c.option << " " << c.value;
+  }
+}
+
+TEST(HostOptions, ProxyCommandRefusesNamesWithShellSyntax) {
+  struct Case {
+    std::string host, user, command;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"web-1.example.com", "deploy", "nc %h %p", false},
+      {"[fe80::1]", "a+b=c,d@e", "nc %h %p %r", false},
+      {"a$(touch /tmp/pwned)", "deploy", "nc %h %p", true},
+      {"box", "x;reboot", "ssh -l %r jump", true},
+      {"-oProxyCommand=x", "deploy", "nc %n %p", true},
+      {"a b", "deploy", "nc %h", true},
+      // Only the names that reach the command count.
+      {"a$(x)", "deploy", "nc fixed 22", false},
+  };
+  for (const Case& c : cases) {
+    Options options{{"user", c.user}, {"proxycommand", c.command}};
+    resolve_host_options(c.host, options, sources_with_home());
+    EXPECT_EQ(options.contains(std::string(kProxyCommandRefusedOption)), c.refused)
+        << c.host << " " << c.user;
   }
 }
 

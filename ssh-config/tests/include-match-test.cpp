@@ -90,8 +90,14 @@ TEST(SshConfigMatch, CriteriaDecideWhetherASectionApplies) {
       {"host web !all", false},
       {"exec true", true},
       {"localuser nobody-here-at-all", false},
+      // Later resolution passes are never made.
       {"canonical", false},
-      {"user root", false},  // not read: the section never applies
+      {"canonical host web", false},
+      {"final all", false},
+      // The remote user, which is the local one when no line names another.
+      {"user me", true},
+      {"user root", false},
+      {"user m?,!root", true},
       {"host", false},       // criterion without its argument
   };
   for (const Case& c : cases) {
@@ -100,6 +106,40 @@ TEST(SshConfigMatch, CriteriaDecideWhetherASectionApplies) {
     EXPECT_EQ(config.for_host("web", bare_sources()).at("port"), c.applies ? "1" : "22")
         << c.criteria;
   }
+}
+
+TEST(SshConfigMatch, UserMatchesTheRemoteUserOfEarlierLines) {
+  SshConfig config;
+  config.add_config_text("Host build\n  User deploy\nMatch user deploy\n  Port 2022\n"
+                         "Match user me\n  Port 2023\n",
+                         "conf");
+  EXPECT_EQ(config.for_host("build", bare_sources()).at("port"), "2022");
+  EXPECT_EQ(config.for_host("other", bare_sources()).at("port"), "2023");
+}
+
+TEST(SshConfigMatch, LaterPassSectionsAreLoggedOncePerResolution) {
+  test_support::CaptureLogger& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  SshConfig config;
+  config.add_config_text("Match canonical all\n  Port 1\nMatch final all\n  Port 2\n", "conf");
+  EXPECT_EQ(config.for_host("web", bare_sources()).at("port"), "22");
+  const auto records = logger.records_for(kHostOptionsLogTarget);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].message,
+            "ssh configuration uses options that require two-phase parsing, which isn't supported");
+}
+
+TEST(SshConfigMatch, ListKeywordsKeepEveryValueInOrder) {
+  SshConfig config;
+  config.add_config_text("Host web\n  IdentityFile /k/a\n  LocalForward 80 x:80\n"
+                         "  IdentityFile /k/b\n  User first\n"
+                         "Host *\n  IdentityFile /k/c\n  LocalForward 81 y:81\n  User second\n",
+                         "conf");
+  const auto web = config.for_host("web", bare_sources());
+  EXPECT_EQ(web.at("identityfile"), "/k/a /k/b /k/c");
+  EXPECT_EQ(web.at("localforward"), "80 x:80\n81 y:81");
+  EXPECT_EQ(web.at("user"), "first");
+  EXPECT_EQ(config.for_host("db", bare_sources()).at("identityfile"), "/k/c");
 }
 
 TEST(SshConfigMatch, HostCriteriaListLiteralNames) {

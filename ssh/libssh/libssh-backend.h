@@ -1,0 +1,63 @@
+#pragma once
+
+// The libssh back end: one libssh session with its callbacks (passphrases
+// asked of the user, agent-forwarding channels queued for the poll loop),
+// its channels and its SFTP subsystem. Only the session thread uses it.
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <libssh/callbacks.h>
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+
+#include "ssh/backend/backend.h"
+#include "ssh/session/requests.h"
+
+namespace ssh {
+
+// libssh's last error text for the session, else "{function} failed".
+errors::Error libssh_error(ssh_session session, std::string_view function);
+
+class LibsshBackend : public Backend {
+ public:
+  LibsshBackend(ssh_session session, BoundedSender<SessionEvent> events);
+  ~LibsshBackend() override;
+
+  ssh_session session() const { return session_; }
+  // Agent-forwarding channels the server opens are kept from now on.
+  void accept_agent_forwarding() { accept_agents_ = true; }
+
+  int socket() const override;
+  short poll_events() override;
+  void set_blocking(bool blocking) override;
+  bool has_keepalive() const override { return true; }
+  errors::Result<void> send_keepalive() override;
+  errors::Result<std::unique_ptr<BackendChannel>> open_session_channel() override;
+  std::unique_ptr<BackendChannel> take_agent_channel() override;
+  SftpResult<SftpBackend*> sftp() override;
+
+ private:
+  static int ask_passphrase(const char* prompt, char* buf, size_t len, int echo, int verify,
+                            void* userdata);
+  static ssh_channel open_agent_channel(ssh_session session, void* userdata);
+
+  ssh_session session_;
+  BoundedSender<SessionEvent> events_;
+  ssh_callbacks_struct callbacks_{};
+  bool accept_agents_ = false;
+  std::deque<ssh_channel> agent_channels_;
+  std::unique_ptr<SftpBackend> sftp_;
+};
+
+struct SessionInner;
+
+std::unique_ptr<BackendChannel> libssh_channel(ssh_channel channel);
+SftpResult<std::unique_ptr<SftpBackend>> open_libssh_sftp(ssh_session session);
+
+errors::Result<void> libssh_verify_host(SessionInner& inner, ssh_session session,
+                                        const std::string& host, std::uint16_t port);
+errors::Result<void> libssh_authenticate(SessionInner& inner, ssh_session session);
+
+}  // namespace ssh

@@ -1,0 +1,262 @@
+// The session thread's loop once authenticated: keepalives, bytes between
+// each channel and its local descriptors, exit statuses, requests, agent
+// forwards, then one poll(2) until something is ready.
+
+#include <errno.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "logging/log.h"
+#include "pty/descriptors/poll.h"
+#include "ssh/log-targets.h"
+#include "ssh/session/poll-wait.h"
+#include "ssh/session/session-inner.h"
+#include "ssh/session/socket-io.h"
+
+namespace ssh {
+
+namespace {
+
+
+bool would_block(const pty::IoError& error) {
+  return error.os_error == EAGAIN || error.os_error == EWOULDBLOCK || error.os_error == EINTR;
+}
+
+void close_descriptor(DescriptorState& state) { state.fd.reset(); }
+
+// Hands the process's status on once the back end has it.
+void deliver_exit_status(ChannelInfo& info) {
+  if (!info.exit) return;
+  if (auto status = info.channel->exit_status()) {
+    logging::trace(kSessionInnerLogTarget, "channel {} has exit status {}", info.channel_id,
+                   status->debug_string());
+    info.exited = true;
+    (void)info.exit->try_send(*status);
+    info.exit.reset();
+  }
+}
+
+// One channel's turn: its exit status, then its input, then its output.
+void serve_channel(ChannelInfo& info) {
+  deliver_exit_status(info);
+
+  DescriptorState& in = info.descriptors[0];
+  if (in.buf.len() > 0) {
+    auto written = info.channel->write(in.buf.data());
+    if (!written) {
+      logging::trace(kSessionInnerLogTarget,
+                     "Failed to write data to channel {} stdin: {}, closing pipe", info.channel_id,
+                     written.error().add_context("writing to channel").to_string());
+      close_descriptor(in);
+      in.buf.consume(in.buf.len());
+      info.input_ended = true;
+      info.eof_sent = true;
+    } else if (*written) {
+      in.buf.consume(**written);
+    }
+  }
+  // The end of the input follows the last of its bytes.
+  if (info.input_ended && !info.eof_sent && in.buf.len() == 0) {
+    info.channel->send_eof();
+    info.eof_sent = true;
+  }
+
+  for (int index : {1, 2}) {
+    DescriptorState& out = info.descriptors[index];
+    if (!out.fd || out.buf.free_space() == 0) continue;
+    auto read = info.channel->read(index - 1, out.buf.space());
+    if (read && !*read) continue;
+    if (read && **read > 0) {
+      out.buf.commit(**read);
+      continue;
+    }
+    const std::string error = read ? std::string("EOF") : read.error().to_string();
+    if (out.buf.len() == 0) {
+      logging::trace(kSessionInnerLogTarget,
+                     "Failed to read data from channel {} stream {}: {}, closing pipe",
+                     info.channel_id, index, error);
+      close_descriptor(out);
+    } else {
+      logging::trace(kSessionInnerLogTarget,
+                     "Failed to read data from channel {} stream {}: {}, but still have some "
+                     "buffer to drain",
+                     info.channel_id, index, error);
+    }
+  }
+}
+
+// After poll(2) reported events on a channel's descriptor.
+void serve_descriptor(ChannelInfo& info, int index) {
+  DescriptorState& state = info.descriptors[index];
+  if (!state.fd) return;
+  if (index == 0) {
+    // A hang-up is reported whatever was asked for: with a full buffer the
+    // bytes still in the socket wait for the next turn, they are not its end.
+    if (state.buf.free_space() == 0) return;
+    auto read = state.fd->read(state.buf.space());
+    if (read && *read > 0) {
+      state.buf.commit(*read);
+    } else if (!read && would_block(read.error())) {
+    } else {
+      logging::debug(kSessionInnerLogTarget, "error reading from channel {} stdin pipe: {}",
+                     info.channel_id, read ? std::string("EOF") : read.error().to_string());
+      // The bytes already read still go to the channel before its end.
+      info.input_ended = true;
+      close_descriptor(state);
+    }
+    return;
+  }
+  if (!info.exited || state.buf.len() > 0) {
+    if (state.buf.len() == 0) return;
+    auto written = send_nosignal(state.fd->raw(), state.buf.data());
+    if (written) {
+      state.buf.consume(*written);
+    } else if (!would_block(written.error())) {
+      logging::debug(kSessionInnerLogTarget, "error while writing to channel {} fd {}: {}",
+                     info.channel_id, index, written.error().to_string());
+      close_descriptor(state);
+    }
+    return;
+  }
+  logging::trace(kSessionInnerLogTarget,
+                 "channel {} exited and we have no data to send to fd {}: close it!",
+                 info.channel_id, index);
+  close_descriptor(state);
+}
+
+errors::Result<pty::FileDescriptor> connect_unix(const std::string& path) {
+  int raw = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (raw < 0) return std::unexpected(errors::system_error("socket", errno));
+  pty::FileDescriptor fd = pty::FileDescriptor::adopt(raw);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return errors::failf("agent path too long: {}", path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  if (::connect(fd.raw(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    return std::unexpected(errors::system_error(fmt::format("connecting to {}", path), errno));
+  }
+  return fd;
+}
+
+}  // namespace
+
+void SessionInner::serve_channels(Backend&) {
+  std::vector<ChannelId> finished;
+  for (auto& [id, info] : channels) {
+    serve_channel(*info);
+    // The status of a process outlives its streams: the server sends it
+    // after their end.
+    const bool streams_done = !info->descriptors[0].fd && !info->descriptors[1].fd &&
+                              !info->descriptors[2].fd && info->descriptors[0].buf.len() == 0;
+    if (streams_done) deliver_exit_status(*info);
+    if (streams_done && (!info->exit || info->channel->is_closed())) {
+      logging::trace(kSessionInnerLogTarget, "all descriptors on channel {} are closed", id);
+      finished.push_back(id);
+    }
+  }
+  for (ChannelId id : finished) channels.erase(id);
+}
+
+void SessionInner::accept_agent_channels(Backend& backend) {
+  while (auto channel = backend.take_agent_channel()) {
+    auto agent = [&]() -> errors::Result<std::pair<pty::FileDescriptor, pty::FileDescriptor>> {
+      auto path = identity_agent();
+      if (!path) return errors::fail("no identity agent in config");
+      auto socket = connect_unix(*path);
+      if (!socket) return std::unexpected(std::move(socket.error()));
+      if (auto set = socket->set_non_blocking(true); !set) return std::unexpected(set.error());
+      auto copy = socket->try_clone();
+      if (!copy) return std::unexpected(std::move(copy.error()));
+      return std::pair{std::move(*socket), std::move(*copy)};
+    }();
+    if (!agent) {
+      logging::error(kSessionInnerLogTarget, "error connecting agent forward: {}",
+                     agent.error().to_string());
+      continue;
+    }
+    auto info = std::make_unique<ChannelInfo>();
+    info->channel_id = next_channel_id++;
+    info->channel = std::move(channel);
+    info->descriptors[0].fd.emplace(std::move(agent->first));
+    info->descriptors[1].fd.emplace(std::move(agent->second));
+    channels.emplace(info->channel_id, std::move(info));
+  }
+}
+
+errors::Result<void> SessionInner::run(Backend& backend) {
+  std::chrono::milliseconds timeout = kShortestPollWait;
+  std::vector<pollfd> entries;
+  std::vector<std::pair<ChannelId, int>> owners;
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    if (keepalive_interval && backend.has_keepalive() && now - last_keepalive >= *keepalive_interval) {
+      logging::trace(kSessionInnerLogTarget, "sending keep alive");
+      last_keepalive = now;
+      if (auto sent = backend.send_keepalive(); !sent) {
+        logging::warn(kSessionInnerLogTarget, "Error sending IGNORE packet: {}",
+                      sent.error().to_string());
+      }
+    }
+
+    serve_channels(backend);
+
+    char drained[16];
+    (void)sender_read.read(drained);
+
+    if (auto served = drain_requests(backend); !served) return served;
+
+    accept_agent_channels(backend);
+
+    if (channels.empty() && session_was_dropped) {
+      logging::trace(kSessionInnerLogTarget,
+                     "Stopping session loop as there are no more channels and Session was dropped");
+      return {};
+    }
+
+    entries.clear();
+    owners.clear();
+    entries.push_back({sender_read.raw(), POLLIN, 0});
+    entries.push_back({backend.socket(), backend.poll_events(), 0});
+    for (auto& [id, info] : channels) {
+      for (int index = 0; index < 3; ++index) {
+        const DescriptorState& state = info->descriptors[index];
+        if (!state.fd) continue;
+        short events = 0;
+        if (index == 0) {
+          events = state.buf.free_space() > 0 ? POLLIN : 0;
+        } else if (state.buf.len() > 0 || info->exited) {
+          events = POLLOUT;
+        }
+        entries.push_back({state.fd->raw(), events, 0});
+        owners.emplace_back(id, index);
+      }
+    }
+
+    const std::chrono::milliseconds wait =
+        poll_wait(timeout, backend.has_keepalive() ? keepalive_interval : std::nullopt,
+                  last_keepalive, std::chrono::steady_clock::now());
+    // A signal meant for another thread is no failure of the session.
+    if (::poll(entries.data(), entries.size(), pty::poll_timeout_millis(wait)) < 0 &&
+        errno != EINTR) {
+      return std::unexpected(errors::system_error("poll failed", errno).add_context("poll"));
+    }
+    timeout = next_backoff(timeout);
+
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].revents == 0) continue;
+      timeout = kShortestPollWait;
+      if (i < 2) continue;
+      auto [id, index] = owners[i - 2];
+      serve_descriptor(*channels.at(id), index);
+    }
+  }
+}
+
+}  // namespace ssh

@@ -1,0 +1,93 @@
+#include "ssh/session/session-inner.h"
+
+#include <stdlib.h>
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "logging/log.h"
+#include "ssh-config/host-options.h"
+#include "ssh/backend/connect.h"
+#include "ssh/log-targets.h"
+
+namespace ssh {
+
+namespace {
+
+errors::Result<std::uint16_t> parse_port(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  std::uint16_t port = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (ec == std::errc::result_out_of_range) return errors::fail("number too large to fit in target type");
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
+    return errors::fail("invalid digit found in string");
+  }
+  return port;
+}
+
+}  // namespace
+
+SessionInner::~SessionInner() { logging::trace(kSessionInnerLogTarget, "Dropping SessionInner"); }
+
+std::optional<std::string> SessionInner::identity_agent() const {
+  if (auto found = config.find("identityagent"); found != config.end()) return found->second;
+  if (const char* sock = ::getenv("SSH_AUTH_SOCK")) return std::string(sock);
+  return std::nullopt;
+}
+
+errors::Result<void> SessionInner::send_event(SessionEvent event, std::string_view context) {
+  return errors::with_context(tx_event.try_send(std::move(event)), context);
+}
+
+void SessionInner::connect() {
+  if (auto result = connect_and_run(); !result) {
+    (void)tx_event.try_send(SessionError{result.error().to_string()});
+  }
+}
+
+errors::Result<void> SessionInner::connect_and_run() {
+  auto option = [&](const char* name) -> std::optional<std::string> {
+    auto found = config.find(name);
+    if (found == config.end()) return std::nullopt;
+    return found->second;
+  };
+  const auto backend_name = option("corvane_ssh_backend");
+  if (backend_name && *backend_name != "ssh2" && *backend_name != "libssh") {
+    return errors::failf("invalid corvane_ssh_backend value: {}, expected either `ssh2` or `libssh`",
+                         *backend_name);
+  }
+  ConnectTarget target;
+  target.verbose = option("corvane_ssh_verbose") == "true";
+  auto host = option("hostname");
+  if (!host) return errors::fail("hostname not present in config");
+  auto user = option("user");
+  if (!user) return errors::fail("username not present in config");
+  auto port = option("port");
+  if (!port) return errors::fail("port is always set in config loader");
+  auto port_number = parse_port(*port);
+  if (!port_number) return std::unexpected(std::move(port_number.error()));
+  if (auto proxy = option("proxycommand"); proxy && *proxy != "none") {
+    if (auto refused = option(std::string(ssh_config::kProxyCommandRefusedOption).c_str())) {
+      return errors::fail(*refused);
+    }
+  }
+  target.host = *host;
+  target.user = *user;
+  target.port = *port_number;
+
+  // The back end goes before the transport it runs over.
+  std::optional<Transport> transport;
+  auto backend = backend_name == "ssh2" ? connect_libssh2(*this, target, transport)
+                                        : connect_libssh(*this, target, transport);
+  if (!backend) return std::unexpected(std::move(backend.error()));
+  auto result = run(**backend);
+  // Channels and SFTP objects belong to the library session: release them first.
+  channels.clear();
+  sftp_files.clear();
+  sftp_dirs.clear();
+  backend->reset();
+  return result;
+}
+
+}  // namespace ssh

@@ -1,0 +1,65 @@
+#pragma once
+
+// The handle of one SSH session. `Session::connect` starts the session
+// thread and returns at once with the handle and the event receiver; the
+// thread connects, asks its questions as events (the receiver answers them
+// through their reply channels), and then serves the handle's requests.
+//
+//   auto [session, events] = *ssh::Session::connect(options);
+//   // answer HostVerify / Authenticate events until Authenticated ...
+//   auto pty = session.request_pty("xterm-256color", {.rows = 24, .cols = 80});
+//   auto run = session.exec("uname -a");
+//
+// The request operations block the calling thread until the answer comes.
+// Dropping the handle ends the session once its channels are closed.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "errors/error.h"
+#include "ssh/session/requests.h"
+#include "ssh/session/session-sender.h"
+#include "ssh/sftp/sftp.h"
+
+namespace ssh {
+
+// The session threads still running, their state not yet released. A
+// program (or a test) that ends waits for this to reach 0 first: the SSH
+// libraries must not be torn down under a thread that still uses them.
+std::size_t live_session_threads();
+
+class Session {
+ public:
+  using Options = std::map<std::string, std::string>;
+
+  // Fails only when the wake socket pair cannot be made.
+  static errors::Result<std::pair<Session, BoundedReceiver<SessionEvent>>> connect(
+      Options options);
+
+  Session(const Session&) = default;
+  Session(Session&& other) noexcept : tx_(std::exchange(other.tx_, std::nullopt)) {}
+  Session& operator=(const Session&) = delete;
+  Session& operator=(Session&&) = delete;
+  // Queues the drop notice.
+  ~Session();
+
+  errors::Result<PtyReply> request_pty(const std::string& term, pty::PtySize size,
+                                       std::optional<std::string> command = std::nullopt,
+                                       std::optional<Environment> env = std::nullopt) const;
+  errors::Result<ExecResult> exec(const std::string& command,
+                                  std::optional<Environment> env = std::nullopt) const;
+  // Resizes a channel's pty and waits for the server to have been told.
+  errors::Result<void> resize_pty(ChannelId channel, pty::PtySize size) const;
+  Sftp sftp() const { return Sftp(*tx_); }
+
+  const SessionSender& sender() const { return *tx_; }
+
+ private:
+  explicit Session(SessionSender tx) : tx_(std::move(tx)) {}
+  // Absent once moved from.
+  std::optional<SessionSender> tx_;
+};
+
+}  // namespace ssh

@@ -1,0 +1,238 @@
+// Connecting to a real sshd over both back ends: host keys against
+// known_hosts files, authentication by key file, passphrase, agent, and the
+// failures when nothing is left to try.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ssh-config/ssh-config.h"
+#include "ssh/tests/sshd-fixture.h"
+#include "test-support/capture-logger.h"
+#include "test-support/command-output.h"
+#include "test-support/log-level.h"
+
+namespace ssh::testing {
+namespace {
+
+using test_support::command_output;
+using test_support::shell_quote;
+
+std::string trimmed(std::optional<std::string> text) {
+  std::string out = text.value_or("");
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+Answers declined() {
+  Answers out;
+  out.trust = false;
+  return out;
+}
+
+class Connect : public SshdTest {
+ protected:
+  // The server's key fingerprint as each back end words it, from ssh-keygen
+  // and sha256sum rather than from the code under test.
+  std::string expected_question() const {
+    const std::string pub = (sshd_->dir() / "host_key.pub").string();
+    const std::string port = std::to_string(sshd_->port());
+    if (GetParam() == "ssh2") {
+      const std::string fingerprint =
+          trimmed(command_output("ssh-keygen -l -E sha256 -f " + shell_quote(pub) + " | cut -d' ' -f2"));
+      return "SSH host 127.0.0.1:" + port + " is not yet trusted.\nEd25519 Fingerprint: " +
+             fingerprint + ".\nTrust and continue connecting?";
+    }
+    const std::string hex = trimmed(command_output(
+        "cut -d' ' -f2 " + shell_quote(pub) + " | base64 -d | sha256sum | cut -d' ' -f1 | "
+        "sed 's/../&:/g; s/:$//'"));
+    return "SSH host 127.0.0.1:" + port + " is not yet trusted.\nFingerprint: " + hex +
+           ".\nTrust and continue connecting?";
+  }
+};
+
+TEST_P(Connect, UnknownHostIsAskedAboutOnceAndRecorded) {
+  Connection first = connect_with_key();
+  ASSERT_TRUE(first.authenticated) << first.error.value_or("");
+  ASSERT_EQ(first.questions.size(), 1u);
+  EXPECT_EQ(first.questions[0], expected_question());
+  const std::string name = "[127.0.0.1]:" + std::to_string(sshd_->port());
+  EXPECT_TRUE(command_output("ssh-keygen -F " + shell_quote(name) + " -f " + shell_quote(known_hosts_)))
+      << "ssh-keygen does not find " << name << " in " << known_hosts_;
+  EXPECT_EQ(std::filesystem::status(known_hosts_).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  Connection again = connect_with_key();
+  EXPECT_TRUE(again.authenticated) << again.error.value_or("");
+  EXPECT_TRUE(again.questions.empty());
+}
+
+TEST_P(Connect, ChangedKeyInTheSecondFileFailsWithoutAQuestion) {
+  const std::string other = home_.path().string() + "/other";
+  ASSERT_TRUE(command_output("ssh-keygen -q -t ed25519 -N '' -f " + shell_quote(other)));
+  std::string other_key;
+  std::getline(std::ifstream(other + ".pub"), other_key);
+  const std::string second = home_.path().string() + "/known_hosts2";
+  home_.file("known_hosts", "# kept\n@cert-authority *.example ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIB3ofMLkpU6s1a8c0Yl0OwQw0mXcBfu3L0Jv2yKXy0sT\n");
+  std::ofstream(second) << "[127.0.0.1]:" << sshd_->port() << " " << other_key << "\n";
+
+  auto opts = options(sshd_->make_client_key("k"));
+  opts["userknownhostsfile"] = known_hosts_ + " " + second;
+  Connection result = connect_session(opts, Answers{});
+  EXPECT_FALSE(result.authenticated);
+  EXPECT_TRUE(result.questions.empty()) << result.questions.front();
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_EQ(result.failures[0].remote_address, "127.0.0.1:" + std::to_string(sshd_->port()));
+  EXPECT_EQ(result.failures[0].file, second);
+  EXPECT_NE(result.error.value_or("").find("Host key verification failed"), std::string::npos)
+      << result.error.value_or("");
+}
+
+TEST_P(Connect, NewKeyIsAppendedKeepingTheFilesLines) {
+  const std::string kept =
+      "# kept comment\n@cert-authority *.example ssh-ed25519 "
+      "AAAAC3NzaC1lZDI1NTE5AAAAIB3ofMLkpU6s1a8c0Yl0OwQw0mXcBfu3L0Jv2yKXy0sT\n";
+  home_.file("known_hosts", kept);
+  Connection result = connect_with_key();
+  ASSERT_TRUE(result.authenticated) << result.error.value_or("");
+  std::ifstream in(known_hosts_);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(text.starts_with(kept)) << text;
+  const std::string added = text.substr(kept.size());
+  EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+}
+
+TEST_P(Connect, DeclinedHostIsNotRecorded) {
+  const std::string key = sshd_->make_client_key("k");
+  Connection result = connect_session(options(key), declined());
+  EXPECT_FALSE(result.authenticated);
+  EXPECT_NE(result.error.value_or("").find("user declined to trust host"), std::string::npos)
+      << result.error.value_or("");
+  EXPECT_FALSE(std::filesystem::exists(known_hosts_) && std::filesystem::file_size(known_hosts_) > 0);
+}
+
+TEST_P(Connect, PassphraseKeyPromptsAndAuthenticates) {
+  const std::string key = sshd_->make_client_key("locked", "open sesame");
+  Connection result = connect_session(options(key), Answers{true, {"open sesame"}});
+  ASSERT_TRUE(result.authenticated) << result.error.value_or("");
+  ASSERT_FALSE(result.prompts.empty());
+  if (GetParam() == "ssh2") {
+    EXPECT_EQ(result.prompts[0], "Passphrase to decrypt " + key + " for " +
+                                     sshd_->client_options("").at("user") + "@127.0.0.1:\n> ");
+  } else {
+    EXPECT_NE(result.prompts[0].find("assphrase"), std::string::npos) << result.prompts[0];
+  }
+}
+
+TEST_P(Connect, AnswersAreNeverLogged) {
+  test_support::LogLevelGuard trace(logging::Level::Trace);
+  test_support::CaptureLogger& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  const std::string key = sshd_->make_client_key("locked", "open sesame");
+  auto opts = options(key);
+  opts["corvane_ssh_verbose"] = "true";
+  Connection result = connect_session(opts, Answers{true, {"open sesame"}});
+  ASSERT_TRUE(result.authenticated) << result.error.value_or("");
+  for (const auto& record : logger.records()) {
+    EXPECT_EQ(record.message.find("open sesame"), std::string::npos) << record.message;
+  }
+}
+
+TEST_P(Connect, PasswordsAskedOfAThrowawayUser) {
+  auto user = test_support::ThrowawayUser::create();
+  if (!user) GTEST_SKIP() << "needs root to make a user with a password";
+  test_support::SshdSettings settings;
+  settings.passwords = true;
+  auto server = test_support::SshdServer::start(settings);
+  ASSERT_TRUE(server) << "sshd did not start";
+  auto opts = server->client_options(known_hosts_);
+  opts["user"] = user->name();
+  opts["corvane_ssh_backend"] = GetParam();
+  Connection result = connect_session(opts, Answers{true, {"wrong", user->password()}});
+  if (GetParam() == "ssh2") {
+    // A refused password is asked again in the next pass.
+    EXPECT_TRUE(result.authenticated) << result.error.value_or("");
+    EXPECT_EQ(result.prompts, (std::vector<std::string>(2, "Password for " + user->name() + "@127.0.0.1: ")));
+  } else {
+    EXPECT_EQ(result.error, "password auth status: Denied");
+    EXPECT_EQ(result.prompts, (std::vector<std::string>{"Password: "}));
+  }
+  Connection right = connect_session(opts, Answers{true, {user->password()}});
+  EXPECT_TRUE(right.authenticated) << right.error.value_or("");
+}
+
+TEST_P(Connect, CancelledPassphraseEndsAuthentication) {
+  const std::string key = sshd_->make_client_key("locked", "open sesame");
+  Connection result = connect_session(options(key), Answers{});
+  EXPECT_FALSE(result.authenticated);
+  ASSERT_FALSE(result.prompts.empty());
+  // libssh goes on without the key and finds nothing else to try.
+  EXPECT_TRUE(result.error) << "the connection did not fail";
+}
+
+TEST_P(Connect, AgentAuthenticates) {
+  const std::string key = sshd_->make_client_key("in-agent");
+  auto agent = test_support::SshAgent::start(home_.path() / "agent.sock");
+  ASSERT_TRUE(agent) << "ssh-agent did not start";
+  ASSERT_TRUE(agent->add(key));
+  environment_.set("SSH_AUTH_SOCK", agent->socket());
+  auto opts = options();
+  opts["identityagent"] = agent->socket();
+  Connection result = connect_session(opts, Answers{});
+  EXPECT_TRUE(result.authenticated) << result.error.value_or("");
+  EXPECT_TRUE(result.prompts.empty());
+}
+
+TEST_P(Connect, NothingLeftToTryFails) {
+  Connection result = connect_session(options(), Answers{});
+  EXPECT_FALSE(result.authenticated);
+  EXPECT_NE(result.error.value_or("").find("no authentication method left"), std::string::npos)
+      << result.error.value_or("");
+}
+
+TEST_P(Connect, ConfigFileReachesTheServer) {
+  // Match user applies for the local user; both identity files are tried,
+  // the second being the authorized one.
+  const std::string refused = sshd_->make_client_key("first", "", /*authorize=*/false);
+  const std::string accepted = sshd_->make_client_key("second");
+  const std::string user = sshd_->client_options("").at("user");
+  ssh_config::SshConfig config;
+  config.add_config_text("Host box\n  HostName 127.0.0.1\n  UserKnownHostsFile " + known_hosts_ +
+                             "\nMatch user " + user + "\n  Port " + std::to_string(sshd_->port()) +
+                             "\n  IdentityFile " + refused + "\n  IdentityFile " + accepted + "\n",
+                         home_.path() / "config");
+  auto opts = config.for_host("box");
+  opts["corvane_ssh_backend"] = GetParam();
+  opts.erase("identityagent");
+  // libssh2 asks for a passphrase of a refused key before it goes on.
+  Connection result = connect_session(opts, Answers{true, {"not a passphrase"}});
+  EXPECT_TRUE(result.authenticated) << result.error.value_or("");
+}
+
+TEST_P(Connect, ProxyCommandRefusesAHostWithShellSyntax) {
+  std::filesystem::remove("/tmp/pwned");
+  ssh_config::SshConfig config;
+  config.add_config_text("Host *\n  ProxyCommand nc %h %p\n", home_.path() / "config");
+  auto opts = config.for_host("a$(touch /tmp/pwned)");
+  opts["corvane_ssh_backend"] = GetParam();
+  Connection result = connect_session(opts, Answers{});
+  EXPECT_FALSE(result.authenticated);
+  EXPECT_NE(result.error.value_or("").find(
+                "host or user name contains characters that are not allowed in a ProxyCommand"),
+            std::string::npos)
+      << result.error.value_or("");
+  EXPECT_FALSE(std::filesystem::exists("/tmp/pwned"));
+}
+
+TEST_P(Connect, ProxyCommandCarriesTheSession) {
+  auto opts = options(sshd_->make_client_key("k"));
+  opts["proxycommand"] = "socat - TCP:127.0.0.1:" + std::to_string(sshd_->port());
+  Connection result = connect_session(opts, Answers{});
+  EXPECT_TRUE(result.authenticated) << result.error.value_or("");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Connect, ::testing::ValuesIn(kBackends), backend_name);
+
+}  // namespace
+}  // namespace ssh::testing

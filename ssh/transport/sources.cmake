@@ -1,0 +1,3 @@
+# The socket a session runs over: TCP or a ProxyCommand.
+list(APPEND SSH_SOURCES
+  transport/transport.cpp)
