@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/csi-decode/allocation-counter.h"
+#include "bench/common/allocation-counter.h"
 #include "escape-parser/csi/csi.h"
 #include "escape-parser/vt/vt-actor.h"
 #include "escape-parser/vt/vt-parser.h"

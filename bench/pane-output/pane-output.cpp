@@ -51,11 +51,13 @@ double seconds_since(Clock::time_point start) {
 // Lines of up to 120 printable ASCII characters (the pseudo-terminal turns
 // each line feed into a carriage return and a line feed), as the scrolling
 // input of the terminal throughput benchmark.
-void write_input(const std::filesystem::path& path, std::size_t bytes) {
+// Returns the number of printable bytes written (all but the line feeds).
+std::size_t write_input(const std::filesystem::path& path, std::size_t bytes) {
   std::ofstream out(path, std::ios::binary);
   std::mt19937 random(7);
   std::string line;
   std::size_t written = 0;
+  std::size_t printable = 0;
   while (written < bytes) {
     line.clear();
     std::size_t length = random() % 121;
@@ -63,7 +65,9 @@ void write_input(const std::filesystem::path& path, std::size_t bytes) {
     line += "\n";
     out << line;
     written += line.size();
+    printable += length;
   }
+  return printable;
 }
 
 double raw_drain(const std::filesystem::path& file, std::size_t bytes) {
@@ -91,27 +95,19 @@ double raw_drain(const std::filesystem::path& file, std::size_t bytes) {
 struct PaneResult {
   double mb_per_second = 0;
   std::size_t batches = 0;
+  std::size_t printed = 0;  // printable bytes the terminal applied
 };
 
 PaneResult pane_drain(mux::Mux& mux, executor::EventLoop& loop, const std::filesystem::path& file,
-                      std::size_t bytes) {
-  struct Watch {
-    mux::PaneId id = ~mux::PaneId{0};
-    bool removed = false;
-  };
-  auto watch = std::make_shared<Watch>();
-  mux.subscribe([watch](mux::MuxNotification n) {
-    auto* r = n.get<mux::MuxNotification::PaneRemoved>();
-    if (r && r->pane_id == watch->id) watch->removed = true;
-    return !watch->removed;
-  });
+                      std::size_t expected_printable) {
   auto start = Clock::now();
+  // Held after cat's end: a pane that closed with its program would drop the
+  // output still on its way to the terminal, and the time would end early.
   auto pane = test_support::PtyPane::spawn({.argv = {"cat", file.string()},
                                             .size = kSize,
-                                            .exit_behavior = config::ExitBehavior::Close,
+                                            .exit_behavior = config::ExitBehavior::Hold,
                                             .keep_batches = false});
   if (!pane) return {};
-  watch->id = (*pane)->pane_id();
   {
     auto builder = mux.new_empty_window();
     auto tab = std::make_shared<mux::Tab>(kSize);
@@ -120,12 +116,17 @@ PaneResult pane_drain(mux::Mux& mux, executor::EventLoop& loop, const std::files
       return {};
     }
   }
-  loop.run_until([&] { return watch->removed; });
+  // The clock stops when the terminal has applied the whole file's text.
+  (void)loop.run_until([&] { return (*pane)->printed_bytes() >= expected_printable; },
+                       std::chrono::minutes(10));
   double elapsed = seconds_since(start);
-  (void)bytes;
-  // The whole file went through the terminal: cat wrote it all before its end.
-  return {static_cast<double>(std::filesystem::file_size(file)) / 1e6 / elapsed,
-          (*pane)->batch_count()};
+  const std::size_t printed = (*pane)->printed_bytes();
+  const std::size_t line_feeds = std::filesystem::file_size(file) - expected_printable;
+  PaneResult result{static_cast<double>(printed + line_feeds) / 1e6 / elapsed,
+                    (*pane)->batch_count(), printed};
+  (*pane)->kill();
+  mux.remove_pane((*pane)->pane_id());
+  return result;
 }
 
 std::optional<double> tmux_drain(const std::filesystem::path& file) {
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
              ("tondrel-pane-output-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto file = dir / "input.txt";
-  write_input(file, bytes);
+  const std::size_t printable = write_input(file, bytes);
 
   auto loop = executor::EventLoop::create();
   if (!loop) return 1;
@@ -190,9 +191,14 @@ int main(int argc, char** argv) {
 
   double raw = raw_drain(file, bytes);
   std::printf("raw  %.1f MB/s\n", raw);
-  PaneResult pane = pane_drain(*mux, **loop, file, bytes);
+  PaneResult pane = pane_drain(*mux, **loop, file, printable);
   std::printf("pane %.1f MB/s %zu batches (%.0f%% of raw)\n", pane.mb_per_second, pane.batches,
               raw > 0 ? 100.0 * pane.mb_per_second / raw : 0.0);
+  if (pane.printed != printable) {
+    std::printf("pane: only %zu of the file's %zu printable bytes reached the terminal\n",
+                pane.printed, printable);
+    return 1;
+  }
   if (auto tmux = tmux_drain(file)) {
     std::printf("tmux %.1f MB/s\n", *tmux);
   } else {

@@ -171,4 +171,14 @@ void EventLoop::run_until(const std::function<bool()>& done) {
   while (!done()) turn();
 }
 
+bool EventLoop::run_until(const std::function<bool()>& done, Clock::duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!done()) {
+    const auto now = Clock::now();
+    if (now >= deadline) return false;
+    turn(deadline - now);
+  }
+  return true;
+}
+
 }  // namespace executor

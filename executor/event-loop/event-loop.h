@@ -69,6 +69,9 @@ class EventLoop {
   void turn(std::optional<Clock::duration> max_wait = std::nullopt);
   // Turns until `done` answers true (checked before every turn).
   void run_until(const std::function<bool()>& done);
+  // The same, giving up once `timeout` has passed; returns whether `done`
+  // answered true. A turn never waits past the deadline.
+  bool run_until(const std::function<bool()>& done, Clock::duration timeout);
 
   // An awaitable that resumes the awaiting task after `delay`.
   auto sleep(Clock::duration delay) {

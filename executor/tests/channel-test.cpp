@@ -107,7 +107,7 @@ using ChannelTaskTest = testing::LoopTest;
 TEST_F(ChannelTaskTest, TaskWaitsForAValueFromAnotherThread) {
   auto [tx, rx] = channel<int>();
   auto handle = spawn(receive_one(rx));
-  loop_->run_until([&] { return loop_->queued() == 0; });
+  await([&] { return loop_->queued() == 0; }, "the receiver to start waiting");
   EXPECT_FALSE(handle.is_finished());
   std::thread sender([tx = std::move(tx)] { (void)tx.send(5); });
   run_until_finished(handle);
@@ -118,7 +118,7 @@ TEST_F(ChannelTaskTest, TaskWaitsForAValueFromAnotherThread) {
 TEST_F(ChannelTaskTest, TaskSeesTheChannelClose) {
   auto [tx, rx] = channel<int>();
   auto handle = spawn(receive_one(rx));
-  loop_->run_until([&] { return loop_->queued() == 0; });
+  await([&] { return loop_->queued() == 0; }, "the receiver to start waiting");
   std::thread dropper([tx = std::move(tx)]() mutable { auto drop = std::move(tx); });
   run_until_finished(handle);
   dropper.join();

@@ -79,7 +79,7 @@ TEST_F(EventLoopTest, EightThreadsQueueWhileTheLoopRuns) {
   std::vector<Ran> log;
   std::vector<std::thread> producers;
   for (int p = 0; p < kProducers; ++p) producers.emplace_back(produce, &log, p);
-  loop_->run_until([&] { return log.size() == kProducers * kPerProducer; });
+  await([&] { return log.size() == kProducers * kPerProducer; }, "every produced runnable to run");
   for (auto& t : producers) t.join();
   while (loop_->run_one()) {
   }
@@ -93,13 +93,23 @@ TEST_F(EventLoopTest, TimersFireInDeadlineOrderAndCanBeCancelled) {
   auto cancelled = loop_->call_after(5ms, [&] { fired.push_back(99); });
   loop_->call_after(1ms, [&] { fired.push_back(1); });
   loop_->cancel_timer(cancelled);
-  loop_->run_until([&] { return fired.size() == 2; });
+  await([&] { return fired.size() == 2; }, "both uncancelled timers");
   EXPECT_EQ(fired, (std::vector<int>{1, 2}));
 }
 
 Task<int> sleep_then(EventLoop* loop, int value) {
   co_await loop->sleep(std::chrono::milliseconds(2));
   co_return value;
+}
+
+TEST_F(EventLoopTest, RunUntilWithATimeoutGivesUpAtItsDeadline) {
+  using namespace std::chrono_literals;
+  const auto start = EventLoop::Clock::now();
+  EXPECT_FALSE(loop_->run_until([] { return false; }, 20ms));
+  EXPECT_GE(EventLoop::Clock::now() - start, 20ms);
+  int runs = 0;
+  loop_->call_after(0ms, [&runs] { ++runs; });
+  EXPECT_TRUE(loop_->run_until([&] { return runs == 1; }, 60s));
 }
 
 TEST_F(EventLoopTest, TaskSleepsOnATimer) {
@@ -120,7 +130,7 @@ TEST_F(EventLoopTest, ReadyDescriptorCallsItsWatcher) {
     if (n > 0) got.append(buffer, n);
   });
   std::thread writer([&] { ASSERT_EQ(write(fds[1], "hi", 2), 2); });
-  loop_->run_until([&] { return got == "hi"; });
+  await([&] { return got == "hi"; }, "the written bytes to be read");
   writer.join();
   loop_->unwatch_fd(id);
   close(fds[0]);
@@ -133,7 +143,8 @@ TEST_F(EventLoopTest, BlockedLoopWakesForTasksFromOtherThreads) {
   std::vector<Ran> log;
   for (int round = 0; round < 200; ++round) {
     std::thread other([&] { spawn(record(&log, Ran{0, round, false})).detach(); });
-    loop_->run_until([&] { return log.size() == static_cast<std::size_t>(round + 1); });
+    await([&] { return log.size() == static_cast<std::size_t>(round + 1); },
+          "the task spawned from another thread");
     other.join();
   }
 }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "executor/event-loop/event-loop.h"
 #include "executor/schedule/schedulers.h"
@@ -25,10 +28,21 @@ class LoopTest : public ::testing::Test {
     loop_.reset();
   }
 
+  // Turns the loop until `done`; a test whose event never comes fails here,
+  // naming it, instead of hanging until the harness kills it.
+  void await(const std::function<bool()>& done, std::string_view what) {
+    if (!loop_->run_until(done, kDeadline)) {
+      FAIL() << "timed out after " << kDeadline.count() << " s waiting for " << what;
+    }
+  }
+
   template <class Handle>
   void run_until_finished(const Handle& handle) {
-    loop_->run_until([&] { return handle.is_finished(); });
+    await([&] { return handle.is_finished(); }, "the task to finish");
   }
+
+  // Generous: the suite runs beside whole builds.
+  static constexpr std::chrono::seconds kDeadline{60};
 
   std::unique_ptr<EventLoop> loop_;
 };

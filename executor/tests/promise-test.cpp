@@ -29,7 +29,7 @@ TEST_F(PromiseTest, ResultWrittenBeforeTheAwait) {
 TEST_F(PromiseTest, ResultWrittenWhileWaiting) {
   Promise<int> promise;
   auto handle = spawn(await_promise(promise.get_future()));
-  loop_->run_until([&] { return loop_->queued() == 0; });
+  await([&] { return loop_->queued() == 0; }, "the task to start waiting");
   EXPECT_FALSE(handle.is_finished());
   promise.result(errors::fail("no luck"));
   run_until_finished(handle);

@@ -63,22 +63,31 @@ TEST_F(TaskTest, DroppingTheHandleCancelsAWaitingTask) {
   auto dropped = std::make_shared<bool>(false);
   {
     auto handle = spawn(wait_for(promise.get_future(), DropFlag{dropped}));
-    loop_->run_until([&] { return loop_->queued() == 0; });
+    await([&] { return loop_->queued() == 0; }, "the task to start waiting");
     EXPECT_FALSE(*dropped);
   }
-  loop_->run_until([&] { return *dropped; });
+  await([&] { return *dropped; }, "the task frame to be destroyed");
   // A result written afterwards reaches nobody.
   promise.result(5);
   EXPECT_EQ(loop_->queued(), 0u);
 }
 
+Task<void> store_when_ready(PromiseFuture<int> future, std::shared_ptr<int> stored) {
+  auto result = co_await future;
+  *stored = result.value_or(-1);
+}
+
 TEST_F(TaskTest, DetachedTaskRunsToItsEnd) {
   Promise<int> promise;
-  auto dropped = std::make_shared<bool>(false);
-  spawn(wait_for(promise.get_future(), DropFlag{dropped})).detach();
-  loop_->run_until([&] { return loop_->queued() == 0; });
+  auto stored = std::make_shared<int>(0);
+  spawn(store_when_ready(promise.get_future(), stored)).detach();
+  await([&] { return loop_->queued() == 0; }, "the task to start waiting");
+  EXPECT_EQ(*stored, 0);
+  // A detach that cancelled the task would leave 0 (or -1, for a dropped
+  // promise) behind: only a task that ran past its wait stores the result.
   promise.result(5);
-  loop_->run_until([&] { return *dropped; });
+  await([&] { return *stored != 0; }, "the detached task to store its result");
+  EXPECT_EQ(*stored, 5);
 }
 
 TEST_F(TaskTest, LowPriorityTaskWaitsForNormalOnes) {
@@ -90,7 +99,7 @@ TEST_F(TaskTest, LowPriorityTaskWaitsForNormalOnes) {
   spawn_with_low_priority(record(1)).detach();
   spawn(record(2)).detach();
   spawn(record(3)).detach();
-  loop_->run_until([&] { return order.size() == 3; });
+  await([&] { return order.size() == 3; }, "all three tasks");
   EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
 }
 

@@ -97,7 +97,10 @@ FontWeight choose_weight(const Candidates& candidates, FontWeight wanted) {
   return *found;
 }
 
-// Scalable candidates win at once; otherwise the nearest fixed size.
+// With any scalable candidate the first remaining candidate is taken, in the
+// callers' order, whatever its sizes: that order (configured directories,
+// then the system, then the built-in fonts) decides. Otherwise the nearest
+// fixed size.
 const ParsedFont* choose_size(const Candidates& candidates, std::uint16_t pixel_size) {
   for (const ParsedFont* font : candidates) {
     if (font->pixel_sizes.empty()) return candidates.front();

@@ -1,8 +1,9 @@
 #pragma once
 
 // The rasterizer that draws every glyph, plain or colour, through HarfBuzz's
-// paint interface. That interface arrived in HarfBuzz 7.0; built against an
-// older HarfBuzz, asking for this rasterizer fails with the reason.
+// paint interface. That interface arrived in HarfBuzz 7.0, after the HarfBuzz
+// this system is built with, so asking for this rasterizer fails with the
+// reason, whichever HarfBuzz the build found.
 
 #include <memory>
 

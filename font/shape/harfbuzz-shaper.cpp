@@ -9,8 +9,8 @@
 #include <hb-ft.h>
 
 #include "font/log-targets.h"
-#include "font/shape/histograms.h"
 #include "logging/log.h"
+#include "metrics/recorder.h"
 
 namespace font::shape {
 
@@ -108,7 +108,7 @@ errors::Result<std::vector<GlyphInfo>> HarfbuzzShaper::shape(
   auto glyphs =
       do_shape(0, text, size, dpi, no_glyphs, presentation, direction, range, presentation_width);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  record_histogram("shape.harfbuzz", elapsed.count());
+  metrics::record_histogram("shape.harfbuzz", elapsed.count());
   return glyphs;
 }
 

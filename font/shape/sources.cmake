@@ -9,7 +9,6 @@ list(APPEND FONT_SOURCES
   shape/harfbuzz-font.cpp
   shape/harfbuzz-shaper.cpp
   shape/harfbuzz-text.cpp
-  shape/histograms.cpp
   shape/shape-core.cpp
   shape/shaper-metrics.cpp)
-list(APPEND FONT_DEPS bidi cell surface utf8 PkgConfig::FONT_HARFBUZZ)
+list(APPEND FONT_DEPS bidi cell metrics surface utf8 PkgConfig::FONT_HARFBUZZ)

@@ -150,7 +150,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
 
   auto metrics = compute_render_metrics(*fonts, *config);
   if (!metrics) co_return std::unexpected(std::move(metrics.error()));
-  logging::trace(kTermWindowLogTarget, "using render_metrics {}", metrics->debug_string());
+  logging::trace(kTermWindowLogTarget, "using render_metrics {}", debug_string(*metrics));
 
   // The tab bar is one line of cells; its drawing comes with the tab bar.
   const bool show_tab_bar = config->enable_tab_bar && !config->hide_tab_bar_if_only_one_tab;

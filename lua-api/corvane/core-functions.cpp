@@ -95,6 +95,9 @@ errors::Result<int> running_under_wsl(lua_State* L) {
   return 1;
 }
 
+// WSL distributions are listed by the Windows host's wsl.exe; a Linux build
+// has none to offer, also when it runs inside WSL itself, so the list is
+// always empty.
 errors::Result<int> default_wsl_domains(lua_State* L) {
   lua_newtable(L);
   return 1;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include <yaml-cpp/emitter.h>
 #include <yaml-cpp/null.h>
@@ -14,16 +16,40 @@ namespace lua_api::serialization {
 
 namespace {
 
+// U+0085, U+2028 and U+2029 end a line for YAML 1.1 readers.
+bool has_unicode_line_break(std::string_view text) {
+  return text.find("\xc2\x85") != std::string_view::npos ||
+         text.find("\xe2\x80\xa8") != std::string_view::npos ||
+         text.find("\xe2\x80\xa9") != std::string_view::npos;
+}
+
+// Plain words that YAML 1.1 readers take for booleans; YAML 1.2 reads them
+// as text, but a document should mean the same to both.
+bool is_yaml11_boolean(std::string_view text) {
+  static constexpr std::string_view kWords[] = {"y",  "Y",   "yes", "Yes", "YES", "n",
+                                                "N",  "no",  "No",  "NO",  "on",  "On",
+                                                "ON", "off", "Off", "OFF"};
+  return std::find(std::begin(kWords), std::end(kWords), text) != std::end(kWords);
+}
+
 bool needs_quotes(const std::string& text) {
   const bool control = std::any_of(text.begin(), text.end(), [](char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
   });
-  return control || !reads_back_as_text(text);
+  return control || has_unicode_line_break(text) || is_yaml11_boolean(text) ||
+         !reads_back_as_text(text);
 }
 
 void emit_text(YAML::Emitter& out, const std::string& text) {
-  if (needs_quotes(text)) out << YAML::DoubleQuoted;
-  out << text;
+  if (!needs_quotes(text)) {
+    out << text;
+    return;
+  }
+  // Escaped, the line breaks cannot be folded away inside the quotes.
+  const bool escape = has_unicode_line_break(text);
+  if (escape) out << YAML::EscapeNonAscii;
+  out << YAML::DoubleQuoted << text;
+  if (escape) out << YAML::EmitNonAscii;
 }
 
 void emit(YAML::Emitter& out, const JsonValue& value) {

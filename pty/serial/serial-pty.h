@@ -46,6 +46,9 @@ class SerialChild : public Child {
       : port_(std::move(port)), line_check_interval_(line_check_interval) {}
 
   std::string debug_string() const override { return "SerialChild"; }
+  // There is no process to end: the port closes when the pane drops its
+  // reader, writer and this child, which is what ending a serial pane means,
+  // so a kill has nothing left to do and succeeds.
   errors::Result<void> kill() override { return {}; }
   std::unique_ptr<ChildKiller> clone_killer() const override;
   errors::Result<std::optional<ExitStatus>> try_wait() override { return std::nullopt; }
@@ -60,6 +63,7 @@ class SerialChild : public Child {
 class SerialChildKiller : public ChildKiller {
  public:
   std::string debug_string() const override { return "SerialChildKiller"; }
+  // As SerialChild::kill: the port closes with the pane's objects.
   errors::Result<void> kill() override { return {}; }
   std::unique_ptr<ChildKiller> clone_killer() const override {
     return std::make_unique<SerialChildKiller>();

@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "metrics/recorder.h"
 #include "window/bitmaps/image.h"
-#include "window/common/histograms.h"
 
 namespace window::bitmaps {
 namespace {
@@ -59,16 +59,16 @@ AllocResult<Sprite> Atlas::allocate_with_padding(const BitmapImage& image,
     const PixelRect coords{rect->x + 1, rect->y + 1, static_cast<std::int64_t>(w),
                            static_cast<std::int64_t>(h)};
     texture_->write(coords, image);
-    record_histogram("window.atlas.allocate.success.rate", 1.0);
+    metrics::record_histogram("window.atlas.allocate.success.rate", 1.0);
     result = Sprite{texture_, coords};
   } else {
     const std::size_t larger = std::max(req_w, req_h);
     const std::size_t needed = larger <= 1 ? 1 : std::bit_ceil(larger);
-    record_histogram("window.atlas.allocate.failure.rate", 1.0);
+    metrics::record_histogram("window.atlas.allocate.failure.rate", 1.0);
     result = std::unexpected(OutOfTextureSpace{std::max(needed, side_ * 2), side_});
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  record_histogram("window.atlas.allocate.latency", elapsed.count());
+  metrics::record_histogram("window.atlas.allocate.latency", elapsed.count());
   return result;
 }
 

@@ -9,6 +9,5 @@ list(APPEND WINDOW_SOURCES
   common/window-config.cpp
   common/window-event.cpp
   common/window-event-sender.cpp
-  common/geometry.cpp
-  common/histograms.cpp)
-list(APPEND WINDOW_DEPS executor)
+  common/geometry.cpp)
+list(APPEND WINDOW_DEPS executor metrics)

@@ -10,7 +10,7 @@
 #include "errors/panic.h"
 #include "executor/schedule/schedulers.h"
 #include "logging/log.h"
-#include "window/common/histograms.h"
+#include "metrics/recorder.h"
 #include "window/log-targets.h"
 
 namespace window {
@@ -93,8 +93,8 @@ bool SpawnQueue::run() {
   }
   if (next) {
     const std::chrono::duration<double> delay = Clock::now() - next->queued_at;
-    record_histogram(low_priority ? "executor.spawn_delay.low_pri" : "executor.spawn_delay",
-                     delay.count());
+    metrics::record_histogram(
+        low_priority ? "executor.spawn_delay.low_pri" : "executor.spawn_delay", delay.count());
     next->runnable.run();
   }
   {

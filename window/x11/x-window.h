@@ -106,6 +106,10 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   void set_resize_increments(SizeIncrements increments) override;
   void set_text_cursor_position(bitmaps::PixelRect rect) override;
   void set_drag_start_position(ScreenPoint point) override;
+  // Leaves the window mapped: the GUI hides a window only to minimise it,
+  // which on X11 is the window manager's business (iconifying through a
+  // client message it may refuse), and an unmapped window loses its place in
+  // the taskbar and its focus history, so hiding does nothing here.
   void hide() override {}
   void show() override;
   void close() override;

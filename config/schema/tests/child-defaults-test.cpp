@@ -18,9 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -418,9 +421,12 @@ TEST(ChildDefaultsTest, UpdateUlimitReportsARefusedRaise) {
       ::close(report[0]);
       const rlimit nofile{c.nofile.soft, c.nofile.hard};
       const rlimit nproc{c.nproc.soft, c.nproc.hard};
-      std::string text = "setup failed";
-      if (::setrlimit(RLIMIT_NOFILE, &nofile) == 0 && ::setrlimit(RLIMIT_NPROC, &nproc) == 0 &&
-          forbid_setting_limit(c.forbidden)) {
+      std::string text;
+      if (::setrlimit(RLIMIT_NOFILE, &nofile) != 0 || ::setrlimit(RLIMIT_NPROC, &nproc) != 0) {
+        text = std::string("setrlimit failed: ") + std::strerror(errno);
+      } else if (!forbid_setting_limit(c.forbidden)) {
+        text = "no seccomp filter";
+      } else {
         auto raised = update_ulimit(c.options);
         rlimit after_nofile{};
         rlimit after_nproc{};
@@ -441,7 +447,11 @@ TEST(ChildDefaultsTest, UpdateUlimitReportsARefusedRaise) {
     ::close(report[0]);
     int wstatus = 0;
     ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
-    if (text == "setup failed") GTEST_SKIP() << "no seccomp filter can be installed here";
+    // Only the cases that need a filter depend on the machine allowing one.
+    if (text == "no seccomp filter") {
+      std::cout << "[  SKIPPED ] " << c.expected << ": no seccomp filter can be installed here\n";
+      continue;
+    }
     EXPECT_EQ(text, c.expected);
   }
 }

@@ -4,6 +4,7 @@
 // font where FreeType reads them, and the gradient painters and the outline
 // replay on their own.
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -176,6 +177,78 @@ TEST(ColrPaintOpsTest, PaintsMatchTheirGoldens) {
     EXPECT_TRUE(glyph->is_scaled);
     ASSERT_EQ(glyph->data.size(), glyph->width * glyph->height * 4);
     expect_matches_golden(c.name, *glyph);
+  }
+}
+
+// Independent of the goldens above, which the painter wrote: colours worked
+// out by hand from the compositing rules, at points well inside each region
+// (font units, y up). The yellow square spans x 100..500, y 0..700; the blue
+// octagon x 200..550, y 150..550.
+TEST(ColrPaintOpsTest, CompositedColoursAreThoseOfTheCompositingRules) {
+  struct Point {
+    double x, y;
+    const char* region;
+  };
+  const Point kBoth{300, 350, "square and octagon"};
+  const Point kSquare{150, 650, "square only"};
+  const Point kOctagon{525, 350, "octagon only"};
+  const Point kNeither{520, 650, "neither"};
+  using Pixel = std::array<int, 4>;  // premultiplied R, G, B, A
+  const Pixel kYellow{255, 255, 0, 255};
+  const Pixel kBlue{0, 0, 255, 255};
+  const Pixel kClear{0, 0, 0, 0};
+  struct Case {
+    const char* name;
+    std::vector<PaintOp> ops;
+    std::vector<std::pair<Point, Pixel>> expected;
+  };
+  const std::vector<Case> cases = {
+      {"solid", on(square_path(), paint::PaintSolid{kPaletteRed}), {{kBoth, {255, 0, 0, 255}}}},
+      // Multiply: s·d + s·(1 − αd) + d·(1 − αs).
+      {"multiply",
+       composite(CAIRO_OPERATOR_MULTIPLY),
+       {{kBoth, {0, 0, 0, 255}}, {kSquare, kYellow}, {kOctagon, kBlue}, {kNeither, kClear}}},
+      {"xor",
+       composite(CAIRO_OPERATOR_XOR),
+       {{kBoth, kClear}, {kSquare, kYellow}, {kOctagon, kBlue}}},
+      // Only the backdrop, and only where the group covers it.
+      {"dest_in",
+       composite(CAIRO_OPERATOR_DEST_IN),
+       {{kBoth, kYellow}, {kSquare, kClear}, {kOctagon, kClear}}},
+      // Only the group, and only where the backdrop was empty.
+      {"src_out",
+       composite(CAIRO_OPERATOR_OUT),
+       {{kBoth, kClear}, {kSquare, kClear}, {kOctagon, kBlue}}},
+      // Screen: s + d − s·d.
+      {"screen",
+       composite(CAIRO_OPERATOR_SCREEN),
+       {{kBoth, {255, 255, 255, 255}}, {kSquare, kYellow}, {kOctagon, kBlue}}},
+      // Blue at alpha 127 over yellow: 127 + 255·(1 − 127/255) of each.
+      {"layers",
+       joined({on(square_path(), paint::PaintSolid{kPaletteYellow}),
+               on(disc_path(), paint::PaintSolid{{0, 0, 255, 127}})}),
+       {{kBoth, {128, 128, 127, 255}}, {kSquare, kYellow}, {kOctagon, {0, 0, 127, 127}}}},
+      // The turn is about the square's centre, which stays where it was.
+      {"rotated", rotated(), {{{300, 350, "centre"}, {0, 153, 0, 255}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto glyph = render_paint_ops(c.ops, kScale, kScale);
+    ASSERT_TRUE(glyph.has_value()) << glyph.error().to_string();
+    for (const auto& [point, pixel] : c.expected) {
+      // The bitmap holds the ink only: outside it everything is clear.
+      const auto x = static_cast<long>(std::floor(point.x * kScale - glyph->bearing_x));
+      const auto y = static_cast<long>(std::floor(glyph->bearing_y - point.y * kScale));
+      Pixel seen = kClear;
+      if (x >= 0 && y >= 0 && static_cast<std::size_t>(x) < glyph->width &&
+          static_cast<std::size_t>(y) < glyph->height) {
+        const std::uint8_t* p = &glyph->data[(y * glyph->width + x) * 4];
+        seen = {p[0], p[1], p[2], p[3]};
+      }
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(seen[i], pixel[i], 2) << point.region << ", channel " << i;
+      }
+    }
   }
 }
 

@@ -9,8 +9,8 @@
 
 #include "font/log-targets.h"
 #include "font/shape/harfbuzz-shaper.h"
-#include "font/shape/histograms.h"
 #include "font/tests/font-test-support.h"
+#include "metrics/capturing-recorder.h"
 #include "test-support/capture-logger.h"
 
 namespace font::shape {
@@ -211,18 +211,16 @@ TEST(HarfbuzzShaperTest, FeaturesComeFromTheFontOrTheConfiguration) {
 }
 
 TEST(HarfbuzzShaperTest, EachShapingCallIsTimed) {
-  struct Recorder : HistogramRecorder {
-    std::vector<std::pair<std::string, double>> records;
-    void record(std::string_view name, double value) override { records.emplace_back(name, value); }
-  };
-  auto recorder = std::make_shared<Recorder>();
-  set_histogram_recorder(recorder);
-  auto shaper = shaper_of({kMono});
-  shape(*shaper, "abc");
-  set_histogram_recorder(nullptr);
-  ASSERT_EQ(recorder->records.size(), 1u);
-  EXPECT_EQ(recorder->records[0].first, "shape.harfbuzz");
-  EXPECT_GE(recorder->records[0].second, 0.0);
+  auto recorder = std::make_shared<metrics::CapturingRecorder>();
+  {
+    metrics::ScopedRecorder scope(recorder);
+    auto shaper = shaper_of({kMono});
+    shape(*shaper, "abc");
+  }
+  const auto records = recorder->samples();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].key.name, "shape.harfbuzz");
+  EXPECT_GE(records[0].value, 0.0);
 }
 
 TEST(HarfbuzzShaperTest, BadRangesAndEmptyListsAreErrors) {

@@ -35,28 +35,31 @@ std::size_t sizes_set(const std::vector<test_support::LogRecord>& records) {
   return count;
 }
 
+// Worked out by hand from JetBrains Mono Regular's tables (fontTools):
+// 1000 units per em, hhea ascent 1020 and descent -300, advance 600, post
+// underline position -155 and thickness 50, OS/2 cap height 730. At 12 pt
+// and 96 dpi the face has 16 pixels per em, 0.016 pixels per unit.
 TEST(ShaperMetricsTest, MetricsComeFromTheSizedFace) {
   auto shaper = shaper_of({{kMono, 1.0}});
   auto metrics = shaper->metrics_for_idx(0, 12.0, 96);
   ASSERT_TRUE(metrics.has_value()) << metrics.error().to_string();
 
-  auto face = test_fonts::open_face(kMono);
-  ASSERT_TRUE(face.has_value());
-  auto selected = face->set_font_size(12.0, 96);
-  ASSERT_TRUE(selected.has_value());
-  const FT_Face ft = face->get();
-  const double y_scale = ft->size->metrics.y_scale / 65536.0;
-  EXPECT_EQ(metrics->cell_width, selected->width);
-  EXPECT_EQ(metrics->cell_height, selected->height);
-  EXPECT_EQ(metrics->cap_height, selected->cap_height);
-  EXPECT_EQ(metrics->cap_height_ratio, selected->cap_height_ratio);
-  EXPECT_EQ(metrics->descender, ft->size->metrics.descender / 64.0);
-  EXPECT_EQ(metrics->underline_thickness, ft->underline_thickness * y_scale / 64.0);
-  EXPECT_EQ(metrics->underline_position, ft->underline_position * y_scale / 64.0);
+  EXPECT_EQ(metrics->cell_width, 10.0);            // 9.6 pixels of advance, rounded up
+  EXPECT_NEAR(metrics->cell_height, 21.12, 1e-4);  // (1020 + 300) units
+  // -4.8 pixels; FreeType's scaled descender is floored to whole pixels.
+  EXPECT_EQ(metrics->descender, -5.0);
+  EXPECT_NEAR(metrics->underline_thickness, 0.8, 1e-4);
+  // FreeType reports the centre of the line: -155 - 50 / 2 units.
+  EXPECT_NEAR(metrics->underline_position, -2.88, 1e-4);
+  // Measured from the rendered I, which lies within a pixel of the 11.68
+  // pixels of the OS/2 table.
+  ASSERT_TRUE(metrics->cap_height.has_value());
+  EXPECT_NEAR(*metrics->cap_height, 11.68, 1.0);
+  ASSERT_TRUE(metrics->cap_height_ratio.has_value());
+  EXPECT_NEAR(*metrics->cap_height_ratio, *metrics->cap_height / 21.12, 1e-4);
   EXPECT_TRUE(metrics->is_scaled);
   EXPECT_EQ(metrics->presentation, cell::Presentation::Text);
   EXPECT_EQ(metrics->force_y_adjust, 0.0);
-  EXPECT_LT(metrics->descender, 0.0);
 }
 
 TEST(ShaperMetricsTest, RepeatedQueriesAreCached) {
@@ -81,22 +84,25 @@ TEST(ShaperMetricsTest, ScaledFontsMoveBackOntoTheBaseline) {
     const char* name;
     std::filesystem::path path;
     double scale;
-    bool adjusted;
+    double descender;
+    double force_y_adjust;
   };
+  // Scaled by 1.2 the face has 19.2 pixels per em: -300 units are -5.76
+  // pixels, floored to -6, of which -6 / 1.2 = -5 belong to the unscaled
+  // line, so the glyphs move up by one pixel. Terminus at 19.2 pixels takes
+  // its 18-pixel strike (20 is as near and comes later), whose EBLC
+  // descender is -3; bitmap strikes are never moved.
   const Case cases[] = {
-      {"scaled outlines", kMono, 1.2, true},
-      {"unscaled", kMono, 1.0, false},
-      {"bitmap strike", test_fonts::kTerminus, 1.2, false},
+      {"scaled outlines", kMono, 1.2, -6.0, -1.0},
+      {"unscaled", kMono, 1.0, -5.0, 0.0},
+      {"bitmap strike", test_fonts::kTerminus, 1.2, -3.0, 0.0},
   };
   for (const Case& c : cases) {
     auto shaper = shaper_of({{c.path, c.scale}});
     auto metrics = shaper->metrics_for_idx(0, 12.0, 96);
     ASSERT_TRUE(metrics.has_value()) << c.name << ": " << metrics.error().to_string();
-    const double expected = c.adjusted ? metrics->descender - metrics->descender / c.scale : 0.0;
-    EXPECT_EQ(metrics->force_y_adjust, expected) << c.name;
-    if (c.adjusted) {
-      EXPECT_NE(expected, 0.0) << c.name;
-    }
+    EXPECT_EQ(metrics->descender, c.descender) << c.name;
+    EXPECT_EQ(metrics->force_y_adjust, c.force_y_adjust) << c.name;
   }
 }
 

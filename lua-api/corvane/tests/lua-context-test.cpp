@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 
 #include "config/frontend/version-info.h"
@@ -13,6 +14,7 @@
 #include "lua-support/module-registry.h"
 #include "startup-env/directories.h"
 #include "startup-env/environment.h"
+#include "test-support/command-output.h"
 #include "test-support/lua-chunk.h"
 #include "test-support/temp-dir.h"
 
@@ -118,7 +120,12 @@ TEST(LuaContextTest, HostFunctionsReportThisMachine) {
   auto lua = make_lua_context("", kDirs);
   ASSERT_TRUE(lua);
   lua_State* L = (*lua)->get();
-  lua_pushboolean(L, config::running_under_wsl());
+  // WSL kernels name Microsoft in their release or version; ask uname(1).
+  const auto uname = test_support::command_output("uname -rv");
+  ASSERT_TRUE(uname.has_value());
+  std::string lowered = *uname;
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  lua_pushboolean(L, lowered.find("microsoft") != std::string::npos);
   lua_setglobal(L, "under_wsl");
   expect_lua(L, R"(
     local corvane = require 'corvane'

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <string>
 #include <string_view>
 
 #include "lua-support/lua-state.h"
 #include "test-support/command-output.h"
 #include "test-support/lua-chunk.h"
+#include "test-support/temp-dir.h"
 
 namespace lua_api::serialization {
 namespace {
@@ -239,7 +242,8 @@ TEST_F(SerdeTest, JsonEncodings) {
 }
 
 TEST_F(SerdeTest, ATableMetTwiceIsWrittenOnceInTraversalOrder) {
-  const std::string text = encode("serde.json_encode", "(function() local s = {1} return {a = s, b = s} end)()");
+  const std::string text =
+      encode("serde.json_encode", "(function() local s = {1} return {a = s, b = s} end)()");
   EXPECT_TRUE(text == R"({"a":[1],"b":null})" || text == R"({"a":null,"b":[1]})") << text;
 }
 
@@ -247,8 +251,7 @@ TEST_F(SerdeTest, PrettyJsonIndentsByTwoSpaces) {
   const Case cases[] = {
       {"{b = 1, a = 2, B = 3}", "{\n  \"B\": 3,\n  \"a\": 2,\n  \"b\": 1\n}"},
       {"{}", "{}"},
-      {"{1, {}, {x = {true}}}",
-       "[\n  1,\n  {},\n  {\n    \"x\": [\n      true\n    ]\n  }\n]"},
+      {"{1, {}, {x = {true}}}", "[\n  1,\n  {},\n  {\n    \"x\": [\n      true\n    ]\n  }\n]"},
       {"'\\27'", R"("\u001b")"},
       {"2", "2"},
   };
@@ -327,8 +330,9 @@ TEST_F(SerdeTest, UserdataEncodeAsTheirPlainData) {
     ASSERT_TRUE(set) << set.error();
     EXPECT_EQ(encode("serde.json_encode", "object"), c.expected) << c.input;
   }
-  ASSERT_TRUE(test_support::run_lua_chunk(L, "object_meta.__corvane_to_dynamic = function() "
-                                             "return {k = 'v'} end"));
+  ASSERT_TRUE(test_support::run_lua_chunk(L,
+                                          "object_meta.__corvane_to_dynamic = function() "
+                                          "return {k = 'v'} end"));
   EXPECT_EQ(encode("serde.json_encode", "{a = object, b = {object}}"),
             R"({"a":{"k":"v"},"b":[{"k":"v"}]})");
   EXPECT_EQ(encode("serde.toml_encode", "object"), "k = \"v\"\n");
@@ -382,9 +386,9 @@ TEST_F(SerdeTest, TomlTextsThatCouldNestTooDeeplyFailBeforeParsing) {
   lua_setglobal(L, "input");
   EXPECT_EQ(run("return #serde.toml_decode(input).a"), "4000");
   const std::string dots(3000, '.');
-  const std::string texts =
-      "s = \"" + dots + "\"\nl = '" + dots + "'\nm = \"\"\"\n" + dots + "\\\"\"\"" + dots +
-      "\"\"\"\"\nn = '''" + dots + "'''\n\"" + dots + "\" = 1\n";
+  const std::string texts = "s = \"" + dots + "\"\nl = '" + dots + "'\nm = \"\"\"\n" + dots +
+                            "\\\"\"\"" + dots + "\"\"\"\"\nn = '''" + dots + "'''\n\"" + dots +
+                            "\" = 1\n";
   lua_pushlstring(L, texts.data(), texts.size());
   lua_setglobal(L, "input");
   EXPECT_EQ(run("local t = serde.toml_decode(input) return #t.s + #t.l + #t.m + #t.n + t['" + dots +
@@ -457,8 +461,11 @@ TEST_F(SerdeTest, YamlEncodingsReadBack) {
       {"{}", "{}"},
       {"nil", "~"},
       {"{x = {}}", "x:\n  {}"},
+      // yes, y and n are text to YAML 1.2 but booleans to YAML 1.1 readers:
+      // quoted, they read the same to both.
       {"{s = 'true', t = '', n = '12', f = '1.5', y = 'yes', z = '~'}",
-       "f: \"1.5\"\nn: \"12\"\ns: \"true\"\nt: \"\"\ny: yes\nz: \"~\""},
+       "f: \"1.5\"\n\"n\": \"12\"\ns: \"true\"\nt: \"\"\n\"y\": \"yes\"\nz: \"~\""},
+      {"{'line\\u{2028}sep'}", "- \"line\\u2028sep\""},
       {"{e = 2.0, g = 0.1, h = -3}", "e: 2.0\ng: 0.1\nh: -3"},
       {"{['1'] = 'one', ['a b'] = 'x\\ny'}", "\"1\": one\na b: \"x\\ny\""},
       {"'\\27[0m'", "\"\\x1b[0m\""},
@@ -477,20 +484,89 @@ TEST_F(SerdeTest, YamlEncodingsReadBack) {
 
 TEST_F(SerdeTest, YamlTextsThatLookLikeOtherThingsReadBackAsText) {
   const std::string_view texts[] = {
-      "- a", ": x", "a: b", "#c", "x #c", " lead", "trail ", "'q'", "\"dq\"", "[x]", "{y}",
-      "null", "NULL", "Null", "0x10", "0o7", "1e3", "+1", "-0", ".5", ".inf", "-.INF", ".NaN",
-      "-", "?", "? x", "@x", "`x", "%x", "!x", "&x", "*x", "|", ">", "---", "...", "tab\there",
-      "cr\rhere", "line\nbreak", "caf\xc3\xa9", "\xe2\x80\xa8sep", "", "~", "y", "no", "on",
+      "- a",
+      ": x",
+      "a: b",
+      "#c",
+      "x #c",
+      " lead",
+      "trail ",
+      "'q'",
+      "\"dq\"",
+      "[x]",
+      "{y}",
+      "null",
+      "NULL",
+      "Null",
+      "0x10",
+      "0o7",
+      "1e3",
+      "+1",
+      "-0",
+      ".5",
+      ".inf",
+      "-.INF",
+      ".NaN",
+      "-",
+      "?",
+      "? x",
+      "@x",
+      "`x",
+      "%x",
+      "!x",
+      "&x",
+      "*x",
+      "|",
+      ">",
+      "---",
+      "...",
+      "tab\there",
+      "cr\rhere",
+      "line\nbreak",
+      "caf\xc3\xa9",
+      "\xe2\x80\xa8sep",
+      "",
+      "~",
+      "y",
+      "no",
+      "on",
   };
   for (const std::string_view text : texts) {
     lua_pushlstring(L, text.data(), text.size());
     lua_setglobal(L, "input");
-    EXPECT_EQ(run("local yaml = serde.yaml_encode({[input] = input, list = {input}}) "
-                  "local back = serde.yaml_decode(yaml) "
-                  "return tostring(back[input] == input and back.list[1] == input) .. ' ' .. yaml"),
-              "true " + run("return serde.yaml_encode({[input] = input, list = {input}})"))
+    EXPECT_EQ(run("local back = serde.yaml_decode(serde.yaml_encode({[input] = input, "
+                  "list = {input}})) "
+                  "return tostring(back[input] == input and back.list[1] == input)"),
+              "true")
         << text;
   }
+  // Another reader agrees: PyYAML (a YAML 1.1 reader, where y, no and on
+  // are booleans unless quoted) reads every text back as the same text, as
+  // a key and in a list.
+  lua_newtable(L);
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    lua_pushlstring(L, texts[i].data(), texts[i].size());
+    lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+  }
+  lua_setglobal(L, "texts");
+  const std::string yaml =
+      run("local doc = {list = texts, keys = {}} "
+          "for _, t in ipairs(texts) do doc.keys[t] = t end return serde.yaml_encode(doc)");
+  test_support::TempDir dir;
+  const std::string path = dir.file("texts.yaml", yaml);
+  auto python = test_support::command_output(
+      "/usr/bin/python3 -c 'import sys, yaml; d = yaml.safe_load(open(sys.argv[1], "
+      "encoding=\"utf-8\")); "
+      "print(\"\\n\".join(t.encode().hex() + \" \" + str(d[\"keys\"].get(t) == t) "
+      "for t in d[\"list\"]))' " +
+      test_support::shell_quote(path));
+  ASSERT_TRUE(python) << yaml;
+  std::string expected;
+  for (const std::string_view text : texts) {
+    for (const unsigned char c : text) expected += fmt::format("{:02x}", c);
+    expected += " True\n";
+  }
+  EXPECT_EQ(*python, expected) << yaml;
   const std::string long_key(2000, 'k');
   lua_pushlstring(L, long_key.data(), long_key.size());
   lua_setglobal(L, "input");
@@ -559,7 +635,9 @@ TEST_F(SerdeTest, TomlEncodings) {
   // What is written decodes to the same value.
   for (const std::string_view function : {"serde.toml_encode", "serde.toml_encode_pretty"}) {
     EXPECT_EQ(run("local v = {a = {1, 2.5, 'x'}, t = {u = {deep = true}}, list = {{k = 1}}} "
-                  "return serde.json_encode(serde.toml_decode(" + std::string(function) + "(v))) "
+                  "return serde.json_encode(serde.toml_decode(" +
+                  std::string(function) +
+                  "(v))) "
                   "== serde.json_encode(v)"),
               "true")
         << function;
@@ -582,7 +660,8 @@ TEST_F(SerdeTest, PythonReadsTheJsonAndTomlWritten) {
     const std::string toml = encode(function, value);
     auto python_toml = test_support::command_output(
         "printf %s " + test_support::shell_quote(toml) +
-        " | python3 -c 'import sys, json, tomllib; print(json.dumps(tomllib.loads(sys.stdin.read()), "
+        " | python3 -c 'import sys, json, tomllib; "
+        "print(json.dumps(tomllib.loads(sys.stdin.read()), "
         "ensure_ascii=False, sort_keys=True, separators=(\",\", \":\")), end=\"\")'");
     ASSERT_TRUE(python_toml) << toml;
     EXPECT_EQ(*python_toml, json) << toml;

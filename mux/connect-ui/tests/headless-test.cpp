@@ -9,6 +9,7 @@
 #include "mux/connect-ui/connection-ui.h"
 #include "mux/connect-ui/ui-loop.h"
 #include "test-support/capture-logger.h"
+#include "test-support/eventually.h"
 #include "test-support/log-level.h"
 
 namespace mux {
@@ -62,9 +63,8 @@ TEST(HeadlessConnectionUITest, AfterCloseRequestsFailAndNoneWaitsForEver) {
   EXPECT_TRUE(error == "send to ConnectionUI failed: sending on a closed channel" ||
               error == "the connection window closed before answering")
       << error;
-  while (ui.test_alive()) {
-  }
-  EXPECT_FALSE(ui.test_alive());
+  EXPECT_TRUE(test_support::eventually([&] { return !ui.test_alive(); }))
+      << "the connection window's thread was still running after the close";
 }
 
 TEST(HeadlessConnectionUITest, DurationsAreWrittenWithTheirLargestUnit) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "mux/local/leader-info.h"
+#include "test-support/eventually.h"
 
 namespace mux {
 namespace {
@@ -26,7 +27,9 @@ struct FakeProbe {
             },
             [](pid_t pid) { return std::optional<std::string>("/bin/prog" + std::to_string(pid)); },
             [](pid_t) { return std::optional<std::string>("/home"); },
-            [this] { return LeaderCache::Clock::time_point(LeaderCache::Clock::duration(now.load())); }};
+            [this] {
+              return LeaderCache::Clock::time_point(LeaderCache::Clock::duration(now.load()));
+            }};
   }
   void advance(std::chrono::milliseconds by) {
     now += std::chrono::duration_cast<LeaderCache::Clock::duration>(by).count();
@@ -35,7 +38,8 @@ struct FakeProbe {
 
 std::shared_ptr<LeaderCache> cache_with_descriptor(FakeProbe& fake) {
   auto fd = pty::FileDescriptor::dup(0);
-  return std::make_shared<LeaderCache>(fd ? std::optional(std::move(*fd)) : std::nullopt, fake.probe());
+  return std::make_shared<LeaderCache>(fd ? std::optional(std::move(*fd)) : std::nullopt,
+                                       fake.probe());
 }
 
 TEST(LeaderCache, ACachedAnswerIsReusedFor300Milliseconds) {
@@ -62,14 +66,16 @@ TEST(LeaderCache, AStaleAnswerIsReturnedWhileOneRefreshRuns) {
   EXPECT_EQ(LeaderCache::lookup(cache, CachePolicy::AllowCached).process_group, 101);
   // The refresh thread waits inside its read, holding the cache: wait for it
   // to get there, then let it finish.
-  while (fake.reads.load() < 2) std::this_thread::yield();
+  const bool refresh_started = test_support::eventually([&] { return fake.reads.load() >= 2; });
   fake.hold_reads = false;
+  ASSERT_TRUE(refresh_started) << "no background refresh read the leader";
   // Later calls see the refreshed record; none starts a second refresh
   // while it is fresh.
   LeaderInfo seen;
-  do {
+  EXPECT_TRUE(test_support::eventually([&] {
     seen = LeaderCache::lookup(cache, CachePolicy::AllowCached);
-  } while (seen.process_group == 101);
+    return seen.process_group != 101;
+  })) << "the refreshed record never replaced the stale one";
   EXPECT_EQ(seen.process_group, 102);
   EXPECT_FALSE(seen.refreshing);
   EXPECT_EQ(fake.reads, 2);

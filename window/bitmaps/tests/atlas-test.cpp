@@ -8,21 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "metrics/capturing-recorder.h"
 #include "window/bitmaps/image.h"
-#include "window/common/histograms.h"
 
 namespace window::bitmaps {
 namespace {
 
-struct Recorder : HistogramRecorder {
-  std::map<std::string, int> counts;
-  void record(std::string_view name, double) override { ++counts[std::string(name)]; }
-};
-
 class AtlasTest : public ::testing::Test {
  protected:
-  void SetUp() override { set_histogram_recorder(recorder); }
-  void TearDown() override { set_histogram_recorder(nullptr); }
+  std::size_t count(const char* name) const { return recorder->histogram_samples(name).size(); }
 
   static Atlas make(std::size_t side) {
     auto atlas = Atlas::create(std::make_shared<ImageTexture>(side, side));
@@ -30,7 +24,9 @@ class AtlasTest : public ::testing::Test {
     return std::move(*atlas);
   }
 
-  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+  std::shared_ptr<metrics::CapturingRecorder> recorder =
+      std::make_shared<metrics::CapturingRecorder>();
+  metrics::ScopedRecorder scope{recorder};
 };
 
 // A bitmap that only reports a size: no memory for the huge cases.
@@ -69,8 +65,8 @@ TEST_F(AtlasTest, PlacementLeavesTheGutter) {
     EXPECT_EQ(sprite->coords,
               (PixelRect{1, 1, static_cast<std::int64_t>(c.w), static_cast<std::int64_t>(c.h)}));
   }
-  EXPECT_EQ(recorder->counts["window.atlas.allocate.success.rate"], 3);
-  EXPECT_EQ(recorder->counts["window.atlas.allocate.latency"], 3);
+  EXPECT_EQ(count("window.atlas.allocate.success.rate"), 3u);
+  EXPECT_EQ(count("window.atlas.allocate.latency"), 3u);
 }
 
 TEST_F(AtlasTest, TheImageIsWrittenAtTheSprite) {
@@ -110,7 +106,7 @@ TEST_F(AtlasTest, OutOfSpaceSizes) {
     EXPECT_EQ(result.error().current_size, c.side);
     EXPECT_EQ(result.error().size, c.size) << c.side << " " << c.w;
   }
-  EXPECT_EQ(recorder->counts["window.atlas.allocate.failure.rate"], 3);
+  EXPECT_EQ(count("window.atlas.allocate.failure.rate"), 3u);
 }
 
 TEST_F(AtlasTest, HugeImageHasNoSizeAndNoHistogram) {
@@ -118,7 +114,7 @@ TEST_F(AtlasTest, HugeImageHasNoSizeAndNoHistogram) {
   auto result = atlas.allocate(SizeOnly(std::size_t{1} << 31, 1));
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error(), (OutOfTextureSpace{std::nullopt, 64}));
-  EXPECT_TRUE(recorder->counts.empty());
+  EXPECT_TRUE(recorder->samples().empty());
 }
 
 TEST_F(AtlasTest, ScaleFactorPlacesAShrunkCopy) {

@@ -15,8 +15,10 @@ namespace {
 class Buffer {
  public:
   explicit Buffer(bool big_endian) : big_(big_endian) {
+    // Three pad bytes one at a time: g++ 12 inlines a counted insert into
+    // a false -Warray-bounds warning in Release builds.
     bytes.push_back(big_ ? 1 : 0);
-    bytes.insert(bytes.end(), 3, 0);
+    for (int pad = 0; pad < 3; ++pad) bytes.push_back(0);
     u32(7);  // serial
   }
   Buffer& count(std::uint32_t n) { return u32(n); }

@@ -1,0 +1,34 @@
+#pragma once
+
+// What drawing the layers through OpenGL needs besides the buffers: the
+// glyph program with its uniform and attribute locations, a vertex array
+// object, and the nearest and linear samplers over the atlas.
+
+#include <array>
+#include <string>
+
+#include "errors/error.h"
+#include "gui/render/gl-objects.h"
+#include "gui/render/gl-program.h"
+
+namespace gui::render {
+
+struct GlDrawState {
+  gl::GlyphProgram glyph;
+  gl::VertexArray vertex_array;
+  gl::Sampler nearest;
+  gl::Sampler linear;
+  GLint projection = -1;
+  GLint foreground_text_hsb = -1;
+  GLint subpixel_aa = -1;
+  GLint atlas_nearest_sampler = -1;
+  GLint atlas_linear_sampler = -1;
+  // position, tex, fg_color, alt_color, hsv, has_color, mix_value; -1 when
+  // the compiler dropped one.
+  std::array<GLint, 7> attributes{};
+
+  // Compiles the glyph program (see compile_glyph_program).
+  static errors::Result<GlDrawState> create();
+};
+
+}  // namespace gui::render

@@ -1,0 +1,120 @@
+#include "gui/render/gl-draw.h"
+
+#include "errors/panic.h"
+#include "gui/render/gl-render-context.h"
+
+namespace gui::render {
+namespace {
+
+struct AttributeLayout {
+  GLint components;
+  std::size_t offset;
+};
+
+constexpr AttributeLayout kAttributes[] = {
+    {2, offsetof(Vertex, position)}, {2, offsetof(Vertex, tex)},       {4, offsetof(Vertex, fg_color)},
+    {4, offsetof(Vertex, alt_color)}, {3, offsetof(Vertex, hsv)},      {1, offsetof(Vertex, has_color)},
+    {1, offsetof(Vertex, mix_value)}};
+constexpr const char* kAttributeNames[] = {"position", "tex",       "fg_color", "alt_color",
+                                           "hsv",      "has_color", "mix_value"};
+
+void bind_vertex_layout(const GlDrawState& gl, GLuint vertex_buffer) {
+  glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
+  for (std::size_t i = 0; i < std::size(kAttributes); ++i) {
+    const GLint location = gl.attributes[i];
+    if (location < 0) continue;
+    glEnableVertexAttribArray(static_cast<GLuint>(location));
+    glVertexAttribPointer(static_cast<GLuint>(location), kAttributes[i].components, GL_FLOAT, GL_FALSE,
+                          sizeof(Vertex), reinterpret_cast<const void*>(kAttributes[i].offset));
+  }
+}
+
+}  // namespace
+
+errors::Result<GlDrawState> GlDrawState::create() {
+  auto glyph = gl::compile_glyph_program();
+  if (!glyph) return std::unexpected(std::move(glyph.error()));
+  GlDrawState state{.glyph = std::move(*glyph),
+                    .vertex_array = gl::make_vertex_array(),
+                    .nearest = gl::make_sampler(GL_NEAREST),
+                    .linear = gl::make_sampler(GL_LINEAR)};
+  const GLuint program = state.glyph.program.id();
+  state.projection = glGetUniformLocation(program, "projection");
+  state.foreground_text_hsb = glGetUniformLocation(program, "foreground_text_hsb");
+  state.subpixel_aa = glGetUniformLocation(program, "subpixel_aa");
+  state.atlas_nearest_sampler = glGetUniformLocation(program, "atlas_nearest_sampler");
+  state.atlas_linear_sampler = glGetUniformLocation(program, "atlas_linear_sampler");
+  for (std::size_t i = 0; i < std::size(kAttributeNames); ++i) {
+    state.attributes[i] = glGetAttribLocation(program, kAttributeNames[i]);
+  }
+  if (const std::string errors = gl::take_errors(); !errors.empty()) {
+    return errors::failf("preparing the glyph program: {}", errors);
+  }
+  return state;
+}
+
+std::array<float, 16> projection_matrix(float pixel_width, float pixel_height) {
+  return {2.0f / pixel_width, 0, 0, 0, 0, -2.0f / pixel_height, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+}
+
+errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms& uniforms) {
+  if (state.layers().any_overflowed()) return DrawOutcome::SkippedOverflow;
+  if (!state.gl_draw_state()) errors::panic("draw_opengl on a render state without an OpenGL program");
+  const GlDrawState& gl = *state.gl_draw_state();
+  auto* atlas = state.glyph_cache().atlas().texture()->downcast<OpenGlAtlasTexture>();
+  if (atlas == nullptr) errors::panic("draw_opengl with an atlas that is not an OpenGL texture");
+
+  gl::take_errors();
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_BLEND);
+  glUseProgram(gl.glyph.program.id());
+  glBindVertexArray(gl.vertex_array.id());
+  // Unit 0 nearest, unit 1 linear: one texture seen through two samplers.
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas->id());
+  glBindSampler(0, gl.nearest.id());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, atlas->id());
+  glBindSampler(1, gl.linear.id());
+  glUniform1i(gl.atlas_nearest_sampler, 0);
+  glUniform1i(gl.atlas_linear_sampler, 1);
+  const auto projection = projection_matrix(uniforms.pixel_width, uniforms.pixel_height);
+  glUniformMatrix4fv(gl.projection, 1, GL_FALSE, projection.data());
+  glUniform3f(gl.foreground_text_hsb, uniforms.foreground_text_hsb[0], uniforms.foreground_text_hsb[1],
+              uniforms.foreground_text_hsb[2]);
+
+  std::optional<errors::Error> failure;
+  for (const auto& layer : state.layers().layers()) {
+    for (std::size_t index = 0; index < kSubLayerCount; ++index) {
+      VertexBufferSet& set = layer->sub_layer(index);
+      const std::size_t quads = set.next_quad();
+      if (quads > 0 && !failure) {
+        const bool subpixel = index == 1 && uniforms.lcd_render_target;
+        glUniform1i(gl.subpixel_aa, subpixel ? 1 : 0);
+        if (subpixel) {
+          glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+          glBlendFuncSeparate(GL_SRC1_COLOR, GL_ONE_MINUS_SRC1_COLOR, GL_SRC1_COLOR, GL_ONE_MINUS_SRC1_COLOR);
+        } else {
+          glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        auto& vertices = dynamic_cast<GlVertexBuffer&>(set.current_buffer());
+        auto& indices = dynamic_cast<GlIndexBuffer&>(set.indices());
+        bind_vertex_layout(gl, vertices.id());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.id());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * kIndicesPerQuad), GL_UNSIGNED_INT, nullptr);
+        if (const std::string errors = gl::take_errors(); !errors.empty()) {
+          failure = errors::Error(fmt::format("drawing z-index {} sub-layer {}: {}", layer->zindex(), index,
+                                              errors));
+        }
+      }
+      set.advance_index();
+    }
+  }
+  glBindVertexArray(0);
+  if (failure) return std::unexpected(std::move(*failure));
+  return DrawOutcome::Drawn;
+}
+
+}  // namespace gui::render

@@ -1,0 +1,29 @@
+#pragma once
+
+// Compiling GLSL into a program, and the glyph program, which tries the
+// version headers "330 core", "330", "320 es" and "300 es" in turn so that
+// one shader text serves desktop OpenGL 3.3 and OpenGL ES 3.x.
+
+#include <string>
+#include <string_view>
+
+#include "errors/error.h"
+#include "gui/render/gl-objects.h"
+
+namespace gui::render::gl {
+
+// A linked program of the two stages; the error is the compiler's or
+// linker's log ("vertex shader: ...", "fragment shader: ...", "link: ...").
+errors::Result<Program> compile_program(std::string_view vertex_source,
+                                        std::string_view fragment_source);
+
+struct GlyphProgram {
+  Program program;
+  std::string version;  // the header that compiled
+};
+
+// "Failed to compile shaders: " then one "shader version: {}: {}" line per
+// header when none compiles.
+errors::Result<GlyphProgram> compile_glyph_program();
+
+}  // namespace gui::render::gl

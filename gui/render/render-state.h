@@ -1,0 +1,71 @@
+#pragma once
+
+// The GPU state one window paints through: the glyph cache with its atlas,
+// the two utility sprites, the render layers and, with OpenGL, the compiled
+// glyph program and what drawing needs besides. Built when the window's GPU
+// context is ready; the atlas is replaced only by recreate_texture_atlas.
+//
+//   auto state = RenderState::create(context, fonts, config, metrics, 128);
+//   // after a pass that ran out of atlas space:
+//   state->recreate_texture_atlas(fonts, config, metrics, full.size);
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "errors/error.h"
+#include "gui/glyph-cache/glyph-cache.h"
+#include "gui/render/gl-draw-state.h"
+#include "gui/render/layer-list.h"
+#include "gui/render/render-context.h"
+#include "gui/render/render-metrics.h"
+#include "gui/render/util-sprites.h"
+
+namespace gui::render {
+
+inline constexpr std::size_t kInitialAtlasSide = 128;
+inline constexpr int kAtlasRebuildAttempts = 10;
+
+class RenderState {
+ public:
+  // Retries with the side a full atlas asks for until the utility sprites
+  // fit; a side the GPU refuses ends it with the texture's error.
+  static errors::Result<std::unique_ptr<RenderState>> create(
+      std::shared_ptr<RenderContext> context, std::shared_ptr<font::loaded::FontConfiguration> fonts,
+      std::shared_ptr<const config::Config> config, const RenderMetrics& metrics, std::size_t atlas_side);
+
+  // A new, empty atlas of `side` (the current side when none), retried with
+  // the side a full atlas asks for, 10 attempts in all. The decoded images
+  // move to the new glyph cache; on failure the old cache stays in use.
+  errors::Result<void> recreate_texture_atlas(std::shared_ptr<font::loaded::FontConfiguration> fonts,
+                                              std::shared_ptr<const config::Config> config,
+                                              const RenderMetrics& metrics, std::optional<std::size_t> side);
+
+  glyph_cache::GlyphCache& glyph_cache() { return *glyph_cache_; }
+  const UtilSpriteSet& util_sprites() const { return util_sprites_; }
+  LayerList& layers() { return layers_; }
+  errors::Result<std::shared_ptr<RenderLayer>> layer_for_zindex(std::int8_t zindex) {
+    return layers_.layer_for_zindex(zindex);
+  }
+  errors::Result<bool> grow_sub_layers() { return layers_.grow_sub_layers(); }
+  RenderContext& context() { return *context_; }
+  // OpenGL only.
+  const std::optional<GlDrawState>& gl_draw_state() const { return gl_; }
+
+ private:
+  RenderState(std::shared_ptr<RenderContext> context, std::unique_ptr<glyph_cache::GlyphCache> cache,
+              UtilSpriteSet sprites, std::optional<GlDrawState> gl, LayerList layers)
+      : context_(std::move(context)),
+        glyph_cache_(std::move(cache)),
+        util_sprites_(std::move(sprites)),
+        gl_(std::move(gl)),
+        layers_(std::move(layers)) {}
+
+  std::shared_ptr<RenderContext> context_;
+  std::unique_ptr<glyph_cache::GlyphCache> glyph_cache_;
+  UtilSpriteSet util_sprites_;
+  std::optional<GlDrawState> gl_;
+  LayerList layers_;
+};
+
+}  // namespace gui::render

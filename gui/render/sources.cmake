@@ -1,0 +1,34 @@
+# Rendering: vertices and quads, the quad allocators (GPU-mapped and
+# recorded), the layers with their rotating vertex buffers, the render
+# contexts (OpenGL, in memory), and the render state with the OpenGL glyph
+# program (shaders in render/shaders/, embedded at build time) and drawing;
+# the WebGPU back end's adapter and surface decisions over an interface, and
+# the front end that stands in for it.
+tondrel_embed_files(gui_render_shaders
+  NAMESPACE gui::render FUNCTION embedded_shaders
+  HEADER gui/render/shader-sources.h TYPE ShaderFile
+  FILES "${CMAKE_CURRENT_SOURCE_DIR}/render/shaders/glyph-vertex.glsl"
+        "${CMAKE_CURRENT_SOURCE_DIR}/render/shaders/glyph-fragment.glsl")
+
+# OpenGL entry points, resolved for the current context (desktop or GLES).
+pkg_check_modules(GUI_EPOXY REQUIRED IMPORTED_TARGET epoxy)
+
+list(APPEND GUI_SOURCES
+  render/quad.cpp
+  render/heap-quad-allocator.cpp
+  render/vertex-buffer-set.cpp
+  render/render-layer.cpp
+  render/layer-list.cpp
+  render/render-error.cpp
+  render/memory-render-context.cpp
+  render/gl-objects.cpp
+  render/gl-program.cpp
+  render/gl-render-context.cpp
+  render/gl-draw.cpp
+  render/shader-sources.cpp
+  render/util-sprites.cpp
+  render/render-state.cpp
+  render/webgpu-state.cpp
+  render/front-end.cpp
+  $<TARGET_OBJECTS:gui_render_shaders>)
+list(APPEND GUI_DEPS metrics window config font lfucache PkgConfig::GUI_EPOXY)

@@ -1,0 +1,356 @@
+// The render state on a real OpenGL context (Mesa's software renderer,
+// surfaceless EGL): quads of every colouring mode drawn into a 4x4
+// framebuffer and read back against golden images worked out by hand from
+// the blending and sRGB rules; shader versions; atlas growth against a
+// small maximum texture size.
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "gui/render/gl-draw.h"
+#include "gui/render/gl-render-context.h"
+#include "gui/render/render-state.h"
+#include "gui/render/tests/offscreen-gl.h"
+#include "test-support/child-process.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace gui::render {
+namespace {
+
+using testing::OffscreenGl;
+using window::bitmaps::Image;
+using window::bitmaps::Sprite;
+
+// Mesa keeps allocations of its own past the context's end.
+struct IgnoreDriverLeaks {
+#if defined(__SANITIZE_ADDRESS__)
+  IgnoreDriverLeaks() { __lsan_disable(); }
+  ~IgnoreDriverLeaks() { __lsan_enable(); }
+#endif
+};
+
+constexpr int kSide = 4;
+
+RenderMetrics one_pixel_cells() {
+  RenderMetrics metrics;
+  metrics.cell_size = {1, 1};
+  return metrics;
+}
+
+std::vector<std::uint32_t> read_golden(const std::string& name) {
+  std::ifstream file(std::string(TONDREL_TEST_DATA_DIR) + "/render/tests/golden/" + name);
+  std::vector<std::uint32_t> pixels;
+  std::string word;
+  while (file >> word) {
+    if (word.starts_with("#")) {
+      std::getline(file, word);
+      continue;
+    }
+    pixels.push_back(static_cast<std::uint32_t>(std::stoul(word, nullptr, 16)));
+  }
+  return pixels;
+}
+
+std::string picture(const std::vector<std::uint32_t>& pixels) {
+  std::string text;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    text += fmt::format("{:08x}{}", pixels[i], i % kSide == kSide - 1 ? "\n" : " ");
+  }
+  return text;
+}
+
+class GlRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    auto gl = OffscreenGl::create(OffscreenGl::Api::OpenGl, kSide, kSide);
+    if (!gl) GTEST_SKIP() << "no surfaceless OpenGL: " << gl.error().to_string();
+    gl_ = std::move(*gl);
+    context_ = std::make_shared<GlRenderContext>(gl_->context());
+    auto state = RenderState::create(context_, nullptr, std::make_shared<config::Config>(), one_pixel_cells(),
+                                     kInitialAtlasSide);
+    ASSERT_TRUE(state.has_value()) << state.error().to_string();
+    state_ = std::move(*state);
+  }
+
+  // A sprite of two columns, each four texels of one RGBA value (0xRRGGBBAA).
+  Sprite sprite(std::uint32_t left, std::uint32_t right) {
+    Image image(2, 4);
+    for (std::size_t y = 0; y < 4; ++y) {
+      for (std::size_t x = 0; x < 2; ++x) {
+        const std::uint32_t rgba = x == 0 ? left : right;
+        std::uint8_t* p = image.pixel_bytes_mut().data() + (y * 2 + x) * 4;
+        p[0] = rgba >> 24;
+        p[1] = (rgba >> 16) & 0xff;
+        p[2] = (rgba >> 8) & 0xff;
+        p[3] = rgba & 0xff;
+      }
+    }
+    auto placed = state_->glyph_cache().atlas().allocate(image);
+    EXPECT_TRUE(placed.has_value());
+    return *placed;
+  }
+
+  std::vector<std::uint32_t> draw(const std::function<void(MappedLayer&)>& paint, bool lcd = false) {
+    state_->layers().reset_quads();
+    {
+      MappedLayer mapped = state_->layers().layers()[0]->map_quads();
+      paint(mapped);
+    }
+    auto outcome = draw_opengl(*state_, {.pixel_width = kSide, .pixel_height = kSide, .lcd_render_target = lcd});
+    EXPECT_TRUE(outcome.has_value()) << outcome.error().to_string();
+    return gl_->read_pixels();
+  }
+
+  [[maybe_unused]] IgnoreDriverLeaks ignore_leaks_;
+  std::unique_ptr<OffscreenGl> gl_;
+  std::shared_ptr<GlRenderContext> context_;
+  std::unique_ptr<RenderState> state_;
+};
+
+// Pixels x0..x1, y0..y1 of the 4x4 framebuffer, from its centre.
+void place(Quad& quad, float x0, float y0, float x1, float y1) {
+  quad.set_position(x0 - kSide / 2.0f, y0 - kSide / 2.0f, x1 - kSide / 2.0f, y1 - kSide / 2.0f);
+  quad.set_hsv(std::nullopt);
+}
+
+TEST_F(GlRender, CompilesTheFirstDesktopHeader) {
+  ASSERT_TRUE(state_->gl_draw_state().has_value());
+  EXPECT_EQ(state_->gl_draw_state()->glyph.version, "330 core");
+}
+
+TEST_F(GlRender, EveryColouringModeMatchesItsGoldenImage) {
+  const Sprite coverage = sprite(0xffffffff, 0xffffff33);  // alpha 1 and 0.2
+  const Sprite colors = sprite(0xc86432ff, 0x0a141eff);
+  const Sprite white = sprite(0xffffffff, 0xffffffff);
+  const Sprite magenta = sprite(0xff00ffff, 0xff00ffff);
+  const struct {
+    const char* golden;
+    bool lcd;
+    std::function<void(MappedLayer&)> paint;
+  } cases[] = {
+      {"solid.txt", false,
+       [&](MappedLayer& layer) {
+         // Linear 0.2158605 encodes to sRGB 128; alpha 0.2 over transparent black gives 51.
+         Quad opaque = layer.allocate(0);
+         place(opaque, 0, 0, 2, 4);
+         opaque.set_fg_color({1, 0.2158605f, 0, 1});
+         opaque.set_has_color(kIsSolidColor);
+         Quad faint = layer.allocate(0);
+         place(faint, 2, 0, 4, 4);
+         faint.set_fg_color({0, 0, 1, 0.2f});
+         faint.set_has_color(kIsSolidColor);
+       }},
+      {"glyph.txt", false,
+       [&](MappedLayer& layer) {
+         Quad glyph = layer.allocate(1);
+         place(glyph, 0, 0, 2, 4);
+         glyph.set_texture(coverage.texture_coords());
+         glyph.set_fg_color({0, 0, 1, 1});
+         glyph.set_has_color(kIsGlyph);
+       }},
+      {"color-emoji.txt", false,
+       [&](MappedLayer& layer) {
+         Quad emoji = layer.allocate(1);
+         place(emoji, 2, 0, 4, 4);
+         emoji.set_texture(colors.texture_coords());
+         emoji.set_fg_color({0, 0, 0, 1});
+         emoji.set_has_color(kIsColorEmoji);
+       }},
+      {"bg-image.txt", false,
+       [&](MappedLayer& layer) {
+         Quad image = layer.allocate(0);
+         place(image, 0, 0, 2, 4);
+         image.set_texture(white.texture_coords());
+         image.set_fg_color({1, 1, 1, 0.2f});
+         image.set_has_color(kIsBgImage);
+       }},
+      {"gray-scale.txt", false,
+       [&](MappedLayer& layer) {
+         Quad mask = layer.allocate(2);
+         place(mask, 1, 0, 3, 4);
+         mask.set_texture(coverage.texture_coords());
+         mask.set_fg_color({0, 1, 0, 1});
+         mask.set_has_color(kIsGrayScale);
+       }},
+      {"hsv.txt", false,
+       [&](MappedLayer& layer) {
+         // Brightness 0.25 of white: linear 0.25, sRGB 136.96.
+         Quad dimmed = layer.allocate(0);
+         place(dimmed, 0, 0, 4, 2);
+         dimmed.set_fg_color({1, 1, 1, 1});
+         dimmed.set_hsv(HsvTransform{1, 1, 0.25f});
+         dimmed.set_has_color(kIsSolidColor);
+       }},
+      {"subpixel.txt", true,
+       [&](MappedLayer& layer) {
+         // Sub-layer 1 blends per channel by the mask: green is masked out.
+         Quad lcd = layer.allocate(1);
+         place(lcd, 0, 0, 2, 4);
+         lcd.set_texture(magenta.texture_coords());
+         lcd.set_fg_color({1, 1, 1, 1});
+         lcd.set_has_color(kIsGlyph);
+         // The same on sub-layer 0 keeps ordinary blending.
+         Quad plain = layer.allocate(0);
+         place(plain, 2, 0, 4, 4);
+         plain.set_texture(magenta.texture_coords());
+         plain.set_fg_color({1, 1, 1, 1});
+         plain.set_has_color(kIsGlyph);
+       }},
+  };
+  for (const auto& c : cases) {
+    const auto drawn = draw(c.paint, c.lcd);
+    const auto golden = read_golden(c.golden);
+    ASSERT_EQ(golden.size(), 16u) << c.golden;
+    EXPECT_EQ(picture(drawn), picture(golden)) << c.golden;
+  }
+}
+
+TEST_F(GlRender, AnOverflowedPassIsNotDrawn) {
+  draw([&](MappedLayer& layer) {
+    Quad quad = layer.allocate(0);
+    place(quad, 0, 0, 4, 4);
+    quad.set_fg_color({1, 1, 1, 1});
+    quad.set_has_color(kIsSolidColor);
+  });
+  state_->layers().reset_quads();
+  {
+    MappedLayer mapped = state_->layers().layers()[0]->map_quads();
+    for (int i = 0; i < 33; ++i) {
+      Quad quad = mapped.allocate(0);
+      place(quad, 0, 0, 4, 4);
+      quad.set_fg_color({1, 0, 0, 1});
+      quad.set_has_color(kIsSolidColor);
+    }
+  }
+  const std::size_t index_before = state_->layers().layers()[0]->sub_layer(0).index();
+  auto outcome = draw_opengl(*state_, {.pixel_width = kSide, .pixel_height = kSide});
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(*outcome, DrawOutcome::SkippedOverflow);
+  // The framebuffer still shows the last whole frame.
+  EXPECT_EQ(gl_->read_pixels(), std::vector<std::uint32_t>(16, 0xffffffffu));
+  EXPECT_EQ(state_->layers().layers()[0]->sub_layer(0).index(), index_before);
+  auto grew = state_->grow_sub_layers();
+  ASSERT_TRUE(grew.has_value());
+  EXPECT_TRUE(*grew);
+}
+
+TEST_F(GlRender, EachFrameMovesEverySubLayerToItsNextBuffer) {
+  const auto& layer = *state_->layers().layers()[0];
+  for (std::size_t frame = 1; frame <= 4; ++frame) {
+    draw([](MappedLayer&) {});
+    for (std::size_t sub = 0; sub < kSubLayerCount; ++sub) {
+      EXPECT_EQ(layer.sub_layer(sub).index(), frame % 3) << "frame " << frame;
+    }
+  }
+}
+
+struct AtlasGrowthCase {
+  std::int64_t cell;
+  std::int32_t max_texture_size;
+  std::optional<std::size_t> atlas_side;  // none: creation fails
+  std::string error;
+};
+
+TEST_F(GlRender, TheAtlasGrowsUntilTheUtilitySpritesFitOrTheGpuRefuses) {
+  const AtlasGrowthCase cases[] = {
+      // 100 + 2 fits twice into 256 but not 128.
+      {100, 256, 256, ""},
+      // 200: 128 is too small, then 256 holds one; 512 is more than the GPU allows.
+      {200, 256, std::nullopt,
+       "Cannot use a texture of size 512 as it is larger than the max 256 supported by your GPU"},
+      {10, 128, 128, ""},
+      {10, 64, std::nullopt,
+       "Cannot use a texture of size 128 as it is larger than the max 64 supported by your GPU"},
+  };
+  for (const auto& c : cases) {
+    auto context = std::make_shared<GlRenderContext>(
+        gl_->context(), GlRenderContext::Options{.max_texture_size = c.max_texture_size});
+    RenderMetrics metrics;
+    metrics.cell_size = {c.cell, c.cell};
+    auto state = RenderState::create(context, nullptr, std::make_shared<config::Config>(), metrics,
+                                     kInitialAtlasSide);
+    if (c.atlas_side) {
+      ASSERT_TRUE(state.has_value()) << state.error().to_string();
+      EXPECT_EQ((*state)->glyph_cache().atlas().size(), *c.atlas_side) << "cell " << c.cell;
+    } else {
+      ASSERT_FALSE(state.has_value()) << "cell " << c.cell;
+      EXPECT_EQ(state.error().to_string(), c.error);
+    }
+  }
+}
+
+TEST_F(GlRender, RecreatingTheAtlasEmptiesItOrGrowsItAndKeepsTheOldOneOnFailure) {
+  auto context = std::make_shared<GlRenderContext>(gl_->context(),
+                                                   GlRenderContext::Options{.max_texture_size = 256});
+  auto config = std::make_shared<config::Config>();
+  auto state = RenderState::create(context, nullptr, config, one_pixel_cells(), kInitialAtlasSide);
+  ASSERT_TRUE(state.has_value()) << state.error().to_string();
+  glyph_cache::GlyphCache* before = &(*state)->glyph_cache();
+
+  ASSERT_TRUE((*state)->recreate_texture_atlas(nullptr, config, one_pixel_cells(), std::nullopt).has_value());
+  EXPECT_EQ((*state)->glyph_cache().atlas().size(), 128u);
+  EXPECT_NE(&(*state)->glyph_cache(), before);
+
+  ASSERT_TRUE((*state)->recreate_texture_atlas(nullptr, config, one_pixel_cells(), 256).has_value());
+  EXPECT_EQ((*state)->glyph_cache().atlas().size(), 256u);
+
+  glyph_cache::GlyphCache* kept = &(*state)->glyph_cache();
+  auto refused = (*state)->recreate_texture_atlas(nullptr, config, one_pixel_cells(), 512);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().to_string(),
+            "Cannot use a texture of size 512 as it is larger than the max 256 supported by your GPU");
+  EXPECT_EQ(&(*state)->glyph_cache(), kept);
+}
+
+TEST(GlRenderContext, ANegativeMaximumTextureSizeIsRefused) {
+  GlRenderContext context(nullptr, {.max_texture_size = -1});
+  auto texture = context.new_atlas_texture(16);
+  ASSERT_FALSE(texture.has_value());
+  EXPECT_EQ(texture.error().to_string(), "the maximum texture size -1 cannot be represented as an unsigned size");
+}
+
+// Run in a child process with Mesa limited to OpenGL ES 3.0, so that the
+// GLES 3.2 that the software renderer offers otherwise cannot take "320 es";
+// the three headers before it fail and are not reported.
+TEST(GlesThreeZero, DISABLED_ChildCompilesWithThe300EsHeader) {
+  [[maybe_unused]] IgnoreDriverLeaks ignore;
+  ASSERT_NE(std::getenv("MESA_GLES_VERSION_OVERRIDE"), nullptr) << "run by AGles30ContextTakesThe300EsHeader";
+  auto gl = OffscreenGl::create(OffscreenGl::Api::OpenGlEs, kSide, kSide);
+  ASSERT_TRUE(gl.has_value()) << gl.error().to_string();
+  auto program = gl::compile_glyph_program();
+  ASSERT_TRUE(program.has_value()) << program.error().to_string();
+  std::printf("compiled with %s\n", program->version.c_str());
+}
+
+TEST(GlesThreeZero, AGles30ContextTakesThe300EsHeader) {
+  [[maybe_unused]] IgnoreDriverLeaks ignore;
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  auto probe = OffscreenGl::create(OffscreenGl::Api::OpenGlEs, 1, 1);
+  if (!probe) GTEST_SKIP() << "no surfaceless OpenGL ES: " << probe.error().to_string();
+  probe->reset();
+  test_support::RunOptions options;
+  options.argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                  "--gtest_filter=GlesThreeZero.DISABLED_ChildCompilesWithThe300EsHeader"};
+  // Without the ES 3.1 and 3.2 compatibility extensions the software
+  // renderer's GLSL ES stops at 3.00.
+  options.env = {{"MESA_GLES_VERSION_OVERRIDE", "3.0"},
+                 {"MESA_EXTENSION_OVERRIDE", "-GL_ARB_ES3_2_compatibility -GL_ARB_ES3_1_compatibility"},
+                 {"LIBGL_ALWAYS_SOFTWARE", "1"}};
+  auto child = test_support::run_child(options);
+  ASSERT_TRUE(child.has_value()) << "the child test did not run";
+  EXPECT_EQ(child->exit_status, 0) << child->out;
+  EXPECT_NE(child->out.find("compiled with 300 es"), std::string::npos) << child->out;
+}
+
+}  // namespace
+}  // namespace gui::render

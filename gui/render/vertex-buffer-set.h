@@ -1,0 +1,91 @@
+#pragma once
+
+// The GPU storage of one sub-layer: three vertex buffers used in turn, one
+// per frame, so that a buffer is written again only three frames after it
+// was drawn, and one index buffer shared by the three. `next_quad` counts
+// the quads handed out since the last reset and may pass the capacity: the
+// excess tells how far the sub-layer must grow, and the pass is repeated
+// after growth.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "errors/error.h"
+#include "gui/render/render-context.h"
+#include "gui/render/vertex.h"
+
+namespace gui::render {
+
+// v, v+1, v+2, v+1, v+2, v+3 for the quad whose first vertex is v.
+std::vector<std::uint32_t> quad_indices(std::size_t quads);
+
+// Vertices [start, end) of a mapping. A mapping that is not 4-byte aligned
+// or not a whole number of vertices, or a range outside it, stops the
+// program.
+std::span<Vertex> vertex_slice_mut(std::span<std::byte> mapping, std::size_t start, std::size_t end);
+
+class MappedSubLayer;
+
+class VertexBufferSet {
+ public:
+  static constexpr std::size_t kBufferCount = 3;
+
+  static errors::Result<VertexBufferSet> create(RenderContext& context, std::size_t quads);
+
+  MappedSubLayer map();
+
+  std::size_t capacity() const { return capacity_; }
+  std::size_t next_quad() const { return next_quad_; }
+  void reset_next_quad() { next_quad_ = 0; }
+  std::size_t index() const { return index_; }
+  // After this sub-layer's draw step, drawn or skipped.
+  void advance_index() { index_ = (index_ + 1) % kBufferCount; }
+  bool overflowed() const { return next_quad_ > capacity_; }
+
+  GpuVertexBuffer& current_buffer() { return *bufs_[index_]; }
+  GpuIndexBuffer& indices() { return *indices_; }
+
+ private:
+  friend class MappedSubLayer;
+  VertexBufferSet() = default;
+
+  std::unique_ptr<GpuIndexBuffer> indices_;
+  std::array<std::unique_ptr<GpuVertexBuffer>, kBufferCount> bufs_;
+  std::size_t index_ = 0;
+  std::size_t capacity_ = 0;
+  std::size_t next_quad_ = 0;
+};
+
+// The current vertex buffer of one sub-layer mapped for writing, for the
+// length of a paint pass; unmapped when it goes.
+class MappedSubLayer {
+ public:
+  explicit MappedSubLayer(VertexBufferSet& set);
+  ~MappedSubLayer();
+  MappedSubLayer(MappedSubLayer&& other) noexcept;
+  MappedSubLayer(const MappedSubLayer&) = delete;
+  MappedSubLayer& operator=(const MappedSubLayer&) = delete;
+  MappedSubLayer& operator=(MappedSubLayer&&) = delete;
+
+  // The quad at next_quad, or quad 0 once the capacity is used up; has_color
+  // is set to 0.
+  std::span<Vertex, kVerticesPerQuad> allocate();
+  // Writes the recorded quad at next_quad when it fits; counts it either way.
+  void append(const struct HeapQuad& quad);
+
+  std::size_t next_quad() const { return *next_quad_; }
+  std::size_t capacity() const { return capacity_; }
+
+ private:
+  GpuVertexBuffer* buffer_;
+  // The whole mapping viewed as vertices, checked once when mapped.
+  std::span<Vertex> vertices_;
+  std::size_t* next_quad_;
+  std::size_t capacity_;
+};
+
+}  // namespace gui::render

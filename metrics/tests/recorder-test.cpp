@@ -1,0 +1,85 @@
+#include "metrics/recorder.h"
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "metrics/capturing-recorder.h"
+
+namespace metrics {
+namespace {
+
+TEST(RecorderTest, WithoutARecorderHandlesAreEmptyAndDropEverything) {
+  replace_recorder(nullptr);
+  EXPECT_TRUE(histogram("gui.paint.impl").empty());
+  EXPECT_TRUE(counter("rpc.count").empty());
+  EXPECT_TRUE(gauge("g").empty());
+  histogram("gui.paint.impl").record(1.0);  // must not crash
+  record_histogram("x", 2.0);
+  increment_counter("y");
+}
+
+TEST(RecorderTest, SamplesReachTheInstalledRecorderByKey) {
+  auto recorder = std::make_shared<CapturingRecorder>();
+  ScopedRecorder scope(recorder);
+  const MetricKey ping("pdu.size", {{"pdu", "Ping"}});
+  histogram(ping).record(3.0);
+  record_histogram("shape.harfbuzz", 0.5);
+  counter("rpc.count").increment(2);
+  counter("rpc.count").increment();
+  gauge("g").set(7.0);
+
+  EXPECT_EQ(recorder->histogram_samples(ping), std::vector<double>{3.0});
+  EXPECT_TRUE(recorder->histogram_samples("pdu.size").empty());
+  EXPECT_EQ(recorder->histogram_samples("shape.harfbuzz"), std::vector<double>{0.5});
+  EXPECT_EQ(recorder->counter_value("rpc.count"), 3u);
+  EXPECT_EQ(recorder->gauge_values("g"), std::vector<double>{7.0});
+  counter("rpc.count").absolute(1);
+  EXPECT_EQ(recorder->counter_value("rpc.count"), 1u);
+}
+
+TEST(RecorderTest, InstallingASecondRecorderFails) {
+  replace_recorder(nullptr);
+  auto first = std::make_shared<CapturingRecorder>();
+  ASSERT_TRUE(install_recorder(first).has_value());
+  auto second = install_recorder(std::make_shared<CapturingRecorder>());
+  ASSERT_FALSE(second.has_value());
+  EXPECT_EQ(second.error().to_string(), "a metrics recorder is already installed");
+  EXPECT_EQ(current_recorder(), first);
+  replace_recorder(nullptr);
+}
+
+TEST(RecorderTest, ScopedRecorderRestoresThePreviousOne) {
+  auto outer = std::make_shared<CapturingRecorder>();
+  ScopedRecorder outer_scope(outer);
+  {
+    auto inner = std::make_shared<CapturingRecorder>();
+    ScopedRecorder inner_scope(inner);
+    record_histogram("a", 1.0);
+    EXPECT_EQ(inner->histogram_samples("a").size(), 1u);
+  }
+  record_histogram("a", 2.0);
+  EXPECT_EQ(outer->histogram_samples("a"), std::vector<double>{2.0});
+}
+
+TEST(RecorderTest, RecordingFromManyThreadsLosesNothing) {
+  auto recorder = std::make_shared<CapturingRecorder>();
+  ScopedRecorder scope(recorder);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([] {
+      for (int i = 0; i < 1000; ++i) {
+        counter("n").increment();
+        record_histogram("h", 1.0);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(recorder->counter_value("n"), 4000u);
+  EXPECT_EQ(recorder->histogram_samples("h").size(), 4000u);
+}
+
+}  // namespace
+}  // namespace metrics
