@@ -22,5 +22,5 @@ list(APPEND GUI_SOURCES
   term-window/window-defaults.cpp
   term-window/window-event-throttle.cpp
   term-window/window-geometry.cpp)
-list(APPEND GUI_DEPS config font mux window term executor surface cell)
+list(APPEND GUI_DEPS config font mux window term executor surface cell metrics)
 list(APPEND GUI_TEST_DEPS test_support_config)

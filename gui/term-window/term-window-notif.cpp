@@ -5,6 +5,7 @@
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
+#include "metrics/recorder.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
@@ -96,6 +97,7 @@ bool TermWindow::pane_is_visible(mux::PaneId pane) {
 }
 
 void TermWindow::handle_pane_output(mux::PaneId pane) {
+  metrics::record_histogram("mux.pane_output_event.rate", 1.0);
   ++output_stats_.handled;
   ++output_stats_.handled_by_pane[pane];
   if (pane_is_visible(pane) && window_) {

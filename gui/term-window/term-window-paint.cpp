@@ -8,6 +8,7 @@
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
+#include "metrics/recorder.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
@@ -98,6 +99,9 @@ void TermWindow::paint_frame(window::egl::GlFrame& frame) {
     logging::debug(kPaintLogTarget, "draw: {}", drawn.error().to_string());
   }
   frame_.stats.last_frame_duration = std::chrono::steady_clock::now() - start;
+  metrics::record_histogram("gui.paint.impl",
+                            std::chrono::duration<double>(frame_.stats.last_frame_duration).count());
+  metrics::record_histogram("gui.paint.impl.rate", 1.0);
 }
 
 bool TermWindow::paint_opengl() {
