@@ -1,0 +1,190 @@
+// Pane backgrounds, bell, thumb, and the line renderer with its quad cache.
+
+#include "gui/pane-paint/paint-pane.h"
+
+#include <chrono>
+
+#include "gui/cell-colors/linear-color.h"
+#include "gui/cell-colors/visual-bell.h"
+#include "metrics/recorder.h"
+#include "mux/pane/pane.h"
+
+namespace gui::pane_paint {
+namespace {
+
+using cell_colors::to_linear;
+using color::LinearRgba;
+
+render::RenderError context(render::RenderError e, std::string text) {
+  return std::move(e).add_context(std::move(text));
+}
+
+bool password_input_of(const mux::Pane& pane, const config::Config& config) {
+  if (!config.detect_password_input) return false;
+  const dynamic_value::Value meta = pane.get_metadata();
+  const auto* object = meta.as_object();
+  if (object == nullptr) return false;
+  const dynamic_value::Value* v = object->get_by_str("password_input");
+  const bool* flag = v ? v->as_bool() : nullptr;
+  return flag != nullptr && *flag;
+}
+
+}  // namespace
+
+render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
+                                      const PanePlacement& place, render::QuadAllocator& layers) {
+  screen_line::LineWindow& lw = w.lines;
+  const config::Config& config = lw.clusters.config;
+  const mux::PositionedPane& pos = view.pane;
+  const mux::Pane& pane = *pos.pane;
+  const term::ColorPalette palette = pane.palette();
+  const render::RenderMetrics& metrics = lw.clusters.shaping.metrics;
+  const float cw = static_cast<float>(metrics.cell_size.width);
+  const float ch = static_cast<float>(metrics.cell_size.height);
+  const mux::StableCursorPosition cursor = pane.get_cursor_position();
+  const mux::RenderableDimensions dims = pane.get_dimensions();
+
+  const bool transparent_window = w.has_background_layers || config.window_background_opacity != 1.0f;
+  screen_line::LineColors colors;
+  colors.cursor_border = to_linear(palette.cursor_border);
+  colors.foreground = to_linear(palette.foreground);
+  colors.default_background = to_linear(palette.background);
+  colors.default_background.a *= transparent_window ? 0.0f : config.text_background_opacity;
+
+  const PixelRect bg = pane_background_rect(
+      {{pos.left, pos.top, pos.width, pos.height}, cw, ch, place.padding_left, place.padding_top,
+       place.origin_y, place.terminal_cols, place.terminal_rows, lw.frame.width, lw.frame.height});
+  std::optional<render::HsvTransform> pane_hsv;
+  if (!pos.is_active) {
+    pane_hsv = render::HsvTransform{config.inactive_pane_hsb.hue, config.inactive_pane_hsb.saturation,
+                                    config.inactive_pane_hsb.brightness};
+  }
+  const LinearRgba pane_bg = to_linear(palette.background);
+  if (!w.has_background_layers) {
+    LinearRgba c = pane_bg;
+    c.a *= config.window_background_opacity;
+    auto quad = screen_line::filled_rectangle(layers, 0, lw.frame, bg.x, bg.y, bg.width, bg.height, c);
+    quad.set_hsv(pane_hsv);
+  }
+
+  if (view.bell_start) {
+    const auto intensity = cell_colors::visual_bell_intensity(
+        *view.bell_start, config.visual_bell, config::VisualBellTarget::BackgroundColor,
+        config.animation_fps, *lw.colors.next_frame, lw.colors.now);
+    if (intensity) {
+      const LinearRgba target = config.resolved_palette.visual_bell
+                                    ? to_linear(config.resolved_palette.visual_bell->color)
+                                    : to_linear(palette.foreground);
+      LinearRgba c;
+      if (transparent_window) {
+        c = {target.r, target.g, target.b, *intensity};
+      } else {
+        const float i = *intensity;
+        c = {pane_bg.r + (target.r - pane_bg.r) * i, pane_bg.g + (target.g - pane_bg.g) * i,
+             pane_bg.b + (target.b - pane_bg.b) * i, pane_bg.a * config.window_background_opacity};
+      }
+      auto quad = screen_line::filled_rectangle(layers, 0, lw.frame, bg.x, bg.y, bg.width, bg.height, c);
+      quad.set_hsv(pane_hsv);
+    }
+  }
+
+  if (pos.is_active && place.show_scroll_bar) {
+    ScrollThumbInputs in = place.thumb;
+    in.dims = dims;
+    in.viewport = view.viewport;
+    const ScrollThumb thumb = scroll_thumb(in, config);
+    const PixelRect r = thumb.thumb_rect();
+    screen_line::filled_rectangle(layers, 2, lw.frame, r.x, r.y, r.width, r.height,
+                                  to_linear(palette.scrollbar_thumb));
+  }
+
+  const auto lines_start = std::chrono::steady_clock::now();
+  colors.selection_fg = to_linear(palette.selection_fg);
+  colors.selection_bg = to_linear(palette.selection_bg);
+  colors.cursor_fg = to_linear(palette.cursor_fg);
+  colors.cursor_bg = to_linear(palette.cursor_bg);
+  const bool default_cursor_colors =
+      palette.cursor_fg == w.window_cursor_fg && palette.cursor_bg == w.window_cursor_bg;
+
+  const mux::StableRowIndex top = view.viewport.value_or(dims.physical_top);
+  const mux::RowRange range{top, top + static_cast<mux::StableRowIndex>(dims.viewport_rows)};
+  pane.apply_hyperlinks(range, config.hyperlink_rules);
+  const float origin_x = place.padding_left + static_cast<float>(pos.left) * cw;
+  const bool password_input = password_input_of(pane, config);
+  const bool composing = lw.composing.has_value();
+
+  std::optional<render::RenderError> failure;
+  pane.with_lines_mut(range, [&](mux::StableRowIndex start, std::span<surface::Line*> lines) {
+    for (std::size_t i = 0; i < lines.size() && !failure; ++i) {
+      const surface::Line& line = *lines[i];
+      const mux::StableRowIndex row = start + static_cast<mux::StableRowIndex>(i);
+      const selection::ColumnRange selected =
+          view.selection ? view.selection->cols_for_row(row, view.rectangular, dims.cols)
+                         : selection::ColumnRange{};
+      const bool cursor_row = cursor.y == row;
+      std::optional<CursorProps> cursor_props;
+      std::optional<std::string> composing_text;
+      if (cursor_row) {
+        cursor_props = CursorProps{screen_line::linear_color(colors.cursor_fg),
+                                   screen_line::linear_color(colors.cursor_bg),
+                                   screen_line::linear_color(colors.cursor_border),
+                                   cursor.x, cursor.shape, cursor.visibility,
+                                   composing || w.leader_active, default_cursor_colors};
+        if (pos.is_active && composing) composing_text = lw.composing;
+      }
+      const ShapeHash hash = line_shaping_hash(w.caches, line);
+      const float origin_y = place.origin_y + static_cast<float>(i + pos.top) * ch;
+      LineQuadKey key{composing_text, cursor_props, w.config_generation, w.caches.shape_epoch,
+                      w.caches.quad_epoch, selected, hash, i, pane.pane_id(), origin_y, origin_x,
+                      pos.is_active, dims.reverse_video, cursor_row && password_input};
+
+      if (LineQuadEntry* hit = w.caches.line_quads->get(key)) {
+        if (line_clusters::entry_usable(*hit, lw.clusters.highlighted_link, lw.colors.now)) {
+          hit->quads->apply_to(layers);
+          lw.colors.next_frame->lower_to(hit->expiry);
+          continue;
+        }
+      }
+
+      const std::optional<Instant> saved_deadline = lw.colors.next_frame->take();
+      std::optional<line_clusters::LineShapeKey> shape_key = line_clusters::LineShapeKey{
+          composing_text ? std::optional(std::pair{cursor.x, *composing_text}) : std::nullopt, hash,
+          w.caches.shape_epoch};
+      screen_line::LineRenderParams params{row,      shape_key,         line,
+                                           cursor,   palette,           dims.reverse_video,
+                                           dims.cols, selected,         view.bell_start,
+                                           colors,   nullptr,           metrics};
+      params.origin_x = origin_x;
+      params.origin_y = origin_y;
+      params.width_px = static_cast<float>(dims.cols) * cw;
+      params.is_active = pos.is_active;
+      params.default_cursor_colors = default_cursor_colors;
+      params.transparent_window = transparent_window;
+      params.use_pixel_positioning = config.experimental_pixel_positioning;
+      params.password_input = cursor_row && password_input;
+
+      auto quads = std::make_shared<render::HeapQuadAllocator>();
+      metrics::increment_counter("render.lines_rendered");
+      auto rendered = screen_line::render_screen_line(lw, params, *quads);
+      const std::optional<Instant> expiry = lw.colors.next_frame->get();
+      lw.colors.next_frame->lower_to(saved_deadline);
+      if (!rendered) {
+        failure = context(std::move(rendered.error()), "render_screen_line");
+        break;
+      }
+      quads->apply_to(layers);
+      w.caches.line_quads->put(
+          std::move(key),
+          LineQuadEntry{quads, expiry,
+                        rendered->hover_sensitive ? lw.clusters.highlighted_link : nullptr,
+                        rendered->hover_sensitive});
+    }
+  });
+  if (failure) return std::unexpected(context(std::move(*failure), "error while calling with_lines_mut"));
+
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - lines_start;
+  metrics::record_histogram("paint_pane.lines", elapsed.count());
+  return {};
+}
+
+}  // namespace gui::pane_paint

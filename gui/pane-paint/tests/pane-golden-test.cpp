@@ -1,0 +1,214 @@
+// Goldens of an 80x24 screen fed by byte streams through the terminal
+// model, painted by the pane painter and drawn by OpenGL on Mesa's software
+// renderer (surfaceless EGL): attributes and underline styles, 256 and true
+// colours, reverse video, wide and combining text with emoji, a
+// right-to-left line, double-size lines, a selection, and each cursor shape.
+//
+// Each frame is written as a PNG under the build's goldens/ folder and
+// compared with the one in tests/golden/; TONDREL_UPDATE_GOLDENS=1 writes
+// the golden instead.
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "gui/pane-paint/offscreen-painter.h"
+#include "test-support/mux/terminal-pane.h"
+#include "gui/render/gl-render-context.h"
+#include "gui/render/memory-render-context.h"
+#include "gui/render/tests/offscreen-gl.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace gui::pane_paint {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct IgnoreDriverLeaks {
+#if defined(__SANITIZE_ADDRESS__)
+  IgnoreDriverLeaks() { __lsan_disable(); }
+  ~IgnoreDriverLeaks() { __lsan_enable(); }
+#endif
+};
+
+// 0xRRGGBBAA pixels, top row first.
+void write_png(const fs::path& path, const std::vector<std::uint32_t>& pixels, int w, int h) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  auto* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y * w + x)];
+      row[x] = (p & 0xffu) << 24 | p >> 8;  // opaque frames: no premultiplication to undo
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+}
+
+std::optional<std::vector<std::uint32_t>> read_png(const fs::path& path, int w, int h) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_image_surface_get_width(surface) != w || cairo_image_surface_get_height(surface) != h) {
+    cairo_surface_destroy(surface);
+    return std::nullopt;
+  }
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+  const auto* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y * w + x)] = row[x] << 8 | row[x] >> 24;
+  }
+  cairo_surface_destroy(surface);
+  return pixels;
+}
+
+// Pixels whose channels differ by more than 3.
+std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int ca = static_cast<int>((a[i] >> shift) & 0xff);
+      const int cb = static_cast<int>((b[i] >> shift) & 0xff);
+      if (std::abs(ca - cb) > 3) {
+        ++n;
+        break;
+      }
+    }
+  }
+  return n;
+}
+
+class PaneGolden : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  }
+
+  // Paints `bytes` on a rows x cols pane and checks the frame against the
+  // golden `name`.
+  void check(const std::string& name, const std::string& bytes, std::size_t rows = 24,
+             std::size_t cols = 80, std::optional<selection::SelectionRange> selection = {}) {
+    IgnoreDriverLeaks ignore;
+    auto config = std::make_shared<config::Config>();
+    config->cursor_blink_rate = 0;
+    config->text_blink_rate = 0;
+    config->text_blink_rate_rapid = 0;
+
+    // The painter measures its cells first; the framebuffer then takes the
+    // frame's size.
+    auto probe = OffscreenPainter::create(std::make_shared<render::MemoryRenderContext>(), config,
+                                          rows, cols);
+    ASSERT_TRUE(probe) << probe.error().to_string();
+    const int w = static_cast<int>((*probe)->pixel_width());
+    const int h = static_cast<int>((*probe)->pixel_height());
+
+    auto gl = render::testing::OffscreenGl::create(render::testing::OffscreenGl::Api::OpenGl, w, h);
+    if (!gl) GTEST_SKIP() << "no surfaceless OpenGL: " << gl.error().to_string();
+    auto painter = OffscreenPainter::create(
+        std::make_shared<render::GlRenderContext>((*gl)->context()), config, rows, cols);
+    ASSERT_TRUE(painter) << painter.error().to_string();
+
+    auto pane = test_support::TerminalPane::create(rows, cols);
+    pane->feed(bytes);
+    // Fallback fonts (emoji, CJK, Arabic) are found before painting, so the
+    // frame does not depend on when the resolver finishes.
+    auto font = (*painter)->fonts().default_font();
+    ASSERT_TRUE(font) << font.error().to_string();
+    for (const surface::Line& line : pane->get_lines({0, static_cast<mux::StableRowIndex>(rows)}).second) {
+      const std::string text(line.as_str().view());
+      auto shaped = (*font)->blocking_shape(text, std::nullopt,
+                                            bidi::Direction::LeftToRight, std::nullopt, nullptr);
+      ASSERT_TRUE(shaped) << shaped.error().to_string();
+    }
+
+    auto painted = (*painter)->paint(pane, selection);
+    ASSERT_TRUE(painted) << painted.error().to_string();
+    auto drawn = (*painter)->draw();
+    ASSERT_TRUE(drawn) << drawn.error().to_string();
+    const std::vector<std::uint32_t> pixels = (*gl)->read_pixels();
+
+    const fs::path out_dir = fs::path(TONDREL_GOLDEN_OUT_DIR);
+    fs::create_directories(out_dir);
+    write_png(out_dir / (name + ".png"), pixels, w, h);
+
+    const fs::path golden = fs::path(TONDREL_TEST_DATA_DIR) / "pane-paint/tests/golden" / (name + ".png");
+    if (std::getenv("TONDREL_UPDATE_GOLDENS")) {
+      write_png(golden, pixels, w, h);
+      return;
+    }
+    auto expected = read_png(golden, w, h);
+    ASSERT_TRUE(expected) << "no golden " << golden << " of " << w << "x" << h
+                          << "; the frame is in " << (out_dir / (name + ".png"));
+    EXPECT_LE(differing(pixels, *expected), pixels.size() / 1000)
+        << name << " differs from its golden; the frame is in " << (out_dir / (name + ".png"));
+  }
+};
+
+TEST_F(PaneGolden, AttributesAndColours) {
+  std::string s;
+  s += "\x1b[1mbold\x1b[0m \x1b[2mdim\x1b[0m \x1b[3mitalic\x1b[0m \x1b[9mstrike\x1b[0m "
+       "\x1b[53moverline\x1b[0m \x1b[7mreverse\x1b[0m \x1b[8minvisible\x1b[0m|\r\n";
+  s += "\x1b[4msingle\x1b[0m \x1b[21mdouble\x1b[0m \x1b[4:3mcurly\x1b[0m \x1b[4:4mdotted\x1b[0m "
+       "\x1b[4:5mdashed\x1b[0m \x1b[4:3;58:2::255:0:0mred curly\x1b[0m\r\n";
+  s += "\x1b[1;31mbold red is bright\x1b[0m \x1b[31mred\x1b[0m \x1b[44;97m white on blue \x1b[0m\r\n";
+  for (int row = 0; row < 2; ++row) {
+    for (int i = 0; i < 128; i += 2) s += fmt::format("\x1b[48;5;{}m ", row * 128 + i);
+    s += "\x1b[0m\r\n";
+  }
+  for (int i = 0; i < 80; ++i) {
+    s += fmt::format("\x1b[48;2;{};{};{}m ", i * 3, 255 - i * 3, 128);
+  }
+  s += "\x1b[0m\r\n";
+  for (int i = 0; i < 40; ++i) s += fmt::format("\x1b[38;2;255;{};0m#", i * 6);
+  s += "\x1b[0m\r\n";
+  check("attributes", s);
+}
+
+TEST_F(PaneGolden, ReverseVideoScreen) {
+  // The whole screen reversed; a reversed cell shows unreversed on it.
+  check("reverse-video",
+        "\x1b[?5hreversed screen \x1b[31mred\x1b[0m \x1b[7mcell reversed twice\x1b[0m "
+        "\x1b[44mblue back\x1b[0m",
+        3, 60);
+}
+
+TEST_F(PaneGolden, ScriptsAndDoubleSizeLines) {
+  std::string s;
+  s += "wide: \u4e2d\u6587\u5b57\u7b26 \u65e5\u672c\u8a9e emoji: \U0001F600\U0001F680\u2764\ufe0f\r\n";
+  s += "combining: e\u0301 a\u0308 n\u0303 o\u0328\u0301\r\n";
+  s += "\x1b[8h\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u0645\u0631\u062d\u0628\u0627\r\n\x1b[8l";
+  s += "box: \u250c\u2500\u2500\u252c\u2510 \u2588\u2592\u2591 \u2800\u28ff\r\n";
+  s += "\x1b#6double width line\r\n";
+  s += "\x1b#3double height\r\n\x1b#4double height\r\n";
+  s += "plain after";
+  check("scripts", s);
+}
+
+TEST_F(PaneGolden, Selection) {
+  std::string s;
+  for (int i = 0; i < 6; ++i) s += fmt::format("selected text on row {} of the screen\r\n", i);
+  selection::SelectionRange range{{selection::SelectionX::at(10), 1}, {selection::SelectionX::at(4), 3}};
+  check("selection", s, 24, 80, range);
+}
+
+TEST_F(PaneGolden, CursorShapes) {
+  const std::pair<const char*, int> shapes[] = {{"block", 2}, {"underline", 4}, {"bar", 6}};
+  for (const auto& [name, code] : shapes) {
+    check(fmt::format("cursor-{}", name), fmt::format("\x1b[{} qab\x1b[1DX\x1b[1D", code), 2, 12);
+  }
+}
+
+}  // namespace
+}  // namespace gui::pane_paint
