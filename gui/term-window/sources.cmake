@@ -1,11 +1,8 @@
 # The terminal window: one GUI window showing one multiplexer window, its owned parts (geometry and metrics, pane and tab view state, event throttle, animations, frame road), its creation, event dispatch, notifications and the passes of a frame.
 list(APPEND GUI_SOURCES
   term-window/background-pass.cpp
-  term-window/cell-glyphs.cpp
-  term-window/cell-pane-painter.cpp
   term-window/color-ease.cpp
   term-window/frame-stats.cpp
-  term-window/gl-frame-renderer.cpp
   term-window/layer-options.cpp
   term-window/mux-subscription.cpp
   term-window/paint-pass.cpp

@@ -22,7 +22,7 @@ errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
         using T = std::decay_t<decltype(n)>;
         if constexpr (std::is_same_v<T, N::InvalidateShapeCache>) {
           ++shape_generation_;
-          if (frame_.glyphs) frame_.glyphs->clear();
+          if (frame_.caches) frame_.caches->shapes_stale();
           invalidate();
         } else if constexpr (std::is_same_v<T, N::SetLeftStatus>) {
           if (left_status_ != n.text) {
@@ -65,7 +65,7 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
   } else if (const auto* alert = notification.get<M::Alert>()) {
     if (std::holds_alternative<term::Alert::PaletteChanged>(alert->alert.value)) {
       ++shape_generation_;
-      if (frame_.glyphs) frame_.glyphs->clear();
+      if (frame_.caches) frame_.caches->shapes_stale();
       window.invalidate();
       handle_pane_output(alert->pane_id);
     } else if (std::holds_alternative<term::Alert::Bell>(alert->alert.value)) {
