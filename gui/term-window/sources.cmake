@@ -4,6 +4,7 @@ list(APPEND GUI_SOURCES
   term-window/color-ease.cpp
   term-window/frame-stats.cpp
   term-window/layer-options.cpp
+  term-window/lua-dimensions.cpp
   term-window/mux-subscription.cpp
   term-window/paint-pass.cpp
   term-window/panes-pass.cpp
