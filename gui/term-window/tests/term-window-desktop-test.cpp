@@ -176,3 +176,58 @@ TEST_F(DesktopWindowTest, OutputOfAHiddenTabPaintsNothing) {
 
 }  // namespace
 }  // namespace gui::term_window::testing
+
+namespace gui::term_window::testing {
+namespace {
+
+// Mesa finds no driver, so the window's OpenGL context cannot be made: the
+// creation fails and takes its half-made window off the screen.
+class WithoutOpenGlTest : public DesktopWindowTest {
+ protected:
+  void SetUp() override {
+    setenv("LIBGL_DRIVERS_PATH", "/nonexistent-driver-dir", 1);
+    setenv("GALLIUM_DRIVER", "nonexistent", 1);
+    DesktopWindowTest::SetUp();
+  }
+  void TearDown() override {
+    DesktopWindowTest::TearDown();
+    unsetenv("LIBGL_DRIVERS_PATH");
+    unsetenv("GALLIUM_DRIVER");
+  }
+};
+
+std::size_t mapped_top_level_windows(xcb_connection_t* peer) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(peer)).data->root;
+  auto* tree = xcb_query_tree_reply(peer, xcb_query_tree(peer, root), nullptr);
+  if (tree == nullptr) return 0;
+  std::size_t mapped = 0;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+    auto* a = xcb_get_window_attributes_reply(peer, xcb_get_window_attributes(peer, children[i]),
+                                              nullptr);
+    if (a && a->map_state == XCB_MAP_STATE_VIEWABLE) ++mapped;
+    std::free(a);
+  }
+  std::free(tree);
+  return mapped;
+}
+
+TEST_F(WithoutOpenGlTest, AFailedCreationLeavesNoWindowBehind) {
+  const std::size_t before = mapped_top_level_windows(peer_);
+  auto command = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+  {
+    auto builder = mux_->new_empty_window();
+    mux_window_ = builder.window_id;
+    auto tab = run(local_->spawn(mux::TerminalSize{24, 80, 0, 0, 96}, std::move(command),
+                                 std::nullopt, mux_window_));
+    ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  }
+  auto created = run(TermWindow::new_window(mux_window_));
+  ASSERT_FALSE(created.has_value()) << "OpenGL was available after all";
+  EXPECT_TRUE(turn_until([&] { return mapped_top_level_windows(peer_) <= before; }))
+      << "a window of the failed creation is still mapped; the error was "
+      << created.error().to_string();
+}
+
+}  // namespace
+}  // namespace gui::term_window::testing
