@@ -47,6 +47,8 @@ errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
           if (n.body) n.body(*this);
         } else if constexpr (std::is_same_v<T, N::SetInnerSize>) {
           set_inner_size(n.width, n.height);
+        } else if constexpr (std::is_same_v<T, N::SwitchToMuxWindow>) {
+          switch_to_mux_window(n.window_id);
         }
         return {};
       },
@@ -104,6 +106,19 @@ void TermWindow::handle_pane_output(mux::PaneId pane) {
     ++output_stats_.repainted;
     window_->invalidate();
   }
+}
+
+void TermWindow::switch_to_mux_window(mux::WindowId id) {
+  mux_window_id_ = id;
+  shared_->set_window_id(id);
+  reset_pane_and_tab_state();
+  std::vector<std::shared_ptr<mux::Tab>> tabs;
+  if (auto mux = mux::Mux::try_get()) {
+    if (auto window = mux->get_window(id)) tabs = (*window)->tabs();
+  }
+  for (const auto& tab : tabs) tab->resize(geometry_.terminal_size);
+  if (window_) window_->notify(TermWindowNotif{TermWindowNotif::EmitStatusUpdate{}});
+  invalidate();
 }
 
 void TermWindow::reset_pane_and_tab_state() {

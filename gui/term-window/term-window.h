@@ -159,6 +159,7 @@ class TermWindow {
                                                const window::NativeWindow& window);
   void handle_pane_output(mux::PaneId pane);
   void reset_pane_and_tab_state();
+  void switch_to_mux_window(mux::WindowId id);
 
   // term-window-resize.cpp
   void resize(const window::Dimensions& dimensions, window::WindowState state, bool live);

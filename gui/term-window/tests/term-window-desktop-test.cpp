@@ -139,6 +139,33 @@ TEST_F(DesktopWindowTest, ALargeOutputEndsWithItsLastLinesOnScreenAndFramesAtMos
   EXPECT_GE(*stats.shortest_gap, 30ms) << "frames came faster than max_fps";
 }
 
+TEST_F(DesktopWindowTest, AWindowSwitchedToAnotherMuxWindowShowsItsPane) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText));
+  auto command = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+  command.env("PS1", "other$ ");
+  mux::WindowId other;
+  std::shared_ptr<mux::Pane> other_pane;
+  {
+    auto builder = mux_->new_empty_window();
+    other = builder.window_id;
+    auto tab = run(local_->spawn(mux::TerminalSize{10, 40, 0, 0, 96}, std::move(command),
+                                 std::nullopt, other));
+    ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+    other_pane = (*tab)->get_active_pane();
+  }
+  window()->window()->notify(TermWindowNotif{TermWindowNotif::SwitchToMuxWindow{other}});
+  ASSERT_TRUE(turn_until([&] { return window()->mux_window_id() == other; }));
+  // The other window's tab takes this window's size, and its output paints.
+  const auto size = window()->geometry().terminal_size;
+  EXPECT_TRUE(turn_until([&] {
+    const auto d = other_pane->get_dimensions();
+    return d.cols == size.cols && d.viewport_rows == size.rows;
+  }));
+  EXPECT_TRUE(window()->pane_is_visible(other_pane->pane_id()));
+  EXPECT_FALSE(window()->pane_is_visible(pane_->pane_id()));
+}
+
 TEST_F(DesktopWindowTest, OutputOfAHiddenTabPaintsNothing) {
   open_window();
   ASSERT_TRUE(screen_shows(*pane_, kPromptText));
