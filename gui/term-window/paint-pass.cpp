@@ -2,21 +2,14 @@
 
 namespace gui::term_window {
 
-Rgba to_rgba(const color::SrgbaTuple& color, float alpha_scale) {
-  return Rgba{color.r, color.g, color.b, color.a * alpha_scale};
-}
-
-errors::Result<void> paint_pass(const PaintInputs& inputs, FrameRenderer& renderer,
-                                CellGlyphs& glyphs, PanePainter& painter) {
-  renderer.begin(inputs.pixel_width, inputs.pixel_height);
-  if (auto ok = paint_background(inputs, renderer); !ok) {
+render::RenderResult<void> paint_pass(const PaintInputs& inputs, PassTargets& targets) {
+  if (auto ok = paint_background(inputs, targets); !ok) {
     return std::unexpected(std::move(ok.error()).add_context("filled_rectangle for window background"));
   }
-  PaneContext context{renderer, glyphs, inputs};
-  if (auto ok = paint_panes(inputs, painter, context); !ok) {
+  if (auto ok = paint_panes(inputs, targets); !ok) {
     return std::unexpected(std::move(ok.error()).add_context("paint_pane"));
   }
-  if (auto ok = paint_splits(inputs, renderer); !ok) {
+  if (auto ok = paint_splits(inputs, targets); !ok) {
     return std::unexpected(std::move(ok.error()).add_context("paint_split"));
   }
   return {};

@@ -1,30 +1,25 @@
 #pragma once
 
-// One paint pass: the window's state turned into quads, in a fixed order of
-// passes, each in its own file, each reading only what `PaintInputs` hands
-// it: the window background, every pane of the active tab, the split
-// dividers, the window border. The first failing pass ends the pass with
-// its error under the pass's context text.
-//
-// Panes are drawn by a `PanePainter`; the frame road gives it the renderer,
-// the glyphs and the pane's origin.
+// One paint pass: the window's state turned into quads of its render state,
+// in a fixed order of passes, each in its own file, each reading only what
+// `PaintInputs` hands it: the window background, every pane of the active
+// tab (painted line by line by pane painting), the split dividers. The
+// first failing pass ends the pass with its error under the pass's context
+// text; a full glyph atlas stays recognisable at the error's root.
 
-#include <functional>
 #include <optional>
 #include <vector>
 
-#include "errors/error.h"
+#include "gui/pane-paint/paint-pane.h"
+#include "gui/render/quad-allocator.h"
+#include "gui/render/render-error.h"
 #include "gui/render/render-metrics.h"
-#include "gui/term-window/cell-glyphs.h"
-#include "gui/term-window/frame-renderer.h"
+#include "gui/screen-line/filled-rectangle.h"
 #include "mux/pane/pane.h"
 #include "mux/tab/split-types.h"
 #include "term/terminal/color-palette.h"
 
 namespace gui::term_window {
-
-// Rgba of a palette colour, as drawn.
-Rgba to_rgba(const color::SrgbaTuple& color, float alpha_scale = 1.0f);
 
 struct PaneToPaint {
   mux::PositionedPane pane;
@@ -35,38 +30,29 @@ struct PaintInputs {
   std::uint32_t pixel_width = 0;
   std::uint32_t pixel_height = 0;
   render::RenderMetrics metrics;
-  // The top-left corner of the pane area: padding, border, tab bar above.
-  float origin_x = 0;
+  float padding_left = 0;
+  float padding_top = 0;
+  // The top of the first row of cells: padding and tab bar above it.
   float origin_y = 0;
+  mux::TerminalSize terminal_size;
   term::ColorPalette palette;
   float window_background_opacity = 1.0f;
-  bool focused = false;
   std::vector<PaneToPaint> panes;
   std::vector<mux::PositionedSplit> splits;
 };
 
-struct PaneContext {
-  FrameRenderer& renderer;
-  CellGlyphs& glyphs;
-  const PaintInputs& inputs;
+// What the passes draw with: layer 0's quads and the window's line painting.
+struct PassTargets {
+  render::QuadAllocator& layer0;
+  screen_line::WindowFrame frame;
+  pane_paint::PanePaintWindow& panes;
 };
 
-class PanePainter {
- public:
-  virtual ~PanePainter() = default;
-  virtual errors::Result<void> paint_pane(const PaneToPaint& pane, PaneContext& context) = 0;
-};
-
-// The cells of a pane's visible lines with their colours, and its cursor.
-std::unique_ptr<PanePainter> make_cell_pane_painter();
-
-errors::Result<void> paint_background(const PaintInputs& inputs, FrameRenderer& renderer);
-errors::Result<void> paint_panes(const PaintInputs& inputs, PanePainter& painter,
-                                 PaneContext& context);
-errors::Result<void> paint_splits(const PaintInputs& inputs, FrameRenderer& renderer);
+render::RenderResult<void> paint_background(const PaintInputs& inputs, PassTargets& targets);
+render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& targets);
+render::RenderResult<void> paint_splits(const PaintInputs& inputs, PassTargets& targets);
 
 // The passes in order.
-errors::Result<void> paint_pass(const PaintInputs& inputs, FrameRenderer& renderer,
-                                CellGlyphs& glyphs, PanePainter& painter);
+render::RenderResult<void> paint_pass(const PaintInputs& inputs, PassTargets& targets);
 
 }  // namespace gui::term_window

@@ -1,15 +1,21 @@
-// Every pane of the active tab, in the order the tab lists them.
+// Every pane of the active tab, in the order the tab lists them, painted
+// line by line.
 
 #include "gui/term-window/paint-pass.h"
 
 namespace gui::term_window {
 
-errors::Result<void> paint_panes(const PaintInputs& inputs, PanePainter& painter,
-                                 PaneContext& context) {
+render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& targets) {
+  pane_paint::PanePlacement place;
+  place.padding_left = inputs.padding_left;
+  place.padding_top = inputs.padding_top;
+  place.origin_y = inputs.origin_y;
+  place.terminal_cols = inputs.terminal_size.cols;
+  place.terminal_rows = inputs.terminal_size.rows;
   for (const PaneToPaint& pane : inputs.panes) {
     if (!pane.pane.pane) continue;
-    if (pane.pane.is_active && inputs.focused) pane.pane.pane->focus_changed(true);
-    if (auto ok = painter.paint_pane(pane, context); !ok) return ok;
+    pane_paint::PaneView view{pane.pane, pane.viewport, std::nullopt};
+    if (auto ok = pane_paint::paint_pane(targets.panes, view, place, targets.layer0); !ok) return ok;
   }
   return {};
 }

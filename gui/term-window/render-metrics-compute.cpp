@@ -11,19 +11,19 @@
 #include <cmath>
 
 #include "config/schema/config.h"
-#include "gui/term-window/saturating-cast.h"
+#include "gui/render/saturating-cast.h"
 
-namespace gui::render {
+namespace gui::term_window {
 
-std::string RenderMetrics::debug_string() const {
+std::string debug_string(const render::RenderMetrics& m) {
   return fmt::format(
       "RenderMetrics {{ descender: {}, descender_row: {}, descender_plus_two: {}, "
       "underline_height: {}, strike_row: {}, cell_size: Size {{ width: {}, height: {} }} }}",
-      descender, descender_row, descender_plus_two, underline_height, strike_row,
-      cell_size.width, cell_size.height);
+      m.descender, m.descender_row, m.descender_plus_two, m.underline_height, m.strike_row,
+      m.cell_size.width, m.cell_size.height);
 }
 
-}  // namespace gui::render
+}  // namespace gui::term_window
 
 namespace gui::term_window {
 
@@ -54,10 +54,10 @@ render::RenderMetrics compute_render_metrics(const font::shape::FontMetrics& fon
                                              const RenderMetricsOptions& options,
                                              std::uint32_t dpi) {
   const auto height =
-      std::max<std::uint64_t>(1, saturating_cast<std::uint64_t>(
+      std::max<std::uint64_t>(1, render::saturating_cast<std::uint64_t>(
                                      std::ceil(options.line_height * font.cell_height)));
   const auto width =
-      std::max<std::uint64_t>(1, saturating_cast<std::uint64_t>(
+      std::max<std::uint64_t>(1, render::saturating_cast<std::uint64_t>(
                                      std::ceil(font.cell_width * options.cell_width)));
   const double cell_height = static_cast<double>(height);
   const double extra = (cell_height - std::ceil(font.cell_height)) * 0.5;
@@ -66,10 +66,10 @@ render::RenderMetrics compute_render_metrics(const font::shape::FontMetrics& fon
   if (options.underline_thickness) {
     const double px =
         dimension_pixels(*options.underline_thickness, dpi, font.underline_thickness, cell_height);
-    underline_height = saturating_cast<std::int64_t>(std::max(px, 1.0));
+    underline_height = render::saturating_cast<std::int64_t>(std::max(px, 1.0));
   } else {
     underline_height =
-        saturating_cast<std::int64_t>(std::max(std::round(font.underline_thickness), 1.0));
+        render::saturating_cast<std::int64_t>(std::max(std::round(font.underline_thickness), 1.0));
   }
 
   const double underline = options.underline_position
@@ -81,18 +81,18 @@ render::RenderMetrics compute_render_metrics(const font::shape::FontMetrics& fon
   m.underline_height = underline_height;
   m.descender = font.descender - extra;
   m.descender_row =
-      saturating_cast<std::int64_t>(cell_height + font.descender - underline - extra);
+      render::saturating_cast<std::int64_t>(cell_height + font.descender - underline - extra);
   m.descender_plus_two = std::min(m.descender_row + 2 * underline_height,
                                   static_cast<std::int64_t>(height) - underline_height);
   if (options.strikethrough_position) {
-    m.strike_row = saturating_cast<std::int64_t>(
+    m.strike_row = render::saturating_cast<std::int64_t>(
         dimension_pixels(*options.strikethrough_position, dpi,
                          static_cast<double>(m.descender_row) / 2.0, cell_height));
   } else {
-    m.strike_row = saturating_cast<std::int64_t>((cell_height + font.descender - underline) * 0.5);
+    m.strike_row = render::saturating_cast<std::int64_t>((cell_height + font.descender - underline) * 0.5);
   }
-  m.cell_size = {saturating_cast<std::int64_t>(static_cast<double>(width)),
-                 saturating_cast<std::int64_t>(cell_height)};
+  m.cell_size = {render::saturating_cast<std::int64_t>(static_cast<double>(width)),
+                 render::saturating_cast<std::int64_t>(cell_height)};
   return m;
 }
 

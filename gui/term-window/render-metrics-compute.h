@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "config/types/dimension.h"
 #include "errors/error.h"
@@ -33,6 +34,9 @@ struct RenderMetricsOptions {
 
   static RenderMetricsOptions from_config(const config::Config& config);
 };
+
+// "RenderMetrics { descender: -3.5, descender_row: 14, ... }".
+std::string debug_string(const render::RenderMetrics& metrics);
 
 render::RenderMetrics compute_render_metrics(const font::shape::FontMetrics& font,
                                              const RenderMetricsOptions& options,

@@ -1,12 +1,10 @@
 # The terminal window: one GUI window showing one multiplexer window, its owned parts (geometry and metrics, pane and tab view state, event throttle, animations, frame road), its creation, event dispatch, notifications and the passes of a frame.
 list(APPEND GUI_SOURCES
   term-window/background-pass.cpp
-  term-window/cell-glyphs.cpp
-  term-window/cell-pane-painter.cpp
   term-window/color-ease.cpp
   term-window/frame-stats.cpp
-  term-window/gl-frame-renderer.cpp
   term-window/layer-options.cpp
+  term-window/lua-dimensions.cpp
   term-window/mux-subscription.cpp
   term-window/paint-pass.cpp
   term-window/panes-pass.cpp
@@ -22,5 +20,5 @@ list(APPEND GUI_SOURCES
   term-window/window-defaults.cpp
   term-window/window-event-throttle.cpp
   term-window/window-geometry.cpp)
-list(APPEND GUI_DEPS config font mux window term executor surface cell)
+list(APPEND GUI_DEPS config font mux window term executor surface cell metrics)
 list(APPEND GUI_TEST_DEPS test_support_config)

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "gui/render/gl-render-context.h"
 #include "gui/term-window/layer-options.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/render-metrics-compute.h"
@@ -84,6 +85,18 @@ window::WindowEventCallback event_callback(std::shared_ptr<TermWindowBox> box) {
   };
 }
 
+// "OpenGL: <renderer> <version>", as the context reports them.
+std::string renderer_info(const window::egl::GlContext& gl) {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(gl.get_proc_address("glGetString"));
+  auto text = [&](unsigned name) {
+    const auto* s = get ? reinterpret_cast<const char*>(get(name)) : nullptr;
+    return s ? std::string(s) : std::string("?");
+  };
+  constexpr unsigned kRenderer = 0x1F01, kVersion = 0x1F02;
+  return fmt::format("OpenGL: {} {}", text(kRenderer), text(kVersion));
+}
+
 // Every tab of the window takes `size`.
 void resize_tabs(mux::Mux& mux, mux::WindowId id, const mux::TerminalSize& size) {
   std::vector<std::shared_ptr<mux::Tab>> tabs;
@@ -104,7 +117,7 @@ TermWindowBox::Borrow::~Borrow() { box_.borrowed_ = false; }
 
 TermWindow::TermWindow(Parts parts)
     : config_(std::move(parts.config)),
-      fonts_(std::move(parts.fonts)),
+      fonts_(std::make_shared<font::loaded::FontConfiguration>(std::move(parts.fonts))),
       geometry_(parts.geometry),
       mux_window_id_(parts.mux_window_id),
       shared_(std::make_shared<MuxSubscriptionShared>(parts.mux_window_id)),
@@ -150,7 +163,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
 
   auto metrics = compute_render_metrics(*fonts, *config);
   if (!metrics) co_return std::unexpected(std::move(metrics.error()));
-  logging::trace(kTermWindowLogTarget, "using render_metrics {}", metrics->debug_string());
+  logging::trace(kTermWindowLogTarget, "using render_metrics {}", debug_string(*metrics));
 
   // The tab bar is one line of cells; its drawing comes with the tab bar.
   const bool show_tab_bar = config->enable_tab_bar && !config->hide_tab_bar_if_only_one_tab;
@@ -221,19 +234,21 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
         static_cast<std::uint16_t>(p.top + p.bottom + tab_bar_height)});
   }
   self.frame_.gl = *gl;
-  auto renderer = make_gl_frame_renderer(*gl, self.frame_.atlas_side);
-  if (!renderer) {
+  (*gl)->backend().make_current();
+  self.frame_.context = std::make_shared<render::GlRenderContext>(*gl);
+  auto state = render::RenderState::create(self.frame_.context, self.fonts_, config.config,
+                                           geometry.metrics, render::kInitialAtlasSide);
+  if (!state) {
     logging::error(kTermWindowLogTarget, "failed to create RenderState: {}",
-                   renderer.error().to_string());
-    co_return abort(std::move(renderer.error()).add_context("No OpenGL"));
+                   state.error().to_string());
+    co_return abort(errors::Error("No OpenGL"));
   }
-  self.frame_.renderer = std::move(*renderer);
-  self.frame_.gpu_info = self.frame_.renderer->renderer_info();
+  self.frame_.state = std::move(*state);
+  self.frame_.glyphs = std::make_unique<shaping::GlyphCacheSource>(
+      self.frame_.state->glyph_cache(), self.frame_.state->util_sprites(), config.config);
+  self.frame_.caches = std::make_unique<pane_paint::LineCaches>(*config);
+  self.frame_.gpu_info = renderer_info(**gl);
   logging::debug(kTermWindowLogTarget, "OpenGL initialized! {}", self.frame_.gpu_info);
-  auto font = self.fonts_->default_font();
-  if (!font) co_return abort(std::move(font.error()));
-  self.frame_.glyphs = std::make_unique<CellGlyphs>(*font);
-  self.frame_.painter = make_cell_pane_painter();
 
   native->show();
   // A repaint asked for while the context was on its way painted nothing.

@@ -5,6 +5,7 @@
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
+#include "metrics/recorder.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
@@ -21,7 +22,7 @@ errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
         using T = std::decay_t<decltype(n)>;
         if constexpr (std::is_same_v<T, N::InvalidateShapeCache>) {
           ++shape_generation_;
-          if (frame_.glyphs) frame_.glyphs->clear();
+          if (frame_.caches) frame_.caches->shapes_stale();
           invalidate();
         } else if constexpr (std::is_same_v<T, N::SetLeftStatus>) {
           if (left_status_ != n.text) {
@@ -46,6 +47,8 @@ errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
           if (n.body) n.body(*this);
         } else if constexpr (std::is_same_v<T, N::SetInnerSize>) {
           set_inner_size(n.width, n.height);
+        } else if constexpr (std::is_same_v<T, N::SwitchToMuxWindow>) {
+          switch_to_mux_window(n.window_id);
         }
         return {};
       },
@@ -64,7 +67,7 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
   } else if (const auto* alert = notification.get<M::Alert>()) {
     if (std::holds_alternative<term::Alert::PaletteChanged>(alert->alert.value)) {
       ++shape_generation_;
-      if (frame_.glyphs) frame_.glyphs->clear();
+      if (frame_.caches) frame_.caches->shapes_stale();
       window.invalidate();
       handle_pane_output(alert->pane_id);
     } else if (std::holds_alternative<term::Alert::Bell>(alert->alert.value)) {
@@ -96,12 +99,26 @@ bool TermWindow::pane_is_visible(mux::PaneId pane) {
 }
 
 void TermWindow::handle_pane_output(mux::PaneId pane) {
+  metrics::record_histogram("mux.pane_output_event.rate", 1.0);
   ++output_stats_.handled;
   ++output_stats_.handled_by_pane[pane];
   if (pane_is_visible(pane) && window_) {
     ++output_stats_.repainted;
     window_->invalidate();
   }
+}
+
+void TermWindow::switch_to_mux_window(mux::WindowId id) {
+  mux_window_id_ = id;
+  shared_->set_window_id(id);
+  reset_pane_and_tab_state();
+  std::vector<std::shared_ptr<mux::Tab>> tabs;
+  if (auto mux = mux::Mux::try_get()) {
+    if (auto window = mux->get_window(id)) tabs = (*window)->tabs();
+  }
+  for (const auto& tab : tabs) tab->resize(geometry_.terminal_size);
+  if (window_) window_->notify(TermWindowNotif{TermWindowNotif::EmitStatusUpdate{}});
+  invalidate();
 }
 
 void TermWindow::reset_pane_and_tab_state() {

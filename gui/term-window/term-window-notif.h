@@ -44,10 +44,14 @@ struct TermWindowNotif {
   struct SetInnerSize {
     std::size_t width = 0, height = 0;
   };
+  // Show another multiplexer window in this GUI window.
+  struct SwitchToMuxWindow {
+    mux::WindowId window_id = 0;
+  };
 
   using Variant = std::variant<InvalidateShapeCache, SetLeftStatus, SetRightStatus, GetDimensions,
                                FinishWindowEvent, MuxNotification, EmitStatusUpdate, Apply,
-                               SetInnerSize>;
+                               SetInnerSize, SwitchToMuxWindow>;
   Variant value;
 };
 

@@ -1,35 +1,30 @@
 // Painting a frame: the inputs of the passes are gathered from the window's
-// parts and the multiplexer, the pass runs until it fits the glyph atlas,
-// and the frame is presented. The atlas is emptied on the first shortage of
-// a frame and doubled on each later one, a few times at most: a glyph that
-// does not fit the largest atlas leaves the frame drawn without it rather
-// than looping.
+// parts and the multiplexer, the pass runs until it fits (a full glyph atlas
+// is rebuilt, larger when the shortage asks for it; new fallback fonts drop
+// the shaped text; overflowing layers grow), a bounded number of times, and
+// the layers are drawn and presented.
 
+#include "gui/render/gl-draw.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
+#include "metrics/recorder.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
 namespace gui::term_window {
-
-namespace {
-
-constexpr int kMaxPassAttempts = 6;
-constexpr std::size_t kLargestAtlas = 8192;
-
-}  // namespace
 
 PaintInputs TermWindow::paint_inputs() {
   PaintInputs in;
   in.pixel_width = static_cast<std::uint32_t>(geometry_.dimensions.pixel_width);
   in.pixel_height = static_cast<std::uint32_t>(geometry_.dimensions.pixel_height);
   in.metrics = geometry_.metrics;
-  in.origin_x = static_cast<float>(geometry_.padding.left);
+  in.padding_left = static_cast<float>(geometry_.padding.left);
+  in.padding_top = static_cast<float>(geometry_.padding.top);
   in.origin_y = static_cast<float>(geometry_.padding.top + geometry_.tab_bar_height);
+  in.terminal_size = geometry_.terminal_size;
   in.palette = term::ColorPalette::default_palette();
   in.window_background_opacity = config_->window_background_opacity;
-  in.focused = focused_.has_value();
   auto mux = mux::Mux::try_get();
   if (!mux) return in;
   auto tab = mux->get_active_tab_for_window(mux_window_id_);
@@ -48,8 +43,7 @@ PaintInputs TermWindow::paint_inputs() {
   }
   for (mux::PositionedPane& p : tab->iter_panes()) {
     if (!p.pane) continue;
-    const mux::PaneId id = p.pane->pane_id();
-    PaneState& state = views_.pane(id);
+    PaneState& state = views_.pane(p.pane->pane_id());
     std::optional<mux::StableRowIndex> viewport = state.viewport;
     if (state.overlay) {
       p.pane = state.overlay->pane;
@@ -61,49 +55,95 @@ PaintInputs TermWindow::paint_inputs() {
   return in;
 }
 
-void TermWindow::paint_frame(window::egl::GlFrame& frame) {
+render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs) {
+  render::RenderState& state = *frame_.state;
+  state.layers().reset_quads();
+  auto layer = state.layer_for_zindex(0);
+  if (!layer) return std::unexpected(std::move(layer.error()).add_context("layer_for_zindex(0)"));
+  render::MappedLayer mapped = (*layer)->map_quads();
+
+  const config::Config& config = *config_;
+  const auto now = repaint::Clock::now();
+  shaping::ShapeContext shaping{*frame_.caches->shapes, *fonts_, *frame_.glyphs,
+                                inputs.metrics,         config.custom_block_glyphs, {}};
+  line_clusters::ClusterWindow clusters{*frame_.caches->line_shapes, shaping,
+                                        config,
+                                        animations_.blink,
+                                        animations_.rapid_blink,
+                                        frame_.next_frame,
+                                        nullptr,
+                                        now};
+  cell_colors::ColorWindowState colors;
+  colors.focused = focused_.has_value();
+  colors.cursor_changed_at = created_at_;
+  colors.cursor_blink = &animations_.cursor_blink;
+  colors.next_frame = &frame_.next_frame;
+  colors.now = now;
+  const screen_line::WindowFrame frame{static_cast<float>(inputs.pixel_width),
+                                       static_cast<float>(inputs.pixel_height),
+                                       state.util_sprites().white_block.texture_coords()};
+  screen_line::LineWindow lines{clusters, colors, frame, std::nullopt};
+  pane_paint::PanePaintWindow panes{lines, *frame_.caches, config_.generation,
+                                    inputs.palette.cursor_fg, inputs.palette.cursor_bg};
+  PassTargets targets{mapped, frame, panes};
+  return paint_pass(inputs, targets);
+}
+
+void TermWindow::paint_frame() {
   const auto start = std::chrono::steady_clock::now();
   frame_.stats.frame_started(start);
   const PaintInputs inputs = paint_inputs();
-  for (int attempt = 0; attempt < kMaxPassAttempts; ++attempt) {
-    auto pass = paint_pass(inputs, *frame_.renderer, *frame_.glyphs, *frame_.painter);
-    if (pass) break;
-    const errors::Error& error = pass.error();
-    if (is_atlas_full(error)) {
-      const std::size_t side = attempt == 0 ? frame_.atlas_side : frame_.atlas_side * 2;
-      if (side > kLargestAtlas) {
-        logging::error(kPaintLogTarget, "Failed to resize texture: the atlas is at its largest");
+  render::RenderState& state = *frame_.state;
+  for (int attempt = 0; attempt < render::kAtlasRebuildAttempts; ++attempt) {
+    auto pass = paint_pass_once(inputs);
+    if (pass) {
+      if (!state.layers().any_overflowed()) break;
+      if (auto grown = state.grow_sub_layers(); !grown) {
+        logging::error(kPaintLogTarget, "{}", grown.error().to_string());
         break;
       }
-      logging::trace(kPaintLogTarget, "{}", attempt == 0 ? std::string("recreate_texture_atlas")
-                                                         : fmt::format("grow texture atlas to {}", side));
-      if (auto reset = frame_.renderer->reset_atlas(side); !reset) {
+      continue;
+    }
+    if (const auto& full = pass.error().out_of_texture_space()) {
+      logging::trace(kPaintLogTarget, "{}",
+                     attempt == 0 ? std::string("recreate_texture_atlas")
+                                  : fmt::format("grow texture atlas to {}", full->size.value_or(0)));
+      auto rebuilt = state.recreate_texture_atlas(fonts_, config_.config, geometry_.metrics,
+                                                  attempt == 0 ? std::nullopt : full->size);
+      if (!rebuilt) {
         logging::error(kPaintLogTarget, "Failed to {} texture: {}",
-                       attempt == 0 ? "clear" : "resize", reset.error().to_string());
+                       attempt == 0 ? "clear" : "resize", rebuilt.error().to_string());
         break;
       }
-      frame_.atlas_side = side;
-      frame_.glyphs->clear();
+      frame_.glyphs = std::make_unique<shaping::GlyphCacheSource>(
+          state.glyph_cache(), state.util_sprites(), config_.config);
+      frame_.caches->shapes_stale();
       continue;
     }
-    if (font::loaded::is_clear_shape_cache(error)) {
+    if (font::loaded::is_clear_shape_cache(pass.error().error())) {
       ++shape_generation_;
-      frame_.glyphs->clear();
+      frame_.caches->shapes_stale();
       continue;
     }
-    logging::error(kPaintLogTarget, "paint_pass failed: {}", error.to_string());
+    logging::error(kPaintLogTarget, "paint_pass failed: {}", pass.error().to_string());
     break;
   }
-  if (auto drawn = frame_.renderer->draw(frame); !drawn) {
+  render::FrameUniforms uniforms;
+  uniforms.pixel_width = static_cast<float>(inputs.pixel_width);
+  uniforms.pixel_height = static_cast<float>(inputs.pixel_height);
+  if (auto drawn = render::draw_opengl(state, uniforms); !drawn) {
     logging::debug(kPaintLogTarget, "draw: {}", drawn.error().to_string());
   }
   frame_.stats.last_frame_duration = std::chrono::steady_clock::now() - start;
+  metrics::record_histogram("gui.paint.impl",
+                            std::chrono::duration<double>(frame_.stats.last_frame_duration).count());
+  metrics::record_histogram("gui.paint.impl.rate", 1.0);
 }
 
 bool TermWindow::paint_opengl() {
-  if (!frame_.gl || !frame_.renderer || !window_) return false;
+  if (!frame_.gl || !frame_.state || !window_) return false;
   window::egl::GlFrame frame = frame_.gl->begin_frame();
-  paint_frame(frame);
+  paint_frame();
   auto presented = window_->finish_frame(frame);
   if (!presented) {
     if (presented.error().root_message().find("lost") != std::string::npos) {

@@ -28,9 +28,12 @@
 #include "errors/error.h"
 #include "executor/task/task.h"
 #include "font/loaded/font-configuration.h"
-#include "gui/term-window/cell-glyphs.h"
+#include "gui/pane-paint/line-caches.h"
+#include "gui/render/render-context.h"
+#include "gui/render/render-state.h"
+#include "gui/repaint/next-frame.h"
+#include "gui/shaping/glyph-cache-source.h"
 #include "gui/term-window/color-ease.h"
-#include "gui/term-window/frame-renderer.h"
 #include "gui/term-window/frame-stats.h"
 #include "gui/term-window/mux-subscription.h"
 #include "gui/term-window/paint-pass.h"
@@ -78,16 +81,18 @@ struct Animations {
   ColorEase rapid_blink;
 };
 
-// The window's drawing: its OpenGL context, the renderer over it, the
-// glyphs of its cells, the pane painter and the frame timing.
+// The window's drawing: its OpenGL context, the render state over it (glyph
+// cache, atlas, layers), the glyph source and line caches of pane painting,
+// the next animation deadline and the frame timing.
 struct FrameRoad {
   std::shared_ptr<window::egl::GlContext> gl;
-  std::unique_ptr<FrameRenderer> renderer;
-  std::unique_ptr<CellGlyphs> glyphs;
-  std::unique_ptr<PanePainter> painter;
+  std::shared_ptr<render::RenderContext> context;
+  std::unique_ptr<render::RenderState> state;
+  std::unique_ptr<shaping::GlyphCacheSource> glyphs;
+  std::unique_ptr<pane_paint::LineCaches> caches;
+  repaint::NextFrameDeadline next_frame;
   FrameStats stats;
   std::string gpu_info;
-  std::size_t atlas_side = 128;
 };
 
 // Output notifications the window handled, and how many of them asked for
@@ -154,6 +159,7 @@ class TermWindow {
                                                const window::NativeWindow& window);
   void handle_pane_output(mux::PaneId pane);
   void reset_pane_and_tab_state();
+  void switch_to_mux_window(mux::WindowId id);
 
   // term-window-resize.cpp
   void resize(const window::Dimensions& dimensions, window::WindowState state, bool live);
@@ -162,7 +168,8 @@ class TermWindow {
 
   // term-window-paint.cpp
   PaintInputs paint_inputs();
-  void paint_frame(window::egl::GlFrame& frame);
+  void paint_frame();
+  render::RenderResult<void> paint_pass_once(const PaintInputs& inputs);
 
   // term-window-close.cpp
   void close_requested();
@@ -173,7 +180,7 @@ class TermWindow {
 
   config::state::ConfigHandle config_;
   std::optional<window::NativeWindow> window_;
-  std::optional<font::loaded::FontConfiguration> fonts_;
+  std::shared_ptr<font::loaded::FontConfiguration> fonts_;
   WindowGeometry geometry_;
   window::WindowState window_state_;
   ResizeRequests resizes_;

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "config/schema/config.h"
-#include "gui/term-window/saturating-cast.h"
+#include "gui/render/saturating-cast.h"
 
 namespace gui::term_window {
 
-std::uint64_t dpi_from(double dpi) { return saturating_cast<std::uint64_t>(dpi); }
+std::uint64_t dpi_from(double dpi) { return render::saturating_cast<std::uint64_t>(dpi); }
 
 Padding compute_padding(const config::Config& config, const render::RenderMetrics& metrics,
                         std::uint32_t dpi, const mux::TerminalSize& terminal) {
@@ -17,7 +17,7 @@ Padding compute_padding(const config::Config& config, const render::RenderMetric
     context.dpi = static_cast<float>(dpi);
     context.pixel_max = static_cast<float>(base);
     context.pixel_cell = static_cast<float>(cell);
-    return saturating_cast<std::uint64_t>(std::floor(d.evaluate_as_pixels(context)));
+    return render::saturating_cast<std::uint64_t>(std::floor(d.evaluate_as_pixels(context)));
   };
   Padding out;
   out.left = px(p.left, terminal.pixel_width, metrics.cell_size.width);

@@ -59,7 +59,7 @@ TEST(RenderMetricsTest, WholeRecordsForPlainAndStretchedLines) {
     EXPECT_DOUBLE_EQ(m.descender, c.expected.descender) << c.name;
     auto got = m;
     got.descender = c.expected.descender;
-    EXPECT_EQ(got, c.expected) << c.name << ": " << m.debug_string();
+    EXPECT_EQ(got, c.expected) << c.name << ": " << debug_string(m);
   }
 }
 
@@ -98,9 +98,9 @@ TEST(RenderMetricsTest, ACellIsNeverSmallerThanOnePixel) {
   const double bad[] = {0.0, std::nan(""), -2.0};
   for (double v : bad) {
     const auto tall = compute_render_metrics(sample_font(), stretched(v, 1), 96);
-    EXPECT_EQ(tall.cell_size, (render::CellSize{8, 1})) << "line_height " << v;
+    EXPECT_EQ(tall.cell_size, (render::CellPixelSize{8, 1})) << "line_height " << v;
     const auto wide = compute_render_metrics(sample_font(), stretched(1, v), 96);
-    EXPECT_EQ(wide.cell_size, (render::CellSize{1, 18})) << "cell_width " << v;
+    EXPECT_EQ(wide.cell_size, (render::CellPixelSize{1, 18})) << "cell_width " << v;
   }
 }
 

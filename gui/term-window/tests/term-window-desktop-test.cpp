@@ -139,6 +139,33 @@ TEST_F(DesktopWindowTest, ALargeOutputEndsWithItsLastLinesOnScreenAndFramesAtMos
   EXPECT_GE(*stats.shortest_gap, 30ms) << "frames came faster than max_fps";
 }
 
+TEST_F(DesktopWindowTest, AWindowSwitchedToAnotherMuxWindowShowsItsPane) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText));
+  auto command = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+  command.env("PS1", "other$ ");
+  mux::WindowId other;
+  std::shared_ptr<mux::Pane> other_pane;
+  {
+    auto builder = mux_->new_empty_window();
+    other = builder.window_id;
+    auto tab = run(local_->spawn(mux::TerminalSize{10, 40, 0, 0, 96}, std::move(command),
+                                 std::nullopt, other));
+    ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+    other_pane = (*tab)->get_active_pane();
+  }
+  window()->window()->notify(TermWindowNotif{TermWindowNotif::SwitchToMuxWindow{other}});
+  ASSERT_TRUE(turn_until([&] { return window()->mux_window_id() == other; }));
+  // The other window's tab takes this window's size, and its output paints.
+  const auto size = window()->geometry().terminal_size;
+  EXPECT_TRUE(turn_until([&] {
+    const auto d = other_pane->get_dimensions();
+    return d.cols == size.cols && d.viewport_rows == size.rows;
+  }));
+  EXPECT_TRUE(window()->pane_is_visible(other_pane->pane_id()));
+  EXPECT_FALSE(window()->pane_is_visible(pane_->pane_id()));
+}
+
 TEST_F(DesktopWindowTest, OutputOfAHiddenTabPaintsNothing) {
   open_window();
   ASSERT_TRUE(screen_shows(*pane_, kPromptText));
@@ -172,6 +199,61 @@ TEST_F(DesktopWindowTest, OutputOfAHiddenTabPaintsNothing) {
   ASSERT_TRUE(shown->write_input("echo shown-output\r").has_value());
   EXPECT_TRUE(turn_until([&] { return window()->output_stats().repainted > before.repainted; }));
   EXPECT_TRUE(window()->pane_is_visible(shown->pane_id()));
+}
+
+}  // namespace
+}  // namespace gui::term_window::testing
+
+namespace gui::term_window::testing {
+namespace {
+
+// Mesa finds no driver, so the window's OpenGL context cannot be made: the
+// creation fails and takes its half-made window off the screen.
+class WithoutOpenGlTest : public DesktopWindowTest {
+ protected:
+  void SetUp() override {
+    setenv("LIBGL_DRIVERS_PATH", "/nonexistent-driver-dir", 1);
+    setenv("GALLIUM_DRIVER", "nonexistent", 1);
+    DesktopWindowTest::SetUp();
+  }
+  void TearDown() override {
+    DesktopWindowTest::TearDown();
+    unsetenv("LIBGL_DRIVERS_PATH");
+    unsetenv("GALLIUM_DRIVER");
+  }
+};
+
+std::size_t mapped_top_level_windows(xcb_connection_t* peer) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(peer)).data->root;
+  auto* tree = xcb_query_tree_reply(peer, xcb_query_tree(peer, root), nullptr);
+  if (tree == nullptr) return 0;
+  std::size_t mapped = 0;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+    auto* a = xcb_get_window_attributes_reply(peer, xcb_get_window_attributes(peer, children[i]),
+                                              nullptr);
+    if (a && a->map_state == XCB_MAP_STATE_VIEWABLE) ++mapped;
+    std::free(a);
+  }
+  std::free(tree);
+  return mapped;
+}
+
+TEST_F(WithoutOpenGlTest, AFailedCreationLeavesNoWindowBehind) {
+  const std::size_t before = mapped_top_level_windows(peer_);
+  auto command = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+  {
+    auto builder = mux_->new_empty_window();
+    mux_window_ = builder.window_id;
+    auto tab = run(local_->spawn(mux::TerminalSize{24, 80, 0, 0, 96}, std::move(command),
+                                 std::nullopt, mux_window_));
+    ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  }
+  auto created = run(TermWindow::new_window(mux_window_));
+  ASSERT_FALSE(created.has_value()) << "OpenGL was available after all";
+  EXPECT_TRUE(turn_until([&] { return mapped_top_level_windows(peer_) <= before; }))
+      << "a window of the failed creation is still mapped; the error was "
+      << created.error().to_string();
 }
 
 }  // namespace
