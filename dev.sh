@@ -36,14 +36,16 @@ cmd_tsan() {
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600
 }
 
+# Release build of the programs alone (no tests or benchmarks) in build/release.
 cmd_build() {
   configure build/release -DCMAKE_BUILD_TYPE=Release
-  cmake --build build/release -j "$jobs"
+  cmake --build build/release -j "$jobs" --target tondrel-tty-gui
 }
 
 cmd_bench() {
-  scripts/install-deps
-  cmd_build
+  scripts/install-deps --bench
+  configure build/release -DCMAKE_BUILD_TYPE=Release
+  cmake --build build/release -j "$jobs"
   local status=0
   while read -r name; do
     [ -n "$name" ] || continue
@@ -58,8 +60,7 @@ cmd_bench() {
 # runs on a virtual X server; no window manager is needed.
 cmd_run() {
   scripts/install-deps
-  configure build/release -DCMAKE_BUILD_TYPE=Release
-  cmake --build build/release -j "$jobs" --target tondrel-tty-gui
+  cmd_build
   local gui=build/release/gui/tondrel-tty-gui
   if [ "${1:-}" = "--" ]; then shift; fi
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -22,12 +22,15 @@
 #include "gui/app/startup-task.h"
 #include "gui/app/term-window-maker.h"
 #include "gui/frontend/gui-front-end.h"
+#include "gui/stats/metrics-module.h"
+#include "gui/stats/stats.h"
 #include "gui/term-window/window-defaults.h"
 #include "logging/log.h"
 #include "lua-api/startup/bootstrap.h"
 #include "lua-api/startup/config-loading.h"
 #include "lua-api/startup/program-modules.h"
 #include "lua-support/main-thread.h"
+#include "lua-support/module-registry.h"
 #include "mux/connect-ui/config-error-window.h"
 #include "mux/domain/local-domain.h"
 #include "mux/registry/activity.h"
@@ -200,8 +203,10 @@ errors::Result<void> run(const std::vector<std::string>& args) {
 
   lua_api::bootstrap(lua_api::program_lua_modules());
   // Not built yet, and left out: the setup functions of the corvane.gui
-  // module (window-system and GUI functions) and of corvane.metrics, and
-  // the metrics recorder.
+  // module (window-system and GUI functions).
+  lua_support::add_context_setup_func(gui::stats::register_metrics_module);
+  // Before the configuration loads, so that its own measurements count.
+  if (auto started = gui::stats::Stats::init(); !started) return started;
 
   pty::UmaskSaver umask_guard;
   config::state::CommonInitOptions init;

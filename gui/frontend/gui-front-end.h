@@ -26,7 +26,7 @@
 #include "executor/promise/promise.h"
 #include "gui/frontend/window-host.h"
 #include "mux/notify/mux-notification.h"
-#include "mux/registry/client-id.h"
+#include "mux/clients/client-id.h"
 #include "window/common/native-window.h"
 
 namespace gui::frontend {

@@ -14,7 +14,15 @@ render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& t
   place.terminal_rows = inputs.terminal_size.rows;
   for (const PaneToPaint& pane : inputs.panes) {
     if (!pane.pane.pane) continue;
-    pane_paint::PaneView view{pane.pane, pane.viewport, std::nullopt};
+    // No selection yet: the window's mouse handling comes later.
+    pane_paint::PaneView view{.pane = pane.pane,
+                              .viewport = pane.viewport,
+                              .selection = std::nullopt,
+                              .rectangular = false,
+                              .bell_start = nullptr,
+                              .selection_seqno = 0,
+                              .clear_selection = {},
+                              .keeps_selection = false};
     if (auto ok = pane_paint::paint_pane(targets.panes, view, place, targets.layer0); !ok) return ok;
   }
   return {};

@@ -46,7 +46,7 @@ TEST(FilledRectangle, CentredSolidQuad) {
   render::HeapQuadAllocator layers;
   filled_rectangle(layers, 2, kFrame, 10, 20, 30, 40, {1, 0.5f, 0, 1});
   ASSERT_EQ(layers.sub_layer(2).size(), 1u);
-  const render::HeapQuad& q = *layers.sub_layer(2).front();
+  const render::HeapQuad& q = layers.sub_layer(2).front();
   EXPECT_EQ(q.position, (std::array<float, 4>{-90, -30, -60, 10}));
   EXPECT_EQ(q.texture, (std::array<float, 4>{0.5f, 0.625f, 0.25f, 0.3125f}));
   EXPECT_EQ(q.has_color, render::kIsSolidColor);
@@ -69,7 +69,7 @@ TEST(QuadForPolys, OneTintedQuadOfTheDrawnSize) {
   EXPECT_EQ(key->width, 16);  // the size, as whole pixels
   EXPECT_EQ(key->height, 8);
   EXPECT_EQ(key->underline_height, 2);
-  const render::HeapQuad& q = *layers.sub_layer(1).front();
+  const render::HeapQuad& q = layers.sub_layer(1).front();
   EXPECT_EQ(q.position, (std::array<float, 4>{0, 0, 16.7f, 8}));
   EXPECT_EQ(q.texture, (std::array<float, 4>{0.1f, 0.4f, 0.2f, 0.6f}));
   EXPECT_EQ(q.has_color, render::kIsGlyph);
