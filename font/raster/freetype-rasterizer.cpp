@@ -87,9 +87,15 @@ errors::Result<RasterizedGlyph> convert_bgra(const FT_Bitmap& bitmap, int left, 
   const std::size_t crop_width = max_x - min_x + 1;
   const std::size_t crop_height = max_y - min_y + 1;
   glyph.data.reserve(crop_width * crop_height * 4);
+  // FreeType delivers B, G, R, A; every other road (grey, LCD, COLR) gives
+  // R, G, B, A, and the atlas takes that, so colour strikes are turned to
+  // the same order here rather than showing emoji with red and blue swapped.
   for (std::size_t y = min_y; y <= max_y; ++y) {
     const std::uint8_t* row = row_of(bitmap, static_cast<unsigned>(y)) + min_x * 4;
-    glyph.data.insert(glyph.data.end(), row, row + crop_width * 4);
+    for (std::size_t x = 0; x < crop_width; ++x) {
+      const std::uint8_t* p = row + x * 4;
+      glyph.data.insert(glyph.data.end(), {p[2], p[1], p[0], p[3]});
+    }
   }
   glyph.width = crop_width;
   glyph.height = crop_height;

@@ -176,9 +176,10 @@ TEST(ConvertBitmapTest, ColourBitmapsAreCroppedToTheirInk) {
   EXPECT_DOUBLE_EQ(glyph->bearing_x, 10.0 * 16 / 20);
   EXPECT_DOUBLE_EQ(glyph->bearing_y, 20.0 * 16 / 20);
   EXPECT_TRUE(glyph->has_color);
-  // Bytes are kept as they were: the first pixel is source pixel (2, 2).
+  // The first pixel is source pixel (2, 2), turned from B, G, R, A to the
+  // R, G, B, A of every other glyph.
   EXPECT_THAT(std::vector<std::uint8_t>(glyph->data.begin(), glyph->data.begin() + 4),
-              ElementsAreArray({2, 2, 9, 200}));
+              ElementsAreArray({9, 2, 2, 200}));
 
   std::vector<std::uint8_t> none;
   auto empty = convert_bitmap(make_bitmap(FT_PIXEL_MODE_BGRA, 0, 5, 0, none), 4, 4, true,
@@ -382,6 +383,16 @@ TEST(FreeTypeRasterizerTest, ColourEmojiBitmapsAreCroppedWithScaledBearings) {
     right_ink = right_ink || alpha(glyph->width - 1, y) != 0;
   }
   EXPECT_TRUE(top_ink && bottom_ink && left_ink && right_ink);
+  // The grinning face is yellow: in R, G, B, A order red and green far
+  // outweigh blue (in FreeType's B, G, R, A order it would be the reverse).
+  double red = 0, green = 0, blue = 0;
+  for (std::size_t i = 0; i < glyph->data.size(); i += 4) {
+    red += glyph->data[i];
+    green += glyph->data[i + 1];
+    blue += glyph->data[i + 2];
+  }
+  EXPECT_GT(red, 2 * blue);
+  EXPECT_GT(green, 2 * blue);
 }
 
 TEST(FreeTypeRasterizerTest, BadGlyphsAndFontsAreErrors) {
