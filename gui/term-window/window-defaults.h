@@ -9,10 +9,11 @@
 #include <string>
 
 #include "config/types/gui-position.h"
+#include "gui-subcommands/shared-args.h"
 
 namespace gui::term_window {
 
-inline constexpr std::string_view kDefaultWindowClass = "org.tondrel.tty";
+using gui_subcommands::kDefaultWindowClass;
 
 std::string get_window_class();
 void set_window_class(std::string name);
