@@ -32,7 +32,7 @@ cmd_tsan() {
   configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_TSAN=ON -DTONDREL_BENCHMARKS=OFF \
     -DTONDREL_LINE_TABLES="${TONDREL_LINE_TABLES:-OFF}"
   cmake --build build/tsan -j "$jobs"
-  export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+  export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp}
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600
 }
 

@@ -36,8 +36,10 @@ struct PhysKeyTables {
 };
 
 const PhysKeyTables& phys_key_tables() {
-  // Built once, on first use; read without locks afterwards.
-  static const PhysKeyTables tables = [] {
+  // Built once, on first use; read without locks afterwards. Never destroyed,
+  // so that a thread still reading a configuration while the process exits
+  // finds it intact.
+  static const PhysKeyTables& tables = *new PhysKeyTables([] {
     PhysKeyTables t;
     static constexpr std::string_view kUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     static constexpr std::string_view kLower = "abcdefghijklmnopqrstuvwxyz";
@@ -63,7 +65,7 @@ const PhysKeyTables& phys_key_tables() {
       t.name_by_code[i] = name;
     }
     return t;
-  }();
+  }());
   return tables;
 }
 

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+#endif
 
 #include "config/state/config-state.h"
 #include "executor/schedule/spawn.h"
@@ -90,7 +92,9 @@ class DesktopWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Mesa keeps allocations of its own until the process ends.
+#if defined(__SANITIZE_ADDRESS__)
     __lsan_disable();
+#endif
     const auto missing = test_support::X11Desktop::missing_programs({});
     if (!missing.empty()) GTEST_SKIP() << "missing " << missing.front();
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -147,12 +151,16 @@ class DesktopWindowTest : public ::testing::Test {
     executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
     home_.reset();
     desktop_.reset();
+#if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
+#endif
   }
 
+  // No file watching: the watch thread of the process-wide configuration
+  // would reload when the test's home goes, while the test binary exits.
   virtual std::string config_script() const {
     return "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
-           "  cursor_blink_rate = 0 }\n";
+           "  cursor_blink_rate = 0, automatically_reload_config = false }\n";
   }
 
   // Runs the loop until `done` or `limit`; the test waits on the display,
