@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "gui/term-window/saturating-cast.h"
+#include "gui/render/saturating-cast.h"
 
 namespace gui::geometry {
 namespace {
 
 using config::Dimension;
 using config::DimensionContext;
-using term_window::saturating_cast;
+using render::saturating_cast;
 
 float floor_px(const Dimension& d, const DimensionContext& context) {
   return std::floor(d.evaluate_as_pixels(context));

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/term-window/saturating-cast.h"
+#include "gui/render/saturating-cast.h"
 
 namespace gui::pane_paint {
 
-using term_window::saturating_cast;
+using render::saturating_cast;
 
 PixelRect pane_background_rect(const PaneBackgroundInputs& in) {
   const float cw = in.cell_width;

@@ -2,7 +2,7 @@
 
 #include "gui/screen-line/poly-quad.h"
 
-#include "gui/term-window/saturating-cast.h"
+#include "gui/render/saturating-cast.h"
 
 namespace gui::screen_line {
 
@@ -14,8 +14,8 @@ render::RenderResult<render::Quad> quad_for_polys(render::QuadAllocator& layers,
                                                   std::int64_t underline_height,
                                                   const color::LinearRgba& color) {
   custom_glyph::BlockKey key{custom_glyph::BlockKey::PolyWithCustomMetrics{
-      polys, underline_height, term_window::saturating_cast<std::int64_t>(width),
-      term_window::saturating_cast<std::int64_t>(height)}};
+      polys, underline_height, render::saturating_cast<std::int64_t>(width),
+      render::saturating_cast<std::int64_t>(height)}};
   auto sprite = glyphs.cached_block(key, metrics);
   if (!sprite) return std::unexpected(std::move(sprite.error()));
   render::Quad quad = layers.allocate(sub_layer);

@@ -10,7 +10,7 @@
 #include "gui/screen-line/glyph-pieces.h"
 #include "gui/screen-line/line-layout.h"
 #include "gui/shaping/log-targets.h"
-#include "gui/term-window/saturating-cast.h"
+#include "gui/render/saturating-cast.h"
 #include "logging/log.h"
 #include "metrics/recorder.h"
 
@@ -18,7 +18,7 @@ namespace gui::screen_line {
 namespace {
 
 using render::HsvTransform;
-using term_window::saturating_cast;
+using render::saturating_cast;
 
 render::RenderError with_context(render::RenderError error, std::string context) {
   return std::move(error).add_context(std::move(context));

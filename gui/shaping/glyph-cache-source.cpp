@@ -5,7 +5,7 @@
 #include "gui/custom-glyph/block-drawing.h"
 #include "gui/custom-glyph/cursor-drawing.h"
 #include "gui/custom-glyph/decoration-drawing.h"
-#include "gui/term-window/saturating-cast.h"
+#include "gui/render/saturating-cast.h"
 
 namespace gui::shaping {
 
@@ -22,8 +22,8 @@ render::RenderResult<Sprite> GlyphCacheSource::decoration_sprite(
     const render::RenderMetrics& metrics) {
   const cell::Underline effective = custom_glyph::effective_underline(highlighted_link, underline);
   const glyph_cache::DecorationSpriteKey key{
-      term_window::saturating_cast<std::uint16_t>(static_cast<double>(metrics.cell_size.width)),
-      term_window::saturating_cast<std::uint16_t>(static_cast<double>(metrics.cell_size.height)),
+      render::saturating_cast<std::uint16_t>(static_cast<double>(metrics.cell_size.width)),
+      render::saturating_cast<std::uint16_t>(static_cast<double>(metrics.cell_size.height)),
       static_cast<std::uint8_t>(effective), strikethrough, overline};
   auto& map = cache_.custom_sprites().decoration_sprites;
   if (auto it = map.find(key); it != map.end()) return it->second;
