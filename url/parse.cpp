@@ -414,4 +414,11 @@ errors::Result<Url> parse(std::string_view text) {
   return UrlWriter::write(*record);
 }
 
+std::optional<Url> parse_optional(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  auto parsed = parse(*text);
+  if (!parsed) return std::nullopt;
+  return std::move(*parsed);
+}
+
 }  // namespace url

@@ -75,6 +75,10 @@ class Url {
 // or "invalid international domain name".
 errors::Result<Url> parse(std::string_view text);
 
+// For text that may be missing and may not be a URL (a pane's report of its
+// directory): none in either case.
+std::optional<Url> parse_optional(const std::optional<std::string>& text);
+
 // The local path of a URL path: none unless it starts with "/"; each
 // segment percent-decoded (a "%" without two hex digits stays as it is); a
 // path ending in a drive letter ("/C:") gains a final "/". Any bytes may

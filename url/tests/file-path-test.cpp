@@ -18,6 +18,9 @@ TEST(FilePathOf, DecodesEachSegment) {
   } cases[] = {
       {"/C:", "/C:/"},
       {"/home/a:", "/home/a:/"},
+      {"/home/a|", "/home/a|/"},
+      {"/1:", "/1:"},
+      {"/a%2Fb/c%zz%4", "/a/b/c%zz%4"},
       {"/a/b/", "/a/b/"},
       {"/a%2Fb", "/a/b"},
       {"/%zz", "/%zz"},
