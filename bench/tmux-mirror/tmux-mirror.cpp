@@ -26,8 +26,8 @@
 #include <fmt/format.h>
 
 #include "executor/event-loop/event-loop.h"
-#include "logging/log.h"
 #include "executor/schedule/spawn.h"
+#include "logging/log.h"
 #include "mux/domain/local-domain.h"
 #include "mux/local/local-pane.h"
 #include "mux/registry/mux.h"
@@ -145,8 +145,8 @@ std::optional<double> mirror_rate(const Tmux& tmux, executor::EventLoop& loop,
   std::shared_ptr<mux::LocalPane> host;
   {
     auto builder = mux::Mux::get()->new_empty_window();
-    auto spawned = executor::spawn(domain.spawn(
-        kSize, pty::CommandBuilder::from_argv({"sh"}), std::nullopt, builder.window_id));
+    auto spawned = executor::spawn(domain.spawn(kSize, pty::CommandBuilder::from_argv({"sh"}),
+                                                std::nullopt, builder.window_id));
     loop.run_until([&] { return spawned.is_finished(); });
     auto tab = spawned.take();
     if (!tab) return std::nullopt;
@@ -160,11 +160,9 @@ std::optional<double> mirror_rate(const Tmux& tmux, executor::EventLoop& loop,
     if (Clock::now() > deadline) return true;
     state = host->tmux_domain();
     if (!state || !state->attach_done()) return false;
-    auto record = state->find_pane_record(0);
-    if (!record) return false;
-    std::lock_guard lock(record->mutex);
-    mirror = std::dynamic_pointer_cast<mux::LocalPane>(
-        mux::Mux::get()->get_pane(record->local_pane_id));
+    auto local = state->local_pane_of(0);
+    if (!local) return false;
+    mirror = std::dynamic_pointer_cast<mux::LocalPane>(mux::Mux::get()->get_pane(*local));
     return mirror != nullptr;
   };
   while (!attached()) loop.turn(std::chrono::milliseconds(5));
@@ -178,7 +176,8 @@ std::optional<double> mirror_rate(const Tmux& tmux, executor::EventLoop& loop,
   }
   const double elapsed = seconds_since(start);
   if (!shows(*mirror, marker)) {
-    for (const auto& row : host->with_terminal([](term::Terminal& t) { return t.visible_text(); })) {
+    for (const auto& row :
+         host->with_terminal([](term::Terminal& t) { return t.visible_text(); })) {
       std::fprintf(stderr, "host: %s\n", row.c_str());
     }
     return std::nullopt;

@@ -30,8 +30,7 @@ std::string reply_debug(const cc::Guarded& reply) {
 // answer.
 errors::Result<void> check_reply(std::string_view word, DomainId domain, const cc::Guarded& reply) {
   if (!reply.error) return {};
-  std::string message =
-      fmt::format("{} in domain={} failed: {}", word, domain, reply_debug(reply));
+  std::string message = fmt::format("{} in domain={} failed: {}", word, domain, reply_debug(reply));
   logging::error(kTmuxCommandsLogTarget, "{}", message);
   return errors::fail(std::move(message));
 }
@@ -90,18 +89,7 @@ std::string ListAllPanes::debug_text() const {
 
 std::string ListAllPanes::get_command(DomainId domain) {
   auto state = TmuxDomainState::lookup(domain);
-  if (!state) return {};
-  {
-    auto& tabs = state->window_tabs();
-    std::lock_guard lock(tabs.mutex);
-    auto found = tabs.value.find(window_id_);
-    if (found == tabs.value.end()) return {};
-    if (found->second.layout_csum != layout_csum_) {
-      found->second.layout_csum = layout_csum_;
-    } else if (prune_) {
-      return {};
-    }
-  }
+  if (!state || !state->note_layout_checksum(window_id_, layout_csum_, prune_)) return {};
   return fmt::format(
       "list-panes -F '#{{session_id}} #{{window_id}} #{{pane_id}} #{{pane_index}} #{{cursor_x}} "
       "#{{cursor_y}} #{{pane_width}} #{{pane_height}} #{{pane_left}} #{{pane_top}} "
@@ -145,8 +133,8 @@ errors::Result<void> CapturePane::process_result(DomainId domain, const cc::Guar
   if (!state) return std::unexpected(state.error());
   auto unescaped = cc::unescape_to_bytes(reply.output);
   if (!unescaped) {
-    return std::unexpected(errors::Error(unescaped.error().to_string()).add_context(
-        "unescape pane content"));
+    return std::unexpected(
+        errors::Error(unescaped.error().to_string()).add_context("unescape pane content"));
   }
   if (!unescaped->empty()) unescaped->pop_back();
   // Nothing to paint: the pane stays as it is, ready for early output.
@@ -158,12 +146,7 @@ errors::Result<void> CapturePane::process_result(DomainId domain, const cc::Guar
     if (byte == '\n') text.push_back('\r');
     text.push_back(byte);
   }
-  auto& records = (*state)->pane_records();
-  std::lock_guard lock(records.mutex);
-  auto found = records.value.find(pane_id_);
-  if (found == records.value.end()) return {};
-  std::lock_guard record(found->second->mutex);
-  if (auto written = write_pane_output(*found->second, text); !written) {
+  if (auto written = (*state)->write_to_pane(pane_id_, text); !written) {
     return std::unexpected(
         std::move(written.error()).add_context("writing capture pane result to output"));
   }
@@ -247,21 +230,18 @@ errors::Result<void> ListCommands::process_result(DomainId domain, const cc::Gua
   if (auto checked = check_reply("list-command", domain, reply); !checked) return checked;
   auto state = domain_state(domain);
   if (!state) return std::unexpected(state.error());
-  auto& supported = (*state)->supported_commands();
-  std::lock_guard lock(supported.mutex);
+  std::unordered_map<std::string, std::string> supported;
   std::string_view text = reply.output;
   while (!text.empty()) {
     const auto newline = text.find('\n');
     const std::string_view line = text.substr(0, newline);
     text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
     if (line.empty()) continue;
-    supported.value[std::string(line.substr(0, line.find(' ')))] = std::string(line);
+    supported[std::string(line.substr(0, line.find(' ')))] = std::string(line);
   }
-  auto& queue = *(*state)->command_queue();
-  std::lock_guard queued(queue.mutex);
+  (*state)->set_supported_commands(std::move(supported));
   if (auto session = (*state)->session_id()) {
-    queue.commands.push_back(std::make_unique<ListAllWindows>(*session, std::nullopt));
-    TmuxDomainState::schedule_dispatch(domain);
+    (*state)->queue_command(std::make_unique<ListAllWindows>(*session, std::nullopt));
   }
   return {};
 }
@@ -290,40 +270,28 @@ std::string Resize::debug_text() const {
 std::string Resize::get_command(DomainId domain) {
   auto state = TmuxDomainState::lookup(domain);
   if (!state || !state->attach_done()) return {};
-  std::uint64_t window_id = 0;
+  auto record = state->find_pane_record(pane_id_);
+  if (!record) return {};
   {
-    auto& records = state->pane_records();
-    std::lock_guard lock(records.mutex);
-    auto found = records.value.find(pane_id_);
-    if (found == records.value.end()) return {};
-    std::lock_guard record(found->second->mutex);
-    if (found->second->pane_width == size_.cols && found->second->pane_height == size_.rows) {
-      return {};
-    }
-    found->second->pane_width = size_.cols;
-    found->second->pane_height = size_.rows;
-    window_id = found->second->window_id;
+    std::lock_guard lock(record->mutex);
+    if (record->pane_width == size_.cols && record->pane_height == size_.rows) return {};
+    record->pane_width = size_.cols;
+    record->pane_height = size_.rows;
   }
-  TerminalSize tab_size;
-  {
-    auto& tabs = state->window_tabs();
-    std::lock_guard lock(tabs.mutex);
-    auto found = tabs.value.find(window_id);
-    if (found == tabs.value.end()) return {};
-    auto mux = Mux::try_get();
-    auto tab = mux ? mux->get_tab(found->second.tab_id) : nullptr;
-    if (!tab) return {};
-    tab_size = tab->get_size();
-  }
-  auto& supported = state->supported_commands();
-  std::lock_guard lock(supported.mutex);
+  const std::uint64_t window_id = record->window_id;
+  const auto tab_id = state->window_tab(window_id);
+  auto mux = Mux::try_get();
+  auto tab = tab_id && mux ? mux->get_tab(*tab_id) : nullptr;
+  if (!tab) return {};
+  const TerminalSize tab_size = tab->get_size();
+  const auto supported = state->supported_commands();
   // Two lines: tmux answers each.
   replies_due_ = 2;
-  if (supported.value.contains("resize-window")) {
+  if (supported.contains("resize-window")) {
     return fmt::format("resize-window -x {} -y {} -t @{}\nresize-pane -x {} -y {} -t %{}\n",
                        tab_size.cols, tab_size.rows, window_id, size_.cols, size_.rows, pane_id_);
   }
-  if (auto refresh = supported.value.find("refresh-client"); refresh != supported.value.end()) {
+  if (auto refresh = supported.find("refresh-client"); refresh != supported.end()) {
     const bool by_x = refresh->second.find("-C XxY") != std::string::npos;
     return fmt::format("refresh-client -C {}{}{}\nresize-pane -x {} -y {} -t %{}\n", tab_size.cols,
                        by_x ? "x" : ",", tab_size.rows, size_.cols, size_.rows, pane_id_);

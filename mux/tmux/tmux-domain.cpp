@@ -53,15 +53,27 @@ executor::Task<void> rename_window_task(std::shared_ptr<TmuxDomainState> state,
                                         std::uint64_t window, std::string name) {
   auto mux = Mux::try_get();
   if (!mux) co_return;
-  auto& tabs = state->window_tabs();
-  std::lock_guard lock(tabs.mutex);
-  auto found = tabs.value.find(window);
-  if (found == tabs.value.end()) co_return;
-  if (auto tab = mux->get_tab(found->second.tab_id)) tab->set_title(name);
+  const auto tab_id = state->window_tab(window);
+  if (!tab_id) co_return;
+  if (auto tab = mux->get_tab(*tab_id)) tab->set_title(name);
+}
+
+// The live states by domain id, so that the threads that handle tmux's
+// events find their domain without asking the Mux. Never destroyed: a pane
+// may end its session while the process exits.
+struct LiveStates {
+  std::mutex mutex;
+  std::unordered_map<DomainId, std::weak_ptr<TmuxDomainState>> states;
+};
+
+LiveStates& live_states() {
+  static auto* states = new LiveStates;
+  return *states;
 }
 
 // Writes all of `bytes`, going on after interruptions and short writes.
-errors::Result<void> write_fully(const pty::FileDescriptor& fd, std::span<const std::uint8_t> bytes) {
+errors::Result<void> write_fully(const pty::FileDescriptor& fd,
+                                 std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd.raw(), bytes.data(), bytes.size());
     if (written < 0) {
@@ -109,23 +121,37 @@ bool TmuxActiveLock::has_ended() {
 
 errors::Result<void> write_pane_output(TmuxPaneRecord& record,
                                        std::span<const std::uint8_t> bytes) {
+  // The caller holds record.mutex.
   if (!record.output_writer) return errors::fail("the pane has no output socket");
   if (!bytes.empty()) record.painted = true;
   return write_fully(*record.output_writer, bytes);
 }
 
 std::shared_ptr<TmuxDomainState> TmuxDomainState::create(PaneId host_pane) {
-  return std::make_shared<TmuxDomainState>(alloc_domain_id(), host_pane);
+  auto state = std::make_shared<TmuxDomainState>(alloc_domain_id(), host_pane);
+  auto& live = live_states();
+  std::lock_guard lock(live.mutex);
+  live.states[state->domain_id()] = state;
+  return state;
 }
 
 TmuxDomainState::TmuxDomainState(DomainId domain_id, PaneId host_pane)
     : domain_id_(domain_id), host_pane_id_(host_pane) {}
 
+TmuxDomainState::~TmuxDomainState() {
+  auto& live = live_states();
+  std::lock_guard lock(live.mutex);
+  if (auto found = live.states.find(domain_id_);
+      found != live.states.end() && found->second.expired()) {
+    live.states.erase(found);
+  }
+}
+
 std::shared_ptr<TmuxDomainState> TmuxDomainState::lookup(DomainId domain) {
-  auto mux = Mux::try_get();
-  if (!mux) return nullptr;
-  auto tmux = std::dynamic_pointer_cast<TmuxDomain>(mux->get_domain(domain));
-  return tmux ? tmux->shared_state() : nullptr;
+  auto& live = live_states();
+  std::lock_guard lock(live.mutex);
+  auto found = live.states.find(domain);
+  return found == live.states.end() ? nullptr : found->second.lock();
 }
 
 // ---- events
@@ -144,10 +170,12 @@ void TmuxDomainState::process_events(std::vector<escape_parser::TmuxEvent> event
     }
     handle_event(event, state);
   }
-  std::lock_guard queue(command_queue_->mutex);
-  if (attach_state() == TmuxAttachState::Idle && !command_queue_->commands.empty()) {
-    schedule_dispatch(domain_id_);
+  bool queued;
+  {
+    std::lock_guard queue(command_queue_->mutex);
+    queued = !command_queue_->commands.empty();
   }
+  if (queued && attach_state() == TmuxAttachState::Idle) schedule_dispatch(domain_id_);
 }
 
 void TmuxDomainState::handle_event(escape_parser::TmuxEvent& event, TmuxAttachState state) {
@@ -158,7 +186,8 @@ void TmuxDomainState::handle_event(escape_parser::TmuxEvent& event, TmuxAttachSt
   } else if (auto* layout = std::get_if<cc::LayoutChange>(&event)) {
     std::string csum;
     if (layout->layout.size() >= 4 &&
-        (layout->layout.size() == 4 || (static_cast<unsigned char>(layout->layout[4]) & 0xC0) != 0x80)) {
+        (layout->layout.size() == 4 ||
+         (static_cast<unsigned char>(layout->layout[4]) & 0xC0) != 0x80)) {
       csum = layout->layout.substr(0, 4);
     }
     append_command(std::make_unique<ListAllPanes>(layout->window, true, std::move(csum)));
@@ -167,8 +196,7 @@ void TmuxDomainState::handle_event(escape_parser::TmuxEvent& event, TmuxAttachSt
       std::lock_guard lock(session_id_.mutex);
       session_id_.value = session->session;
     }
-    std::lock_guard queue(command_queue_->mutex);
-    command_queue_->commands.push_back(std::make_unique<ListCommands>());
+    append_command(std::make_unique<ListCommands>());
     register_focus_subscriber();
     logging::info(kTmuxLogTarget, "tmux session changed:{}", session->session);
   } else if (auto* added = std::get_if<cc::WindowAdd>(&event)) {
@@ -182,12 +210,7 @@ void TmuxDomainState::handle_event(escape_parser::TmuxEvent& event, TmuxAttachSt
   } else if (auto* unlinked = std::get_if<cc::UnlinkedWindowClose>(&event)) {
     executor::spawn(remove_window_task(shared_from_this(), unlinked->window)).detach();
   } else if (auto* changed = std::get_if<cc::WindowPaneChanged>(&event)) {
-    bool known;
-    {
-      std::lock_guard lock(window_tabs_.mutex);
-      known = window_tabs_.value.contains(changed->window);
-    }
-    if (!known) return;
+    if (!window_tab(changed->window)) return;
     // A pane tmux made active that is not mirrored yet: the one a split
     // asked for.
     if (!window_has_pane(changed->window, changed->pane)) complete_split(changed->pane);
@@ -222,10 +245,10 @@ void TmuxDomainState::handle_reply(cc::Guarded& reply, TmuxAttachState state) {
     if (attach_state_.value == TmuxAttachState::WaitingForResponse) {
       attach_state_.value = TmuxAttachState::Idle;
     }
-    if (!command->process_where_received()) {
-      executor::spawn(reply_task(domain_id_, std::move(command), std::move(reply))).detach();
-      return;
-    }
+  }
+  if (!command->process_where_received()) {
+    executor::spawn(reply_task(domain_id_, std::move(command), std::move(reply))).detach();
+    return;
   }
   if (auto done = command->process_result(domain_id_, reply); !done) {
     logging::error(kTmuxLogTarget, "Tmux processing command result error: {}",
@@ -234,21 +257,26 @@ void TmuxDomainState::handle_reply(cc::Guarded& reply, TmuxAttachState state) {
 }
 
 void TmuxDomainState::handle_output(std::uint64_t pane, cc::Bytes& text) {
-  std::lock_guard records(pane_records_.mutex);
-  auto found = pane_records_.value.find(pane);
-  if (found != pane_records_.value.end()) {
-    std::lock_guard record(found->second->mutex);
-    if (auto written = write_pane_output(*found->second, text); !written) {
-      logging::error(kTmuxLogTarget, "Failed to write tmux data to output: {}",
-                     written.error().to_string());
+  SharedPaneRecord record;
+  {
+    // Under the map's lock: a pane mirrored meanwhile finds what is kept.
+    std::lock_guard records(pane_records_.mutex);
+    if (auto found = pane_records_.value.find(pane); found != pane_records_.value.end()) {
+      record = found->second;
+    } else {
+      std::lock_guard early(early_output_.mutex);
+      early_output_.value[pane] = std::move(text);
     }
+  }
+  if (!record) {
+    logging::debug(kTmuxLogTarget, "Tmux pane {} haven't been attached", pane);
     return;
   }
-  {
-    std::lock_guard early(early_output_.mutex);
-    early_output_.value[pane] = std::move(text);
+  std::lock_guard lock(record->mutex);
+  if (auto written = write_pane_output(*record, text); !written) {
+    logging::error(kTmuxLogTarget, "Failed to write tmux data to output: {}",
+                   written.error().to_string());
   }
-  logging::debug(kTmuxLogTarget, "Tmux pane {} haven't been attached", pane);
 }
 
 void TmuxDomainState::control_mode_exited() {
@@ -257,15 +285,18 @@ void TmuxDomainState::control_mode_exited() {
     if (attach_state_.value == TmuxAttachState::Exit) return;
     attach_state_.value = TmuxAttachState::Exit;
   }
+  std::vector<std::shared_ptr<TmuxActiveLock>> children;
   {
     std::lock_guard records(pane_records_.mutex);
-    for (auto& [id, record] : pane_records_.value) {
-      std::lock_guard lock(record->mutex);
-      record->active_lock->end();
-    }
-    std::lock_guard queue(command_queue_->mutex);
-    command_queue_->commands.clear();
+    for (const auto& [id, record] : pane_records_.value) children.push_back(record->active_lock);
   }
+  for (const auto& child : children) child->end();
+  std::deque<std::unique_ptr<TmuxCommand>> dropped;
+  {
+    std::lock_guard queue(command_queue_->mutex);
+    dropped.swap(command_queue_->commands);
+  }
+  dropped.clear();
   complete_all_splits_for_exit();
   executor::spawn(after_exit_task(host_pane_id_)).detach();
 }
@@ -277,16 +308,8 @@ namespace {
 executor::Task<void> select_pane_task(DomainId domain_id, PaneId local) {
   auto state = TmuxDomainState::lookup(domain_id);
   if (!state) co_return;
-  std::optional<std::uint64_t> tmux_pane;
-  {
-    auto& records = state->pane_records();
-    std::lock_guard lock(records.mutex);
-    for (const auto& [id, record] : records.value) {
-      std::lock_guard inner(record->mutex);
-      if (record->local_pane_id == local) tmux_pane = id;
-    }
-  }
-  if (tmux_pane) state->queue_command(std::make_unique<SelectPane>(*tmux_pane));
+  if (auto tmux_pane = state->tmux_pane_of(local))
+    state->queue_command(std::make_unique<SelectPane>(*tmux_pane));
 }
 
 executor::Task<void> select_window_task(DomainId domain_id, WindowId window) {
@@ -295,15 +318,8 @@ executor::Task<void> select_window_task(DomainId domain_id, WindowId window) {
   if (!state || !mux) co_return;
   auto tab = mux->get_active_tab_for_window(window);
   if (!tab) co_return;
-  std::optional<std::uint64_t> tmux_window;
-  {
-    auto& tabs = state->window_tabs();
-    std::lock_guard lock(tabs.mutex);
-    for (const auto& [id, entry] : tabs.value) {
-      if (entry.tab_id == tab->tab_id()) tmux_window = id;
-    }
-  }
-  if (tmux_window) state->queue_command(std::make_unique<SelectWindow>(*tmux_window));
+  if (auto tmux_window = state->window_of_tab(tab->tab_id()))
+    state->queue_command(std::make_unique<SelectWindow>(*tmux_window));
 }
 
 executor::Task<void> subscribe_task(std::weak_ptr<TmuxDomainState> weak, DomainId domain_id) {
@@ -326,9 +342,8 @@ executor::Task<void> subscribe_task(std::weak_ptr<TmuxDomainState> weak, DomainI
 }  // namespace
 
 void TmuxDomainState::register_focus_subscriber() {
-  std::call_once(focus_subscribed_, [&] {
-    executor::spawn(subscribe_task(weak_from_this(), domain_id_)).detach();
-  });
+  std::call_once(focus_subscribed_,
+                 [&] { executor::spawn(subscribe_task(weak_from_this(), domain_id_)).detach(); });
 }
 
 // ---- the queue
@@ -339,8 +354,7 @@ void TmuxDomainState::append_command(std::unique_ptr<TmuxCommand> command) {
 }
 
 void TmuxDomainState::queue_command(std::unique_ptr<TmuxCommand> command) {
-  std::lock_guard queue(command_queue_->mutex);
-  command_queue_->commands.push_back(std::move(command));
+  append_command(std::move(command));
   schedule_dispatch(domain_id_);
 }
 
@@ -349,29 +363,34 @@ void TmuxDomainState::schedule_dispatch(DomainId domain) {
 }
 
 void TmuxDomainState::dispatch_next_command() {
-  if (attach_state() != TmuxAttachState::Idle) return;
-  std::lock_guard queue(command_queue_->mutex);
-  auto& commands = command_queue_->commands;
-  while (!commands.empty()) {
-    std::string text = commands.front()->get_command(domain_id_);
-    if (text.empty()) {
-      commands.pop_front();
-      continue;
-    }
-    logging::debug(kTmuxLogTarget, "sending cmd {}", text);
-    // Before the write: the reply is read on the host pane's output thread
-    // and may come back before the write returns.
+  std::string text;
+  while (text.empty()) {
+    if (attach_state() != TmuxAttachState::Idle) return;
+    // The front is taken out while its text is made, which may ask the Mux
+    // and tabs: nobody else takes from the queue while no reply is awaited.
+    std::unique_ptr<TmuxCommand> command;
     {
-      std::lock_guard lock(attach_state_.mutex);
-      if (attach_state_.value != TmuxAttachState::Idle) return;
-      attach_state_.value = TmuxAttachState::WaitingForResponse;
+      std::lock_guard queue(command_queue_->mutex);
+      if (command_queue_->commands.empty()) return;
+      command = std::move(command_queue_->commands.front());
+      command_queue_->commands.pop_front();
     }
-    if (auto mux = Mux::try_get()) {
-      if (auto pane = mux->get_pane(host_pane_id_)) {
-        if (auto input = pane->writer()) (void)input->write_all(text);
-      }
+    text = command->get_command(domain_id_);
+    if (text.empty()) continue;
+    // Back in front before the write: the reply is read on the host pane's
+    // output thread and may come back before the write returns.
+    std::lock_guard queue(command_queue_->mutex);
+    std::lock_guard lock(attach_state_.mutex);
+    // Only the exit leaves Idle meanwhile; it has emptied the queue.
+    if (attach_state_.value != TmuxAttachState::Idle) return;
+    attach_state_.value = TmuxAttachState::WaitingForResponse;
+    command_queue_->commands.push_front(std::move(command));
+  }
+  logging::debug(kTmuxLogTarget, "sending cmd {}", text);
+  if (auto mux = Mux::try_get()) {
+    if (auto pane = mux->get_pane(host_pane_id_)) {
+      if (auto input = pane->writer()) (void)input->write_all(text);
     }
-    break;
   }
 }
 
@@ -409,10 +428,102 @@ std::optional<std::string> TmuxDomainState::tmux_refresh_client_command() {
   return found->second;
 }
 
+std::unordered_map<std::string, std::string> TmuxDomainState::supported_commands() {
+  std::lock_guard lock(supported_commands_.mutex);
+  return supported_commands_.value;
+}
+
+void TmuxDomainState::set_supported_commands(
+    std::unordered_map<std::string, std::string> commands) {
+  std::lock_guard lock(supported_commands_.mutex);
+  supported_commands_.value = std::move(commands);
+}
+
+std::optional<TabId> TmuxDomainState::window_tab(std::uint64_t window) {
+  std::lock_guard lock(window_tabs_.mutex);
+  auto found = window_tabs_.value.find(window);
+  if (found == window_tabs_.value.end()) return std::nullopt;
+  return found->second.tab_id;
+}
+
+std::vector<std::pair<std::uint64_t, TabId>> TmuxDomainState::window_tab_list() {
+  std::lock_guard lock(window_tabs_.mutex);
+  std::vector<std::pair<std::uint64_t, TabId>> out;
+  for (const auto& [window, entry] : window_tabs_.value) out.emplace_back(window, entry.tab_id);
+  return out;
+}
+
+std::optional<std::uint64_t> TmuxDomainState::window_of_tab(TabId tab) {
+  std::lock_guard lock(window_tabs_.mutex);
+  for (const auto& [window, entry] : window_tabs_.value) {
+    if (entry.tab_id == tab) return window;
+  }
+  return std::nullopt;
+}
+
+bool TmuxDomainState::note_layout_checksum(std::uint64_t window, const std::string& csum,
+                                           bool prune) {
+  std::lock_guard lock(window_tabs_.mutex);
+  auto found = window_tabs_.value.find(window);
+  if (found == window_tabs_.value.end()) return false;
+  if (found->second.layout_csum == csum) return !prune;
+  found->second.layout_csum = csum;
+  return true;
+}
+
 SharedPaneRecord TmuxDomainState::find_pane_record(std::uint64_t tmux_pane) {
   std::lock_guard lock(pane_records_.mutex);
   auto found = pane_records_.value.find(tmux_pane);
   return found == pane_records_.value.end() ? nullptr : found->second;
+}
+
+std::optional<PaneId> TmuxDomainState::local_pane_of(std::uint64_t tmux_pane) {
+  auto record = find_pane_record(tmux_pane);
+  if (!record) return std::nullopt;
+  return record->local_pane_id;
+}
+
+std::optional<std::uint64_t> TmuxDomainState::tmux_pane_of(PaneId local) {
+  std::lock_guard lock(pane_records_.mutex);
+  for (const auto& [id, record] : pane_records_.value) {
+    if (record->local_pane_id == local) return id;
+  }
+  return std::nullopt;
+}
+
+errors::Result<bool> TmuxDomainState::write_to_pane(std::uint64_t tmux_pane,
+                                                    std::span<const std::uint8_t> bytes) {
+  auto record = find_pane_record(tmux_pane);
+  if (!record) return false;
+  std::lock_guard lock(record->mutex);
+  if (auto written = write_pane_output(*record, bytes); !written) {
+    return std::unexpected(written.error());
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> TmuxDomainState::take_early_output(std::uint64_t tmux_pane) {
+  std::lock_guard lock(early_output_.mutex);
+  auto stored = early_output_.value.find(tmux_pane);
+  if (stored == early_output_.value.end()) return {};
+  auto early = std::move(stored->second);
+  early_output_.value.erase(stored);
+  return early;
+}
+
+void TmuxDomainState::drop_pane_records(const std::vector<std::uint64_t>& panes) {
+  std::vector<SharedPaneRecord> dropped;
+  {
+    std::lock_guard lock(pane_records_.mutex);
+    for (std::uint64_t pane : panes) {
+      if (auto found = pane_records_.value.find(pane); found != pane_records_.value.end()) {
+        dropped.push_back(std::move(found->second));
+        pane_records_.value.erase(found);
+      }
+    }
+  }
+  // Their child-waiters have nothing left to wait for.
+  for (const auto& record : dropped) record->active_lock->end();
 }
 
 void TmuxDomainState::complete_split(errors::Result<std::uint64_t> result) {
@@ -464,8 +575,10 @@ executor::Task<errors::Result<std::shared_ptr<Tab>>> TmuxDomain::spawn(
   co_return errors::fail("Intention: we use tmux command to do so");
 }
 
-executor::Task<errors::Result<std::shared_ptr<Pane>>> TmuxDomain::split_pane(
-    SplitPaneSource, TabId tab, PaneId pane_id, SplitRequest request) {
+executor::Task<errors::Result<std::shared_ptr<Pane>>> TmuxDomain::split_pane(SplitPaneSource,
+                                                                             TabId tab,
+                                                                             PaneId pane_id,
+                                                                             SplitRequest request) {
   // Keeps the state alive across the wait.
   auto state = inner_;
   co_return co_await state->split_pane(tab, pane_id, request);

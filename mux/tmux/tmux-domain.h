@@ -11,9 +11,9 @@
 // input and size changes go back as commands (tmux-pty.h, tmux-commands.h).
 //
 // Events arrive on the thread that applies the host pane's output; they
-// touch only this state (each field behind its own lock) and the panes'
-// sockets, and leave registry work to main-thread tasks. Replies, the send
-// step and the mirroring run on the main thread.
+// touch only this state and the panes' sockets, and leave registry work to
+// main-thread tasks. Replies, the send step and the mirroring run on the
+// main thread.
 
 #include <condition_variable>
 #include <cstdint>
@@ -42,6 +42,20 @@ class Pane;
 enum class TmuxAttachState : std::uint8_t { WaitForInitialGuard, Idle, WaitingForResponse, Exit };
 std::string_view attach_state_name(TmuxAttachState state);
 
+// Locks. The registry's, a tab's and a pane's locks (and a pane's terminal
+// lock) are outer: a tab resizing its panes reaches TmuxPty::resize and the
+// command queue, a pane asks TmuxPty::get_size for its record. The domain's
+// own locks are inner and held for a few reads and writes only:
+//   - command_queue, then attach_state (reply matching, the send step);
+//   - pane_records, then early_output (output for a pane not mirrored yet,
+//     and taking that output when the pane is);
+//   - every other domain lock (window_tabs, a TmuxPaneRecord, session_id,
+//     supported_commands, split_waiters, local_window, attach_done, the
+//     registry of live states) is taken with no other domain lock held;
+//   - a record's active_lock and a split waiter's promise are leaves.
+// While a domain lock is held no tmux command is queued, no task is
+// spawned and no Mux, Tab or Pane call is made: collect under the lock,
+// act after releasing it. The registry work itself runs on the main thread.
 template <class T>
 struct TmuxLocked {
   std::mutex mutex;
@@ -68,20 +82,25 @@ struct TmuxActiveLock {
 };
 
 struct TmuxPaneRecord {
-  std::mutex mutex;  // guards every field below
+  // Fixed before the record is published in pane_records: read without the
+  // lock.
   std::shared_ptr<TmuxActiveLock> active_lock;
   PaneId local_pane_id = 0;
   std::uint64_t session_id = 0;
   std::uint64_t window_id = 0;
   std::uint64_t pane_id = 0;
+  // Feeds the local pane's terminal.
+  std::optional<pty::FileDescriptor> output_writer;
+
+  // Guards the fields below and the writes into output_writer, so that two
+  // writers never interleave.
+  std::mutex mutex;
   std::uint64_t cursor_x = 0;
   std::uint64_t cursor_y = 0;
   std::uint64_t pane_width = 0;
   std::uint64_t pane_height = 0;
   std::uint64_t pane_left = 0;
   std::uint64_t pane_top = 0;
-  // Feeds the local pane's terminal; set at creation.
-  std::optional<pty::FileDescriptor> output_writer;
   // Something has been written into output_writer.
   bool painted = false;
 };
@@ -93,8 +112,10 @@ class TmuxDomainState : public std::enable_shared_from_this<TmuxDomainState> {
   // The domain (next domain id) of the session whose client runs in `pane`.
   static std::shared_ptr<TmuxDomainState> create(PaneId host_pane);
   TmuxDomainState(DomainId domain_id, PaneId host_pane);
+  ~TmuxDomainState();
 
-  // The state of the live tmux domain `domain`, or null.
+  // The state of the tmux domain `domain` while it lives, or null. Callable
+  // from any thread: it does not ask the Mux.
   static std::shared_ptr<TmuxDomainState> lookup(DomainId domain);
 
   DomainId domain_id() const { return domain_id_; }
@@ -109,8 +130,8 @@ class TmuxDomainState : public std::enable_shared_from_this<TmuxDomainState> {
   void queue_command(std::unique_ptr<TmuxCommand> command);
   // Schedules the send step on the main thread.
   static void schedule_dispatch(DomainId domain);
-  // The send step: writes the first queued command that has text, unless a
-  // reply is awaited.
+  // The send step (main thread): writes the first queued command that has
+  // text, unless a reply is awaited.
   void dispatch_next_command();
   // tmux has left control mode (said %exit, or its pane or output went): the
   // mirrored panes end, queued commands and pending splits are dropped, and
@@ -135,23 +156,30 @@ class TmuxDomainState : public std::enable_shared_from_this<TmuxDomainState> {
   executor::Task<errors::Result<std::shared_ptr<Pane>>> split_pane(TabId tab, PaneId pane,
                                                                    SplitRequest request);
 
-  // ---- shared pieces, for the commands and the pane facade
+  // ---- shared pieces, for the commands and the pane facade; each takes
+  // its lock and returns a copy
   const std::shared_ptr<TmuxCommandQueue>& command_queue() const { return command_queue_; }
   TmuxAttachState attach_state();
   bool attach_done();
   void set_attach_done();
   std::optional<std::uint64_t> session_id();
   std::optional<std::string> tmux_refresh_client_command();
-  TmuxLocked<std::unordered_map<std::string, std::string>>& supported_commands() {
-    return supported_commands_;
-  }
-  TmuxLocked<std::unordered_map<std::uint64_t, TmuxWindowTab>>& window_tabs() {
-    return window_tabs_;
-  }
-  TmuxLocked<std::unordered_map<std::uint64_t, SharedPaneRecord>>& pane_records() {
-    return pane_records_;
-  }
+  // tmux's command names, each with the line list-commands printed for it.
+  std::unordered_map<std::string, std::string> supported_commands();
+  void set_supported_commands(std::unordered_map<std::string, std::string> commands);
+  // The local tab of tmux window `window`, and every window with its tab.
+  std::optional<TabId> window_tab(std::uint64_t window);
+  std::vector<std::pair<std::uint64_t, TabId>> window_tab_list();
+  std::optional<std::uint64_t> window_of_tab(TabId tab);
+  // Stores `csum` as the window's layout checksum; whether a pane list is
+  // due: always when it changed, otherwise only when `prune` is false. False
+  // for a window that is not mirrored.
+  bool note_layout_checksum(std::uint64_t window, const std::string& csum, bool prune);
   SharedPaneRecord find_pane_record(std::uint64_t tmux_pane);
+  std::optional<PaneId> local_pane_of(std::uint64_t tmux_pane);
+  std::optional<std::uint64_t> tmux_pane_of(PaneId local);
+  // Writes into the mirrored pane of `tmux_pane`; false when it has none.
+  errors::Result<bool> write_to_pane(std::uint64_t tmux_pane, std::span<const std::uint8_t> bytes);
   // The oldest pending split gets `result`.
   void complete_split(errors::Result<std::uint64_t> result);
   void remove_split_waiter(const SplitWaiter& waiter);
@@ -165,6 +193,9 @@ class TmuxDomainState : public std::enable_shared_from_this<TmuxDomainState> {
   void handle_output(std::uint64_t pane, escape_parser::tmux_cc::Bytes& text);
   void register_focus_subscriber();
   void complete_all_splits_for_exit();
+  std::vector<std::uint8_t> take_early_output(std::uint64_t tmux_pane);
+  // Removes the records of `panes`; their children end.
+  void drop_pane_records(const std::vector<std::uint64_t>& panes);
   errors::Result<void> fill_new_tab(const std::shared_ptr<class Tab>& tab, const WindowItem& item,
                                     std::vector<std::uint64_t>& created);
 
@@ -208,8 +239,9 @@ class TmuxDomain final : public Domain {
   executor::Task<errors::Result<std::shared_ptr<Tab>>> spawn(
       TerminalSize size, std::optional<pty::CommandBuilder> command,
       std::optional<std::string> command_dir, WindowId window) override;
-  executor::Task<errors::Result<std::shared_ptr<Pane>>> split_pane(
-      SplitPaneSource source, TabId tab, PaneId pane_id, SplitRequest request) override;
+  executor::Task<errors::Result<std::shared_ptr<Pane>>> split_pane(SplitPaneSource source,
+                                                                   TabId tab, PaneId pane_id,
+                                                                   SplitRequest request) override;
   executor::Task<errors::Result<std::shared_ptr<Pane>>> spawn_pane(
       TerminalSize size, std::optional<pty::CommandBuilder> command,
       std::optional<std::string> command_dir) override;

@@ -135,14 +135,15 @@ errors::Result<std::shared_ptr<Pane>> TmuxDomainState::create_pane(const PaneIte
     std::lock_guard lock(pane_records_.mutex);
     pane_records_.value[item.pane_id] = record;
   }
+  // An exit that came meanwhile has not seen this record.
+  if (attach_state() == TmuxAttachState::Exit) active->end();
 
   auto pty = std::make_unique<TmuxPty>(record, command_queue_, domain_id_, std::move(reader));
   auto shared_writer = std::make_shared<SharedPaneWriter>(
       std::make_unique<TmuxPaneWriter>(item.pane_id, command_queue_, domain_id_));
-  auto terminal = term::Terminal::create(cells(item.pane_height, item.pane_width),
-                                         std::make_shared<TermConfig>(), "Corvane",
-                                         std::string(config::version_info()),
-                                         pane_writer_sink(shared_writer));
+  auto terminal = term::Terminal::create(
+      cells(item.pane_height, item.pane_width), std::make_shared<TermConfig>(), "Corvane",
+      std::string(config::version_info()), pane_writer_sink(shared_writer));
   if (!terminal) return std::unexpected(terminal.error());
   auto pane = LocalPane::create(local_id, std::move(*terminal), std::make_unique<TmuxChild>(active),
                                 std::move(pty), std::move(shared_writer), domain_id_, "tmux pane");
@@ -158,33 +159,28 @@ errors::Result<void> TmuxDomainState::apply_window_list(const std::vector<Window
   auto mux = Mux::try_get();
   if (!mux) return errors::fail("No tmux gui created");
 
-  // A new window is announced once its first tab is in.
+  // A new window is announced once its first tab is in. Only this thread
+  // sets the local window.
   std::optional<MuxWindowBuilder> builder;
-  WindowId window;
-  {
-    std::lock_guard lock(local_window_.mutex);
-    if (!local_window_.value) {
-      if (auto host = mux->resolve_pane_id(host_pane_id_)) {
-        local_window_.value = host->window_id;
-      } else {
-        builder.emplace(mux->new_empty_window());
-        local_window_.value = builder->window_id;
-      }
-      logging::info(kTmuxLogTarget, "Tmux create window id {}", *local_window_.value);
+  std::optional<WindowId> window = local_window();
+  if (!window) {
+    if (auto host = mux->resolve_pane_id(host_pane_id_)) {
+      window = host->window_id;
+    } else {
+      builder.emplace(mux->new_empty_window());
+      window = builder->window_id;
     }
-    window = *local_window_.value;
+    {
+      std::lock_guard lock(local_window_.mutex);
+      local_window_.value = window;
+    }
+    logging::info(kTmuxLogTarget, "Tmux create window id {}", *window);
   }
 
   for (const WindowItem& item : items) {
     if (item.session_id != *session) continue;
     std::vector<std::uint64_t> created;
-    std::optional<TabId> known_tab;
-    {
-      std::lock_guard lock(window_tabs_.mutex);
-      if (auto found = window_tabs_.value.find(item.window_id); found != window_tabs_.value.end()) {
-        known_tab = found->second.tab_id;
-      }
-    }
+    const std::optional<TabId> known_tab = window_tab(item.window_id);
     // A window mirrored before keeps its tab; its panes follow from the
     // pane list queued below.
     if (!known_tab || !mux->get_tab(*known_tab)) {
@@ -197,12 +193,11 @@ errors::Result<void> TmuxDomainState::apply_window_list(const std::vector<Window
             TmuxWindowTab{tab->tab_id(), item.window_id, item.layout_csum, {}};
       }
       if (auto filled = fill_new_tab(tab, item, created); !filled) return filled;
-      if (auto added = mux->add_tab_to_window(tab, window); !added) return added;
+      if (auto added = mux->add_tab_to_window(tab, *window); !added) return added;
       if (builder) builder->notify();
     }
 
-    std::lock_guard lock(window_tabs_.mutex);
-    if (!window_tabs_.value.contains(item.window_id)) {
+    if (!window_tab(item.window_id)) {
       logging::info(kTmuxCommandsLogTarget, "cannot find the local tab for tmux window {}",
                     item.window_id);
       continue;
@@ -255,21 +250,16 @@ errors::Result<void> TmuxDomainState::fill_new_tab(const std::shared_ptr<Tab>& t
                                       : std::get<cc::SplitVertical>(entry).cells;
     for (const cc::PaneLayout& child : children) {
       if (window_has_pane(item.window_id, child.pane_id)) {
-        auto record = find_pane_record(child.pane_id);
-        if (!record) return errors::failf("cannot find the local pane for {}", child.pane_id);
-        PaneId local;
-        {
-          std::lock_guard lock(record->mutex);
-          local = record->local_pane_id;
-        }
+        const auto local = local_pane_of(child.pane_id);
+        if (!local) return errors::failf("cannot find the local pane for {}", child.pane_id);
         bool found = false;
         for (const auto& positioned : tab->iter_panes()) {
-          if (positioned.pane->pane_id() == local) {
+          if (positioned.pane->pane_id() == *local) {
             split_index = positioned.index;
             found = true;
           }
         }
-        if (!found) logging::info(kTmuxCommandsLogTarget, "invalid pane id {}", local);
+        if (!found) logging::info(kTmuxCommandsLogTarget, "invalid pane id {}", *local);
         continue;
       }
       auto pane = make(child);
@@ -303,48 +293,30 @@ errors::Result<void> TmuxDomainState::apply_pane_list(const std::vector<PaneItem
   auto mux = Mux::get();
   for (const PaneItem& item : items) {
     if (item.session_id != *session || !window_has_pane(item.window_id, item.pane_id)) continue;
-    std::shared_ptr<Pane> local;
-    {
-      std::lock_guard records(pane_records_.mutex);
-      auto found = pane_records_.value.find(item.pane_id);
-      if (found != pane_records_.value.end()) {
-        TmuxPaneRecord& record = *found->second;
-        local = mux->get_pane(record.local_pane_id);
-        if (local) {
-          std::vector<std::uint8_t> early;
-          {
-            std::lock_guard lock(early_output_.mutex);
-            if (auto stored = early_output_.value.find(item.pane_id);
-                stored != early_output_.value.end()) {
-              early = std::move(stored->second);
-              early_output_.value.erase(stored);
-            }
-          }
-          const StableCursorPosition cursor = local->get_cursor_position();
-          std::lock_guard lock(record.mutex);
-          if (cursor.x == 0 && cursor.y == 0 && !record.painted) {
-            if (!early.empty()) {
-              if (auto written = write_pane_output(record, early); !written) {
-                logging::error(kTmuxCommandsLogTarget, "Failed to write tmux data to output: {}",
-                               written.error().to_string());
-              }
-            }
-          } else if (item.cursor_x != 0 || item.cursor_y != 0) {
-            // Behind what the pane has been sent so far.
-            const std::string move = fmt::format("\x1b[{};{}H", item.cursor_y + 1, item.cursor_x + 1);
-            (void)write_pane_output(
-                record, std::span(reinterpret_cast<const std::uint8_t*>(move.data()), move.size()));
+    auto record = find_pane_record(item.pane_id);
+    std::shared_ptr<Pane> local = record ? mux->get_pane(record->local_pane_id) : nullptr;
+    if (local) {
+      const std::vector<std::uint8_t> early = take_early_output(item.pane_id);
+      const StableCursorPosition cursor = local->get_cursor_position();
+      std::lock_guard lock(record->mutex);
+      if (cursor.x == 0 && cursor.y == 0 && !record->painted) {
+        if (!early.empty()) {
+          if (auto written = write_pane_output(*record, early); !written) {
+            logging::error(kTmuxCommandsLogTarget, "Failed to write tmux data to output: {}",
+                           written.error().to_string());
           }
         }
+      } else if (item.cursor_x != 0 || item.cursor_y != 0) {
+        // Behind what the pane has been sent so far.
+        const std::string move = fmt::format("\x1b[{};{}H", item.cursor_y + 1, item.cursor_x + 1);
+        (void)write_pane_output(
+            *record, std::span(reinterpret_cast<const std::uint8_t*>(move.data()), move.size()));
       }
     }
     if (local && item.pane_active) {
-      std::lock_guard lock(window_tabs_.mutex);
-      auto window = window_tabs_.value.find(item.window_id);
-      if (window == window_tabs_.value.end()) {
-        return errors::failf("invalid tmux window id {}", item.window_id);
-      }
-      if (auto tab = mux->get_tab(window->second.tab_id)) {
+      const auto tab_id = window_tab(item.window_id);
+      if (!tab_id) return errors::failf("invalid tmux window id {}", item.window_id);
+      if (auto tab = mux->get_tab(*tab_id)) {
         tab->set_active_pane(local);
         mux->notify(MuxNotification::PaneFocused{local->pane_id()});
       }
@@ -356,42 +328,36 @@ errors::Result<void> TmuxDomainState::apply_pane_list(const std::vector<PaneItem
 
 errors::Result<void> TmuxDomainState::prune_window_panes(
     std::uint64_t window_id, const std::unordered_set<std::uint64_t>& listed) {
-  auto mux = Mux::get();
-  std::lock_guard tabs(window_tabs_.mutex);
-  auto window = window_tabs_.value.find(window_id);
-  if (window == window_tabs_.value.end()) {
-    return errors::failf("The window {} is not attached", window_id);
-  }
   std::vector<std::uint64_t> gone;
-  for (std::uint64_t pane : window->second.panes) {
-    if (!listed.contains(pane)) gone.push_back(pane);
+  std::optional<TabId> emptied_tab;
+  {
+    std::lock_guard tabs(window_tabs_.mutex);
+    auto window = window_tabs_.value.find(window_id);
+    if (window == window_tabs_.value.end()) {
+      return errors::failf("The window {} is not attached", window_id);
+    }
+    for (std::uint64_t pane : window->second.panes) {
+      if (!listed.contains(pane)) gone.push_back(pane);
+    }
+    for (std::uint64_t pane : gone) window->second.panes.erase(pane);
+    if (window->second.panes.empty()) {
+      emptied_tab = window->second.tab_id;
+      window_tabs_.value.erase(window);
+    }
   }
+  std::vector<PaneId> locals;
   for (std::uint64_t pane : gone) {
-    SharedPaneRecord record;
-    {
-      std::lock_guard records(pane_records_.mutex);
-      if (auto found = pane_records_.value.find(pane); found != pane_records_.value.end()) {
-        record = found->second;
-        pane_records_.value.erase(found);
-      }
-    }
-    if (record) {
-      PaneId local;
-      {
-        std::lock_guard lock(record->mutex);
-        local = record->local_pane_id;
-        // Its child-waiter has nothing left to wait for.
-        record->active_lock->end();
-      }
-      mux->remove_pane_internal(local);
-      mux->prune_dead_windows();
-    }
-    window->second.panes.erase(pane);
+    if (auto local = local_pane_of(pane)) locals.push_back(*local);
   }
-  if (window->second.panes.empty()) {
-    mux->remove_tab_internal(window->second.tab_id);
+  drop_pane_records(gone);
+  auto mux = Mux::get();
+  for (PaneId local : locals) {
+    mux->remove_pane_internal(local);
     mux->prune_dead_windows();
-    window_tabs_.value.erase(window);
+  }
+  if (emptied_tab) {
+    mux->remove_tab_internal(*emptied_tab);
+    mux->prune_dead_windows();
   }
   return {};
 }
@@ -399,18 +365,12 @@ errors::Result<void> TmuxDomainState::prune_window_panes(
 errors::Result<void> TmuxDomainState::sync_window_panes(std::uint64_t window_id,
                                                         const std::vector<PaneItem>& items) {
   auto mux = Mux::get();
-  std::shared_ptr<Tab> tab;
-  {
-    std::lock_guard lock(window_tabs_.mutex);
-    auto window = window_tabs_.value.find(window_id);
-    if (window == window_tabs_.value.end()) {
-      return errors::failf("The window {} is not attached", window_id);
-    }
-    tab = mux->get_tab(window->second.tab_id);
-  }
+  const auto tab_id = window_tab(window_id);
+  std::shared_ptr<Tab> tab = tab_id ? mux->get_tab(*tab_id) : nullptr;
   if (!tab) return errors::failf("The window {} is not attached", window_id);
 
-  std::vector<std::shared_ptr<Pane>> created;
+  // The panes made here, with their tmux ids.
+  std::vector<std::pair<std::uint64_t, std::shared_ptr<Pane>>> created;
   std::map<PaneId, std::shared_ptr<Pane>> panes;
   std::vector<PaneBox> boxes;
   std::uint64_t width = 0;
@@ -420,19 +380,22 @@ errors::Result<void> TmuxDomainState::sync_window_panes(std::uint64_t window_id,
     if (window_has_pane(window_id, item.pane_id)) {
       auto record = find_pane_record(item.pane_id);
       if (!record) return errors::failf("cannot find the local pane for {}", item.pane_id);
-      std::lock_guard lock(record->mutex);
-      // tmux's own sizes: laying the tab out sends nothing back.
-      record->pane_width = item.pane_width;
-      record->pane_height = item.pane_height;
-      record->pane_left = item.pane_left;
-      record->pane_top = item.pane_top;
+      {
+        std::lock_guard lock(record->mutex);
+        // tmux's own sizes: laying the tab out sends nothing back.
+        record->pane_width = item.pane_width;
+        record->pane_height = item.pane_height;
+        record->pane_left = item.pane_left;
+        record->pane_top = item.pane_top;
+      }
       pane = mux->get_pane(record->local_pane_id);
     } else {
       auto made = create_pane(item);
-      if (!made) return std::unexpected(std::move(made.error()).add_context("failed to create pane"));
+      if (!made)
+        return std::unexpected(std::move(made.error()).add_context("failed to create pane"));
       if (auto added = add_pane_to_window(window_id, item.pane_id); !added) return added;
       pane = *made;
-      created.push_back(pane);
+      created.emplace_back(item.pane_id, pane);
     }
     if (!pane) return errors::failf("cannot find the local pane for {}", item.pane_id);
     panes[pane->pane_id()] = pane;
@@ -444,52 +407,40 @@ errors::Result<void> TmuxDomainState::sync_window_panes(std::uint64_t window_id,
     height = std::max(height, item.pane_top + item.pane_height);
   }
   auto root = divide(std::move(boxes), 0, 0, width, height);
-  if (!root) return std::unexpected(std::move(root.error()).add_context(
-      fmt::format("laying out tmux window {}", window_id)));
+  if (!root)
+    return std::unexpected(
+        std::move(root.error()).add_context(fmt::format("laying out tmux window {}", window_id)));
   tab->sync_with_pane_tree(cells(height, width), *root,
                            [&](const PaneEntry& entry) { return panes.at(entry.pane_id); });
-  for (const auto& pane : created) {
+  for (const auto& [tmux_pane, pane] : created) {
     (void)mux->add_pane(pane);
     // What the new pane printed before it was mirrored.
-    std::vector<std::uint8_t> early;
-    std::uint64_t tmux_pane = 0;
-    for (const PaneItem& item : items) {
-      auto record = find_pane_record(item.pane_id);
-      if (!record) continue;
-      std::lock_guard lock(record->mutex);
-      if (record->local_pane_id != pane->pane_id()) continue;
-      tmux_pane = item.pane_id;
-      std::lock_guard early_lock(early_output_.mutex);
-      if (auto stored = early_output_.value.find(tmux_pane); stored != early_output_.value.end()) {
-        early = std::move(stored->second);
-        early_output_.value.erase(stored);
-      }
-      if (!early.empty() && !record->painted) (void)write_pane_output(*record, early);
-    }
+    const std::vector<std::uint8_t> early = take_early_output(tmux_pane);
+    auto record = find_pane_record(tmux_pane);
+    if (early.empty() || !record) continue;
+    std::lock_guard lock(record->mutex);
+    if (!record->painted) (void)write_pane_output(*record, early);
   }
   return {};
 }
 
 errors::Result<void> TmuxDomainState::remove_window(std::uint64_t window_id) {
-  auto mux = Mux::get();
-  std::lock_guard lock(window_tabs_.mutex);
-  auto window = window_tabs_.value.find(window_id);
-  if (window == window_tabs_.value.end()) {
-    return errors::failf("Cannot find the window {}", window_id);
-  }
+  TabId tab;
+  std::vector<std::uint64_t> panes;
   {
-    std::lock_guard records(pane_records_.mutex);
-    for (std::uint64_t pane : window->second.panes) {
-      auto found = pane_records_.value.find(pane);
-      if (found == pane_records_.value.end()) continue;
-      std::lock_guard record(found->second->mutex);
-      found->second->active_lock->end();
-      pane_records_.value.erase(found);
+    std::lock_guard lock(window_tabs_.mutex);
+    auto window = window_tabs_.value.find(window_id);
+    if (window == window_tabs_.value.end()) {
+      return errors::failf("Cannot find the window {}", window_id);
     }
+    tab = window->second.tab_id;
+    panes.assign(window->second.panes.begin(), window->second.panes.end());
+    window_tabs_.value.erase(window);
   }
-  mux->remove_tab_internal(window->second.tab_id);
+  drop_pane_records(panes);
+  auto mux = Mux::get();
+  mux->remove_tab_internal(tab);
   mux->prune_dead_windows();
-  window_tabs_.value.erase(window);
   return {};
 }
 
@@ -500,7 +451,8 @@ errors::Result<void> TmuxDomainState::add_pane_to_window(std::uint64_t window_id
   if (window == window_tabs_.value.end()) {
     return errors::failf("The window {} is not attached", window_id);
   }
-  if (!window->second.panes.insert(pane_id).second) return errors::fail("Tmux pane already attached");
+  if (!window->second.panes.insert(pane_id).second)
+    return errors::fail("Tmux pane already attached");
   return {};
 }
 
@@ -515,39 +467,28 @@ bool TmuxDomainState::window_has_pane(std::uint64_t window_id, std::uint64_t pan
 executor::Task<errors::Result<std::shared_ptr<Pane>>> TmuxDomainState::split_pane(
     TabId tab_id, PaneId pane_id, SplitRequest request) {
   auto waiter = std::make_shared<executor::Promise<std::uint64_t>>();
-  std::uint64_t tmux_pane = 0;
-  {
-    std::lock_guard waiters(split_waiters_.mutex);
-    bool found = false;
-    {
-      std::lock_guard records(pane_records_.mutex);
-      for (const auto& [id, record] : pane_records_.value) {
-        std::lock_guard lock(record->mutex);
-        if (record->local_pane_id == pane_id) {
-          tmux_pane = id;
-          found = true;
-          break;
-        }
-      }
-    }
-    if (!found) {
-      co_return errors::failf("Could not find the tmux pane peer for local pane: {}", pane_id);
-    }
-    if (attach_state() == TmuxAttachState::Exit) co_return errors::fail("tmux session ended");
-    queue_command(std::make_unique<SplitPane>(tmux_pane, request.direction, waiter));
-    split_waiters_.value.push_back(waiter);
+  const auto tmux_pane = tmux_pane_of(pane_id);
+  if (!tmux_pane) {
+    co_return errors::failf("Could not find the tmux pane peer for local pane: {}", pane_id);
   }
+  // Waiting before the exit is looked at: an exit after the look ends it.
+  add_split_waiter(waiter);
+  if (attach_state() == TmuxAttachState::Exit) {
+    remove_split_waiter(waiter);
+    co_return errors::fail("tmux session ended");
+  }
+  queue_command(std::make_unique<SplitPane>(*tmux_pane, request.direction, waiter));
 
   auto future = waiter->get_future();
   auto completed = co_await future;
-  if (!completed) co_return std::unexpected(std::move(completed.error()).add_context("Split_pane failed"));
+  if (!completed)
+    co_return std::unexpected(std::move(completed.error()).add_context("Split_pane failed"));
   const std::uint64_t new_pane = *completed;
 
   auto mux = Mux::get();
   // The layout change may have mirrored it already.
-  if (auto record = find_pane_record(new_pane)) {
-    std::lock_guard lock(record->mutex);
-    if (auto pane = mux->get_pane(record->local_pane_id)) co_return pane;
+  if (auto local = local_pane_of(new_pane)) {
+    if (auto pane = mux->get_pane(*local)) co_return pane;
   }
   auto tab = mux->get_tab(tab_id);
   if (!tab) co_return errors::failf("Invalid tab id {}", tab_id);
@@ -558,13 +499,7 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> TmuxDomainState::split_pan
   if (!index) co_return errors::failf("invalid pane id {}", pane_id);
   auto split = tab->compute_split_size(*index, request);
   if (!split) co_return errors::failf("invalid pane index {}", *index);
-  std::optional<std::uint64_t> window;
-  {
-    std::lock_guard lock(window_tabs_.mutex);
-    for (const auto& [id, entry] : window_tabs_.value) {
-      if (entry.tab_id == tab_id) window = id;
-    }
-  }
+  const auto window = window_of_tab(tab_id);
   if (!window) co_return errors::failf("No tab {}", tab_id);
   PaneItem item;
   item.window_id = *window;
@@ -572,7 +507,8 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> TmuxDomainState::split_pan
   item.pane_width = split->second.cols;
   item.pane_height = split->second.rows;
   auto pane = create_pane(item);
-  if (!pane) co_return std::unexpected(std::move(pane.error()).add_context("failed to create pane"));
+  if (!pane)
+    co_return std::unexpected(std::move(pane.error()).add_context("failed to create pane"));
   if (auto inserted = tab->split_and_insert(*index, request, *pane); !inserted) {
     co_return std::unexpected(inserted.error());
   }

@@ -29,8 +29,10 @@ class SocketReader final : public pty::PtyReader {
 }  // namespace
 
 errors::Result<void> TmuxPty::resize(pty::PtySize size) {
-  std::lock_guard queue(queue_->mutex);
-  queue_->commands.push_back(std::make_unique<Resize>(pane_id_, size));
+  {
+    std::lock_guard queue(queue_->mutex);
+    queue_->commands.push_back(std::make_unique<Resize>(pane_id_, size));
+  }
   TmuxDomainState::schedule_dispatch(domain_);
   return {};
 }
@@ -57,9 +59,11 @@ pty::IoResult TmuxPaneWriter::write(std::string_view bytes) {
     logging::trace(kTmuxPtyLogTarget, "pane:{}, content:{}", pane_id,
                    fmt::format("{}", std::vector<unsigned>(bytes.begin(), bytes.end())));
   }
-  std::lock_guard queue(queue_->mutex);
-  queue_->commands.push_back(
-      std::make_unique<SendKeys>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), pane_id));
+  {
+    std::lock_guard queue(queue_->mutex);
+    queue_->commands.push_back(
+        std::make_unique<SendKeys>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), pane_id));
+  }
   TmuxDomainState::schedule_dispatch(domain_);
   return bytes.size();
 }

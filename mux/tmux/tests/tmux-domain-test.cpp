@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "executor/schedule/spawn.h"
 #include "mux/local/local-pane.h"
 #include "mux/local/tests/pane-harness.h"
@@ -113,16 +115,18 @@ class TmuxDomainTest : public MuxFixture {
   }
 
   std::shared_ptr<Pane> mirror_of(std::uint64_t tmux_pane) {
-    auto record = state_->find_pane_record(tmux_pane);
-    if (!record) return nullptr;
-    std::lock_guard lock(record->mutex);
-    return mux_->get_pane(record->local_pane_id);
+    auto local = state_->local_pane_of(tmux_pane);
+    return local ? mux_->get_pane(*local) : nullptr;
   }
   std::shared_ptr<Tab> tab_of(std::uint64_t window) {
-    auto& tabs = state_->window_tabs();
-    std::lock_guard lock(tabs.mutex);
-    auto found = tabs.value.find(window);
-    return found == tabs.value.end() ? nullptr : mux_->get_tab(found->second.tab_id);
+    auto tab = state_->window_tab(window);
+    return tab ? mux_->get_tab(*tab) : nullptr;
+  }
+  void edit_supported_commands(
+      const std::function<void(std::unordered_map<std::string, std::string>&)>& edit) {
+    auto supported = state_->supported_commands();
+    edit(supported);
+    state_->set_supported_commands(std::move(supported));
   }
 
   std::shared_ptr<HostPane> host_;
@@ -196,26 +200,31 @@ TEST_F(TmuxDomainTest, AWindowListBecomesTabsOfMirroredPanes) {
   const TabId before = tab_of(1)->tab_id();
   feed({cc::SessionChanged{1, "t"}});
   feed({reply(std::string(kListCommands))});
-  feed({reply("$1 @1 80 24 1 bash 2222,80x24,0,0{40x24,0,0,1,39x24,41,0[39x12,41,0,2,39x11,41,13,3]} 2000\n")});
+  feed(
+      {reply("$1 @1 80 24 1 bash "
+             "2222,80x24,0,0{40x24,0,0,1,39x24,41,0[39x12,41,0,2,39x11,41,13,3]} 2000\n")});
   EXPECT_EQ(tab_of(1)->tab_id(), before);
   EXPECT_EQ(tab_of(1)->iter_panes().size(), 3u);
 }
 
 TEST_F(TmuxDomainTest, LayoutChangesAddAndPrunePanesAndClosesRemoveTabs) {
   attach_session();
-  feed({reply("$1 @1 80 24 1 bash aaaa,80x24,0,0,1 2000\n$1 @2 80 24 0 b bbbb,80x24,0,0,2 2000\n")});
+  feed(
+      {reply("$1 @1 80 24 1 bash aaaa,80x24,0,0,1 2000\n$1 @2 80 24 0 b bbbb,80x24,0,0,2 2000\n")});
   (void)answer_until_attached();
   ASSERT_EQ(tab_of(1)->iter_panes().size(), 1u);
 
   // Split in tmux: the pane list brings the new pane in.
-  feed({cc::LayoutChange{1, "cccc,80x24,0,0{40x24,0,0,1,39x24,41,0,5}", std::nullopt, std::nullopt}});
+  feed({cc::LayoutChange{1, "cccc,80x24,0,0{40x24,0,0,1,39x24,41,0,5}", std::nullopt,
+                         std::nullopt}});
   EXPECT_EQ(host_->take_sent().rfind("list-panes -F ", 0), 0u);
   feed({reply("$1 @1 %1 0 0 0 40 24 0 0 0\n$1 @1 %5 1 0 0 39 24 41 0 1\n")});
   ASSERT_EQ(tab_of(1)->iter_panes().size(), 2u);
   ASSERT_TRUE(mirror_of(5));
   EXPECT_EQ(mirror_of(5)->get_dimensions().cols, 39u);
   // The same checksum again asks nothing.
-  feed({cc::LayoutChange{1, "cccc,80x24,0,0{40x24,0,0,1,39x24,41,0,5}", std::nullopt, std::nullopt}});
+  feed({cc::LayoutChange{1, "cccc,80x24,0,0{40x24,0,0,1,39x24,41,0,5}", std::nullopt,
+                         std::nullopt}});
   EXPECT_EQ(host_->take_sent(), "");
 
   // Killed in tmux: pruned.
@@ -253,27 +262,17 @@ TEST_F(TmuxDomainTest, ResizesWaitForTheAttachAndCarryTheTabSize) {
   EXPECT_EQ(again.get_command(state_->domain_id()), "");
 
   // Without resize-window, refresh-client's form decides.
-  {
-    auto& supported = state_->supported_commands();
-    std::lock_guard lock(supported.mutex);
-    supported.value.erase("resize-window");
-  }
+  edit_supported_commands([](auto& supported) { supported.erase("resize-window"); });
   EXPECT_EQ(Resize(7, pty::PtySize{30, 50, 0, 0}).get_command(state_->domain_id()),
             "refresh-client -C 120x40\nresize-pane -x 50 -y 30 -t %7\n");
-  {
-    auto& supported = state_->supported_commands();
-    std::lock_guard lock(supported.mutex);
-    supported.value["refresh-client"] = "refresh-client [-C size]";
-  }
+  edit_supported_commands(
+      [](auto& supported) { supported["refresh-client"] = "refresh-client [-C size]"; });
   EXPECT_EQ(Resize(7, pty::PtySize{20, 50, 0, 0}).get_command(state_->domain_id()),
             "refresh-client -C 120,40\nresize-pane -x 50 -y 20 -t %7\n");
 
   // A local resize of the whole tab reaches tmux through the panes.
-  {
-    auto& supported = state_->supported_commands();
-    std::lock_guard lock(supported.mutex);
-    supported.value["resize-window"] = "resize-window [-x width] [-y height]";
-  }
+  edit_supported_commands(
+      [](auto& supported) { supported["resize-window"] = "resize-window [-x width] [-y height]"; });
   tab_of(2)->resize(TerminalSize{30, 100, 0, 0, 0});
   settle();
   EXPECT_TRUE(host_->take_sent().starts_with("resize-window -x 100 -y 30 -t @2\nresize-pane -x "));
@@ -394,11 +393,7 @@ TEST_F(TmuxDomainTest, ExitEndsPanesSplitsAndTheQueue) {
   EXPECT_EQ(state_->attach_state(), TmuxAttachState::Exit);
   EXPECT_EQ(domain_tmux_->state(), AttachState::Detached);
   // The events after %exit are not handled; the pane's child has ended.
-  {
-    auto& tabs = state_->window_tabs();
-    std::lock_guard lock(tabs.mutex);
-    EXPECT_TRUE(tabs.value.contains(1));
-  }
+  EXPECT_TRUE(state_->window_tab(1));
   EXPECT_TRUE(run_until([&] { return mirror->is_dead(); }));
   EXPECT_EQ(host_->take_sent(), "\n\n");
   feed({reply("")});
@@ -425,8 +420,8 @@ TEST_F(TmuxDomainTest, TheDomainAsksTmuxForWindowsAndRefusesTheRest) {
   auto split = executor::spawn(
       domain_tmux_->split_pane(SplitPaneSource::spawn(), 1, host_->pane_id(), SplitRequest{}));
   settle();
-  EXPECT_EQ(split.take().error().to_string(),
-            "Could not find the tmux pane peer for local pane: " + std::to_string(host_->pane_id()));
+  EXPECT_EQ(split.take().error().to_string(), "Could not find the tmux pane peer for local pane: " +
+                                                  std::to_string(host_->pane_id()));
 }
 
 }  // namespace
@@ -463,13 +458,9 @@ TEST_F(TmuxScriptedHostTest, ALineOutsideControlModeEndsItAndItsMirroredPanes) {
   EXPECT_TRUE(host->read_input().starts_with("list-windows -F "));
   host->feed("%begin 3 3 1\n$1 @1 80 24 1 bash aaaa,80x24,0,0,3 2000\n%end 3 3 1\n");
   settle();
-  auto record = state->find_pane_record(3);
-  ASSERT_TRUE(record);
-  PaneId mirrored;
-  {
-    std::lock_guard lock(record->mutex);
-    mirrored = record->local_pane_id;
-  }
+  const auto local = state->local_pane_of(3);
+  ASSERT_TRUE(local);
+  const PaneId mirrored = *local;
   ASSERT_TRUE(mux_->get_pane(mirrored));
 
   host->feed("garbage\nhello\r\n");

@@ -27,10 +27,9 @@ class TmuxPeerTest : public LocalPaneFixture {
     test_support::CaptureLogger::instance().clear();
     logging::set_max_level(logging::Level::Debug);
     ASSERT_FALSE(dir_.path().empty());
-    std::ofstream(dir_.path() / "tmux.conf")
-        << "set -g default-command 'bash --norc --noprofile'\n"
-           "set -g history-limit 2000\n"
-           "set-environment -g PS1 'tp> '\n";
+    std::ofstream(dir_.path() / "tmux.conf") << "set -g default-command 'bash --norc --noprofile'\n"
+                                                "set -g history-limit 2000\n"
+                                                "set-environment -g PS1 'tp> '\n";
     std::ofstream(dir_.path() / "listing-probe-file") << "x";
   }
   void TearDown() override {
@@ -79,24 +78,18 @@ class TmuxPeerTest : public LocalPaneFixture {
     ASSERT_TRUE(host_);
     ASSERT_TRUE(screen_shows(*host_, kPrompt)) << screen_text(*host_);
     ASSERT_TRUE(host_->write_input(prefix() + "-CC attach -t t\r").has_value());
-    ASSERT_TRUE(run_until([&] { return host_->tmux_domain() != nullptr; }))
-        << screen_text(*host_);
+    ASSERT_TRUE(run_until([&] { return host_->tmux_domain() != nullptr; })) << screen_text(*host_);
     state_ = host_->tmux_domain();
     ASSERT_TRUE(run_until([&] { return state_->attach_done() && mirrored_tabs().size() == 3; }))
-        << "attach not done; tabs: " << mirrored_tabs().size() << "\n" << log_text();
+        << "attach not done; tabs: " << mirrored_tabs().size() << "\n"
+        << log_text();
   }
 
   // The tabs of tmux's windows.
   std::vector<std::shared_ptr<Tab>> mirrored_tabs() {
     std::vector<std::shared_ptr<Tab>> out;
     if (!state_) return out;
-    auto& tabs = state_->window_tabs();
-    std::vector<TabId> ids;
-    {
-      std::lock_guard lock(tabs.mutex);
-      for (const auto& [id, entry] : tabs.value) ids.push_back(entry.tab_id);
-    }
-    for (TabId id : ids) {
+    for (const auto& [window, id] : state_->window_tab_list()) {
       if (auto tab = mux_->get_tab(id)) out.push_back(tab);
     }
     return out;
@@ -104,14 +97,8 @@ class TmuxPeerTest : public LocalPaneFixture {
 
   // The local pane mirroring tmux pane `tmux_pane`.
   std::shared_ptr<LocalPane> mirror_of(std::uint64_t tmux_pane) {
-    auto record = state_->find_pane_record(tmux_pane);
-    if (!record) return nullptr;
-    PaneId local;
-    {
-      std::lock_guard lock(record->mutex);
-      local = record->local_pane_id;
-    }
-    return std::dynamic_pointer_cast<LocalPane>(mux_->get_pane(local));
+    auto local = state_->local_pane_of(tmux_pane);
+    return local ? std::dynamic_pointer_cast<LocalPane>(mux_->get_pane(*local)) : nullptr;
   }
 
   std::vector<std::shared_ptr<Pane>> domain_panes() {
@@ -195,8 +182,8 @@ TEST_F(TmuxPeerTest, KeysLayoutsAndResizesGoBothWays) {
 
   // Typed into the mirrored pane, run by tmux's shell.
   ASSERT_TRUE(first->write_input("ls\r").has_value());
-  EXPECT_TRUE(wait_for_tmux("capture-pane -p -t %" + std::to_string(first_id),
-                            "listing-probe-file"));
+  EXPECT_TRUE(
+      wait_for_tmux("capture-pane -p -t %" + std::to_string(first_id), "listing-probe-file"));
   EXPECT_TRUE(sent("send-keys -H -t %" + std::to_string(first_id) + " 0x6C 0x73 0xD \n"))
       << log_text();
   EXPECT_TRUE(screen_shows(*first, "listing-probe-file")) << screen_text(*first);
@@ -207,8 +194,8 @@ TEST_F(TmuxPeerTest, KeysLayoutsAndResizesGoBothWays) {
     if (candidate->contains_pane(first->pane_id())) tab = candidate;
   }
   ASSERT_TRUE(tab);
-  const std::string added = tmux("split-window -P -F '#{pane_id}' -h -t %" +
-                                 std::to_string(first_id));
+  const std::string added =
+      tmux("split-window -P -F '#{pane_id}' -h -t %" + std::to_string(first_id));
   ASSERT_EQ(added.front(), '%') << added;
   const std::uint64_t added_id = std::stoull(added.substr(1));
   ASSERT_TRUE(run_until([&] { return tab->iter_panes().size() == 2 && mirror_of(added_id); }))
