@@ -285,12 +285,18 @@ void TmuxDomainState::control_mode_exited() {
     if (attach_state_.value == TmuxAttachState::Exit) return;
     attach_state_.value = TmuxAttachState::Exit;
   }
-  std::vector<std::shared_ptr<TmuxActiveLock>> children;
+  // The records go with the session: each holds its pane's socket, which
+  // would stay open for as long as the domain is registered.
+  std::unordered_map<std::uint64_t, SharedPaneRecord> records;
   {
-    std::lock_guard records(pane_records_.mutex);
-    for (const auto& [id, record] : pane_records_.value) children.push_back(record->active_lock);
+    std::lock_guard lock(pane_records_.mutex);
+    records.swap(pane_records_.value);
   }
-  for (const auto& child : children) child->end();
+  for (const auto& [id, record] : records) record->active_lock->end();
+  {
+    std::lock_guard lock(early_output_.mutex);
+    early_output_.value.clear();
+  }
   std::deque<std::unique_ptr<TmuxCommand>> dropped;
   {
     std::lock_guard queue(command_queue_->mutex);

@@ -395,6 +395,8 @@ TEST_F(TmuxDomainTest, ExitEndsPanesSplitsAndTheQueue) {
   // The events after %exit are not handled; the pane's child has ended.
   EXPECT_TRUE(state_->window_tab(1));
   EXPECT_TRUE(run_until([&] { return mirror->is_dead(); }));
+  // Its record, and with it the socket feeding the pane, is let go.
+  EXPECT_FALSE(state_->find_pane_record(3));
   EXPECT_EQ(host_->take_sent(), "\n\n");
   feed({reply("")});
   EXPECT_EQ(host_->take_sent(), "");
