@@ -12,6 +12,8 @@ inline constexpr std::string_view kWindowLogTarget = "mux::window";
 inline constexpr std::string_view kDomainLogTarget = "mux::domain";
 inline constexpr std::string_view kLocalPaneLogTarget = "mux::localpane";
 inline constexpr std::string_view kTmuxLogTarget = "mux::tmux";
+inline constexpr std::string_view kTmuxCommandsLogTarget = "mux::tmux_commands";
+inline constexpr std::string_view kTmuxPtyLogTarget = "mux::tmux_pty";
 inline constexpr std::string_view kConnUiLogTarget = "mux::connui";
 
 }  // namespace mux

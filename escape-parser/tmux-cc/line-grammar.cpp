@@ -113,7 +113,10 @@ bool line_body(Matcher& m, Rule rule) {
     case Rule::unlinked_window_close:
       return keyword_then(m, "%unlinked-window-close ", Rule::window_id);
     case Rule::unlinked_window_renamed:
-      return keyword_then(m, "%unlinked-window-renamed ", Rule::window_id);
+      // tmux 3.3 follows the id with the new name.
+      if (!keyword_then(m, "%unlinked-window-renamed ", Rule::window_id)) return false;
+      m.group([&] { return sp(m) && tok(m, Rule::any_text); });
+      return true;
     case Rule::window_add:
       return keyword_then(m, "%window-add ", Rule::window_id);
     case Rule::window_close:

@@ -98,9 +98,19 @@ void LocalPaneControlHandler::enter(const escape_parser::EnterDeviceControlMode&
   executor::spawn(enter_control_mode(std::move(domain), pane_id_)).detach();
 }
 
+LocalPaneControlHandler::~LocalPaneControlHandler() {
+  // The pane goes while tmux still runs in it.
+  if (tmux_) tmux_->control_mode_exited();
+}
+
 void LocalPaneControlHandler::exit() {
   auto tmux = std::exchange(tmux_, nullptr);
   if (!tmux) return;
+  if (tmux->attach_state() != TmuxAttachState::Exit) {
+    // A line outside control mode, or tmux gone without saying so.
+    logging::warn(kLocalPaneLogTarget, "tmux control mode ended without %exit");
+  }
+  tmux->control_mode_exited();
   executor::spawn(leave_control_mode(pane_id_, tmux->domain_id())).detach();
 }
 

@@ -29,6 +29,7 @@ inline constexpr std::string_view kTmuxControlModeNotice =
 class LocalPaneControlHandler final : public term::DeviceControlHandler {
  public:
   explicit LocalPaneControlHandler(PaneId pane) : pane_id_(pane) {}
+  ~LocalPaneControlHandler() override;
   void handle_device_control(escape_parser::DeviceControlMode mode) override;
 
  private:

@@ -1,2 +1,7 @@
-# The tmux control-mode domain: the hand-off from a local pane, its command queue and the end of control mode.
-list(APPEND MUX_SOURCES tmux/tmux-domain.cpp)
+# The tmux control-mode domain: the hand-off from a local pane, its command queue and commands, reply reading, the pane facade and the mirroring of tmux's windows and panes.
+list(APPEND MUX_SOURCES
+  tmux/tmux-commands.cpp
+  tmux/tmux-domain.cpp
+  tmux/tmux-items.cpp
+  tmux/tmux-mirror.cpp
+  tmux/tmux-pty.cpp)

@@ -69,6 +69,8 @@ const LineCase kLineCases[] = {
     {"%unlinked-window-add @5", UnlinkedWindowAdd{5}},
     {"%unlinked-window-close @6", UnlinkedWindowClose{6}},
     {"%unlinked-window-renamed @7", UnlinkedWindowRenamed{7}},
+    // As tmux 3.3a writes it, for a window of another session.
+    {"%unlinked-window-renamed @7 new name", UnlinkedWindowRenamed{7}},
     {"%window-add @18446744073709551615", WindowAdd{18446744073709551615ull}},
     {"%window-close @1", WindowClose{1}},
     {"%window-pane-changed @1 %2", WindowPaneChanged{1, 2}},

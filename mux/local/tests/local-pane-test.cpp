@@ -343,7 +343,7 @@ TEST_F(LocalPaneTest, InControlModeOnlyLowerCaseQReachesTmux) {
   ASSERT_TRUE(domain);
   EXPECT_EQ(domain->shared_state(), h->pane->tmux_domain());
   EXPECT_EQ(domain->state(), AttachState::Attached);
-  EXPECT_TRUE(domain->spawnable());
+  EXPECT_FALSE(domain->spawnable());
   EXPECT_FALSE(domain->detachable());
 
   EXPECT_EQ(h->pane->get_cursor_position().visibility, surface::CursorVisibility::Hidden);
