@@ -13,7 +13,7 @@ configure() {  # configure <dir> <cmake args...>
 
 # Builds the tests with sanitizers into build/test and runs every test.
 cmd_test() {
-  scripts/install-deps
+  scripts/install-deps --tests
   configure build/test -DCMAKE_BUILD_TYPE=Debug -DTONDREL_SANITIZE=ON -DTONDREL_WERROR=ON \
     -DTONDREL_LINE_TABLES="${TONDREL_LINE_TABLES:-OFF}"
   cmake --build build/test -j "$jobs"
@@ -28,7 +28,7 @@ cmd_test() {
 # run. TONDREL_LINE_TABLES=ON, in both lanes, keeps only line tables as debug
 # information.
 cmd_tsan() {
-  scripts/install-deps
+  scripts/install-deps --tests
   configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_TSAN=ON -DTONDREL_BENCHMARKS=OFF \
     -DTONDREL_LINE_TABLES="${TONDREL_LINE_TABLES:-OFF}"
   cmake --build build/tsan -j "$jobs"
@@ -36,15 +36,18 @@ cmd_tsan() {
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600
 }
 
-# Release build of the programs alone (no tests or benchmarks) in build/release.
+# Release build of the programs alone in build/release: configured without the
+# tests and benchmarks, so that it neither compiles nor needs them.
 cmd_build() {
-  configure build/release -DCMAKE_BUILD_TYPE=Release
-  cmake --build build/release -j "$jobs" --target tondrel-tty-gui
+  scripts/install-deps
+  configure build/release -DCMAKE_BUILD_TYPE=Release -DTONDREL_TESTS=OFF -DTONDREL_BENCHMARKS=OFF
+  cmake --build build/release -j "$jobs"
 }
 
+# The benchmarks, in the same Release folder as the programs, without the tests.
 cmd_bench() {
-  scripts/install-deps --bench
-  configure build/release -DCMAKE_BUILD_TYPE=Release
+  scripts/install-deps --tests --bench
+  configure build/release -DCMAKE_BUILD_TYPE=Release -DTONDREL_TESTS=OFF -DTONDREL_BENCHMARKS=ON
   cmake --build build/release -j "$jobs"
   local status=0
   while read -r name; do
@@ -59,7 +62,6 @@ cmd_bench() {
 # arguments after `--` (./dev.sh run -- start -- htop). Without a display it
 # runs on a virtual X server; no window manager is needed.
 cmd_run() {
-  scripts/install-deps
   cmd_build
   local gui=build/release/gui/tondrel-tty-gui
   if [ "${1:-}" = "--" ]; then shift; fi
@@ -73,10 +75,11 @@ cmd_run() {
 # FUZZ_SECONDS; a finding fails the run and leaves its input in
 # build/fuzz/artifacts/.
 cmd_fuzz() {
-  scripts/install-deps
+  scripts/install-deps --tests
   # clang 19: older ones cannot compile the project against libstdc++ 12.
   CC=${FUZZ_CC:-clang-19} CXX=${FUZZ_CXX:-clang++-19} \
-    configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_FUZZ=ON
+    configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONDREL_FUZZ=ON \
+    -DTONDREL_TESTS=OFF -DTONDREL_BENCHMARKS=OFF
   local targets=("$@")
   if [ ${#targets[@]} -eq 0 ]; then targets=(fuzzers); fi
   cmake --build build/fuzz --target "${targets[@]}" -j "$jobs"

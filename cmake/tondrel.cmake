@@ -12,7 +12,8 @@ endfunction()
 
 # tondrel_add_tests(<name> DEPS ... [DATA_DIR <dir>])
 # The one GoogleTest binary of the library in the calling folder; each test
-# case becomes one CTest test. The test files are listed next to the tests:
+# suite becomes one CTest test, <name>:<suite> (run one case with the
+# binary's --gtest_filter). The test files are listed next to the tests:
 # every tests/CMakeLists.txt of the library (<library>/tests/ and
 # <library>/<area>/tests/) is added here as a subdirectory and adds its files
 # with target_sources(<name> PRIVATE ...), and with them any links,
@@ -21,7 +22,7 @@ endfunction()
 # DATA_DIR is passed to the tests as TONDREL_TEST_DATA_DIR. SINGLE_THREADED
 # marks a library whose code and tests start no thread and share nothing
 # between threads: the ThreadSanitizer build, which looks for races only,
-# leaves its tests out.
+# leaves its tests out. A build with TONDREL_TESTS=OFF has no test binaries.
 function(tondrel_add_tests name)
   cmake_parse_arguments(ARG "SINGLE_THREADED" "DATA_DIR" "DEPS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -29,11 +30,11 @@ function(tondrel_add_tests name)
       "${ARG_UNPARSED_ARGUMENTS}; test files are listed in the tests/CMakeLists.txt "
       "beside them")
   endif()
-  if(TONDREL_TSAN AND ARG_SINGLE_THREADED)
+  if(NOT TONDREL_TESTS OR (TONDREL_TSAN AND ARG_SINGLE_THREADED))
     return()
   endif()
   add_executable(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock test_support_main)
   if(ARG_DATA_DIR)
     target_compile_definitions(${name} PRIVATE TONDREL_TEST_DATA_DIR="${ARG_DATA_DIR}")
   endif()
@@ -54,10 +55,17 @@ function(tondrel_add_tests name)
     endif()
   endforeach()
 
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+  # One CTest test per GoogleTest suite, listed when CTest runs (see
+  # cmake/gtest-suites.cmake for why not one per case).
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}-include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(tondrel_test_binary [=[$<TARGET_FILE:${name}>]=])
+set(tondrel_test_target [=[${name}]=])
+set(tondrel_test_dir [=[${CMAKE_CURRENT_BINARY_DIR}]=])
+set(tondrel_test_timeout 300)
+include([=[${PROJECT_SOURCE_DIR}/cmake/gtest-suites.cmake]=])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # tondrel_add_benchmark(<name> SOURCES ... DEPS ... [PLAIN])
