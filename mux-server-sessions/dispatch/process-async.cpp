@@ -126,9 +126,16 @@ std::size_t live_sessions() { return live_session_count.load(); }
 executor::Task<void> run_session(pty::FileDescriptor connection, SessionOptions options) {
   ++live_session_count;
   auto stream = SocketStream::adopt(std::move(connection));
-  errors::Result<void> result = stream ? co_await process_async(std::move(*stream), options)
-                                       : errors::Result<void>(std::unexpected(stream.error()));
-  if (!result) logging::error(kLocalLogTarget, "{}", result.error().to_string());
+  // Not a conditional expression around co_await: g++ 12 destroys its
+  // temporaries too early there.
+  std::optional<errors::Error> failure;
+  if (!stream) {
+    failure = std::move(stream.error());
+  } else {
+    errors::Result<void> result = co_await process_async(std::move(*stream), options);
+    if (!result) failure = std::move(result.error());
+  }
+  if (failure) logging::error(kLocalLogTarget, "{}", failure->to_string());
   --live_session_count;
 }
 
