@@ -16,7 +16,7 @@
 namespace test_support {
 
 errors::Result<std::unique_ptr<ProtocolClient>> ProtocolClient::connect(
-    const std::filesystem::path& socket, bool read) {
+    const std::filesystem::path& socket, bool read, bool keep) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   const std::string path = socket.string();
@@ -29,7 +29,7 @@ errors::Result<std::unique_ptr<ProtocolClient>> ProtocolClient::connect(
     ::close(fd);
     return std::unexpected(errors::system_error("connect " + path, err));
   }
-  std::unique_ptr<ProtocolClient> client(new ProtocolClient(fd));
+  std::unique_ptr<ProtocolClient> client(new ProtocolClient(fd, keep));
   if (read) client->reader_ = std::thread([c = client.get()] { c->read_loop(); });
   return client;
 }
@@ -46,6 +46,8 @@ void ProtocolClient::read_loop() {
   for (;;) {
     auto decoded = executor::block_on(codec::Pdu::decode_async(stream, std::nullopt));
     if (!decoded) break;
+    ++count_;
+    if (!keep_) continue;
     std::lock_guard lock(mutex_);
     received_.push_back(std::make_shared<const codec::DecodedPdu>(std::move(*decoded)));
   }
@@ -83,9 +85,6 @@ std::vector<ProtocolClient::Received> ProtocolClient::received() const {
   return received_;
 }
 
-std::size_t ProtocolClient::received_count() const {
-  std::lock_guard lock(mutex_);
-  return received_.size();
-}
+std::size_t ProtocolClient::received_count() const { return count_.load(); }
 
 }  // namespace test_support

@@ -28,9 +28,10 @@ namespace test_support {
 
 class ProtocolClient {
  public:
-  // `read`: false leaves everything the server sends unread.
+  // `read`: false leaves everything the server sends unread; `keep`: false
+  // reads and counts without keeping (for long runs).
   static errors::Result<std::unique_ptr<ProtocolClient>> connect(
-      const std::filesystem::path& socket, bool read = true);
+      const std::filesystem::path& socket, bool read = true, bool keep = true);
   ~ProtocolClient();
   ProtocolClient(const ProtocolClient&) = delete;
   ProtocolClient& operator=(const ProtocolClient&) = delete;
@@ -50,10 +51,12 @@ class ProtocolClient {
   int fd() const { return fd_; }
 
  private:
-  explicit ProtocolClient(int fd) : fd_(fd) {}
+  ProtocolClient(int fd, bool keep) : fd_(fd), keep_(keep) {}
   void read_loop();
 
   int fd_;
+  bool keep_;
+  std::atomic<std::size_t> count_{0};
   std::uint64_t next_serial_ = 1;
   mutable std::mutex mutex_;
   std::vector<Received> received_;
