@@ -12,6 +12,7 @@
 #include "mux-server-sessions/tests/server-fixture.h"
 #include "mux/tab/pane-node.h"
 #include "test-support/mux/terminal-pane.h"
+#include "test-support/scoped-environment.h"
 
 namespace mux_server_sessions::testing {
 namespace {
@@ -252,6 +253,23 @@ TEST_F(SessionTest, AClientIsListedOnceWhileItsSessionLasts) {
   client.reset();
   ASSERT_TRUE(wait_until([] { return live_sessions() == 0; }));
   EXPECT_TRUE(mux_->iter_clients().empty());
+}
+
+TEST_F(SessionTest, GetTlsCredsAnswersTheCaAndAFreshClientCredential) {
+  test_support::ScopedEnvironment environment;
+  environment.set("XDG_RUNTIME_DIR", runtime_.path().string());
+  start_listener();
+  auto client = connect();
+  auto reply = request(*client, codec::GetTlsCreds{});
+  const auto* creds = as<codec::GetTlsCredsResponse>(reply);
+  ASSERT_NE(creds, nullptr) << (reply ? codec::to_text(reply->pdu) : "no reply");
+  EXPECT_THAT(creds->ca_cert_pem, StartsWith("-----BEGIN CERTIFICATE-----"));
+  EXPECT_THAT(creds->client_cert_pem, HasSubstr("-----BEGIN PRIVATE KEY-----"));
+  const auto pki = runtime_.path() / "tondrel-tty" / "pki";
+  EXPECT_TRUE(std::filesystem::exists(pki / "ca.pem"));
+  EXPECT_TRUE(std::filesystem::exists(pki / "server.pem"));
+  // The key stays out of the reply's printed form.
+  EXPECT_THAT(codec::to_text(reply->pdu), ::testing::Not(HasSubstr("PRIVATE KEY")));
 }
 
 }  // namespace
