@@ -35,6 +35,7 @@ std::size_t notification_cost(const mux::MuxNotification& notification) {
 
 bool SessionQueue::push(SessionItem item, std::size_t cost) {
   std::optional<executor::Waker> waker;
+  bool accepted = false;
   {
     std::lock_guard lock(mutex_);
     if (closed_) return false;
@@ -49,11 +50,12 @@ bool SessionQueue::push(SessionItem item, std::size_t cost) {
     } else {
       items_.emplace_back(std::move(item), cost);
       queued_bytes_ += cost;
+      accepted = true;
     }
     waker = std::exchange(waker_, std::nullopt);
   }
   if (waker) waker->wake();
-  return !overflow_.has_value();
+  return accepted;
 }
 
 errors::Result<void> SessionQueue::push_frame(std::vector<std::uint8_t> frame) {
