@@ -11,6 +11,7 @@
 #include "codec/frame/frame.h"
 #include "mux-server-sessions/tests/server-fixture.h"
 #include "mux/tab/pane-node.h"
+#include "mux/tab/tab.h"
 #include "test-support/mux/terminal-pane.h"
 #include "test-support/scoped-environment.h"
 
@@ -253,6 +254,38 @@ TEST_F(SessionTest, AClientIsListedOnceWhileItsSessionLasts) {
   client.reset();
   ASSERT_TRUE(wait_until([] { return live_sessions() == 0; }));
   EXPECT_TRUE(mux_->iter_clients().empty());
+}
+
+TEST_F(SessionTest, ZoomAndResizeNamingTheWrongTabChangeNothing) {
+  start_listener();
+  auto client = connect();
+  std::vector<test_support::ProtocolClient::Received> kept;
+  auto spawn_cat = [&]() -> const codec::SpawnResponse* {
+    codec::SpawnV2 spawn;
+    spawn.domain = config::SpawnTabDomain{Kind::DefaultDomain, {}, 0};
+    spawn.command = pty::CommandBuilder::from_argv({"cat"});
+    spawn.size = mux::TerminalSize{24, 80, 0, 0, 96};
+    spawn.workspace = "default";
+    kept.push_back(request(*client, spawn));
+    return as<codec::SpawnResponse>(kept.back());
+  };
+  const auto* a = spawn_cat();
+  const auto* b = spawn_cat();
+  ASSERT_TRUE(a && b);
+  ASSERT_NE(a->tab_id, b->tab_id);
+
+  auto zoomed = request(*client, codec::SetPaneZoomed{a->tab_id, b->pane_id, true});
+  const auto* zoom_error = as<codec::ErrorResponse>(zoomed);
+  ASSERT_NE(zoom_error, nullptr);
+  EXPECT_EQ(zoom_error->reason,
+            fmt::format("Error: pane {} is not in tab {}", b->pane_id, a->tab_id));
+  EXPECT_EQ(mux_->get_tab(a->tab_id)->get_zoomed_pane(), nullptr);
+
+  auto resized = request(*client, codec::Resize{99999, a->pane_id, mux::TerminalSize{10, 20, 0, 0, 96}});
+  const auto* resize_error = as<codec::ErrorResponse>(resized);
+  ASSERT_NE(resize_error, nullptr);
+  EXPECT_EQ(resize_error->reason, "Error: no such tab 99999");
+  EXPECT_EQ(mux_->get_pane(a->pane_id)->get_dimensions().cols, 80u);
 }
 
 TEST_F(SessionTest, GetTlsCredsAnswersTheCaAndAFreshClientCredential) {
