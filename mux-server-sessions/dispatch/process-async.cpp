@@ -1,0 +1,142 @@
+// The connection loop: the race of the outbound queue against the socket's
+// readability, polled queue first, and what each outcome does.
+
+#include "mux-server-sessions/dispatch/process-async.h"
+
+#include <atomic>
+#include <memory>
+
+#include "codec/stream/buffered-stream.h"
+#include "logging/log.h"
+#include "mux-server-sessions/dispatch/notification-pdu.h"
+#include "mux-server-sessions/log-targets.h"
+#include "mux-server-sessions/sessionhandler/session-handler.h"
+#include "mux/registry/mux.h"
+
+namespace mux_server_sessions {
+
+namespace {
+
+errors::Error overflow_error(std::size_t queued, std::size_t limit) {
+  return errors::Error(fmt::format(
+      "the client reads too slowly: {} bytes would wait for it, more than the limit of {}",
+      queued, limit));
+}
+
+struct Loop {
+  SocketStream& stream;
+  SessionQueue& queue;
+  SessionHandler& handler;
+  std::size_t limit;
+
+  std::optional<errors::Error> overflowed() const {
+    if (auto queued = queue.overflow()) return overflow_error(*queued, limit);
+    return std::nullopt;
+  }
+
+  executor::Task<errors::Result<void>> run() {
+    codec::BufferedStream reader(stream);
+    for (;;) {
+      SessionItem item = co_await queue.next();
+      if (auto error = overflowed()) co_return std::unexpected(std::move(*error));
+
+      if (std::holds_alternative<SessionItem::Readable>(item.value)) {
+        auto decoded = co_await codec::Pdu::decode_async(reader, std::nullopt);
+        if (!decoded) {
+          if (auto error = overflowed()) co_return std::unexpected(std::move(*error));
+          if (decoded.error().kind() == errors::ErrorKind::UnexpectedEof) {
+            co_return errors::Result<void>{};
+          }
+          co_return std::unexpected(
+              std::move(decoded.error()).add_context("reading Pdu from client"));
+        }
+        handler.process_one(std::move(*decoded));
+        continue;
+      }
+
+      if (auto* write = std::get_if<SessionItem::WritePdu>(&item.value)) {
+        auto written = co_await stream.write_all(write->frame);
+        if (!written) {
+          if (auto error = overflowed()) co_return std::unexpected(std::move(*error));
+          if (written.error().kind() == errors::ErrorKind::BrokenPipe) {
+            co_return errors::Result<void>{};
+          }
+          co_return std::unexpected(
+              std::move(written.error()).add_context("encoding PDU to client"));
+        }
+        continue;
+      }
+
+      const mux::MuxNotification& notification =
+          std::get<SessionItem::Notification>(item.value).notification;
+      if (auto* output = notification.get<mux::MuxNotification::PaneOutput>()) {
+        handler.schedule_pane_push(output->pane_id);
+        continue;
+      }
+      if (auto* alert = notification.get<mux::MuxNotification::Alert>()) {
+        {
+          SharedPushState state = handler.per_pane(alert->pane_id);
+          std::lock_guard lock(state->mutex);
+          state->pending_alerts.push_back(alert->alert);
+        }
+        handler.schedule_pane_push(alert->pane_id);
+        continue;
+      }
+      std::optional<codec::Pdu> pdu;
+      if (auto mux = mux::Mux::try_get()) pdu = notification_pdu(notification, *mux);
+      if (!pdu) continue;
+      auto frame = frame_pdu(*pdu, 0);
+      if (!frame) co_return std::unexpected(std::move(frame.error()));
+      // Unlike a reply's, a failed notification write is not excused as a
+      // client that left.
+      auto written = co_await stream.write_all(*frame);
+      if (!written) {
+        if (auto error = overflowed()) co_return std::unexpected(std::move(*error));
+        co_return std::unexpected(std::move(written.error()));
+      }
+    }
+  }
+};
+
+}  // namespace
+
+executor::Task<errors::Result<void>> process_async(SocketStream stream, SessionOptions options) {
+  logging::trace(kDispatchLogTarget, "process_async called");
+  auto queue = std::make_shared<SessionQueue>(stream.fd(), options.max_queued_bytes);
+  errors::Result<void> result;
+  {
+    SessionHandler handler{PduSender(queue)};
+    mux::Mux::get()->subscribe([queue](mux::MuxNotification notification) {
+      return queue->push_notification(notification);
+    });
+    Loop loop{stream, *queue, handler, options.max_queued_bytes};
+    result = co_await loop.run();
+  }
+  // Before the stream closes: no producer may shut down a reused descriptor.
+  queue->close();
+  co_return result;
+}
+
+namespace {
+std::atomic<std::size_t> live_session_count{0};
+}  // namespace
+
+std::size_t live_sessions() { return live_session_count.load(); }
+
+executor::Task<void> run_session(pty::FileDescriptor connection, SessionOptions options) {
+  ++live_session_count;
+  auto stream = SocketStream::adopt(std::move(connection));
+  // Not a conditional expression around co_await: g++ 12 destroys its
+  // temporaries too early there.
+  std::optional<errors::Error> failure;
+  if (!stream) {
+    failure = std::move(stream.error());
+  } else {
+    errors::Result<void> result = co_await process_async(std::move(*stream), options);
+    if (!result) failure = std::move(result.error());
+  }
+  if (failure) logging::error(kLocalLogTarget, "{}", failure->to_string());
+  --live_session_count;
+}
+
+}  // namespace mux_server_sessions

@@ -1,0 +1,79 @@
+// The order of registration and the choice of the default domain.
+
+#include "mux-server-sessions/domains/update-domains.h"
+
+#include "config/schema/domain-checks.h"
+#include "logging/log.h"
+#include "mux-server-sessions/domains/domain-constructors.h"
+#include "mux-server-sessions/log-targets.h"
+#include "mux/domain/local-domain.h"
+#include "mux/registry/mux.h"
+
+namespace mux_server_sessions {
+
+errors::Result<void> update_domains_from_config(const config::Config& config, bool is_server) {
+  auto mux = mux::Mux::get();
+  const std::vector<config::SshDomain> ssh_domains = config::effective_ssh_domains(config);
+
+  std::vector<ClientDomainConfig> clients;
+  for (const auto& unix_domain : config.unix_domains) clients.push_back({unix_domain});
+  for (const auto& ssh : ssh_domains) {
+    if (ssh.multiplexing == config::SshMultiplexing::Corvane) clients.push_back({ssh});
+  }
+  for (const auto& tls : config.tls_clients) clients.push_back({tls});
+
+  auto known = [&](const std::string& name) { return mux->get_domain_by_name(name) != nullptr; };
+
+  const ClientDomainConstructor make_client = client_domain_constructor();
+  for (auto& client : clients) {
+    if (known(client.name())) continue;
+    if (!make_client) {
+      logging::warn(kLocalLogTarget,
+                    "domain {} needs the multiplexer client, which this program was built without",
+                    client.name());
+      continue;
+    }
+    mux->add_domain(make_client(std::move(client)));
+  }
+
+  const RemoteSshDomainConstructor make_remote = remote_ssh_domain_constructor();
+  for (const auto& ssh : ssh_domains) {
+    if (ssh.multiplexing != config::SshMultiplexing::None || known(ssh.name)) continue;
+    if (!make_remote) {
+      logging::warn(kLocalLogTarget,
+                    "domain {} needs the SSH domain, which this program was built without",
+                    ssh.name);
+      continue;
+    }
+    auto made = make_remote(ssh);
+    if (!made) return std::unexpected(std::move(made.error()));
+    mux->add_domain(*made);
+  }
+  for (const auto& wsl : config::effective_wsl_domains(config)) {
+    if (!known(wsl.name)) mux->add_domain(mux::LocalDomain::for_wsl_domain(wsl));
+  }
+  for (const auto& exec : config.exec_domains) {
+    if (!known(exec.name)) mux->add_domain(mux::LocalDomain::for_exec_domain(exec));
+  }
+  for (const auto& serial : config.serial_ports) {
+    if (!known(serial.name)) mux->add_domain(mux::LocalDomain::for_serial_port(serial));
+  }
+
+  if (is_server) {
+    if (config.default_mux_server_domain) {
+      if (auto domain = mux->get_domain_by_name(*config.default_mux_server_domain)) {
+        if (is_client_domain(*domain)) {
+          return errors::fail("default_mux_server_domain cannot be set to a client domain!");
+        }
+        mux->set_default_domain(domain);
+      }
+    }
+  } else if (config.default_domain) {
+    if (auto domain = mux->get_domain_by_name(*config.default_domain)) {
+      mux->set_default_domain(domain);
+    }
+  }
+  return {};
+}
+
+}  // namespace mux_server_sessions

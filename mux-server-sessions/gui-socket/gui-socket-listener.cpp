@@ -1,0 +1,84 @@
+// The GUI socket's path, its listener thread and the thread's clean-up.
+
+#include "mux-server-sessions/gui-socket/gui-socket-listener.h"
+
+#include <unistd.h>
+
+#include "logging/log.h"
+#include "mux-server-sessions/gui-socket/gui-sock-symlink.h"
+#include "mux-server-sessions/local/socket-directory.h"
+#include "startup-env/directories.h"
+#include "startup-env/environment.h"
+
+namespace mux_server_sessions {
+
+namespace {
+
+constexpr std::string_view kGuiLogTarget = "tondrel_tty_gui";
+
+void serve(const std::shared_ptr<LocalListener>& listener, const GuiSocketOptions& options) {
+  std::optional<PublishedSymlink> link;
+  if (options.should_publish) {
+    auto published = publish_gui_sock_symlink(listener->socket_path(), options.window_class,
+                                              options.runtime_dir);
+    if (published) {
+      link.emplace(std::move(*published));
+    } else {
+      logging::warn(kGuiLogTarget, "{}", published.error().to_string());
+    }
+  }
+  listener->run();
+  (void)remove_stale_socket(listener->socket_path());
+  link.reset();
+}
+
+errors::Result<std::shared_ptr<LocalListener>> listen_at(const std::filesystem::path& socket_path,
+                                                         const SessionOptions& session) {
+  config::UnixDomain domain;
+  domain.socket_path = socket_path;
+  auto listener = LocalListener::with_domain(domain, session);
+  if (!listener) return std::unexpected(std::move(listener.error()));
+  return std::shared_ptr<LocalListener>(std::move(*listener));
+}
+
+}  // namespace
+
+std::filesystem::path gui_socket_path(const std::filesystem::path& runtime_dir) {
+  return runtime_dir / fmt::format("gui-sock-{}", ::getpid());
+}
+
+std::filesystem::path prepare_gui_socket_path(const std::filesystem::path& runtime_dir) {
+  std::filesystem::path path = gui_socket_path(runtime_dir);
+  startup_env::env_set("TONDREL_TTY_UNIX_SOCKET", path.string());
+  return path;
+}
+
+errors::Result<std::unique_ptr<GuiSocketListener>> GuiSocketListener::start(
+    const std::filesystem::path& socket_path, GuiSocketOptions options) {
+  auto listener = listen_at(socket_path, options.session);
+  if (!listener) return std::unexpected(std::move(listener.error()));
+  std::unique_ptr<GuiSocketListener> owner(new GuiSocketListener(*listener));
+  owner->thread_ = std::thread([l = *listener, options = std::move(options)] { serve(l, options); });
+  return owner;
+}
+
+GuiSocketListener::~GuiSocketListener() { stop(); }
+
+void GuiSocketListener::stop() {
+  if (!thread_.joinable()) return;
+  listener_->stop();
+  thread_.join();
+}
+
+errors::Result<void> spawn_gui_socket_listener(const std::filesystem::path& socket_path,
+                                               bool should_publish,
+                                               const std::string& window_class) {
+  auto listener = listen_at(socket_path, {});
+  if (!listener) return std::unexpected(std::move(listener.error()));
+  GuiSocketOptions options{should_publish, window_class, startup_env::runtime_dir(), {}};
+  std::thread([l = std::move(*listener), options = std::move(options)] { serve(l, options); })
+      .detach();
+  return {};
+}
+
+}  // namespace mux_server_sessions

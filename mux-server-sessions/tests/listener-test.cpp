@@ -1,0 +1,163 @@
+// Setting up the unix listener: the directory chain and its checks, what
+// is at the socket path, and who may connect.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <future>
+
+#include "mux-server-sessions/local/local-listener.h"
+#include "mux-server-sessions/tests/server-fixture.h"
+#include "test-support/capture-logger.h"
+#include "test-support/child-process.h"
+#include "test-support/temp-dir.h"
+
+namespace mux_server_sessions::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+mode_t mode_of(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 ? status.st_mode : 0;
+}
+
+errors::Result<std::unique_ptr<LocalListener>> listen(const std::filesystem::path& socket,
+                                                      bool skip_check = false) {
+  config::UnixDomain domain;
+  domain.socket_path = socket;
+  domain.skip_permissions_check = skip_check;
+  return LocalListener::with_domain(domain);
+}
+
+TEST(LocalListenerSetUp, TheSocketDirectoryMustBeWritableByItsOwnerAlone) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool skip_check;
+    const char* error;  // empty: set up
+  };
+  const Case cases[] = {
+      {"0755", 0755, false, ""},
+      {"0700", 0700, false, ""},
+      {"0775", 0775, false, "are insecure and currently allow other users to write to it "
+                            "(permissions=0o040775 (drwxrwxr-x))"},
+      {"0757", 0757, false, "(permissions=0o040757 (drwxr-xrwx))"},
+      {"0775 with the check skipped", 0775, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir dir;
+    const auto parent = dir.path() / "run";
+    ASSERT_EQ(::mkdir(parent.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(parent.c_str(), c.mode), 0);
+    auto listener = listen(parent / "sock", c.skip_check);
+    if (std::string(c.error).empty()) {
+      ASSERT_TRUE(listener.has_value()) << listener.error().to_string();
+      EXPECT_TRUE(S_ISSOCK(mode_of(parent / "sock")));
+      EXPECT_TRUE(mode_of(parent / "sock") & S_ISVTX) << "no sticky bit on the socket";
+    } else {
+      ASSERT_FALSE(listener.has_value());
+      EXPECT_THAT(listener.error().to_string(),
+                  HasSubstr(fmt::format("The permissions for {} ", parent.string())));
+      EXPECT_THAT(listener.error().to_string(), HasSubstr(c.error));
+    }
+  }
+}
+
+TEST(LocalListenerSetUp, AMissingDirectoryChainIsMadePrivate) {
+  test_support::TempDir dir;
+  const auto parent = dir.path() / "a" / "b";
+  auto listener = listen(parent / "sock");
+  ASSERT_TRUE(listener.has_value()) << listener.error().to_string();
+  EXPECT_EQ(mode_of(dir.path() / "a") & 07777, 0700u);
+  EXPECT_EQ(mode_of(parent) & 07777, 0700u);
+}
+
+TEST(LocalListenerSetUp, ADirectoryOfAnotherUserIsRefused) {
+  test_support::TempDir dir;
+  const auto parent = dir.path() / "theirs";
+  ASSERT_EQ(::mkdir(parent.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(parent.c_str(), 65534, 65534), 0) << "the test runs as root";
+  auto listener = listen(parent / "sock");
+  ASSERT_FALSE(listener.has_value());
+  EXPECT_EQ(listener.error().to_string(),
+            fmt::format("The directory {} is not owned by the current user", parent.string()));
+}
+
+TEST(LocalListenerSetUp, OnlyAStaleSocketIsRemovedFromTheSocketPath) {
+  test_support::TempDir dir;
+  const auto path = dir.path() / "sock";
+  {
+    auto first = listen(path);
+    ASSERT_TRUE(first.has_value()) << first.error().to_string();
+  }
+  // The first listener is gone and left its socket file behind.
+  ASSERT_TRUE(S_ISSOCK(mode_of(path)));
+  auto second = listen(path);
+  ASSERT_TRUE(second.has_value()) << second.error().to_string();
+  second->reset();
+
+  std::filesystem::remove(path);
+  std::ofstream(path) << "notes";
+  auto refused = listen(path);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().to_string(),
+            fmt::format("Unable to remove {}: not a socket", path.string()));
+  std::ifstream kept(path);
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "notes");
+
+  const auto directory = dir.path() / "dir";
+  std::filesystem::create_directory(directory);
+  auto on_directory = listen(directory);
+  ASSERT_FALSE(on_directory.has_value());
+  EXPECT_THAT(on_directory.error().to_string(),
+              HasSubstr(fmt::format("Unable to remove {}", directory.string())));
+}
+
+class PeerCheckTest : public ServerFixture {};
+
+TEST_F(PeerCheckTest, AConnectionFromAnotherUserIsClosedUnanswered) {
+  if (::geteuid() != 0 || !test_support::program_available("setpriv") ||
+      !test_support::program_available("socat")) {
+    GTEST_SKIP() << "needs root, setpriv and socat";
+  }
+  test_support::CaptureLogger::instance().clear();
+  // The way to the socket is open to others for this test; the check under
+  // test is the listener's own.
+  ::chmod(runtime_.path().c_str(), 0711);
+  const auto socket = start_listener();
+  ::chmod(socket.c_str(), 0777);
+
+  // A Ping with serial 1; an answer would be printed in hexadecimal.
+  const std::string script = fmt::format(
+      "printf '\\002\\001\\001' | socat -t 5 - UNIX-CONNECT:{} | od -An -tx1", socket.string());
+  auto run = std::async(std::launch::async, [&] {
+    return test_support::run_child({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                    "sh", "-c", script});
+  });
+  ASSERT_TRUE(wait_until([&] {
+    return run.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  })) << "the peer as uid 65534 did not finish";
+  auto output = run.get();
+  ASSERT_TRUE(output.has_value());
+  EXPECT_EQ(output->out, "") << "the server answered a peer of another uid";
+  bool refused = false;
+  for (const auto& record : test_support::CaptureLogger::instance().records()) {
+    refused = refused || record.message == "refusing connection from uid 65534";
+  }
+  EXPECT_TRUE(refused) << "no \"refusing connection from uid 65534\" record";
+
+  // The user's own client is still served.
+  auto client = connect();
+  EXPECT_NE(request(*client, codec::Ping{}), nullptr);
+}
+
+}  // namespace
+}  // namespace mux_server_sessions::testing

@@ -1,0 +1,131 @@
+// A hundred clients that send garbage, stop inside a frame, leave in the
+// middle of a request or never read, all at once, beside one good client:
+// the good client is served, the one that never reads is ended when its
+// queue passes the limit, and memory stays bounded.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "mux-server-sessions/tests/server-fixture.h"
+#include "test-support/capture-logger.h"
+
+namespace mux_server_sessions::testing {
+namespace {
+
+using Kind = config::SpawnTabDomain::Kind;
+
+std::size_t resident_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+class MisbehavingClientsTest : public ServerFixture {
+ protected:
+  std::optional<mux::PaneId> spawn(test_support::ProtocolClient& client, std::vector<std::string> argv,
+                    mux::TerminalSize size) {
+    codec::SpawnV2 spawn;
+    spawn.domain = config::SpawnTabDomain{Kind::DefaultDomain, {}, 0};
+    spawn.command = pty::CommandBuilder::from_argv(std::move(argv));
+    spawn.size = size;
+    spawn.workspace = "default";
+    auto reply = request(client, spawn);
+    const auto* spawned = reply ? reply->pdu.get_if<codec::SpawnResponse>() : nullptr;
+    EXPECT_NE(spawned, nullptr) << (reply ? codec::to_text(reply->pdu) : "no reply");
+    if (!spawned) return std::nullopt;
+    return spawned->pane_id;
+  }
+};
+
+TEST_F(MisbehavingClientsTest, NoClientCostsAnotherItsService) {
+  test_support::CaptureLogger::instance().clear();
+  // A small limit, so that a client that reads nothing passes it within
+  // the test; the programs default to kMaxQueuedBytes.
+  constexpr std::size_t kLimit = 64 * 1024;
+  start_listener(SessionOptions{kLimit});
+  auto good = connect();
+  const auto spawned_shell =
+      spawn(*good, {"sh", "-c", "PS1='$ ' exec sh"}, mux::TerminalSize{24, 80, 0, 0, 96});
+  ASSERT_TRUE(spawned_shell.has_value());
+  const mux::PaneId shell = *spawned_shell;
+  // Random rows, which no compression makes much smaller than the limit.
+  codec::WriteToPane fill{shell, {}};
+  for (char c : std::string("head -c 150000 /dev/urandom | base64; echo filled\n")) {
+    fill.data.push_back(static_cast<std::uint8_t>(c));
+  }
+  ASSERT_NE(request(*good, fill), nullptr);
+  // Reads only the rows on screen: the whole scrollback would pass the limit.
+  auto screen_shows = [&](const std::string& text) {
+    auto dims = request(*good, codec::GetPaneRenderableDimensions{shell});
+    const auto* d = dims ? dims->pdu.get_if<codec::GetPaneRenderableDimensionsResponse>() : nullptr;
+    if (!d) return false;
+    const mux::StableRowIndex top = d->dimensions.physical_top;
+    auto reply = request(*good, codec::GetLines{shell, {mux::RowRange{top, top + 24}}});
+    const auto* lines = reply ? reply->pdu.get_if<codec::GetLinesResponse>() : nullptr;
+    if (!lines) return false;
+    const auto texts = line_texts(lines->lines);
+    return std::count(texts.begin(), texts.end(), text) == 1;
+  };
+  ASSERT_TRUE(wait_until([&] { return screen_shows("filled"); })) << "the random rows never arrived";
+  const std::size_t rss_before = resident_bytes();
+
+  std::vector<std::unique_ptr<test_support::ProtocolClient>> bad;
+  // It asks for the random rows and reads nothing: its queue passes the limit.
+  auto stuck = connect(false);
+  ASSERT_NE(stuck, nullptr);
+  for (int i = 0; i < 4; ++i) stuck->send(codec::GetLines{shell, {mux::RowRange{0, 5000}}});
+  for (int i = 0; i < 99; ++i) {
+    auto client = connect(false);
+    ASSERT_NE(client, nullptr);
+    switch (i % 3) {
+      case 0:  // garbage, among it a length far beyond any frame
+        (void)client->send_raw(std::vector<std::uint8_t>(
+            {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f, 0x01, 0x01}));
+        break;
+      case 1:  // half a frame, and then silence
+        (void)client->send_raw(std::vector<std::uint8_t>({0x0a, 0x01, 0x16, 0x01}));
+        break;
+      case 2:  // a request, and gone before the reply
+        client->send(codec::GetLines{shell, {mux::RowRange{0, 24}}});
+        client.reset();
+        break;
+    }
+    if (client) bad.push_back(std::move(client));
+  }
+  // A pane that prints on and on: every session hears of its output.
+  ASSERT_TRUE(spawn(*good, {"sh", "-c", "while :; do echo flood; done"},
+                    mux::TerminalSize{4, 40, 0, 0, 96}));
+
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    const std::string marker = fmt::format("round-{}", round);
+    codec::WriteToPane write{shell, {}};
+    for (char c : "echo " + marker + "\n") write.data.push_back(static_cast<std::uint8_t>(c));
+    auto written = request(*good, write);
+    ASSERT_NE(written, nullptr) << "no reply to the write";
+    ASSERT_NE(written->pdu.get_if<codec::UnitResponse>(), nullptr);
+    ASSERT_TRUE(wait_until([&] { return screen_shows(marker); }))
+        << "the good client never read " << marker;
+  }
+
+  bool ended = false;
+  ASSERT_TRUE(wait_until([&] {
+    for (const auto& record : test_support::CaptureLogger::instance().records()) {
+      ended = ended || record.message.starts_with("the client reads too slowly");
+    }
+    return ended;
+  })) << "the client that never reads was not ended";
+  EXPECT_FALSE(good->ended());
+  const std::size_t rss_after = resident_bytes();
+  EXPECT_LT(rss_after, rss_before + (std::size_t{256} << 20))
+      << "resident memory grew from " << rss_before << " to " << rss_after;
+}
+
+}  // namespace
+}  // namespace mux_server_sessions::testing

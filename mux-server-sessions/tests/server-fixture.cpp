@@ -1,0 +1,99 @@
+// The server fixture's start and end.
+
+#include "mux-server-sessions/tests/server-fixture.h"
+
+#include <sys/stat.h>
+
+#include "executor/schedule/schedulers.h"
+#include "lua-support/main-thread.h"
+
+namespace mux_server_sessions::testing {
+
+void ServerFixture::SetUp() {
+  auto created = executor::EventLoop::create();
+  ASSERT_TRUE(created.has_value());
+  loop_ = std::move(*created);
+  loop_->install_as_schedulers();
+  lua_support::mark_lua_main_thread();
+  local_ = std::make_shared<mux::LocalDomain>("local");
+  mux_ = std::make_shared<mux::Mux>(local_);
+  mux::Mux::set_mux(mux_);
+  ASSERT_FALSE(runtime_.path().empty());
+  ::chmod(runtime_.path().c_str(), 0700);
+}
+
+void ServerFixture::TearDown() {
+  clients_.clear();
+  for (auto& running : listeners_) running.listener->stop();
+  for (auto& running : listeners_) running.thread.join();
+  listeners_.clear();
+  EXPECT_TRUE(wait_until([] { return live_sessions() == 0; })) << "sessions still running";
+  for (const auto& pane : mux_->iter_panes()) {
+    pane->kill();
+    mux_->remove_pane(pane->pane_id());
+  }
+  wait_until([] { return false; }, std::chrono::milliseconds(50));
+  while (loop_->run_one()) {
+  }
+  mux::Mux::shutdown();
+  mux_.reset();
+  local_.reset();
+  executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
+  loop_.reset();
+}
+
+std::filesystem::path ServerFixture::start_listener(SessionOptions options) {
+  config::UnixDomain domain;
+  domain.socket_path = runtime_.path() / fmt::format("sock-{}", next_socket_++);
+  auto listener = LocalListener::with_domain(domain, options);
+  EXPECT_TRUE(listener.has_value()) << listener.error().to_string();
+  if (!listener) return {};
+  Running running{std::move(*listener), {}};
+  running.thread = std::thread([l = running.listener.get()] { l->run(); });
+  listeners_.push_back(std::move(running));
+  return *domain.socket_path;
+}
+
+std::unique_ptr<test_support::ProtocolClient> ServerFixture::connect(bool read) {
+  auto client = test_support::ProtocolClient::connect(listeners_.back().listener->socket_path(),
+                                                      read);
+  EXPECT_TRUE(client.has_value()) << client.error().to_string();
+  return client ? std::move(*client) : nullptr;
+}
+
+bool ServerFixture::wait_until(const std::function<bool()>& done,
+                               std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    loop_->turn(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+ServerFixture::Received ServerFixture::wait_reply(test_support::ProtocolClient& client,
+                                                  std::uint64_t serial) {
+  Received reply;
+  wait_until([&] {
+    reply = client.reply(serial);
+    return reply != nullptr;
+  });
+  return reply;
+}
+
+ServerFixture::Received ServerFixture::request(test_support::ProtocolClient& client,
+                                               const codec::Pdu& pdu) {
+  return wait_reply(client, client.send(pdu));
+}
+
+std::vector<std::string> ServerFixture::line_texts(const codec::SerializedLines& lines) {
+  std::vector<std::string> texts;
+  for (const auto& [row, line] : lines.lines) {
+    std::string text(line.as_str().view());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+}  // namespace mux_server_sessions::testing

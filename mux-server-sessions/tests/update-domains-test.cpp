@@ -1,0 +1,92 @@
+// Registering the configured domains with the registry and choosing the
+// default domain, with a stand-in for the multiplexer client's constructor.
+
+#include <gtest/gtest.h>
+
+#include "mux-server-sessions/domains/domain-constructors.h"
+#include "mux-server-sessions/domains/update-domains.h"
+#include "mux-server-sessions/tests/server-fixture.h"
+
+namespace mux_server_sessions::testing {
+namespace {
+
+class StandInClientDomain : public mux::Domain {
+ public:
+  explicit StandInClientDomain(std::string name) : name_(std::move(name)) {}
+  mux::DomainId domain_id() const override { return id_; }
+  std::string domain_name() const override { return name_; }
+
+ private:
+  mux::DomainId id_ = mux::alloc_domain_id();
+  std::string name_;
+};
+
+class UpdateDomainsTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    register_client_domain_constructor(
+        [](ClientDomainConfig config) {
+          return std::make_shared<StandInClientDomain>(config.name());
+        },
+        [](const mux::Domain& domain) {
+          return dynamic_cast<const StandInClientDomain*>(&domain) != nullptr;
+        });
+    config::UnixDomain unix_domain;
+    unix_domain.name = "remote-unix";
+    config_.unix_domains = {unix_domain};
+    config_.ssh_domains = std::vector<config::SshDomain>{};
+    config::ExecDomain exec;
+    exec.name = "exec-a";
+    config_.exec_domains = {exec};
+    config::SerialDomain serial;
+    serial.name = "serial-a";
+    serial.port = "/dev/null";
+    config_.serial_ports = {serial};
+  }
+  void TearDown() override {
+    register_client_domain_constructor({}, {});
+    ServerFixture::TearDown();
+  }
+  config::Config config_;
+};
+
+TEST_F(UpdateDomainsTest, ConfiguredDomainsAreAddedOnceAndTheGuiTakesItsDefault) {
+  config_.default_domain = "exec-a";
+  ASSERT_TRUE(update_domains_from_config(config_, false).has_value());
+  ASSERT_NE(mux_->get_domain_by_name("remote-unix"), nullptr);
+  EXPECT_TRUE(is_client_domain(*mux_->get_domain_by_name("remote-unix")));
+  ASSERT_NE(mux_->get_domain_by_name("serial-a"), nullptr);
+  EXPECT_EQ(mux_->default_domain()->domain_name(), "exec-a");
+  const std::size_t count = mux_->iter_domains().size();
+  const auto first_unix = mux_->get_domain_by_name("remote-unix");
+
+  // Again with the same configuration: nothing new, nothing replaced.
+  ASSERT_TRUE(update_domains_from_config(config_, false).has_value());
+  EXPECT_EQ(mux_->iter_domains().size(), count);
+  EXPECT_EQ(mux_->get_domain_by_name("remote-unix"), first_unix);
+
+  // A name that matches no domain leaves the default as it is.
+  config_.default_domain = "nowhere";
+  ASSERT_TRUE(update_domains_from_config(config_, false).has_value());
+  EXPECT_EQ(mux_->default_domain()->domain_name(), "exec-a");
+}
+
+TEST_F(UpdateDomainsTest, TheServerRefusesAClientDomainAsItsDefault) {
+  config_.default_mux_server_domain = "remote-unix";
+  config_.default_domain = "exec-a";
+  auto updated = update_domains_from_config(config_, true);
+  ASSERT_FALSE(updated.has_value());
+  EXPECT_EQ(updated.error().to_string(),
+            "default_mux_server_domain cannot be set to a client domain!");
+  // Everything was registered all the same, and the default stays.
+  EXPECT_NE(mux_->get_domain_by_name("exec-a"), nullptr);
+  EXPECT_EQ(mux_->default_domain()->domain_name(), "local");
+
+  config_.default_mux_server_domain = "exec-a";
+  ASSERT_TRUE(update_domains_from_config(config_, true).has_value());
+  EXPECT_EQ(mux_->default_domain()->domain_name(), "exec-a");
+}
+
+}  // namespace
+}  // namespace mux_server_sessions::testing
