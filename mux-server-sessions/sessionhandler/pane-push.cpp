@@ -26,8 +26,9 @@ std::optional<codec::GetPaneRenderChangesResponse> compute_pane_changes(
   const mux::RenderableDimensions dimensions = pane.get_dimensions();
   const mux::StableCursorPosition cursor = pane.get_cursor_position();
   std::string title = pane.get_title();
-  std::optional<std::string> working_dir =
-      pane.get_current_working_dir(mux::CachePolicy::AllowCached);
+  // A directory report that is no URL goes out as none.
+  std::optional<url::Url> working_dir =
+      url::parse_optional(pane.get_current_working_dir(mux::CachePolicy::AllowCached));
 
   const bool changed = mouse_grabbed != state.mouse_grabbed ||
                        alt_screen_active != state.alt_screen_active ||

@@ -18,6 +18,7 @@
 #include "errors/error.h"
 #include "mux-server-sessions/dispatch/session-queue.h"
 #include "mux/pane/pane.h"
+#include "url/url.h"
 
 namespace mux_server_sessions {
 
@@ -25,7 +26,7 @@ struct PanePushState {
   std::mutex mutex;
   std::string title;
   std::vector<term::Alert> pending_alerts;
-  std::optional<std::string> working_dir;
+  std::optional<url::Url> working_dir;
   mux::StableCursorPosition cursor_position;
   mux::RenderableDimensions dimensions;
   mux::SequenceNo seqno = 0;
