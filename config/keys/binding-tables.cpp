@@ -26,7 +26,7 @@ std::size_t MouseGestureHash::operator()(const MouseGesture& gesture) const noex
   std::size_t h = static_cast<std::size_t>(trigger.kind);
   h = mixed(h, trigger.streak);
   h = mixed(h, static_cast<std::size_t>(trigger.button.kind));
-  h = mixed(h, trigger.button.amount);
+  h = mixed(h, trigger.button.is_wheel() ? trigger.button.amount : 0);
   h = mixed(h, mods.mods.bits());
   h = mixed(h, mods.mouse_reporting ? 1 : 0);
   return mixed(h, static_cast<std::size_t>(mods.alt_screen));
@@ -61,6 +61,18 @@ MouseBindingMap build_mouse_binding_map(std::span<const Mouse> bindings) {
     map.insert_or_assign(MouseGesture{binding.event, binding.mods}, binding.action);
   }
   return map;
+}
+
+void remove_disabled_assignments(KeyTable& table) {
+  std::erase_if(table, [](const auto& binding) {
+    return binding.second.action.kind() == KeyAssignment::Kind::DisableDefaultAssignment;
+  });
+}
+
+void remove_disabled_assignments(MouseBindingMap& map) {
+  std::erase_if(map, [](const auto& binding) {
+    return binding.second.kind() == KeyAssignment::Kind::DisableDefaultAssignment;
+  });
 }
 
 LeaderBinding resolve_leader(const LeaderKey& leader, KeyMapPreference preference) {

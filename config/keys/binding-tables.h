@@ -74,6 +74,12 @@ KeyTables build_key_tables(std::span<const Key> keys,
 // The gestures exactly as configured; the last binding of a gesture wins.
 MouseBindingMap build_mouse_binding_map(std::span<const Mouse> bindings);
 
+// Drops every binding to DisableDefaultAssignment, so that a configuration
+// that binds a key or gesture to it leaves that key unbound rather than
+// bound to an action that does nothing.
+void remove_disabled_assignments(KeyTable& table);
+void remove_disabled_assignments(MouseBindingMap& map);
+
 // The leader as the input map waits for it: its key read by the preference,
 // its modifiers as configured (SHIFT is not folded), its timeout.
 struct LeaderBinding {

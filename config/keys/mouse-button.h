@@ -38,7 +38,10 @@ struct MouseButton {
   // Left, WheelUp(1)
   void debug(dynamic_value::DebugWriter& writer) const;
 
-  friend bool operator==(const MouseButton&, const MouseButton&) = default;
+  // The amount counts for the wheel kinds only.
+  friend bool operator==(const MouseButton& a, const MouseButton& b) {
+    return a.kind == b.kind && (!a.is_wheel() || a.amount == b.amount);
+  }
 };
 
 }  // namespace config
