@@ -2,6 +2,7 @@
 
 #include "gui/input/key-input.h"
 
+#include "gui/input-map/input-map.h"
 #include "gui/input/log-targets.h"
 #include "gui/keys/normalize-key.h"
 #include "gui/repaint/deferred-repaint.h"
@@ -15,11 +16,7 @@ using input_types::KeyCode;
 using input_types::Modifiers;
 using Kind = KeyCode::Kind;
 
-constexpr std::uint16_t kBindingBits = 0xE09F;
-
-Modifiers without_positional(Modifiers mods) {
-  return Modifiers::from_bits(static_cast<std::uint16_t>(mods.bits() & kBindingBits));
-}
+using input_map::without_positional;
 
 bool alt_goes_to_pane(Modifiers mods, const KeyInputOptions& options) {
   if (mods.contains(Modifiers::LEFT_ALT) && !options.send_composed_key_when_left_alt_is_pressed) {

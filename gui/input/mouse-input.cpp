@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gui/input-map/input-map.h"
 #include "gui/input/log-targets.h"
 #include "logging/log.h"
 
@@ -170,26 +171,11 @@ void MouseInput::mouse_event_terminal(std::shared_ptr<mux::Pane> pane, ClickPosi
   const auto kind = event.kind.type;
   if ((kind == Type::VertWheel || kind == Type::HorzWheel) && event.kind.steps == 0) return;
   if (auto trigger = mouse_trigger(event, state_.last_click, state_.held); trigger && allow_action) {
-    input_types::Modifiers mods = event.modifiers;
-    bool mouse_reporting = false;
-    if (pane->is_mouse_grabbed()) {
-      if (mods.contains(options_.bypass_mouse_reporting_modifiers)) {
-        mods.remove(options_.bypass_mouse_reporting_modifiers);
-      } else {
-        window_.scroll_to_bottom(*pane);
-        mouse_reporting = true;
-      }
-    }
-    // Wheel bindings are written for one step.
-    if (trigger->button.is_wheel()) {
-      trigger->streak = 1;
-      trigger->button.amount = 1;
-    }
-    config::MouseEventTriggerMods trigger_mods;
-    trigger_mods.mods = mods;
-    trigger_mods.mouse_reporting = mouse_reporting;
-    trigger_mods.alt_screen = pane->is_alt_screen_active() ? config::AltScreenCondition::True
-                                                           : config::AltScreenCondition::False;
+    const config::MouseEventTriggerMods trigger_mods = input_map::mouse_lookup_mods(
+        event.modifiers, pane->is_alt_screen_active(), pane->is_mouse_grabbed(),
+        options_.bypass_mouse_reporting_modifiers);
+    if (trigger_mods.mouse_reporting) window_.scroll_to_bottom(*pane);
+    *trigger = input_map::mouse_lookup_trigger(*trigger);
     if (auto action = bindings_.lookup_mouse(*trigger, trigger_mods)) {
       (void)window_.perform_key_assignment(pane, *action);
       return;

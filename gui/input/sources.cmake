@@ -1,6 +1,5 @@
 # The window's key and mouse input: key-table stacks, the leader, the key and mouse roads from window events to bindings and panes, over narrow views of the window.
 list(APPEND GUI_SOURCES
-  input/binding-lookup.cpp
   input/key-input.cpp
   input/key-table-state.cpp
   input/mouse-click.cpp

@@ -33,6 +33,7 @@
 #include "font/loaded/font-configuration.h"
 #include "gui/input/assignment-outcome.h"
 #include "gui/input/binding-lookup.h"
+#include "gui/input/input-map-bindings.h"
 #include "gui/input/key-input.h"
 #include "gui/input/modal.h"
 #include "gui/input/mouse-input.h"

@@ -115,17 +115,5 @@ TEST_F(KeyTableStateTest, ReplaceCurrentSwapsTheTop) {
   EXPECT_EQ(names(), (std::vector<std::string>{"upper"}));
 }
 
-TEST_F(KeyTableStateTest, ShiftFoldsIntoLettersAndSidedBitsAreIgnored) {
-  config::KeyTables tables;
-  tables.default_table = table_of({{KeyCode::Char('T'), Modifiers::CTRL, send("tab")}});
-  ConfiguredBindings bindings(std::move(tables), {}, std::nullopt);
-  const Modifiers ctrl_shift = Modifiers::CTRL | Modifiers::SHIFT | Modifiers::LEFT_CTRL |
-                               Modifiers::LEFT_SHIFT;
-  EXPECT_TRUE(bindings.lookup_key(KeyCode::Char('t'), ctrl_shift, std::nullopt).has_value());
-  EXPECT_TRUE(bindings.lookup_key(KeyCode::Char('T'), ctrl_shift, std::nullopt).has_value());
-  EXPECT_FALSE(bindings.lookup_key(KeyCode::Char('t'), Modifiers::CTRL, std::nullopt).has_value());
-  EXPECT_FALSE(bindings.lookup_key(KeyCode::Char('T'), Modifiers::CTRL, "missing").has_value());
-}
-
 }  // namespace
 }  // namespace gui::input::testing

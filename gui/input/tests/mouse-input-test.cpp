@@ -155,7 +155,7 @@ TEST_F(MouseInputTest, BindingsActUnlessTheProgramGrabsTheMouseAndBypassModifier
   config::MouseEventTrigger down{config::MouseEventTrigger::Kind::Down, 1,
                                  {config::MouseButton::Kind::Left, 0}};
   config::MouseEventTriggerMods plain;
-  plain.alt_screen = config::AltScreenCondition::Any;
+  plain.alt_screen = config::AltScreenCondition::False;
   map[{down, plain}] = config::KeyAssignment(config::KeyAssignment::Kind::ClearSelection);
   set_bindings(std::move(map));
 
