@@ -12,6 +12,7 @@
 
 #include "codec/payload/wire.h"
 #include "codec/payloads/cursor-payloads.h"
+#include "codec/payloads/url-wire.h"
 #include "codec/payloads/input-payloads.h"
 #include "codec/payloads/line-payloads.h"
 #include "mux/pane/pane-types.h"
@@ -30,7 +31,7 @@ struct GetPaneRenderChangesResponse {
   mux::RenderableDimensions dimensions;
   std::vector<mux::RowRange> dirty_lines;
   std::string title;
-  std::optional<std::string> working_dir;  // URL text
+  std::optional<url::Url> working_dir;
   SerializedLines bonus_lines;
   std::optional<InputSerial> input_serial;
   mux::SequenceNo seqno = 0;

@@ -12,6 +12,7 @@
 
 #include "codec/payload/wire.h"
 #include "codec/payloads/cursor-payloads.h"
+#include "codec/payloads/url-wire.h"
 #include "mux/tab/pane-node.h"
 #include "mux/tab/split-types.h"
 

@@ -16,7 +16,7 @@ mux::PaneEntry entry(mux::PaneId pane) {
   e.pane_id = pane;
   e.title = "vim \"notes\"\n";
   e.size = size(24, 80);
-  e.working_dir = "file://host/home/me";
+  e.working_dir = *url::parse("file://host/home/me");
   e.is_active_pane = pane == 3;
   e.workspace = "default";
   e.cursor_pos = {5, -1, surface::CursorShape::SteadyBar, surface::CursorVisibility::Hidden};
@@ -130,7 +130,7 @@ std::vector<Pdu> sample_pdus() {
     changes.dimensions = {80, 24, 1000, 976, 0, 96, 640, 384, false};
     changes.dirty_lines = {{976, 1000}};
     changes.title = "title";
-    changes.working_dir = "file:///home/me";
+    changes.working_dir = *url::parse("file:///home/me");
     changes.bonus_lines = lines();
     changes.input_serial = InputSerial{1700000000123};
     changes.seqno = 77;

@@ -42,6 +42,31 @@ TEST(TreePayloads, TreesAndListingsHaveTheirBytes) {
   });
 }
 
+TEST(TreePayloads, AWorkingDirectoryTravelsAsAUrl) {
+  mux::PaneEntry in_tmp = entry(1);
+  in_tmp.working_dir = *url::parse("file:///tmp");
+  const std::string rest = " 00 00 00 00 00 00 01 00 00 00 00";
+  testing::check_wire_cases({
+      wire_case("pane in a directory", mux::PaneNode(std::move(in_tmp)),
+                "02 00 00 01 00 18 50 00 00 00 01 0B 66 69 6C 65 3A 2F 2F 2F 74 6D 70" + rest),
+  });
+  testing::check_refusals({
+      refusal<mux::PaneEntry>("a bare path", "00 00 01 00 18 50 00 00 00 01 06 2F 74 6D 70 2F 78" + rest,
+                              "relative URL without a base"),
+      refusal<mux::PaneEntry>("a bad port", "00 00 01 00 18 50 00 00 00 01 09 73 73 68 3A 2F 2F 68 3A 78" + rest,
+                              "invalid port number"),
+  });
+  // Decoding normalizes: an upper-case scheme arrives in lower case.
+  PayloadWriter out;
+  out.write_option_tag(true);
+  out.write_string("FILE:///a%2Fb/../c");
+  auto bytes = out.take_bytes();
+  PayloadReader reader(bytes);
+  auto dir = decode_value<std::optional<url::Url>>(reader);
+  ASSERT_TRUE(dir && dir->has_value());
+  EXPECT_EQ((*dir)->as_str(), "file:///c");
+}
+
 TEST(TreePayloads, ListingsAndTreesRefuseWhatCannotBe) {
   testing::check_refusals({
       refusal<mux::PaneNode>("index 3", "03", "invalid value: integer `3`, expected variant index 0 <= i < 3"),

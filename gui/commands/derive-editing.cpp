@@ -8,18 +8,12 @@
 #include "dynamic-value/debug-text.h"
 #include "gui/commands/command-texts.h"
 #include "gui/commands/derive-parts.h"
-#include "input-types/modifiers.h"
 
 namespace gui::commands::derive {
 namespace {
 
 using config::ClipboardCopyDestination;
 using config::KeyAssignment;
-using input_types::Modifiers;
-using K = KeyAssignment::Kind;
-
-const Modifiers kSuper = Modifiers::SUPER;
-const Modifiers kCtrlShift = Modifiers::CTRL | Modifiers::SHIFT;
 
 CommandDef copy_to(ClipboardCopyDestination destination) {
   switch (destination) {

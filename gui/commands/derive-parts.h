@@ -13,8 +13,18 @@
 
 #include "config/actions/key-assignment.h"
 #include "gui/commands/command-def.h"
+#include "input-types/modifiers.h"
 
 namespace gui::commands::derive {
+
+using input_types::Modifiers;
+using K = config::KeyAssignment::Kind;
+
+// The modifier sets the table's keys use.
+inline constexpr Modifiers kSuper = Modifiers::SUPER;
+inline constexpr Modifiers kCtrl = Modifiers::CTRL;
+inline constexpr Modifiers kCtrlShift = Modifiers::CTRL | Modifiers::SHIFT;
+inline constexpr Modifiers kCtrlAltShift = Modifiers::CTRL | Modifiers::ALT | Modifiers::SHIFT;
 
 using Menu = std::initializer_list<std::string_view>;
 using Keys = std::initializer_list<CommandKey>;

@@ -9,7 +9,6 @@
 #include "gui/commands/command-texts.h"
 #include "gui/commands/default-actions.h"
 #include "gui/commands/derive-parts.h"
-#include "input-types/modifiers.h"
 
 namespace gui::commands::derive {
 namespace {
@@ -17,11 +16,6 @@ namespace {
 using config::KeyAssignment;
 using config::SpawnCommand;
 using config::SpawnTabDomain;
-using input_types::Modifiers;
-using K = KeyAssignment::Kind;
-
-const Modifiers kSuper = Modifiers::SUPER;
-const Modifiers kCtrlAltShift = Modifiers::CTRL | Modifiers::ALT | Modifiers::SHIFT;
 
 // The command's own label replaces the title.
 std::string titled(const SpawnCommand& spawn, std::string fallback) {
@@ -183,7 +177,7 @@ bool shell(const KeyAssignment& action, std::optional<CommandDef>& out) {
       return true;
     case K::ShowDebugOverlay:
       out = command("Show debug overlay", "Activates the debug overlay and Lua REPL",
-                    {{Modifiers::CTRL | Modifiers::SHIFT, "l"}}, {"Help"}, "cod_debug");
+                    {{kCtrlShift, "l"}}, {"Help"}, "cod_debug");
       return true;
     case K::SpawnCommandInNewTab: {
       const SpawnCommand& spawn = *action.get<SpawnCommand>();

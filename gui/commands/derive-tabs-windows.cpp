@@ -7,20 +7,12 @@
 #include "config/actions/split-pane.h"
 #include "gui/commands/command-texts.h"
 #include "gui/commands/derive-parts.h"
-#include "input-types/modifiers.h"
 
 namespace gui::commands::derive {
 namespace {
 
 using config::KeyAssignment;
 using config::PaneDirection;
-using input_types::Modifiers;
-using K = KeyAssignment::Kind;
-
-const Modifiers kSuper = Modifiers::SUPER;
-const Modifiers kCtrl = Modifiers::CTRL;
-const Modifiers kCtrlShift = Modifiers::CTRL | Modifiers::SHIFT;
-const Modifiers kCtrlAltShift = Modifiers::CTRL | Modifiers::ALT | Modifiers::SHIFT;
 
 constexpr std::string_view kDigits[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
 

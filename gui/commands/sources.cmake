@@ -6,5 +6,6 @@ list(APPEND GUI_SOURCES
   commands/derive-editing.cpp
   commands/derive-shell.cpp
   commands/derive-tabs-windows.cpp
-  commands/key-expansion.cpp)
-list(APPEND GUI_DEPS config input_types logging)
+  commands/key-expansion.cpp
+  commands/palette-commands.cpp)
+list(APPEND GUI_DEPS config input_types logging mux)

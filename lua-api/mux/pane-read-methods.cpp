@@ -7,7 +7,7 @@
 #include "lua-api/mux/lua-values.h"
 #include "lua-api/mux/mux-access.h"
 #include "lua-api/mux/pane-methods.h"
-#include "lua-api/mux/working-dir-url.h"
+#include "lua-api/url-funcs/url-object.h"
 #include "lua-support/lua-convert.h"
 #include "mux/lua/pane-records.h"
 
@@ -62,7 +62,9 @@ errors::Result<int> get_progress(const MethodCall& call) {
 
 errors::Result<int> get_current_working_dir(const MethodCall& call) {
   return push_from_pane(call, [&](const mux::Pane& pane) {
-    return push_working_dir_url(call.L, pane.get_current_working_dir(mux::CachePolicy::FetchNow));
+    // A directory the pane reports in a form that is no URL reads as nil.
+    return url_funcs::push_optional_url(
+        call.L, url::parse_optional(pane.get_current_working_dir(mux::CachePolicy::FetchNow)));
   });
 }
 

@@ -3,7 +3,6 @@ list(APPEND LUA_API_SOURCES
   mux/id-object.cpp
   mux/lua-values.cpp
   mux/mux-access.cpp
-  mux/working-dir-url.cpp
   mux/semantic-zones.cpp
   mux/pane-text.cpp
   mux/pane-read-methods.cpp
@@ -17,4 +16,4 @@ list(APPEND LUA_API_SOURCES
   mux/async-method.cpp
   mux/detailed-error.cpp
   mux/pane-split.cpp)
-list(APPEND LUA_API_DEPS mux vantile escape_parser dynamic_value utf8 executor config pty logging)
+list(APPEND LUA_API_DEPS url mux vantile escape_parser dynamic_value utf8 executor config pty logging)

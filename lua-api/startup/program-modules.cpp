@@ -11,6 +11,7 @@
 #include "lua-api/spawn-funcs/spawn-funcs.h"
 #include "lua-api/ssh-hosts/ssh-host-functions.h"
 #include "lua-api/time-funcs/time-functions.h"
+#include "lua-api/url-funcs/url-functions.h"
 #include "lua-api/vantile-funcs/vantile-funcs.h"
 
 namespace lua_api {
@@ -27,6 +28,7 @@ std::vector<lua_support::ContextSetupFunc> program_lua_modules() {
       spawn_funcs::register_module,  // child processes
       share_data::register_module,
       time_funcs::register_module,
+      url_funcs::register_module,
   };
 }
 

@@ -58,7 +58,7 @@ PaneNode pane_tree(const PaneTree& tree, TabId tab_id, WindowId window_id,
     entry.size.pixel_width = dims.pixel_width;
     entry.size.pixel_height = dims.pixel_height;
     entry.size.dpi = dims.dpi;
-    entry.working_dir = pane.get_current_working_dir(CachePolicy::AllowCached);
+    entry.working_dir = url::parse_optional(pane.get_current_working_dir(CachePolicy::AllowCached));
     entry.is_active_pane = active && active->pane_id() == entry.pane_id;
     entry.is_zoomed_pane = zoomed && zoomed->pane_id() == entry.pane_id;
     entry.workspace = workspace;

@@ -14,6 +14,7 @@
 
 #include "mux/bintree/tree.h"
 #include "mux/tab/split-tree.h"
+#include "url/url.h"
 
 namespace mux {
 
@@ -23,7 +24,7 @@ struct PaneEntry {
   PaneId pane_id = 0;
   std::string title;
   TerminalSize size;
-  std::optional<std::string> working_dir;  // URL text
+  std::optional<url::Url> working_dir;
   bool is_active_pane = false;
   bool is_zoomed_pane = false;
   std::string workspace;

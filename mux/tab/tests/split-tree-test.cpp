@@ -114,7 +114,8 @@ TEST(SplitTreeTest, PaneTreeExportPlacesEachPane) {
   EXPECT_EQ(right->workspace, "work");
   EXPECT_EQ(right->size.cols, 39u);
   EXPECT_EQ(right->tty_name, "/dev/pts/2");
-  EXPECT_EQ(right->working_dir, "file:///tmp/2");
+  ASSERT_TRUE(right->working_dir.has_value());
+  EXPECT_EQ(right->working_dir->as_str(), "file:///tmp/2");
 
   auto ids = node.window_and_tab_ids();
   ASSERT_TRUE(ids.has_value());
