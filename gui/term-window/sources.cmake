@@ -10,12 +10,15 @@ list(APPEND GUI_SOURCES
   term-window/panes-pass.cpp
   term-window/render-metrics-compute.cpp
   term-window/splits-pass.cpp
+  term-window/term-window-assignment.cpp
   term-window/term-window-close.cpp
   term-window/term-window-create.cpp
   term-window/term-window-dispatch.cpp
   term-window/term-window-notif.cpp
   term-window/term-window-paint.cpp
+  term-window/term-window-input.cpp
   term-window/term-window-resize.cpp
+  term-window/term-window-tabs.cpp
   term-window/view-state.cpp
   term-window/window-defaults.cpp
   term-window/window-event-throttle.cpp

@@ -128,7 +128,8 @@ TermWindow::TermWindow(Parts parts)
         return false;
       }),
       connection_name_(std::move(parts.connection_name)),
-      created_at_(Clock::now()) {
+      created_at_(Clock::now()),
+      bindings_(std::make_shared<input::InputMapBindings>(*config_)) {
   const Clock::time_point now = created_at_;
   const config::Config& c = *config_;
   animations_.cursor_blink =
@@ -211,6 +212,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   auto subscription = config::state::add_config_reload_subscriber([handle = *native] {
     handle.notify(TermWindowNotif{TermWindowNotif::Apply{[](TermWindow& window) {
       window.config_ = config::state::current_config();
+      window.set_bindings(std::make_shared<input::InputMapBindings>(*window.config_));
       window.invalidate();
     }}});
     return true;

@@ -1,6 +1,6 @@
-// The switch over the window layer's events. Keys go to the pane the
-// window drives (key bindings come with the input map); the mouse, drops and
-// appearance changes are not handled yet and change nothing.
+// The switch over the window layer's events. Keys and the mouse go to the
+// window's input (term-window-input.cpp); appearance changes and dragged
+// files change nothing yet.
 
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -41,8 +41,20 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
     return paint_opengl();
   } else if (auto* focus = std::get_if<ev::FocusChanged>(&event)) {
     focus_changed(focus->focused);
+  } else if (auto* raw = std::get_if<input_types::RawKeyEvent>(&event)) {
+    raw_key_event(*raw);
   } else if (auto* key = std::get_if<input_types::KeyEvent>(&event)) {
     key_event(*key);
+  } else if (auto* mouse = std::get_if<window::MouseEvent>(&event)) {
+    mouse_event(*mouse);
+  } else if (auto* perform = std::get_if<ev::PerformKeyAssignment>(&event)) {
+    const auto* assignment =
+        perform->assignment ? std::any_cast<config::KeyAssignment>(perform->assignment.get()) : nullptr;
+    if (assignment == nullptr) return true;
+    if (auto pane = get_active_pane_or_overlay()) {
+      auto done = perform_key_assignment(pane, *assignment);
+      if (!done) return std::unexpected(std::move(done.error()));
+    }
   } else if (auto* notification = std::get_if<ev::Notification>(&event)) {
     if (!notification->payload) return true;
     if (auto* notif = std::any_cast<TermWindowNotif>(notification->payload.get())) {
@@ -63,22 +75,12 @@ void TermWindow::focus_changed(bool focused) {
     focused_ = std::chrono::steady_clock::now();
   } else {
     focused_.reset();
+    mouse_input_.focus_lost();
   }
   ++quad_generation_;
   invalidate();
   if (auto pane = get_active_pane_or_overlay()) pane->focus_changed(focused);
   schedule_window_event("window-focus-changed", std::nullopt);
-}
-
-void TermWindow::key_event(const input_types::KeyEvent& event) {
-  auto pane = get_active_pane_or_overlay();
-  if (!pane) return;
-  // Errors of writing keys to a pane are dropped.
-  if (event.key_is_down) {
-    (void)pane->key_down(event.key, event.modifiers);
-  } else {
-    (void)pane->key_up(event.key, event.modifiers);
-  }
 }
 
 std::shared_ptr<mux::Pane> TermWindow::get_active_pane_or_overlay() {

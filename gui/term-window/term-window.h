@@ -5,9 +5,12 @@
 // (window-geometry.h), the per-pane and per-tab view state (view-state.h),
 // the throttle of its Lua events (window-event-throttle.h), its animations
 // (color-ease.h) and the frame road (frame-renderer.h, paint-pass.h,
-// frame-stats.h). The methods of the window live in files by concern:
+// frame-stats.h), its key and mouse input (gui/input/: key tables, leader,
+// click streaks). The methods of the window live in files by concern:
 // creation (term-window-create.cpp), event dispatch
-// (term-window-dispatch.cpp), notifications (term-window-notif.cpp),
+// (term-window-dispatch.cpp), key and mouse input (term-window-input.cpp),
+// key assignments (term-window-assignment.cpp, term-window-tabs.cpp),
+// notifications (term-window-notif.cpp),
 // resizing (term-window-resize.cpp), painting (term-window-paint.cpp) and
 // closing (term-window-close.cpp).
 //
@@ -28,6 +31,12 @@
 #include "errors/error.h"
 #include "executor/task/task.h"
 #include "font/loaded/font-configuration.h"
+#include "gui/input/assignment-outcome.h"
+#include "gui/input/binding-lookup.h"
+#include "gui/input/input-map-bindings.h"
+#include "gui/input/key-input.h"
+#include "gui/input/modal.h"
+#include "gui/input/mouse-input.h"
 #include "gui/pane-paint/line-caches.h"
 #include "gui/render/render-context.h"
 #include "gui/render/render-state.h"
@@ -149,6 +158,24 @@ class TermWindow {
   // Whether output of `pane` shows in the window (term-window-notif.cpp).
   bool pane_is_visible(mux::PaneId pane);
 
+  // Carries out `assignment` for `pane`: an open modal and the pane may
+  // claim it first (term-window-assignment.cpp).
+  input::AssignmentResult perform_key_assignment(const std::shared_ptr<mux::Pane>& pane,
+                                                 const config::KeyAssignment& assignment);
+  // The bindings keys and the mouse are looked up in; replaced on reload.
+  void set_bindings(std::shared_ptr<const input::BindingLookup> bindings);
+  const input::KeyInputState& key_input() const { return key_input_; }
+  const input::MouseInputState& mouse_input() const { return mouse_input_; }
+  void set_modal(std::shared_ptr<input::Modal> modal);
+  void cancel_modal();
+
+  // term-window-tabs.cpp
+  errors::Result<void> activate_tab(std::int64_t index);
+  errors::Result<void> activate_tab_relative(std::int64_t offset, bool wrap);
+  errors::Result<void> activate_last_tab();
+  errors::Result<void> move_tab(std::size_t index);
+  errors::Result<void> move_tab_relative(std::int64_t offset);
+
  private:
   friend class TermWindowBox;
   struct Parts;
@@ -176,7 +203,22 @@ class TermWindow {
   void close_now();
 
   void focus_changed(bool focused);
+
+  // term-window-input.cpp
+  class InputView;
+  friend class InputView;
+  void raw_key_event(const input_types::RawKeyEvent& event);
   void key_event(const input_types::KeyEvent& event);
+  void mouse_event(const window::MouseEvent& event);
+  input::MouseGeometry mouse_geometry() const;
+  void scroll_to_bottom(const mux::Pane& pane);
+  void scroll_viewport_by(const mux::Pane& pane, std::int64_t rows);
+  std::shared_ptr<mux::Pane> get_active_pane_no_overlay();
+  void update_title();
+
+  // term-window-assignment.cpp
+  input::AssignmentResult perform_variant(const std::shared_ptr<mux::Pane>& pane,
+                                          const config::KeyAssignment& assignment);
 
   config::state::ConfigHandle config_;
   std::optional<window::NativeWindow> window_;
@@ -199,6 +241,10 @@ class TermWindow {
   std::uint64_t quad_generation_ = 0;
   std::uint64_t shape_generation_ = 0;
   std::chrono::steady_clock::time_point created_at_;
+  std::shared_ptr<const input::BindingLookup> bindings_;
+  input::KeyInputState key_input_;
+  input::MouseInputState mouse_input_;
+  std::shared_ptr<input::Modal> modal_;
   // Last: released last, which unregisters the reload callback.
   std::optional<config::state::ReloadSubscription> config_subscription_;
 };

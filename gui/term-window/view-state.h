@@ -2,7 +2,7 @@
 
 // What the window remembers per pane and per tab of the multiplexer window
 // it shows: a pane's scroll position, the overlay that may cover it and its
-// last bell; a tab's whole-tab overlay. Records are made on first access
+// last bell, where the mouse was over it; a tab's whole-tab overlay. Records are made on first access
 // and dropped when their pane or tab closes, and all at once when the
 // window shows another multiplexer window or goes away.
 //
@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gui/input/key-table-state.h"
+#include "gui/input/mouse-click.h"
 #include "mux/pane/pane-types.h"
 #include "mux/pane/pane.h"
 
@@ -22,6 +24,8 @@ namespace gui::term_window {
 
 struct OverlayState {
   std::shared_ptr<mux::Pane> pane;
+  // The overlay's own key tables (copy mode's, for one).
+  input::KeyTableState key_tables;
 };
 
 struct PaneState {
@@ -29,6 +33,8 @@ struct PaneState {
   std::optional<mux::StableRowIndex> viewport;
   std::optional<OverlayState> overlay;
   std::optional<std::chrono::steady_clock::time_point> bell_start;
+  // The cell under the pointer and its stable row, while it is over the pane.
+  std::optional<std::pair<input::ClickPosition, mux::StableRowIndex>> mouse_terminal_coords;
 };
 
 struct TabState {

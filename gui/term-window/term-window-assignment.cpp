@@ -1,0 +1,521 @@
+// Carrying out a key assignment in the window. An open modal may claim it
+// first; then each variant calls the window's own operations or the
+// multiplexer. Variants whose subsystem is not built yet (the launcher,
+// the command palette and the other modals, copy mode, quick select, text
+// selection, the confirmation and prompt overlays, font scaling) fail with
+// an error that names what is missing; none of them pretends to work.
+
+#include <fmt/format.h>
+
+#include "config/state/config-state.h"
+#include "executor/schedule/spawn.h"
+#include "gui/frontend/gui-front-end.h"
+#include "gui/frontend/spawn.h"
+#include "gui/keys/normalize-key.h"
+#include "gui/term-window/log-targets.h"
+#include "gui/term-window/term-window.h"
+#include "logging/log.h"
+#include "lua-api/spawn-funcs/open-url.h"
+#include "mux/registry/mux.h"
+#include "mux/tab/tab.h"
+#include "mux/term-config/term-config.h"
+#include "window/common/connection.h"
+
+namespace gui::term_window {
+
+namespace {
+
+using Kind = config::KeyAssignment::Kind;
+using input::AssignmentOutcome;
+using input::AssignmentResult;
+
+// Why a tab or pane is asked whether it may close without a prompt.
+constexpr mux::CloseReason kCloseTab = 0;
+constexpr mux::CloseReason kClosePane = 1;
+
+AssignmentResult handled() { return AssignmentOutcome::Handled; }
+
+AssignmentResult handled(errors::Result<void> result) {
+  if (!result) return std::unexpected(std::move(result.error()));
+  return AssignmentOutcome::Handled;
+}
+
+// A variant whose subsystem is not built yet.
+AssignmentResult missing(const config::KeyAssignment& assignment, std::string_view what) {
+  logging::error(kTermWindowLogTarget, "{}: {} is not available yet", assignment.name(), what);
+  return errors::failf("{}: {} is not available yet", assignment.name(), what);
+}
+
+window::Clipboard clipboard_of(config::ClipboardPasteSource source) {
+  return source == config::ClipboardPasteSource::PrimarySelection
+             ? window::Clipboard::PrimarySelection
+             : window::Clipboard::Clipboard;
+}
+
+void copy_to(const window::NativeWindow& window, config::ClipboardCopyDestination destination,
+             const std::string& text) {
+  using D = config::ClipboardCopyDestination;
+  if (destination == D::Clipboard || destination == D::ClipboardAndPrimarySelection) {
+    window.set_clipboard(window::Clipboard::Clipboard, text);
+  }
+  if (destination == D::PrimarySelection || destination == D::ClipboardAndPrimarySelection) {
+    window.set_clipboard(window::Clipboard::PrimarySelection, text);
+  }
+}
+
+// The clipboard's text, pasted into the pane once it arrives; a pane gone
+// by then gets nothing.
+executor::Task<void> paste_later(executor::PromiseFuture<std::string> text,
+                                 std::weak_ptr<mux::Pane> target) {
+  auto got = co_await std::move(text);
+  if (!got) {
+    logging::error(kTermWindowLogTarget, "while reading the clipboard: {}", got.error().to_string());
+    co_return;
+  }
+  if (auto pane = target.lock()) {
+    if (auto sent = pane->send_paste(*got); !sent) {
+      logging::error(kTermWindowLogTarget, "while pasting: {}", sent.error().to_string());
+    }
+  }
+}
+
+mux::SplitRequest split_request(mux::SplitDirection direction, bool second, bool top_level,
+                                const config::SplitSize& size) {
+  mux::SplitRequest request;
+  request.direction = direction;
+  request.target_is_second = second;
+  request.top_level = top_level;
+  request.size = size.kind == config::SplitSize::Kind::Cells
+                     ? mux::SplitSize::cells(size.amount)
+                     : mux::SplitSize{mux::SplitSize::Kind::Percent, size.amount};
+  return request;
+}
+
+mux::PaneDirection pane_direction(config::PaneDirection d) {
+  return static_cast<mux::PaneDirection>(static_cast<std::uint8_t>(d));
+}
+
+std::string_view pane_direction_name(config::PaneDirection d) {
+  static constexpr std::string_view names[] = {"Up", "Down", "Left", "Right", "Next", "Prev"};
+  return names[static_cast<std::size_t>(d)];
+}
+
+}  // namespace
+
+AssignmentResult TermWindow::perform_key_assignment(const std::shared_ptr<mux::Pane>& pane,
+                                                    const config::KeyAssignment& assignment) {
+  // A new reference, so the modal may close itself while it handles this.
+  if (auto modal = modal_) {
+    if (modal->perform_assignment(assignment)) return AssignmentOutcome::Handled;
+  }
+  if (!pane) return AssignmentOutcome::Unhandled;
+  return perform_variant(pane, assignment);
+}
+
+AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& pane,
+                                             const config::KeyAssignment& a) {
+  auto mux = mux::Mux::try_get();
+  auto spawn = [&](config::SpawnCommand command, frontend::SpawnPlacement placement) {
+    frontend::SpawnRequest request;
+    request.command = std::move(command);
+    request.placement = placement;
+    request.size = geometry_.terminal_size;
+    request.src_window_id = mux_window_id_;
+    request.term_config = std::make_shared<mux::TermConfig>();
+    frontend::spawn_command_detached(std::move(request));
+    return handled();
+  };
+  auto active_tab = [&]() -> std::shared_ptr<mux::Tab> {
+    return mux ? mux->get_active_tab_for_window(mux_window_id_) : nullptr;
+  };
+  // Pane moves within a tab wait while a tab-wide overlay covers it.
+  auto tab_without_overlay = [&]() -> std::shared_ptr<mux::Tab> {
+    auto tab = active_tab();
+    if (!tab) return nullptr;
+    if (const TabState* state = views_.find_tab(tab->tab_id()); state && state->overlay) return nullptr;
+    return tab;
+  };
+  auto with_window = [&](auto&& fn) {
+    if (window_) fn(*window_);
+    return handled();
+  };
+
+  switch (a.kind()) {
+    case Kind::SpawnTab: {
+      config::SpawnCommand command;
+      command.domain = *a.get<config::SpawnTabDomain>();
+      return spawn(std::move(command), frontend::SpawnPlacement::new_tab());
+    }
+    case Kind::SpawnWindow:
+      return spawn(config::SpawnCommand{}, frontend::SpawnPlacement::new_window());
+    case Kind::ToggleFullScreen:
+      return with_window([](const window::NativeWindow& w) { w.toggle_fullscreen(); });
+    case Kind::ToggleAlwaysOnTop:
+    case Kind::ToggleAlwaysOnBottom:
+    case Kind::SetWindowLevel:
+      // Window levels have no effect on X11 and Wayland.
+      return handled();
+    case Kind::CopyTo:
+      return missing(a, "text selection");
+    case Kind::CopyTextTo: {
+      const auto* args = a.get<config::CopyTextTo>();
+      return with_window(
+          [&](const window::NativeWindow& w) { copy_to(w, args->destination, args->text); });
+    }
+    case Kind::PasteFrom:
+      if (window_) {
+        executor::spawn(paste_later(
+                            window_->get_clipboard(clipboard_of(*a.get<config::ClipboardPasteSource>())),
+                            pane))
+            .detach();
+      }
+      return handled();
+    case Kind::ActivateTabRelative:
+      return handled(activate_tab_relative(*a.get<std::int64_t>(), true));
+    case Kind::ActivateTabRelativeNoWrap:
+      return handled(activate_tab_relative(*a.get<std::int64_t>(), false));
+    case Kind::IncreaseFontSize:
+    case Kind::DecreaseFontSize:
+    case Kind::ResetFontSize:
+    case Kind::ResetFontAndWindowSize:
+      return missing(a, "font scaling");
+    case Kind::ActivateTab:
+      return handled(activate_tab(*a.get<std::int64_t>()));
+    case Kind::ActivateLastTab:
+      return handled(activate_last_tab());
+    case Kind::SendString:
+      // Through the pane's ordered input: never ahead of keys queued before.
+      return handled(pane->write_input(*a.get<std::string>()));
+    case Kind::SendKey: {
+      const auto* key = a.get<config::KeyNoAction>();
+      const config::KeyPress press = config::binding_key_press(*key, config_->key_map_preference);
+      auto code = keys::normalize_key_code(press.first, config_->swap_backspace_and_delete);
+      // A key with no terminal form, or one that types composed text, sends nothing.
+      if (!code || code->is(input_types::KeyCode::Kind::Composed)) return handled();
+      return handled(pane->key_down(*code, key->mods));
+    }
+    case Kind::Nop:
+    case Kind::DisableDefaultAssignment:
+      return handled();
+    case Kind::Hide:
+      return with_window([](const window::NativeWindow& w) { w.hide(); });
+    case Kind::Show:
+      return with_window([](const window::NativeWindow& w) { w.show(); });
+    case Kind::CloseCurrentTab: {
+      auto tab = active_tab();
+      if (!tab) return handled();
+      if (!a.get<config::CloseCurrentTab>()->confirm ||
+          tab->can_close_without_prompting(kCloseTab)) {
+        mux->remove_tab(tab->tab_id());
+        return handled();
+      }
+      return missing(a, "the close-tab confirmation");
+    }
+    case Kind::ReloadConfiguration:
+      config::state::reload();
+      return handled();
+    case Kind::MoveTabRelative:
+      return handled(move_tab_relative(*a.get<std::int64_t>()));
+    case Kind::MoveTab:
+      return handled(move_tab(static_cast<std::size_t>(*a.get<std::uint64_t>())));
+    case Kind::ScrollByPage: {
+      const double fraction = a.get<dynamic_value::NotNan>()->value();
+      const auto rows = static_cast<double>(pane->get_dimensions().viewport_rows);
+      scroll_viewport_by(*pane, static_cast<std::int64_t>(fraction * rows));
+      return handled();
+    }
+    case Kind::ScrollByLine:
+      scroll_viewport_by(*pane, *a.get<std::int64_t>());
+      return handled();
+    case Kind::ScrollByCurrentEventWheelDelta: {
+      const auto& event = mouse_input_.current_mouse_event;
+      if (event && event->kind.type == window::MouseEventKind::Type::VertWheel) {
+        scroll_viewport_by(*pane, -std::int64_t{event->kind.steps});
+      }
+      return handled();
+    }
+    case Kind::ScrollToPrompt: {
+      auto zones = pane->get_semantic_zones();
+      if (!zones) return std::unexpected(std::move(zones.error()));
+      const auto dims = pane->get_dimensions();
+      const mux::StableRowIndex top = views_.get_viewport(pane->pane_id()).value_or(dims.physical_top);
+      const std::int64_t count = *a.get<std::int64_t>();
+      std::vector<mux::StableRowIndex> prompts;
+      for (const auto& zone : *zones) {
+        if (zone.semantic_type == cell::SemanticType::Prompt) prompts.push_back(zone.start_y);
+      }
+      std::optional<mux::StableRowIndex> target;
+      if (count < 0) {
+        for (auto it = prompts.rbegin(); it != prompts.rend(); ++it) {
+          if (*it < top) {
+            target = *it;
+            break;
+          }
+        }
+      } else {
+        for (auto row : prompts) {
+          if (row > top) {
+            target = row;
+            break;
+          }
+        }
+      }
+      if (target && views_.set_viewport(pane->pane_id(), *target, dims)) invalidate();
+      return handled();
+    }
+    case Kind::ScrollToTop: {
+      const auto dims = pane->get_dimensions();
+      if (views_.set_viewport(pane->pane_id(), dims.scrollback_top, dims)) invalidate();
+      return handled();
+    }
+    case Kind::ScrollToBottom:
+      scroll_to_bottom(*pane);
+      return handled();
+    case Kind::ShowTabNavigator:
+    case Kind::ShowLauncher:
+    case Kind::ShowLauncherArgs:
+      return missing(a, "the launcher");
+    case Kind::ShowDebugOverlay:
+      return missing(a, "the debug overlay");
+    case Kind::HideApplication:
+      // Nothing to hide on X11 and Wayland.
+      return handled();
+    case Kind::QuitApplication:
+      logging::info(kTermWindowLogTarget, "QuitApplication over here (window)");
+      if (config_->window_close_confirmation == config::WindowCloseConfirmation::NeverPrompt) {
+        if (auto connection = window::Connection::get()) connection->terminate_message_loop();
+        return handled();
+      }
+      if (!active_tab()) return errors::fail("no active tab!?");
+      return missing(a, "the quit confirmation");
+    case Kind::SpawnCommandInNewTab:
+      return spawn(*a.get<config::SpawnCommand>(), frontend::SpawnPlacement::new_tab());
+    case Kind::SpawnCommandInNewWindow:
+      return spawn(*a.get<config::SpawnCommand>(), frontend::SpawnPlacement::new_window());
+    case Kind::SplitHorizontal:
+    case Kind::SplitVertical: {
+      const bool horizontal = a.kind() == Kind::SplitHorizontal;
+      logging::trace(kTermWindowLogTarget, "{} {}", a.name(), *a.get<config::SpawnCommand>());
+      return spawn(*a.get<config::SpawnCommand>(),
+                   frontend::SpawnPlacement::split_pane(split_request(
+                       horizontal ? mux::SplitDirection::Horizontal : mux::SplitDirection::Vertical,
+                       true, false, config::SplitSize::percent(50))));
+    }
+    case Kind::ClearScrollback:
+      pane->erase_scrollback(*a.get<config::ScrollbackEraseMode>() ==
+                                     config::ScrollbackEraseMode::ScrollbackOnly
+                                 ? mux::ScrollbackEraseMode::ScrollbackOnly
+                                 : mux::ScrollbackEraseMode::ScrollbackAndViewport);
+      invalidate();
+      return handled();
+    case Kind::Search:
+    case Kind::ActivateCopyMode:
+      return missing(a, "copy mode");
+    case Kind::SelectTextAtMouseCursor:
+    case Kind::ExtendSelectionToMouseCursor:
+    case Kind::ClearSelection:
+    case Kind::CompleteSelection:
+    case Kind::CompleteSelectionOrOpenLinkAtMouseCursor:
+      return missing(a, "text selection");
+    case Kind::OpenLinkAtMouseCursor:
+      return missing(a, "hyperlink hover");
+    case Kind::StartWindowDrag:
+      mouse_input_.window_drag_position = mouse_input_.current_mouse_event;
+      return handled();
+    case Kind::AdjustPaneSize:
+      if (auto tab = tab_without_overlay()) {
+        const auto* adjust = a.get<config::PaneSizeAdjustment>();
+        tab->adjust_pane_size(pane_direction(adjust->direction),
+                              static_cast<std::size_t>(adjust->amount));
+      }
+      return handled();
+    case Kind::ActivatePaneDirection:
+      if (auto tab = tab_without_overlay()) {
+        tab->activate_pane_direction(pane_direction(*a.get<config::PaneDirection>()));
+      }
+      return handled();
+    case Kind::ActivatePaneByIndex:
+      if (auto tab = tab_without_overlay()) {
+        const auto index = static_cast<std::size_t>(*a.get<std::uint64_t>());
+        for (const auto& p : tab->iter_panes()) {
+          if (p.index == index) {
+            tab->set_active_idx(index);
+            break;
+          }
+        }
+      }
+      return handled();
+    case Kind::TogglePaneZoomState:
+      if (auto tab = active_tab()) tab->toggle_zoom();
+      return handled();
+    case Kind::SetPaneZoomState:
+      if (auto tab = active_tab()) tab->set_zoomed(*a.get<bool>());
+      return handled();
+    case Kind::CloseCurrentPane: {
+      auto tab = active_tab();
+      auto target = tab ? tab->get_active_pane() : nullptr;
+      if (!target) return handled();
+      if (!a.get<config::CloseCurrentPane>()->confirm ||
+          target->can_close_without_prompting(kClosePane)) {
+        mux->remove_pane(target->pane_id());
+        return handled();
+      }
+      return missing(a, "the close-pane confirmation");
+    }
+    case Kind::EmitEvent:
+      schedule_window_event(*a.get<std::string>(), std::nullopt);
+      return handled();
+    case Kind::QuickSelect:
+    case Kind::QuickSelectArgs:
+      return missing(a, "quick select");
+    case Kind::Multiple:
+      for (const auto& element : *a.get<std::vector<config::KeyAssignment>>()) {
+        if (auto done = perform_key_assignment(pane, element); !done) return done;
+      }
+      return handled();
+    case Kind::SwitchToWorkspace: {
+      const auto* args = a.get<config::SwitchToWorkspace>();
+      if (!mux) return handled();
+      const std::string name = args->name.value_or(mux->generate_workspace_name());
+      auto front = frontend::try_front_end();
+      if (!front) return missing(a, "the GUI front end");
+      if (!mux->iter_windows_in_workspace(name).empty()) {
+        front->switch_workspace(name);
+        return handled();
+      }
+      return missing(a, "spawning into a new workspace");
+    }
+    case Kind::SwitchWorkspaceRelative: {
+      if (!mux) return handled();
+      auto front = frontend::try_front_end();
+      if (!front) return missing(a, "the GUI front end");
+      const auto names = mux->iter_workspaces();
+      if (names.empty()) return handled();
+      const std::string active = mux->active_workspace();
+      std::int64_t position = 0;
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == active) position = static_cast<std::int64_t>(i);
+      }
+      const auto count = static_cast<std::int64_t>(names.size());
+      std::int64_t target = position + *a.get<std::int64_t>();
+      if (target < 0) target += count;
+      front->switch_workspace(
+          names[static_cast<std::uint64_t>(target) % static_cast<std::uint64_t>(count)]);
+      return handled();
+    }
+    case Kind::ActivateKeyTable: {
+      const auto* args = a.get<config::ActivateKeyTable>();
+      if (!bindings_ || !bindings_->has_key_table(args->name)) {
+        return errors::failf("ActivateKeyTable: no key_table named {}", args->name);
+      }
+      key_input_.key_tables.activate(*args, std::chrono::steady_clock::now());
+      update_title();
+      return handled();
+    }
+    case Kind::PopKeyTable:
+      key_input_.key_tables.pop();
+      update_title();
+      return handled();
+    case Kind::ClearKeyTableStack:
+      key_input_.key_tables.clear();
+      update_title();
+      return handled();
+    case Kind::DetachDomain: {
+      if (!mux) return handled();
+      auto domain = mux->resolve_spawn_tab_domain(pane->pane_id(), *a.get<config::SpawnTabDomain>());
+      if (!domain) return std::unexpected(std::move(domain.error()));
+      return handled((*domain)->detach());
+    }
+    case Kind::AttachDomain:
+      return missing(a, "attaching a domain from the window");
+    case Kind::CopyMode:
+      // Copy mode's own overlay consumes these while it is active.
+      return handled();
+    case Kind::RotatePanes:
+      if (auto tab = active_tab()) {
+        if (*a.get<config::RotationDirection>() == config::RotationDirection::Clockwise) {
+          tab->rotate_clockwise();
+        } else {
+          tab->rotate_counter_clockwise();
+        }
+      }
+      return handled();
+    case Kind::SplitPane: {
+      const auto* args = a.get<config::SplitPane>();
+      logging::trace(kTermWindowLogTarget, "SplitPane {}", a);
+      using D = config::PaneDirection;
+      mux::SplitDirection direction = mux::SplitDirection::Horizontal;
+      bool second = true;
+      switch (args->direction) {
+        case D::Up:
+          direction = mux::SplitDirection::Vertical;
+          second = false;
+          break;
+        case D::Down:
+          direction = mux::SplitDirection::Vertical;
+          break;
+        case D::Left:
+          second = false;
+          break;
+        case D::Right:
+          break;
+        case D::Next:
+        case D::Prev:
+          logging::error(kTermWindowLogTarget, "Invalid direction {} for SplitPane",
+                         pane_direction_name(args->direction));
+          return handled();
+      }
+      return spawn(args->command, frontend::SpawnPlacement::split_pane(split_request(
+                                      direction, second, args->top_level, args->size)));
+    }
+    case Kind::PaneSelect:
+      return missing(a, "the pane selector");
+    case Kind::CharSelect:
+      return missing(a, "the character selector");
+    case Kind::ResetTerminal:
+      pane->perform_actions({escape_parser::Action(escape_parser::Esc(escape_parser::EscCode::FullReset))});
+      return handled();
+    case Kind::OpenUri:
+      lua_api::spawn_funcs::open_url(*a.get<std::string>());
+      return handled();
+    case Kind::ActivateCommandPalette:
+      return missing(a, "the command palette");
+    case Kind::ActivateWindow:
+    case Kind::ActivateWindowRelative:
+    case Kind::ActivateWindowRelativeNoWrap: {
+      auto front = frontend::try_front_end();
+      if (!front) return missing(a, "the GUI front end");
+      const auto windows = front->gui_windows();
+      if (a.kind() == Kind::ActivateWindow) {
+        const auto index = static_cast<std::size_t>(*a.get<std::uint64_t>());
+        if (index < windows.size()) windows[index].first.focus();
+        return handled();
+      }
+      std::optional<std::size_t> mine;
+      for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (window_ && windows[i].first == *window_) mine = i;
+      }
+      if (!mine) return errors::fail("I'm not in the window list!?");
+      const auto count = static_cast<std::int64_t>(windows.size());
+      std::int64_t target = static_cast<std::int64_t>(*mine) + *a.get<std::int64_t>();
+      if (a.kind() == Kind::ActivateWindowRelative) {
+        if (target < 0) target += count;
+        target = static_cast<std::int64_t>(static_cast<std::uint64_t>(target) %
+                                           static_cast<std::uint64_t>(count));
+      } else {
+        target = std::clamp<std::int64_t>(target, 0, count - 1);
+      }
+      windows[static_cast<std::size_t>(target)].first.focus();
+      return handled();
+    }
+    case Kind::PromptInputLine:
+      return missing(a, "the prompt overlay");
+    case Kind::InputSelector:
+      return missing(a, "the input selector overlay");
+    case Kind::Confirmation:
+      return missing(a, "the confirmation overlay");
+  }
+  return handled();
+}
+
+}  // namespace gui::term_window
