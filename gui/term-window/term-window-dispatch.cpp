@@ -1,6 +1,7 @@
 // The switch over the window layer's events. Keys go to the pane the
-// window drives (key bindings come with the input map); the mouse, drops and
-// appearance changes are not handled yet and change nothing.
+// window drives (key bindings come with the input map); the mouse reaches
+// only the tab bar for now (tab-bar-clicks.cpp); appearance changes are
+// not handled yet and change nothing.
 
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -43,6 +44,10 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
     focus_changed(focus->focused);
   } else if (auto* key = std::get_if<input_types::KeyEvent>(&event)) {
     key_event(*key);
+  } else if (auto* mouse = std::get_if<window::MouseEvent>(&event)) {
+    tab_bar_mouse_event(*mouse);
+  } else if (std::get_if<ev::MouseLeave>(&event)) {
+    tab_bar_mouse_left();
   } else if (auto* notification = std::get_if<ev::Notification>(&event)) {
     if (!notification->payload) return true;
     if (auto* notif = std::any_cast<TermWindowNotif>(notification->payload.get())) {
@@ -65,6 +70,8 @@ void TermWindow::focus_changed(bool focused) {
     focused_.reset();
   }
   ++quad_generation_;
+  // The fancy bar takes the title bar's colours of the focus state.
+  tab_bar_.drop_fancy();
   invalidate();
   if (auto pane = get_active_pane_or_overlay()) pane->focus_changed(focused);
   schedule_window_event("window-focus-changed", std::nullopt);
