@@ -5,34 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "gui/box-model/compute-element.h"
+#include "gui/box-model/tests/no-glyphs.h"
+#include "gui/render/memory-render-context.h"
+#include "gui/render/render-state.h"
+#include "gui/shaping/glyph-cache-source.h"
+#include "gui/term-window/layer-options.h"
+#include "gui/term-window/render-metrics-compute.h"
 
 namespace gui::box_model {
 namespace {
 
-// A glyph source that no test here may reach.
-class NoGlyphs final : public shaping::GlyphSource {
- public:
-  render::RenderResult<std::shared_ptr<const glyph_cache::CachedGlyph>> load_glyph(
-      const font::shape::GlyphInfo&, const config::TextStyle&, bool, font::loaded::LoadedFont&,
-      const render::RenderMetrics&, std::uint8_t) override {
-    ADD_FAILURE() << "load_glyph";
-    return std::unexpected(render::RenderError(errors::Error("no glyphs")));
-  }
-  render::RenderResult<window::bitmaps::Sprite> decoration_sprite(bool, bool, cell::Underline, bool,
-                                                                  const render::RenderMetrics&) override {
-    return std::unexpected(render::RenderError(errors::Error("no glyphs")));
-  }
-  render::RenderResult<window::bitmaps::Sprite> cursor_shape_sprite(surface::CursorShape,
-                                                                    const render::RenderMetrics&,
-                                                                    std::uint8_t) override {
-    return std::unexpected(render::RenderError(errors::Error("no glyphs")));
-  }
-  render::RenderResult<window::bitmaps::Sprite> cached_block(const custom_glyph::BlockKey&,
-                                                             const render::RenderMetrics&) override {
-    return std::unexpected(render::RenderError(errors::Error("no glyphs")));
-  }
-  window::bitmaps::TextureRect white_block() override { return {}; }
-};
+using testing::NoGlyphs;
 
 // A box of fixed size: a polygon of w x h pixels.
 Element box(float w, float h) {
@@ -158,6 +141,61 @@ TEST_F(Layout, UiItemsComeFromBoundsParentsFirst) {
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0], (ui_items::UIItem{0, 100, 15, 10, root.item_type.value()}));
   EXPECT_EQ(items[1], (ui_items::UIItem{5, 100, 10, 10, ui_items::UIItemType::close_tab(2)}));
+}
+
+// Text through the real font stack and a glyph cache in memory.
+class TextLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config_ = std::make_shared<config::Config>();
+    auto fonts = font::loaded::FontConfiguration::create(term_window::font_stack_config_from(*config_, 1), 96);
+    ASSERT_TRUE(fonts) << fonts.error().to_string();
+    fonts_ = std::make_shared<font::loaded::FontConfiguration>(std::move(*fonts));
+    auto metrics = term_window::compute_render_metrics(*fonts_, *config_);
+    ASSERT_TRUE(metrics);
+    metrics_ = *metrics;
+    auto state = render::RenderState::create(std::make_shared<render::MemoryRenderContext>(), fonts_, config_,
+                                             metrics_, 512);
+    ASSERT_TRUE(state) << state.error().to_string();
+    state_ = std::move(*state);
+    glyphs_ = std::make_unique<shaping::GlyphCacheSource>(state_->glyph_cache(), state_->util_sprites(), config_);
+    auto font = fonts_->default_font();
+    ASSERT_TRUE(font);
+    font_ = *font;
+  }
+  ComputedElement layout(const std::string& text, float width) {
+    const float cw = static_cast<float>(metrics_.cell_size.width);
+    const float ch = static_cast<float>(metrics_.cell_size.height);
+    LayoutContext ctx{{96, width, cw}, {96, 100, ch}, {0, 0, width, 100}, metrics_, *glyphs_, 0, {}};
+    auto c = compute_element(ctx, Element::make(font_, ElementContent::text_content(text)));
+    EXPECT_TRUE(c) << c.error().to_string();
+    return c ? *c : ComputedElement{};
+  }
+  std::shared_ptr<config::Config> config_;
+  std::shared_ptr<font::loaded::FontConfiguration> fonts_;
+  render::RenderMetrics metrics_;
+  std::unique_ptr<render::RenderState> state_;
+  std::unique_ptr<shaping::GlyphCacheSource> glyphs_;
+  std::shared_ptr<font::loaded::LoadedFont> font_;
+};
+
+TEST_F(TextLayout, TextIsCutBeforeTheFirstGlyphThatDoesNotFitAndIsOneCellTall) {
+  const float cw = static_cast<float>(metrics_.cell_size.width);
+  const ComputedElement whole = layout("abcd", 100 * cw);
+  EXPECT_EQ(whole.cells.size(), 4u);
+  EXPECT_EQ(whole.content_rect.height, static_cast<float>(metrics_.cell_size.height));
+  // A monospaced advance of one cell: 2.5 cells of room hold two glyphs.
+  const ComputedElement cut = layout("abcd", 2.5f * cw);
+  EXPECT_EQ(cut.cells.size(), 2u);
+  EXPECT_TRUE(layout("", 10 * cw).cells.empty());
+}
+
+TEST_F(TextLayout, ABoxDrawingCharacterBecomesABuiltInSprite) {
+  const ComputedElement c = layout("a\u2500b", 100 * static_cast<float>(metrics_.cell_size.width));
+  ASSERT_EQ(c.cells.size(), 3u);
+  EXPECT_FALSE(c.cells[0].sprite);
+  EXPECT_TRUE(c.cells[1].sprite);
+  EXPECT_FALSE(c.cells[2].sprite);
 }
 
 }  // namespace

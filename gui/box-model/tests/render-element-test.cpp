@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/box-model/render-element.h"
+#include "gui/box-model/tests/no-glyphs.h"
 #include "gui/render/memory-render-context.h"
 #include "gui/term-window/layer-options.h"
 
@@ -13,28 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class NullGlyphs final : public shaping::GlyphSource {
- public:
-  render::RenderResult<std::shared_ptr<const glyph_cache::CachedGlyph>> load_glyph(
-      const font::shape::GlyphInfo&, const config::TextStyle&, bool, font::loaded::LoadedFont&,
-      const render::RenderMetrics&, std::uint8_t) override {
-    return std::unexpected(render::RenderError(errors::Error("unused")));
-  }
-  render::RenderResult<window::bitmaps::Sprite> decoration_sprite(bool, bool, cell::Underline, bool,
-                                                                  const render::RenderMetrics&) override {
-    return std::unexpected(render::RenderError(errors::Error("unused")));
-  }
-  render::RenderResult<window::bitmaps::Sprite> cursor_shape_sprite(surface::CursorShape,
-                                                                    const render::RenderMetrics&,
-                                                                    std::uint8_t) override {
-    return std::unexpected(render::RenderError(errors::Error("unused")));
-  }
-  render::RenderResult<window::bitmaps::Sprite> cached_block(const custom_glyph::BlockKey&,
-                                                             const render::RenderMetrics&) override {
-    return std::unexpected(render::RenderError(errors::Error("unused")));
-  }
-  window::bitmaps::TextureRect white_block() override { return {}; }
-};
+using testing::NoGlyphs;
 
 class RenderElement : public ::testing::Test {
  protected:
@@ -53,7 +33,7 @@ class RenderElement : public ::testing::Test {
     return {*state_, {100, 100, {}}, glyphs_, {}, mouse, captured, next_frame_, now_, 10};
   }
   std::unique_ptr<render::RenderState> state_;
-  NullGlyphs glyphs_;
+  NoGlyphs glyphs_;
   repaint::NextFrameDeadline next_frame_;
   repaint::Instant now_ = repaint::Clock::now();
 };

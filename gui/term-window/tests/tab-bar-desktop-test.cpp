@@ -3,6 +3,7 @@
 // button closes it. The bar's pixels before and after each step go to the
 // build's goldens/ folder (tab-bar-window-*.ppm) for a person to look at.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "gui/term-window/tests/desktop-window-fixture.h"
@@ -89,7 +90,11 @@ TEST_F(TabBarDesktopTest, NewTabActivateAndCloseByClicks) {
 
   click(*close_second);
   EXPECT_TRUE(turn_until([&] { return tab_count() == 1; })) << "the second tab was not closed";
-  EXPECT_FALSE(item(UIItemType::close_tab(1))) << "the bar still shows the closed tab";
+  EXPECT_TRUE(turn_until([&] {
+    const auto& items = window()->tab_bar().ui_items();
+    return std::none_of(items.begin(), items.end(),
+                        [](const UIItem& i) { return i.item_type == UIItemType::close_tab(1); });
+  })) << "the bar still shows the closed tab";
   shoot("4-closed");
 }
 
