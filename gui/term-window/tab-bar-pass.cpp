@@ -112,6 +112,8 @@ render::RenderResult<void> paint_retro(const PaintInputs& inputs, PassTargets& t
 
 render::RenderResult<void> paint_tab_bar(const PaintInputs& inputs, PassTargets& targets) {
   if (!inputs.tab_bar.shown || !targets.tab_bar) return {};
+  // An animated title (a progress spinner) wants the bar built again at its next step.
+  targets.tab_bar->next_frame.lower_to(targets.tab_bar->view.state().next_update);
   if (targets.tab_bar->config.use_fancy_tab_bar) return paint_fancy(inputs, targets);
   return paint_retro(inputs, targets);
 }

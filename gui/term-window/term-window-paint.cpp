@@ -105,6 +105,8 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
 
 void TermWindow::paint_frame() {
   const auto start = std::chrono::steady_clock::now();
+  // A spinner in a title has reached its next step.
+  if (const auto due = tab_bar_.state().next_update; due && *due <= start) update_title_impl();
   frame_.stats.frame_started(start);
   const PaintInputs inputs = paint_inputs();
   render::RenderState& state = *frame_.state;
