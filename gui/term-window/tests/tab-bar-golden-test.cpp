@@ -182,6 +182,21 @@ TEST_P(TabBarGolden, MatchesItsGolden) {
     painted = paint();
     ASSERT_TRUE(painted) << painted.error().to_string();
   }
+  // Every entry of the retro bar is a UI item over its columns, on the bar's row.
+  if (!scene.fancy) {
+    const auto& items = view.ui_items();
+    ASSERT_EQ(items.size(), view.state().items.size());
+    const auto cw = static_cast<std::uint32_t>(metrics->cell_size.width);
+    const std::uint32_t y = scene.bottom ? static_cast<std::uint32_t>(height) - static_cast<std::uint32_t>(*bar_height) : 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const auto& entry = view.state().items[i];
+      EXPECT_EQ(items[i], (ui_items::UIItem{static_cast<std::uint32_t>(entry.x) * cw, y,
+                                            static_cast<std::uint32_t>(entry.width) * cw,
+                                            static_cast<std::uint32_t>(metrics->cell_size.height),
+                                            ui_items::UIItemType::tab_bar_item(entry.item)}))
+          << i;
+    }
+  }
   render::FrameUniforms uniforms;
   uniforms.pixel_width = static_cast<float>(kWidth);
   uniforms.pixel_height = static_cast<float>(height);
