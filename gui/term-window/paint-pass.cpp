@@ -3,6 +3,7 @@
 namespace gui::term_window {
 
 render::RenderResult<void> paint_pass(const PaintInputs& inputs, PassTargets& targets) {
+  if (targets.tab_bar) targets.tab_bar->view.ui_items().clear();
   if (auto ok = paint_background(inputs, targets); !ok) {
     return std::unexpected(std::move(ok.error()).add_context("filled_rectangle for window background"));
   }
@@ -11,6 +12,9 @@ render::RenderResult<void> paint_pass(const PaintInputs& inputs, PassTargets& ta
   }
   if (auto ok = paint_splits(inputs, targets); !ok) {
     return std::unexpected(std::move(ok.error()).add_context("paint_split"));
+  }
+  if (auto ok = paint_tab_bar(inputs, targets); !ok) {
+    return std::unexpected(std::move(ok.error()).add_context("paint_tab_bar"));
   }
   return {};
 }

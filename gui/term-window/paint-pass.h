@@ -3,27 +3,48 @@
 // One paint pass: the window's state turned into quads of its render state,
 // in a fixed order of passes, each in its own file, each reading only what
 // `PaintInputs` hands it: the window background, every pane of the active
-// tab (painted line by line by pane painting), the split dividers. The
+// tab (painted line by line by pane painting), the split dividers, the tab
+// bar (tab-bar-pass.cpp: the retro line or the fancy box-model bar). The
 // first failing pass ends the pass with its error under the pass's context
 // text; a full glyph atlas stays recognisable at the error's root.
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+#include "font/loaded/font-configuration.h"
+#include "gui/geometry/window-geometry.h"
 
 #include "gui/pane-paint/paint-pane.h"
 #include "gui/render/quad-allocator.h"
 #include "gui/render/render-error.h"
 #include "gui/render/render-metrics.h"
+#include "gui/render/render-state.h"
+#include "gui/repaint/next-frame.h"
 #include "gui/screen-line/filled-rectangle.h"
+#include "gui/shaping/glyph-source.h"
+#include "gui/term-window/tab-bar-view.h"
 #include "mux/pane/pane.h"
 #include "mux/tab/split-types.h"
 #include "term/terminal/color-palette.h"
+#include "window/common/window-event.h"
 
 namespace gui::term_window {
 
 struct PaneToPaint {
   mux::PositionedPane pane;
   std::optional<mux::StableRowIndex> viewport;
+};
+
+// Where the tab bar goes: top or bottom (by the configuration), inside the
+// window border.
+struct TabBarPlacement {
+  bool shown = false;
+  float height = 0;  // pixels
+  geometry::WindowBorder border;
+  float dpi = 96;
+  bool focused = true;
+  window::WindowState window_state;
 };
 
 struct PaintInputs {
@@ -39,6 +60,24 @@ struct PaintInputs {
   float window_background_opacity = 1.0f;
   std::vector<PaneToPaint> panes;
   std::vector<mux::PositionedSplit> splits;
+  TabBarPlacement tab_bar;
+};
+
+// What the tab bar pass draws with besides layer 0: the window's tab bar
+// part, the layers above the text for the fancy bar, the glyphs and the
+// title font.
+struct TabBarTargets {
+  TabBarView& view;
+  render::RenderState& state;
+  shaping::GlyphSource& glyphs;
+  font::loaded::FontConfiguration& fonts;
+  const config::Config& config;
+  repaint::NextFrameDeadline& next_frame;
+  repaint::Instant now;
+  // A press that began over a pane holds the mouse: no hover colours.
+  bool pane_captures_mouse = false;
+  // Told when fallback fonts of the titles arrive; empty: shaping waits.
+  std::function<void()> fallback_done;
 };
 
 // What the passes draw with: layer 0's quads and the window's line painting.
@@ -46,11 +85,13 @@ struct PassTargets {
   render::QuadAllocator& layer0;
   screen_line::WindowFrame frame;
   pane_paint::PanePaintWindow& panes;
+  TabBarTargets* tab_bar = nullptr;
 };
 
 render::RenderResult<void> paint_background(const PaintInputs& inputs, PassTargets& targets);
 render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& targets);
 render::RenderResult<void> paint_splits(const PaintInputs& inputs, PassTargets& targets);
+render::RenderResult<void> paint_tab_bar(const PaintInputs& inputs, PassTargets& targets);
 
 // The passes in order.
 render::RenderResult<void> paint_pass(const PaintInputs& inputs, PassTargets& targets);

@@ -11,6 +11,10 @@ list(APPEND GUI_SOURCES
   term-window/render-metrics-compute.cpp
   term-window/splits-pass.cpp
   term-window/term-window-assignment.cpp
+  term-window/tab-bar-clicks.cpp
+  term-window/tab-bar-pass.cpp
+  term-window/tab-bar-update.cpp
+  term-window/tab-bar-view.cpp
   term-window/term-window-close.cpp
   term-window/term-window-create.cpp
   term-window/term-window-dispatch.cpp

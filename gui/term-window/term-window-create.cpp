@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "gui/geometry/window-geometry.h"
 #include "gui/render/gl-render-context.h"
+#include "gui/render/saturating-cast.h"
 #include "gui/term-window/layer-options.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/render-metrics-compute.h"
@@ -166,10 +168,15 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   if (!metrics) co_return std::unexpected(std::move(metrics.error()));
   logging::trace(kTermWindowLogTarget, "using render_metrics {}", debug_string(*metrics));
 
-  // The tab bar is one line of cells; its drawing comes with the tab bar.
+  // The retro tab bar is one line of cells; the fancy one is taller, by its title font.
   const bool show_tab_bar = config->enable_tab_bar && !config->hide_tab_bar_if_only_one_tab;
-  const std::uint64_t tab_bar_height =
-      show_tab_bar ? static_cast<std::uint64_t>(metrics->cell_size.height) : 0;
+  std::uint64_t tab_bar_height = 0;
+  if (show_tab_bar) {
+    auto height = geometry::tab_bar_pixel_height(*config, geometry::title_cell_height_of(*fonts),
+                                                 static_cast<std::int32_t>(metrics->cell_size.height));
+    if (!height) co_return std::unexpected(std::move(height.error()).add_context("tab_bar_pixel_height"));
+    tab_bar_height = render::saturating_cast<std::uint64_t>(*height);
+  }
 
   WindowGeometry geometry =
       WindowGeometry::for_terminal(*config, *metrics, dpi, start, tab_bar_height);
@@ -213,6 +220,8 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
     handle.notify(TermWindowNotif{TermWindowNotif::Apply{[](TermWindow& window) {
       window.config_ = config::state::current_config();
       window.set_bindings(std::make_shared<input::InputMapBindings>(*window.config_));
+      window.tab_bar_.drop_fancy();
+      window.update_title_impl();
       window.invalidate();
     }}});
     return true;
@@ -252,6 +261,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   self.frame_.gpu_info = renderer_info(**gl);
   logging::debug(kTermWindowLogTarget, "OpenGL initialized! {}", self.frame_.gpu_info);
 
+  self.update_title_impl();
   native->show();
   // A repaint asked for while the context was on its way painted nothing.
   native->invalidate();

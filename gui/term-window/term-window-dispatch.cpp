@@ -1,6 +1,7 @@
-// The switch over the window layer's events. Keys and the mouse go to the
-// window's input (term-window-input.cpp); appearance changes and dragged
-// files change nothing yet.
+// The switch over the window layer's events. The tab bar takes the mouse
+// over its own items (tab-bar-clicks.cpp); other keys and mouse events go to
+// the window's input (term-window-input.cpp); appearance changes and
+// dragged files change nothing yet.
 
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -46,7 +47,9 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
   } else if (auto* key = std::get_if<input_types::KeyEvent>(&event)) {
     key_event(*key);
   } else if (auto* mouse = std::get_if<window::MouseEvent>(&event)) {
-    mouse_event(*mouse);
+    if (!tab_bar_mouse_event(*mouse)) mouse_event(*mouse);
+  } else if (std::get_if<ev::MouseLeave>(&event)) {
+    tab_bar_mouse_left();
   } else if (auto* perform = std::get_if<ev::PerformKeyAssignment>(&event)) {
     const auto* assignment =
         perform->assignment ? std::any_cast<config::KeyAssignment>(perform->assignment.get()) : nullptr;
@@ -78,6 +81,8 @@ void TermWindow::focus_changed(bool focused) {
     mouse_input_.focus_lost();
   }
   ++quad_generation_;
+  // The fancy bar takes the title bar's colours of the focus state.
+  tab_bar_.drop_fancy();
   invalidate();
   if (auto pane = get_active_pane_or_overlay()) pane->focus_changed(focused);
   schedule_window_event("window-focus-changed", std::nullopt);

@@ -154,8 +154,7 @@ std::shared_ptr<mux::Pane> TermWindow::get_active_pane_no_overlay() {
 }
 
 void TermWindow::update_title() {
-  // The title and the status that show key tables and the leader come with
-  // the tab bar; the frame shows the rest.
+  update_title_impl();
   invalidate();
 }
 

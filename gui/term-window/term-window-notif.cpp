@@ -23,15 +23,18 @@ errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
         if constexpr (std::is_same_v<T, N::InvalidateShapeCache>) {
           ++shape_generation_;
           if (frame_.caches) frame_.caches->shapes_stale();
+          tab_bar_.drop_fancy();
           invalidate();
         } else if constexpr (std::is_same_v<T, N::SetLeftStatus>) {
           if (left_status_ != n.text) {
             left_status_ = std::move(n.text);
+            update_title_impl();
             invalidate();
           }
         } else if constexpr (std::is_same_v<T, N::SetRightStatus>) {
           if (right_status_ != n.text) {
             right_status_ = std::move(n.text);
+            update_title_impl();
             invalidate();
           }
         } else if constexpr (std::is_same_v<T, N::GetDimensions>) {
@@ -63,6 +66,7 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
   } else if (const auto* removed = notification.get<M::PaneRemoved>()) {
     // Nothing of a closed pane is needed any more.
     views_.drop_pane(removed->pane_id);
+    update_title_impl();
     window.invalidate();
   } else if (const auto* alert = notification.get<M::Alert>()) {
     if (std::holds_alternative<term::Alert::PaletteChanged>(alert->alert.value)) {
@@ -83,7 +87,10 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
     }
   } else if (notification.get<M::WindowInvalidated>() || notification.get<M::PaneFocused>() ||
              notification.get<M::TabResized>() || notification.get<M::TabAddedToWindow>()) {
+    update_title_impl();
     window.invalidate();
+  } else if (notification.get<M::TabTitleChanged>() || notification.get<M::WindowTitleChanged>()) {
+    update_title_impl();
   }
   return {};
 }

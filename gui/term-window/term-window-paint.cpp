@@ -21,7 +21,13 @@ PaintInputs TermWindow::paint_inputs() {
   in.metrics = geometry_.metrics;
   in.padding_left = static_cast<float>(geometry_.padding.left);
   in.padding_top = static_cast<float>(geometry_.padding.top);
-  in.origin_y = static_cast<float>(geometry_.padding.top + geometry_.tab_bar_height);
+  const bool bar_on_top = show_tab_bar_ && !config_->tab_bar_at_bottom;
+  in.origin_y = static_cast<float>(geometry_.padding.top + (bar_on_top ? geometry_.tab_bar_height : 0));
+  in.tab_bar.shown = show_tab_bar_;
+  in.tab_bar.height = static_cast<float>(geometry_.tab_bar_height);
+  in.tab_bar.dpi = static_cast<float>(geometry_.dpi);
+  in.tab_bar.focused = focused_.has_value();
+  in.tab_bar.window_state = window_state_;
   in.terminal_size = geometry_.terminal_size;
   in.palette = term::ColorPalette::default_palette();
   in.window_background_opacity = config_->window_background_opacity;
@@ -85,12 +91,22 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   screen_line::LineWindow lines{clusters, colors, frame, std::nullopt};
   pane_paint::PanePaintWindow panes{lines, *frame_.caches, config_.generation,
                                     inputs.palette.cursor_fg, inputs.palette.cursor_bg};
-  PassTargets targets{mapped, frame, panes};
+  std::function<void()> fallback_done;
+  if (window_) {
+    fallback_done = [handle = *window_] {
+      handle.notify(TermWindowNotif{TermWindowNotif::InvalidateShapeCache{}});
+    };
+  }
+  TabBarTargets tab_bar{tab_bar_, state,  *frame_.glyphs, *fonts_, config, frame_.next_frame,
+                        now,      false, std::move(fallback_done)};
+  PassTargets targets{mapped, frame, panes, &tab_bar};
   return paint_pass(inputs, targets);
 }
 
 void TermWindow::paint_frame() {
   const auto start = std::chrono::steady_clock::now();
+  // A spinner in a title has reached its next step.
+  if (const auto due = tab_bar_.state().next_update; due && *due <= start) update_title_impl();
   frame_.stats.frame_started(start);
   const PaintInputs inputs = paint_inputs();
   render::RenderState& state = *frame_.state;

@@ -42,6 +42,8 @@ void TermWindow::resize(const window::Dimensions& dimensions, window::WindowStat
       for (const auto& tab : tabs) tab->resize(*size);
     }
   }
+  tab_bar_.drop_fancy();
+  update_title_impl();
   invalidate();
   schedule_window_event("window-resized", std::nullopt);
 }

@@ -11,8 +11,9 @@
 // (term-window-dispatch.cpp), key and mouse input (term-window-input.cpp),
 // key assignments (term-window-assignment.cpp, term-window-tabs.cpp),
 // notifications (term-window-notif.cpp),
-// resizing (term-window-resize.cpp), painting (term-window-paint.cpp) and
-// closing (term-window-close.cpp).
+// resizing (term-window-resize.cpp), painting (term-window-paint.cpp),
+// closing (term-window-close.cpp) and the tab bar (tab-bar-view.h, its
+// state in tab-bar-update.cpp, its clicks in tab-bar-clicks.cpp).
 //
 //   auto created = co_await TermWindow::new_window(mux_window_id);
 //
@@ -45,7 +46,9 @@
 #include "gui/term-window/color-ease.h"
 #include "gui/term-window/frame-stats.h"
 #include "gui/term-window/mux-subscription.h"
+#include "gui/tab-bar/tab-title.h"
 #include "gui/term-window/paint-pass.h"
+#include "gui/term-window/tab-bar-view.h"
 #include "gui/term-window/term-window-notif.h"
 #include "gui/term-window/view-state.h"
 #include "gui/term-window/window-event-throttle.h"
@@ -148,6 +151,16 @@ class TermWindow {
   const std::string& gpu_info() const { return frame_.gpu_info; }
   const WindowEventThrottle& event_states() const { return events_; }
   ViewStates& views() { return views_; }
+  // The tab bar's state and the UI items of the last frame: what mouse
+  // handling hit-tests (`tab_bar().item_at(x, y)`).
+  const TabBarView& tab_bar() const { return tab_bar_; }
+  // The "format-tab-title" hook; empty: the built-in titles.
+  void set_format_tab_title(tab_bar::FormatTabTitle hook) {
+    format_tab_title_ = std::move(hook);
+    update_title_impl();
+  }
+  // Rebuilds the tab bar state; repaints when it changed.
+  void update_title_impl();
   bool focused() const { return focused_.has_value(); }
 
   // The pane the window drives: the active tab's overlay or active pane.
@@ -198,6 +211,14 @@ class TermWindow {
   void paint_frame();
   render::RenderResult<void> paint_pass_once(const PaintInputs& inputs);
 
+  // tab-bar-update.cpp, tab-bar-clicks.cpp
+  float tab_bar_y() const;
+  void close_specific_tab(std::size_t idx);
+  void spawn_new_tab();
+  // True when the event was over one of the bar's items.
+  bool tab_bar_mouse_event(const window::MouseEvent& event);
+  void tab_bar_mouse_left();
+
   // term-window-close.cpp
   void close_requested();
   void close_now();
@@ -238,6 +259,9 @@ class TermWindow {
   std::string left_status_;
   std::string right_status_;
   std::string connection_name_;
+  TabBarView tab_bar_;
+  std::optional<ui_items::UIItemType> hovered_item_;
+  tab_bar::FormatTabTitle format_tab_title_;
   std::uint64_t quad_generation_ = 0;
   std::uint64_t shape_generation_ = 0;
   std::chrono::steady_clock::time_point created_at_;
