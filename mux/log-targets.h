@@ -13,5 +13,7 @@ inline constexpr std::string_view kDomainLogTarget = "mux::domain";
 inline constexpr std::string_view kLocalPaneLogTarget = "mux::localpane";
 inline constexpr std::string_view kTmuxLogTarget = "mux::tmux";
 inline constexpr std::string_view kConnUiLogTarget = "mux::connui";
+inline constexpr std::string_view kSshLogTarget = "mux::ssh";
+inline constexpr std::string_view kSshAgentLogTarget = "mux::ssh_agent";
 
 }  // namespace mux
