@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -34,6 +35,8 @@ const std::string kLastLine = "1000000";
 
 struct World {
   std::unique_ptr<test_support::SshdServer> sshd;
+  // Its shell reads none of the start-up files of the machine's accounts.
+  std::unique_ptr<test_support::ThrowawayUser> user;
   std::string key;
   std::string known_hosts;
   std::unique_ptr<executor::EventLoop> loop;
@@ -45,8 +48,16 @@ struct World {
     static World* world = [] {
       auto* w = new World();
       w->sshd = test_support::SshdServer::start();
-      if (!w->sshd) return w;
+      w->user = test_support::ThrowawayUser::create();
+      if (!w->sshd || !w->user) {
+        w->sshd.reset();
+        return w;
+      }
       w->key = w->sshd->make_client_key("bench");
+      // sshd reads the authorized keys as that user.
+      std::filesystem::permissions(w->sshd->dir(), std::filesystem::perms(0755));
+      std::filesystem::permissions(w->sshd->dir() / "authorized_keys",
+                                   std::filesystem::perms(0644));
       w->known_hosts = (w->sshd->dir() / "known_hosts").string();
       std::ofstream(w->known_hosts) << "[127.0.0.1]:" << w->sshd->port() << " "
                                     << w->sshd->host_public_key() << "\n";
@@ -63,7 +74,7 @@ struct World {
       config::SshDomain record;
       record.name = "SSH:bench";
       record.remote_address = "127.0.0.1:" + std::to_string(w->sshd->port());
-      record.username = w->sshd->client_options("").at("user");
+      record.username = w->user->name();
       record.ssh_backend = config::SshBackend::LibSsh;
       record.ssh_option = {{"identityfile", w->key}, {"userknownhostsfile", w->known_hosts}};
       w->remote = std::make_shared<mux::RemoteSshDomain>(record);
@@ -119,7 +130,7 @@ void report(benchmark::State& state, double seconds_total, std::int64_t runs) {
 void BM_SshDomainPaneSeq(benchmark::State& state) {
   World& world = World::get();
   if (!world.sshd) {
-    state.SkipWithError("sshd did not start");
+    state.SkipWithError("sshd or the throwaway user (needs root) did not start");
     return;
   }
   double total = 0;
@@ -139,14 +150,14 @@ BENCHMARK(BM_SshDomainPaneSeq)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_OpenSshPaneSeq(benchmark::State& state) {
   World& world = World::get();
   if (!world.sshd) {
-    state.SkipWithError("sshd did not start");
+    state.SkipWithError("sshd or the throwaway user (needs root) did not start");
     return;
   }
   const std::vector<std::string> argv = {
       "ssh", "-tt", "-F", "/dev/null", "-p", std::to_string(world.sshd->port()),
       "-i", world.key, "-o", "IdentitiesOnly=yes", "-o", "BatchMode=yes",
       "-o", "UserKnownHostsFile=" + world.known_hosts, "-o", "StrictHostKeyChecking=yes",
-      "-l", world.sshd->client_options("").at("user"), "127.0.0.1", "seq 1 1000000"};
+      "-l", world.user->name(), "127.0.0.1", "seq 1 1000000"};
   double total = 0;
   for (auto _ : state) {
     const double seconds = world.run_seq(*world.local, argv);
