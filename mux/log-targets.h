@@ -15,5 +15,7 @@ inline constexpr std::string_view kTmuxLogTarget = "mux::tmux";
 inline constexpr std::string_view kTmuxCommandsLogTarget = "mux::tmux_commands";
 inline constexpr std::string_view kTmuxPtyLogTarget = "mux::tmux_pty";
 inline constexpr std::string_view kConnUiLogTarget = "mux::connui";
+inline constexpr std::string_view kSshLogTarget = "mux::ssh";
+inline constexpr std::string_view kSshAgentLogTarget = "mux::ssh_agent";
 
 }  // namespace mux

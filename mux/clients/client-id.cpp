@@ -29,14 +29,14 @@ std::uint64_t process_epoch() {
   return epoch;
 }
 
-std::optional<std::string> agent_socket() {
+}  // namespace
+
+std::optional<std::string> resolve_ssh_auth_sock() {
   if (auto configured = current_options().default_ssh_auth_sock) return configured;
   const char* sock = std::getenv("SSH_AUTH_SOCK");
   if (sock == nullptr || !utf8::is_valid(sock)) return std::nullopt;
   return std::string(sock);
 }
-
-}  // namespace
 
 ClientId ClientId::make_new() {
   const char* user = std::getenv("USER");
@@ -46,7 +46,7 @@ ClientId ClientId::make_new() {
   id.pid = static_cast<std::uint32_t>(::getpid());
   id.epoch = process_epoch();
   id.id = next_client_id.fetch_add(1);
-  id.ssh_auth_sock = agent_socket();
+  id.ssh_auth_sock = resolve_ssh_auth_sock();
   return id;
 }
 

@@ -31,6 +31,9 @@ struct ClientId {
   friend auto operator<=>(const ClientId&, const ClientId&) = default;
 };
 
+// The option default_ssh_auth_sock, else a UTF-8 SSH_AUTH_SOCK, else none.
+std::optional<std::string> resolve_ssh_auth_sock();
+
 using SharedClientId = std::shared_ptr<const ClientId>;
 
 struct ClientInfo {

@@ -23,6 +23,8 @@ struct MuxOptions {
   bool switch_to_last_active_tab_when_closing_tab = false;
   std::optional<std::string> default_workspace{};
   std::optional<std::string> default_ssh_auth_sock{};
+  // Keep the ssh-agent link in the runtime directory (read when a Mux is made).
+  bool mux_enable_ssh_agent = true;
   bool unzoom_on_switch_pane = true;
 };
 

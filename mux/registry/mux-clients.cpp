@@ -7,6 +7,7 @@
 
 #include "mux/options/mux-options.h"
 #include "mux/registry/mux.h"
+#include "mux/ssh/agent-proxy.h"
 #include "mux/tab/tab.h"
 
 namespace mux {
@@ -38,8 +39,12 @@ void Mux::register_client(const SharedClientId& client) {
 }
 
 void Mux::unregister_client(const ClientId& client) {
-  std::unique_lock lock(clients_mutex_);
-  clients_.erase(client);
+  {
+    std::unique_lock lock(clients_mutex_);
+    clients_.erase(client);
+  }
+  // The link must not keep pointing at the agent of a client that is gone.
+  if (agent_proxy_) agent_proxy_->request_update();
 }
 
 std::vector<ClientInfo> Mux::iter_clients() const {
@@ -50,8 +55,11 @@ std::vector<ClientInfo> Mux::iter_clients() const {
 }
 
 void Mux::client_had_input(const ClientId& client) {
-  std::unique_lock lock(clients_mutex_);
-  if (auto it = clients_.find(client); it != clients_.end()) it->second.last_input = now();
+  {
+    std::unique_lock lock(clients_mutex_);
+    if (auto it = clients_.find(client); it != clients_.end()) it->second.last_input = now();
+  }
+  if (agent_proxy_) agent_proxy_->request_update();
 }
 
 void Mux::record_input_for_current_identity() {

@@ -11,8 +11,11 @@
 #include "logging/log.h"
 #include "mux/log-targets.h"
 #include "mux/reader/pane-output.h"
+#include "mux/options/mux-options.h"
 #include "mux/registry/mux-sinks.h"
+#include "mux/ssh/agent-proxy.h"
 #include "mux/tab/tab.h"
+#include "startup-env/directories.h"
 
 namespace mux {
 namespace {
@@ -74,7 +77,12 @@ Mux::Mux(std::shared_ptr<Domain> default_domain) : main_thread_id_(std::this_thr
     domains_by_name_[default_domain->domain_name()] = default_domain;
     default_domain_ = std::move(default_domain);
   }
+  if (current_options().mux_enable_ssh_agent) {
+    agent_proxy_ = SshAgentProxy::create(startup_env::runtime_dir());
+  }
 }
+
+Mux::~Mux() = default;
 
 void Mux::set_mux(std::shared_ptr<Mux> mux) {
   std::shared_ptr<Mux> earlier;

@@ -46,6 +46,7 @@ namespace mux {
 
 class Tab;
 class Mux;
+class SshAgentProxy;
 
 // The result of Mux::new_empty_window: the window is announced
 // (WindowCreated) when the builder is released or `notify` is called.
@@ -104,7 +105,9 @@ class Mux : public std::enable_shared_from_this<Mux> {
   using Subscriber = std::function<bool(MuxNotification)>;
 
   // The first domain given becomes the default one.
+  // Starts the ssh-agent link when the option mux_enable_ssh_agent is on.
   explicit Mux(std::shared_ptr<Domain> default_domain = nullptr);
+  ~Mux();
   Mux(const Mux&) = delete;
   Mux& operator=(const Mux&) = delete;
 
@@ -143,6 +146,9 @@ class Mux : public std::enable_shared_from_this<Mux> {
   // panes get it as SSH_AUTH_SOCK.
   void set_ssh_agent_socket(std::optional<std::string> path);
   std::optional<std::string> ssh_agent_socket() const;
+  // The ssh-agent link kept for the client with the latest input; none when
+  // the option was off.
+  SshAgentProxy* ssh_agent_proxy() const { return agent_proxy_.get(); }
   errors::Result<void> add_pane(const std::shared_ptr<Pane>& pane);
   void add_tab_no_panes(const std::shared_ptr<Tab>& tab);
   errors::Result<void> add_tab_and_active_pane(const std::shared_ptr<Tab>& tab);
@@ -255,6 +261,8 @@ class Mux : public std::enable_shared_from_this<Mux> {
   mutable std::shared_mutex pane_counts_mutex_;
   std::map<std::string, std::size_t> num_panes_by_workspace_;
   const std::thread::id main_thread_id_;
+  // Last: its worker reads the client map until it is joined.
+  std::unique_ptr<SshAgentProxy> agent_proxy_;
 };
 
 }  // namespace mux

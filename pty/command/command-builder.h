@@ -115,4 +115,9 @@ class CommandBuilder {
   bool controlling_tty_ = true;
 };
 
+// One word quoted for a POSIX shell: unchanged when it is not empty and
+// holds nothing the shell treats specially, else between single quotes
+// (each single quote inside written as '\''); the empty word is ''.
+std::string shell_quote(std::string_view word);
+
 }  // namespace pty

@@ -35,6 +35,12 @@ void append_quoted(std::string& line, std::string_view arg) {
 
 }  // namespace
 
+std::string shell_quote(std::string_view word) {
+  std::string out;
+  append_quoted(out, word);
+  return out;
+}
+
 errors::Result<std::string> CommandBuilder::as_unix_command_line() const {
   std::string line;
   for (const auto& arg : args_) {

@@ -1,0 +1,70 @@
+#pragma once
+
+// The ssh-agent link of a multiplexer: one stable path in the runtime
+// directory, "agent." and the process id, kept as a symbolic link to the
+// agent socket of the client that typed last. Clients that came through a
+// proxy count their input 100 ms later than it was, so they win against a
+// direct client that typed less than 100 ms after them. With no client
+// offering an agent the link points at ".", which is no socket.
+//
+// The `Mux` owns one when `mux_enable_ssh_agent` is on and asks it to
+// re-evaluate after recording a client's input or a client's departure;
+// a worker thread does that at most once per 100 ms burst of requests.
+//
+//   auto proxy = SshAgentProxy::create(startup_env::runtime_dir());
+//   proxy->request_update();       // never blocks
+//
+// Dropping the proxy removes the link and ends the worker.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "errors/error.h"
+#include "mux/clients/client-id.h"
+#include "ssh/session/bounded-channel.h"
+
+namespace mux {
+
+class Mux;
+
+// Makes `link` a symbolic link to `target`, replacing whatever entry is there.
+errors::Result<void> replace_symlink(const std::string& target, const std::filesystem::path& link);
+
+class SshAgentProxy {
+ public:
+  static constexpr std::chrono::milliseconds kDebounce{100};
+  static constexpr std::chrono::milliseconds kProxiedClientBonus{100};
+
+  // Links the inherited agent at once, when there is one, and starts the
+  // worker.
+  static std::unique_ptr<SshAgentProxy> create(const std::filesystem::path& runtime_dir);
+  SshAgentProxy(const SshAgentProxy&) = delete;
+  SshAgentProxy& operator=(const SshAgentProxy&) = delete;
+  ~SshAgentProxy();
+
+  const std::filesystem::path& sock_path() const { return sock_path_; }
+
+  // Queues a re-evaluation without waiting; a full queue already holds one.
+  void request_update() const;
+  // Points the link at the agent of the latest client among `clients`.
+  void update_target(std::vector<ClientInfo> clients);
+
+ private:
+  struct Notice {};
+  SshAgentProxy(std::filesystem::path sock_path, ssh::BoundedSender<Notice> notifier)
+      : sock_path_(std::move(sock_path)), notifier_(std::move(notifier)) {}
+  static void run_worker(ssh::BoundedReceiver<Notice> notices);
+
+  std::filesystem::path sock_path_;
+  ssh::BoundedSender<Notice> notifier_;
+  std::shared_mutex target_mutex_;
+  SharedClientId current_target_;
+  std::thread worker_;
+};
+
+}  // namespace mux

@@ -1,0 +1,20 @@
+#pragma once
+
+// The warning shown when a server presents a host key other than the one
+// recorded for it: a double-height bold heading, the likely causes, and the
+// host, the fingerprint and (when known) the known-hosts file to mend. The
+// same 16 changes go to an SSH pane and to the connection window.
+
+#include <vector>
+
+#include "ssh/session/requests.h"
+#include "surface/change/change.h"
+
+namespace mux {
+
+std::vector<surface::Change> host_key_mismatch_changes(ssh::HostVerificationFailedEvent event);
+
+// The yes/no rule of the host-key question: only "y", "Y", "yes" and "YES".
+bool accepts_host(std::string_view line);
+
+}  // namespace mux

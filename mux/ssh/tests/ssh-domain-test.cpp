@@ -1,0 +1,138 @@
+// SSH domain panes against a loopback sshd: the dialogue in the pane, the
+// remote shell with its variables and size, the exit status, the refused
+// host key, and a POSIX domain's directory and environment.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "mux/ssh/tests/ssh-domain-fixture.h"
+#include "test-support/capture-logger.h"
+#include "test-support/log-level.h"
+
+namespace mux::testing {
+namespace {
+
+class ClipboardSpy final : public term::Clipboard {
+ public:
+  errors::Result<void> set_contents(term::ClipboardSelection,
+                                    std::optional<std::string> text) override {
+    std::lock_guard lock(mutex);
+    sets.push_back(text.value_or(""));
+    return {};
+  }
+  std::mutex mutex;
+  std::vector<std::string> sets;
+};
+
+// A POSIX domain: the server refuses environment requests (no AcceptEnv),
+// so the pane's variables reach the login shell on its command line.
+TEST_F(SshDomainTest, ThePaneAsksTrustAndPassphraseThenRunsTheRemoteShell) {
+  auto& logger = test_support::CaptureLogger::instance();
+  test_support::LogLevelGuard everything(logging::Level::Trace);
+  logger.clear();
+  auto domain = add_domain(config::Shell::Posix);
+  auto pane = spawn(*domain, pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}));
+  ASSERT_TRUE(pane);
+  auto clipboard = std::make_shared<ClipboardSpy>();
+  pane->set_clipboard(clipboard);
+  ASSERT_TRUE(shows(*pane, "SSH host " + address() + " is not yet trusted.\nFingerprint: "))
+      << screen(*pane);
+  ASSERT_TRUE(shows(*pane, "Enter [y/n]>")) << screen(*pane);
+  type(*pane, "yes\r");
+  ASSERT_TRUE(shows(*pane, "assphrase")) << screen(*pane);
+  // Each typed column shows as one key, never as the text.
+  type(*pane, kPassphrase);
+  std::string keys;
+  for (std::size_t i = 0; i < kPassphrase.size(); ++i) keys += "\U0001F511";
+  ASSERT_TRUE(shows(*pane, keys)) << screen(*pane);
+  EXPECT_EQ(screen(*pane).find(kPassphrase), std::string::npos) << screen(*pane);
+  type(*pane, "\r");
+  EXPECT_TRUE(shows(*pane, std::string(kShownBanner))) << screen(*pane);
+  EXPECT_TRUE(clipboard->sets.empty()) << "the server's banner reached the clipboard";
+  ASSERT_TRUE(shell_ready(*pane)) << screen(*pane);
+  for (const auto& record : logger.records()) {
+    EXPECT_EQ(record.message.find(kPassphrase), std::string::npos)
+        << "logged under " << record.target << ": " << record.message;
+  }
+
+  type(*pane, "echo \"pane=$CORVANE_REMOTE_PANE\"\r");
+  EXPECT_TRUE(shows_row(*pane, "pane=" + std::to_string(pane->pane_id()))) << screen(*pane);
+
+  ASSERT_TRUE(pane->resize(TerminalSize{30, 100, 0, 0, 0}).has_value());
+  type(*pane, "stty size\r");
+  EXPECT_TRUE(shows_row(*pane, "30 100")) << screen(*pane);
+
+  type(*pane, "exit 3\r");
+  EXPECT_TRUE(ended_showing(*pane, "Exited with code 3")) << screen(*pane);
+}
+
+TEST_F(SshDomainTest, AChangedHostKeyIsRefusedWithTheWarning) {
+  {
+    // Another key recorded for this host.
+    const std::string other = sshd_->make_client_key("other", "", false);
+    std::ifstream pub(other + ".pub");
+    std::string type, blob;
+    pub >> type >> blob;
+    std::ofstream known(known_hosts_);
+    known << "[127.0.0.1]:" << sshd_->port() << " " << type << " " << blob << "\n";
+  }
+  auto domain = add_domain();
+  auto pane = spawn(*domain);
+  ASSERT_TRUE(pane);
+  ASSERT_TRUE(shows(*pane, "Host key verification failed")) << screen(*pane);
+  const std::string text = screen(*pane);
+  for (const std::string& expected :
+       {std::string("REMOTE HOST IDENTIFICATION CHANGED"),
+        std::string("SOMEONE MAY BE DOING SOMETHING NASTY!"),
+        std::string("Please contact your system administrator"),
+        "The host is " + address() + ", and its fingerprint is", known_hosts_}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+  EXPECT_EQ(text.find("Enter [y/n]>"), std::string::npos) << text;
+  // Nothing was added to the known hosts.
+  std::ifstream known(known_hosts_);
+  std::string line;
+  int lines = 0;
+  while (std::getline(known, line)) ++lines;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(SshDomainTest, APosixDomainRunsInTheDirectoryWithTheVariables) {
+  auto domain = add_domain(config::Shell::Posix);
+  const std::string dir = home_.dir("my dir");
+  // Where the remote user may go.
+  std::filesystem::permissions(home_.path(), std::filesystem::perms(0755));
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+  auto command = pty::CommandBuilder::from_argv({"sh", "-c", "pwd; printenv NAME"});
+  command.env("NAME", "O'Brien");
+  auto pane = spawn(*domain, std::move(command), dir);
+  ASSERT_TRUE(pane);
+  log_in(*pane);
+  EXPECT_TRUE(shows_row(*pane, dir)) << screen(*pane);
+  EXPECT_TRUE(shows_row(*pane, "O'Brien")) << screen(*pane);
+  EXPECT_TRUE(ended_showing(*pane, "completed")) << screen(*pane);
+}
+
+TEST_F(SshDomainTest, ALaterPaneSharesTheSessionWithoutADialogue) {
+  auto domain = add_domain();
+  auto first = spawn(*domain);
+  ASSERT_TRUE(first);
+  log_in_to_shell(*first);
+  type(*first, "echo first-ready\r");
+  ASSERT_TRUE(shows_row(*first, "first-ready")) << screen(*first);
+
+  auto second = spawn(*domain, pty::CommandBuilder::from_argv(
+                                   {"sh", "-c", "echo \"second=$CORVANE_REMOTE_PANE\""}));
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(shows_row(*second, "second=" + std::to_string(second->pane_id())))
+      << screen(*second);
+  EXPECT_EQ(screen(*second).find("Enter [y/n]>"), std::string::npos);
+  EXPECT_TRUE(ended_showing(*second, "completed")) << screen(*second);
+  type(*first, "exit\r");
+  EXPECT_TRUE(ended_showing(*first, "completed")) << screen(*first);
+}
+
+}  // namespace
+}  // namespace mux::testing
