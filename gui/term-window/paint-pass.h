@@ -10,10 +10,13 @@
 #include <optional>
 #include <vector>
 
+#include "gui/background/background-layers.h"
 #include "gui/pane-paint/paint-pane.h"
 #include "gui/render/quad-allocator.h"
 #include "gui/render/render-error.h"
 #include "gui/render/render-metrics.h"
+#include "gui/render/render-state.h"
+#include "gui/repaint/next-frame.h"
 #include "gui/screen-line/filled-rectangle.h"
 #include "mux/pane/pane.h"
 #include "mux/tab/split-types.h"
@@ -39,6 +42,11 @@ struct PaintInputs {
   float window_background_opacity = 1.0f;
   std::vector<PaneToPaint> panes;
   std::vector<mux::PositionedSplit> splits;
+  // Drawn below everything else, each in a render layer of its own.
+  const std::vector<background::LoadedBackgroundLayer>* background_layers = nullptr;
+  float dpi = 96;
+  // The stable row at the top of the active pane's view (Scroll, Parallax).
+  float background_top = 0;
 };
 
 // What the passes draw with: layer 0's quads and the window's line painting.
@@ -46,8 +54,13 @@ struct PassTargets {
   render::QuadAllocator& layer0;
   screen_line::WindowFrame frame;
   pane_paint::PanePaintWindow& panes;
+  // The background layers' render layers, image cache and animation deadline.
+  render::RenderState* state = nullptr;
+  repaint::NextFrameDeadline* next_frame = nullptr;
 };
 
+// The background layers from z-index -127 up; whether any was drawn.
+render::RenderResult<bool> render_backgrounds(const PaintInputs& inputs, PassTargets& targets);
 render::RenderResult<void> paint_background(const PaintInputs& inputs, PassTargets& targets);
 render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& targets);
 render::RenderResult<void> paint_splits(const PaintInputs& inputs, PassTargets& targets);

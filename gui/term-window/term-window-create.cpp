@@ -211,6 +211,9 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   auto subscription = config::state::add_config_reload_subscriber([handle = *native] {
     handle.notify(TermWindowNotif{TermWindowNotif::Apply{[](TermWindow& window) {
       window.config_ = config::state::current_config();
+      window.background_layers_ = background::reload_background_layers(
+          *window.config_, window.background_layers_, window.background_window(),
+          window.background_cell());
       window.invalidate();
     }}});
     return true;
@@ -248,6 +251,8 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
       self.frame_.state->glyph_cache(), self.frame_.state->util_sprites(), config.config);
   self.frame_.caches = std::make_unique<pane_paint::LineCaches>(*config);
   self.frame_.gpu_info = renderer_info(**gl);
+  self.background_layers_ = background::load_background_layers(*config, self.background_window(),
+                                                               self.background_cell());
   logging::debug(kTermWindowLogTarget, "OpenGL initialized! {}", self.frame_.gpu_info);
 
   native->show();

@@ -91,6 +91,8 @@ struct FrameRoad {
   std::unique_ptr<shaping::GlyphCacheSource> glyphs;
   std::unique_ptr<pane_paint::LineCaches> caches;
   repaint::NextFrameDeadline next_frame;
+  // When the pending animation repaint fires, while one is pending.
+  std::optional<repaint::Instant> wake_at;
   FrameStats stats;
   std::string gpu_info;
 };
@@ -170,6 +172,12 @@ class TermWindow {
   PaintInputs paint_inputs();
   void paint_frame();
   render::RenderResult<void> paint_pass_once(const PaintInputs& inputs);
+  // Repaints at `due` (an animation frame, a blink), unless a repaint at or
+  // before it is pending already.
+  void schedule_animation_repaint(repaint::Instant due);
+  // The window and cell sizes that background layers are measured against.
+  background::WindowPixels background_window() const;
+  background::CellPixels background_cell() const;
 
   // term-window-close.cpp
   void close_requested();
@@ -196,6 +204,7 @@ class TermWindow {
   std::string left_status_;
   std::string right_status_;
   std::string connection_name_;
+  std::vector<background::LoadedBackgroundLayer> background_layers_;
   std::uint64_t quad_generation_ = 0;
   std::uint64_t shape_generation_ = 0;
   std::chrono::steady_clock::time_point created_at_;

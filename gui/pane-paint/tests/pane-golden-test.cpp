@@ -8,8 +8,6 @@
 // compared with the one in tests/golden/; TONDREL_UPDATE_GOLDENS=1 writes
 // the golden instead.
 
-#include <cairo.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,10 +15,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "escape-parser/base64/base64.h"
+#include "gui/frame-decoder/tests/blob-storage-fixture.h"
 #include "gui/pane-paint/offscreen-painter.h"
+#include "test-support/images/image-writer.h"
 #include "test-support/mux/terminal-pane.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/memory-render-context.h"
+#include "gui/render/tests/golden-png.h"
 #include "gui/render/tests/offscreen-gl.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,57 +40,6 @@ struct IgnoreDriverLeaks {
   ~IgnoreDriverLeaks() { __lsan_enable(); }
 #endif
 };
-
-// 0xRRGGBBAA pixels, top row first.
-void write_png(const fs::path& path, const std::vector<std::uint32_t>& pixels, int w, int h) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  auto* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t p = pixels[static_cast<std::size_t>(y * w + x)];
-      row[x] = (p & 0xffu) << 24 | p >> 8;  // opaque frames: no premultiplication to undo
-    }
-  }
-  cairo_surface_mark_dirty(surface);
-  cairo_surface_write_to_png(surface, path.c_str());
-  cairo_surface_destroy(surface);
-}
-
-std::optional<std::vector<std::uint32_t>> read_png(const fs::path& path, int w, int h) {
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_image_surface_get_width(surface) != w || cairo_image_surface_get_height(surface) != h) {
-    cairo_surface_destroy(surface);
-    return std::nullopt;
-  }
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
-  const auto* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y * w + x)] = row[x] << 8 | row[x] >> 24;
-  }
-  cairo_surface_destroy(surface);
-  return pixels;
-}
-
-// Pixels whose channels differ by more than 3.
-std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    for (int shift = 0; shift < 32; shift += 8) {
-      const int ca = static_cast<int>((a[i] >> shift) & 0xff);
-      const int cb = static_cast<int>((b[i] >> shift) & 0xff);
-      if (std::abs(ca - cb) > 3) {
-        ++n;
-        break;
-      }
-    }
-  }
-  return n;
-}
 
 class PaneGolden : public ::testing::Test {
  protected:
@@ -120,7 +71,8 @@ class PaneGolden : public ::testing::Test {
         std::make_shared<render::GlRenderContext>((*gl)->context()), config, rows, cols);
     ASSERT_TRUE(painter) << painter.error().to_string();
 
-    auto pane = test_support::TerminalPane::create(rows, cols);
+    auto pane = test_support::TerminalPane::create(rows, cols, static_cast<std::size_t>(w),
+                                                   static_cast<std::size_t>(h));
     pane->feed(bytes);
     // Fallback fonts (emoji, CJK, Arabic) are found before painting, so the
     // frame does not depend on when the resolver finishes.
@@ -139,20 +91,8 @@ class PaneGolden : public ::testing::Test {
     ASSERT_TRUE(drawn) << drawn.error().to_string();
     const std::vector<std::uint32_t> pixels = (*gl)->read_pixels();
 
-    const fs::path out_dir = fs::path(TONDREL_GOLDEN_OUT_DIR);
-    fs::create_directories(out_dir);
-    write_png(out_dir / (name + ".png"), pixels, w, h);
-
-    const fs::path golden = fs::path(TONDREL_TEST_DATA_DIR) / "pane-paint/tests/golden" / (name + ".png");
-    if (std::getenv("TONDREL_UPDATE_GOLDENS")) {
-      write_png(golden, pixels, w, h);
-      return;
-    }
-    auto expected = read_png(golden, w, h);
-    ASSERT_TRUE(expected) << "no golden " << golden << " of " << w << "x" << h
-                          << "; the frame is in " << (out_dir / (name + ".png"));
-    EXPECT_LE(differing(pixels, *expected), pixels.size() / 1000)
-        << name << " differs from its golden; the frame is in " << (out_dir / (name + ".png"));
+    const std::string why = render::testing::check_frame_golden(pixels, w, h, "pane-paint/tests/golden", name);
+    EXPECT_TRUE(why.empty()) << why;
   }
 };
 
@@ -202,6 +142,26 @@ TEST_F(PaneGolden, Selection) {
   for (int i = 0; i < 6; ++i) s += fmt::format("selected text on row {} of the screen\r\n", i);
   selection::SelectionRange range{{selection::SelectionX::at(10), 1}, {selection::SelectionX::at(4), 3}};
   check("selection", s, 24, 80, range);
+}
+
+TEST_F(PaneGolden, ImagesAttachedToCells) {
+  frame_decoder::testing::ensure_blob_storage();
+  // A 4x2 picture, red on the left and blue on the right, stretched over
+  // 8x2 cells below a line of text and beside the next one.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const bool left = x < 2;
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(left ? 255 : 0), 0,
+                               static_cast<std::uint8_t>(left ? 0 : 255), 255});
+    }
+  }
+  const std::vector<std::uint8_t> png = test_support::encode_png(4, 2, rgba);
+  const std::string b64 = escape_parser::base64_encode(std::string(png.begin(), png.end()));
+  check("images",
+        "above\r\n\x1b]1337;File=inline=1;width=8;height=2;preserveAspectRatio=0:" + b64 +
+            "\x07 beside",
+        4, 20);
 }
 
 TEST_F(PaneGolden, CursorShapes) {
