@@ -63,8 +63,16 @@ class WebpFrameReader final : public FrameReader {
 
 }  // namespace
 
-DecodeResult<std::unique_ptr<FrameReader>> open_webp_frames(std::span<const std::uint8_t> data,
-                                                            const Limits& limits) {
+namespace {
+
+struct OpenedDecoder {
+  DecoderHandle decoder;
+  WebPAnimInfo info;
+};
+
+// The animation decoder over the file (it also reads still images) and its
+// canvas, checked for one frame.
+DecodeResult<OpenedDecoder> open_decoder(std::span<const std::uint8_t> data, const Limits& limits) {
   WebPAnimDecoderOptions options;
   if (!WebPAnimDecoderOptionsInit(&options)) return decode_error("WebP: library version mismatch");
   options.color_mode = MODE_RGBA;
@@ -77,25 +85,28 @@ DecodeResult<std::unique_ptr<FrameReader>> open_webp_frames(std::span<const std:
   if (auto ok = check_canvas(info.canvas_width, info.canvas_height, 1, limits); !ok) {
     return std::unexpected(ok.error());
   }
+  return OpenedDecoder{std::move(decoder), info};
+}
+
+}  // namespace
+
+DecodeResult<std::unique_ptr<FrameReader>> open_webp_frames(std::span<const std::uint8_t> data,
+                                                            const Limits& limits) {
+  auto opened = open_decoder(data, limits);
+  if (!opened) return std::unexpected(opened.error());
   return std::unique_ptr<FrameReader>(
-      std::make_unique<WebpFrameReader>(std::move(decoder), info, limits));
+      std::make_unique<WebpFrameReader>(std::move(opened->decoder), opened->info, limits));
 }
 
 DecodeResult<Frames> decode_webp_frames(std::span<const std::uint8_t> data, const Limits& limits) {
-  WebPAnimDecoderOptions options;
-  if (!WebPAnimDecoderOptionsInit(&options)) return decode_error("WebP: library version mismatch");
-  options.color_mode = MODE_RGBA;
-  options.use_threads = 0;
-  const WebPData input{data.data(), data.size()};
-  DecoderHandle probe(WebPAnimDecoderNew(&input, &options), WebPAnimDecoderDelete);
-  if (!probe) return decode_error("WebP: cannot parse the file");
-  WebPAnimInfo info;
-  if (!WebPAnimDecoderGetInfo(probe.get(), &info)) return decode_error("WebP: cannot read info");
+  auto opened = open_decoder(data, limits);
+  if (!opened) return std::unexpected(opened.error());
   // The whole-file decode refuses a declared frame count beyond the limits at once.
+  const WebPAnimInfo& info = opened->info;
   if (auto ok = check_canvas(info.canvas_width, info.canvas_height, info.frame_count, limits); !ok) {
     return std::unexpected(ok.error());
   }
-  WebpFrameReader reader(std::move(probe), info, limits);
+  WebpFrameReader reader(std::move(opened->decoder), info, limits);
   return read_all_frames(reader);
 }
 

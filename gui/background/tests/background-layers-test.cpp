@@ -29,6 +29,14 @@ config::BackgroundLayer gradient_layer(config::GradientOrientation orientation) 
   return layer;
 }
 
+config::Config with_file_layer(const std::filesystem::path& path) {
+  config::BackgroundLayer layer;
+  layer.source = config::BackgroundSource(config::ImageFileSourceWrap{{path, 1.0f}});
+  config::Config config;
+  config.background = {layer};
+  return config;
+}
+
 std::pair<std::uint32_t, std::uint32_t> size_of(const cell::SharedImageData& image) {
   auto locked = image->data();
   const auto* still = locked->get_if<cell::Rgba8>();
@@ -102,10 +110,7 @@ TEST(BackgroundLayers, AnUnchangedFileIsReadOnceAndAChangedOneAgain) {
   test_support::TempDir dir;
   const auto path = dir.path() / "bg.png";
   std::ofstream(path, std::ios::binary) << "first";
-  config::Config config;
-  config::BackgroundLayer layer;
-  layer.source = config::BackgroundSource(config::ImageFileSourceWrap{{path, 1.0f}});
-  config.background = {layer};
+  const config::Config config = with_file_layer(path);
   const auto first = load_background_layers(config, kWindow, kCell);
   const auto reloaded = reload_background_layers(config, first, kWindow, kCell);
   ASSERT_EQ(reloaded.size(), 1u);
@@ -122,10 +127,7 @@ TEST(BackgroundLayers, AReloadWithoutALayerUnloadsItsCacheEntry) {
   test_support::TempDir dir;
   const auto path = dir.path() / "gone.png";
   std::ofstream(path, std::ios::binary) << "bytes";
-  config::Config config;
-  config::BackgroundLayer layer;
-  layer.source = config::BackgroundSource(config::ImageFileSourceWrap{{path, 1.0f}});
-  config.background = {layer};
+  const config::Config config = with_file_layer(path);
   const auto layers = load_background_layers(config, kWindow, kCell);
   EXPECT_GE(file_cache_size(), 1u);
   (void)reload_background_layers(config::Config{}, layers, kWindow, kCell);
