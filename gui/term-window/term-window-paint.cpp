@@ -123,6 +123,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   screen_line::LineWindow lines{clusters, colors, frame, std::nullopt};
   pane_paint::PanePaintWindow panes{lines, *frame_.caches, config_.generation,
                                     inputs.palette.cursor_fg, inputs.palette.cursor_bg};
+  panes.has_background_layers = !background_layers_.empty();
   PassTargets targets{mapped, frame, panes, &state, &frame_.next_frame};
   return paint_pass(inputs, targets);
 }
