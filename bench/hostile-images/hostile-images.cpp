@@ -41,8 +41,8 @@ double peak_resident_mib() {
 
 void ensure_storage() {
   static const bool ok = [] {
-    auto store = blob_store::SimpleTempDir::new_in(std::filesystem::temp_directory_path() /
-                                                   ("tondrel-bench-blobs-" + std::to_string(::getpid())));
+    // Its private directory inside the temporary one goes at exit.
+    auto store = blob_store::SimpleTempDir::new_in(std::filesystem::temp_directory_path());
     return store && blob_store::register_storage(*store).has_value();
   }();
   if (!ok) std::abort();

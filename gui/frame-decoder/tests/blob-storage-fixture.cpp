@@ -12,8 +12,8 @@ namespace gui::frame_decoder::testing {
 
 void ensure_blob_storage() {
   static const bool registered = [] {
-    auto store = blob_store::SimpleTempDir::new_in(std::filesystem::temp_directory_path() /
-                                                   ("tondrel-gui-blobs-" + std::to_string(::getpid())));
+    // Its private directory inside the temporary one goes at exit.
+    auto store = blob_store::SimpleTempDir::new_in(std::filesystem::temp_directory_path());
     if (!store) return false;
     return blob_store::register_storage(*store).has_value();
   }();
