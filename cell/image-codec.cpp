@@ -84,6 +84,17 @@ std::optional<Format> detect_format(std::span<const std::uint8_t> data) {
   return std::nullopt;
 }
 
+DecodeResult<Frames> read_all_frames(FrameReader& reader, std::size_t stop_after) {
+  Frames out{reader.canvas().width, reader.canvas().height, {}};
+  while (stop_after == 0 || out.frames.size() < stop_after) {
+    auto frame = reader.next();
+    if (!frame) return std::unexpected(frame.error());
+    if (!*frame) break;
+    out.frames.push_back(std::move(**frame));
+  }
+  return out;
+}
+
 DecodeResult<void> check_canvas(std::uint32_t width, std::uint32_t height, std::size_t frames,
                                 const Limits& limits) {
   if (width == 0 || height == 0) {

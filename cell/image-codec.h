@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,6 +69,20 @@ struct Dimensions {
   std::uint32_t height = 0;
 };
 
+// The frames of an animation, decoded one at a time so that a consumer can
+// store each before the next is made. The bytes it was opened on must
+// outlive it. A frame beyond the limits is a limit error.
+class FrameReader {
+ public:
+  virtual ~FrameReader() = default;
+  virtual Dimensions canvas() const = 0;
+  // The next frame composited on the canvas; nothing after the last.
+  virtual DecodeResult<std::optional<Frame>> next() = 0;
+};
+
+// Every frame of the reader (the first `stop_after` when that is not 0).
+DecodeResult<Frames> read_all_frames(FrameReader& reader, std::size_t stop_after = 0);
+
 // Checks a canvas of width x height against the limits for `frames` frames.
 DecodeResult<void> check_canvas(std::uint32_t width, std::uint32_t height, std::size_t frames,
                                 const Limits& limits);
@@ -83,6 +98,9 @@ DecodeResult<Dimensions> png_dimensions(std::span<const std::uint8_t> data);
 DecodeResult<bool> png_is_animated(std::span<const std::uint8_t> data);
 DecodeResult<Still> decode_png_still(std::span<const std::uint8_t> data, const Limits& limits);
 DecodeResult<Frames> decode_apng(std::span<const std::uint8_t> data, const Limits& limits);
+// The frames of an animated PNG; the declared frame count is not trusted.
+DecodeResult<std::unique_ptr<FrameReader>> open_apng_frames(std::span<const std::uint8_t> data,
+                                                            const Limits& limits);
 
 // JPEG.
 DecodeResult<Dimensions> jpeg_dimensions(std::span<const std::uint8_t> data);
@@ -92,10 +110,14 @@ DecodeResult<Still> decode_jpeg(std::span<const std::uint8_t> data, const Limits
 DecodeResult<Dimensions> gif_dimensions(std::span<const std::uint8_t> data);
 DecodeResult<Frames> decode_gif_frames(std::span<const std::uint8_t> data, const Limits& limits,
                                        std::size_t stop_after = 0);
+DecodeResult<std::unique_ptr<FrameReader>> open_gif_frames(std::span<const std::uint8_t> data,
+                                                           const Limits& limits);
 
 // WebP, still or animated.
 DecodeResult<Dimensions> webp_dimensions(std::span<const std::uint8_t> data);
 DecodeResult<Frames> decode_webp_frames(std::span<const std::uint8_t> data, const Limits& limits);
+DecodeResult<std::unique_ptr<FrameReader>> open_webp_frames(std::span<const std::uint8_t> data,
+                                                            const Limits& limits);
 
 // TIFF (the first image of the file), through libtiff.
 DecodeResult<Dimensions> tiff_dimensions(std::span<const std::uint8_t> data);

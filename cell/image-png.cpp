@@ -180,46 +180,31 @@ void blend_over(std::uint8_t* dst, const std::uint8_t* src) {
 
 }  // namespace
 
-DecodeResult<Frames> decode_apng(std::span<const std::uint8_t> data, const Limits& limits) {
-  auto chunks_or = read_chunks(data);
-  if (!chunks_or) return std::unexpected(chunks_or.error());
-  const std::vector<Chunk>& chunks = *chunks_or;
-  if (chunks.empty() || chunks.front().type != "IHDR" || chunks.front().data.size() != 13) {
-    return decode_error("PNG file has no valid IHDR chunk");
-  }
-  const Chunk& ihdr = chunks.front();
-  const std::uint32_t canvas_w = be32(ihdr.data.data());
-  const std::uint32_t canvas_h = be32(ihdr.data.data() + 4);
+namespace {
 
-  std::uint32_t num_frames = 0;
-  std::vector<Chunk> shared;  // chunks every frame's PNG needs (palette, transparency, ...)
-  bool seen_idat = false;
-  for (const Chunk& c : chunks) {
-    if (c.type == "IDAT") seen_idat = true;
-    if (c.type == "acTL") {
-      if (c.data.size() != 8) return decode_error("APNG acTL chunk has the wrong size");
-      num_frames = be32(c.data.data());
-    } else if (!seen_idat && c.type != "IHDR" && c.type != "fcTL" && c.type != "IDAT") {
-      shared.push_back(c);
-    }
-  }
-  if (auto ok = check_canvas(canvas_w, canvas_h, num_frames, limits); !ok) {
-    return std::unexpected(ok.error());
-  }
+// Walks the chunk list: every fcTL starts a frame whose data follows in IDAT
+// (only for a frame placed before the first IDAT) or fdAT chunks.
+class ApngFrameReader final : public FrameReader {
+ public:
+  ApngFrameReader(std::vector<Chunk> chunks, std::vector<Chunk> shared, std::uint32_t canvas_w,
+                  std::uint32_t canvas_h, const Limits& limits)
+      : chunks_(std::move(chunks)),
+        shared_(std::move(shared)),
+        canvas_w_(canvas_w),
+        canvas_h_(canvas_h),
+        limits_(limits),
+        canvas_(static_cast<std::size_t>(canvas_w) * canvas_h * 4, 0) {}
 
-  Frames out{canvas_w, canvas_h, {}};
-  const std::size_t canvas_bytes = static_cast<std::size_t>(canvas_w) * canvas_h * 4;
-  std::vector<std::uint8_t> canvas(canvas_bytes, 0);
-  std::vector<std::uint8_t> saved;
-  std::size_t total_bytes = 0;
+  Dimensions canvas() const override { return {canvas_w_, canvas_h_}; }
 
-  // Walk the chunk list: every fcTL starts a frame whose data follows in IDAT
-  // (only for a frame placed before the first IDAT) or fdAT chunks.
-  for (std::size_t i = 0; i < chunks.size(); ++i) {
-    if (chunks[i].type != "fcTL") continue;
-    auto fc_or = parse_fctl(chunks[i].data, canvas_w, canvas_h);
+  DecodeResult<std::optional<Frame>> next() override {
+    while (next_chunk_ < chunks_.size() && chunks_[next_chunk_].type != "fcTL") ++next_chunk_;
+    if (next_chunk_ >= chunks_.size()) return std::optional<Frame>();
+    const std::size_t i = next_chunk_;
+    auto fc_or = parse_fctl(chunks_[i].data, canvas_w_, canvas_h_);
     if (!fc_or) return std::unexpected(fc_or.error());
     const FrameControl fc = *fc_or;
+    const Chunk& ihdr = chunks_.front();
 
     std::vector<std::uint8_t> png(kSignature, kSignature + 8);
     std::uint8_t frame_ihdr[13];
@@ -229,38 +214,41 @@ DecodeResult<Frames> decode_apng(std::span<const std::uint8_t> data, const Limit
       frame_ihdr[4 + b] = static_cast<std::uint8_t>(fc.height >> (24 - 8 * b));
     }
     append_chunk(png, "IHDR", frame_ihdr);
-    for (const Chunk& c : shared) append_chunk(png, c.type, c.data);
+    for (const Chunk& c : shared_) append_chunk(png, c.type, c.data);
     std::size_t data_chunks = 0;
     std::size_t j = i + 1;
-    for (; j < chunks.size() && chunks[j].type != "fcTL"; ++j) {
-      if (chunks[j].type == "IDAT") {
-        append_chunk(png, "IDAT", chunks[j].data);
+    for (; j < chunks_.size() && chunks_[j].type != "fcTL"; ++j) {
+      if (chunks_[j].type == "IDAT") {
+        append_chunk(png, "IDAT", chunks_[j].data);
         ++data_chunks;
-      } else if (chunks[j].type == "fdAT") {
-        if (chunks[j].data.size() < 4) return decode_error("APNG fdAT chunk is too short");
-        append_chunk(png, "IDAT", chunks[j].data.subspan(4));  // drops the sequence number
+      } else if (chunks_[j].type == "fdAT") {
+        if (chunks_[j].data.size() < 4) return decode_error("APNG fdAT chunk is too short");
+        append_chunk(png, "IDAT", chunks_[j].data.subspan(4));  // drops the sequence number
         ++data_chunks;
       }
     }
+    next_chunk_ = j;
     if (data_chunks == 0) return decode_error("APNG frame has no image data");
     append_chunk(png, "IEND", {});
 
-    auto pixels = decode_png_still(png, limits);
+    auto pixels = decode_png_still(png, limits_);
     if (!pixels) return std::unexpected(pixels.error());
     if (pixels->width != fc.width || pixels->height != fc.height) {
       return decode_error("APNG frame size does not match its fcTL chunk");
     }
 
-    if (out.frames.size() >= limits.max_frames || total_bytes + canvas_bytes > limits.max_bytes) {
-      return limit_error(fmt::format("animation exceeds {} frames or {} bytes", limits.max_frames,
-                                     limits.max_bytes));
+    const std::size_t canvas_bytes = canvas_.size();
+    if (produced_ >= limits_.max_frames || (produced_ + 1) * canvas_bytes > limits_.max_bytes) {
+      return limit_error(fmt::format("animation exceeds {} frames or {} bytes", limits_.max_frames,
+                                     limits_.max_bytes));
     }
     std::uint8_t dispose = fc.dispose_op;
-    if (out.frames.empty() && dispose == kDisposePrevious) dispose = kDisposeBackground;
-    if (dispose == kDisposePrevious) saved = canvas;
+    if (produced_ == 0 && dispose == kDisposePrevious) dispose = kDisposeBackground;
+    if (dispose == kDisposePrevious) saved_ = canvas_;
 
     for (std::uint32_t row = 0; row < fc.height; ++row) {
-      std::uint8_t* dst = canvas.data() + ((static_cast<std::size_t>(fc.y) + row) * canvas_w + fc.x) * 4;
+      std::uint8_t* dst =
+          canvas_.data() + ((static_cast<std::size_t>(fc.y) + row) * canvas_w_ + fc.x) * 4;
       const std::uint8_t* src = pixels->rgba.data() + static_cast<std::size_t>(row) * fc.width * 4;
       if (fc.blend_op == kBlendSource) {
         std::memcpy(dst, src, static_cast<std::size_t>(fc.width) * 4);
@@ -269,22 +257,88 @@ DecodeResult<Frames> decode_apng(std::span<const std::uint8_t> data, const Limit
       }
     }
     const double den = fc.delay_den == 0 ? 100.0 : fc.delay_den;
-    out.frames.push_back(
-        Frame{canvas, FrameDuration::from_nanos(static_cast<std::uint64_t>(
-                          static_cast<double>(fc.delay_num) * 1e9 / den + 0.5))});
-    total_bytes += canvas_bytes;
+    Frame frame{canvas_, FrameDuration::from_nanos(static_cast<std::uint64_t>(
+                             static_cast<double>(fc.delay_num) * 1e9 / den + 0.5))};
+    ++produced_;
 
     if (dispose == kDisposeBackground) {
       for (std::uint32_t row = 0; row < fc.height; ++row) {
-        std::memset(canvas.data() + ((static_cast<std::size_t>(fc.y) + row) * canvas_w + fc.x) * 4,
+        std::memset(canvas_.data() + ((static_cast<std::size_t>(fc.y) + row) * canvas_w_ + fc.x) * 4,
                     0, static_cast<std::size_t>(fc.width) * 4);
       }
     } else if (dispose == kDisposePrevious) {
-      canvas = saved;
+      canvas_ = saved_;
     }
-    i = j - 1;
+    return std::optional<Frame>(std::move(frame));
   }
-  return out;
+
+ private:
+  std::vector<Chunk> chunks_;
+  std::vector<Chunk> shared_;
+  std::uint32_t canvas_w_;
+  std::uint32_t canvas_h_;
+  Limits limits_;
+  std::vector<std::uint8_t> canvas_;
+  std::vector<std::uint8_t> saved_;
+  std::size_t next_chunk_ = 0;
+  std::size_t produced_ = 0;
+};
+
+struct ApngLayout {
+  std::vector<Chunk> chunks;
+  std::vector<Chunk> shared;  // chunks every frame's PNG needs (palette, transparency, ...)
+  std::uint32_t canvas_w = 0;
+  std::uint32_t canvas_h = 0;
+  std::uint32_t num_frames = 0;
+};
+
+DecodeResult<ApngLayout> read_apng_layout(std::span<const std::uint8_t> data) {
+  auto chunks_or = read_chunks(data);
+  if (!chunks_or) return std::unexpected(chunks_or.error());
+  ApngLayout layout;
+  layout.chunks = std::move(*chunks_or);
+  const std::vector<Chunk>& chunks = layout.chunks;
+  if (chunks.empty() || chunks.front().type != "IHDR" || chunks.front().data.size() != 13) {
+    return decode_error("PNG file has no valid IHDR chunk");
+  }
+  layout.canvas_w = be32(chunks.front().data.data());
+  layout.canvas_h = be32(chunks.front().data.data() + 4);
+  bool seen_idat = false;
+  for (const Chunk& c : chunks) {
+    if (c.type == "IDAT") seen_idat = true;
+    if (c.type == "acTL") {
+      if (c.data.size() != 8) return decode_error("APNG acTL chunk has the wrong size");
+      layout.num_frames = be32(c.data.data());
+    } else if (!seen_idat && c.type != "IHDR" && c.type != "fcTL" && c.type != "IDAT") {
+      layout.shared.push_back(c);
+    }
+  }
+  return layout;
+}
+
+}  // namespace
+
+DecodeResult<std::unique_ptr<FrameReader>> open_apng_frames(std::span<const std::uint8_t> data,
+                                                            const Limits& limits) {
+  auto layout = read_apng_layout(data);
+  if (!layout) return std::unexpected(layout.error());
+  if (auto ok = check_canvas(layout->canvas_w, layout->canvas_h, 1, limits); !ok) {
+    return std::unexpected(ok.error());
+  }
+  return std::unique_ptr<FrameReader>(std::make_unique<ApngFrameReader>(
+      std::move(layout->chunks), std::move(layout->shared), layout->canvas_w, layout->canvas_h,
+      limits));
+}
+
+DecodeResult<Frames> decode_apng(std::span<const std::uint8_t> data, const Limits& limits) {
+  auto layout = read_apng_layout(data);
+  if (!layout) return std::unexpected(layout.error());
+  if (auto ok = check_canvas(layout->canvas_w, layout->canvas_h, layout->num_frames, limits); !ok) {
+    return std::unexpected(ok.error());
+  }
+  ApngFrameReader reader(std::move(layout->chunks), std::move(layout->shared), layout->canvas_w,
+                         layout->canvas_h, limits);
+  return read_all_frames(reader);
 }
 
 }  // namespace cell::image_codec

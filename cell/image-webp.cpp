@@ -4,6 +4,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <fmt/format.h>
@@ -20,36 +21,93 @@ DecodeResult<Dimensions> webp_dimensions(std::span<const std::uint8_t> data) {
   return Dimensions{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }
 
-DecodeResult<Frames> decode_webp_frames(std::span<const std::uint8_t> data, const Limits& limits) {
+namespace {
+
+using DecoderHandle = std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)>;
+
+class WebpFrameReader final : public FrameReader {
+ public:
+  WebpFrameReader(DecoderHandle decoder, WebPAnimInfo info, const Limits& limits)
+      : decoder_(std::move(decoder)), info_(info), limits_(limits) {}
+
+  Dimensions canvas() const override { return {info_.canvas_width, info_.canvas_height}; }
+
+  DecodeResult<std::optional<Frame>> next() override {
+    if (!WebPAnimDecoderHasMoreFrames(decoder_.get())) return std::optional<Frame>();
+    const std::size_t canvas_bytes =
+        static_cast<std::size_t>(info_.canvas_width) * info_.canvas_height * 4;
+    if (produced_ >= limits_.max_frames || (produced_ + 1) * canvas_bytes > limits_.max_bytes) {
+      return limit_error(fmt::format("animation exceeds {} frames or {} bytes", limits_.max_frames,
+                                     limits_.max_bytes));
+    }
+    std::uint8_t* pixels = nullptr;
+    int timestamp = 0;
+    if (!WebPAnimDecoderGetNext(decoder_.get(), &pixels, &timestamp)) {
+      return decode_error(fmt::format("WebP: cannot decode frame {}", produced_ + 1));
+    }
+    ++produced_;
+    // Timestamps are the end times of the frames in milliseconds.
+    const int delay = std::max(timestamp - previous_timestamp_, 0);
+    previous_timestamp_ = timestamp;
+    return std::optional<Frame>(Frame{std::vector<std::uint8_t>(pixels, pixels + canvas_bytes),
+                                      FrameDuration::from_millis(static_cast<std::uint64_t>(delay))});
+  }
+
+ private:
+  DecoderHandle decoder_;
+  WebPAnimInfo info_;
+  Limits limits_;
+  std::size_t produced_ = 0;
+  int previous_timestamp_ = 0;
+};
+
+}  // namespace
+
+namespace {
+
+struct OpenedDecoder {
+  DecoderHandle decoder;
+  WebPAnimInfo info;
+};
+
+// The animation decoder over the file (it also reads still images) and its
+// canvas, checked for one frame.
+DecodeResult<OpenedDecoder> open_decoder(std::span<const std::uint8_t> data, const Limits& limits) {
   WebPAnimDecoderOptions options;
   if (!WebPAnimDecoderOptionsInit(&options)) return decode_error("WebP: library version mismatch");
   options.color_mode = MODE_RGBA;
   options.use_threads = 0;
   const WebPData input{data.data(), data.size()};
-  std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
-      WebPAnimDecoderNew(&input, &options), WebPAnimDecoderDelete);
+  DecoderHandle decoder(WebPAnimDecoderNew(&input, &options), WebPAnimDecoderDelete);
   if (!decoder) return decode_error("WebP: cannot parse the file");
   WebPAnimInfo info;
   if (!WebPAnimDecoderGetInfo(decoder.get(), &info)) return decode_error("WebP: cannot read info");
+  if (auto ok = check_canvas(info.canvas_width, info.canvas_height, 1, limits); !ok) {
+    return std::unexpected(ok.error());
+  }
+  return OpenedDecoder{std::move(decoder), info};
+}
+
+}  // namespace
+
+DecodeResult<std::unique_ptr<FrameReader>> open_webp_frames(std::span<const std::uint8_t> data,
+                                                            const Limits& limits) {
+  auto opened = open_decoder(data, limits);
+  if (!opened) return std::unexpected(opened.error());
+  return std::unique_ptr<FrameReader>(
+      std::make_unique<WebpFrameReader>(std::move(opened->decoder), opened->info, limits));
+}
+
+DecodeResult<Frames> decode_webp_frames(std::span<const std::uint8_t> data, const Limits& limits) {
+  auto opened = open_decoder(data, limits);
+  if (!opened) return std::unexpected(opened.error());
+  // The whole-file decode refuses a declared frame count beyond the limits at once.
+  const WebPAnimInfo& info = opened->info;
   if (auto ok = check_canvas(info.canvas_width, info.canvas_height, info.frame_count, limits); !ok) {
     return std::unexpected(ok.error());
   }
-  const std::size_t canvas_bytes = static_cast<std::size_t>(info.canvas_width) * info.canvas_height * 4;
-  Frames out{info.canvas_width, info.canvas_height, {}};
-  int previous_timestamp = 0;
-  while (WebPAnimDecoderHasMoreFrames(decoder.get())) {
-    std::uint8_t* pixels = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder.get(), &pixels, &timestamp)) {
-      return decode_error(fmt::format("WebP: cannot decode frame {}", out.frames.size() + 1));
-    }
-    // Timestamps are the end times of the frames in milliseconds.
-    const int delay = std::max(timestamp - previous_timestamp, 0);
-    previous_timestamp = timestamp;
-    out.frames.push_back(Frame{std::vector<std::uint8_t>(pixels, pixels + canvas_bytes),
-                               FrameDuration::from_millis(static_cast<std::uint64_t>(delay))});
-  }
-  return out;
+  WebpFrameReader reader(std::move(opened->decoder), info, limits);
+  return read_all_frames(reader);
 }
 
 }  // namespace cell::image_codec

@@ -9,6 +9,7 @@
 #include "errors/panic.h"
 #include "gui/glyph-cache/glyph-scale.h"
 #include "gui/glyph-cache/log-targets.h"
+#include "gui/image-cache/decoded-image.h"
 #include "logging/log.h"
 
 namespace gui::glyph_cache {

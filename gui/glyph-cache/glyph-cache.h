@@ -18,12 +18,15 @@
 #include <unordered_map>
 
 #include "cell/attribute-enums.h"
+#include "cell/image-data.h"
 #include "config/schema/config.h"
 #include "errors/error.h"
 #include "font/loaded/font-configuration.h"
 #include "font/loaded/loaded-font.h"
 #include "gui/custom-glyph/block-key.h"
+#include "gui/frame-decoder/start-decoding.h"
 #include "gui/glyph-cache/cached-glyph.h"
+#include "gui/glyph-cache/cached-image.h"
 #include "gui/glyph-cache/custom-sprites.h"
 #include "gui/glyph-cache/glyph-key.h"
 #include "gui/render/render-context.h"
@@ -34,10 +37,14 @@
 #include "surface/change/change.h"
 #include "window/bitmaps/atlas.h"
 
+namespace gui::image_cache {
+struct DecodedImage;
+}
+
 namespace gui::glyph_cache {
 
-// Decoded images with their animation state; made by the image cache.
-struct DecodedImage;
+// Decoded images with their animation state (gui/image-cache/).
+using image_cache::DecodedImage;
 using ImageHash = std::array<std::uint8_t, 32>;
 struct ImageHashHash {
   std::size_t operator()(const ImageHash& hash) const;
@@ -77,6 +84,18 @@ class GlyphCache {
       bool highlighted_hyperlink, bool strikethrough, cell::Underline underline, bool overline,
       const render::RenderMetrics& metrics);
 
+  // The sprite of `image`'s frame due now; padding and scale go to the
+  // atlas whenever a frame is placed. Only a full atlas and a failed image
+  // read fail; the image is then not cached. (gui/image-cache/)
+  render::RenderResult<CachedImage> cached_image(const cell::SharedImageData& image,
+                                                 std::optional<std::size_t> padding,
+                                                 std::optional<std::size_t> scale);
+  // Where encoded images decode: the process's pool and caps unless set.
+  void set_decoder_setup(const frame_decoder::DecoderSetup& setup) { decoder_setup_ = setup; }
+  // Starts a paint: the images that wait for their first frame share one
+  // wait of at most max(min_frame_duration, 125 ms) from `now`.
+  void begin_paint(std::chrono::steady_clock::time_point now);
+
   // After a configuration reload: the image cache takes its new capacity,
   // and cursor sprites are drawn anew on next use.
   void config_changed(std::shared_ptr<const config::Config> config);
@@ -89,6 +108,7 @@ class GlyphCache {
   void adopt_image_cache_of(GlyphCache& old) { image_cache_ = std::move(old.image_cache_); }
   std::chrono::milliseconds min_frame_duration() const { return min_frame_duration_; }
   std::size_t glyph_count() const { return glyphs_.size(); }
+  std::size_t frame_sprite_count() const { return frame_sprites_.size(); }
   const std::shared_ptr<const config::Config>& config() const { return config_; }
   const std::shared_ptr<font::loaded::FontConfiguration>& fonts() const { return fonts_; }
 
@@ -105,7 +125,11 @@ class GlyphCache {
   std::unordered_map<GlyphKey, std::shared_ptr<const CachedGlyph>, GlyphKeyHash, GlyphKeyEqual> glyphs_;
   CustomSprites custom_sprites_;
   std::unique_ptr<ImageCache> image_cache_;
+  // Every frame placed, by its content hash; shared by all images.
+  std::unordered_map<ImageHash, window::bitmaps::Sprite, ImageHashHash> frame_sprites_;
   std::chrono::milliseconds min_frame_duration_;
+  std::optional<std::chrono::steady_clock::time_point> first_frame_wait_until_;
+  frame_decoder::DecoderSetup decoder_setup_;
   // Taken when the cache is made, so that a hit builds no metric key.
   lfucache::RateMetric hit_rate_{"glyph_cache.glyph_cache.hit.rate"};
   lfucache::RateMetric miss_rate_{"glyph_cache.glyph_cache.miss.rate"};

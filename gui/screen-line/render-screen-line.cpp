@@ -3,11 +3,13 @@
 #include "gui/screen-line/render-screen-line.h"
 
 #include <chrono>
+#include <vector>
 
 #include "cell/unicode-width.h"
 #include "gui/cell-colors/linear-color.h"
 #include "gui/line-clusters/cell-color.h"
 #include "gui/screen-line/glyph-pieces.h"
+#include "gui/screen-line/image-quad.h"
 #include "gui/screen-line/line-layout.h"
 #include "gui/shaping/log-targets.h"
 #include "gui/render/saturating-cast.h"
@@ -239,8 +241,22 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
   }
   const PixelSpan no_cursor{0, 0};
   float pen = rtl ? p.width_px : 0;
+  // Images at or above the text, drawn after every glyph.
+  struct ImageAbove {
+    cell::ImageCell image;
+    std::size_t column;
+    LinearRgba color;
+  };
+  std::vector<ImageAbove> images_above;
+  ImageCellPlace image_place;
+  image_place.line_left = p.origin_x;
+  image_place.line_top = p.origin_y;
+  image_place.metrics = &p.metrics;
+  image_place.hsv = hsv;
   for (const line_clusters::ClusterRenderItem& item : items) {
     const surface::CellCluster& cluster = item.cluster;
+    const std::optional<std::vector<cell::ImageCell>> images = cluster.attrs.images();
+    std::size_t cells_done = 0;
     const float cluster_width = p.use_pixel_positioning
                                     ? item.pixel_width * scale.width
                                     : static_cast<float>(cluster.width) * cw;
@@ -262,6 +278,25 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
           p.origin_x + pen + static_cast<float>(glyph.x_advance) >= p.origin_x + p.width_px) {
         break;
       }
+      const std::size_t glyph_cells = std::max<std::size_t>(1, shaped.info.num_cells);
+      if (images) {
+        for (std::size_t c = 0; c < glyph_cells; ++c) {
+          const std::size_t column = cluster.first_cell_idx + cells_done + c;
+          for (const cell::ImageCell& image : *images) {
+            if (image.z_index >= 0) {
+              images_above.push_back({image, column, item.text_color});
+              continue;
+            }
+            image_place.sub_layer = 0;
+            image_place.column = column;
+            image_place.color = item.text_color;
+            auto drawn = populate_image_quad(image, window.clusters.shaping.glyphs,
+                                             window.clusters.next_frame, layers, frame, image_place);
+            if (!drawn) return std::unexpected(with_context(std::move(drawn.error()), "populate_image_quad"));
+          }
+        }
+      }
+      cells_done += glyph_cells;
       std::optional<window::bitmaps::TextureRect> texture;
       std::optional<window::bitmaps::PixelRect> texture_px;
       float top_offset = static_cast<float>(p.metrics.descender + offset -
@@ -352,6 +387,15 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
       pen += advance;
     }
     if (rtl) pen = cluster_start;
+  }
+
+  for (const ImageAbove& above : images_above) {
+    image_place.sub_layer = 2;
+    image_place.column = above.column;
+    image_place.color = above.color;
+    auto drawn = populate_image_quad(above.image, window.clusters.shaping.glyphs,
+                                     window.clusters.next_frame, layers, frame, image_place);
+    if (!drawn) return std::unexpected(with_context(std::move(drawn.error()), "populate_image_quad"));
   }
 
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_time;

@@ -4,11 +4,10 @@
 // decorations, the selection and composition backgrounds and the cursor on
 // sub-layer 0 (bar cursors on 2), and the glyphs on sub-layer 1, each glyph
 // cut where the cursor and the selection begin and end so that the pieces
-// take their own colours. The cluster preparation behind it is cached per
-// line content; this part is what changes with the cursor and selection.
-//
-// Images attached to cells are not drawn yet: the image sprites come from
-// the image cache, which is not there; lines with images draw their text.
+// take their own colours, and the images attached to cells, below the text
+// on sub-layer 0 for a negative z-index and above it on 2 otherwise. The
+// cluster preparation behind it is cached per line content; this part is
+// what changes with the cursor and selection.
 
 #include <cstdint>
 #include <memory>

@@ -30,6 +30,11 @@ class GlyphCacheSource final : public GlyphSource {
       surface::CursorShape shape, const render::RenderMetrics& metrics, std::uint8_t cells) override;
   render::RenderResult<window::bitmaps::Sprite> cached_block(
       const custom_glyph::BlockKey& key, const render::RenderMetrics& metrics) override;
+  render::RenderResult<glyph_cache::CachedImage> cached_image(
+      const cell::SharedImageData& image, std::optional<std::size_t> padding,
+      std::optional<std::size_t> scale) override {
+    return cache_.cached_image(image, padding, scale);
+  }
   window::bitmaps::TextureRect white_block() override {
     return util_.white_block.texture_coords();
   }

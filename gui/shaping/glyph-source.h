@@ -8,12 +8,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "cell/attribute-enums.h"
+#include "cell/image-data.h"
 #include "config/appearance/text-style.h"
 #include "font/loaded/loaded-font.h"
 #include "gui/custom-glyph/block-key.h"
 #include "gui/glyph-cache/cached-glyph.h"
+#include "gui/glyph-cache/cached-image.h"
 #include "gui/render/render-error.h"
 #include "gui/render/render-metrics.h"
 #include "surface/change/change.h"
@@ -39,6 +42,16 @@ class GlyphSource {
   virtual render::RenderResult<window::bitmaps::Sprite> cached_block(
       const custom_glyph::BlockKey& key, const render::RenderMetrics& metrics) = 0;
   virtual window::bitmaps::TextureRect white_block() = 0;
+  // The frame of an image attached to cells; a source without an image
+  // cache fails.
+  virtual render::RenderResult<glyph_cache::CachedImage> cached_image(
+      const cell::SharedImageData& image, std::optional<std::size_t> padding,
+      std::optional<std::size_t> scale) {
+    (void)image;
+    (void)padding;
+    (void)scale;
+    return std::unexpected(render::RenderError(errors::Error("this glyph source holds no images")));
+  }
 };
 
 }  // namespace gui::shaping

@@ -4,8 +4,12 @@ namespace gui::term_window {
 
 render::RenderResult<void> paint_pass(const PaintInputs& inputs, PassTargets& targets) {
   if (targets.tab_bar) targets.tab_bar->view.ui_items().clear();
-  if (auto ok = paint_background(inputs, targets); !ok) {
-    return std::unexpected(std::move(ok.error()).add_context("filled_rectangle for window background"));
+  auto layers = render_backgrounds(inputs, targets);
+  if (!layers) return std::unexpected(std::move(layers.error()).add_context("render_backgrounds"));
+  if (!*layers) {
+    if (auto ok = paint_background(inputs, targets); !ok) {
+      return std::unexpected(std::move(ok.error()).add_context("filled_rectangle for window background"));
+    }
   }
   if (auto ok = paint_panes(inputs, targets); !ok) {
     return std::unexpected(std::move(ok.error()).add_context("paint_pane"));

@@ -15,6 +15,7 @@
 #include "font/loaded/font-configuration.h"
 #include "gui/geometry/window-geometry.h"
 
+#include "gui/background/background-layers.h"
 #include "gui/pane-paint/paint-pane.h"
 #include "gui/render/quad-allocator.h"
 #include "gui/render/render-error.h"
@@ -61,6 +62,11 @@ struct PaintInputs {
   std::vector<PaneToPaint> panes;
   std::vector<mux::PositionedSplit> splits;
   TabBarPlacement tab_bar;
+  // Drawn below everything else, each in a render layer of its own.
+  const std::vector<background::LoadedBackgroundLayer>* background_layers = nullptr;
+  float dpi = 96;
+  // The stable row at the top of the active pane's view (Scroll, Parallax).
+  float background_top = 0;
 };
 
 // What the tab bar pass draws with besides layer 0: the window's tab bar
@@ -86,8 +92,13 @@ struct PassTargets {
   screen_line::WindowFrame frame;
   pane_paint::PanePaintWindow& panes;
   TabBarTargets* tab_bar = nullptr;
+  // The background layers' render layers, image cache and animation deadline.
+  render::RenderState* state = nullptr;
+  repaint::NextFrameDeadline* next_frame = nullptr;
 };
 
+// The background layers from z-index -127 up; whether any was drawn.
+render::RenderResult<bool> render_backgrounds(const PaintInputs& inputs, PassTargets& targets);
 render::RenderResult<void> paint_background(const PaintInputs& inputs, PassTargets& targets);
 render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& targets);
 render::RenderResult<void> paint_splits(const PaintInputs& inputs, PassTargets& targets);

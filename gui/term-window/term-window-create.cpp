@@ -222,6 +222,9 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
       window.set_bindings(std::make_shared<input::InputMapBindings>(*window.config_));
       window.tab_bar_.drop_fancy();
       window.update_title_impl();
+      window.background_layers_ = background::reload_background_layers(
+          *window.config_, window.background_layers_, window.background_window(),
+          window.background_cell());
       window.invalidate();
     }}});
     return true;
@@ -259,6 +262,8 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
       self.frame_.state->glyph_cache(), self.frame_.state->util_sprites(), config.config);
   self.frame_.caches = std::make_unique<pane_paint::LineCaches>(*config);
   self.frame_.gpu_info = renderer_info(**gl);
+  self.background_layers_ = background::load_background_layers(*config, self.background_window(),
+                                                               self.background_cell());
   logging::debug(kTermWindowLogTarget, "OpenGL initialized! {}", self.frame_.gpu_info);
 
   self.update_title_impl();

@@ -4,6 +4,7 @@
 // the shaped text; overflowing layers grow), a bounded number of times, and
 // the layers are drawn and presented.
 
+#include "executor/schedule/spawn.h"
 #include "gui/render/gl-draw.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -11,11 +12,44 @@
 #include "metrics/recorder.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
+#include "window/common/gui-timers.h"
 
 namespace gui::term_window {
 
+namespace {
+
+executor::Task<void> repaint_later(window::NativeWindow window, repaint::Instant due,
+                                   std::function<void(TermWindow&)> fire) {
+  co_await window::gui_sleep(due - repaint::Clock::now());
+  window.notify(TermWindowNotif{TermWindowNotif::Apply{std::move(fire)}});
+}
+
+}  // namespace
+
+void TermWindow::schedule_animation_repaint(repaint::Instant due) {
+  if (!window_) return;
+  if (frame_.wake_at && *frame_.wake_at <= due) return;
+  frame_.wake_at = due;
+  executor::spawn(repaint_later(*window_, due, [due](TermWindow& w) {
+    if (w.frame_.wake_at == due) w.frame_.wake_at.reset();
+    w.invalidate();
+  })).detach();
+}
+
+background::WindowPixels TermWindow::background_window() const {
+  return {static_cast<float>(geometry_.dimensions.pixel_width),
+          static_cast<float>(geometry_.dimensions.pixel_height), static_cast<float>(geometry_.dpi)};
+}
+
+background::CellPixels TermWindow::background_cell() const {
+  return {static_cast<float>(geometry_.metrics.cell_size.width),
+          static_cast<float>(geometry_.metrics.cell_size.height)};
+}
+
 PaintInputs TermWindow::paint_inputs() {
   PaintInputs in;
+  in.background_layers = &background_layers_;
+  in.dpi = static_cast<float>(geometry_.dpi);
   in.pixel_width = static_cast<std::uint32_t>(geometry_.dimensions.pixel_width);
   in.pixel_height = static_cast<std::uint32_t>(geometry_.dimensions.pixel_height);
   in.metrics = geometry_.metrics;
@@ -51,6 +85,9 @@ PaintInputs TermWindow::paint_inputs() {
     if (!p.pane) continue;
     PaneState& state = views_.pane(p.pane->pane_id());
     std::optional<mux::StableRowIndex> viewport = state.viewport;
+    if (p.is_active) {
+      in.background_top = static_cast<float>(viewport.value_or(p.pane->get_dimensions().physical_top));
+    }
     if (state.overlay) {
       p.pane = state.overlay->pane;
       viewport.reset();
@@ -70,6 +107,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
 
   const config::Config& config = *config_;
   const auto now = repaint::Clock::now();
+  state.glyph_cache().begin_paint(now);
   shaping::ShapeContext shaping{*frame_.caches->shapes, *fonts_, *frame_.glyphs,
                                 inputs.metrics,         config.custom_block_glyphs, {}};
   line_clusters::ClusterWindow clusters{*frame_.caches->line_shapes, shaping,
@@ -91,6 +129,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   screen_line::LineWindow lines{clusters, colors, frame, std::nullopt};
   pane_paint::PanePaintWindow panes{lines, *frame_.caches, config_.generation,
                                     inputs.palette.cursor_fg, inputs.palette.cursor_bg};
+  panes.has_background_layers = !background_layers_.empty();
   std::function<void()> fallback_done;
   if (window_) {
     fallback_done = [handle = *window_] {
@@ -99,7 +138,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   }
   TabBarTargets tab_bar{tab_bar_, state,  *frame_.glyphs, *fonts_, config, frame_.next_frame,
                         now,      false, std::move(fallback_done)};
-  PassTargets targets{mapped, frame, panes, &tab_bar};
+  PassTargets targets{mapped, frame, panes, &tab_bar, &state, &frame_.next_frame};
   return paint_pass(inputs, targets);
 }
 
@@ -150,6 +189,7 @@ void TermWindow::paint_frame() {
   if (auto drawn = render::draw_opengl(state, uniforms); !drawn) {
     logging::debug(kPaintLogTarget, "draw: {}", drawn.error().to_string());
   }
+  if (auto due = frame_.next_frame.take()) schedule_animation_repaint(*due);
   frame_.stats.last_frame_duration = std::chrono::steady_clock::now() - start;
   metrics::record_histogram("gui.paint.impl",
                             std::chrono::duration<double>(frame_.stats.last_frame_duration).count());

@@ -103,6 +103,8 @@ struct FrameRoad {
   std::unique_ptr<shaping::GlyphCacheSource> glyphs;
   std::unique_ptr<pane_paint::LineCaches> caches;
   repaint::NextFrameDeadline next_frame;
+  // When the pending animation repaint fires, while one is pending.
+  std::optional<repaint::Instant> wake_at;
   FrameStats stats;
   std::string gpu_info;
 };
@@ -210,6 +212,12 @@ class TermWindow {
   PaintInputs paint_inputs();
   void paint_frame();
   render::RenderResult<void> paint_pass_once(const PaintInputs& inputs);
+  // Repaints at `due` (an animation frame, a blink), unless a repaint at or
+  // before it is pending already.
+  void schedule_animation_repaint(repaint::Instant due);
+  // The window and cell sizes that background layers are measured against.
+  background::WindowPixels background_window() const;
+  background::CellPixels background_cell() const;
 
   // tab-bar-update.cpp, tab-bar-clicks.cpp
   float tab_bar_y() const;
@@ -262,6 +270,7 @@ class TermWindow {
   TabBarView tab_bar_;
   std::optional<ui_items::UIItemType> hovered_item_;
   tab_bar::FormatTabTitle format_tab_title_;
+  std::vector<background::LoadedBackgroundLayer> background_layers_;
   std::uint64_t quad_generation_ = 0;
   std::uint64_t shape_generation_ = 0;
   std::chrono::steady_clock::time_point created_at_;

@@ -15,8 +15,11 @@ namespace test_support {
 
 class TerminalPane final : public mux::Pane {
  public:
-  static std::shared_ptr<TerminalPane> create(std::size_t rows, std::size_t cols) {
-    auto terminal = term::Terminal::create({rows, cols, 0, 0, 96}, term::default_terminal_configuration(),
+  // Without pixel sizes the terminal refuses images.
+  static std::shared_ptr<TerminalPane> create(std::size_t rows, std::size_t cols, std::size_t pixel_width = 0,
+                                              std::size_t pixel_height = 0) {
+    auto terminal = term::Terminal::create({rows, cols, pixel_width, pixel_height, 96},
+                                           term::default_terminal_configuration(),
                                            "tondrel-tty", "test", term::discarding_sink());
     auto pane = std::make_shared<TerminalPane>();
     pane->terminal_ = std::move(*terminal);

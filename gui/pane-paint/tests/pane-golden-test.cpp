@@ -15,7 +15,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "escape-parser/base64/base64.h"
+#include "gui/frame-decoder/tests/blob-storage-fixture.h"
 #include "gui/pane-paint/offscreen-painter.h"
+#include "test-support/images/image-writer.h"
 #include "test-support/mux/terminal-pane.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/memory-render-context.h"
@@ -68,7 +71,8 @@ class PaneGolden : public ::testing::Test {
         std::make_shared<render::GlRenderContext>((*gl)->context()), config, rows, cols);
     ASSERT_TRUE(painter) << painter.error().to_string();
 
-    auto pane = test_support::TerminalPane::create(rows, cols);
+    auto pane = test_support::TerminalPane::create(rows, cols, static_cast<std::size_t>(w),
+                                                   static_cast<std::size_t>(h));
     pane->feed(bytes);
     // Fallback fonts (emoji, CJK, Arabic) are found before painting, so the
     // frame does not depend on when the resolver finishes.
@@ -86,10 +90,9 @@ class PaneGolden : public ::testing::Test {
     auto drawn = (*painter)->draw();
     ASSERT_TRUE(drawn) << drawn.error().to_string();
     const std::vector<std::uint32_t> pixels = (*gl)->read_pixels();
-    EXPECT_EQ(render::testing::check_golden_png(
-                  pixels, w, h, fs::path(TONDREL_TEST_DATA_DIR) / "pane-paint/tests/golden",
-                  TONDREL_GOLDEN_OUT_DIR, name),
-              "");
+
+    const std::string why = render::testing::check_frame_golden(pixels, w, h, "pane-paint/tests/golden", name);
+    EXPECT_TRUE(why.empty()) << why;
   }
 };
 
@@ -139,6 +142,26 @@ TEST_F(PaneGolden, Selection) {
   for (int i = 0; i < 6; ++i) s += fmt::format("selected text on row {} of the screen\r\n", i);
   selection::SelectionRange range{{selection::SelectionX::at(10), 1}, {selection::SelectionX::at(4), 3}};
   check("selection", s, 24, 80, range);
+}
+
+TEST_F(PaneGolden, ImagesAttachedToCells) {
+  frame_decoder::testing::ensure_blob_storage();
+  // A 4x2 picture, red on the left and blue on the right, stretched over
+  // 8x2 cells below a line of text and beside the next one.
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const bool left = x < 2;
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(left ? 255 : 0), 0,
+                               static_cast<std::uint8_t>(left ? 0 : 255), 255});
+    }
+  }
+  const std::vector<std::uint8_t> png = test_support::encode_png(4, 2, rgba);
+  const std::string b64 = escape_parser::base64_encode(std::string(png.begin(), png.end()));
+  check("images",
+        "above\r\n\x1b]1337;File=inline=1;width=8;height=2;preserveAspectRatio=0:" + b64 +
+            "\x07 beside",
+        4, 20);
 }
 
 TEST_F(PaneGolden, CursorShapes) {

@@ -3,13 +3,14 @@
 #include <cairo.h>
 
 #include <cstdlib>
-#include <sstream>
+
+#include <fmt/format.h>
 
 namespace gui::render::testing {
 
 namespace fs = std::filesystem;
 
-void write_png(const fs::path& path, const std::vector<std::uint32_t>& pixels, int w, int h) {
+void write_frame_png(const fs::path& path, const std::vector<std::uint32_t>& pixels, int w, int h) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   auto* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -25,7 +26,7 @@ void write_png(const fs::path& path, const std::vector<std::uint32_t>& pixels, i
   cairo_surface_destroy(surface);
 }
 
-std::optional<std::vector<std::uint32_t>> read_png(const fs::path& path, int w, int h) {
+std::optional<std::vector<std::uint32_t>> read_frame_png(const fs::path& path, int w, int h) {
   cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
       cairo_image_surface_get_width(surface) != w || cairo_image_surface_get_height(surface) != h) {
@@ -43,13 +44,14 @@ std::optional<std::vector<std::uint32_t>> read_png(const fs::path& path, int w, 
   return pixels;
 }
 
-std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+std::size_t differing_pixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                             int tolerance) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
     for (int shift = 0; shift < 32; shift += 8) {
       const int ca = static_cast<int>((a[i] >> shift) & 0xff);
       const int cb = static_cast<int>((b[i] >> shift) & 0xff);
-      if (std::abs(ca - cb) > 3) {
+      if (std::abs(ca - cb) > tolerance) {
         ++n;
         break;
       }
@@ -58,26 +60,21 @@ std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std
   return n;
 }
 
-std::string check_golden_png(const std::vector<std::uint32_t>& pixels, int w, int h, const fs::path& golden_dir,
-                             const fs::path& out_dir, const std::string& name) {
+std::string check_frame_golden(const std::vector<std::uint32_t>& pixels, int w, int h,
+                               const std::string& golden_dir, const std::string& name, int tolerance) {
+  const fs::path out_dir = fs::path(TONDREL_GOLDEN_OUT_DIR);
   fs::create_directories(out_dir);
-  const fs::path out = out_dir / (name + ".png");
-  write_png(out, pixels, w, h);
-  const fs::path golden = golden_dir / (name + ".png");
+  const fs::path frame = out_dir / (name + ".png");
+  write_frame_png(frame, pixels, w, h);
+  const fs::path golden = fs::path(TONDREL_TEST_DATA_DIR) / golden_dir / (name + ".png");
   if (std::getenv("TONDREL_UPDATE_GOLDENS")) {
-    write_png(golden, pixels, w, h);
+    write_frame_png(golden, pixels, w, h);
     return {};
   }
-  std::ostringstream why;
-  auto expected = read_png(golden, w, h);
-  if (!expected) {
-    why << "no golden " << golden << " of " << w << "x" << h << "; the frame is in " << out;
-    return why.str();
-  }
-  const std::size_t n = differing(pixels, *expected);
-  if (n > pixels.size() / 1000) {
-    why << name << ": " << n << " pixels differ from its golden; the frame is in " << out;
-    return why.str();
+  auto expected = read_frame_png(golden, w, h);
+  if (!expected) return fmt::format("no golden {} of {}x{}; the frame is in {}", golden.string(), w, h, frame.string());
+  if (differing_pixels(pixels, *expected, tolerance) > pixels.size() / 1000) {
+    return fmt::format("{} differs from its golden; the frame is in {}", name, frame.string());
   }
   return {};
 }

@@ -1,8 +1,14 @@
 #pragma once
 
-// Frames read back from OpenGL kept as PNG goldens: written for a person
-// to look at, read back, and compared with a tolerance. Pixels are
-// 0xRRGGBBAA, top row first, as OffscreenGl::read_pixels gives them.
+// Frames read back from OpenGL kept as PNG goldens: written for a person to
+// look at, read back, and compared with a tolerance that absorbs the
+// rounding of software rasterizers.
+//
+//   std::string why = check_frame_golden(pixels, w, h, "pane-paint/tests/golden", "cursor");
+//   EXPECT_TRUE(why.empty()) << why;
+//
+// TONDREL_UPDATE_GOLDENS=1 writes the golden instead; look at it before
+// committing.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,18 +18,18 @@
 
 namespace gui::render::testing {
 
-void write_png(const std::filesystem::path& path, const std::vector<std::uint32_t>& pixels, int w, int h);
-// None when the file is missing or not w x h.
-std::optional<std::vector<std::uint32_t>> read_png(const std::filesystem::path& path, int w, int h);
-// Pixels with a channel that differs by more than 3.
-std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
+// 0xRRGGBBAA pixels, top row first, of an opaque frame.
+void write_frame_png(const std::filesystem::path& path, const std::vector<std::uint32_t>& pixels, int w,
+                     int h);
+std::optional<std::vector<std::uint32_t>> read_frame_png(const std::filesystem::path& path, int w, int h);
+// Pixels whose channels differ by more than `tolerance`.
+std::size_t differing_pixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                             int tolerance = 3);
 
-// Writes the frame to `out_dir`/`name`.png, then compares it with
-// `golden_dir`/`name`.png, allowing one pixel in a thousand to differ;
-// TONDREL_UPDATE_GOLDENS=1 writes the golden instead. Empty on success,
-// else what is wrong.
-std::string check_golden_png(const std::vector<std::uint32_t>& pixels, int w, int h,
-                             const std::filesystem::path& golden_dir, const std::filesystem::path& out_dir,
-                             const std::string& name);
+// Writes the frame to the build's goldens/ folder and compares it with
+// `<golden_dir>/<name>.png` under the source tree: at most one pixel in a
+// thousand beyond the tolerance. Empty when they match, else what differs.
+std::string check_frame_golden(const std::vector<std::uint32_t>& pixels, int w, int h,
+                               const std::string& golden_dir, const std::string& name, int tolerance = 3);
 
 }  // namespace gui::render::testing

@@ -202,10 +202,9 @@ TEST_P(TabBarGolden, MatchesItsGolden) {
   uniforms.pixel_height = static_cast<float>(height);
   ASSERT_TRUE(render::draw_opengl(state, uniforms));
   const std::vector<std::uint32_t> pixels = (*gl)->read_pixels();
-  EXPECT_EQ(render::testing::check_golden_png(pixels, kWidth, height,
-                                              fs::path(TONDREL_TEST_DATA_DIR) / "term-window/tests/golden",
-                                              TONDREL_GOLDEN_OUT_DIR, "tab-bar-" + scene.name),
-            "");
+  const std::string why =
+      render::testing::check_frame_golden(pixels, kWidth, height, "term-window/tests/golden", "tab-bar-" + scene.name);
+  EXPECT_TRUE(why.empty()) << why;
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_enable();
 #endif
