@@ -201,7 +201,8 @@ bool Tab::can_close_without_prompting(CloseReason reason) {
 }
 
 PaneNode Tab::codec_pane_tree() {
-  std::lock_guard lock(mutex_);
+  // The registry is asked before the tab's lock is taken: pruning takes the
+  // registry's lock first and then the tab's.
   std::optional<WindowId> window = host_ ? host_->window_containing_tab(tab_id_) : std::nullopt;
   if (!window) {
     logging::error(kTabLogTarget, "no window contains tab {}", tab_id_);
@@ -212,6 +213,7 @@ PaneNode Tab::codec_pane_tree() {
     logging::error(kTabLogTarget, "window id {} doesn't have a window!?", *window);
     return {};
   }
+  std::lock_guard lock(mutex_);
   std::shared_ptr<Pane> active = active_pane(inner_);
   if (inner_.tree.is_empty()) return {};
   return pane_tree(inner_.tree, tab_id_, *window, active, inner_.zoomed, *workspace, 0, 0);
