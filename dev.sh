@@ -11,10 +11,12 @@ configure() {  # configure <dir> <cmake args...>
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 }
 
-# Builds the tests with sanitizers into build/test and runs every test.
+# Builds the tests with sanitizers into build/test and runs every test (the
+# benchmarks are built and run by ./dev.sh bench).
 cmd_test() {
   scripts/install-deps --tests
   configure build/test -DCMAKE_BUILD_TYPE=Debug -DTONDREL_SANITIZE=ON -DTONDREL_WERROR=ON \
+    -DTONDREL_BENCHMARKS=OFF \
     -DTONDREL_LINE_TABLES="${TONDREL_LINE_TABLES:-OFF}"
   cmake --build build/test -j "$jobs"
   ln -sf build/test/compile_commands.json compile_commands.json
