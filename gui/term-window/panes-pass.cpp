@@ -1,6 +1,7 @@
 // Every pane of the active tab, in the order the tab lists them, painted
 // line by line.
 
+#include "gui/overlay-host/overlay-host.h"
 #include "gui/term-window/paint-pass.h"
 
 namespace gui::term_window {
@@ -14,15 +15,20 @@ render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& t
   place.terminal_rows = inputs.terminal_size.rows;
   for (const PaneToPaint& pane : inputs.panes) {
     if (!pane.pane.pane) continue;
-    // No selection yet: the window's mouse handling comes later.
+    // No selection yet: the window's mouse handling comes later. An
+    // overlay (copy mode) shows its own.
+    std::optional<overlay_host::OverlaySelection> shown;
+    if (const auto* overlay = dynamic_cast<const overlay_host::OverlayPane*>(pane.pane.pane.get())) {
+      shown = overlay->overlay_selection();
+    }
     pane_paint::PaneView view{.pane = pane.pane,
                               .viewport = pane.viewport,
-                              .selection = std::nullopt,
-                              .rectangular = false,
+                              .selection = shown ? std::optional(shown->range) : std::nullopt,
+                              .rectangular = shown && shown->rectangular,
                               .bell_start = nullptr,
                               .selection_seqno = 0,
                               .clear_selection = {},
-                              .keeps_selection = false};
+                              .keeps_selection = shown.has_value()};
     if (auto ok = pane_paint::paint_pane(targets.panes, view, place, targets.layer0); !ok) return ok;
   }
   return {};

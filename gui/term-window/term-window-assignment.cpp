@@ -9,9 +9,11 @@
 
 #include "config/state/config-state.h"
 #include "executor/schedule/spawn.h"
+#include "gui/copy-mode/activate-copy-mode.h"
 #include "gui/frontend/gui-front-end.h"
 #include "gui/frontend/spawn.h"
 #include "gui/keys/normalize-key.h"
+#include "gui/quick-select/start-quick-select.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -109,6 +111,7 @@ AssignmentResult TermWindow::perform_key_assignment(const std::shared_ptr<mux::P
     if (modal->perform_assignment(assignment)) return AssignmentOutcome::Handled;
   }
   if (!pane) return AssignmentOutcome::Unhandled;
+  if (auto claimed = copy_mode::offer_to_copy_overlay(*pane, assignment)) return *claimed;
   return perform_variant(pane, assignment);
 }
 
@@ -156,6 +159,13 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       // Window levels have no effect on X11 and Wayland.
       return handled();
     case Kind::CopyTo:
+      if (auto text = copy_mode::copy_overlay_selection_text(*pane)) {
+        // An empty selection leaves the clipboard as it was.
+        if (text->empty()) return handled();
+        return with_window([&](const window::NativeWindow& w) {
+          copy_to(w, *a.get<config::ClipboardCopyDestination>(), *text);
+        });
+      }
       return missing(a, "text selection");
     case Kind::CopyTextTo: {
       const auto* args = a.get<config::CopyTextTo>();
@@ -310,7 +320,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       return handled();
     case Kind::Search:
     case Kind::ActivateCopyMode:
-      return missing(a, "copy mode");
+      return copy_mode::activate_copy_mode(*this, pane, a);
     case Kind::SelectTextAtMouseCursor:
     case Kind::ExtendSelectionToMouseCursor:
     case Kind::ClearSelection:
@@ -367,7 +377,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       return handled();
     case Kind::QuickSelect:
     case Kind::QuickSelectArgs:
-      return missing(a, "quick select");
+      return quick_select::start_quick_select(*this, a);
     case Kind::Multiple:
       for (const auto& element : *a.get<std::vector<config::KeyAssignment>>()) {
         if (auto done = perform_key_assignment(pane, element); !done) return done;

@@ -5,6 +5,7 @@
 // the layers are drawn and presented.
 
 #include "executor/schedule/spawn.h"
+#include "gui/overlay-host/overlay-host.h"
 #include "gui/render/gl-draw.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -89,8 +90,13 @@ PaintInputs TermWindow::paint_inputs() {
       in.background_top = static_cast<float>(viewport.value_or(p.pane->get_dimensions().physical_top));
     }
     if (state.overlay) {
+      // An overlay bearing the pane's id (copy mode, quick select) scrolls
+      // with the pane's viewport.
+      if (state.overlay->pane->pane_id() != p.pane->pane_id()) viewport.reset();
+      if (const auto* follower = dynamic_cast<const overlay_host::OverlayPane*>(state.overlay->pane.get())) {
+        follower->viewport_changed(viewport);
+      }
       p.pane = state.overlay->pane;
-      viewport.reset();
     }
     in.panes.push_back({std::move(p), viewport});
   }

@@ -1,0 +1,100 @@
+// Starting copy mode from the window's key assignments.
+
+#include "gui/copy-mode/activate-copy-mode.h"
+
+#include "gui/copy-mode/copy-overlay-pane.h"
+#include "gui/overlay-host/window-overlay-host.h"
+#include "gui/term-window/term-window.h"
+#include "mux/registry/mux.h"
+
+namespace gui::copy_mode {
+namespace {
+
+using Kind = config::KeyAssignment::Kind;
+
+mux::Pattern::Kind pattern_kind(config::Pattern::Kind kind) {
+  switch (kind) {
+    case config::Pattern::Kind::CaseInSensitiveString: return mux::Pattern::Kind::CaseInSensitiveString;
+    case config::Pattern::Kind::CaseSmartString: return mux::Pattern::Kind::CaseSmartString;
+    case config::Pattern::Kind::Regex: return mux::Pattern::Kind::Regex;
+    case config::Pattern::Kind::CaseSensitiveString:
+    case config::Pattern::Kind::CurrentSelectionOrEmptyString:
+      break;
+  }
+  return mux::Pattern::Kind::CaseSensitiveString;
+}
+
+// The current selection's first line for CurrentSelectionOrEmptyString.
+mux::Pattern resolve_search_pattern(const config::Pattern& pattern, const mux::Pane& pane) {
+  if (pattern.kind != config::Pattern::Kind::CurrentSelectionOrEmptyString) {
+    return {pattern_kind(pattern.kind), pattern.text};
+  }
+  std::string text = copy_overlay_selection_text(pane).value_or("");
+  if (const auto lf = text.find('\n'); lf != std::string::npos) text.resize(lf);
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return {mux::Pattern::Kind::CaseSensitiveString, text};
+}
+
+}  // namespace
+
+input::AssignmentResult activate_copy_mode(term_window::TermWindow& window,
+                                           const std::shared_ptr<mux::Pane>& pane,
+                                           const config::KeyAssignment& assignment) {
+  if (!pane) return input::AssignmentOutcome::Handled;
+  const bool search = assignment.kind() == Kind::Search;
+  const config::Pattern* wanted = search ? assignment.get<config::Pattern>() : nullptr;
+  bool replace_current = false;
+  if (const auto* overlay = dynamic_cast<const CopyOverlayPane*>(pane.get())) {
+    CopyModeParams params = overlay->get_params();
+    params.editing_search = search;
+    if (wanted && wanted->kind != config::Pattern::Kind::CurrentSelectionOrEmptyString &&
+        !wanted->text.empty()) {
+      params.pattern = resolve_search_pattern(*wanted, *pane);
+    }
+    overlay->apply_params(params);
+    replace_current = true;
+  } else {
+    if (!window.window()) return errors::fail("failed to clone window handle");
+    auto mux = mux::Mux::try_get();
+    std::optional<mux::TabId> tab;
+    if (mux) {
+      if (auto location = mux->resolve_pane_id(pane->pane_id())) tab = location->tab_id;
+    }
+    CopyModeParams params;
+    if (wanted) params.pattern = resolve_search_pattern(*wanted, *pane);
+    params.editing_search = search;
+    auto made = CopyOverlayPane::create(pane, tab, window.views().get_viewport(pane->pane_id()),
+                                        overlay_host::make_window_overlay_host(*window.window()),
+                                        std::move(params));
+    if (!made) return std::unexpected(std::move(made.error()));
+    window.views().pane(pane->pane_id()).overlay = term_window::OverlayState{*made, {}};
+  }
+  term_window::PaneState& state = window.views().pane(pane->pane_id());
+  if (state.overlay) {
+    state.overlay->key_tables.activate(overlay_host::copy_mode_key_table(search, replace_current),
+                                       std::chrono::steady_clock::now());
+  }
+  window.update_title_impl();
+  window.invalidate();
+  return input::AssignmentOutcome::Handled;
+}
+
+std::optional<input::AssignmentOutcome> offer_to_copy_overlay(const mux::Pane& pane,
+                                                              const config::KeyAssignment& assignment) {
+  const auto* overlay = dynamic_cast<const CopyOverlayPane*>(&pane);
+  if (overlay == nullptr) return std::nullopt;
+  switch (overlay->perform_assignment(assignment)) {
+    case mux::PerformAssignmentResult::Handled: return input::AssignmentOutcome::Handled;
+    case mux::PerformAssignmentResult::BlockAssignment: return input::AssignmentOutcome::RouteToPane;
+    case mux::PerformAssignmentResult::Unhandled: break;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> copy_overlay_selection_text(const mux::Pane& pane) {
+  const auto* overlay = dynamic_cast<const CopyOverlayPane*>(&pane);
+  if (overlay == nullptr) return std::nullopt;
+  return overlay->selection_text();
+}
+
+}  // namespace gui::copy_mode

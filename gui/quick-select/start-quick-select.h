@@ -1,0 +1,18 @@
+#pragma once
+
+// The window's `QuickSelect` and `QuickSelectArgs`: a quick-select overlay
+// over the active pane (never over an overlay).
+
+#include "config/actions/key-assignment.h"
+#include "gui/input/assignment-outcome.h"
+
+namespace gui::term_window {
+class TermWindow;
+}
+
+namespace gui::quick_select {
+
+input::AssignmentResult start_quick_select(term_window::TermWindow& window,
+                                           const config::KeyAssignment& assignment);
+
+}  // namespace gui::quick_select
