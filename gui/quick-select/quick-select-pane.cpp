@@ -276,27 +276,24 @@ errors::Result<> QuickSelectPane::key_down(const KeyCode& key, Modifiers modifie
   return {};
 }
 
+// Runs in the key's turn, outside the lock: a clipboard request made from
+// inside a posted notification reached the X server only with the next
+// one.
 void QuickSelectPane::complete(const mux::SearchResult& chosen, bool paste) const {
   const QuickSelectMode m = mode_state();
-  std::weak_ptr<mux::Pane> covered = delegate();
-  auto host = host_;
-  const mux::PaneId id = pane_id();
-  host_->post([covered, host, id, chosen, paste, action = m.args.action,
-               skip = m.args.skip_action_on_paste] {
-    auto pane = covered.lock();
-    if (!pane) return;
-    selection::SelectionRange range{
-        {selection::SelectionX::at(chosen.start_x), chosen.start_y},
-        {selection::SelectionX::at(chosen.end_x > 0 ? chosen.end_x - 1 : 0), chosen.end_y}};
-    const std::string text = overlay_host::overlay_selection_text(*pane, range, false);
-    if (text.empty()) return;
-    if (paste) (void)pane->send_paste(text);
-    if (!action) {
-      host->copy_to_clipboard(text, config::ClipboardCopyDestination::ClipboardAndPrimarySelection);
-    } else if (!(paste && skip)) {
-      host->perform_assignment(id, **action);
-    }
-  });
+  const std::shared_ptr<mux::Pane>& pane = delegate();
+  if (pane->is_dead()) return;
+  selection::SelectionRange range{
+      {selection::SelectionX::at(chosen.start_x), chosen.start_y},
+      {selection::SelectionX::at(chosen.end_x > 0 ? chosen.end_x - 1 : 0), chosen.end_y}};
+  const std::string text = overlay_host::overlay_selection_text(*pane, range, false);
+  if (text.empty()) return;
+  if (paste) (void)pane->send_paste(text);
+  if (!m.args.action) {
+    host_->copy_to_clipboard(text, config::ClipboardCopyDestination::ClipboardAndPrimarySelection);
+  } else if (!(paste && m.args.skip_action_on_paste)) {
+    host_->perform_assignment(pane_id(), **m.args.action);
+  }
 }
 
 void QuickSelectPane::close() const {
