@@ -107,6 +107,9 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
 
   const config::Config& config = *config_;
   const auto now = repaint::Clock::now();
+  // Quads are placed against the window's size: a new size or state makes
+  // the cached lines stale.
+  frame_.caches->quad_epoch = quad_generation_;
   state.glyph_cache().begin_paint(now);
   shaping::ShapeContext shaping{*frame_.caches->shapes, *fonts_, *frame_.glyphs,
                                 inputs.metrics,         config.custom_block_glyphs, {}};

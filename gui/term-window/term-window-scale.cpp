@@ -7,6 +7,7 @@
 
 #include "gui/geometry/window-geometry.h"
 #include "gui/render/saturating-cast.h"
+#include "gui/term-window/layer-options.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/render-metrics-compute.h"
 #include "gui/term-window/term-window.h"
@@ -96,7 +97,9 @@ void TermWindow::apply_scale_change(const window::Dimensions& dimensions, double
     geometry_.metrics = *metrics;
     geometry_.dpi = dpi;
   }
-  if (frame_.state) {
+  if (frame_.state && frame_.gl) {
+    // Another window's context may be current: the atlas belongs to ours.
+    frame_.gl->backend().make_current();
     auto rebuilt = frame_.state->recreate_texture_atlas(fonts_, config_.config, geometry_.metrics,
                                                         std::nullopt);
     if (!rebuilt) {
@@ -179,6 +182,36 @@ void TermWindow::apply_dimensions(const window::Dimensions& dimensions,
     set_inner_size(layout.request_size->pixel_width, layout.request_size->pixel_height);
   }
   invalidate();
+}
+
+}  // namespace gui::term_window
+
+namespace gui::term_window {
+
+errors::Result<void> TermWindow::set_window_size(std::size_t rows, std::size_t cols) {
+  // The cell size at scale 1.0, from fonts of our own: the window keeps its.
+  auto fonts = font::loaded::FontConfiguration::create(
+      font_stack_config_from(*config_, config_.generation), geometry_.dpi);
+  if (!fonts) return std::unexpected(std::move(fonts.error()));
+  auto metrics = compute_render_metrics(*fonts, *config_);
+  if (!metrics) return std::unexpected(std::move(metrics.error()));
+  const bool bar = config_->enable_tab_bar && !config_->hide_tab_bar_if_only_one_tab;
+  const std::uint64_t tab_bar = bar ? tab_bar_pixel_height() : 0;
+  mux::TerminalSize basis;
+  basis.pixel_width = geometry_.dimensions.pixel_width;
+  basis.pixel_height = geometry_.dimensions.pixel_height;
+  const Padding p = compute_padding(*config_, *metrics, geometry_.dpi, basis);
+  const auto cw = static_cast<std::size_t>(metrics->cell_size.width);
+  const auto ch = static_cast<std::size_t>(metrics->cell_size.height);
+  const window::Dimensions dims{p.left + p.right + cols * cw, tab_bar + p.top + p.bottom + rows * ch,
+                                geometry_.dimensions.dpi};
+  apply_scale_change(dims, 1.0);
+  apply_dimensions(dims, lifecycle::RowsAndCols{rows, cols});
+  return {};
+}
+
+errors::Result<void> TermWindow::reset_font_and_window_size() {
+  return set_window_size(config_->initial_rows, config_->initial_cols);
 }
 
 }  // namespace gui::term_window

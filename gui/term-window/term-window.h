@@ -179,6 +179,10 @@ class TermWindow {
   void increase_font_size();
   void decrease_font_size();
   void reset_font_size();
+  // Font scale 1.0 and a window that holds `rows` x `cols`; the error of
+  // loading the fonts otherwise. The reset takes the initial size.
+  errors::Result<void> set_window_size(std::size_t rows, std::size_t cols);
+  errors::Result<void> reset_font_and_window_size();
   double font_scale() const { return fonts_->get_font_scale(); }
   bool focused() const { return focused_.has_value(); }
 

@@ -101,6 +101,25 @@ TEST_F(LifecycleDesktopTest, VimRedrawsAtEachSizeTheWindowManagerGives) {
   ASSERT_TRUE(pane_->write_input("\x1b:q!\r").has_value());
 }
 
+TEST_F(LifecycleDesktopTest, UnchangedLinesStayInPlaceWhenTheWindowGrows) {
+  open_focused_window();
+  const Pixels prompt = grab_cells(0, 0, 6, 1);
+  const auto g = window()->geometry();
+  const std::size_t cols = g.terminal_size.cols + 20, rows = g.terminal_size.rows + 6;
+  xdotool({"windowsize", std::to_string(xid()),
+           std::to_string(g.padding.left + g.padding.right + cols * g.metrics.cell_size.width),
+           std::to_string(g.padding.top + g.padding.bottom + rows * g.metrics.cell_size.height)});
+  ASSERT_TRUE(turn_until([&] { return pane_->get_dimensions().cols == cols; }))
+      << "the pane has " << pane_->get_dimensions().cols << " columns";
+  // The frame covers the new size and the prompt's line, whose cached
+  // quads were placed for the old size, is drawn where it was.
+  Pixels again;
+  EXPECT_TRUE(turn_until([&] {
+    again = grab_cells(0, 0, 6, 1);
+    return again.differing_pixels(prompt, 16) == 0;
+  })) << again.differing_pixels(prompt, 16) << " pixels of the prompt moved";
+}
+
 TEST_F(LifecycleDesktopTest, ThreeFontStepsThenTheResetGiveTheSameCellsBack) {
   open_focused_window();
   const auto before = window()->geometry().metrics.cell_size;
@@ -127,6 +146,23 @@ TEST_F(LifecycleDesktopTest, ThreeFontStepsThenTheResetGiveTheSameCellsBack) {
     again = grab_cells(0, 0, 6, 1);
     return again.differing_pixels(prompt, 16) == 0;
   })) << again.differing_pixels(prompt, 16) << " pixels of the prompt differ after the reset";
+}
+
+TEST_F(LifecycleDesktopTest, ResettingFontAndWindowSizeGivesTheInitialCellsAtScaleOne) {
+  open_focused_window();
+  xdotool({"key", "--window", std::to_string(xid()), "ctrl+equal"});
+  ASSERT_TRUE(turn_until([&] { return window()->font_scale() > 1.0; }));
+  const auto g = window()->geometry();
+  xdotool({"windowsize", std::to_string(xid()), std::to_string(g.dimensions.pixel_width / 2),
+           std::to_string(g.dimensions.pixel_height / 2)});
+  ASSERT_TRUE(turn_until([&] { return pane_->get_dimensions().cols < 60; }));
+  ASSERT_TRUE(window()->reset_font_and_window_size().has_value());
+  EXPECT_EQ(window()->font_scale(), 1.0);
+  // The configuration's initial_cols and initial_rows (80 x 24 by default).
+  EXPECT_TRUE(turn_until([&] {
+    const auto size = pane_->get_dimensions();
+    return size.cols == 80 && size.viewport_rows == 24;
+  })) << "the pane is " << pane_->get_dimensions().cols << "x" << pane_->get_dimensions().viewport_rows;
 }
 
 TEST_F(LifecycleDesktopTest, OscTwoTitlesTheWindow) {
