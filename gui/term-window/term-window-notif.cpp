@@ -92,6 +92,8 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
                std::holds_alternative<term::Alert::OutputSinceFocusLost>(alert->alert.value) ||
                std::holds_alternative<term::Alert::Progress>(alert->alert.value)) {
       update_title();
+    } else if (const auto* var = std::get_if<term::Alert::SetUserVar>(&alert->alert.value)) {
+      emit_user_var_changed(alert->pane_id, var->name, var->value);
     }
   } else if (notification.get<M::WindowInvalidated>() || notification.get<M::PaneFocused>() ||
              notification.get<M::TabResized>() || notification.get<M::TabAddedToWindow>()) {

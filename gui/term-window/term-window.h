@@ -243,6 +243,7 @@ class TermWindow {
   void update_window_title();
   void schedule_next_status_update();
   bool emit_window_event(const std::string& name, std::optional<mux::PaneId> pane);
+  void emit_user_var_changed(mux::PaneId pane, std::string name, std::string value);
 
   // term-window-paint.cpp
   PaintInputs paint_inputs();

@@ -181,6 +181,9 @@ class LuaEventsDesktopTest : public LifecycleDesktopTest {
                        "corvane.on('format-window-title', function(tab, pane, tabs, panes, config)\n"
                        "  return 'T:' .. pane.title .. ' of ' .. #tabs\n"
                        "end)\n"
+                       "corvane.on('user-var-changed', function(window, pane, name, value)\n"
+                       "  window:set_left_status(name .. '=' .. value .. ' in ' .. pane:pane_id())\n"
+                       "end)\n"
                        "corvane.on('update-status', function(window, pane)\n"
                        "  ticks = ticks + 1\n"
                        "  window:set_right_status('tick ' .. ticks)\n"
@@ -239,6 +242,21 @@ TEST_F(LifecycleDesktopTest, EditingTheConfigurationRecoloursTheOpenWindowAndSur
   ASSERT_TRUE(config::state::configuration_result().has_value());
   EXPECT_TRUE(turn_until([&] { return cell_colour(col, row) == std::array<int, 3>{0x20, 0x50, 0x20}; }))
       << "the window did not recover after the fix";
+}
+
+}  // namespace
+}  // namespace gui::term_window::testing
+
+namespace gui::term_window::testing {
+namespace {
+
+TEST_F(LuaEventsDesktopTest, AUserVariableReachesItsHandlerWithTheValue) {
+  open_focused_window();
+  // OSC 1337 SetUserVar: the value in base64 ("blue" is "Ymx1ZQ==").
+  ASSERT_TRUE(pane_->write_input("printf '\\033]1337;SetUserVar=%s=%s\\007' colour Ymx1ZQ==\r").has_value());
+  const std::string expected = "colour=blue in " + std::to_string(pane_->pane_id());
+  EXPECT_TRUE(turn_until([&] { return window()->left_status() == expected; }))
+      << "left status: " << window()->left_status() << "\n" << recent_logs();
 }
 
 }  // namespace
