@@ -16,6 +16,7 @@
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "mux/registry/mux.h"
+#include "mux/term-config/palette-from-config.h"
 #include "window/common/connection.h"
 
 namespace gui::term_window {
@@ -27,6 +28,7 @@ void TermWindow::config_was_reloaded() {
     connection_name_ = connection->window_manager_name();
   }
   config_ = config::state::current_config();
+  cached_palette_.reset();
   auto mux = mux::Mux::try_get();
   if (!mux) return;
   std::size_t tab_count = 0;
@@ -71,6 +73,11 @@ void TermWindow::config_was_reloaded() {
   background_layers_ = background::reload_background_layers(c, background_layers_,
                                                              background_window(), background_cell());
   schedule_window_event("window-config-reloaded", std::nullopt);
+}
+
+const term::ColorPalette& TermWindow::palette() {
+  if (!cached_palette_) cached_palette_ = mux::palette_from_config(config_->resolved_palette);
+  return *cached_palette_;
 }
 
 void reload_for_appearance(window::Appearance appearance) {

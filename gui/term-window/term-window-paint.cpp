@@ -63,7 +63,7 @@ PaintInputs TermWindow::paint_inputs() {
   in.tab_bar.focused = focused_.has_value();
   in.tab_bar.window_state = window_state_;
   in.terminal_size = geometry_.terminal_size;
-  in.palette = term::ColorPalette::default_palette();
+  in.palette = palette();
   in.window_background_opacity = config_->window_background_opacity;
   auto mux = mux::Mux::try_get();
   if (!mux) return in;

@@ -56,6 +56,7 @@
 #include "gui/term-window/view-state.h"
 #include "gui/term-window/window-event-throttle.h"
 #include "gui/term-window/window-geometry.h"
+#include "term/terminal/color-palette.h"
 #include "window/common/native-window.h"
 #include "window/common/window-event.h"
 
@@ -184,6 +185,9 @@ class TermWindow {
   errors::Result<void> set_window_size(std::size_t rows, std::size_t cols);
   errors::Result<void> reset_font_and_window_size();
   double font_scale() const { return fonts_->get_font_scale(); }
+  // The configuration's colours, resolved once per configuration
+  // (term-window-config.cpp).
+  const term::ColorPalette& palette();
   bool focused() const { return focused_.has_value(); }
 
   // The pane the window drives: the active tab's overlay or active pane.
@@ -318,6 +322,7 @@ class TermWindow {
   lifecycle::ScaleChangeQueue scale_changes_;
   lifecycle::StatusSchedule status_schedule_{std::chrono::steady_clock::now()};
   std::string window_title_;
+  std::optional<term::ColorPalette> cached_palette_;
   // Last: released last, which unregisters the reload callback.
   std::optional<config::state::ReloadSubscription> config_subscription_;
 };

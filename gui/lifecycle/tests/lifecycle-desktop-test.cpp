@@ -7,6 +7,7 @@
 // recovers.
 
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -221,6 +222,12 @@ TEST_F(LifecycleDesktopTest, EditingTheConfigurationRecoloursTheOpenWindowAndSur
   rewrite_config(with_background("#603010"));
   EXPECT_TRUE(turn_until([&] { return cell_colour(col, row) == std::array<int, 3>{0x60, 0x30, 0x10}; }))
       << "the open window kept its old colours";
+  // The window's own palette (its background behind splits, the split
+  // lines) follows too.
+  const auto bg = window()->palette().background;
+  EXPECT_EQ((std::array<int, 3>{int(std::lround(bg.r * 255)), int(std::lround(bg.g * 255)),
+                                int(std::lround(bg.b * 255))}),
+            (std::array<int, 3>{0x60, 0x30, 0x10}));
 
   test_support::CaptureLogger::instance().clear();
   rewrite_config("return { this is not lua\n");
