@@ -22,6 +22,7 @@
 #include "gui/app/startup-task.h"
 #include "gui/app/term-window-maker.h"
 #include "gui/frontend/gui-front-end.h"
+#include "gui/lifecycle/gui-win.h"
 #include "gui/stats/metrics-module.h"
 #include "gui/stats/stats.h"
 #include "gui/term-window/window-defaults.h"
@@ -268,6 +269,7 @@ errors::Result<void> run(const std::vector<std::string>& args) {
 
 int gui_main(int argc, char** argv) {
   lua_support::mark_lua_main_thread();
+  lifecycle::register_gui_module();
   config::state::set_config_error_callback(
       [](std::string_view text) { mux::show_configuration_error_window(text); });
   install_panic_notifier();

@@ -65,6 +65,9 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   if (atlas == nullptr) errors::panic("draw_opengl with an atlas that is not an OpenGL texture");
 
   gl::take_errors();
+  // The viewport is the drawable's size when the context was made current
+  // first; a resized window needs it set again.
+  glViewport(0, 0, static_cast<GLsizei>(uniforms.pixel_width), static_cast<GLsizei>(uniforms.pixel_height));
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_BLEND);

@@ -16,13 +16,17 @@ list(APPEND GUI_SOURCES
   term-window/tab-bar-update.cpp
   term-window/tab-bar-view.cpp
   term-window/term-window-close.cpp
+  term-window/term-window-config.cpp
   term-window/term-window-create.cpp
   term-window/term-window-dispatch.cpp
   term-window/term-window-notif.cpp
   term-window/term-window-paint.cpp
   term-window/term-window-input.cpp
+  term-window/term-window-lua-events.cpp
   term-window/term-window-resize.cpp
+  term-window/term-window-scale.cpp
   term-window/term-window-tabs.cpp
+  term-window/term-window-title.cpp
   term-window/view-state.cpp
   term-window/window-defaults.cpp
   term-window/window-event-throttle.cpp

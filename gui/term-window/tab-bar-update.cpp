@@ -45,6 +45,11 @@ float TermWindow::tab_bar_y() const {
 }
 
 void TermWindow::update_title_impl() {
+  update_tab_bar_state();
+  update_window_title();
+}
+
+void TermWindow::update_tab_bar_state() {
   if (!show_tab_bar_) return;
   auto mux = mux::Mux::try_get();
   if (!mux) return;

@@ -2,8 +2,8 @@
 // first; then each variant calls the window's own operations or the
 // multiplexer. Variants whose subsystem is not built yet (the launcher,
 // the command palette and the other modals, copy mode, quick select, text
-// selection, the confirmation and prompt overlays, font scaling) fail with
-// an error that names what is missing; none of them pretends to work.
+// selection, the confirmation and prompt overlays) fail with an error that
+// names what is missing; none of them pretends to work.
 
 #include <fmt/format.h>
 
@@ -185,10 +185,16 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
     case Kind::ActivateTabRelativeNoWrap:
       return handled(activate_tab_relative(*a.get<std::int64_t>(), false));
     case Kind::IncreaseFontSize:
+      increase_font_size();
+      return handled();
     case Kind::DecreaseFontSize:
+      decrease_font_size();
+      return handled();
     case Kind::ResetFontSize:
+      reset_font_size();
+      return handled();
     case Kind::ResetFontAndWindowSize:
-      return missing(a, "font scaling");
+      return handled(reset_font_and_window_size());
     case Kind::ActivateTab:
       return handled(activate_tab(*a.get<std::int64_t>()));
     case Kind::ActivateLastTab:

@@ -3,6 +3,7 @@
 // that would need the confirmation overlay stays open, as that overlay does
 // not exist yet.
 
+#include "gui/lifecycle/gui-win.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -40,6 +41,7 @@ void TermWindow::close_requested() {
 TermWindow::~TermWindow() {
   shared_->closed.store(true);
   reset_pane_and_tab_state();
+  if (window_) lifecycle::forget_gui_window(*window_);
   window_.reset();
 }
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "gui/geometry/window-geometry.h"
+#include "gui/lifecycle/gui-win.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/saturating-cast.h"
 #include "gui/term-window/layer-options.h"
@@ -124,10 +125,8 @@ TermWindow::TermWindow(Parts parts)
       mux_window_id_(parts.mux_window_id),
       shared_(std::make_shared<MuxSubscriptionShared>(parts.mux_window_id)),
       show_tab_bar_(parts.show_tab_bar),
-      events_([](const std::string& name, std::optional<mux::PaneId>) {
-        // Lua window events are not wired yet: no run starts, the name stays idle.
-        logging::trace(kTermWindowLogTarget, "no handlers run for {}", name);
-        return false;
+      events_([this](const std::string& name, std::optional<mux::PaneId> pane) {
+        return emit_window_event(name, pane);
       }),
       connection_name_(std::move(parts.connection_name)),
       created_at_(Clock::now()),
@@ -218,14 +217,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
 
   auto subscription = config::state::add_config_reload_subscriber([handle = *native] {
     handle.notify(TermWindowNotif{TermWindowNotif::Apply{[](TermWindow& window) {
-      window.config_ = config::state::current_config();
-      window.set_bindings(std::make_shared<input::InputMapBindings>(*window.config_));
-      window.tab_bar_.drop_fancy();
-      window.update_title_impl();
-      window.background_layers_ = background::reload_background_layers(
-          *window.config_, window.background_layers_, window.background_window(),
-          window.background_cell());
-      window.invalidate();
+      window.config_was_reloaded();
     }}});
     return true;
   });
@@ -240,13 +232,9 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   TermWindow& self = *borrowed;
   self.config_subscription_.emplace(std::move(subscription));
   if (config->use_resize_increments) {
-    const auto& p = geometry.padding;
-    native->set_resize_increments(window::SizeIncrements{
-        static_cast<std::uint16_t>(metrics->cell_size.width),
-        static_cast<std::uint16_t>(metrics->cell_size.height),
-        static_cast<std::uint16_t>(p.left + p.right),
-        static_cast<std::uint16_t>(p.top + p.bottom + tab_bar_height)});
+    native->set_resize_increments(lifecycle::resize_increments(true, geometry));
   }
+  lifecycle::remember_gui_window(mux_window_id, *native);
   self.frame_.gl = *gl;
   (*gl)->backend().make_current();
   self.frame_.context = std::make_shared<render::GlRenderContext>(*gl);

@@ -38,6 +38,7 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
       resizes_.pending = 0;
       resizes_.deadline.reset();
       resizes_.is_repaint_pending = false;
+      drain_scale_changes();
     }
     return paint_opengl();
   } else if (auto* focus = std::get_if<ev::FocusChanged>(&event)) {
@@ -64,6 +65,8 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
       auto result = dispatch_notif(std::move(*notif), window);
       if (!result) return std::unexpected(std::move(result.error()).add_context("dispatch_notif"));
     }
+  } else if (auto* appearance = std::get_if<ev::AppearanceChanged>(&event)) {
+    reload_for_appearance(appearance->appearance);
   } else if (auto* dropped = std::get_if<ev::DroppedString>(&event)) {
     if (auto pane = get_active_pane_or_overlay()) {
       if (auto sent = pane->send_paste(dropped->text); !sent) return std::unexpected(sent.error());

@@ -154,6 +154,7 @@ std::shared_ptr<mux::Pane> TermWindow::get_active_pane_no_overlay() {
 }
 
 void TermWindow::update_title() {
+  if (window_) window_->notify(TermWindowNotif{TermWindowNotif::EmitStatusUpdate{}});
   update_title_impl();
   invalidate();
 }

@@ -2,6 +2,7 @@
 // multiplexer's: output of a pane the window shows repaints it, output of a
 // pane in another tab, under an overlay or in another window does not.
 
+#include "gui/lifecycle/gui-win.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -84,6 +85,15 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
         views_.pane(alert->pane_id).bell_start = std::chrono::steady_clock::now();
         window.invalidate();
       }
+    } else if (std::holds_alternative<term::Alert::CurrentWorkingDirectoryChanged>(alert->alert.value) ||
+               std::holds_alternative<term::Alert::IconTitleChanged>(alert->alert.value) ||
+               std::holds_alternative<term::Alert::WindowTitleChanged>(alert->alert.value) ||
+               std::holds_alternative<term::Alert::TabTitleChanged>(alert->alert.value) ||
+               std::holds_alternative<term::Alert::OutputSinceFocusLost>(alert->alert.value) ||
+               std::holds_alternative<term::Alert::Progress>(alert->alert.value)) {
+      update_title();
+    } else if (const auto* var = std::get_if<term::Alert::SetUserVar>(&alert->alert.value)) {
+      emit_user_var_changed(alert->pane_id, var->name, var->value);
     }
   } else if (notification.get<M::WindowInvalidated>() || notification.get<M::PaneFocused>() ||
              notification.get<M::TabResized>() || notification.get<M::TabAddedToWindow>()) {
@@ -118,6 +128,7 @@ void TermWindow::handle_pane_output(mux::PaneId pane) {
 void TermWindow::switch_to_mux_window(mux::WindowId id) {
   mux_window_id_ = id;
   shared_->set_window_id(id);
+  if (window_) lifecycle::remember_gui_window(id, *window_);
   reset_pane_and_tab_state();
   std::vector<std::shared_ptr<mux::Tab>> tabs;
   if (auto mux = mux::Mux::try_get()) {

@@ -64,7 +64,7 @@ PaintInputs TermWindow::paint_inputs() {
   in.tab_bar.focused = focused_.has_value();
   in.tab_bar.window_state = window_state_;
   in.terminal_size = geometry_.terminal_size;
-  in.palette = term::ColorPalette::default_palette();
+  in.palette = palette();
   in.window_background_opacity = config_->window_background_opacity;
   auto mux = mux::Mux::try_get();
   if (!mux) return in;
@@ -113,6 +113,9 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
 
   const config::Config& config = *config_;
   const auto now = repaint::Clock::now();
+  // Quads are placed against the window's size: a new size or state makes
+  // the cached lines stale.
+  frame_.caches->quad_epoch = quad_generation_;
   state.glyph_cache().begin_paint(now);
   shaping::ShapeContext shaping{*frame_.caches->shapes, *fonts_, *frame_.glyphs,
                                 inputs.metrics,         config.custom_block_glyphs, {}};

@@ -1,5 +1,5 @@
-// The window took a new size: the panes get the rows and columns that fit,
-// and the window repaints. Size requests of our own are counted until the
+// The window took a new size: the panes get the rows and columns that fit
+// (term-window-scale.cpp), and the window repaints. Size requests of our own are counted until the
 // window layer confirms them; one that stays unconfirmed for a second counts
 // as confirmed.
 
@@ -24,27 +24,29 @@ executor::Task<void> check_confirmation_later(window::NativeWindow window) {
 
 }  // namespace
 
-void TermWindow::resize(const window::Dimensions& dimensions, window::WindowState state, bool) {
-  if (dimensions.pixel_width == 0 || dimensions.pixel_height == 0) return;
-  if (dimensions == geometry_.dimensions && state == window_state_) return;
-  logging::trace(kResizeLogTarget, "resize to {}x{} at {} dpi", dimensions.pixel_width,
-                 dimensions.pixel_height, dimensions.dpi);
-  window_state_ = state;
-  geometry_.dimensions = dimensions;
-  ++quad_generation_;
-  if (auto size = geometry_.terminal_size_for(dimensions)) {
-    if (!(*size == geometry_.terminal_size)) {
-      geometry_.terminal_size = *size;
-      std::vector<std::shared_ptr<mux::Tab>> tabs;
-      if (auto mux = mux::Mux::try_get()) {
-        if (auto window = mux->get_window(mux_window_id_)) tabs = (*window)->tabs();
-      }
-      for (const auto& tab : tabs) tab->resize(*size);
-    }
+void TermWindow::resize(const window::Dimensions& dimensions, window::WindowState state, bool live) {
+  logging::trace(kResizeLogTarget,
+                 "resize event, live={} current cells: {}x{}, current dims: {}x{}@{}, new dims: "
+                 "{}x{}@{} window_state:{}",
+                 live, geometry_.terminal_size.cols, geometry_.terminal_size.rows,
+                 geometry_.dimensions.pixel_width, geometry_.dimensions.pixel_height,
+                 geometry_.dimensions.dpi, dimensions.pixel_width, dimensions.pixel_height,
+                 dimensions.dpi, state.debug_text());
+  if (dimensions.pixel_width == 0 || dimensions.pixel_height == 0) {
+    logging::trace(kResizeLogTarget, "new dimensions are zero: NOP!");
+    return;
   }
-  tab_bar_.drop_fancy();
-  update_title_impl();
-  invalidate();
+  if (dimensions == geometry_.dimensions && state == window_state_) {
+    logging::trace(kResizeLogTarget, "dimensions didn't change NOP!");
+    return;
+  }
+  window_state_ = state;
+  ++quad_generation_;
+  if (live && dimensions.dpi == geometry_.dimensions.dpi) {
+    apply_dimensions(dimensions, std::nullopt);
+  } else {
+    scaling_changed(dimensions, fonts_->get_font_scale());
+  }
   schedule_window_event("window-resized", std::nullopt);
 }
 
@@ -63,6 +65,7 @@ void TermWindow::size_request_completed() {
     resizes_.is_repaint_pending = false;
     paint_opengl();
   }
+  drain_scale_changes();
 }
 
 }  // namespace gui::term_window

@@ -37,6 +37,9 @@
 #include "gui/input/input-map-bindings.h"
 #include "gui/input/key-input.h"
 #include "gui/input/modal.h"
+#include "gui/lifecycle/scale-change.h"
+#include "gui/lifecycle/status-schedule.h"
+#include "gui/lifecycle/window-layout.h"
 #include "gui/input/mouse-input.h"
 #include "gui/pane-paint/line-caches.h"
 #include "gui/render/render-context.h"
@@ -53,6 +56,7 @@
 #include "gui/term-window/view-state.h"
 #include "gui/term-window/window-event-throttle.h"
 #include "gui/term-window/window-geometry.h"
+#include "term/terminal/color-palette.h"
 #include "window/common/native-window.h"
 #include "window/common/window-event.h"
 
@@ -161,8 +165,29 @@ class TermWindow {
     format_tab_title_ = std::move(hook);
     update_title_impl();
   }
-  // Rebuilds the tab bar state; repaints when it changed.
+  // Rebuilds the tab bar state (repaints when it changed), then sets the
+  // OS window's title and keeps the status events going.
   void update_title_impl();
+  // The title last given to the OS window, and the status texts.
+  const std::string& window_title() const { return window_title_; }
+  const std::string& left_status() const { return left_status_; }
+  const std::string& right_status() const { return right_status_; }
+  // Rebuilds what the window derived from its configuration
+  // (term-window-config.cpp).
+  void config_was_reloaded();
+  // Font steps of 1.1, queued while a size request is in flight
+  // (term-window-scale.cpp).
+  void increase_font_size();
+  void decrease_font_size();
+  void reset_font_size();
+  // Font scale 1.0 and a window that holds `rows` x `cols`; the error of
+  // loading the fonts otherwise. The reset takes the initial size.
+  errors::Result<void> set_window_size(std::size_t rows, std::size_t cols);
+  errors::Result<void> reset_font_and_window_size();
+  double font_scale() const { return fonts_->get_font_scale(); }
+  // The configuration's colours, resolved once per configuration
+  // (term-window-config.cpp).
+  const term::ColorPalette& palette();
   bool focused() const { return focused_.has_value(); }
 
   // The pane the window drives: the active tab's overlay or active pane.
@@ -207,6 +232,22 @@ class TermWindow {
   void resize(const window::Dimensions& dimensions, window::WindowState state, bool live);
   void set_inner_size(std::size_t width, std::size_t height);
   void size_request_completed();
+
+  // term-window-scale.cpp
+  void drain_scale_changes();
+  void adjust_font_scale(double scale);
+  void scaling_changed(const window::Dimensions& dimensions, double scale);
+  void apply_scale_change(const window::Dimensions& dimensions, double scale);
+  void apply_dimensions(const window::Dimensions& dimensions,
+                        std::optional<lifecycle::RowsAndCols> scale_changed_cells);
+  std::uint64_t tab_bar_pixel_height();
+
+  // term-window-title.cpp, term-window-lua-events.cpp
+  void update_tab_bar_state();
+  void update_window_title();
+  void schedule_next_status_update();
+  bool emit_window_event(const std::string& name, std::optional<mux::PaneId> pane);
+  void emit_user_var_changed(mux::PaneId pane, std::string name, std::string value);
 
   // term-window-paint.cpp
   PaintInputs paint_inputs();
@@ -278,8 +319,17 @@ class TermWindow {
   input::KeyInputState key_input_;
   input::MouseInputState mouse_input_;
   std::shared_ptr<input::Modal> modal_;
+  lifecycle::ScaleChangeQueue scale_changes_;
+  lifecycle::StatusSchedule status_schedule_{std::chrono::steady_clock::now()};
+  std::string window_title_;
+  std::optional<term::ColorPalette> cached_palette_;
   // Last: released last, which unregisters the reload callback.
   std::optional<config::state::ReloadSubscription> config_subscription_;
 };
+
+// Reloads the configuration when the desktop's appearance differs from the
+// one the last such reload was for: once per change for the process, not
+// once per window (term-window-config.cpp).
+void reload_for_appearance(window::Appearance appearance);
 
 }  // namespace gui::term_window

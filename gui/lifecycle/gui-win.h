@@ -1,0 +1,39 @@
+#pragma once
+
+// The Lua object of one GUI window, `GuiWin`, in its smallest form: the id
+// of the multiplexer window it shows, `window_id`, and the status setters
+// `set_left_status` and `set_right_status`, which post to the window and
+// return at once. The window handle is looked up when a setter runs, in the
+// GUI thread's table of open windows, so a GuiWin kept after its window
+// closed changes nothing. The `corvane.gui` module lists the open windows
+// (`gui_windows`).
+//
+//   remember_gui_window(mux_window_id, native);   // the window, while it lives
+//   push_gui_win(L, mux_window_id);               // an event handler's first argument
+
+#include <optional>
+#include <vector>
+
+#include "errors/error.h"
+#include "lua-support/lua-state.h"
+#include "mux/pane/pane-types.h"
+#include "window/common/native-window.h"
+
+namespace gui::lifecycle {
+
+// The GUI thread's open windows, in the order they opened. A window that
+// shows another multiplexer window is remembered again under its new id.
+void remember_gui_window(mux::WindowId mux_window_id, const window::NativeWindow& window);
+void forget_gui_window(const window::NativeWindow& window);
+std::optional<window::NativeWindow> gui_window_for(mux::WindowId mux_window_id);
+std::vector<mux::WindowId> open_gui_windows();
+
+errors::Result<void> push_gui_win(lua_State* L, mux::WindowId mux_window_id);
+// The multiplexer window id of the GuiWin at `position`.
+errors::Result<mux::WindowId> gui_win_at(lua_State* L, int position);
+
+// Adds `corvane.gui` with `gui_windows` to every Lua context made from now
+// on; once per process.
+void register_gui_module();
+
+}  // namespace gui::lifecycle

@@ -1,0 +1,10 @@
+# The window's life-cycle: resize and font scaling, the title, the status timer, Lua window events and the GuiWin object.
+list(APPEND GUI_SOURCES
+  lifecycle/gui-win.cpp
+  lifecycle/pane-information.cpp
+  lifecycle/scale-change.cpp
+  lifecycle/status-schedule.cpp
+  lifecycle/window-events.cpp
+  lifecycle/window-layout.cpp
+  lifecycle/window-title.cpp)
+list(APPEND GUI_DEPS lua_api lua_support mux url window)

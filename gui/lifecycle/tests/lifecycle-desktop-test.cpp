@@ -1,0 +1,270 @@
+// A window that lives, on a real desktop: the window manager resizes it in
+// steps while vim redraws at each size, font steps grow the cells and the
+// reset gives the very same cells back, OSC 2 titles the window (unless a
+// "format-window-title" handler says otherwise), an "update-status" handler
+// keeps setting the right status at its interval, and editing the
+// configuration recolours the open window, survives a syntax error and
+// recovers.
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <set>
+
+#include "gui/term-window/tests/desktop-window-fixture.h"
+#include "mux/term-config/term-config.h"
+#include "test-support/child-process.h"
+
+namespace gui::term_window::testing {
+namespace {
+
+class LifecycleDesktopTest : public DesktopWindowTest {
+ protected:
+  // Panes that read their colours from the process's configuration, as the
+  // program's panes do.
+  void SetUp() override {
+    DesktopWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    local_ = std::make_shared<mux::LocalDomain>(
+        "configured", []() -> term::SharedTerminalConfiguration { return std::make_shared<mux::TermConfig>(); });
+    mux_->add_domain(local_);
+  }
+
+  std::string config_script() const override {
+    return script_.empty() ? DesktopWindowTest::config_script() : script_;
+  }
+
+  void open_focused_window() {
+    open_window();
+    ASSERT_TRUE(screen_shows(*pane_, kPromptText)) << screen_text(*pane_);
+    ASSERT_TRUE(desktop_->wait_until_active(xid()).has_value());
+    ASSERT_TRUE(turn_until([&] { return window()->focused(); })) << "the window never got focus";
+  }
+
+  void xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    auto done = test_support::run_child(args, desktop_->env());
+    ASSERT_TRUE(done && done->exit_status == 0) << "xdotool failed: " << args[1];
+  }
+
+  std::string wm_name() {
+    auto done = test_support::run_child({"xprop", "-id", std::to_string(xid()), "WM_NAME"},
+                                        desktop_->env());
+    return done ? done->out : std::string();
+  }
+
+  void rewrite_config(const std::string& script) {
+    home_->write_script(script);
+    config::state::reload();
+  }
+
+  // The colour of the pixel in the middle of cell (col, row).
+  std::array<int, 3> cell_colour(std::size_t col, std::size_t row) {
+    const Pixels p = grab_cells(col, row, 1, 1);
+    const std::size_t i = (p.height / 2 * p.width + p.width / 2) * 3;
+    if (p.rgb.size() < i + 3) return {-1, -1, -1};
+    return {p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]};
+  }
+
+  std::string script_;
+};
+
+constexpr const char* kBase =
+    "enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30, cursor_blink_rate = 0,\n"
+    "  automatically_reload_config = false, window_padding = { left = 0, right = 0, top = 0, bottom = 0 },\n";
+
+TEST_F(LifecycleDesktopTest, VimRedrawsAtEachSizeTheWindowManagerGives) {
+  open_focused_window();
+  ASSERT_TRUE(pane_->write_input("vim -u NONE -N +'set laststatus=2'\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "[No Name]")) << screen_text(*pane_);
+  const auto g = window()->geometry();
+  const auto cell = g.metrics.cell_size;
+  for (const auto& [cols, rows] : {std::pair{60, 20}, {70, 30}, {50, 12}}) {
+    const auto w = std::to_string(g.padding.left + g.padding.right + cols * cell.width);
+    const auto h = std::to_string(g.padding.top + g.padding.bottom + g.tab_bar_height + rows * cell.height);
+    xdotool({"windowsize", std::to_string(xid()), w, h});
+    ASSERT_TRUE(turn_until([&] {
+      const auto size = pane_->get_dimensions();
+      return size.cols == static_cast<std::size_t>(cols) &&
+             size.viewport_rows == static_cast<std::size_t>(rows);
+    })) << "the pane never became " << cols << "x" << rows;
+    // vim's status line sits on the second row from the bottom at the new size.
+    ASSERT_TRUE(turn_until([&] {
+      const std::string text = screen_text(*pane_);
+      std::vector<std::string> lines;
+      for (std::size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) {
+        lines.push_back(text.substr(at, nl - at));
+      }
+      return lines.size() == static_cast<std::size_t>(rows) &&
+             lines[static_cast<std::size_t>(rows) - 2].find("[No Name]") != std::string::npos;
+    })) << "vim did not redraw at " << cols << "x" << rows << ":\n" << screen_text(*pane_);
+  }
+  ASSERT_TRUE(pane_->write_input("\x1b:q!\r").has_value());
+}
+
+TEST_F(LifecycleDesktopTest, UnchangedLinesStayInPlaceWhenTheWindowGrows) {
+  open_focused_window();
+  const Pixels prompt = grab_cells(0, 0, 6, 1);
+  const auto g = window()->geometry();
+  const std::size_t cols = g.terminal_size.cols + 20, rows = g.terminal_size.rows + 6;
+  xdotool({"windowsize", std::to_string(xid()),
+           std::to_string(g.padding.left + g.padding.right + cols * g.metrics.cell_size.width),
+           std::to_string(g.padding.top + g.padding.bottom + rows * g.metrics.cell_size.height)});
+  ASSERT_TRUE(turn_until([&] { return pane_->get_dimensions().cols == cols; }))
+      << "the pane has " << pane_->get_dimensions().cols << " columns";
+  // The frame covers the new size and the prompt's line, whose cached
+  // quads were placed for the old size, is drawn where it was.
+  Pixels again;
+  EXPECT_TRUE(turn_until([&] {
+    again = grab_cells(0, 0, 6, 1);
+    return again.differing_pixels(prompt, 16) == 0;
+  })) << again.differing_pixels(prompt, 16) << " pixels of the prompt moved";
+}
+
+TEST_F(LifecycleDesktopTest, ThreeFontStepsThenTheResetGiveTheSameCellsBack) {
+  open_focused_window();
+  const auto before = window()->geometry().metrics.cell_size;
+  const Pixels prompt = grab_cells(0, 0, 6, 1);
+  xdotool({"key", "--window", std::to_string(xid()), "ctrl+equal", "ctrl+equal", "ctrl+equal"});
+  ASSERT_TRUE(turn_until([&] { return std::abs(window()->font_scale() - 1.331) < 1e-9; }))
+      << "the font scale is " << window()->font_scale() << "\n" << recent_logs();
+  const auto bigger = window()->geometry().metrics.cell_size;
+  EXPECT_GT(bigger.height, before.height);
+  EXPECT_GT(bigger.width, before.width);
+  // The window took the size that holds the same cells.
+  EXPECT_TRUE(turn_until([&] {
+    const auto& g = window()->geometry();
+    return g.terminal_size.cols == 80 && g.terminal_size.rows == 24;
+  })) << window()->geometry().terminal_size.debug_string();
+
+  xdotool({"key", "--window", std::to_string(xid()), "ctrl+0"});
+  ASSERT_TRUE(turn_until([&] { return window()->font_scale() == 1.0; }));
+  const auto after = window()->geometry().metrics.cell_size;
+  EXPECT_EQ(after.width, before.width);
+  EXPECT_EQ(after.height, before.height);
+  Pixels again;
+  EXPECT_TRUE(turn_until([&] {
+    again = grab_cells(0, 0, 6, 1);
+    return again.differing_pixels(prompt, 16) == 0;
+  })) << again.differing_pixels(prompt, 16) << " pixels of the prompt differ after the reset";
+}
+
+TEST_F(LifecycleDesktopTest, ResettingFontAndWindowSizeGivesTheInitialCellsAtScaleOne) {
+  open_focused_window();
+  xdotool({"key", "--window", std::to_string(xid()), "ctrl+equal"});
+  ASSERT_TRUE(turn_until([&] { return window()->font_scale() > 1.0; }));
+  const auto g = window()->geometry();
+  xdotool({"windowsize", std::to_string(xid()), std::to_string(g.dimensions.pixel_width / 2),
+           std::to_string(g.dimensions.pixel_height / 2)});
+  ASSERT_TRUE(turn_until([&] { return pane_->get_dimensions().cols < 60; }));
+  ASSERT_TRUE(window()->reset_font_and_window_size().has_value());
+  EXPECT_EQ(window()->font_scale(), 1.0);
+  // The configuration's initial_cols and initial_rows (80 x 24 by default).
+  EXPECT_TRUE(turn_until([&] {
+    const auto size = pane_->get_dimensions();
+    return size.cols == 80 && size.viewport_rows == 24;
+  })) << "the pane is " << pane_->get_dimensions().cols << "x" << pane_->get_dimensions().viewport_rows;
+}
+
+TEST_F(LifecycleDesktopTest, OscTwoTitlesTheWindow) {
+  open_focused_window();
+  ASSERT_TRUE(pane_->write_input("printf '\\033]2;%s\\007' from-osc-two\r").has_value());
+  EXPECT_TRUE(turn_until([&] { return wm_name().find("\"from-osc-two\"") != std::string::npos; }))
+      << wm_name();
+  EXPECT_EQ(window()->window_title(), "from-osc-two");
+}
+
+class LuaEventsDesktopTest : public LifecycleDesktopTest {
+ protected:
+  std::string config_script() const override {
+    return std::string("local corvane = require 'corvane'\n"
+                       "local ticks = 0\n"
+                       "corvane.on('format-window-title', function(tab, pane, tabs, panes, config)\n"
+                       "  return 'T:' .. pane.title .. ' of ' .. #tabs\n"
+                       "end)\n"
+                       "corvane.on('user-var-changed', function(window, pane, name, value)\n"
+                       "  window:set_left_status(name .. '=' .. value .. ' in ' .. pane:pane_id())\n"
+                       "end)\n"
+                       "corvane.on('update-status', function(window, pane)\n"
+                       "  ticks = ticks + 1\n"
+                       "  window:set_right_status('tick ' .. ticks)\n"
+                       "end)\n"
+                       "return { ") +
+           kBase + " status_update_interval = 200 }\n";
+  }
+};
+
+TEST_F(LuaEventsDesktopTest, TheTitleHandlerWinsAndTheStatusHandlerRunsAtItsInterval) {
+  open_focused_window();
+  ASSERT_TRUE(pane_->write_input("printf '\\033]2;%s\\007' from-osc-two\r").has_value());
+  EXPECT_TRUE(turn_until([&] { return wm_name().find("\"T:from-osc-two of 1\"") != std::string::npos; }))
+      << wm_name() << "\n" << recent_logs();
+  // The handler runs again and again: each run sets the next count.
+  std::set<std::string> seen;
+  EXPECT_TRUE(turn_until([&] {
+    seen.insert(window()->right_status());
+    return seen.size() >= 4;
+  })) << "right status texts seen: " << seen.size() << "\n" << recent_logs();
+}
+
+TEST_F(LifecycleDesktopTest, EditingTheConfigurationRecoloursTheOpenWindowAndSurvivesAnError) {
+  auto with_background = [](const char* colour) {
+    return std::string("return { ") + kBase + " colors = { background = '" + colour + "' } }\n";
+  };
+  script_ = with_background("#102030");
+  rewrite_config(script_);
+  open_focused_window();
+  // A cell right of the prompt shows the background.
+  const std::size_t col = 40, row = 0;
+  EXPECT_TRUE(turn_until([&] { return cell_colour(col, row) == std::array<int, 3>{0x10, 0x20, 0x30}; }))
+      << "the first background never showed";
+
+  rewrite_config(with_background("#603010"));
+  EXPECT_TRUE(turn_until([&] { return cell_colour(col, row) == std::array<int, 3>{0x60, 0x30, 0x10}; }))
+      << "the open window kept its old colours";
+  // The window's own palette (its background behind splits, the split
+  // lines) follows too.
+  const auto bg = window()->palette().background;
+  EXPECT_EQ((std::array<int, 3>{int(std::lround(bg.r * 255)), int(std::lround(bg.g * 255)),
+                                int(std::lround(bg.b * 255))}),
+            (std::array<int, 3>{0x60, 0x30, 0x10}));
+
+  test_support::CaptureLogger::instance().clear();
+  rewrite_config("return { this is not lua\n");
+  ASSERT_FALSE(config::state::configuration_result().has_value());
+  // The error is shown (here through the logging default of the error
+  // callback); the window stays, with the colours of the last good
+  // configuration.
+  turn_until([] { return false; }, std::chrono::milliseconds(300));
+  bool shown = false;
+  for (const auto& r : test_support::CaptureLogger::instance().records_for("config")) {
+    shown = shown || r.message.find("this is not lua") != std::string::npos ||
+            r.message.find("syntax") != std::string::npos || r.message.find("expected") != std::string::npos;
+  }
+  EXPECT_TRUE(shown) << recent_logs();
+  EXPECT_TRUE(mux_->get_window(mux_window_).has_value());
+  EXPECT_EQ(cell_colour(col, row), (std::array<int, 3>{0x60, 0x30, 0x10}));
+
+  rewrite_config(with_background("#205020"));
+  ASSERT_TRUE(config::state::configuration_result().has_value());
+  EXPECT_TRUE(turn_until([&] { return cell_colour(col, row) == std::array<int, 3>{0x20, 0x50, 0x20}; }))
+      << "the window did not recover after the fix";
+}
+
+}  // namespace
+}  // namespace gui::term_window::testing
+
+namespace gui::term_window::testing {
+namespace {
+
+TEST_F(LuaEventsDesktopTest, AUserVariableReachesItsHandlerWithTheValue) {
+  open_focused_window();
+  // OSC 1337 SetUserVar: the value in base64 ("blue" is "Ymx1ZQ==").
+  ASSERT_TRUE(pane_->write_input("printf '\\033]1337;SetUserVar=%s=%s\\007' colour Ymx1ZQ==\r").has_value());
+  const std::string expected = "colour=blue in " + std::to_string(pane_->pane_id());
+  EXPECT_TRUE(turn_until([&] { return window()->left_status() == expected; }))
+      << "left status: " << window()->left_status() << "\n" << recent_logs();
+}
+
+}  // namespace
+}  // namespace gui::term_window::testing

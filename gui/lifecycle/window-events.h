@@ -1,0 +1,30 @@
+#pragma once
+
+// One run of a window event's Lua handlers ("update-status", "bell",
+// "window-resized", ...) as a task on the main thread: the handlers get the
+// window's GuiWin and the pane's MuxPane; a failing handler is logged as
+// "while processing {} event: {}" and the window carries on. The task holds
+// only the window handle and ids, and ends by posting FinishWindowEvent, so
+// that the window's throttle starts the emission waiting behind this one.
+// Without a Lua context it posts FinishWindowEvent with run_queued false.
+// A pane's user variable runs "user-var-changed" the same way.
+
+#include <string>
+
+#include "executor/task/task.h"
+#include "gui/term-window/term-window-notif.h"
+#include "mux/pane/pane-types.h"
+#include "window/common/native-window.h"
+
+namespace gui::lifecycle {
+
+executor::Task<void> run_window_event(window::NativeWindow window, mux::WindowId mux_window_id,
+                                      mux::PaneId pane, std::string name);
+
+// "user-var-changed" with the variable's name and value after the window
+// and pane; then `after` is posted to the window, failed handlers or not.
+executor::Task<void> run_user_var_changed(window::NativeWindow window, mux::WindowId mux_window_id,
+                                          mux::PaneId pane, std::string name, std::string value,
+                                          term_window::TermWindowNotif after);
+
+}  // namespace gui::lifecycle

@@ -1,0 +1,62 @@
+#include "gui/lifecycle/window-layout.h"
+
+#include <algorithm>
+
+#include "config/schema/config.h"
+
+namespace gui::lifecycle {
+
+namespace {
+
+std::uint16_t u16(std::uint64_t v) { return static_cast<std::uint16_t>(v); }
+
+}  // namespace
+
+WindowLayout compute_window_layout(const LayoutRequest& r) {
+  WindowLayout out;
+  term_window::WindowGeometry& g = out.geometry;
+  g.dpi = static_cast<std::uint32_t>(std::min<std::size_t>(r.dimensions.dpi, UINT32_MAX));
+  g.metrics = r.metrics;
+  g.tab_bar_height = r.tab_bar_height;
+  const auto cw = static_cast<std::size_t>(std::max<std::int64_t>(r.metrics.cell_size.width, 1));
+  const auto ch = static_cast<std::size_t>(std::max<std::int64_t>(r.metrics.cell_size.height, 1));
+
+  // What percent paddings are measured against.
+  mux::TerminalSize basis = r.previous_terminal;
+  if (r.cells) {
+    basis.pixel_width = r.cells->cols * cw;
+    basis.pixel_height = r.cells->rows * ch;
+  }
+  g.padding = term_window::compute_padding(r.config, r.metrics, g.dpi, basis);
+  const std::uint64_t across = g.padding.left + g.padding.right;
+  const std::uint64_t down = g.padding.top + g.padding.bottom + r.tab_bar_height;
+
+  mux::TerminalSize size;
+  size.dpi = g.dpi;
+  if (r.cells) {
+    size.rows = r.cells->rows;
+    size.cols = r.cells->cols;
+    window::Dimensions wanted{size.cols * cw + across, size.rows * ch + down, r.dimensions.dpi};
+    g.dimensions = wanted;
+    if (!(wanted == r.dimensions)) out.request_size = wanted;
+  } else {
+    size.rows = r.dimensions.pixel_height > down ? (r.dimensions.pixel_height - down) / ch : 0;
+    size.cols = r.dimensions.pixel_width > across ? (r.dimensions.pixel_width - across) / cw : 0;
+    g.dimensions = r.dimensions;
+  }
+  size.pixel_width = size.cols * cw;
+  size.pixel_height = size.rows * ch;
+  g.terminal_size = size;
+  return out;
+}
+
+window::SizeIncrements resize_increments(bool use_resize_increments,
+                                         const term_window::WindowGeometry& g) {
+  if (!use_resize_increments) return {1, 1, 0, 0};
+  return {u16(static_cast<std::uint64_t>(g.metrics.cell_size.width)),
+          u16(static_cast<std::uint64_t>(g.metrics.cell_size.height)),
+          u16(g.padding.left + g.padding.right),
+          u16(g.padding.top + g.padding.bottom + g.tab_bar_height)};
+}
+
+}  // namespace gui::lifecycle

@@ -1,0 +1,92 @@
+// Re-reading the configuration in an open window: everything the window
+// derived from it is rebuilt (key tables and bindings, blink animations,
+// cache sizes, fonts, the tab bar's visibility, the layout at the window's
+// size, the background layers), and the Lua event "window-config-reloaded"
+// follows. A failed load keeps the previous configuration (the state shows
+// its error), so the window only ever rebuilds from a good one. A change of
+// the desktop's appearance reloads the configuration once for the process:
+// the reload reaches every window through its subscription.
+
+#include <atomic>
+
+#include "config/state/config-state.h"
+#include "gui/input/input-map-bindings.h"
+#include "gui/term-window/layer-options.h"
+#include "gui/term-window/log-targets.h"
+#include "gui/term-window/term-window.h"
+#include "logging/log.h"
+#include "mux/registry/mux.h"
+#include "mux/term-config/palette-from-config.h"
+#include "window/common/connection.h"
+
+namespace gui::term_window {
+
+void TermWindow::config_was_reloaded() {
+  logging::debug(kTermWindowLogTarget, "config was reloaded, overrides: Null");
+  key_input_.key_tables.clear();
+  if (auto connection = window::Connection::get()) {
+    connection_name_ = connection->window_manager_name();
+  }
+  config_ = config::state::current_config();
+  cached_palette_.reset();
+  auto mux = mux::Mux::try_get();
+  if (!mux) return;
+  std::size_t tab_count = 0;
+  {
+    auto window = mux->get_window(mux_window_id_);
+    if (!window) return;
+    tab_count = (*window)->tabs().size();
+  }
+  const config::Config& c = *config_;
+  show_tab_bar_ = tab_count == 1 ? c.enable_tab_bar && !c.hide_tab_bar_if_only_one_tab
+                                 : c.enable_tab_bar;
+  const auto now = std::chrono::steady_clock::now();
+  animations_.cursor_blink =
+      ColorEase::from_rate(c.cursor_blink_rate, c.cursor_blink_ease_in, c.cursor_blink_ease_out, now);
+  animations_.blink =
+      ColorEase::from_rate(c.text_blink_rate, c.text_blink_ease_in, c.text_blink_ease_out, now);
+  animations_.rapid_blink = ColorEase::from_rate(c.text_blink_rate_rapid, c.text_blink_rapid_ease_in,
+                                                 c.text_blink_rapid_ease_out, now);
+  ++shape_generation_;
+  if (frame_.caches) {
+    frame_.caches->shapes->apply_config(c);
+    frame_.caches->line_states->apply_config(c);
+    frame_.caches->line_quads->apply_config(c);
+    frame_.caches->line_shapes->apply_config(c);
+    frame_.caches->shapes_stale();
+  }
+  tab_bar_.drop_fancy();
+  set_bindings(std::make_shared<input::InputMapBindings>(c));
+  key_input_.leader_active_until.reset();
+
+  const window::Dimensions dimensions = geometry_.dimensions;
+  if (auto changed = fonts_->config_changed(font_stack_config_from(c, config_.generation)); !changed) {
+    logging::error(kTermWindowLogTarget, "Failed to load font configuration: {}",
+                   changed.error().to_string());
+  }
+  if (window_) {
+    apply_scale_change(dimensions, fonts_->get_font_scale());
+    apply_dimensions(dimensions, std::nullopt);
+    window_->config_did_change(window::set_current_window_config(window_config_from(c)));
+    window_->invalidate();
+  }
+  background_layers_ = background::reload_background_layers(c, background_layers_,
+                                                             background_window(), background_cell());
+  schedule_window_event("window-config-reloaded", std::nullopt);
+}
+
+const term::ColorPalette& TermWindow::palette() {
+  if (!cached_palette_) cached_palette_ = mux::palette_from_config(config_->resolved_palette);
+  return *cached_palette_;
+}
+
+void reload_for_appearance(window::Appearance appearance) {
+  // Every window hears of the change; the first one reloads for them all.
+  static std::atomic<int> last{-1};
+  const int now = static_cast<int>(appearance);
+  if (last.exchange(now) == now) return;
+  logging::debug(kTermWindowLogTarget, "Appearance is now {}", window::appearance_name(appearance));
+  config::state::reload();
+}
+
+}  // namespace gui::term_window

@@ -1,0 +1,101 @@
+// The OS window's title and the status timer: after the tab bar is rebuilt,
+// the title comes from the "format-window-title" handler or the built-in
+// rule, the tab bar's visibility is checked against the number of tabs (a
+// change re-lays out the window through the configuration rebuild), and the
+// status timer is armed when none is pending.
+
+#include "config/schema/dynamic-form-cache.h"
+#include "executor/schedule/spawn.h"
+#include "gui/lifecycle/window-title.h"
+#include "gui/term-window/term-window.h"
+#include "lua-support/main-thread.h"
+#include "mux/registry/mux.h"
+#include "mux/tab/tab.h"
+
+namespace gui::term_window {
+
+namespace {
+
+// Handlers get the whole configuration; its dynamic form is made once per
+// generation.
+config::DynamicFormCache& config_forms() {
+  static config::DynamicFormCache* cache = new config::DynamicFormCache();
+  return *cache;
+}
+
+}  // namespace
+
+void TermWindow::update_window_title() {
+  auto mux = mux::Mux::try_get();
+  if (!mux) return;
+  lifecycle::TitleSnapshot snapshot;
+  std::size_t tab_count = 0;
+  {
+    auto window = mux->get_window(mux_window_id_);
+    if (!window) return;
+    const auto tabs = (*window)->tabs();
+    const std::size_t active = (*window)->get_active_idx();
+    tab_count = tabs.size();
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+      lifecycle::TabInformation info;
+      info.tab_id = tabs[i]->tab_id();
+      info.tab_index = i;
+      info.is_active = i == active;
+      info.window_id = mux_window_id_;
+      info.tab_title = tabs[i]->get_title();
+      std::vector<mux::PositionedPane> positioned = tabs[i]->iter_panes();
+      for (const auto& p : lifecycle::pane_information(positioned)) {
+        if (p.is_active) info.active_pane = p;
+      }
+      if (info.is_active) {
+        // The panes drawn: an overlay in place of the pane it covers.
+        if (const TabState* t = views_.find_tab(info.tab_id); t && t->overlay && t->overlay->pane) {
+          mux::PositionedPane whole;
+          whole.is_active = true;
+          const auto size = tabs[i]->get_size();
+          whole.width = size.cols;
+          whole.height = size.rows;
+          whole.pixel_width = size.pixel_width;
+          whole.pixel_height = size.pixel_height;
+          whole.pane = t->overlay->pane;
+          positioned = {whole};
+        } else {
+          for (auto& p : positioned) {
+            if (!p.pane) continue;
+            if (const PaneState* s = views_.find_pane(p.pane->pane_id()); s && s->overlay && s->overlay->pane) {
+              p.pane = s->overlay->pane;
+            }
+          }
+        }
+        snapshot.panes = lifecycle::pane_information(positioned);
+      }
+      snapshot.tabs.push_back(std::move(info));
+    }
+  }
+  if (tab_count == 0) return;
+
+  auto form = config_forms().get(config_.generation, *config_);
+  std::string title = lua_support::with_lua_config_on_main_thread(
+      [&](const lua_support::LuaContext& lua) {
+        return lifecycle::format_window_title(lua, snapshot, *form);
+      });
+  if (!window_) return;
+  if (title != window_title_) {
+    window_->set_title(title);
+    window_title_ = std::move(title);
+  }
+  const bool show = tab_count == 1
+                        ? config_->enable_tab_bar && !config_->hide_tab_bar_if_only_one_tab
+                        : config_->enable_tab_bar;
+  if (show != show_tab_bar_) config_was_reloaded();
+  schedule_next_status_update();
+}
+
+void TermWindow::schedule_next_status_update() {
+  if (!window_) return;
+  if (auto at = status_schedule_.arm(lifecycle::StatusClock::now(), config_->status_update_interval)) {
+    executor::spawn(lifecycle::status_update_timer(*window_, *at)).detach();
+  }
+}
+
+}  // namespace gui::term_window
