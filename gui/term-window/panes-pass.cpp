@@ -14,14 +14,13 @@ render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& t
   place.terminal_rows = inputs.terminal_size.rows;
   for (const PaneToPaint& pane : inputs.panes) {
     if (!pane.pane.pane) continue;
-    // No selection yet: the window's mouse handling comes later.
     pane_paint::PaneView view{.pane = pane.pane,
                               .viewport = pane.viewport,
-                              .selection = std::nullopt,
-                              .rectangular = false,
+                              .selection = pane.selection.range,
+                              .rectangular = pane.selection.rectangular,
                               .bell_start = nullptr,
-                              .selection_seqno = 0,
-                              .clear_selection = {},
+                              .selection_seqno = pane.selection.seqno,
+                              .clear_selection = pane.clear_selection,
                               .keeps_selection = false};
     if (auto ok = pane_paint::paint_pane(targets.panes, view, place, targets.layer0); !ok) return ok;
   }

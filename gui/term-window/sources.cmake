@@ -22,6 +22,8 @@ list(APPEND GUI_SOURCES
   term-window/term-window-paint.cpp
   term-window/term-window-input.cpp
   term-window/term-window-resize.cpp
+  term-window/term-window-selection.cpp
+  term-window/term-window-spawning.cpp
   term-window/term-window-tabs.cpp
   term-window/view-state.cpp
   term-window/window-defaults.cpp

@@ -1,8 +1,8 @@
 // Carrying out a key assignment in the window. An open modal may claim it
 // first; then each variant calls the window's own operations or the
 // multiplexer. Variants whose subsystem is not built yet (the launcher,
-// the command palette and the other modals, copy mode, quick select, text
-// selection, the confirmation and prompt overlays, font scaling) fail with
+// the command palette and the other modals, copy mode, quick select, the
+// confirmation and prompt overlays, font scaling) fail with
 // an error that names what is missing; none of them pretends to work.
 
 #include <fmt/format.h>
@@ -50,17 +50,6 @@ window::Clipboard clipboard_of(config::ClipboardPasteSource source) {
   return source == config::ClipboardPasteSource::PrimarySelection
              ? window::Clipboard::PrimarySelection
              : window::Clipboard::Clipboard;
-}
-
-void copy_to(const window::NativeWindow& window, config::ClipboardCopyDestination destination,
-             const std::string& text) {
-  using D = config::ClipboardCopyDestination;
-  if (destination == D::Clipboard || destination == D::ClipboardAndPrimarySelection) {
-    window.set_clipboard(window::Clipboard::Clipboard, text);
-  }
-  if (destination == D::PrimarySelection || destination == D::ClipboardAndPrimarySelection) {
-    window.set_clipboard(window::Clipboard::PrimarySelection, text);
-  }
 }
 
 // The clipboard's text, pasted into the pane once it arrives; a pane gone
@@ -156,11 +145,13 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       // Window levels have no effect on X11 and Wayland.
       return handled();
     case Kind::CopyTo:
-      return missing(a, "text selection");
+      // Also when nothing is selected: the clipboard then holds empty text.
+      copy_to_clipboard(*a.get<config::ClipboardCopyDestination>(), selection_text(*pane));
+      return handled();
     case Kind::CopyTextTo: {
       const auto* args = a.get<config::CopyTextTo>();
-      return with_window(
-          [&](const window::NativeWindow& w) { copy_to(w, args->destination, args->text); });
+      copy_to_clipboard(args->destination, args->text);
+      return handled();
     }
     case Kind::PasteFrom:
       if (window_) {
@@ -169,6 +160,8 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
                             pane))
             .detach();
       }
+      // At once, before the text arrives.
+      if (config_->scroll_to_bottom_on_input) scroll_to_bottom(*pane);
       return handled();
     case Kind::ActivateTabRelative:
       return handled(activate_tab_relative(*a.get<std::int64_t>(), true));
@@ -312,11 +305,22 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
     case Kind::ActivateCopyMode:
       return missing(a, "copy mode");
     case Kind::SelectTextAtMouseCursor:
+      select_text_at_mouse_cursor(*a.get<config::SelectionMode>(), *pane);
+      return handled();
     case Kind::ExtendSelectionToMouseCursor:
+      extend_selection_at_mouse_cursor(*a.get<config::SelectionMode>(), *pane);
+      return handled();
     case Kind::ClearSelection:
+      clear_selection(*pane);
+      return handled();
     case Kind::CompleteSelection:
+      complete_selection(*pane, *a.get<config::ClipboardCopyDestination>());
+      return handled();
     case Kind::CompleteSelectionOrOpenLinkAtMouseCursor:
-      return missing(a, "text selection");
+      if (complete_selection(*pane, *a.get<config::ClipboardCopyDestination>())) return handled();
+      // A click off any link has nothing to open.
+      if (!hyperlink_at_mouse_cursor(*pane)) return handled();
+      return missing(a, "hyperlink hover");
     case Kind::OpenLinkAtMouseCursor:
       return missing(a, "hyperlink hover");
     case Kind::StartWindowDrag:
@@ -383,7 +387,8 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
         front->switch_workspace(name);
         return handled();
       }
-      return missing(a, "spawning into a new workspace");
+      spawn_in_new_workspace(name, args->spawn.value_or(config::SpawnCommand{}));
+      return handled();
     }
     case Kind::SwitchWorkspaceRelative: {
       if (!mux) return handled();
@@ -427,7 +432,8 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       return handled((*domain)->detach());
     }
     case Kind::AttachDomain:
-      return missing(a, "attaching a domain from the window");
+      attach_domain_from_window(*a.get<std::string>());
+      return handled();
     case Kind::CopyMode:
       // Copy mode's own overlay consumes these while it is active.
       return handled();
