@@ -20,6 +20,8 @@ class NavigationDesktopTest : public DesktopInputTest {
     if (IsSkipped() || HasFatalFailure()) return;
     other_ = std::make_shared<mux::LocalDomain>("other");
     mux_->add_domain(other_);
+    third_ = std::make_shared<mux::LocalDomain>("third");
+    mux_->add_domain(third_);
     auto identity = std::make_shared<const mux::ClientId>(mux::ClientId::make_new());
     mux_->register_client(identity);
     (void)mux_->replace_identity(identity);
@@ -61,6 +63,7 @@ class NavigationDesktopTest : public DesktopInputTest {
       turn_until([] { return false; }, 300ms);
     }
     other_.reset();
+    third_.reset();
     DesktopInputTest::TearDown();
   }
 
@@ -73,6 +76,8 @@ class NavigationDesktopTest : public DesktopInputTest {
            "    { key = 'd', mods = 'CTRL|ALT', action = { SwitchToWorkspace = { name = 'default' } } },\n"
            "    { key = 's', mods = 'CTRL|ALT', action = { SplitPane = { direction = 'Right',\n"
            "        command = { domain = { DomainName = 'other' } } } } },\n"
+           "    { key = 'a', mods = 'CTRL|ALT', action = { AttachDomain = 'third' } },\n"
+           "    { key = 'u', mods = 'CTRL|ALT', action = { AttachDomain = 'nowhere' } },\n"
            "  } }\n";
   }
 
@@ -108,6 +113,7 @@ class NavigationDesktopTest : public DesktopInputTest {
   }
 
   std::shared_ptr<mux::LocalDomain> other_;
+  std::shared_ptr<mux::LocalDomain> third_;
   std::shared_ptr<frontend::GuiFrontEnd> front_;
 };
 
@@ -164,6 +170,18 @@ TEST_F(NavigationDesktopTest, KeysOpenAndCycleTabsSwitchWorkspacesAndSplitIntoAn
   // right of the first one's.
   EXPECT_GT(panes[1].left, panes[0].left + panes[0].width - 1);
   expect_tabs({3, 0}, "after the split");
+
+  // Attaching a domain no pane belongs to opens its first tab here; a name
+  // no domain has changes nothing (it comes first, so the count shows it).
+  xdotool({"key", "ctrl+alt+u"});
+  xdotool({"key", "ctrl+alt+a"});
+  // The new tab comes last and the active one stays.
+  expect_tabs({4, 0}, "AttachDomain");
+  auto in_mux = mux_->get_window(mux_window_);
+  ASSERT_TRUE(in_mux);
+  const auto tabs = (*in_mux)->tabs();
+  ASSERT_EQ(tabs.size(), 4u);
+  EXPECT_EQ(tabs[3]->get_active_pane()->domain_id(), third_->domain_id());
 }
 
 }  // namespace

@@ -92,6 +92,13 @@ TEST_F(SelectionDesktopTest, ClicksDragsAndAltDragsSelectAndCopyTheExactText) {
   std::string got;
   EXPECT_TRUE(turn_until([&] { return (got = clipboard("clipboard")) == wrapped; }, 30s))
       << "after Ctrl+Shift+C the clipboard holds \"" << got << "\"";
+
+  // A click selects nothing; Ctrl+Shift+C then copies the empty text.
+  mouse_to(5, 5);
+  xdotool({"click", "1"});
+  xdotool({"key", "ctrl+shift+c"});
+  EXPECT_TRUE(turn_until([&] { return (got = clipboard("clipboard")).empty(); }, 30s))
+      << "with nothing selected the clipboard holds \"" << got << "\"";
 }
 
 TEST_F(SelectionDesktopTest, APasteIsOneBracketedPasteThatCannotEndItsBracket) {
