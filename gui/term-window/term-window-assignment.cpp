@@ -109,6 +109,8 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
     request.command = std::move(command);
     request.placement = placement;
     request.size = geometry_.terminal_size;
+    // A new window starts at the configured size in this window's cells.
+    if (placement.kind == frontend::SpawnPlacement::Kind::NewWindow) request.size = new_window_size();
     request.src_window_id = mux_window_id_;
     request.term_config = std::make_shared<mux::TermConfig>();
     frontend::spawn_command_detached(std::move(request));

@@ -64,7 +64,7 @@ void TermWindow::spawn_in_new_workspace(const std::string& name, config::SpawnCo
   executor::spawn(spawn_into_workspace(std::move(request), std::move(guard), std::move(activity))).detach();
 }
 
-void TermWindow::attach_domain_from_window(const std::string& name) {
+mux::TerminalSize TermWindow::new_window_size() const {
   const auto cw = static_cast<std::size_t>(geometry_.metrics.cell_size.width);
   const auto ch = static_cast<std::size_t>(geometry_.metrics.cell_size.height);
   mux::TerminalSize size;
@@ -73,7 +73,11 @@ void TermWindow::attach_domain_from_window(const std::string& name) {
   size.pixel_width = size.cols * cw;
   size.pixel_height = size.rows * ch;
   size.dpi = geometry_.dpi;
-  executor::spawn(attach_domain_detached(name, mux_window_id_, size)).detach();
+  return size;
+}
+
+void TermWindow::attach_domain_from_window(const std::string& name) {
+  executor::spawn(attach_domain_detached(name, mux_window_id_, new_window_size())).detach();
 }
 
 }  // namespace gui::term_window

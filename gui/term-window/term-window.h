@@ -207,6 +207,8 @@ class TermWindow {
   // term-window-spawning.cpp
   void spawn_in_new_workspace(const std::string& name, config::SpawnCommand command);
   void attach_domain_from_window(const std::string& name);
+  // initial_rows by initial_cols of this window's cells, at its dpi.
+  mux::TerminalSize new_window_size() const;
 
  private:
   friend class TermWindowBox;
