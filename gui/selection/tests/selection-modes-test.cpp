@@ -99,6 +99,19 @@ TEST_F(SelectionModesTest, WordAndLineSnapToTheTextAroundThePointer) {
   EXPECT_EQ(r.end, before_zero);
 }
 
+TEST_F(SelectionModesTest, ZoneSnapsToTheSemanticZoneAroundThePointer) {
+  // A prompt, the typed command and its output, marked by the shell.
+  pane_->feed("\x1b]133;A\a$ \x1b]133;B\als -l\r\n\x1b]133;C\afile1\r\nfile2\r\n\x1b]133;A\a$ ");
+  EXPECT_EQ(drag(SelectionMode::SemanticZone, at(3, 0), at(3, 0)), "ls -l");
+  sel_ = {};
+  EXPECT_EQ(drag(SelectionMode::SemanticZone, at(1, 2), at(1, 2)), "file1\nfile2");
+  sel_ = {};
+  EXPECT_EQ(drag(SelectionMode::SemanticZone, at(0, 0), at(0, 0)), "$");
+  sel_ = {};
+  // From the input zone to the output zone below it.
+  EXPECT_EQ(drag(SelectionMode::SemanticZone, at(3, 0), at(0, 1)), "ls -l\nfile1\nfile2");
+}
+
 TEST(SelectionAutoScroll, ScrollsOneRowPastEitherEdge) {
   mux::RenderableDimensions dims;
   dims.viewport_rows = 24;
