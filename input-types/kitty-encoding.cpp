@@ -51,9 +51,14 @@ struct FunctionPrefix {
   char final;
 };
 
+// F1, F2 and F4 end in a letter; F3 keeps "13~", since "CSI R" is what a
+// cursor position report ends in.
 FunctionPrefix function_prefix(std::uint8_t n) {
   static constexpr std::array<std::uint32_t, 12> kLegacy{11, 12, 13, 14, 15, 17,
                                                          18, 19, 20, 21, 23, 24};
+  if (n == 1) return {1, 'P'};
+  if (n == 2) return {1, 'Q'};
+  if (n == 4) return {1, 'S'};
   if (n <= 12) return {kLegacy[n - 1], '~'};
   return {57376u + (n - 13u), 'u'};
 }
@@ -164,6 +169,27 @@ struct ReportParts {
   std::string t;
 };
 
+// ";m:e;t" after the key number, shortened the way the protocol allows: no
+// modifier field when it is 1 and no event type follows, nothing at all
+// when there is no text either.
+std::string tail(const ReportParts& parts) {
+  std::string mods = parts.m == 1 && parts.e.empty() ? "" : fmt::format("{}{}", parts.m, parts.e);
+  if (mods.empty() && parts.t.empty()) return {};
+  return fmt::format(";{}{}", mods, parts.t);
+}
+
+// A key ending in a letter: "CSI A" plain, "CSI 1;5A" with modifiers.
+std::string letter_key(const ReportParts& parts, char final) {
+  if (parts.m == 1 && parts.e.empty()) return fmt::format("{}{}", kCsi, final);
+  return fmt::format("{}1;{}{}{}", kCsi, parts.m, parts.e, final);
+}
+
+// A key ending in "~": the number stays, the modifiers go when plain.
+std::string tilde_key(const ReportParts& parts, std::uint32_t number) {
+  if (parts.m == 1 && parts.e.empty()) return fmt::format("{}{}~", kCsi, number);
+  return fmt::format("{}{};{}{}~", kCsi, number, parts.m, parts.e);
+}
+
 ReportParts report_parts(const KeyEvent& event, Flags flags) {
   const Modifiers held = event.raw ? event.raw->modifiers : event.modifiers;
   std::uint32_t m = 1 + ((held.bits() >> 1) & 15u);
@@ -175,7 +201,9 @@ ReportParts report_parts(const KeyEvent& event, Flags flags) {
       flags.contains(Flags::REPORT_EVENT_TYPES) && released ? ":3" : "";
 
   std::string t;
-  if (flags.contains(Flags::REPORT_ASSOCIATED_TEXT) && !released) {
+  // Keys held with CTRL, ALT or SUPER type no text.
+  const bool types_text = !event.modifiers.intersects(Modifiers::ALT | Modifiers::CTRL | Modifiers::SUPER);
+  if (flags.contains(Flags::REPORT_ASSOCIATED_TEXT) && !released && types_text) {
     if (auto c = event.key.as_char()) {
       t = fmt::format(";{}", static_cast<std::uint32_t>(*c));
     } else if (const std::string* text = event.key.as_composed()) {
@@ -196,13 +224,14 @@ ReportParts report_parts(const KeyEvent& event, Flags flags) {
 }
 
 std::string encode_char(const KeyEvent& event, char32_t c, Flags flags, const ReportParts& parts) {
-  if (c == KeyCode::kDelete) return fmt::format("{}3;{}{}~", kCsi, parts.m, parts.e);
+  if (c == KeyCode::kDelete) return tilde_key(parts, 3);
 
   const char32_t c2 = c == KeyCode::kBackspace ? KeyCode::kDelete : c;
   const bool disambiguate = flags.contains(Flags::DISAMBIGUATE_ESCAPE_CODES);
   const Modifiers mods = event.modifiers;
   const bool as_csi_u =
-      flags.contains(Flags::REPORT_ALTERNATE_KEYS) || !parts.e.empty() || !is_printable_ascii(c) ||
+      flags.contains(Flags::REPORT_ALTERNATE_KEYS) || flags.contains(Flags::REPORT_ALL_KEYS_AS_ESCAPE_CODES) ||
+      !parts.e.empty() || !is_printable_ascii(c) ||
       (disambiguate && mods.intersects(Modifiers::ALT | Modifiers::CTRL | Modifiers::SUPER)) ||
       (!disambiguate && mods.contains(Modifiers::SUPER));
 
@@ -229,7 +258,7 @@ std::string encode_char(const KeyEvent& event, char32_t c, Flags flags, const Re
       if (base) key_field += fmt::format(":{}", static_cast<std::uint32_t>(*base));
     }
   }
-  return fmt::format("{}{};{}{}{}u", kCsi, key_field, parts.m, parts.e, parts.t);
+  return fmt::format("{}{}{}u", kCsi, key_field, tail(parts));
 }
 
 }  // namespace
@@ -294,9 +323,14 @@ std::string KeyEvent::encode_kitty(KeyboardProtocolFlags flags) const {
   // F0 is no key: parsing accepts F1 to F24 only.
   if (key.as_function() == std::uint8_t{0}) return {};
 
+  const std::optional<PhysKeyCode> phys =
+      raw && raw->phys_code ? raw->phys_code : key.to_phys();
+  // The keypad's Enter types no text of its own once keys are told apart.
+  const bool keypad_enter = phys == PhysKeyCode(P::KeypadEnter) && flags.contains(Flags::DISAMBIGUATE_ESCAPE_CODES);
+
   // Plain text goes out as itself.
   if (modifiers.is_empty() && !flags.contains(Flags::REPORT_ALL_KEYS_AS_ESCAPE_CODES) &&
-      key_is_down) {
+      key_is_down && !keypad_enter) {
     if (auto c = key.as_char()) {
       if (*c == KeyCode::kBackspace) return "\x7f";
       if (*c == KeyCode::kDelete) return "\x08";
@@ -306,15 +340,13 @@ std::string KeyEvent::encode_kitty(KeyboardProtocolFlags flags) const {
   }
 
   const ReportParts parts = report_parts(*this, flags);
-  const std::optional<PhysKeyCode> phys =
-      raw && raw->phys_code ? raw->phys_code : key.to_phys();
 
   if (phys) {
     if (const KeypadNumbers* keypad = keypad_numbers(*phys)) {
       const bool num_lock = leds.contains(KeyboardLedState::NUM_LOCK);
       if (num_lock || keypad->num_lock_off != 0) {
         const std::uint32_t n = num_lock ? keypad->num_lock_on : keypad->num_lock_off;
-        return fmt::format("{}{};{}{}{}u", kCsi, n, parts.m, parts.e, parts.t);
+        return fmt::format("{}{}{}u", kCsi, n, tail(parts));
       }
       // The keypad centre key without NUM_LOCK: only SHIFT, ALT and CTRL count.
       std::uint32_t x = 1;
@@ -330,28 +362,30 @@ std::string KeyEvent::encode_kitty(KeyboardProtocolFlags flags) const {
     case K::Char:
       return encode_char(*this, *key.as_char(), flags, parts);
     case K::PageUp:
-      return fmt::format("{}5;{}{}~", kCsi, parts.m, parts.e);
+      return tilde_key(parts, 5);
     case K::PageDown:
-      return fmt::format("{}6;{}{}~", kCsi, parts.m, parts.e);
+      return tilde_key(parts, 6);
     case K::Insert:
-      return fmt::format("{}2;{}{}~", kCsi, parts.m, parts.e);
+      return tilde_key(parts, 2);
     case K::End:
-      return fmt::format("{}1;{}{}F", kCsi, parts.m, parts.e);
+      return letter_key(parts, 'F');
     case K::Home:
-      return fmt::format("{}1;{}{}H", kCsi, parts.m, parts.e);
+      return letter_key(parts, 'H');
     case K::LeftArrow:
-      return fmt::format("{}1;{}{}D", kCsi, parts.m, parts.e);
+      return letter_key(parts, 'D');
     case K::RightArrow:
-      return fmt::format("{}1;{}{}C", kCsi, parts.m, parts.e);
+      return letter_key(parts, 'C');
     case K::UpArrow:
-      return fmt::format("{}1;{}{}A", kCsi, parts.m, parts.e);
+      return letter_key(parts, 'A');
     case K::DownArrow:
-      return fmt::format("{}1;{}{}B", kCsi, parts.m, parts.e);
+      return letter_key(parts, 'B');
     case K::Function: {
       const std::uint8_t n = *key.as_function();
       if (n <= 24) {
         const FunctionPrefix prefix = function_prefix(n);
-        return fmt::format("{}{};{}{}{}", kCsi, prefix.number, parts.m, parts.e, prefix.final);
+        if (prefix.final == '~') return tilde_key(parts, prefix.number);
+        if (prefix.final != 'u') return letter_key(parts, prefix.final);
+        return fmt::format("{}{}{}u", kCsi, prefix.number, tail(parts));
       }
       break;
     }
@@ -362,7 +396,7 @@ std::string KeyEvent::encode_kitty(KeyboardProtocolFlags flags) const {
   // Modifier, lock and media keys are reported only when every key is.
   if (flags.contains(Flags::REPORT_ALL_KEYS_AS_ESCAPE_CODES) && raw) {
     if (auto k = raw->kitty_functional_number()) {
-      return fmt::format("{}{};{}{}{}u", kCsi, *k, parts.m, parts.e, parts.t);
+      return fmt::format("{}{}{}u", kCsi, *k, tail(parts));
     }
   }
   return {};

@@ -126,6 +126,10 @@ errors::Result<std::unique_ptr<X11Desktop>> X11Desktop::start(const X11DesktopOp
     wm.argv = {"openbox", "--sm-disable", "--startup",
                std::string("xprop -root -f ") + kWindowManagerReady + " 8s -set " +
                    kWindowManagerReady + " 1"};
+    if (!options.window_manager_config.empty()) {
+      wm.argv.push_back("--config-file");
+      wm.argv.push_back(desktop->home_.file("openbox-rc.xml", options.window_manager_config));
+    }
     wm.env = desktop->env();
     auto started = BackgroundChild::start(wm);
     if (!started) return std::unexpected(std::move(started.error()));

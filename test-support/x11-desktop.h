@@ -28,6 +28,9 @@ struct X11DesktopOptions {
   bool window_manager = true;
   // Lines of an xsettingsd configuration; empty: no settings manager runs.
   std::vector<std::string> xsettings;
+  // The window manager's configuration (openbox's rc.xml); empty: the
+  // system's, whose Alt+drag moves windows.
+  std::string window_manager_config;
   int width = 640;
   int height = 480;
 };

@@ -32,19 +32,22 @@ std::string_view trim_white_space(std::string_view text) {
     if (!d.value || !is_white_space(*d.value)) break;
     begin += d.length;
   }
-  // Trailing: step back over continuation bytes to each sequence start.
+  return trim_trailing_white_space(text.substr(begin));
+}
+
+std::string_view trim_trailing_white_space(std::string_view text) {
+  // Step back over continuation bytes to each sequence start.
   std::size_t end = text.size();
-  while (end > begin) {
+  while (end > 0) {
     std::size_t start = end - 1;
-    while (start > begin && (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80 &&
-           end - start < 4) {
+    while (start > 0 && (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80 && end - start < 4) {
       --start;
     }
     const Decoded d = decode_at(text, start);
     if (!d.value || start + d.length != end || !is_white_space(*d.value)) break;
     end = start;
   }
-  return text.substr(begin, end - begin);
+  return text.substr(0, end);
 }
 
 }  // namespace utf8

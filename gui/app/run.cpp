@@ -19,6 +19,7 @@
 #include "gui/app/fatal-errors.h"
 #include "gui/app/log-targets.h"
 #include "gui/app/setup-mux.h"
+#include "gui/app/ssh-start.h"
 #include "gui/app/startup-task.h"
 #include "gui/app/term-window-maker.h"
 #include "gui/frontend/gui-front-end.h"
@@ -35,6 +36,7 @@
 #include "mux/connect-ui/config-error-window.h"
 #include "mux/domain/local-domain.h"
 #include "mux/registry/activity.h"
+#include "mux/ssh/remote-ssh-domain.h"
 #include "mux/term-config/term-config.h"
 #include "pty/command/umask-saver.h"
 #include "startup-env/environment.h"
@@ -93,6 +95,33 @@ void spawn_startup_task(executor::Task<errors::Result<void>> body, std::unique_p
         activity.reset();
       }(std::move(body), std::move(activity)))
       .detach();
+}
+
+errors::Result<void> start_ssh(const gui_subcommands::SshCommand& ssh) {
+  if (ssh.class_name) term_window::set_window_class(*ssh.class_name);
+  if (ssh.position) term_window::set_window_position(*ssh.position);
+  const auto config = config::state::current_config();
+  auto mux = setup_mux(*config, std::nullopt, std::nullopt);
+  if (!mux) return std::unexpected(mux.error());
+  install_term_windows();
+  auto front_end = frontend::GuiFrontEnd::try_new();
+  if (!front_end) return std::unexpected(front_end.error());
+
+  auto body = [](gui_subcommands::SshCommand ssh) -> executor::Task<errors::Result<void>> {
+    auto domain = std::make_shared<mux::RemoteSshDomain>(ssh_domain_for(ssh));
+    auto registry = mux::Mux::get();
+    registry->add_domain(domain);
+    registry->set_default_domain(domain);
+    gui_subcommands::StartCommand options;
+    options.class_name = ssh.class_name;
+    options.position = ssh.position;
+    options.no_auto_connect = true;
+    options.always_new_process = true;
+    co_return co_await run_terminal_gui(std::move(options), std::nullopt, false);
+  };
+  spawn_startup_task(body(ssh), nullptr);
+  show_configuration_warnings();
+  return run_message_loop();
 }
 
 errors::Result<void> start_serial(const gui_subcommands::SerialCommand& serial) {
@@ -253,7 +282,7 @@ errors::Result<void> run(const std::vector<std::string>& args) {
           options.attach = true;
           return start_terminal_gui(options, chosen.options.domain_name);
         } else if constexpr (std::is_same_v<V, gui_subcommands::Ssh>) {
-          return errors::fail("ssh: the SSH domain is not built yet");
+          return start_ssh(chosen.options);
         } else if constexpr (std::is_same_v<V, gui_subcommands::Serial>) {
           return start_serial(chosen.options);
         } else if constexpr (std::is_same_v<V, gui_subcommands::LsFonts>) {

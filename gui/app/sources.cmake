@@ -4,6 +4,7 @@ list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/command-line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fatal-errors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/setup-mux.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ssh-start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup-task.cpp
   ${CMAKE_CURRENT_LIST_DIR}/term-window-maker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run.cpp)

@@ -2,12 +2,10 @@
 
 #include "gui/app/term-window-maker.h"
 
-#include "gui/app/log-targets.h"
 #include "gui/app/startup-task.h"
 #include "gui/frontend/connection-host.h"
 #include "gui/frontend/spawn.h"
 #include "gui/term-window/term-window.h"
-#include "logging/log.h"
 
 namespace gui::app {
 namespace {
@@ -27,10 +25,9 @@ executor::Task<errors::Result<window::NativeWindow>> make_term_window(mux::Windo
 void install_term_windows() {
   frontend::install_term_window_maker(frontend::TermWindowMaker{
       make_term_window,
-      [](const window::NativeWindow&, mux::WindowId mux_window) {
-        // Pointing a window at another multiplexer window needs a window
-        // message that the terminal window does not take yet.
-        logging::warn(kGuiLogTarget, "cannot show mux window {} in an existing window yet", mux_window);
+      [](const window::NativeWindow& window, mux::WindowId mux_window) {
+        // The window switches on its own turn; the completion is not awaited.
+        (void)window.notify(term_window::TermWindowNotif{term_window::TermWindowNotif::SwitchToMuxWindow{mux_window}});
       },
   });
   frontend::set_spawn_cell_size(compute_cell_pixel_size);

@@ -23,6 +23,7 @@
 #include "gui/render/render-state.h"
 #include "gui/repaint/next-frame.h"
 #include "gui/screen-line/filled-rectangle.h"
+#include "gui/selection/selection.h"
 #include "gui/shaping/glyph-source.h"
 #include "gui/term-window/tab-bar-view.h"
 #include "mux/pane/pane.h"
@@ -35,6 +36,9 @@ namespace gui::term_window {
 struct PaneToPaint {
   mux::PositionedPane pane;
   std::optional<mux::StableRowIndex> viewport;
+  selection::Selection selection;
+  // Drops the selection when output changed a selected row.
+  std::function<void(mux::SequenceNo)> clear_selection;
 };
 
 // Where the tab bar goes: top or bottom (by the configuration), inside the

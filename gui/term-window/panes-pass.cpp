@@ -15,20 +15,20 @@ render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& t
   place.terminal_rows = inputs.terminal_size.rows;
   for (const PaneToPaint& pane : inputs.panes) {
     if (!pane.pane.pane) continue;
-    // No selection yet: the window's mouse handling comes later. An
-    // overlay (copy mode) shows its own.
+    // An overlay (copy mode) shows its own selection, else the window's.
     std::optional<overlay_host::OverlaySelection> shown;
     if (const auto* overlay = dynamic_cast<const overlay_host::OverlayPane*>(pane.pane.pane.get())) {
       shown = overlay->overlay_selection();
     }
-    pane_paint::PaneView view{.pane = pane.pane,
-                              .viewport = pane.viewport,
-                              .selection = shown ? std::optional(shown->range) : std::nullopt,
-                              .rectangular = shown && shown->rectangular,
-                              .bell_start = nullptr,
-                              .selection_seqno = 0,
-                              .clear_selection = {},
-                              .keeps_selection = shown.has_value()};
+    pane_paint::PaneView view{
+        .pane = pane.pane,
+        .viewport = pane.viewport,
+        .selection = shown ? std::optional(shown->range) : pane.selection.range,
+        .rectangular = shown ? shown->rectangular : pane.selection.rectangular,
+        .bell_start = nullptr,
+        .selection_seqno = shown ? 0 : pane.selection.seqno,
+        .clear_selection = shown ? decltype(pane.clear_selection){} : pane.clear_selection,
+        .keeps_selection = shown.has_value()};
     if (auto ok = pane_paint::paint_pane(targets.panes, view, place, targets.layer0); !ok) return ok;
   }
   return {};

@@ -25,6 +25,8 @@ list(APPEND GUI_SOURCES
   term-window/term-window-lua-events.cpp
   term-window/term-window-resize.cpp
   term-window/term-window-scale.cpp
+  term-window/term-window-selection.cpp
+  term-window/term-window-spawning.cpp
   term-window/term-window-tabs.cpp
   term-window/term-window-title.cpp
   term-window/view-state.cpp

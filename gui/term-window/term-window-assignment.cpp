@@ -1,9 +1,9 @@
 // Carrying out a key assignment in the window. An open modal may claim it
 // first; then each variant calls the window's own operations or the
 // multiplexer. Variants whose subsystem is not built yet (the launcher,
-// the command palette and the other modals, copy mode, quick select, text
-// selection, the confirmation and prompt overlays) fail with an error that
-// names what is missing; none of them pretends to work.
+// the command palette and the other modals, the confirmation and prompt
+// overlays) fail with an error that names what is missing; none of them
+// pretends to work.
 
 #include <fmt/format.h>
 
@@ -52,17 +52,6 @@ window::Clipboard clipboard_of(config::ClipboardPasteSource source) {
   return source == config::ClipboardPasteSource::PrimarySelection
              ? window::Clipboard::PrimarySelection
              : window::Clipboard::Clipboard;
-}
-
-void copy_to(const window::NativeWindow& window, config::ClipboardCopyDestination destination,
-             const std::string& text) {
-  using D = config::ClipboardCopyDestination;
-  if (destination == D::Clipboard || destination == D::ClipboardAndPrimarySelection) {
-    window.set_clipboard(window::Clipboard::Clipboard, text);
-  }
-  if (destination == D::PrimarySelection || destination == D::ClipboardAndPrimarySelection) {
-    window.set_clipboard(window::Clipboard::PrimarySelection, text);
-  }
 }
 
 // The clipboard's text, pasted into the pane once it arrives; a pane gone
@@ -123,6 +112,8 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
     request.command = std::move(command);
     request.placement = placement;
     request.size = geometry_.terminal_size;
+    // A new window starts at the configured size in this window's cells.
+    if (placement.kind == frontend::SpawnPlacement::Kind::NewWindow) request.size = new_window_size();
     request.src_window_id = mux_window_id_;
     request.term_config = std::make_shared<mux::TermConfig>();
     frontend::spawn_command_detached(std::move(request));
@@ -159,18 +150,15 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       // Window levels have no effect on X11 and Wayland.
       return handled();
     case Kind::CopyTo:
-      if (auto text = copy_mode::copy_overlay_selection_text(*pane)) {
-        // An empty selection leaves the clipboard as it was.
-        if (text->empty()) return handled();
-        return with_window([&](const window::NativeWindow& w) {
-          copy_to(w, *a.get<config::ClipboardCopyDestination>(), *text);
-        });
-      }
-      return missing(a, "text selection");
+      // Copy mode's selection when it is open, else the window's; also when
+      // nothing is selected: the clipboard then holds empty text.
+      copy_to_clipboard(*a.get<config::ClipboardCopyDestination>(),
+                        copy_mode::copy_overlay_selection_text(*pane).value_or(selection_text(*pane)));
+      return handled();
     case Kind::CopyTextTo: {
       const auto* args = a.get<config::CopyTextTo>();
-      return with_window(
-          [&](const window::NativeWindow& w) { copy_to(w, args->destination, args->text); });
+      copy_to_clipboard(args->destination, args->text);
+      return handled();
     }
     case Kind::PasteFrom:
       if (window_) {
@@ -179,6 +167,8 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
                             pane))
             .detach();
       }
+      // At once, before the text arrives.
+      if (config_->scroll_to_bottom_on_input) scroll_to_bottom(*pane);
       return handled();
     case Kind::ActivateTabRelative:
       return handled(activate_tab_relative(*a.get<std::int64_t>(), true));
@@ -328,11 +318,22 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
     case Kind::ActivateCopyMode:
       return copy_mode::activate_copy_mode(*this, pane, a);
     case Kind::SelectTextAtMouseCursor:
+      select_text_at_mouse_cursor(*a.get<config::SelectionMode>(), *pane);
+      return handled();
     case Kind::ExtendSelectionToMouseCursor:
+      extend_selection_at_mouse_cursor(*a.get<config::SelectionMode>(), *pane);
+      return handled();
     case Kind::ClearSelection:
+      clear_selection(*pane);
+      return handled();
     case Kind::CompleteSelection:
+      complete_selection(*pane, *a.get<config::ClipboardCopyDestination>());
+      return handled();
     case Kind::CompleteSelectionOrOpenLinkAtMouseCursor:
-      return missing(a, "text selection");
+      if (complete_selection(*pane, *a.get<config::ClipboardCopyDestination>())) return handled();
+      // A click off any link has nothing to open.
+      if (!hyperlink_at_mouse_cursor(*pane)) return handled();
+      return missing(a, "hyperlink hover");
     case Kind::OpenLinkAtMouseCursor:
       return missing(a, "hyperlink hover");
     case Kind::StartWindowDrag:
@@ -399,7 +400,8 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
         front->switch_workspace(name);
         return handled();
       }
-      return missing(a, "spawning into a new workspace");
+      spawn_in_new_workspace(name, args->spawn.value_or(config::SpawnCommand{}));
+      return handled();
     }
     case Kind::SwitchWorkspaceRelative: {
       if (!mux) return handled();
@@ -443,7 +445,8 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       return handled((*domain)->detach());
     }
     case Kind::AttachDomain:
-      return missing(a, "attaching a domain from the window");
+      attach_domain_from_window(*a.get<std::string>());
+      return handled();
     case Kind::CopyMode:
       // Copy mode's own overlay consumes these while it is active.
       return handled();

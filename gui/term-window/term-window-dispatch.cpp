@@ -1,8 +1,9 @@
 // The switch over the window layer's events. The tab bar takes the mouse
 // over its own items (tab-bar-clicks.cpp); other keys and mouse events go to
-// the window's input (term-window-input.cpp); appearance changes and
-// dragged files change nothing yet.
+// the window's input (term-window-input.cpp); dropped file names and links
+// are typed quoted; appearance changes and dragged files change nothing yet.
 
+#include "config/types/dropped-file-quoting.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -67,11 +68,28 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
     }
   } else if (auto* appearance = std::get_if<ev::AppearanceChanged>(&event)) {
     reload_for_appearance(appearance->appearance);
+  } else if (auto* files = std::get_if<ev::DroppedFile>(&event)) {
+    return drop_names(files->paths);
+  } else if (auto* urls = std::get_if<ev::DroppedUrl>(&event)) {
+    return drop_names(urls->urls);
   } else if (auto* dropped = std::get_if<ev::DroppedString>(&event)) {
     if (auto pane = get_active_pane_or_overlay()) {
       if (auto sent = pane->send_paste(dropped->text); !sent) return std::unexpected(sent.error());
     }
   }
+  return true;
+}
+
+errors::Result<bool> TermWindow::drop_names(const std::vector<std::string>& names) {
+  auto pane = get_active_pane_or_overlay();
+  if (!pane) return true;
+  // Quoted, so that a name holding `;`, `$( )` or a newline stays one word.
+  std::string text;
+  for (const std::string& name : names) {
+    text += config::quote_path(config_->quote_dropped_files, name);
+    text += ' ';
+  }
+  if (auto sent = pane->send_paste(text); !sent) return std::unexpected(sent.error());
   return true;
 }
 

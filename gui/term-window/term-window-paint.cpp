@@ -79,7 +79,7 @@ PaintInputs TermWindow::paint_inputs() {
     p.width = size.cols;
     p.height = size.rows;
     p.pane = tab_state->overlay->pane;
-    in.panes.push_back({p, std::nullopt});
+    in.panes.push_back({p, std::nullopt, {}, {}});
     return in;
   }
   for (mux::PositionedPane& p : tab->iter_panes()) {
@@ -98,7 +98,14 @@ PaintInputs TermWindow::paint_inputs() {
       }
       p.pane = state.overlay->pane;
     }
-    in.panes.push_back({std::move(p), viewport});
+    const mux::PaneId id = p.pane->pane_id();
+    ViewStates* views = &views_;
+    in.panes.push_back({std::move(p), viewport, state.selection, [views, id](mux::SequenceNo seqno) {
+                          selection::Selection& sel = views->pane(id).selection;
+                          sel.range.reset();
+                          sel.origin.reset();
+                          sel.seqno = seqno;
+                        }});
   }
   in.splits = tab->iter_splits();
   return in;

@@ -27,6 +27,8 @@
 #include <optional>
 #include <string>
 
+#include "config/actions/clipboard-args.h"
+#include "config/actions/spawn-command.h"
 #include "config/state/config-handle.h"
 #include "config/state/config-state.h"
 #include "errors/error.h"
@@ -216,6 +218,23 @@ class TermWindow {
   errors::Result<void> move_tab(std::size_t index);
   errors::Result<void> move_tab_relative(std::int64_t offset);
 
+  // term-window-selection.cpp
+  selection::Selection& selection(mux::PaneId pane);
+  void select_text_at_mouse_cursor(config::SelectionMode mode, const mux::Pane& pane);
+  void extend_selection_at_mouse_cursor(config::SelectionMode mode, const mux::Pane& pane);
+  void clear_selection(const mux::Pane& pane);
+  std::string selection_text(const mux::Pane& pane);
+  void copy_to_clipboard(config::ClipboardCopyDestination destination, std::string text);
+  // Copies a selection that is not empty; false when there was none.
+  bool complete_selection(const mux::Pane& pane, config::ClipboardCopyDestination destination);
+  bool hyperlink_at_mouse_cursor(const mux::Pane& pane);
+
+  // term-window-spawning.cpp
+  void spawn_in_new_workspace(const std::string& name, config::SpawnCommand command);
+  void attach_domain_from_window(const std::string& name);
+  // initial_rows by initial_cols of this window's cells, at its dpi.
+  mux::TerminalSize new_window_size() const;
+
  private:
   friend class TermWindowBox;
   struct Parts;
@@ -273,6 +292,8 @@ class TermWindow {
   void close_now();
 
   void focus_changed(bool focused);
+  // Dropped file names or links, quoted and typed into the pane.
+  errors::Result<bool> drop_names(const std::vector<std::string>& names);
 
   // term-window-input.cpp
   class InputView;

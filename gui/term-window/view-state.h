@@ -17,6 +17,7 @@
 
 #include "gui/input/key-table-state.h"
 #include "gui/input/mouse-click.h"
+#include "gui/selection/selection.h"
 #include "mux/pane/pane-types.h"
 #include "mux/pane/pane.h"
 
@@ -35,6 +36,7 @@ struct PaneState {
   std::optional<std::chrono::steady_clock::time_point> bell_start;
   // The cell under the pointer and its stable row, while it is over the pane.
   std::optional<std::pair<input::ClickPosition, mux::StableRowIndex>> mouse_terminal_coords;
+  selection::Selection selection;
 };
 
 struct TabState {

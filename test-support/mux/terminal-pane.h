@@ -58,6 +58,9 @@ class TerminalPane final : public mux::Pane {
   errors::Result<> write_input(std::string_view) const override { return {}; }
   errors::Result<> resize(const mux::TerminalSize&) const override { return {}; }
   void perform_actions(std::vector<escape_parser::Action>) const override {}
+  errors::Result<std::vector<term::SemanticZone>> get_semantic_zones() const override {
+    return terminal_->get_semantic_zones();
+  }
   bool is_dead() const override { return false; }
   term::ColorPalette palette() const override { return terminal_->palette(); }
   mux::DomainId domain_id() const override { return 0; }

@@ -25,5 +25,10 @@ TEST(Utf8WhiteSpace, TrimUnicodeWhiteSpace) {
   EXPECT_EQ(trim_white_space("x\xa0"), "x\xa0");  // a stray byte is kept
 }
 
+TEST(Utf8WhiteSpace, TrimTrailingKeepsTheStart) {
+  EXPECT_EQ(trim_trailing_white_space("  a b \u3000\t"), "  a b");
+  EXPECT_EQ(trim_trailing_white_space("\u00a0 "), "");
+}
+
 }  // namespace
 }  // namespace utf8

@@ -104,7 +104,8 @@ TEST(GuiProgram, MissingPiecesEndWithStatusOne) {
   for (const auto& [args, text] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"ls-fonts"}, "ls-fonts: the font report is not built yet; terminating"},
            {{"show-keys"}, "show-keys: the key listing is not built yet; terminating"},
-           {{"ssh", "host"}, "ssh: the SSH domain is not built yet; terminating"},
+           // Built: it reaches the window system, which is missing here.
+           {{"ssh", "host"}, "XOpenDisplay failed to open a display"},
        }) {
     auto failed = run_to_end(args, env);
     EXPECT_EQ(failed.status, 1) << args.front();

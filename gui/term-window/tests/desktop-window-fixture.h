@@ -101,6 +101,7 @@ class DesktopWindowTest : public ::testing::Test {
     test_support::X11DesktopOptions options;
     options.width = 1024;
     options.height = 768;
+    adjust_desktop(options);
     auto desktop = test_support::X11Desktop::start(options);
     ASSERT_TRUE(desktop.has_value()) << desktop.error().to_string();
     desktop_ = std::move(*desktop);
@@ -155,6 +156,8 @@ class DesktopWindowTest : public ::testing::Test {
     __lsan_enable();
 #endif
   }
+
+  virtual void adjust_desktop(test_support::X11DesktopOptions&) const {}
 
   // No file watching: the watch thread of the process-wide configuration
   // would reload when the test's home goes, while the test binary exits.

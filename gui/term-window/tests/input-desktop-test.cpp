@@ -3,17 +3,12 @@
 // received is read back: `cat` in raw mode writes every byte it reads to
 // a file, vim with the mouse on reports what it saw.
 
-#include <fstream>
-#include <sstream>
-
-#include "gui/term-window/tests/desktop-window-fixture.h"
-#include "test-support/child-process.h"
-#include "test-support/temp-dir.h"
+#include "gui/term-window/tests/desktop-input-fixture.h"
 
 namespace gui::term_window::testing {
 namespace {
 
-class InputDesktopTest : public DesktopWindowTest {
+class InputDesktopTest : public DesktopInputTest {
  protected:
   std::string config_script() const override {
     return "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
@@ -31,60 +26,6 @@ class InputDesktopTest : public DesktopWindowTest {
            "  } },\n"
            "}\n";
   }
-
-  void open_focused_window() {
-    open_window();
-    ASSERT_TRUE(screen_shows(*pane_, kPromptText)) << screen_text(*pane_);
-    ASSERT_TRUE(desktop_->wait_until_active(xid()).has_value());
-    ASSERT_TRUE(turn_until([&] { return window()->focused(); })) << "the window never got focus";
-  }
-
-  void xdotool(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    auto done = test_support::run_child(args, desktop_->env());
-    ASSERT_TRUE(done && done->exit_status == 0) << "xdotool failed: " << args[1];
-  }
-
-  // Starts `cat` in raw mode writing what it reads to a file, and waits
-  // until it runs.
-  std::string start_raw_reader(const std::string& prefix = "") {
-    const std::string path = (dir_.path() / "typed").string();
-    std::ofstream(path).close();
-    EXPECT_TRUE(pane_->write_input(prefix + "stty raw -echo; echo READY; exec cat > " + path + "\r")
-                    .has_value());
-    EXPECT_TRUE(screen_shows(*pane_, "READY\n")) << screen_text(*pane_);
-    return path;
-  }
-
-  static std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  // Waits until the file holds exactly `want`; the last contents as
-  // escaped text otherwise.
-  bool file_becomes(const std::string& path, const std::string& want, std::string& got) {
-    return turn_until([&] {
-      got = read_file(path);
-      return got.size() >= want.size();
-    }, 30s) && got == want;
-  }
-
-  static std::string escaped(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-      if (c >= 0x20 && c < 0x7f) {
-        out += static_cast<char>(c);
-      } else {
-        out += fmt::format("\\x{:02x}", c);
-      }
-    }
-    return out;
-  }
-
-  test_support::TempDir dir_;
 };
 
 TEST_F(InputDesktopTest, TypedKeysReachTheProgramAsTheExactBytes) {
@@ -218,6 +159,38 @@ TEST_F(InputDesktopTest, AProgramAskingForSgrMouseReportsGetsClicksDragsAndWheel
   xdotool({"click", "1"});
   EXPECT_TRUE(turn_until([&] { return tab->get_active_pane()->pane_id() == pane_->pane_id(); }))
       << "a click on the left split did not focus it";
+}
+
+TEST_F(InputDesktopTest, VimWithTheMouseOnMovesItsCursorOnAClickAndSelectsOnADrag) {
+  if (!test_support::program_available("vim")) GTEST_SKIP() << "vim is not installed";
+  open_focused_window();
+  const std::string out = dir_.path().string();
+  // Q writes the cursor position (normal mode) or the selected text (visual mode).
+  const std::string vimrc = dir_.file(
+      "vimrc", "set nocompatible mouse=a ttymouse=sgr noswapfile\n"
+               "nnoremap Q :call writefile([line('.') . ',' . col('.')], '" + out + "/pos')<CR>\n"
+               "vnoremap Q y:call writefile(split(@\", \"\\n\", 1), '" + out + "/sel')<CR>\n");
+  const std::string text = dir_.file("text", "first line of text\nsecond line here\nthird line at last\n");
+  ASSERT_TRUE(pane_->write_input("exec vim -u " + vimrc + " -i NONE " + text + "\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "third line at last")) << screen_text(*pane_);
+
+  // A click on row 1, column 7: line 2, column 8 (vim counts from 1).
+  mouse_to(7, 1);
+  xdotool({"click", "1"});
+  xdotool({"key", "Q"});
+  std::string got;
+  EXPECT_TRUE(file_becomes(out + "/pos", "2,8\n", got)) << escaped(got);
+
+  // A drag from row 0, column 0 to row 2, column 5 selects up to and with
+  // the cell under the pointer.
+  mouse_to(0, 0);
+  xdotool({"mousedown", "1"});
+  mouse_to(3, 1);
+  mouse_to(5, 2);
+  xdotool({"mouseup", "1"});
+  xdotool({"key", "Q"});
+  EXPECT_TRUE(file_becomes(out + "/sel", "first line of text\nsecond line here\nthird \n", got))
+      << escaped(got);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// The record behind `tondrel-tty-gui ssh`.
+
+#include <gtest/gtest.h>
+
+#include "gui/app/ssh-start.h"
+
+namespace gui::app {
+namespace {
+
+TEST(SshStart, TheDomainRecordOfTheSubcommand) {
+  gui_subcommands::SshCommand command;
+  command.user_at_host_and_port = *config::SshParameters::parse("alice@example.org:2222");
+  command.verbose = true;
+  command.config_override = {{"IdentityFile", "/k"}, {"ForwardAgent", "no"}};
+  command.prog = {"top", "-d", "1"};
+  const config::SshDomain record = ssh_domain_for(command);
+  EXPECT_EQ(record.name, "SSH to example.org:2222");
+  EXPECT_EQ(record.remote_address, "example.org:2222");
+  EXPECT_EQ(record.username, "alice");
+  const std::map<std::string, std::string> options{
+      {"corvane_ssh_verbose", "true"}, {"identityfile", "/k"}, {"forwardagent", "no"}};
+  EXPECT_EQ(record.ssh_option, options);
+  EXPECT_EQ(record.default_prog, (std::vector<std::string>{"top", "-d", "1"}));
+  // Everything else as a configured domain has it.
+  const config::SshDomain defaults;
+  EXPECT_EQ(record.timeout, defaults.timeout);
+  EXPECT_EQ(record.multiplexing, defaults.multiplexing);
+
+  gui_subcommands::SshCommand plain;
+  plain.user_at_host_and_port = *config::SshParameters::parse("host");
+  const config::SshDomain bare = ssh_domain_for(plain);
+  EXPECT_EQ(bare.name, "SSH to host");
+  EXPECT_FALSE(bare.username.has_value());
+  EXPECT_TRUE(bare.ssh_option.empty());
+  EXPECT_FALSE(bare.default_prog.has_value());
+}
+
+}  // namespace
+}  // namespace gui::app
