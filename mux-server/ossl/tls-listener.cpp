@@ -19,6 +19,7 @@
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
 #include "mux-server-sessions/dispatch/process-async.h"
+#include "mux-server-sessions/local/local-listener.h"
 #include "mux-server-sessions/pki/pki.h"
 #include "mux-server/app/log-targets.h"
 #include "mux-server/ossl/async-ssl-stream.h"
@@ -47,26 +48,6 @@ executor::Task<void> tls_session(SSL* ssl, int fd) {
     if (!result) failure = std::move(result.error());
   }
   if (failure) logging::error(kOsslLogTarget, "process: {}", failure->to_string());
-}
-
-// Accept failures that say nothing about the listening socket itself are
-// tried again; the others end the listener.
-bool accept_again(int err) {
-  switch (err) {
-    case EINTR:
-    case ECONNABORTED:
-    case EPROTO:
-      return true;
-    case EMFILE:
-    case ENFILE:
-    case ENOBUFS:
-    case ENOMEM:
-      logging::warn(kOsslLogTarget, "accept failed: {}; trying again", std::strerror(err));
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -107,7 +88,7 @@ void TlsListener::run() {
     const int connection = ::accept4(socket_.raw(), nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) {
       const int err = errno;
-      if (accept_again(err)) continue;
+      if (mux_server_sessions::retry_accept(err, kOsslLogTarget)) continue;
       logging::error(kOsslLogTarget, "accept failed: {}", std::strerror(err));
       return;
     }

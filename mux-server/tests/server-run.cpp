@@ -131,14 +131,4 @@ bool wait_gone(pid_t pid, std::chrono::steady_clock::duration timeout) {
       timeout);
 }
 
-std::vector<std::string> line_texts(const codec::SerializedLines& lines) {
-  std::vector<std::string> texts;
-  for (const auto& [row, line] : lines.lines) {
-    std::string text(line.as_str().view());
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    texts.push_back(std::move(text));
-  }
-  return texts;
-}
-
 }  // namespace mux_server::testing

@@ -23,6 +23,7 @@
 
 #include "codec/pdu/pdu.h"
 #include "test-support/child-process.h"
+#include "test-support/mux-protocol/line-texts.h"
 #include "test-support/mux-protocol/protocol-client.h"
 #include "test-support/temp-dir.h"
 
@@ -82,8 +83,7 @@ class ServerRun {
 // Whether process `pid` is gone (or a zombie) within `timeout`.
 bool wait_gone(pid_t pid, std::chrono::steady_clock::duration timeout = kDeadline);
 
-// The text of each row, trailing blanks removed.
-std::vector<std::string> line_texts(const codec::SerializedLines& lines);
+using test_support::line_texts;
 
 template <class R>
 const R* as(const Received& received) {

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
@@ -54,9 +55,32 @@ int pongs_in(const std::vector<std::uint8_t>& bytes) {
   return count;
 }
 
+// Keeps SIGPIPE from a server that closed first away from the test: blocked
+// for the calling thread while it lives, and any that was raised meanwhile
+// taken before it is unblocked.
+class NoSigpipe {
+ public:
+  NoSigpipe() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+  }
+  ~NoSigpipe() {
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+
+ private:
+  sigset_t pipe_;
+  sigset_t previous_;
+};
+
 }  // namespace
 
 TlsOutcome tls_ping(std::uint16_t port, const std::optional<TlsCredential>& credential, int pings) {
+  NoSigpipe no_sigpipe;
   std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);
   if (credential) {
     if (SSL_CTX_use_certificate_file(ctx.get(), credential->cert.c_str(), SSL_FILETYPE_PEM) != 1 ||
