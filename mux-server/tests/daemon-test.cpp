@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "mux-server/tests/server-run.h"
+#include "test-support/eventually.h"
 
 namespace mux_server::testing {
 namespace {
@@ -60,12 +61,15 @@ TEST(ServerDaemon, AStoppedDaemonLeavesNoSocketAndAKilledOneIsReplaced) {
   ASSERT_TRUE(run.stop_daemon(SIGTERM)) << "the daemon outlived SIGTERM";
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(run.socket())))
       << "SIGTERM left the socket behind";
-  EXPECT_TRUE(lock_is_free(run.pid_file()));
+  // The last of its threads may still be ending when its main thread is.
+  EXPECT_TRUE(test_support::eventually([&] { return lock_is_free(run.pid_file()); }, kDeadline))
+      << "the lock outlived the daemon";
 
   ASSERT_EQ(run.daemonize({"-n"}).exit_status, 0);
   ASSERT_NE(run.connect_when_ready(), nullptr) << run.log();
   ASSERT_TRUE(run.stop_daemon(SIGKILL));
   ASSERT_TRUE(std::filesystem::is_socket(run.socket())) << "SIGKILL removed the socket?";
+  ASSERT_TRUE(test_support::eventually([&] { return lock_is_free(run.pid_file()); }, kDeadline));
 
   auto again = run.daemonize({"-n"});
   ASSERT_EQ(again.exit_status, 0) << again.err;

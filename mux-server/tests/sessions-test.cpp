@@ -15,9 +15,14 @@ namespace {
 
 using Kind = config::SpawnTabDomain::Kind;
 
-// The rows of the pane once they hold `marker`; empty after the deadline.
+bool has_row_starting(const std::vector<std::string>& rows, const std::string& prefix) {
+  return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.starts_with(prefix); });
+}
+
+// The rows of the pane once rows start with each of `prefixes`; what there
+// was at the deadline otherwise.
 std::vector<std::string> rows_once(test_support::ProtocolClient& client, mux::PaneId pane,
-                                   const std::string& marker) {
+                                   const std::vector<std::string>& prefixes) {
   std::vector<std::string> rows;
   test_support::eventually(
       [&] {
@@ -25,23 +30,20 @@ std::vector<std::string> rows_once(test_support::ProtocolClient& client, mux::Pa
         const auto* lines = as<codec::GetLinesResponse>(reply);
         if (!lines) return false;
         rows = line_texts(lines->lines);
-        return std::any_of(rows.begin(), rows.end(),
-                           [&](const std::string& row) { return row.find(marker) != std::string::npos; });
+        return std::all_of(prefixes.begin(), prefixes.end(),
+                           [&](const std::string& prefix) { return has_row_starting(rows, prefix); });
       },
       kDeadline);
   return rows;
 }
 
-bool has_row_starting(const std::vector<std::string>& rows, const std::string& prefix) {
-  return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.starts_with(prefix); });
-}
-
-// The pane's program is `env` (the configured default program), so its
-// rows are the environment the server started it with.
+// The pane's program (the configured default program) prints its whole
+// environment and stays, so its rows are what the server started it with.
 TEST(ServerSessions, APaneAClientSpawnsGetsTheCleanedEnvironmentAndTheSocket) {
   ServerRun run;
-  auto started = run.daemonize({"-n", "--config", "exit_behavior=\"Hold\"", "--config",
-                                "mux_env_remove={\"MY_TOKEN\"}", "--config", "default_prog={\"/usr/bin/env\"}"},
+  const std::string print_environment =
+      "default_prog={'awk', 'BEGIN { for (k in ENVIRON) print k \"=\" ENVIRON[k]; fflush(); system(\"exec sleep 600\") }'}";
+  auto started = run.daemonize({"-n", "--config", "mux_env_remove={\"MY_TOKEN\"}", "--config", print_environment},
                                {{"OLDPWD", "/old"},
                                 {"PWD", "/somewhere"},
                                 {"SHLVL", "7"},
@@ -61,7 +63,7 @@ TEST(ServerSessions, APaneAClientSpawnsGetsTheCleanedEnvironmentAndTheSocket) {
   const auto* response = as<codec::SpawnResponse>(spawned);
   ASSERT_NE(response, nullptr) << (spawned ? codec::to_text(spawned->pdu) : "no reply");
 
-  const auto rows = rows_once(*client, response->pane_id, "completed.");
+  const auto rows = rows_once(*client, response->pane_id, {"KEPT_VARIABLE=kept", "TONDREL_TTY_UNIX_SOCKET="});
   ASSERT_TRUE(has_row_starting(rows, "KEPT_VARIABLE=kept")) << ::testing::PrintToString(rows);
   for (const char* removed : {"OLDPWD=", "PWD=", "SHLVL=", "MY_TOKEN=", "TONDREL_TTY_PANE=99", "_="}) {
     EXPECT_FALSE(has_row_starting(rows, removed)) << removed << " reached the pane";

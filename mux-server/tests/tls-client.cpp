@@ -129,12 +129,6 @@ TlsOutcome tls_ping(std::uint16_t port, const std::optional<TlsCredential>& cred
         }
       }
     }
-    // With TLS 1.2 a refused client certificate may surface only at the
-    // first read.
-    if (outcome == TlsOutcome::Refused && ERR_peek_error() != 0 &&
-        ERR_GET_LIB(ERR_peek_error()) == ERR_LIB_SSL) {
-      outcome = TlsOutcome::HandshakeFailed;
-    }
   }
   ERR_clear_error();
   ssl.reset();
