@@ -92,5 +92,39 @@ TEST(ServerDaemon, APidFileThatIsASymbolicLinkFailsTheStartAndKeepsItsTarget) {
   EXPECT_EQ(read_file(target), "keep me\n");
 }
 
+// In the foreground a failed start ends the process itself, with status 1
+// and the error on standard error; help and version end it with 0.
+TEST(ServerForeground, FailuresEndWithStatusOneAndTheirCause) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool regular_file_at_socket;
+    int status;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"a regular file where the socket goes", {"-n"}, true, 1,
+       {"problem spawning listeners: ", "Unable to remove"}},
+      {"the version", {"--version"}, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServerRun run;
+    if (c.regular_file_at_socket) {
+      std::filesystem::create_directories(run.runtime());
+      ::chmod(run.runtime().c_str(), 0700);
+      std::ofstream(run.socket()) << "not a socket\n";
+    }
+    auto output = run.run(c.args);
+    EXPECT_EQ(output.exit_status, c.status) << output.err;
+    for (const auto& text : c.texts) {
+      EXPECT_THAT(output.err, HasSubstr(text));
+    }
+    if (c.regular_file_at_socket) {
+      EXPECT_EQ(read_file(run.socket()), "not a socket\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mux_server::testing
