@@ -39,6 +39,9 @@ struct Arg {
   // Options: one value per occurrence, any number of occurrences.
   // Positionals: this one and every word after it (trailing).
   bool multiple = false;
+  // Positionals with `multiple`: options may still follow the first word;
+  // only "--" makes the later words values.
+  bool options_may_follow = false;
   bool required = false;
   bool hidden = false;
   // Values must be UTF-8 text; others are taken byte for byte.
@@ -56,6 +59,11 @@ struct Arg {
   Arg&& help_is(std::string text) && { help = std::move(text); return std::move(*this); }
   Arg&& long_help_is(std::string text) && { long_help = std::move(text); return std::move(*this); }
   Arg&& many() && { multiple = true; return std::move(*this); }
+  Arg&& many_between_options() && {
+    multiple = true;
+    options_may_follow = true;
+    return std::move(*this);
+  }
   Arg&& required_arg() && { required = true; return std::move(*this); }
   Arg&& hide() && { hidden = true; return std::move(*this); }
   Arg&& utf8_text() && { text = true; return std::move(*this); }

@@ -163,6 +163,10 @@ class LevelParser {
     if (arg == nullptr) {
       return failure(ErrorKind::UnknownArgument, fmt::format("unexpected argument '{}' found", word));
     }
+    if (arg->multiple && arg->options_may_follow) {
+      matches_.add(arg->id, word);
+      return true;
+    }
     if (arg->multiple) {
       trailing_ = true;
       options_ended_ = true;

@@ -59,6 +59,19 @@ TEST(CmdlineParse, TrailingListTakesEverythingFromItsFirstWord) {
   }
 }
 
+TEST(CmdlineParse, AListBetweenOptionsTakesOptionWordsOnlyAfterTheSeparator) {
+  Command serve("serve");
+  serve.arg(Arg::flag("detach").long_name_is("detach"));
+  serve.arg(Arg::positional("prog", "PROG").many_between_options());
+  auto matches = parse(serve, {"bash", "--detach", "x", "--", "-l", "--detach"});
+  ASSERT_TRUE(matches) << matches.error().message;
+  EXPECT_TRUE(*matches->flag("detach"));
+  EXPECT_EQ(*matches->list("prog"), (std::vector<std::string>{"bash", "x", "-l", "--detach"}));
+  auto unknown = parse(serve, {"bash", "-l"});
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.error().kind, ErrorKind::UnknownArgument);
+}
+
 TEST(CmdlineParse, ShortAliasSelectsTheHiddenSubcommand) {
   auto matches = parse(tool(), {"-e", "htop", "-d", "2"});
   ASSERT_TRUE(matches) << matches.error().message;

@@ -24,7 +24,7 @@ errors::Error overflow_error(std::size_t queued, std::size_t limit) {
 }
 
 struct Loop {
-  SocketStream& stream;
+  SessionStream& stream;
   SessionQueue& queue;
   SessionHandler& handler;
   std::size_t limit;
@@ -37,7 +37,16 @@ struct Loop {
   executor::Task<errors::Result<void>> run() {
     codec::BufferedStream reader(stream);
     for (;;) {
-      SessionItem item = co_await queue.next();
+      // Input already above the socket never makes it readable again.
+      const bool holding_input = reader.buffered_read() > 0 || stream.has_buffered();
+      // Not a conditional expression around co_await (see run_session).
+      std::optional<SessionItem> taken;
+      if (holding_input) {
+        taken.emplace(queue.take_now());
+      } else {
+        taken.emplace(co_await queue.next());
+      }
+      SessionItem item = std::move(*taken);
       if (auto error = overflowed()) co_return std::unexpected(std::move(*error));
 
       if (std::holds_alternative<SessionItem::Readable>(item.value)) {
@@ -100,16 +109,17 @@ struct Loop {
 
 }  // namespace
 
-executor::Task<errors::Result<void>> process_async(SocketStream stream, SessionOptions options) {
+executor::Task<errors::Result<void>> process_async(std::unique_ptr<SessionStream> stream,
+                                                   SessionOptions options) {
   logging::trace(kDispatchLogTarget, "process_async called");
-  auto queue = std::make_shared<SessionQueue>(stream.fd(), options.max_queued_bytes);
+  auto queue = std::make_shared<SessionQueue>(stream->fd(), options.max_queued_bytes);
   errors::Result<void> result;
   {
     SessionHandler handler{PduSender(queue)};
     mux::Mux::get()->subscribe([queue](mux::MuxNotification notification) {
       return queue->push_notification(notification);
     });
-    Loop loop{stream, *queue, handler, options.max_queued_bytes};
+    Loop loop{*stream, *queue, handler, options.max_queued_bytes};
     result = co_await loop.run();
   }
   // Before the stream closes: no producer may shut down a reused descriptor.
@@ -132,7 +142,8 @@ executor::Task<void> run_session(pty::FileDescriptor connection, SessionOptions 
   if (!stream) {
     failure = std::move(stream.error());
   } else {
-    errors::Result<void> result = co_await process_async(std::move(*stream), options);
+    errors::Result<void> result =
+        co_await process_async(std::make_unique<SocketStream>(std::move(*stream)), options);
     if (!result) failure = std::move(result.error());
   }
   if (failure) logging::error(kLocalLogTarget, "{}", failure->to_string());

@@ -11,6 +11,7 @@
 //   executor::spawn(run_session(std::move(accepted), {})).detach();
 
 #include <cstddef>
+#include <memory>
 
 #include "errors/error.h"
 #include "executor/task/task.h"
@@ -25,7 +26,8 @@ struct SessionOptions {
   std::size_t max_queued_bytes = kMaxQueuedBytes;
 };
 
-executor::Task<errors::Result<void>> process_async(SocketStream stream, SessionOptions options);
+executor::Task<errors::Result<void>> process_async(std::unique_ptr<SessionStream> stream,
+                                                   SessionOptions options);
 
 // The session task of an accepted connection: registers the stream, runs
 // the session and logs its error, if any, at error level.

@@ -71,6 +71,9 @@ class SessionQueue {
     };
     return Next{this};
   }
+  // Without waiting: the oldest queued item, else `Readable` (for a stream
+  // that already holds input).
+  SessionItem take_now() { return take(); }
 
  private:
   bool push(SessionItem item, std::size_t cost);

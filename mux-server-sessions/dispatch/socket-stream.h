@@ -1,6 +1,6 @@
 #pragma once
 
-// An AsyncStream over a connected socket in non-blocking mode: a read or
+// A session stream over a connected socket in non-blocking mode: a read or
 // write that would block suspends the task until the sessions' reactor sees
 // the socket ready. Owns the descriptor; closing it forgets its wakers
 // first. A peer that reset the connection reads as the end of the stream and
@@ -9,13 +9,13 @@
 #include <span>
 #include <utility>
 
-#include "codec/stream/async-stream.h"
 #include "errors/error.h"
+#include "mux-server-sessions/dispatch/session-stream.h"
 #include "pty/descriptors/file-descriptor.h"
 
 namespace mux_server_sessions {
 
-class SocketStream final : public codec::AsyncStream {
+class SocketStream final : public SessionStream {
  public:
   // Puts the socket in non-blocking mode.
   static errors::Result<SocketStream> adopt(pty::FileDescriptor fd);
@@ -26,10 +26,7 @@ class SocketStream final : public codec::AsyncStream {
   executor::Task<errors::Result<std::size_t>> read_some(std::span<std::uint8_t> buffer) override;
   executor::Task<errors::Result<std::size_t>> write_some(
       std::span<const std::uint8_t> bytes) override;
-  // Writes every byte.
-  executor::Task<errors::Result<void>> write_all(std::span<const std::uint8_t> bytes);
-
-  int fd() const { return fd_; }
+  int fd() const override { return fd_; }
 
  private:
   explicit SocketStream(int fd) : fd_(fd) {}

@@ -67,6 +67,24 @@ errors::Result<std::unique_ptr<LocalListener>> LocalListener::with_domain(
   return std::unique_ptr<LocalListener>(new LocalListener(std::move(*socket), path, options));
 }
 
+bool retry_accept(int err, std::string_view log_target) {
+  switch (err) {
+    case EINTR:
+    case ECONNABORTED:
+    case EPROTO:
+      return true;
+    case EMFILE:
+    case ENFILE:
+    case ENOBUFS:
+    case ENOMEM:
+      logging::warn(log_target, "accept failed: {}; trying again", std::strerror(err));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool LocalListener::admit(int connection) const {
   ucred peer{};
   socklen_t size = sizeof peer;
@@ -91,22 +109,9 @@ void LocalListener::run() {
     }
     if (connection < 0) {
       const int err = errno;
-      switch (err) {
-        case EINTR:
-        case ECONNABORTED:
-        case EPROTO:
-          continue;
-        case EMFILE:
-        case ENFILE:
-        case ENOBUFS:
-        case ENOMEM:
-          logging::warn(kLocalLogTarget, "accept failed: {}; trying again", std::strerror(err));
-          std::this_thread::sleep_for(std::chrono::milliseconds(100));
-          continue;
-        default:
-          logging::error(kLocalLogTarget, "accept failed: {}", std::strerror(err));
-          return;
-      }
+      if (retry_accept(err, kLocalLogTarget)) continue;
+      logging::error(kLocalLogTarget, "accept failed: {}", std::strerror(err));
+      return;
     }
     pty::FileDescriptor accepted = pty::FileDescriptor::adopt(connection);
     if (!admit(connection)) continue;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "config/domains/unix-domain.h"
 #include "errors/error.h"
@@ -25,6 +26,12 @@ namespace mux_server_sessions {
 // A close-on-exec unix stream socket bound to `path`, listening with the
 // largest backlog.
 errors::Result<pty::FileDescriptor> bind_unix_listener(const std::filesystem::path& path);
+
+// The rule for a failed accept(2), shared by every listener: a connection
+// that went away (ECONNABORTED, EPROTO) or a signal is tried again at once;
+// a shortage of descriptors, buffers or memory is logged under `log_target`
+// and tried again after 100 ms; anything else ends the listener (false).
+bool retry_accept(int err, std::string_view log_target);
 
 class LocalListener {
  public:

@@ -4,8 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <future>
@@ -157,6 +162,52 @@ TEST_F(PeerCheckTest, AConnectionFromAnotherUserIsClosedUnanswered) {
   // The user's own client is still served.
   auto client = connect();
   EXPECT_NE(request(*client, codec::Ping{}), nullptr);
+}
+
+class AcceptRetryTest : public ServerFixture {};
+
+// Out of descriptors, accept fails with EMFILE; once descriptors are free
+// again the waiting client is served, so a full table never leaves the
+// socket unreachable.
+TEST_F(AcceptRetryTest, AClientQueuedWhileDescriptorsRanOutIsServedOnceTheyAreFree) {
+  test_support::CaptureLogger::instance().clear();
+  const auto socket = start_listener();
+  // Made before the limit drops: connecting takes no new descriptor.
+  const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(client, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowest_free = ::dup(0);
+  ASSERT_GE(lowest_free, 0);
+  ::close(lowest_free);
+  rlimit lowered = saved;
+  lowered.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  const int connected = ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  const bool retried = wait_until([] {
+    for (const auto& record : test_support::CaptureLogger::instance().records()) {
+      if (record.message.starts_with("accept failed: Too many open files; trying again")) return true;
+    }
+    return false;
+  });
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_EQ(connected, 0) << std::strerror(errno);
+  EXPECT_TRUE(retried) << "accept never failed with EMFILE";
+
+  // A Ping with serial 1.
+  const std::uint8_t ping[] = {0x02, 0x01, 0x01};
+  ASSERT_EQ(::write(client, ping, sizeof ping), static_cast<ssize_t>(sizeof ping));
+  auto reply = std::async(std::launch::async,
+                          [client] { return codec::Pdu::decode(pty::FileDescriptor::adopt(client)); });
+  ASSERT_TRUE(wait_until([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }))
+      << "the queued client was never served";
+  auto decoded = reply.get();
+  ASSERT_TRUE(decoded.has_value()) << decoded.error().to_string();
+  EXPECT_NE(decoded->pdu.get_if<codec::Pong>(), nullptr);
 }
 
 }  // namespace

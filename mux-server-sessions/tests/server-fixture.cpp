@@ -86,14 +86,4 @@ ServerFixture::Received ServerFixture::request(test_support::ProtocolClient& cli
   return wait_reply(client, client.send(pdu));
 }
 
-std::vector<std::string> ServerFixture::line_texts(const codec::SerializedLines& lines) {
-  std::vector<std::string> texts;
-  for (const auto& [row, line] : lines.lines) {
-    std::string text(line.as_str().view());
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    texts.push_back(std::move(text));
-  }
-  return texts;
-}
-
 }  // namespace mux_server_sessions::testing

@@ -23,6 +23,7 @@
 #include "mux-server-sessions/local/local-listener.h"
 #include "mux/domain/local-domain.h"
 #include "mux/registry/mux.h"
+#include "test-support/mux-protocol/line-texts.h"
 #include "test-support/mux-protocol/protocol-client.h"
 #include "test-support/temp-dir.h"
 
@@ -47,7 +48,9 @@ class ServerFixture : public ::testing::Test {
   Received request(test_support::ProtocolClient& client, const codec::Pdu& pdu);
 
   // The text of every row of `lines`, in order.
-  static std::vector<std::string> line_texts(const codec::SerializedLines& lines);
+  static std::vector<std::string> line_texts(const codec::SerializedLines& lines) {
+    return test_support::line_texts(lines);
+  }
 
   std::unique_ptr<executor::EventLoop> loop_;
   std::shared_ptr<mux::Mux> mux_;

@@ -189,6 +189,25 @@ TEST_F(SessionTest, UnitsThatAreNoRequestsGetErrorRepliesAndTheSessionGoesOn) {
   EXPECT_FALSE(alive->is_alive);
 }
 
+// Frames that arrive in one piece are all answered, though the socket is
+// not readable again once the first was read.
+TEST_F(SessionTest, FramesSentInOneWriteAreAllAnswered) {
+  start_listener();
+  auto client = connect();
+  std::vector<std::uint8_t> frames;
+  for (std::uint64_t serial : {21, 22, 23}) {
+    auto body = codec::Pdu(codec::Ping{}).serialize_body();
+    ASSERT_TRUE(body.has_value());
+    auto frame = codec::encode_raw_as_vec(*codec::Pdu(codec::Ping{}).ident(), serial, body->bytes,
+                                          body->is_compressed);
+    frames.insert(frames.end(), frame.begin(), frame.end());
+  }
+  ASSERT_TRUE(client->send_raw(frames).has_value());
+  for (std::uint64_t serial : {21, 22, 23}) {
+    EXPECT_NE(as<codec::Pong>(wait_reply(*client, serial)), nullptr) << "no Pong for serial " << serial;
+  }
+}
+
 TEST_F(SessionTest, InputIsFollowedByTheChangesThenThePaletteThenTheReply) {
   auto pane = test_support::TerminalPane::create(4, 20);
   pane->feed("hello");

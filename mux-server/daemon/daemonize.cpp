@@ -1,0 +1,103 @@
+// The pid file, the double fork and the standard streams of the daemon.
+
+#include "mux-server/daemon/daemonize.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "config/frontend/version-info.h"
+#include "startup-env/directories.h"
+
+namespace mux_server {
+namespace {
+
+errors::Error os_error(int err, std::string context) {
+  return errors::Error(std::strerror(err)).add_context(std::move(context));
+}
+
+[[noreturn]] void leave_quietly() {
+  std::fflush(nullptr);
+  ::_exit(0);
+}
+
+}  // namespace
+
+errors::Result<pty::FileDescriptor> lock_pid_file(const std::filesystem::path& path) {
+  const std::filesystem::path parent = path.parent_path();
+  if (parent.empty()) return errors::failf("{} has no parent?", path.string());
+  if (auto made = startup_env::create_user_only_dirs(parent); !made) {
+    return std::unexpected(std::move(made.error())
+                               .add_context(fmt::format("while creating directory structure: {}",
+                                                        parent.string())));
+  }
+  // A link is not followed: the pid file is truncated below.
+  const int raw = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (raw < 0) {
+    return std::unexpected(os_error(errno, fmt::format("opening pid file {}", path.string())));
+  }
+  pty::FileDescriptor fd = pty::FileDescriptor::adopt(raw);
+  struct stat status {};
+  if (::fstat(raw, &status) == 0) (void)::fchmod(raw, (status.st_mode & 07777) | S_ISVTX);
+  if (::flock(raw, LOCK_EX | LOCK_NB) != 0) {
+    return errors::failf("unable to lock pid file {}: {}", path.string(), std::strerror(errno));
+  }
+  (void)::ftruncate(raw, 0);
+  return fd;
+}
+
+int write_pid_file(int fd) {
+  const std::string text = std::to_string(::getpid()) + "\n";
+  (void)!::write(fd, text.data(), text.size());
+  const int flags = ::fcntl(fd, F_GETFD);
+  if (flags >= 0) (void)::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC);
+  return fd;
+}
+
+errors::Result<std::optional<int>> daemonize(const config::DaemonOptions& options,
+                                             const std::filesystem::path& runtime_dir) {
+  std::optional<pty::FileDescriptor> pid_file;
+  if (!config::running_under_wsl()) {
+    auto locked = lock_pid_file(options.resolved_pid_file(runtime_dir));
+    if (!locked) return std::unexpected(std::move(locked.error()));
+    pid_file = std::move(*locked);
+  }
+  auto out = options.open_stdout(runtime_dir);
+  if (!out) return std::unexpected(std::move(out.error()));
+  auto err = options.open_stderr(runtime_dir);
+  if (!err) return std::unexpected(std::move(err.error()));
+  const int null_raw = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (null_raw < 0) return std::unexpected(os_error(errno, "opening /dev/null for read"));
+  pty::FileDescriptor dev_null = pty::FileDescriptor::adopt(null_raw);
+
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return std::unexpected(os_error(errno, "fork"));
+  if (child > 0) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    leave_quietly();
+  }
+  if (::setsid() < 0) return std::unexpected(os_error(errno, "setsid"));
+  const pid_t grandchild = ::fork();
+  if (grandchild < 0) return std::unexpected(os_error(errno, "fork"));
+  if (grandchild > 0) leave_quietly();
+
+  std::optional<int> result;
+  if (pid_file) result = write_pid_file(std::move(*pid_file).release());
+  std::fflush(nullptr);
+  ::dup2(dev_null.raw(), 0);
+  ::dup2(out->raw(), 1);
+  ::dup2(err->raw(), 2);
+  return result;
+}
+
+}  // namespace mux_server

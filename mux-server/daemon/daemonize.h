@@ -1,0 +1,38 @@
+#pragma once
+
+// Turns the server into a daemon: takes an exclusive lock on the pid file
+// (one server per pid file), opens the log files and /dev/null, forks,
+// starts a new session, forks again, and in the grandchild writes its pid
+// to the pid file and makes those files its standard streams. The invoking
+// process and the intermediate one exit with status 0; only the grandchild
+// returns, with the pid file's descriptor (locked, not close-on-exec), so
+// that the program it executes next keeps the lock.
+//
+//   auto pid_fd = mux_server::daemonize(config::state::current_config());
+//   if (!pid_fd) return fail(pid_fd.error());   // nothing forked before a failure here
+//   ... re-execute the program with --pid-file-fd *pid_fd ...
+
+#include <filesystem>
+#include <optional>
+
+#include "config/domains/daemon-options.h"
+#include "errors/error.h"
+#include "pty/descriptors/file-descriptor.h"
+
+namespace mux_server {
+
+// Opens the pid file (a symbolic link is not followed; missing directories
+// are made private), adds the sticky bit, locks it without waiting and
+// truncates it. "unable to lock pid file {}: {}" while another process
+// holds the lock.
+errors::Result<pty::FileDescriptor> lock_pid_file(const std::filesystem::path& path);
+
+// Writes "<pid>\n" and clears close-on-exec; write failures are ignored.
+int write_pid_file(int fd);
+
+// See the top of this file. Under WSL no pid file is used and the result is
+// empty.
+errors::Result<std::optional<int>> daemonize(const config::DaemonOptions& options,
+                                             const std::filesystem::path& runtime_dir);
+
+}  // namespace mux_server

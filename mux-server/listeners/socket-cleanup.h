@@ -1,0 +1,19 @@
+#pragma once
+
+// The unix sockets this process bound, removed when SIGTERM or SIGINT ends
+// it, so that a stopped server leaves no socket behind. A path is removed
+// only while it is still the socket that was bound (same device and inode),
+// so a socket that a newer server put there survives. After SIGKILL the
+// next server replaces the leftover socket when it binds.
+
+#include <filesystem>
+
+namespace mux_server {
+
+// Records the socket now at `path`; at most 16 are kept.
+void remember_bound_socket(const std::filesystem::path& path);
+
+// Installs the handlers of SIGTERM and SIGINT; once per process.
+void remove_sockets_on_termination();
+
+}  // namespace mux_server

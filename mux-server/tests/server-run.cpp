@@ -1,0 +1,134 @@
+// Starting, reaching and stopping the real server program.
+
+#include "mux-server/tests/server-run.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "test-support/eventually.h"
+
+namespace mux_server::testing {
+namespace {
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+ServerRun::ServerRun() {
+  std::filesystem::create_directories(root_.path() / "run");
+  std::filesystem::create_directories(root_.path() / "home");
+  ::chmod((root_.path() / "run").c_str(), 0700);
+}
+
+ServerRun::~ServerRun() {
+  if (auto pid = daemon_pid()) daemons_.push_back(*pid);
+  for (pid_t pid : daemons_) {
+    ::kill(pid, SIGKILL);
+    wait_gone(pid);
+  }
+}
+
+std::filesystem::path ServerRun::runtime() const { return root_.path() / "run" / "tondrel-tty"; }
+
+test_support::EnvOverrides ServerRun::env() const {
+  return {{"XDG_RUNTIME_DIR", (root_.path() / "run").string()},
+          {"HOME", (root_.path() / "home").string()},
+          {"XDG_CONFIG_HOME", (root_.path() / "home" / ".config").string()},
+          {"XDG_CACHE_HOME", (root_.path() / "home" / ".cache").string()},
+          {"XDG_DATA_HOME", (root_.path() / "home" / ".local" / "share").string()},
+          {"CORVANE_LOG", "debug"}};
+}
+
+test_support::ChildOutput ServerRun::run(const std::vector<std::string>& args,
+                                         const test_support::EnvOverrides& extra) {
+  test_support::RunOptions options;
+  options.argv = {TONDREL_MUX_SERVER_PROGRAM};
+  options.argv.insert(options.argv.end(), args.begin(), args.end());
+  options.env = env();
+  options.env.insert(options.env.end(), extra.begin(), extra.end());
+  options.error = test_support::ErrorStream::Pipe;
+  auto output = test_support::run_child(options);
+  return output ? *output : test_support::ChildOutput{};
+}
+
+test_support::ChildOutput ServerRun::daemonize(const std::vector<std::string>& args,
+                                               const test_support::EnvOverrides& extra) {
+  std::vector<std::string> all{"--daemonize"};
+  all.insert(all.end(), args.begin(), args.end());
+  auto output = run(all, extra);
+  if (output.exit_status == 0) {
+    test_support::eventually([&] { return daemon_pid().has_value(); }, kDeadline);
+    if (auto pid = daemon_pid()) daemons_.push_back(*pid);
+  }
+  return output;
+}
+
+std::optional<pid_t> ServerRun::daemon_pid() const {
+  const std::string text = read_file(pid_file());
+  if (text.size() < 2 || text.back() != '\n') return std::nullopt;
+  try {
+    return static_cast<pid_t>(std::stol(text));
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+bool ServerRun::stop_daemon(int signal) {
+  auto pid = daemon_pid();
+  if (!pid) return false;
+  ::kill(*pid, signal);
+  return wait_gone(*pid);
+}
+
+std::unique_ptr<test_support::ProtocolClient> ServerRun::connect_when_ready() {
+  std::unique_ptr<test_support::ProtocolClient> ready;
+  test_support::eventually(
+      [&] {
+        auto client = test_support::ProtocolClient::connect(socket());
+        if (!client) return false;
+        if (!as<codec::Pong>(request(**client, codec::Ping{}))) return false;
+        ready = std::move(*client);
+        return true;
+      },
+      kDeadline);
+  return ready;
+}
+
+Received ServerRun::request(test_support::ProtocolClient& client, const codec::Pdu& pdu) {
+  const std::uint64_t serial = client.send(pdu);
+  Received reply;
+  test_support::eventually(
+      [&] {
+        reply = client.reply(serial);
+        return reply != nullptr || client.ended();
+      },
+      kDeadline);
+  return reply;
+}
+
+std::string ServerRun::log() const { return read_file(log_file()); }
+
+bool wait_gone(pid_t pid, std::chrono::steady_clock::duration timeout) {
+  return test_support::eventually(
+      [pid] {
+        if (::kill(pid, 0) != 0) return true;
+        // A zombie whose parent has not reaped it yet counts as gone.
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+      },
+      timeout);
+}
+
+}  // namespace mux_server::testing
