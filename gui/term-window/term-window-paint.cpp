@@ -139,7 +139,8 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   TabBarTargets tab_bar{tab_bar_, state,  *frame_.glyphs, *fonts_, config, frame_.next_frame,
                         now,      false, std::move(fallback_done)};
   PassTargets targets{mapped, frame, panes, &tab_bar, &state, &frame_.next_frame};
-  return paint_pass(inputs, targets);
+  if (auto pass = paint_pass(inputs, targets); !pass) return pass;
+  return paint_modal(inputs, frame);
 }
 
 void TermWindow::paint_frame() {

@@ -1,0 +1,1 @@
+#include "gui/pane-select/pane-selector.h"
