@@ -119,9 +119,37 @@ std::string evaluate_on_gui_thread(const lua_support::LuaContext& lua, std::stri
   return std::move(*reply);
 }
 
+std::mutex& history_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::filesystem::path& history_override() {
+  static std::filesystem::path path;
+  return path;
+}
+
+std::filesystem::path history_file() {
+  std::lock_guard lock(history_mutex());
+  if (!history_override().empty()) return history_override();
+  return startup_env::data_dir() / "repl-history";
+}
+
 }  // namespace
 
+void set_repl_history_file(std::filesystem::path file) {
+  std::lock_guard lock(history_mutex());
+  history_override() = std::move(file);
+}
+
 bool append_history_line(const std::filesystem::path& file, std::string_view line) {
+  // A missing data directory is made private.
+  if (const auto dir = file.parent_path(); !dir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec) && std::filesystem::create_directories(dir, ec)) {
+      std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace, ec);
+    }
+  }
   const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   std::string text = std::string(line) + "\n";
@@ -152,10 +180,9 @@ errors::Result<void> run_debug_overlay(mux::VantileTerminal& terminal, DebugOver
     lua_pop(L, 1);
   }
 
-  const std::filesystem::path history_file =
-      args.history_file.empty() ? startup_env::data_dir() / "repl-history" : args.history_file;
+  const std::filesystem::path history = history_file();
   LuaReplHost host(L);
-  if (std::ifstream in(history_file); in) {
+  if (std::ifstream in(history); in) {
     for (std::string line; std::getline(in, line);) {
       if (line.ends_with('\r')) line.pop_back();
       host.history().add(line);
@@ -190,7 +217,7 @@ errors::Result<void> run_debug_overlay(mux::VantileTerminal& terminal, DebugOver
     const auto newest = host.history().last();
     if (!newest || host.history().get(*newest) != std::string_view(text)) {
       host.history().add(text);
-      append_history_line(history_file, text);
+      append_history_line(history, text);
     }
     std::string reply = evaluate_on_gui_thread(lua, text);
     if (reply == "nil") continue;

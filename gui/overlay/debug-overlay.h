@@ -20,10 +20,13 @@ struct DebugOverlayArgs {
   mux::WindowId window_id = 0;
   std::string renderer = "Unknown";
   std::string window_environment;
-  std::filesystem::path history_file;  // empty: "repl-history" in the data directory
 };
 
 errors::Result<void> run_debug_overlay(mux::VantileTerminal& terminal, DebugOverlayArgs args);
+
+// Where the overlays of this process keep their history from now on;
+// empty: "repl-history" in the data directory. Tests point it elsewhere.
+void set_repl_history_file(std::filesystem::path file);
 
 // Appends one line to the history file, creating it 0600; false on failure.
 bool append_history_line(const std::filesystem::path& file, std::string_view line);

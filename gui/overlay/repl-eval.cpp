@@ -43,7 +43,8 @@ std::optional<std::string> check_repl_line(lua_State* L, std::string_view line) 
 
 std::string evaluate_repl_line(lua_State* L, std::string_view line) {
   const int top = lua_gettop(L);
-  if (auto failed = load_line(L, line, "=repl")) {
+  if (auto failed = check_repl_line(L, line)) return *failed;
+  if (auto failed = load_line(L, line, "repl")) {
     lua_settop(L, top);
     return *failed;
   }

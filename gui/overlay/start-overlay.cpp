@@ -59,8 +59,15 @@ std::shared_ptr<mux::Pane> start_tab_overlay(const OverlayTarget& target, mux::T
 std::shared_ptr<mux::Pane> start_pane_overlay(const OverlayTarget& target, mux::PaneId covered,
                                               OverlayFunction function) {
   auto [terminal, pane] = mux::allocate_vantile_terminal(target.size, target.config);
+  // Only this overlay: a newer question over the pane stays.
   run_on_thread(std::move(terminal), std::move(function), target.window,
-                [covered](TermWindow& w) { w.cancel_overlay_for_pane(covered); });
+                [covered, overlay_id = pane->pane_id()](TermWindow& w) {
+                  const auto* state = w.views().find_pane(covered);
+                  if (state && state->overlay && state->overlay->pane &&
+                      state->overlay->pane->pane_id() == overlay_id) {
+                    w.cancel_overlay_for_pane(covered);
+                  }
+                });
   return pane;
 }
 

@@ -8,7 +8,8 @@
 // assign_overlay_for_pane). When the function returns, whatever it
 // returned, the thread tells the window to take the overlay down again; a
 // tab overlay names its own pane, so that a newer overlay of the tab stays.
-// A function that throws is logged and ends like one that failed.
+// A pane overlay's end leaves a newer overlay of the pane alone too. A
+// function that throws is logged and ends like one that failed.
 //
 //   auto pane = start_tab_overlay(target, tab_id, [](mux::VantileTerminal& t) {
 //     return ask_yes_no("Really?", t).transform([](bool) {});
@@ -41,7 +42,8 @@ struct OverlayTarget {
 std::shared_ptr<mux::Pane> start_tab_overlay(const OverlayTarget& target, mux::TabId tab,
                                              OverlayFunction function);
 
-// Covers pane `covered`; the end posts cancel_overlay_for_pane(covered).
+// Covers pane `covered`; the end posts cancel_overlay_for_pane(covered)
+// when the pane's overlay is still this one.
 std::shared_ptr<mux::Pane> start_pane_overlay(const OverlayTarget& target, mux::PaneId covered,
                                               OverlayFunction function);
 

@@ -177,7 +177,7 @@ AssignmentResult TermWindow::perform_overlay_assignment(const std::shared_ptr<mu
     case Kind::ShowDebugOverlay:
       if (tab) {
         overlay::DebugOverlayArgs args{mux_window_id_, frame_.gpu_info.empty() ? "Unknown" : frame_.gpu_info,
-                                       connection_name_, {}};
+                                       connection_name_};
         start_tab_overlay(*tab, [args = std::move(args)](mux::VantileTerminal& t) {
           return overlay::run_debug_overlay(t, args);
         });

@@ -5,6 +5,7 @@
 // the layers are drawn and presented.
 
 #include "executor/schedule/spawn.h"
+#include "gui/pane-select/painted-modal.h"
 #include "gui/render/gl-draw.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -174,6 +175,9 @@ void TermWindow::paint_frame() {
       frame_.glyphs = std::make_unique<shaping::GlyphCacheSource>(
           state.glyph_cache(), state.util_sprites(), config_.config);
       frame_.caches->shapes_stale();
+      // Laid-out elements point into the old atlas too.
+      tab_bar_.drop_fancy();
+      if (auto* modal = dynamic_cast<pane_select::PaintedModal*>(modal_.get())) modal->reconfigure();
       continue;
     }
     if (font::loaded::is_clear_shape_cache(pass.error().error())) {

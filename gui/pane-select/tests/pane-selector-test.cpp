@@ -1,1 +1,0 @@
-#include "gui/pane-select/pane-selector.h"
