@@ -35,6 +35,15 @@ class OverlayDesktopTest : public DesktopWindowTest {
            "    { key = 'F3', action = act.PaneSelect { mode = 'SwapWithActive' } },\n"
            "    { key = 'F4', action = act.ShowDebugOverlay },\n"
            "    { key = 'F6', action = act.CloseCurrentPane { confirm = true } },\n"
+           "    { key = 'F7', action = act.CloseCurrentTab { confirm = true } },\n"
+           "    { key = 'F8', action = act.Confirmation { message = 'Proceed?',\n"
+           "        action = corvane.action_callback(function(w, p)\n"
+           "          local f = io.open(out, 'w'); f:write('yes'); f:close() end),\n"
+           "        cancel = corvane.action_callback(function(w, p)\n"
+           "          local f = io.open(out, 'w'); f:write('no'); f:close() end) } },\n"
+           "    { key = 'F9', action = act.PromptInputLine { description = 'Name?',\n"
+           "        action = corvane.action_callback(function(w, p, line)\n"
+           "          local f = io.open(out, 'w'); f:write(tostring(line)); f:close() end) } },\n"
            "  },\n"
            "}\n";
   }
@@ -122,6 +131,44 @@ TEST_F(OverlayDesktopTest, ClosingAPaneRunningVimAsksFirst) {
   ASSERT_TRUE(overlay_shows("Really kill this pane?", id)) << current_overlay_text(id);
   key("y");
   ASSERT_TRUE(turn_until([&] { return mux_->get_pane(id) == nullptr; })) << "yes kept the pane";
+}
+
+TEST_F(OverlayDesktopTest, ClosingATabRunningVimAsksOverTheWholeTab) {
+  ASSERT_TRUE(pane_->write_input("vim -u NONE\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "~")) << screen_text(*pane_);
+  ASSERT_TRUE(turn_until([&] { return !pane_->can_close_without_prompting(0); }));
+  key("F7");
+  ASSERT_TRUE(overlay_shows(std::string(overlay::kCloseTabQuestion))) << current_overlay_text();
+  key("Escape");
+  ASSERT_TRUE(turn_until([&] { return tab_overlay() == nullptr; })) << "Escape kept the question";
+  EXPECT_NE(mux_->get_pane(pane_->pane_id()), nullptr);
+  key("F7");
+  ASSERT_TRUE(overlay_shows(std::string(overlay::kCloseTabQuestion))) << current_overlay_text();
+  key("y");
+  ASSERT_TRUE(turn_until([&] { return mux_->get_pane(pane_->pane_id()) == nullptr; })) << "yes kept the tab";
+}
+
+TEST_F(OverlayDesktopTest, AConfirmationRunsTheCallbackOfTheAnswer) {
+  key("F8");
+  ASSERT_TRUE(overlay_shows("Proceed?")) << current_overlay_text();
+  key("n");
+  ASSERT_TRUE(turn_until([&] { return read_out() == "no"; })) << read_out() << recent_logs();
+  key("F8");
+  ASSERT_TRUE(overlay_shows("Proceed?")) << current_overlay_text();
+  key("y");
+  ASSERT_TRUE(turn_until([&] { return read_out() == "yes"; })) << read_out();
+}
+
+TEST_F(OverlayDesktopTest, APromptHandsTheLineOrNilToItsCallback) {
+  key("F9");
+  ASSERT_TRUE(overlay_shows("Name?\n>")) << current_overlay_text();
+  type("Ada");
+  key("Return");
+  ASSERT_TRUE(turn_until([&] { return read_out() == "Ada"; })) << read_out() << recent_logs();
+  key("F9");
+  ASSERT_TRUE(overlay_shows("Name?\n>")) << current_overlay_text();
+  key("Escape");
+  ASSERT_TRUE(turn_until([&] { return read_out() == "nil"; })) << read_out();
 }
 
 TEST_F(OverlayDesktopTest, ABareShellClosesWithoutAsking) {
