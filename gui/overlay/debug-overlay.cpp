@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 
 #include "config/frontend/version-info.h"
+#include "config/load/config-loader.h"
+#include "config/state/config-state.h"
 #include "executor/channel/channel.h"
 #include "executor/schedule/spawn.h"
 #include "gui/overlay/lua-overlays.h"
@@ -160,9 +162,17 @@ bool append_history_line(const std::filesystem::path& file, std::string_view lin
 
 errors::Result<void> run_debug_overlay(mux::VantileTerminal& terminal, DebugOverlayArgs args) {
   terminal.set_mouse_reporting(false);
-  auto context = lua_api::make_lua_context("");
-  if (!context) return std::unexpected(std::move(context.error()));
-  lua_support::LuaContext lua = *context;
+  // A context of its own: the configuration evaluated afresh, else a bare one.
+  lua_support::LuaContext lua;
+  if (auto inputs = config::state::config_state().load_inputs()) {
+    auto loaded = config::load::load_config(*inputs);
+    if (loaded.lua) lua = *loaded.lua;
+  }
+  if (!lua) {
+    auto context = lua_api::make_lua_context("");
+    if (!context) return std::unexpected(std::move(context.error()));
+    lua = *context;
+  }
   lua_State* L = lua->get();
   std::string lua_version;
   {

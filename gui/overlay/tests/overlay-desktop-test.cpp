@@ -21,6 +21,7 @@ class OverlayDesktopTest : public DesktopWindowTest {
     return "local corvane = require 'corvane'\n"
            "local act = corvane.action\n"
            "local out = os.getenv('OVERLAY_TEST_OUT')\n"
+           "overlay_config_marker = 'from the configuration'\n"
            "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
            "  cursor_blink_rate = 0, automatically_reload_config = false,\n"
            "  launch_menu = { { label = 'Print marker', args = { 'bash', '--norc', '-c',\n"
@@ -257,6 +258,10 @@ TEST_F(OverlayDesktopTest, TheDebugOverlayEvaluatesLua) {
   type("1+1");
   key("Return");
   ASSERT_TRUE(overlay_shows("> 1+1\n2\n")) << current_overlay_text();
+  type("overlay_config_marker");
+  key("Return");
+  ASSERT_TRUE(overlay_shows("from the configuration")) << "the prompt's context did not run the configuration\n"
+                                                        << current_overlay_text();
   type("if true then");
   ASSERT_TRUE(overlay_shows("> if true then\n...")) << current_overlay_text();
   key("Escape");
@@ -266,7 +271,7 @@ TEST_F(OverlayDesktopTest, TheDebugOverlayEvaluatesLua) {
   key("Escape");
   ASSERT_TRUE(turn_until([&] { return tab_overlay() == nullptr; })) << current_overlay_text();
   std::ifstream in(dir_.path() / "repl-history");
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "1+1\n");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "1+1\noverlay_config_marker\n");
 }
 
 }  // namespace
