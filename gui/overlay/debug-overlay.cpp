@@ -112,8 +112,7 @@ std::string evaluate_on_gui_thread(const lua_support::LuaContext& lua, std::stri
   auto [tx, rx] = executor::channel<std::string>();
   executor::spawn([](lua_support::LuaContext lua, std::string line,
                      executor::Sender<std::string> tx) -> executor::Task<void> {
-    (void)tx.send(evaluate_repl_line(lua->get(), line));
-    co_return;
+    (void)tx.send(co_await evaluate_repl_line(std::move(lua), std::move(line)));
   }(lua, std::move(line), std::move(tx)))
       .detach();
   auto reply = rx.recv();

@@ -1,5 +1,7 @@
 #include "gui/overlay/repl-eval.h"
 
+#include "executor/promise/promise.h"
+#include "lua-support/async-function.h"
 #include "lua-support/value-printer.h"
 
 namespace gui::overlay {
@@ -41,21 +43,44 @@ std::optional<std::string> check_repl_line(lua_State* L, std::string_view line) 
   return failed;
 }
 
-std::string evaluate_repl_line(lua_State* L, std::string_view line) {
-  const int top = lua_gettop(L);
-  if (auto failed = check_repl_line(L, line)) return *failed;
-  if (auto failed = load_line(L, line, "repl")) {
-    lua_settop(L, top);
-    return *failed;
+executor::Task<std::string> evaluate_repl_line(lua_support::LuaContext lua, std::string line) {
+  lua_State* L = lua->get();
+  if (auto failed = check_repl_line(L, line)) co_return *failed;
+  lua_State* co = lua_newthread(L);
+  // Anchored in the registry while the task waits.
+  const int anchor = luaL_ref(L, LUA_REGISTRYINDEX);
+  const auto release = [&] { luaL_unref(L, LUA_REGISTRYINDEX, anchor); };
+  if (auto failed = load_line(co, line, "repl")) {
+    release();
+    co_return *failed;
   }
-  if (lua_pcall(L, 0, 1, 0) != LUA_OK) {
-    std::string message = error_text(L);
-    lua_settop(L, top);
-    return message;
+  (void)lua_support::take_pending_wait(L);
+  for (;;) {
+    int count = 0;
+    const int status = lua_resume(co, L, 0, &count);
+    if (status == LUA_YIELD) {
+      lua_pop(co, count);
+      auto wait = lua_support::take_pending_wait(L);
+      if (!wait) {
+        release();
+        co_return "attempt to yield from outside a coroutine";
+      }
+      executor::Promise<bool> done;
+      auto future = done.get_future();
+      wait->on_complete([done]() mutable { done.result(true); });
+      co_await future;
+      continue;
+    }
+    std::string reply;
+    if (status == LUA_OK) {
+      reply = count > 0 ? lua_support::LuaValuePrinter(co, -count).render(lua_support::PrintForm::Pretty)
+                        : "nil";
+    } else {
+      reply = error_text(co);
+    }
+    release();
+    co_return reply;
   }
-  std::string reply = lua_support::LuaValuePrinter(L, -1).render(lua_support::PrintForm::Pretty);
-  lua_settop(L, top);
-  return reply;
 }
 
 }  // namespace gui::overlay

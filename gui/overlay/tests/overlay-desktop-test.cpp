@@ -262,6 +262,10 @@ TEST_F(OverlayDesktopTest, TheDebugOverlayEvaluatesLua) {
   key("Return");
   ASSERT_TRUE(overlay_shows("from the configuration")) << "the prompt's context did not run the configuration\n"
                                                         << current_overlay_text();
+  // A function that waits suspends the evaluation, not the window.
+  type("(function() corvane.sleep_ms(50); return 'slept' end)()");
+  key("Return");
+  ASSERT_TRUE(overlay_shows("slept")) << current_overlay_text();
   type("if true then");
   ASSERT_TRUE(overlay_shows("> if true then\n...")) << current_overlay_text();
   key("Escape");
@@ -271,7 +275,7 @@ TEST_F(OverlayDesktopTest, TheDebugOverlayEvaluatesLua) {
   key("Escape");
   ASSERT_TRUE(turn_until([&] { return tab_overlay() == nullptr; })) << current_overlay_text();
   std::ifstream in(dir_.path() / "repl-history");
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "1+1\noverlay_config_marker\n");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "1+1\noverlay_config_marker\n(function() corvane.sleep_ms(50); return 'slept' end)()\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "executor/schedule/block-on.h"
 #include "gui/overlay/debug-overlay.h"
 #include "test-support/temp-dir.h"
 
@@ -13,8 +14,11 @@ namespace gui::overlay {
 namespace {
 
 struct LuaFixture : ::testing::Test {
-  LuaFixture() : L(luaL_newstate()) { luaL_openlibs(L); }
-  ~LuaFixture() override { lua_close(L); }
+  LuaFixture() : lua(*lua_support::LuaState::create()), L(lua->get()) { luaL_openlibs(L); }
+  std::string evaluate(std::string_view line) {
+    return executor::block_on(evaluate_repl_line(lua, std::string(line)));
+  }
+  lua_support::LuaContext lua;
   lua_State* L;
 };
 
@@ -33,7 +37,7 @@ TEST_F(ReplEval, RepliesWithValuesAndErrorTexts) {
       {"1 +* 2", "repl:1: unexpected symbol near '1'"},
       {"error('boom')", "[string \"repl\"]:1: boom"},
   };
-  for (const Case& c : cases) EXPECT_EQ(evaluate_repl_line(L, c.line), c.reply) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(evaluate(c.line), c.reply) << c.line;
   EXPECT_EQ(lua_gettop(L), 0) << "the stack is left as found";
 }
 
