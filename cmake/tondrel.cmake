@@ -35,6 +35,9 @@ function(tondrel_add_tests name)
   endif()
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock test_support_main)
+  # Set as a property, not through target_precompile_headers(REUSE_FROM),
+  # which wants test-support configured already.
+  set_property(TARGET ${name} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM test_support_main)
   if(ARG_DATA_DIR)
     target_compile_definitions(${name} PRIVATE TONDREL_TEST_DATA_DIR="${ARG_DATA_DIR}")
   endif()

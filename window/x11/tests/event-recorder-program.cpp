@@ -10,7 +10,9 @@
 //            "released"), so that X events pile up for one loop turn;
 //   sync     prints "synced";
 //   title T  sets the window's title to T;
-//   maximize, restore, fullscreen  ask the window manager for that state;
+//   maximize, restore, fullscreen on|off  ask the window manager for that
+//            state (full screen by a toggle, sent only when the last resize
+//            was in the other state);
 //   decorations D  a configuration whose window_decorations are D
 //            ("TITLE|RESIZE", "NONE"), handed to the window;
 //   icon     sets a 2×1 icon: opaque red, then half-transparent blue;
@@ -28,6 +30,7 @@
 // records of TARGET and its children, debug level and above, as
 // "log <message>" lines).
 
+#include <atomic>
 #include <clocale>
 #include <condition_variable>
 #include <cstdio>
@@ -96,6 +99,10 @@ std::string describe(const WindowEvent& event) {
   }
   return window::event_debug_text(event);
 }
+
+// The full-screen state of the last resize, so that a repeated "fullscreen
+// on" does not toggle the state back.
+std::atomic<bool> last_full_screen{false};
 
 struct Hold {
   std::mutex mutex;
@@ -230,7 +237,12 @@ int main(int argc, char** argv) {
   geometry.height = 200;
   auto made = window::x11::XWindow::new_window(
       class_name, "event recorder", geometry,
-      [](WindowEvent event, const window::NativeWindow&) { print("event " + describe(event)); },
+      [](WindowEvent event, const window::NativeWindow&) {
+        if (const auto* r = std::get_if<window::event::Resized>(&event)) {
+          last_full_screen = r->window_state.contains(window::WindowState::FULL_SCREEN);
+        }
+        print("event " + describe(event));
+      },
       window::current_window_config());
   if (!made) {
     print(fmt::format("error {}", made.error().to_string()));
@@ -262,8 +274,8 @@ int main(int argc, char** argv) {
         handle.maximize();
       } else if (line == "restore") {
         handle.restore();
-      } else if (line == "fullscreen") {
-        handle.toggle_fullscreen();
+      } else if (line == "fullscreen on" || line == "fullscreen off") {
+        if (last_full_screen != (line == "fullscreen on")) handle.toggle_fullscreen();
       } else if (line.starts_with("decorations ")) {
         auto decorations = input_types::WindowDecorationFlags::parse(line.substr(12));
         if (!decorations) {

@@ -78,8 +78,8 @@ class Recorder {
   void send(const std::string& line) { child_->write(line + "\n"); }
   // Sends `line` until `needle` shows, five seconds at a time, four times at
   // most. On a loaded machine the window manager has been seen to leave a
-  // state request unanswered. Asking again asks for the same change: even
-  // the full-screen toggle decides from the state the window last heard of.
+  // state request unanswered. Only for requests that name the state they
+  // want: asking again then asks for the same change.
   std::optional<std::string> ask_until(const std::string& line, std::string_view needle) {
     for (int attempt = 0; attempt < 4; ++attempt) {
       send(line);
@@ -286,13 +286,13 @@ TEST_F(X11DesktopTest, TitleAndWindowManagerStates) {
   ASSERT_TRUE(recorder_->ask_until("restore", "state=(empty)").has_value());
   state = wm_state();
   EXPECT_EQ(state.find("_NET_WM_STATE_MAXIMIZED"), std::string::npos) << state;
-  auto full = recorder_->ask_until("fullscreen", "state=FULL_SCREEN");
+  auto full = recorder_->ask_until("fullscreen on", "state=FULL_SCREEN");
   ASSERT_TRUE(full.has_value());
   // Full screen on the 640×480 screen, without decorations.
   EXPECT_NE(full->find("resized 640x480"), std::string::npos) << *full;
   state = wm_state();
   EXPECT_NE(state.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << state;
-  ASSERT_TRUE(recorder_->ask_until("fullscreen", "state=(empty)").has_value());
+  ASSERT_TRUE(recorder_->ask_until("fullscreen off", "state=(empty)").has_value());
   state = wm_state();
   EXPECT_EQ(state.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << state;
 }
