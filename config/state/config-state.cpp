@@ -88,6 +88,11 @@ load::LuaContextFactory ConfigState::context_factory() {
   };
 }
 
+std::optional<load::LoadInputs> ConfigState::load_inputs() {
+  std::lock_guard lock(load_mutex_);
+  return inputs_;
+}
+
 void ConfigState::reload() {
   if (loading_on_this_thread == this) {
     // Running the load here would evaluate a script inside the evaluation

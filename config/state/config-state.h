@@ -82,6 +82,9 @@ class ConfigState {
   // The Lua context factory of the installed inputs; without inputs, one
   // that fails.
   load::LuaContextFactory context_factory();
+  // A copy of the installed inputs, for a load of its own (the debug
+  // overlay's); none before they are set.
+  std::optional<load::LoadInputs> load_inputs();
 
   ConfigHandle current_config() const { return snapshot_.load(); }
 

@@ -5,6 +5,7 @@ list(APPEND GUI_SOURCES
   term-window/frame-stats.cpp
   term-window/layer-options.cpp
   term-window/lua-dimensions.cpp
+  term-window/modal-pass.cpp
   term-window/mux-subscription.cpp
   term-window/paint-pass.cpp
   term-window/panes-pass.cpp
@@ -20,6 +21,7 @@ list(APPEND GUI_SOURCES
   term-window/term-window-create.cpp
   term-window/term-window-dispatch.cpp
   term-window/term-window-notif.cpp
+  term-window/term-window-overlays.cpp
   term-window/term-window-paint.cpp
   term-window/term-window-input.cpp
   term-window/term-window-lua-events.cpp

@@ -35,6 +35,14 @@ void TermWindow::close_specific_tab(std::size_t idx) {
   auto id = tab_id_at(*mux, mux_window_id_, idx);
   if (!id) return;
   logging::debug(kTermWindowLogTarget, "Should close tab {}", idx);
+  auto tab = mux->get_tab(*id);
+  if (tab && !tab->can_close_without_prompting(/*tab*/ 0)) {
+    // A question already open over the tab is not asked twice.
+    if (const TabState* state = views_.find_tab(*id); state && state->overlay) return;
+    (void)activate_tab(static_cast<std::int64_t>(idx));
+    confirm_close_tab(tab);
+    return;
+  }
   mux->remove_tab(*id);
   update_title_impl();
   invalidate();

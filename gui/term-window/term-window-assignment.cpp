@@ -1,9 +1,9 @@
 // Carrying out a key assignment in the window. An open modal may claim it
 // first; then each variant calls the window's own operations or the
-// multiplexer. Variants whose subsystem is not built yet (the launcher,
-// the command palette and the other modals, the confirmation and prompt
-// overlays) fail with an error that names what is missing; none of them
-// pretends to work.
+// multiplexer; the overlays and the pane selector start in
+// term-window-overlays.cpp. Variants whose subsystem is not built yet (the
+// command palette and the character selector) fail with an error that names
+// what is missing; none of them pretends to work.
 
 #include <fmt/format.h>
 
@@ -215,7 +215,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
         mux->remove_tab(tab->tab_id());
         return handled();
       }
-      return missing(a, "the close-tab confirmation");
+      return perform_overlay_assignment(pane, a);
     }
     case Kind::ReloadConfiguration:
       config::state::reload();
@@ -280,9 +280,8 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
     case Kind::ShowTabNavigator:
     case Kind::ShowLauncher:
     case Kind::ShowLauncherArgs:
-      return missing(a, "the launcher");
     case Kind::ShowDebugOverlay:
-      return missing(a, "the debug overlay");
+      return perform_overlay_assignment(pane, a);
     case Kind::HideApplication:
       // Nothing to hide on X11 and Wayland.
       return handled();
@@ -293,7 +292,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
         return handled();
       }
       if (!active_tab()) return errors::fail("no active tab!?");
-      return missing(a, "the quit confirmation");
+      return perform_overlay_assignment(pane, a);
     case Kind::SpawnCommandInNewTab:
       return spawn(*a.get<config::SpawnCommand>(), frontend::SpawnPlacement::new_tab());
     case Kind::SpawnCommandInNewWindow:
@@ -377,7 +376,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
         mux->remove_pane(target->pane_id());
         return handled();
       }
-      return missing(a, "the close-pane confirmation");
+      return perform_overlay_assignment(pane, a);
     }
     case Kind::EmitEvent:
       schedule_window_event(*a.get<std::string>(), std::nullopt);
@@ -488,7 +487,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
                                       direction, second, args->top_level, args->size)));
     }
     case Kind::PaneSelect:
-      return missing(a, "the pane selector");
+      return perform_overlay_assignment(pane, a);
     case Kind::CharSelect:
       return missing(a, "the character selector");
     case Kind::ResetTerminal:
@@ -528,11 +527,9 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       return handled();
     }
     case Kind::PromptInputLine:
-      return missing(a, "the prompt overlay");
     case Kind::InputSelector:
-      return missing(a, "the input selector overlay");
     case Kind::Confirmation:
-      return missing(a, "the confirmation overlay");
+      return perform_overlay_assignment(pane, a);
   }
   return handled();
 }

@@ -1,7 +1,6 @@
 // Closing a window at the user's request, and the teardown of its record.
-// A window whose panes all may close without asking closes at once; one
-// that would need the confirmation overlay stays open, as that overlay does
-// not exist yet.
+// A window whose panes all may close without asking closes at once; for
+// the others a question over the active tab asks first.
 
 #include "gui/lifecycle/gui-win.h"
 #include "gui/term-window/log-targets.h"
@@ -32,10 +31,7 @@ void TermWindow::close_requested() {
     close_now();
     return;
   }
-  logging::warn(kTermWindowLogTarget,
-                "window {} runs programs that ask before closing; the confirmation is not "
-                "available yet, so the window stays open",
-                mux_window_id_);
+  confirm_close_window();
 }
 
 TermWindow::~TermWindow() {

@@ -6,6 +6,7 @@
 
 #include "executor/schedule/spawn.h"
 #include "gui/overlay-host/overlay-host.h"
+#include "gui/pane-select/painted-modal.h"
 #include "gui/render/gl-draw.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -155,7 +156,8 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   TabBarTargets tab_bar{tab_bar_, state,  *frame_.glyphs, *fonts_, config, frame_.next_frame,
                         now,      false, std::move(fallback_done)};
   PassTargets targets{mapped, frame, panes, &tab_bar, &state, &frame_.next_frame};
-  return paint_pass(inputs, targets);
+  if (auto pass = paint_pass(inputs, targets); !pass) return pass;
+  return paint_modal(inputs, frame);
 }
 
 void TermWindow::paint_frame() {
@@ -189,6 +191,9 @@ void TermWindow::paint_frame() {
       frame_.glyphs = std::make_unique<shaping::GlyphCacheSource>(
           state.glyph_cache(), state.util_sprites(), config_.config);
       frame_.caches->shapes_stale();
+      // Laid-out elements point into the old atlas too.
+      tab_bar_.drop_fancy();
+      if (auto* modal = dynamic_cast<pane_select::PaintedModal*>(modal_.get())) modal->reconfigure();
       continue;
     }
     if (font::loaded::is_clear_shape_cache(pass.error().error())) {

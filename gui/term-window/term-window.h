@@ -43,6 +43,7 @@
 #include "gui/lifecycle/status-schedule.h"
 #include "gui/lifecycle/window-layout.h"
 #include "gui/input/mouse-input.h"
+#include "gui/overlay/start-overlay.h"
 #include "gui/pane-paint/line-caches.h"
 #include "gui/render/render-context.h"
 #include "gui/render/render-state.h"
@@ -211,6 +212,15 @@ class TermWindow {
   void set_modal(std::shared_ptr<input::Modal> modal);
   void cancel_modal();
 
+  // Overlays over a tab or a pane (term-window-overlays.cpp). A tab
+  // overlay's cancel naming a pane id leaves a newer overlay alone.
+  void assign_overlay_for_tab(mux::TabId tab, std::shared_ptr<mux::Pane> overlay);
+  void assign_overlay_for_pane(mux::PaneId pane, std::shared_ptr<mux::Pane> overlay);
+  void cancel_overlay_for_tab(mux::TabId tab, std::optional<mux::PaneId> pane);
+  void cancel_overlay_for_pane(mux::PaneId pane);
+  void start_tab_overlay(mux::Tab& tab, overlay::OverlayFunction function);
+  void start_pane_overlay(const mux::Pane& pane, overlay::OverlayFunction function);
+
   // term-window-tabs.cpp
   errors::Result<void> activate_tab(std::int64_t index);
   errors::Result<void> activate_tab_relative(std::int64_t offset, bool wrap);
@@ -272,6 +282,8 @@ class TermWindow {
   PaintInputs paint_inputs();
   void paint_frame();
   render::RenderResult<void> paint_pass_once(const PaintInputs& inputs);
+  // The open modal's elements over everything else (modal-pass.cpp).
+  render::RenderResult<void> paint_modal(const PaintInputs& inputs, const screen_line::WindowFrame& frame);
   // Repaints at `due` (an animation frame, a blink), unless a repaint at or
   // before it is pending already.
   void schedule_animation_repaint(repaint::Instant due);
@@ -306,6 +318,12 @@ class TermWindow {
   void scroll_viewport_by(const mux::Pane& pane, std::int64_t rows);
   std::shared_ptr<mux::Pane> get_active_pane_no_overlay();
   void update_title();
+
+  // term-window-overlays.cpp: Unhandled for the assignments that open no overlay.
+  input::AssignmentResult perform_overlay_assignment(const std::shared_ptr<mux::Pane>& pane,
+                                                     const config::KeyAssignment& assignment);
+  void confirm_close_window();
+  void confirm_close_tab(const std::shared_ptr<mux::Tab>& tab);
 
   // term-window-assignment.cpp
   input::AssignmentResult perform_variant(const std::shared_ptr<mux::Pane>& pane,

@@ -57,6 +57,8 @@ class VantileTerminal final : public vantile::TerminalDevice {
   // resize updates the size before it is returned.
   vantile::ToolkitResult<std::optional<vantile::InputEvent>> poll_input(
       std::optional<std::chrono::milliseconds> wait) override;
+  // Off: raw mode asks for no mouse reports (the mouse selects text as usual).
+  void set_mouse_reporting(bool on) { mouse_reporting_ = on; }
   // Whether the pane is gone: no input can come any more.
   bool pane_gone() const { return input_.senders_gone(); }
 

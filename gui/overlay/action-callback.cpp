@@ -1,0 +1,51 @@
+#include "gui/overlay/action-callback.h"
+
+#include "executor/schedule/spawn.h"
+#include "logging/log.h"
+#include "lua-api/corvane/emit-event.h"
+#include "lua-api/mux/mux-pane.h"
+#include "lua-api/mux/object-links.h"
+#include "lua-support/main-thread.h"
+
+namespace gui::overlay {
+
+namespace {
+
+executor::Task<void> deliver(ActionCallbackRequest request, std::string log_target) {
+  lua_support::LuaContext lua = lua_support::with_lua_config_on_main_thread(
+      [](lua_support::LuaContext context) { return context; });
+  if (!lua) co_return;
+  // The window goes to Lua as its multiplexer window's handle.
+  auto args = [request](lua_State* L) -> int {
+    int pushed = 0;
+    if (lua_api::push_mux_window(L, request.window_id)) ++pushed;
+    if (lua_api::push_mux_pane(L, request.pane_id)) ++pushed;
+    for (const auto& value : request.values) {
+      if (value) {
+        lua_pushlstring(L, value->data(), value->size());
+      } else {
+        lua_pushnil(L);
+      }
+      ++pushed;
+    }
+    return pushed;
+  };
+  auto emitted = co_await lua_api::emit_event_task(lua, request.event_name, std::move(args));
+  if (!emitted) {
+    logging::error(log_target, "while processing {} event: {}", request.event_name,
+                   emitted.error().to_string());
+  }
+}
+
+}  // namespace
+
+void emit_action_callback(ActionCallbackRequest request, std::string_view log_target) {
+  executor::spawn(deliver(std::move(request), std::string(log_target))).detach();
+}
+
+std::optional<std::string> callback_event_name(const config::KeyAssignment& action) {
+  if (action.kind() != config::KeyAssignment::Kind::EmitEvent) return std::nullopt;
+  return *action.get<std::string>();
+}
+
+}  // namespace gui::overlay

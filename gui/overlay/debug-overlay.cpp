@@ -1,0 +1,238 @@
+#include "gui/overlay/debug-overlay.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include "config/frontend/version-info.h"
+#include "config/load/config-loader.h"
+#include "config/state/config-state.h"
+#include "executor/channel/channel.h"
+#include "executor/schedule/spawn.h"
+#include "gui/overlay/lua-overlays.h"
+#include "gui/overlay/repl-eval.h"
+#include "gui/overlay/terminal-io.h"
+#include "lua-api/corvane/lua-context.h"
+#include "lua-api/mux/object-links.h"
+#include "startup-env/directories.h"
+#include "startup-env/ring-log.h"
+#include "vantile/line-editor/line-editor.h"
+
+namespace gui::overlay {
+
+namespace {
+
+using surface::Change;
+
+std::mutex& shown_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::optional<std::chrono::system_clock::time_point>& latest_shown() {
+  static std::optional<std::chrono::system_clock::time_point> latest;
+  return latest;
+}
+
+std::uint8_t level_color(logging::Level level) {
+  switch (level) {
+    case logging::Level::Error:
+      return 1;
+    case logging::Level::Warn:
+      return 9;
+    case logging::Level::Info:
+      return 2;
+    case logging::Level::Debug:
+      return 12;
+    default:
+      return 13;
+  }
+}
+
+std::string_view level_label(logging::Level level) {
+  switch (level) {
+    case logging::Level::Error:
+      return "ERROR";
+    case logging::Level::Warn:
+      return "WARN";
+    case logging::Level::Info:
+      return "INFO";
+    case logging::Level::Debug:
+      return "DEBUG";
+    default:
+      return "TRACE";
+  }
+}
+
+std::vector<Change> new_log_records() {
+  std::vector<Change> changes;
+  std::lock_guard lock(shown_mutex());
+  for (const auto& entry : startup_env::get_log_lines()) {
+    if (latest_shown() && entry.then <= *latest_shown()) continue;
+    latest_shown() = entry.then;
+    const auto local = entry.then + entry.utc_offset;
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(local.time_since_epoch()).count() % 1000;
+    changes.push_back(Change::text(fmt::format("{:%H:%M:%S}.{:03} ",
+                                               std::chrono::floor<std::chrono::seconds>(local), millis)));
+    changes.emplace_back(Change::Attribute{
+        cell::AttributeChange::of_foreground(cell::ColorAttribute::palette(level_color(entry.level)))});
+    changes.push_back(Change::text(level_label(entry.level)));
+    changes.emplace_back(Change::AllAttributes{});
+    changes.emplace_back(Change::Attribute{cell::AttributeChange::of_intensity(cell::Intensity::Bold)});
+    changes.push_back(Change::text(" " + entry.target));
+    changes.emplace_back(Change::AllAttributes{});
+    std::string message = terminal_lines(entry.msg);
+    changes.push_back(Change::text(" > " + message));
+  }
+  return changes;
+}
+
+// What the line editor is told while reading a line.
+class LuaReplHost final : public EscapeCancelsHost {
+ public:
+  explicit LuaReplHost(lua_State* L) : L_(L) {}
+  std::vector<vantile::OutputPiece> render_preview(std::string_view line) override {
+    if (line.empty()) return {};
+    if (auto message = check_repl_line(L_, line)) return {vantile::OutputPiece::text(*message)};
+    return {};
+  }
+
+ private:
+  lua_State* L_;
+};
+
+// Hands the line to the GUI thread and waits for the reply.
+std::string evaluate_on_gui_thread(const lua_support::LuaContext& lua, std::string line) {
+  auto [tx, rx] = executor::channel<std::string>();
+  executor::spawn([](lua_support::LuaContext lua, std::string line,
+                     executor::Sender<std::string> tx) -> executor::Task<void> {
+    (void)tx.send(co_await evaluate_repl_line(std::move(lua), std::move(line)));
+  }(lua, std::move(line), std::move(tx)))
+      .detach();
+  auto reply = rx.recv();
+  if (!reply) return "returning result not to fail";
+  return std::move(*reply);
+}
+
+std::mutex& history_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::filesystem::path& history_override() {
+  static std::filesystem::path path;
+  return path;
+}
+
+std::filesystem::path history_file() {
+  std::lock_guard lock(history_mutex());
+  if (!history_override().empty()) return history_override();
+  return startup_env::data_dir() / "repl-history";
+}
+
+}  // namespace
+
+void set_repl_history_file(std::filesystem::path file) {
+  std::lock_guard lock(history_mutex());
+  history_override() = std::move(file);
+}
+
+bool append_history_line(const std::filesystem::path& file, std::string_view line) {
+  // A missing data directory is made private.
+  if (const auto dir = file.parent_path(); !dir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec) && std::filesystem::create_directories(dir, ec)) {
+      std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace, ec);
+    }
+  }
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  std::string text = std::string(line) + "\n";
+  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  return ok;
+}
+
+errors::Result<void> run_debug_overlay(mux::VantileTerminal& terminal, DebugOverlayArgs args) {
+  terminal.set_mouse_reporting(false);
+  // A context of its own: the configuration evaluated afresh, else a bare one.
+  lua_support::LuaContext lua;
+  if (auto inputs = config::state::config_state().load_inputs()) {
+    auto loaded = config::load::load_config(*inputs);
+    if (loaded.lua) lua = *loaded.lua;
+  }
+  if (!lua) {
+    auto context = lua_api::make_lua_context("");
+    if (!context) return std::unexpected(std::move(context.error()));
+    lua = *context;
+  }
+  lua_State* L = lua->get();
+  std::string lua_version;
+  {
+    const char* chunk = "corvane = require 'corvane'";
+    if (luaL_dostring(L, chunk) != LUA_OK) {
+      std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error";
+      lua_pop(L, 1);
+      return errors::failf("debug overlay: {}", message);
+    }
+    // The window's multiplexer window stands for it.
+    if (auto pushed = lua_api::push_mux_window(L, args.window_id); !pushed) return pushed;
+    lua_setglobal(L, "window");
+    lua_getglobal(L, "_VERSION");
+    if (const char* v = lua_tostring(L, -1)) lua_version = v;
+    lua_pop(L, 1);
+  }
+
+  const std::filesystem::path history = history_file();
+  LuaReplHost host(L);
+  if (std::ifstream in(history); in) {
+    for (std::string line; std::getline(in, line);) {
+      if (line.ends_with('\r')) line.pop_back();
+      host.history().add(line);
+    }
+  }
+
+  const Change title = Change::Title{"Debug"};
+  if (auto r = render_changes(terminal, std::span(&title, 1)); !r) return r;
+  const Change banner = Change::text(fmt::format(
+      "Debug Overlay\r\ncorvane version: {} {}\r\nWindow Environment: {}\r\nLua Version: {}\r\n{}\r\n"
+      "Enter lua statements or expressions and hit Enter.\r\nPress ESC or CTRL-D to exit\r\n",
+      config::version_info(), config::target_triple(), args.window_environment, lua_version,
+      args.renderer));
+  if (auto r = render_changes(terminal, std::span(&banner, 1)); !r) return r;
+
+  while (true) {
+    const auto records = new_log_records();
+    if (!records.empty()) {
+      if (auto r = render_changes(terminal, records); !r) return r;
+    }
+    vantile::LineEditor editor(terminal);
+    editor.set_prompt("> ");
+    auto line = editor.read_line(host);
+    if (!line) {
+      // Ctrl-D ends the prompt like Escape does.
+      if (line.error().display() == "End Of File") return {};
+      return std::unexpected(line.error().to_error());
+    }
+    if (!*line) return {};
+    if ((*line)->empty()) continue;
+    const std::string& text = **line;
+    const auto newest = host.history().last();
+    if (!newest || host.history().get(*newest) != std::string_view(text)) {
+      host.history().add(text);
+      append_history_line(history, text);
+    }
+    std::string reply = evaluate_on_gui_thread(lua, text);
+    if (reply == "nil") continue;
+    const Change shown = Change::text(terminal_lines(reply));
+    if (auto r = render_changes(terminal, std::span(&shown, 1)); !r) return r;
+  }
+}
+
+}  // namespace gui::overlay

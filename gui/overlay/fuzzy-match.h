@@ -1,0 +1,44 @@
+#pragma once
+
+// The fuzzy filter of the list overlays (launcher, input selector). A
+// pattern is white-space separated terms, each of which must match: a plain
+// term matches its characters in order with gaps allowed, `'term` as a
+// substring, `^term` at the start, `term$` at the end, `!term` only when the
+// text does not contain it; `\` makes the next character plain. Case is
+// ignored and both sides are Unicode-normalised (NFKC with case folding).
+// Higher scores are better matches: consecutive characters and characters
+// at word starts count more.
+//
+//   FuzzyPattern pattern("lau ^new");
+//   std::optional<int> score = pattern.score("New Tab (domain `local`)");
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gui::overlay {
+
+class FuzzyPattern {
+ public:
+  explicit FuzzyPattern(std::string_view pattern);
+  // None when the text does not match every term.
+  std::optional<int> score(std::string_view text) const;
+  bool empty() const { return terms_.empty(); }
+
+ private:
+  enum class Kind : std::uint8_t { Fuzzy, Substring, Prefix, Suffix, Exact };
+  struct Term {
+    Kind kind = Kind::Fuzzy;
+    bool negated = false;
+    std::u32string text;
+  };
+  std::vector<Term> terms_;
+};
+
+// Indices of the texts that match, best score first, equal scores in their
+// given order.
+std::vector<std::size_t> fuzzy_filter(std::string_view pattern,
+                                      const std::vector<std::string_view>& texts);
+
+}  // namespace gui::overlay

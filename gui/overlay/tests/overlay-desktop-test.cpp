@@ -1,0 +1,282 @@
+// The overlays in a real window on a desktop: keys typed with xdotool open
+// the close confirmation over a pane running vim, the launcher, the input
+// selector of a Lua binding, the pane selector and the debug overlay's Lua
+// prompt, and the test reads what they drew and what they did.
+
+#include <fstream>
+
+#include "gui/overlay/confirm-close.h"
+#include "gui/overlay/debug-overlay.h"
+#include "gui/term-window/tests/desktop-window-fixture.h"
+#include "mux/term-pane/vantile-terminal-pane.h"
+#include "test-support/child-process.h"
+#include "test-support/temp-dir.h"
+
+namespace gui::term_window::testing {
+namespace {
+
+class OverlayDesktopTest : public DesktopWindowTest {
+ protected:
+  std::string config_script() const override {
+    return "local corvane = require 'corvane'\n"
+           "local act = corvane.action\n"
+           "local out = os.getenv('OVERLAY_TEST_OUT')\n"
+           "overlay_config_marker = 'from the configuration'\n"
+           "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
+           "  cursor_blink_rate = 0, automatically_reload_config = false,\n"
+           "  launch_menu = { { label = 'Print marker', args = { 'bash', '--norc', '-c',\n"
+           "      'echo LAUNCHED; sleep 60' } }, { args = { 'top', '-d', '1' } } },\n"
+           "  keys = {\n"
+           "    { key = 'F1', action = act.ShowLauncher },\n"
+           "    { key = 'F2', action = act.InputSelector { title = 'Fruit',\n"
+           "        choices = { { label = 'apple', id = 'a1' }, { label = 'banana' } },\n"
+           "        action = corvane.action_callback(function(window, pane, id, label)\n"
+           "          local f = io.open(out, 'w'); f:write(tostring(id) .. ' ' .. tostring(label)); f:close()\n"
+           "        end) } },\n"
+           "    { key = 'F3', action = act.PaneSelect { mode = 'SwapWithActive' } },\n"
+           "    { key = 'F4', action = act.ShowDebugOverlay },\n"
+           "    { key = 'F6', action = act.CloseCurrentPane { confirm = true } },\n"
+           "    { key = 'F7', action = act.CloseCurrentTab { confirm = true } },\n"
+           "    { key = 'F8', action = act.Confirmation { message = 'Proceed?',\n"
+           "        action = corvane.action_callback(function(w, p)\n"
+           "          local f = io.open(out, 'w'); f:write('yes'); f:close() end),\n"
+           "        cancel = corvane.action_callback(function(w, p)\n"
+           "          local f = io.open(out, 'w'); f:write('no'); f:close() end) } },\n"
+           "    { key = 'F9', action = act.PromptInputLine { description = 'Name?',\n"
+           "        action = corvane.action_callback(function(w, p, line)\n"
+           "          local f = io.open(out, 'w'); f:write(tostring(line)); f:close() end) } },\n"
+           "  },\n"
+           "}\n";
+  }
+
+  void SetUp() override {
+    setenv("OVERLAY_TEST_OUT", (dir_.path() / "picked").c_str(), 1);
+    overlay::set_repl_history_file(dir_.path() / "repl-history");
+    DesktopWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    open_window();
+    ASSERT_TRUE(screen_shows(*pane_, kPromptText)) << screen_text(*pane_);
+    ASSERT_TRUE(desktop_->wait_until_active(xid()).has_value());
+    ASSERT_TRUE(turn_until([&] { return window()->focused(); })) << "the window never got focus";
+  }
+
+  void TearDown() override {
+    DesktopWindowTest::TearDown();
+    overlay::set_repl_history_file({});
+  }
+
+  void xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    auto done = test_support::run_child(args, desktop_->env());
+    ASSERT_TRUE(done && done->exit_status == 0) << "xdotool failed: " << args[1];
+  }
+  void key(const std::string& name) { xdotool({"key", "--window", std::to_string(xid()), name}); }
+  void type(const std::string& text) {
+    xdotool({"type", "--window", std::to_string(xid()), "--delay", "20", text});
+  }
+
+  std::shared_ptr<mux::Pane> tab_overlay() {
+    auto tab = mux_->get_active_tab_for_window(mux_window_);
+    if (!tab) return nullptr;
+    const TabState* state = window()->views().find_tab(tab->tab_id());
+    return state && state->overlay ? state->overlay->pane : nullptr;
+  }
+  std::shared_ptr<mux::Pane> pane_overlay(mux::PaneId id) {
+    const PaneState* state = window()->views().find_pane(id);
+    return state && state->overlay ? state->overlay->pane : nullptr;
+  }
+  static std::string overlay_text(const std::shared_ptr<mux::Pane>& pane) {
+    const auto* overlay = dynamic_cast<const mux::VantileTerminalPane*>(pane.get());
+    if (overlay == nullptr) return {};
+    std::string out;
+    for (const std::string& row : overlay->with_terminal([](term::Terminal& t) { return t.visible_text(); })) {
+      out += row;
+      out += '\n';
+    }
+    return out;
+  }
+  // Waits for the tab's (or, with a pane id, that pane's) overlay to show `text`.
+  bool overlay_shows(std::string_view text, std::optional<mux::PaneId> over = std::nullopt) {
+    return turn_until([&] {
+      auto pane = over ? pane_overlay(*over) : tab_overlay();
+      return pane && overlay_text(pane).find(text) != std::string::npos;
+    });
+  }
+  std::string current_overlay_text(std::optional<mux::PaneId> over = std::nullopt) {
+    return overlay_text(over ? pane_overlay(*over) : tab_overlay());
+  }
+  std::string read_out() {
+    std::ifstream in(dir_.path() / "picked");
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+
+  test_support::TempDir dir_;
+};
+
+TEST_F(OverlayDesktopTest, ClosingAPaneRunningVimAsksFirst) {
+  ASSERT_TRUE(pane_->write_input("vim -u NONE\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "~")) << screen_text(*pane_);
+  const mux::PaneId id = pane_->pane_id();
+  ASSERT_TRUE(turn_until([&] { return !pane_->can_close_without_prompting(1); }))
+      << "vim never became the pane's foreground program";
+
+  key("F6");
+  ASSERT_TRUE(overlay_shows(std::string(overlay::kClosePaneQuestion), id)) << current_overlay_text(id);
+  EXPECT_NE(current_overlay_text(id).find("[Y]es          [N]o"), std::string::npos);
+  EXPECT_EQ(tab_overlay(), nullptr) << "the question covers only the pane";
+  key("n");
+  ASSERT_TRUE(turn_until([&] { return pane_overlay(id) == nullptr; })) << "no kept the question open";
+  EXPECT_NE(mux_->get_pane(id), nullptr) << "no closed the pane";
+
+  key("F6");
+  ASSERT_TRUE(overlay_shows("Really kill this pane?", id)) << current_overlay_text(id);
+  key("y");
+  ASSERT_TRUE(turn_until([&] { return mux_->get_pane(id) == nullptr; })) << "yes kept the pane";
+}
+
+TEST_F(OverlayDesktopTest, ClosingATabRunningVimAsksOverTheWholeTab) {
+  ASSERT_TRUE(pane_->write_input("vim -u NONE\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "~")) << screen_text(*pane_);
+  ASSERT_TRUE(turn_until([&] { return !pane_->can_close_without_prompting(0); }));
+  key("F7");
+  ASSERT_TRUE(overlay_shows(std::string(overlay::kCloseTabQuestion))) << current_overlay_text();
+  key("Escape");
+  ASSERT_TRUE(turn_until([&] { return tab_overlay() == nullptr; })) << "Escape kept the question";
+  EXPECT_NE(mux_->get_pane(pane_->pane_id()), nullptr);
+  key("F7");
+  ASSERT_TRUE(overlay_shows(std::string(overlay::kCloseTabQuestion))) << current_overlay_text();
+  key("y");
+  ASSERT_TRUE(turn_until([&] { return mux_->get_pane(pane_->pane_id()) == nullptr; })) << "yes kept the tab";
+}
+
+TEST_F(OverlayDesktopTest, AConfirmationRunsTheCallbackOfTheAnswer) {
+  key("F8");
+  ASSERT_TRUE(overlay_shows("Proceed?")) << current_overlay_text();
+  key("n");
+  ASSERT_TRUE(turn_until([&] { return read_out() == "no"; })) << read_out() << recent_logs();
+  key("F8");
+  ASSERT_TRUE(overlay_shows("Proceed?")) << current_overlay_text();
+  key("y");
+  ASSERT_TRUE(turn_until([&] { return read_out() == "yes"; })) << read_out();
+}
+
+TEST_F(OverlayDesktopTest, APromptHandsTheLineOrNilToItsCallback) {
+  key("F9");
+  ASSERT_TRUE(overlay_shows("Name?\n>")) << current_overlay_text();
+  type("Ada");
+  key("Return");
+  ASSERT_TRUE(turn_until([&] { return read_out() == "Ada"; })) << read_out() << recent_logs();
+  key("F9");
+  ASSERT_TRUE(overlay_shows("Name?\n>")) << current_overlay_text();
+  key("Escape");
+  ASSERT_TRUE(turn_until([&] { return read_out() == "nil"; })) << read_out();
+}
+
+TEST_F(OverlayDesktopTest, ABareShellClosesWithoutAsking) {
+  const mux::PaneId id = pane_->pane_id();
+  ASSERT_TRUE(pane_->can_close_without_prompting(1)) << "bash is among the programs closed without asking";
+  key("F6");
+  ASSERT_TRUE(turn_until([&] { return mux_->get_pane(id) == nullptr; })) << "the shell's pane stayed";
+}
+
+TEST_F(OverlayDesktopTest, TheLauncherListsFiltersAndRunsAnEntry) {
+  key("F1");
+  ASSERT_TRUE(overlay_shows("Select an item and press Enter=launch  Esc=cancel  /=filter"))
+      << current_overlay_text();
+  const std::string listed = current_overlay_text();
+  EXPECT_NE(listed.find(" 1. Print marker"), std::string::npos) << listed;
+  EXPECT_NE(listed.find(" 2. top -d 1"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("New Tab (domain `local`)"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("Create new Workspace (current is `default`)"), std::string::npos) << listed;
+
+  type("/marker");
+  ASSERT_TRUE(overlay_shows("Fuzzy matching: marker")) << current_overlay_text();
+  EXPECT_EQ(current_overlay_text().find("top -d 1"), std::string::npos) << current_overlay_text();
+  key("Escape");
+  ASSERT_TRUE(turn_until([&] { return tab_overlay() == nullptr; })) << "Escape left the launcher open";
+
+  key("F1");
+  ASSERT_TRUE(overlay_shows(" 1. Print marker")) << current_overlay_text();
+  type("1");
+  ASSERT_TRUE(turn_until([&] {
+    auto window = mux_->get_window(mux_window_);
+    return window && (*window)->tabs().size() == 2;
+  })) << "the entry's new tab never came";
+  auto tab = mux_->get_active_tab_for_window(mux_window_);
+  ASSERT_NE(tab, nullptr);
+  auto launched = tab->get_active_pane();
+  ASSERT_NE(launched, nullptr);
+  EXPECT_TRUE(screen_shows(*launched, "LAUNCHED")) << screen_text(*launched);
+  EXPECT_EQ(tab_overlay(), nullptr);
+}
+
+TEST_F(OverlayDesktopTest, TheInputSelectorHandsTheChoiceToItsLuaCallback) {
+  key("F2");
+  ASSERT_TRUE(overlay_shows(" 2. banana")) << current_overlay_text();
+  type("2");
+  ASSERT_TRUE(turn_until([&] { return !read_out().empty(); })) << "the callback never ran\n" << recent_logs();
+  EXPECT_EQ(read_out(), "nil banana");
+  key("F2");
+  ASSERT_TRUE(overlay_shows(" 1. apple")) << current_overlay_text();
+  key("Return");
+  ASSERT_TRUE(turn_until([&] { return read_out() == "a1 apple"; })) << read_out();
+}
+
+TEST_F(OverlayDesktopTest, ThePaneSelectorSwapsTwoPanes) {
+  mux::SplitRequest split;
+  split.direction = mux::SplitDirection::Horizontal;
+  split.target_is_second = true;
+  auto command = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+  command.env("PS1", std::string(kPrompt));
+  auto tab = mux_->get_active_tab_for_window(mux_window_);
+  ASSERT_NE(tab, nullptr);
+  auto right = run(local_->split_pane(mux::SplitPaneSource{mux::SplitPaneSource::Spawn{std::move(command), std::nullopt}},
+                                      tab->tab_id(), pane_->pane_id(), split));
+  ASSERT_TRUE(right.has_value()) << right.error().to_string();
+  const auto before = tab->iter_panes();
+  ASSERT_EQ(before.size(), 2u);
+  const mux::PaneId first = before[0].pane->pane_id();
+  const mux::PaneId second = before[1].pane->pane_id();
+
+  key("F3");
+  // The labels are laid out on the next frame; typing before would match nothing.
+  const auto frames = window()->frame_stats().frames_total;
+  ASSERT_TRUE(turn_until([&] { return window()->frame_stats().frames_total > frames + 1; }));
+  // Labels of the default alphabet: "a" for the first pane, "s" for the
+  // second; the active pane swaps with the other one.
+  const bool first_active = tab->get_active_pane()->pane_id() == first;
+  type(first_active ? "s" : "a");
+  ASSERT_TRUE(turn_until([&] {
+    const auto after = tab->iter_panes();
+    return after.size() == 2 && after[0].pane->pane_id() == second && after[1].pane->pane_id() == first;
+  })) << "the panes were not swapped";
+}
+
+TEST_F(OverlayDesktopTest, TheDebugOverlayEvaluatesLua) {
+  key("F4");
+  ASSERT_TRUE(overlay_shows("Enter lua statements or expressions and hit Enter.")) << current_overlay_text();
+  type("1+1");
+  key("Return");
+  ASSERT_TRUE(overlay_shows("> 1+1\n2\n")) << current_overlay_text();
+  type("overlay_config_marker");
+  key("Return");
+  ASSERT_TRUE(overlay_shows("from the configuration")) << "the prompt's context did not run the configuration\n"
+                                                        << current_overlay_text();
+  // A function that waits suspends the evaluation, not the window.
+  type("(function() corvane.sleep_ms(50); return 'slept' end)()");
+  key("Return");
+  ASSERT_TRUE(overlay_shows("slept")) << current_overlay_text();
+  type("if true then");
+  ASSERT_TRUE(overlay_shows("> if true then\n...")) << current_overlay_text();
+  key("Escape");
+  turn_until([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_NE(tab_overlay(), nullptr) << "Escape with text on the line keeps the prompt";
+  key("ctrl+u");
+  key("Escape");
+  ASSERT_TRUE(turn_until([&] { return tab_overlay() == nullptr; })) << current_overlay_text();
+  std::ifstream in(dir_.path() / "repl-history");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "1+1\noverlay_config_marker\n(function() corvane.sleep_ms(50); return 'slept' end)()\n");
+}
+
+}  // namespace
+}  // namespace gui::term_window::testing
