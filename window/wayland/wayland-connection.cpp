@@ -163,6 +163,7 @@ errors::Result<void> WaylandConnection::bind_globals() {
   bind_one(state.data_device_manager, "wl_data_device_manager", &wl_data_device_manager_interface);
   bind_one(state.primary_selection_manager, "zwp_primary_selection_device_manager_v1",
            &zwp_primary_selection_device_manager_v1_interface);
+  for (auto& seat : state.seats) add_selection_devices(*seat);
   return {};
 }
 
@@ -172,6 +173,7 @@ WaylandConnection::~WaylandConnection() {
   state.keyboard.reset();
   gl_connection_.reset();
   for (auto& seat : state.seats) {
+    release_selection_devices(*seat);
     if (seat->text_input != nullptr) zwp_text_input_v3_destroy(seat->text_input);
     if (seat->keyboard != nullptr) wl_keyboard_destroy(seat->keyboard);
     if (seat->pointer != nullptr) wl_pointer_destroy(seat->pointer);

@@ -87,6 +87,12 @@ class WaylandConnection final : public Connection,
   void add_seat(std::uint32_t global_name, std::uint32_t version);
   void seat_capabilities(SeatInfo& seat, std::uint32_t capabilities);
   void global_removed(std::uint32_t global_name);
+  // The seat's clipboard and primary-selection devices, once both the
+  // seat and the managers are bound (wayland-clipboard.cpp).
+  void add_selection_devices(SeatInfo& seat);
+  void release_selection_devices(SeatInfo& seat);
+  // The seat the clipboard goes through: the one that last had input.
+  SeatInfo* input_seat();
 
  protected:
   void notify_appearance_changed(Appearance appearance) override;

@@ -144,6 +144,7 @@ void WaylandConnection::add_seat(std::uint32_t global_name, std::uint32_t versio
     seat->text_input =
         zwp_text_input_manager_v3_get_text_input(state_->text_input_manager, seat->seat);
   }
+  add_selection_devices(*seat);
   state_->seats.push_back(std::move(seat));
 }
 

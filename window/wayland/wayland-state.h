@@ -28,6 +28,12 @@ struct wl_seat;
 struct wl_keyboard;
 struct wl_pointer;
 struct wl_data_device_manager;
+struct wl_data_device;
+struct wl_data_offer;
+struct wl_data_source;
+struct zwp_primary_selection_device_v1;
+struct zwp_primary_selection_offer_v1;
+struct zwp_primary_selection_source_v1;
 struct xdg_wm_base;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
@@ -70,6 +76,22 @@ struct SeatInfo {
   // action need.
   std::uint32_t last_serial = 0;
   std::uint32_t pointer_enter_serial = 0;
+
+  // The clipboard and the primary selection (wayland-clipboard.cpp).
+  wl_data_device* data_device = nullptr;
+  zwp_primary_selection_device_v1* primary_device = nullptr;
+  // Offers announced but not yet made the selection, with whether they
+  // have text.
+  std::map<wl_data_offer*, bool> announced_offers;
+  std::map<zwp_primary_selection_offer_v1*, bool> announced_primary_offers;
+  // The current selections' offers; none when the selection has no text.
+  wl_data_offer* data_offer = nullptr;
+  zwp_primary_selection_offer_v1* primary_offer = nullptr;
+  // What we offer, and its text.
+  wl_data_source* copy_paste_source = nullptr;
+  std::string copy_paste_text;
+  zwp_primary_selection_source_v1* primary_source = nullptr;
+  std::string primary_text;
 };
 
 // What the pointer did since the window last delivered its mouse events.

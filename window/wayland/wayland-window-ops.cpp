@@ -19,19 +19,6 @@
 
 namespace window::wayland {
 
-namespace {
-
-// The seat that last gave this window input, for requests that need one.
-SeatInfo* input_seat(WaylandConnection& c) {
-  SeatInfo* best = nullptr;
-  for (auto& seat : c.state().seats) {
-    if (best == nullptr || seat->last_serial > best->last_serial) best = seat.get();
-  }
-  return best;
-}
-
-}  // namespace
-
 void WaylandWindowInner::set_cursor(std::optional<MouseCursor> cursor) {
   auto c = connection();
   if (!c) return;
@@ -68,7 +55,7 @@ void WaylandWindowInner::set_inner_size(std::size_t width, std::size_t height) {
 void WaylandWindowInner::request_drag_move() {
   auto c = connection();
   if (!c || toplevel == nullptr) return;
-  SeatInfo* seat = input_seat(*c);
+  SeatInfo* seat = c->input_seat();
   if (seat == nullptr) return;
   xdg_toplevel_move(toplevel, seat->seat, seat->last_serial);
 }
@@ -133,14 +120,6 @@ void WaylandWindowInner::config_did_change(WindowConfigHandle next) {
     logging::warn(kWaylandWindowLogTarget, "window bg: blur wanted but no provider available");
   }
   invalidated = true;
-}
-
-errors::Result<void> WaylandWindowInner::set_clipboard(Clipboard, std::string) {
-  return errors::fail("the clipboard is not available on Wayland in this build");
-}
-
-void WaylandWindowInner::request_clipboard(Clipboard, executor::Promise<std::string> text) {
-  text.result(errors::fail("the clipboard is not available on Wayland in this build"));
 }
 
 errors::Result<std::shared_ptr<egl::GlContext>> WaylandWindowInner::enable_opengl() {
