@@ -25,19 +25,22 @@ wait "$pid")";
 
 std::optional<WestonServer> WestonServer::start(const WestonOptions& options) {
   if (!available()) return std::nullopt;
-  auto dir = std::make_unique<TempDir>();
-  if (dir->path().empty()) return std::nullopt;
-  ::chmod(dir->path().c_str(), 0700);
-  std::string socket = fmt::format("tondrel-wl-test-{}", ::getpid());
-  auto process = BackgroundProcess::start(
-      {"sh", "-c", kLauncher, "weston-launcher", dir->path().string(), socket,
-       "--backend=headless-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
-       "--socket=" + socket, fmt::format("--width={}", options.width),
-       fmt::format("--height={}", options.height), fmt::format("--scale={}", options.scale),
-       "--shell=" + options.shell},
-      std::chrono::seconds(20), {{"XDG_RUNTIME_DIR", dir->path().string()}});
-  if (!process) return std::nullopt;
-  return WestonServer(std::move(dir), std::move(socket), std::move(*process));
+  for (const char* renderer : {"--use-gl", "--use-pixman"}) {
+    auto dir = std::make_unique<TempDir>();
+    if (dir->path().empty()) return std::nullopt;
+    ::chmod(dir->path().c_str(), 0700);
+    std::string socket = fmt::format("tondrel-wl-test-{}", ::getpid());
+    auto process = BackgroundProcess::start(
+        {"sh", "-c", kLauncher, "weston-launcher", dir->path().string(), socket,
+         "--backend=headless-backend.so", renderer, "--no-config", "--idle-time=0",
+         "--socket=" + socket, fmt::format("--width={}", options.width),
+         fmt::format("--height={}", options.height), fmt::format("--scale={}", options.scale),
+         "--shell=" + options.shell},
+        std::chrono::seconds(20),
+        {{"XDG_RUNTIME_DIR", dir->path().string()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
+    if (process) return WestonServer(std::move(dir), std::move(socket), std::move(*process));
+  }
+  return std::nullopt;
 }
 
 }  // namespace test_support

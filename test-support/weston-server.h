@@ -1,7 +1,8 @@
 #pragma once
 
 // A headless Wayland compositor for tests: Weston's headless back end with
-// its pixman renderer, in a runtime directory of its own (removed
+// its GL renderer on Mesa's software rasteriser, or its pixman renderer
+// where GL does not start, in a runtime directory of its own (removed
 // afterwards) and on a socket name of its own, stopped when the object goes.
 // The headless back end has no input devices, so the compositor offers no
 // seat: tests of keyboard and pointer input drive the client's handlers

@@ -82,6 +82,10 @@ class WaylandConnection final : public Connection,
   void keyboard_modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                           std::uint32_t group);
   void keyboard_repeat_info(std::int32_t rate, std::int32_t delay_ms);
+  // The input method's events (text-input v3), for the focused window.
+  void text_input_preedit(SeatInfo& seat, std::optional<std::string> text);
+  void text_input_commit(SeatInfo& seat, std::optional<std::string> text);
+  void text_input_done(SeatInfo& seat, std::uint32_t serial);
   // Registry and seat bookkeeping (wayland-outputs.cpp, wayland-seat.cpp).
   void add_output(std::uint32_t global_name, std::uint32_t version);
   void add_seat(std::uint32_t global_name, std::uint32_t version);

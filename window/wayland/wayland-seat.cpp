@@ -125,6 +125,25 @@ const wl_pointer_listener kPointerListener = {
     pointer_axis,        pointer_frame,     pointer_axis_source,   pointer_axis_stop,
     pointer_axis_discrete, pointer_axis_value120};
 
+void text_input_enter(void*, zwp_text_input_v3*, wl_surface*) {}
+void text_input_leave(void*, zwp_text_input_v3*, wl_surface*) {}
+void text_input_preedit(void* data, zwp_text_input_v3*, const char* text, std::int32_t,
+                        std::int32_t) {
+  seat_of(data).owner->text_input_preedit(
+      seat_of(data), text != nullptr ? std::optional<std::string>(text) : std::nullopt);
+}
+void text_input_commit(void* data, zwp_text_input_v3*, const char* text) {
+  seat_of(data).owner->text_input_commit(
+      seat_of(data), text != nullptr ? std::optional<std::string>(text) : std::nullopt);
+}
+void text_input_delete_surrounding(void*, zwp_text_input_v3*, std::uint32_t, std::uint32_t) {}
+void text_input_done(void* data, zwp_text_input_v3*, std::uint32_t serial) {
+  seat_of(data).owner->text_input_done(seat_of(data), serial);
+}
+const zwp_text_input_v3_listener kTextInputListener = {
+    text_input_enter, text_input_leave, text_input_preedit, text_input_commit,
+    text_input_delete_surrounding, text_input_done};
+
 void seat_capabilities(void* data, wl_seat*, std::uint32_t capabilities) {
   seat_of(data).owner->seat_capabilities(seat_of(data), capabilities);
 }
@@ -143,6 +162,7 @@ void WaylandConnection::add_seat(std::uint32_t global_name, std::uint32_t versio
   if (state_->text_input_manager != nullptr) {
     seat->text_input =
         zwp_text_input_manager_v3_get_text_input(state_->text_input_manager, seat->seat);
+    zwp_text_input_v3_add_listener(seat->text_input, &kTextInputListener, seat.get());
   }
   add_selection_devices(*seat);
   state_->seats.push_back(std::move(seat));
@@ -185,10 +205,21 @@ void WaylandConnection::keyboard_keymap(std::string_view keymap_text) {
 
 void WaylandConnection::keyboard_enter(std::uint64_t window_id, std::uint32_t) {
   state_->active_surface_id = window_id;
+  // The input method serves the focused surface once asked to.
+  for (auto& seat : state_->seats) {
+    if (seat->text_input == nullptr) continue;
+    zwp_text_input_v3_enable(seat->text_input);
+    zwp_text_input_v3_commit(seat->text_input);
+  }
   if (auto window = wayland_window_by_id(window_id)) window->keyboard_focus(true);
 }
 
 void WaylandConnection::keyboard_leave() {
+  for (auto& seat : state_->seats) {
+    if (seat->text_input == nullptr) continue;
+    zwp_text_input_v3_disable(seat->text_input);
+    zwp_text_input_v3_commit(seat->text_input);
+  }
   if (state_->keyboard) {
     state_->keyboard->update_modifiers(0, 0, 0, 0);
   }
@@ -223,6 +254,28 @@ void WaylandConnection::keyboard_modifiers(std::uint32_t depressed, std::uint32_
 
 void WaylandConnection::keyboard_repeat_info(std::int32_t rate, std::int32_t delay_ms) {
   state_->repeat = RepeatTiming::from_info(rate, delay_ms);
+}
+
+void WaylandConnection::text_input_preedit(SeatInfo& seat, std::optional<std::string> text) {
+  seat.pending_preedit = std::move(text);
+}
+
+void WaylandConnection::text_input_commit(SeatInfo& seat, std::optional<std::string> text) {
+  seat.pending_commit = std::move(text);
+  dispatch_to_active_window(event::AdviseDeadKeyStatus{DeadKeyStatus::none()});
+}
+
+void WaylandConnection::text_input_done(SeatInfo& seat, std::uint32_t serial) {
+  seat.last_serial = serial;
+  if (auto commit = std::exchange(seat.pending_commit, std::nullopt)) {
+    // Text the input method composed: no key-up follows it.
+    input_types::KeyEvent key;
+    key.key = input_types::KeyCode::from_text(*commit);
+    dispatch_to_active_window(key);
+  }
+  auto preedit = std::exchange(seat.pending_preedit, std::nullopt);
+  dispatch_to_active_window(event::AdviseDeadKeyStatus{
+      preedit ? DeadKeyStatus::composing_with(std::move(*preedit)) : DeadKeyStatus::none()});
 }
 
 }  // namespace window::wayland

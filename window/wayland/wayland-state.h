@@ -76,6 +76,9 @@ struct SeatInfo {
   // action need.
   std::uint32_t last_serial = 0;
   std::uint32_t pointer_enter_serial = 0;
+  // The input method's text since its last `done`.
+  std::optional<std::string> pending_preedit;
+  std::optional<std::string> pending_commit;
 
   // The clipboard and the primary selection (wayland-clipboard.cpp).
   wl_data_device* data_device = nullptr;

@@ -246,6 +246,35 @@ TEST_F(WaylandWindowTest, KeysBecomeKeyEventsOfTheFocusedWindow) {
   EXPECT_FALSE(state_->key_repeat.has_value()) << "focus leave stops the repeat";
 }
 
+TEST_F(WaylandWindowTest, TheInputMethodsPreeditAndCommitReachTheFocusedWindow) {
+  open();
+  SeatInfo seat;
+  seat.owner = conn_.get();
+  // Nothing is focused yet: dropped.
+  conn_->text_input_preedit(seat, "e");
+  conn_->text_input_done(seat, 1);
+  EXPECT_TRUE(events_.empty());
+
+  conn_->keyboard_enter(window_->id(), 2);
+  events_.clear();
+  conn_->text_input_preedit(seat, "e\xcc\x81");
+  conn_->text_input_done(seat, 3);
+  conn_->text_input_commit(seat, "\xc3\xa9");
+  conn_->text_input_done(seat, 4);
+  EXPECT_EQ(seat.last_serial, 4U);
+  using event::AdviseDeadKeyStatus;
+  const auto advised = events_of<AdviseDeadKeyStatus>();
+  ASSERT_EQ(advised.size(), 3U);
+  EXPECT_EQ(advised[0].status, DeadKeyStatus::composing_with("e\xcc\x81"));
+  EXPECT_EQ(advised[1].status, DeadKeyStatus::none());  // at the commit
+  EXPECT_EQ(advised[2].status, DeadKeyStatus::none());  // its done, with no preedit
+  const auto keys = events_of<input_types::KeyEvent>();
+  ASSERT_EQ(keys.size(), 1U);
+  EXPECT_EQ(keys[0].key, input_types::KeyCode::from_text("\xc3\xa9"));
+  EXPECT_TRUE(keys[0].key_is_down);
+  EXPECT_FALSE(keys[0].raw.has_value());
+}
+
 TEST_F(WaylandWindowTest, AKeyBeforeAnyKeymapIsDropped) {
   open();
   conn_->keyboard_enter(window_->id(), 1);
