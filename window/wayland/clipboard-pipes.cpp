@@ -9,6 +9,7 @@
 
 #include "startup-env/sigpipe-blocked.h"
 #include "utf8/validate.h"
+#include "window/x11/uri-list.h"
 
 namespace window::wayland {
 
@@ -92,6 +93,14 @@ std::string normalize_newlines(std::string text) {
     out.push_back(text[i]);
   }
   return out;
+}
+
+std::vector<std::string> dropped_paths(std::string_view uri_list) {
+  std::vector<std::string> paths;
+  for (const std::string& line : x11::drop_lines(uri_list)) {
+    if (auto path = x11::parse_uri_list_line(line)) paths.push_back(std::move(*path));
+  }
+  return paths;
 }
 
 }  // namespace window::wayland

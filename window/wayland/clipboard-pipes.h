@@ -1,7 +1,7 @@
 #pragma once
 
-// The two ends of a Wayland selection transfer: the pipe the other client
-// writes the text into, and the pipe we write ours into when asked. Each
+// The two ends of a Wayland selection or drop transfer: the pipe the other
+// client writes the text into, and the pipe we write ours into when asked. Each
 // waits at most 3 seconds for the other side per step, so that a client
 // that never answers cannot hang us, and closes the descriptor on every
 // path.
@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/error.h"
 
@@ -33,5 +34,9 @@ errors::Result<void> write_pipe_with_timeout(int fd, std::string_view text,
 
 // The pasted text as the terminal takes it: CR LF line ends become LF.
 std::string normalize_newlines(std::string text);
+
+// The local paths of a dropped text/uri-list, in its order; comments, blank
+// lines and other hosts' files are left out.
+std::vector<std::string> dropped_paths(std::string_view uri_list);
 
 }  // namespace window::wayland

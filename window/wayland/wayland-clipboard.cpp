@@ -4,7 +4,9 @@
 // types. Only an offer with text is kept: any new selection releases the
 // one before, so that a paste never reads a selection that was replaced.
 // Pasting asks the offer to write into a pipe and reads it on a thread of
-// its own; copying offers our text and writes it when asked.
+// its own; copying offers our text and writes it when asked. A drag of
+// files (text/uri-list) onto a window is accepted and its drop becomes a
+// DroppedFile event.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 
 #include <thread>
 
+#include "executor/schedule/spawn.h"
 #include "logging/log.h"
 #include "primary-selection-unstable-v1-client-protocol.h"
 #include "window/log-targets.h"
@@ -24,6 +27,7 @@ namespace window::wayland {
 namespace {
 
 constexpr const char* kTextType = "text/plain;charset=utf-8";
+constexpr const char* kUriListType = "text/uri-list";
 
 SeatInfo& seat_of(void* data) { return *static_cast<SeatInfo*>(data); }
 
@@ -39,34 +43,119 @@ void send_text(std::string_view mime_type, bool ours, const std::string& text, i
   }
 }
 
+// Reads the pipe off the GUI thread and answers the paste.
+void read_on_thread(int fd, executor::Promise<std::string> text) {
+  std::thread([fd, text]() mutable {
+    auto read = read_pipe_with_timeout(fd, kMaxSelectionBytes);
+    if (!read) {
+      logging::error(kWaylandWindowLogTarget, "while reading clipboard: {}",
+                     read.error().to_string());
+      text.result(errors::failf("while reading clipboard: {}", read.error().to_string()));
+      return;
+    }
+    text.result(normalize_newlines(std::move(*read)));
+  }).detach();
+}
+
+// The dropped files, read off the GUI thread, reach the window as a task
+// of the GUI thread; a window closed meanwhile gets nothing.
+executor::Task<void> deliver_drop(std::uint64_t window_id, std::vector<std::string> paths) {
+  auto c = std::dynamic_pointer_cast<WaylandConnection>(Connection::get());
+  if (!c) co_return;
+  if (auto window = c->wayland_window_by_id(window_id)) {
+    window->dispatch(event::DroppedFile{std::move(paths)});
+  }
+}
+
+void read_drop_on_thread(int fd, std::uint64_t window_id) {
+  std::thread([fd, window_id] {
+    auto read = read_pipe_with_timeout(fd, kMaxSelectionBytes);
+    if (!read) {
+      logging::error(kWaylandWindowLogTarget, "Error while reading pipe from drop result: {}",
+                     read.error().to_string());
+      return;
+    }
+    executor::spawn(deliver_drop(window_id, dropped_paths(*read))).detach();
+  }).detach();
+}
+
 // Offers.
 void offer_type(void* data, wl_data_offer* offer, const char* mime_type) {
-  if (std::string_view(mime_type) == kTextType) seat_of(data).announced_offers[offer] = true;
+  const std::string_view type = mime_type;
+  if (type == kTextType) seat_of(data).announced_offers[offer].text = true;
+  if (type == kUriListType) seat_of(data).announced_offers[offer].uri_list = true;
 }
 void offer_source_actions(void*, wl_data_offer*, std::uint32_t) {}
 void offer_action(void*, wl_data_offer*, std::uint32_t) {}
 const wl_data_offer_listener kOfferListener = {offer_type, offer_source_actions, offer_action};
 
 void device_data_offer(void* data, wl_data_device*, wl_data_offer* offer) {
-  seat_of(data).announced_offers[offer] = false;
+  seat_of(data).announced_offers[offer] = {};
   wl_data_offer_add_listener(offer, &kOfferListener, data);
 }
-// Drags are not taken: a drag offer is released when it leaves or drops.
-void device_enter(void* data, wl_data_device*, std::uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t,
-                  wl_data_offer* offer) {
-  if (offer == nullptr) return;
-  seat_of(data).announced_offers.erase(offer);
-  wl_data_offer_destroy(offer);
+void end_drag(SeatInfo& seat) {
+  if (seat.drag_offer != nullptr) {
+    logging::trace(kWaylandWindowLogTarget, "DnD: session ended for window_id={}",
+                   seat.drag_window_id);
+    wl_data_offer_destroy(seat.drag_offer);
+  }
+  seat.drag_offer = nullptr;
+  seat.drag_window_id = 0;
 }
-void device_leave(void*, wl_data_device*) {}
+
+void device_enter(void* data, wl_data_device*, std::uint32_t serial, wl_surface* surface,
+                  wl_fixed_t, wl_fixed_t, wl_data_offer* offer) {
+  SeatInfo& seat = seat_of(data);
+  end_drag(seat);
+  if (offer == nullptr) return;
+  const SeatInfo::OfferTypes types = seat.announced_offers[offer];
+  seat.announced_offers.erase(offer);
+  std::optional<std::uint64_t> window_id;
+  for (const auto& [id, window] : seat.owner->state().windows) {
+    if (window->surface == surface) window_id = id;
+  }
+  // Only files are taken; anything else dragged over us is refused.
+  if (!window_id || !types.uri_list) {
+    wl_data_offer_accept(offer, serial, nullptr);
+    wl_data_offer_destroy(offer);
+    return;
+  }
+  wl_data_offer_accept(offer, serial, kUriListType);
+  if (wl_data_offer_get_version(offer) >= 3) {
+    wl_data_offer_set_actions(offer, WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY,
+                              WL_DATA_DEVICE_MANAGER_DND_ACTION_NONE);
+  }
+  seat.drag_offer = offer;
+  seat.drag_window_id = *window_id;
+  logging::trace(kWaylandWindowLogTarget, "DnD: session started for window_id={}", *window_id);
+}
+void device_leave(void* data, wl_data_device*) { end_drag(seat_of(data)); }
 void device_motion(void*, wl_data_device*, std::uint32_t, wl_fixed_t, wl_fixed_t) {}
-void device_drop(void*, wl_data_device*) {}
+void device_drop(void* data, wl_data_device*) {
+  SeatInfo& seat = seat_of(data);
+  if (seat.drag_offer == nullptr) {
+    logging::warn(kWaylandWindowLogTarget, "DnD: in drop_performed but no session active");
+    return;
+  }
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    logging::error(kWaylandWindowLogTarget, "Unable to receive data: {}", std::strerror(errno));
+    end_drag(seat);
+    return;
+  }
+  wl_data_offer_receive(seat.drag_offer, kUriListType, fds[1]);
+  ::close(fds[1]);
+  if (wl_data_offer_get_version(seat.drag_offer) >= 3) wl_data_offer_finish(seat.drag_offer);
+  wl_display_flush(seat.owner->state().display);
+  read_drop_on_thread(fds[0], seat.drag_window_id);
+  end_drag(seat);
+}
 void device_selection(void* data, wl_data_device*, wl_data_offer* offer) {
   SeatInfo& seat = seat_of(data);
   if (seat.data_offer != nullptr && seat.data_offer != offer) wl_data_offer_destroy(seat.data_offer);
   seat.data_offer = nullptr;
   if (offer == nullptr) return;
-  const bool has_text = seat.announced_offers[offer];
+  const bool has_text = seat.announced_offers[offer].text;
   seat.announced_offers.erase(offer);
   if (has_text) {
     seat.data_offer = offer;
@@ -145,20 +234,6 @@ void primary_source_cancelled(void* data, zwp_primary_selection_source_v1* sourc
 const zwp_primary_selection_source_v1_listener kPrimarySourceListener = {primary_source_send,
                                                                          primary_source_cancelled};
 
-// Reads the pipe off the GUI thread and answers the paste.
-void read_on_thread(int fd, executor::Promise<std::string> text) {
-  std::thread([fd, text]() mutable {
-    auto read = read_pipe_with_timeout(fd, kMaxSelectionBytes);
-    if (!read) {
-      logging::error(kWaylandWindowLogTarget, "while reading clipboard: {}",
-                     read.error().to_string());
-      text.result(errors::failf("while reading clipboard: {}", read.error().to_string()));
-      return;
-    }
-    text.result(normalize_newlines(std::move(*read)));
-  }).detach();
-}
-
 }  // namespace
 
 void WaylandConnection::add_selection_devices(SeatInfo& seat) {
@@ -187,6 +262,7 @@ void WaylandConnection::release_selection_devices(SeatInfo& seat) {
   if (seat.primary_source != nullptr) zwp_primary_selection_source_v1_destroy(seat.primary_source);
   if (seat.data_device != nullptr) wl_data_device_destroy(seat.data_device);
   if (seat.primary_device != nullptr) zwp_primary_selection_device_v1_destroy(seat.primary_device);
+  end_drag(seat);
   seat.data_offer = nullptr;
   seat.primary_offer = nullptr;
   seat.copy_paste_source = nullptr;

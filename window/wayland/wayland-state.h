@@ -83,9 +83,13 @@ struct SeatInfo {
   // The clipboard and the primary selection (wayland-clipboard.cpp).
   wl_data_device* data_device = nullptr;
   zwp_primary_selection_device_v1* primary_device = nullptr;
-  // Offers announced but not yet made the selection, with whether they
-  // have text.
-  std::map<wl_data_offer*, bool> announced_offers;
+  // Offers announced but not yet made the selection or dragged in, with
+  // the types that matter of them.
+  struct OfferTypes {
+    bool text = false;
+    bool uri_list = false;
+  };
+  std::map<wl_data_offer*, OfferTypes> announced_offers;
   std::map<zwp_primary_selection_offer_v1*, bool> announced_primary_offers;
   // The current selections' offers; none when the selection has no text.
   wl_data_offer* data_offer = nullptr;
@@ -95,6 +99,9 @@ struct SeatInfo {
   std::string copy_paste_text;
   zwp_primary_selection_source_v1* primary_source = nullptr;
   std::string primary_text;
+  // The drag over one of our windows, when it offers a list of files.
+  wl_data_offer* drag_offer = nullptr;
+  std::uint64_t drag_window_id = 0;
 };
 
 // What the pointer did since the window last delivered its mouse events.

@@ -74,6 +74,13 @@ TEST(ClipboardPipesTest, AReaderThatGoesAwayFailsTheWriteWithoutEndingTheProgram
   EXPECT_EQ(written.error().to_string(), "error writing to pipe: Broken pipe");
 }
 
+TEST(ClipboardPipesTest, ADroppedUriListGivesTheLocalPathsInOrder) {
+  EXPECT_EQ(dropped_paths("# from a file manager\r\nfile:///tmp/a%20b.txt\r\n\r\n"
+                          "file://otherhost/etc/passwd\nfile://localhost/home/u/c\n"),
+            (std::vector<std::string>{"/tmp/a b.txt", "/home/u/c"}));
+  EXPECT_TRUE(dropped_paths("").empty());
+}
+
 TEST(ClipboardPipesTest, PastedLineEndsBecomeLineFeeds) {
   EXPECT_EQ(normalize_newlines("a\r\nb\rc\n\r\n"), "a\nb\rc\n\n");
 }
