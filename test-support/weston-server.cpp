@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <vector>
+
 namespace test_support {
 
 namespace {
@@ -25,19 +27,26 @@ wait "$pid")";
 
 std::optional<WestonServer> WestonServer::start(const WestonOptions& options) {
   if (!available()) return std::nullopt;
-  for (const char* renderer : {"--use-gl", "--use-pixman"}) {
+  const bool on_x11 = !options.x11_display.empty();
+  // The X11 back end draws with pixman; GL is for the headless one.
+  const std::vector<std::string> renderers =
+      on_x11 ? std::vector<std::string>{"--use-pixman"}
+             : std::vector<std::string>{"--use-gl", "--use-pixman"};
+  for (const std::string& renderer : renderers) {
     auto dir = std::make_unique<TempDir>();
     if (dir->path().empty()) return std::nullopt;
     ::chmod(dir->path().c_str(), 0700);
     std::string socket = fmt::format("tondrel-wl-test-{}", ::getpid());
     auto process = BackgroundProcess::start(
         {"sh", "-c", kLauncher, "weston-launcher", dir->path().string(), socket,
-         "--backend=headless-backend.so", renderer, "--no-config", "--idle-time=0",
+         on_x11 ? "--backend=x11-backend.so" : "--backend=headless-backend.so", renderer, "--no-config", "--idle-time=0",
          "--socket=" + socket, fmt::format("--width={}", options.width),
          fmt::format("--height={}", options.height), fmt::format("--scale={}", options.scale),
          "--shell=" + options.shell},
         std::chrono::seconds(20),
-        {{"XDG_RUNTIME_DIR", dir->path().string()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
+        {{"XDG_RUNTIME_DIR", dir->path().string()},
+         {"LIBGL_ALWAYS_SOFTWARE", "1"},
+         {"DISPLAY", options.x11_display}});
     if (process) return WestonServer(std::move(dir), std::move(socket), std::move(*process));
   }
   return std::nullopt;

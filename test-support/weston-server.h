@@ -5,8 +5,7 @@
 // where GL does not start, in a runtime directory of its own (removed
 // afterwards) and on a socket name of its own, stopped when the object goes.
 // The headless back end has no input devices, so the compositor offers no
-// seat: tests of keyboard and pointer input drive the client's handlers
-// themselves.
+// seat; the X11 back end (on Xvfb) has one.
 //
 //   auto weston = test_support::WestonServer::start({.shell = "kiosk-shell.so"});
 //   if (!weston) GTEST_SKIP() << "weston is not installed";
@@ -29,6 +28,10 @@ struct WestonOptions {
   // desktop-shell.so lets clients choose their size; kiosk-shell.so makes
   // every toplevel fill the output.
   std::string shell = "desktop-shell.so";
+  // Set (":N"): Weston's X11 back end in a window on that X display
+  // instead, whose seat has the keyboard and pointer of the X server, so
+  // that xdotool's input reaches the compositor's clients.
+  std::string x11_display{};
 };
 
 class WestonServer {
