@@ -63,6 +63,25 @@ TEST_F(WaylandSeatTest, KeysTypedOnTheCompositorsKeyboardArriveWithItsKeymapAndR
   ASSERT_TRUE(turn_until([&] { return typed() == "hi"; })) << "typed: " << typed();
 }
 
+TEST_F(WaylandSeatTest, AKeyHeldOnTheCompositorsKeyboardRepeatsUntilReleased) {
+  open_with_seat();
+  if (HasFatalFailure() || IsSkipped()) return;
+  auto repeats = [&] {
+    std::size_t n = 0;
+    for (const auto& k : events_of<input_types::KeyEvent>()) {
+      if (k.key_is_down && k.key.as_char() == U'r') n += k.repeat_count;
+    }
+    return n;
+  };
+  xdotool({"keydown", "r"});
+  // After 400 ms, 40 a second: the press and three repeats.
+  const bool repeated = turn_until([&] { return repeats() >= 4; });
+  xdotool({"keyup", "r"});
+  ASSERT_TRUE(repeated) << "the held key did not repeat: " << repeats();
+  ASSERT_TRUE(turn_until([&] { return !state_->key_repeat.has_value(); }))
+      << "the release did not stop the repeat";
+}
+
 TEST_F(WaylandSeatTest, TheClipboardRoundTripsWithWlClipboard) {
   open_with_seat();
   if (HasFatalFailure() || IsSkipped()) return;
