@@ -1,3 +1,6 @@
+// Opening the Wayland connection: the registry read on a queue of our own,
+// the globals bound in their order, and the connection's small answers
+// (window table, appearance, raw handles).
 #include "window/wayland/wayland-connection.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,6 @@
+// Making a Wayland window and following the compositor's word on it: the
+// configure sequence, the outputs its surface is on, its repaints, and the
+// keyboard and pointer input the seat routes to it with key repeat.
 #include "window/wayland/wayland-window.h"
 
 #include <wayland-client.h>
