@@ -1,4 +1,4 @@
-# Wayland: the connection with its globals and event loop, outputs as screens, the seat with keyboard (libxkbcommon keymaps from the compositor, key repeat) and pointer, xdg-shell windows with their configure, paint and OpenGL through wayland-egl, the clipboard and the primary selection through pipes, and the client protocol code wayland-scanner generates from Debian's protocol files at build time.
+# Wayland: the connection with its globals and event loop, outputs as screens, the seat with keyboard (libxkbcommon keymaps from the compositor, key repeat), pointer (shapes from the Xcursor theme) and text input, xdg-shell windows with their configure, paint and OpenGL through wayland-egl, the clipboard and the primary selection through pipes, and the client protocol code wayland-scanner generates from Debian's protocol files at build time.
 pkg_check_modules(WINDOW_WAYLAND REQUIRED IMPORTED_TARGET wayland-client wayland-egl)
 pkg_get_variable(WINDOW_WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 find_program(WINDOW_WAYLAND_SCANNER wayland-scanner REQUIRED)
@@ -34,6 +34,7 @@ list(APPEND WINDOW_SOURCES
   wayland/scroll-remainder.cpp
   wayland/wayland-clipboard.cpp
   wayland/wayland-connection.cpp
+  wayland/wayland-cursor.cpp
   wayland/wayland-loop.cpp
   wayland/wayland-outputs.cpp
   wayland/wayland-seat.cpp

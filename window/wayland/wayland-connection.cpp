@@ -174,6 +174,7 @@ WaylandConnection::~WaylandConnection() {
   WaylandState& state = *state_;
   state.windows.clear();
   state.keyboard.reset();
+  release_cursors();
   gl_connection_.reset();
   for (auto& seat : state.seats) {
     release_selection_devices(*seat);

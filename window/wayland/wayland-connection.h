@@ -95,6 +95,11 @@ class WaylandConnection final : public Connection,
   // seat and the managers are bound (wayland-clipboard.cpp).
   void add_selection_devices(SeatInfo& seat);
   void release_selection_devices(SeatInfo& seat);
+  // The pointer's shape on every seat, from the Xcursor theme (none hides
+  // it); applied again whenever the pointer enters one of our windows
+  // (wayland-cursor.cpp).
+  void show_cursor(std::optional<MouseCursor> cursor);
+  void apply_cursor(SeatInfo& seat);
   // The seat the clipboard goes through: the one that last had input.
   SeatInfo* input_seat();
 
@@ -107,6 +112,8 @@ class WaylandConnection final : public Connection,
   errors::Result<void> dispatch_queued();
   errors::Result<void> flush();
   void deliver_window_events();
+  const WaylandState::CursorImage& cursor_image(MouseCursor cursor);
+  void release_cursors();
 
   std::unique_ptr<WaylandState> state_ = std::make_unique<WaylandState>();
   bool should_terminate_ = false;

@@ -84,6 +84,8 @@ void pointer_enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* su
   state.pointer_surface_id = window_id_of(state, surface);
   state.pending_mouse.entered = true;
   state.pending_mouse.position = std::pair{wl_fixed_to_double(x), wl_fixed_to_double(y)};
+  // The compositor forgets our shape when the pointer leaves.
+  if (state.pointer_surface_id) seat_of(data).owner->apply_cursor(seat_of(data));
 }
 void pointer_leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
   state_of(data).pending_mouse.left = true;

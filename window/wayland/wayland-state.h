@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "window/common/mouse-cursor.h"
 #include "window/keyboard/keyboard-with-fallback.h"
 #include "window/wayland/global-table.h"
 #include "window/wayland/key-repeat.h"
@@ -26,6 +27,8 @@ struct wl_subcompositor;
 struct wl_output;
 struct wl_seat;
 struct wl_keyboard;
+struct wl_buffer;
+struct wl_surface;
 struct wl_pointer;
 struct wl_data_device_manager;
 struct wl_data_device;
@@ -143,6 +146,17 @@ struct WaylandState {
   // None until the compositor sends a keymap.
   std::optional<keyboard::KeyboardWithFallback> keyboard;
   std::optional<RepeatTiming> repeat = RepeatTiming::from_info(25, 400);
+
+  // The pointer's shape, shown on every seat's pointer (wayland-cursor.cpp).
+  struct CursorImage {
+    wl_buffer* buffer = nullptr;
+    std::int32_t width = 0, height = 0, xhot = 0, yhot = 0;
+  };
+  wl_surface* cursor_surface = nullptr;
+  // By shape; an empty image when the theme has none for it.
+  std::map<int, CursorImage> cursor_images;
+  // None: hidden.
+  std::optional<MouseCursor> cursor = MouseCursor::Default;
 
   std::map<std::uint64_t, std::shared_ptr<WaylandWindowInner>> windows;
   // The window that last got keyboard focus, and the one the pointer is in.

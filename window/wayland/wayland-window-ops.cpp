@@ -20,22 +20,8 @@
 namespace window::wayland {
 
 void WaylandWindowInner::set_cursor(std::optional<MouseCursor> cursor) {
-  auto c = connection();
-  if (!c) return;
-  for (auto& seat : c->state().seats) {
-    if (seat->pointer == nullptr) continue;
-    if (!cursor) {
-      if (seat->pointer_enter_serial == 0) {
-        logging::error(kWaylandWindowLogTarget, "hide_cursor: {}", "the pointer never entered");
-        continue;
-      }
-      wl_pointer_set_cursor(seat->pointer, seat->pointer_enter_serial, nullptr, 0, 0);
-    } else {
-      // Without a cursor surface of our own the compositor's pointer stays
-      // as it was; this build draws no themed cursors on Wayland.
-      logging::debug(kWaylandWindowLogTarget, "set_cursor: themed cursors are not drawn on Wayland");
-    }
-  }
+  // All windows share the seat's pointer.
+  if (auto c = connection()) c->show_cursor(cursor);
 }
 
 void WaylandWindowInner::set_inner_size(std::size_t width, std::size_t height) {

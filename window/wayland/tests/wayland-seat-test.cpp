@@ -3,6 +3,7 @@
 // wl-paste as the other side of the clipboard. The kiosk shell makes the
 // window fill the output and gives it the keyboard.
 
+#include <filesystem>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -17,11 +18,11 @@ class WaylandSeatTest : public WaylandWindowTest {
  protected:
   // A window on a compositor with a seat, drawn once so that it is shown,
   // with the keyboard's focus.
-  void open_with_seat() {
+  void open_with_seat(WindowConfig config = {}) {
     for (const char* program : {"xdotool", "wl-copy", "wl-paste"}) {
       if (!test_support::program_available(program)) GTEST_SKIP() << program << " is not installed";
     }
-    open({.width = 640, .height = 480, .shell = "kiosk-shell.so", .x11_display = "xvfb"});
+    open({.width = 640, .height = 480, .shell = "kiosk-shell.so", .x11_display = "xvfb"}, config);
     if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(draw_a_frame());
     ASSERT_TRUE(turn_until([&] { return !events_of<event::FocusChanged>().empty(); }))
@@ -80,6 +81,34 @@ TEST_F(WaylandSeatTest, AKeyHeldOnTheCompositorsKeyboardRepeatsUntilReleased) {
   ASSERT_TRUE(repeated) << "the held key did not repeat: " << repeats();
   ASSERT_TRUE(turn_until([&] { return !state_->key_repeat.has_value(); }))
       << "the release did not stop the repeat";
+}
+
+TEST_F(WaylandSeatTest, ThePointerTakesTheThemesShapesInOurWindows) {
+  if (!std::filesystem::exists("/usr/share/icons/DMZ-White/cursors")) {
+    GTEST_SKIP() << "the DMZ-White cursor theme is not installed";
+  }
+  WindowConfig config;
+  config.xcursor_theme = "DMZ-White";
+  config.xcursor_size = 32;
+  open_with_seat(config);
+  if (HasFatalFailure() || IsSkipped()) return;
+  xdotool({"mousemove", "200", "200"});
+  ASSERT_TRUE(turn_until([&] { return !events_of<MouseEvent>().empty(); }))
+      << "the pointer never entered the window";
+  const auto& images = conn_->state().cursor_images;
+  ASSERT_TRUE(images.contains(static_cast<int>(MouseCursor::Default)));
+  EXPECT_NE(images.at(static_cast<int>(MouseCursor::Default)).buffer, nullptr);
+  EXPECT_EQ(images.at(static_cast<int>(MouseCursor::Default)).width, 32);
+  window_->set_cursor(MouseCursor::Text);
+  ASSERT_TRUE(turn_until([&] { return images.contains(static_cast<int>(MouseCursor::Text)); }));
+  EXPECT_NE(images.at(static_cast<int>(MouseCursor::Text)).buffer, nullptr);
+  window_->set_cursor(std::nullopt);
+  ASSERT_TRUE(turn_until([&] { return !conn_->state().cursor.has_value(); }));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
+  for (const auto& r :
+       test_support::CaptureLogger::instance().records_for("window::os::wayland::window")) {
+    EXPECT_EQ(r.level == logging::Level::Error, false) << r.message;
+  }
 }
 
 TEST_F(WaylandSeatTest, TheClipboardRoundTripsWithWlClipboard) {
