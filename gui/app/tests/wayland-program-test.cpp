@@ -1,8 +1,9 @@
 // The built tondrel-tty-gui on a Wayland compositor with enable_wayland set
 // and no X display to fall back to: Weston's X11 back end on Xvfb, whose
 // seat takes xdotool's keys, with the kiosk shell, which gives the window
-// the output and the keyboard. What the shell in the window writes to files
-// shows that typed keys and a paste from wl-copy arrived byte for byte.
+// the output and the keyboard. What the shell in the window writes to a file
+// shows that the typed keys arrived byte for byte. (The clipboard against
+// wl-copy and wl-paste is tested on the window itself, in window/wayland.)
 // Like the other program tests it takes seconds (the GUI's start-up under
 // the sanitizers): only the built program shows the back end chosen and
 // working end to end.
@@ -35,8 +36,8 @@ std::string read_file(const std::filesystem::path& path) {
   return text.str();
 }
 
-TEST(GuiOnWayland, TypedKeysAndAPasteFromWlCopyReachTheShell) {
-  for (const char* program : {"Xvfb", "weston", "xdotool", "wl-copy"}) {
+TEST(GuiOnWayland, TheShellRunsTheKeysTypedOnTheCompositorsKeyboard) {
+  for (const char* program : {"Xvfb", "weston", "xdotool"}) {
     if (!test_support::program_available(program)) GTEST_SKIP() << program << " is not installed";
   }
   auto xvfb = test_support::XvfbServer::start(1024, 768);
@@ -61,33 +62,19 @@ TEST(GuiOnWayland, TypedKeysAndAPasteFromWlCopyReachTheShell) {
   const test_support::EnvOverrides x = {{"DISPLAY", xvfb->display()}};
   // Keys typed before the window has the keyboard go nowhere: the line is
   // typed again (after Ctrl+U clears any part of it) until the shell ran it.
+  // It has no quotes, so that a part of it that did arrive cannot leave the
+  // shell waiting for the end of a quoted string.
   const auto typed = home.path() / "typed";
   const auto until = std::chrono::steady_clock::now() + kLimit;
-  while (!std::filesystem::exists(typed) && std::chrono::steady_clock::now() < until) {
+  while (read_file(typed) != "A-b_c.9\n" && std::chrono::steady_clock::now() < until) {
     ASSERT_FALSE(gui->wait_exit(0ms).has_value()) << "the GUI ended; stderr:\n" << gui->err();
     test_support::run_child({"xdotool", "key", "ctrl+u"}, x);
     test_support::run_child(
-        {"xdotool", "type", "--delay", "20", "printf 'a b\\tc' > " + typed.string()}, x);
+        {"xdotool", "type", "--delay", "20", "echo A-b_c.9 >" + typed.string()}, x);
     test_support::run_child({"xdotool", "key", "Return"}, x);
     std::this_thread::sleep_for(500ms);
   }
-  ASSERT_TRUE(std::filesystem::exists(typed)) << "the typed line never ran; stderr:\n"
-                                              << gui->err();
-  EXPECT_EQ(read_file(typed), "a b\tc");
-
-  const auto pasted = home.path() / "pasted";
-  ASSERT_EQ(test_support::run_quiet({"env", "XDG_RUNTIME_DIR=" + weston->runtime_dir().string(),
-                                     "WAYLAND_DISPLAY=" + weston->socket_name(), "wl-copy",
-                                     "echo from-wl-copy > " + pasted.string()}),
-            0);
-  // wl-copy's own surface had the keyboard for a moment: the window sees
-  // the new selection once the keyboard is back.
-  const auto paste_until = std::chrono::steady_clock::now() + kLimit;
-  while (read_file(pasted).empty() && std::chrono::steady_clock::now() < paste_until) {
-    test_support::run_child({"xdotool", "key", "ctrl+u", "ctrl+shift+v", "Return"}, x);
-    std::this_thread::sleep_for(500ms);
-  }
-  EXPECT_EQ(read_file(pasted), "from-wl-copy\n") << "stderr:\n" << gui->err();
+  ASSERT_EQ(read_file(typed), "A-b_c.9\n") << "the typed line never ran; stderr:\n" << gui->err();
 }
 
 }  // namespace
