@@ -1,4 +1,5 @@
 #include "startup-env/logger.h"
+#include "startup-env/sigpipe-blocked.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -33,29 +34,10 @@ void write_all(int fd, std::string_view data) {
   }
 }
 
-// A reader that went away must not kill the process through SIGPIPE: the
-// signal is blocked for this thread while writing, and one raised by the
-// write is taken back before the mask is restored.
+// A reader that went away must not kill the process through SIGPIPE.
 void write_all_without_sigpipe(int fd, std::string_view data) {
-  sigset_t pipe_only, previous, pending;
-  sigemptyset(&pipe_only);
-  sigaddset(&pipe_only, SIGPIPE);
-  if (pthread_sigmask(SIG_BLOCK, &pipe_only, &previous) != 0) {
-    write_all(fd, data);
-    return;
-  }
-  sigemptyset(&pending);
-  bool was_pending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  SigpipeBlocked blocked;
   write_all(fd, data);
-  if (!was_pending) {
-    sigemptyset(&pending);
-    if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
-      timespec no_wait{};
-      while (sigtimedwait(&pipe_only, nullptr, &no_wait) < 0 && errno == EINTR) {
-      }
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 }  // namespace

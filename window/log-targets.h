@@ -18,5 +18,8 @@ inline constexpr std::string_view kXAndWaylandLogTarget = "window::os::x_and_way
 inline constexpr std::string_view kX11ConnectionLogTarget = "window::os::x11::connection";
 inline constexpr std::string_view kX11WindowLogTarget = "window::os::x11::window";
 inline constexpr std::string_view kX11CursorLogTarget = "window::os::x11::cursor";
+inline constexpr std::string_view kWaylandConnectionLogTarget = "window::os::wayland::connection";
+inline constexpr std::string_view kWaylandWindowLogTarget = "window::os::wayland::window";
+inline constexpr std::string_view kWaylandSeatLogTarget = "window::os::wayland::seat";
 
 }  // namespace window

@@ -19,6 +19,7 @@
 #include "logging/log.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
+#include "window/wayland/wayland-window.h"
 #include "window/x11/x-window.h"
 
 namespace gui::term_window {
@@ -200,13 +201,14 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   const auto resolved = window::resolve_geometry(requested_geometry(geometry.dimensions, position),
                                                  connection->screens(), connection->default_dpi());
 
-  if (connection->kind() != window::Connection::Kind::X11) {
-    co_return errors::fail("new_window: windows on Wayland are not available yet");
-  }
   window::set_current_window_config(window_config_from(*config));
-  auto native = window::x11::XWindow::new_window(get_window_class(), "corvane", resolved,
-                                                 event_callback(box),
-                                                 window::current_window_config());
+  auto native = connection->kind() == window::Connection::Kind::Wayland
+                    ? window::wayland::WaylandWindow::new_window(
+                          get_window_class(), "corvane", resolved, event_callback(box),
+                          window::current_window_config())
+                    : window::x11::XWindow::new_window(get_window_class(), "corvane", resolved,
+                                                       event_callback(box),
+                                                       window::current_window_config());
   if (!native) co_return std::unexpected(std::move(native.error()));
   box->borrow()->window_ = *native;
   // From here on a failure closes the window it made.

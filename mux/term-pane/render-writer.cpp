@@ -2,48 +2,14 @@
 
 #include "mux/term-pane/render-writer.h"
 
-#include <pthread.h>
-#include <signal.h>
-
-#include <cerrno>
-#include <ctime>
 #include <utility>
+
+#include "startup-env/sigpipe-blocked.h"
 
 namespace mux {
 namespace {
 
-// Blocks SIGPIPE for the calling thread while it lives; a SIGPIPE raised by a
-// write in the meantime is taken back before the old mask returns.
-class SigpipeBlocked {
- public:
-  SigpipeBlocked() {
-    sigemptyset(&pipe_only_);
-    sigaddset(&pipe_only_, SIGPIPE);
-    blocked_ = pthread_sigmask(SIG_BLOCK, &pipe_only_, &previous_) == 0;
-    sigset_t pending;
-    sigemptyset(&pending);
-    was_pending_ = blocked_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-  }
-  ~SigpipeBlocked() {
-    if (!blocked_) return;
-    sigset_t pending;
-    sigemptyset(&pending);
-    if (!was_pending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
-      timespec no_wait{};
-      while (sigtimedwait(&pipe_only_, nullptr, &no_wait) < 0 && errno == EINTR) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
-  SigpipeBlocked(const SigpipeBlocked&) = delete;
-  SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
-
- private:
-  sigset_t pipe_only_;
-  sigset_t previous_;
-  bool blocked_ = false;
-  bool was_pending_ = false;
-};
+using startup_env::SigpipeBlocked;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "window/backends/wayland-attempt.h"
 
 #include "startup-env/environment.h"
+#include "window/wayland/wayland-connection.h"
 
 namespace window {
 
@@ -9,7 +10,9 @@ errors::Result<std::shared_ptr<Connection>> open_wayland_connection() {
     return errors::fail(
         "no compositor to connect to: neither WAYLAND_DISPLAY nor WAYLAND_SOCKET is set");
   }
-  return errors::fail("this build has no Wayland back end");
+  auto connection = wayland::WaylandConnection::create_new();
+  if (!connection) return std::unexpected(std::move(connection.error()));
+  return std::shared_ptr<Connection>(std::move(*connection));
 }
 
 }  // namespace window

@@ -1,8 +1,8 @@
 #pragma once
 
-// The Wayland half of the start-up choice. This build has no Wayland back
-// end yet, so the attempt always fails, with a reason that tells whether a
-// compositor would have been there to talk to.
+// The Wayland half of the start-up choice: a connection to the compositor
+// the environment names, or why there is none (no compositor named, it did
+// not answer, or it lacks a global this client needs).
 
 #include <memory>
 

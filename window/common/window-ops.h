@@ -21,6 +21,9 @@
 
 namespace window {
 
+// The most a selection, clipboard or drop read takes from another client.
+inline constexpr std::size_t kMaxSelectionBytes = std::size_t{128} * 1024 * 1024;
+
 // Which selection: stored as 0 and 1.
 enum class Clipboard : std::uint8_t { Clipboard = 0, PrimarySelection = 1 };
 

@@ -178,8 +178,6 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   void send_to_drag_source(xcb_atom_t type, const std::uint32_t (&data)[5]);
 };
 
-// The most a selection, clipboard or drop read takes from another client.
-inline constexpr std::size_t kMaxSelectionBytes = std::size_t{128} * 1024 * 1024;
 // A property read from a selection owner or a drag source.
 struct SelectionValue {
   xcb_atom_t type = 0;

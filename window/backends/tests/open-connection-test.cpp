@@ -1,6 +1,6 @@
-// The choice of back end at start-up: the Wayland attempt (when allowed)
-// fails in this build and is only logged; X11 follows and its error is the
-// result.
+// The choice of back end at start-up: Wayland when allowed and a compositor
+// answers with what this client needs; otherwise the failed attempt is
+// logged, X11 follows and its error is the result.
 
 #include <thread>
 
@@ -8,6 +8,7 @@
 
 #include "startup-env/environment.h"
 #include "test-support/capture-logger.h"
+#include "test-support/weston-server.h"
 #include "test-support/xvfb-server.h"
 #include "window/common/connection.h"
 #include "window/common/window-config.h"
@@ -39,15 +40,18 @@ class DisplayEnvironment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-bool logged_wayland_failure() {
+// The debug records of failed Wayland attempts.
+std::vector<std::string> wayland_failures() {
+  std::vector<std::string> out;
   for (const auto& r :
        test_support::CaptureLogger::instance().records_for("window::os::x_and_wayland")) {
     if (r.level == logging::Level::Debug && r.message.starts_with("Failed to init wayland: ")) {
-      return true;
+      out.push_back(r.message);
     }
   }
-  return false;
+  return out;
 }
+bool logged_wayland_failure() { return !wayland_failures().empty(); }
 
 class OpenConnectionTest : public ::testing::Test {
  protected:
@@ -79,6 +83,41 @@ TEST_F(OpenConnectionTest, NeitherBackEndGivesTheX11Error) {
   EXPECT_EQ(connection.error().to_string(),
             "XOpenDisplay failed to open a display. Check the $DISPLAY env var");
   EXPECT_TRUE(logged_wayland_failure());
+}
+
+TEST_F(OpenConnectionTest, ACompositorIsUsedWhenAllowedAndFallsBackWhenItLacksAGlobal) {
+  if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  if (!test_support::WestonServer::available()) GTEST_SKIP() << "weston is not installed";
+  auto x = test_support::XvfbServer::start();
+  ASSERT_TRUE(x.has_value());
+  auto weston = test_support::WestonServer::start();
+  ASSERT_TRUE(weston.has_value()) << "weston did not open its socket";
+  DisplayEnvironment env(x->display());
+  startup_env::env_set("WAYLAND_DISPLAY", weston->socket_path());
+  struct Case {
+    bool enable_wayland;
+    bool enable_zwlr_output_manager;
+    Connection::Kind kind;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {true, false, Connection::Kind::Wayland, {}},
+      {false, false, Connection::Kind::X11, {}},
+      // This compositor has no wlroots output manager.
+      {true, true, Connection::Kind::X11,
+       {"Failed to init wayland: the compositor offers no zwlr_output_manager_v1"}},
+  };
+  for (const Case& c : cases) {
+    test_support::CaptureLogger::instance().clear();
+    WindowConfig config;
+    config.enable_wayland = c.enable_wayland;
+    config.enable_zwlr_output_manager = c.enable_zwlr_output_manager;
+    set_current_window_config(config);
+    auto connection = Connection::create_new();
+    ASSERT_TRUE(connection.has_value()) << connection.error().to_string();
+    EXPECT_EQ((*connection)->kind(), c.kind);
+    EXPECT_EQ(wayland_failures(), c.logged);
+  }
 }
 
 TEST_F(OpenConnectionTest, TheSlotBelongsToTheGuiThread) {

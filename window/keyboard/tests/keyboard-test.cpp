@@ -13,6 +13,7 @@
 #include "input-types/tests/printers.h"
 #include "startup-env/environment.h"
 #include "window/keyboard/keyboard-with-fallback.h"
+#include "window/keyboard/tests/keymap-text.h"
 
 namespace window::keyboard {
 namespace {
@@ -26,22 +27,6 @@ using input_types::RawKeyEvent;
 // XKB key codes of the evdev rules: the kernel's code plus 8.
 constexpr std::uint32_t kA = 38, kC = 54, kE = 26, kQuote = 48, kLeftShift = 50, kRightAlt = 108;
 constexpr std::uint32_t kEvdevA = 30;
-
-// The keymap text a compositor would send for these names.
-std::string keymap_text(const char* layout, const char* variant, const char* options) {
-  xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-  const xkb_rule_names names{"evdev", "pc105", layout, variant, options};
-  xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
-  std::string text;
-  if (keymap != nullptr) {
-    char* s = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
-    text = s;
-    std::free(s);
-    xkb_keymap_unref(keymap);
-  }
-  xkb_context_unref(context);
-  return text;
-}
 
 // Every event the keyboard dispatched; the GUI's part.
 struct Recorder {

@@ -1,0 +1,142 @@
+// The seat of a real compositor: Weston's X11 back end on Xvfb, whose
+// keyboard and pointer are the X server's, driven by xdotool; wl-copy and
+// wl-paste as the other side of the clipboard. The kiosk shell makes the
+// window fill the output and gives it the keyboard.
+
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "test-support/child-process.h"
+#include "window/wayland/tests/wayland-window-fixture.h"
+
+namespace window::wayland {
+namespace {
+
+class WaylandSeatTest : public WaylandWindowTest {
+ protected:
+  // A window on a compositor with a seat, drawn once so that it is shown,
+  // with the keyboard's focus.
+  void open_with_seat(WindowConfig config = {}) {
+    for (const char* program : {"xdotool", "wl-copy", "wl-paste"}) {
+      if (!test_support::program_available(program)) GTEST_SKIP() << program << " is not installed";
+    }
+    open({.width = 640, .height = 480, .shell = "kiosk-shell.so", .x11_display = "xvfb"}, config);
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(draw_a_frame());
+    ASSERT_TRUE(turn_until([&] { return !events_of<event::FocusChanged>().empty(); }))
+        << "the window never got the keyboard";
+  }
+
+  // xdotool on the X server the compositor's window is on.
+  void xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    auto done = test_support::run_child(args, {{"DISPLAY", xvfb_->display()}});
+    ASSERT_TRUE(done.has_value() && done->exit_status == 0) << "xdotool " << args[1] << " failed";
+  }
+
+  // `env` with the compositor's variables, for the wl-clipboard programs.
+  std::vector<std::string> wayland_env(std::vector<std::string> command) const {
+    std::vector<std::string> argv = {"env", "XDG_RUNTIME_DIR=" + weston_->runtime_dir().string(),
+                                     "WAYLAND_DISPLAY=" + weston_->socket_name()};
+    argv.insert(argv.end(), command.begin(), command.end());
+    return argv;
+  }
+};
+
+TEST_F(WaylandSeatTest, KeysTypedOnTheCompositorsKeyboardArriveWithItsKeymapAndRepeatInfo) {
+  open_with_seat();
+  if (HasFatalFailure() || IsSkipped()) return;
+  EXPECT_TRUE(conn_->state().keyboard.has_value()) << "no keymap from the compositor";
+  ASSERT_TRUE(conn_->state().repeat.has_value());
+  EXPECT_EQ(conn_->state().repeat->interval, 25ms);  // weston: 40 keys a second
+  EXPECT_EQ(conn_->state().repeat->delay, 400ms);
+  xdotool({"type", "--delay", "20", "hi"});
+  auto typed = [&] {
+    std::string text;
+    for (const auto& k : events_of<input_types::KeyEvent>()) {
+      if (!k.key_is_down) continue;
+      if (auto c = k.key.as_char()) text += static_cast<char>(*c);
+    }
+    return text;
+  };
+  ASSERT_TRUE(turn_until([&] { return typed() == "hi"; })) << "typed: " << typed();
+}
+
+TEST_F(WaylandSeatTest, AKeyHeldOnTheCompositorsKeyboardRepeatsUntilReleased) {
+  open_with_seat();
+  if (HasFatalFailure() || IsSkipped()) return;
+  auto repeats = [&] {
+    std::size_t n = 0;
+    for (const auto& k : events_of<input_types::KeyEvent>()) {
+      if (k.key_is_down && k.key.as_char() == U'r') n += k.repeat_count;
+    }
+    return n;
+  };
+  xdotool({"keydown", "r"});
+  // After 400 ms, 40 a second: the press and three repeats.
+  const bool repeated = turn_until([&] { return repeats() >= 4; });
+  xdotool({"keyup", "r"});
+  ASSERT_TRUE(repeated) << "the held key did not repeat: " << repeats();
+  ASSERT_TRUE(turn_until([&] { return !state_->key_repeat.has_value(); }))
+      << "the release did not stop the repeat";
+}
+
+TEST_F(WaylandSeatTest, ThePointerTakesTheThemesShapesInOurWindows) {
+  if (!std::filesystem::exists("/usr/share/icons/DMZ-White/cursors")) {
+    GTEST_SKIP() << "the DMZ-White cursor theme is not installed";
+  }
+  WindowConfig config;
+  config.xcursor_theme = "DMZ-White";
+  config.xcursor_size = 32;
+  open_with_seat(config);
+  if (HasFatalFailure() || IsSkipped()) return;
+  xdotool({"mousemove", "200", "200"});
+  ASSERT_TRUE(turn_until([&] { return !events_of<MouseEvent>().empty(); }))
+      << "the pointer never entered the window";
+  const auto& images = conn_->state().cursor_images;
+  ASSERT_TRUE(images.contains(static_cast<int>(MouseCursor::Default)));
+  EXPECT_NE(images.at(static_cast<int>(MouseCursor::Default)).buffer, nullptr);
+  EXPECT_EQ(images.at(static_cast<int>(MouseCursor::Default)).width, 32);
+  window_->set_cursor(MouseCursor::Text);
+  ASSERT_TRUE(turn_until([&] { return images.contains(static_cast<int>(MouseCursor::Text)); }));
+  EXPECT_NE(images.at(static_cast<int>(MouseCursor::Text)).buffer, nullptr);
+  window_->set_cursor(std::nullopt);
+  ASSERT_TRUE(turn_until([&] { return !conn_->state().cursor.has_value(); }));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
+  for (const auto& r :
+       test_support::CaptureLogger::instance().records_for("window::os::wayland::window")) {
+    EXPECT_EQ(r.level == logging::Level::Error, false) << r.message;
+  }
+}
+
+TEST_F(WaylandSeatTest, TheClipboardRoundTripsWithWlClipboard) {
+  open_with_seat();
+  if (HasFatalFailure() || IsSkipped()) return;
+  // Theirs to ours.
+  ASSERT_EQ(test_support::run_quiet(wayland_env({"wl-copy", "from wl-copy\r\nline two"})), 0);
+  ASSERT_TRUE(turn_until([&] { return conn_->state().seats.at(0)->data_offer != nullptr; }))
+      << "no selection offer arrived";
+  auto pasted = window_->get_clipboard(Clipboard::Clipboard);
+  std::optional<errors::Result<std::string>> text;
+  ASSERT_TRUE(turn_until([&] {
+    if (pasted.await_ready()) text = pasted.wait();
+    return text.has_value();
+  })) << "the paste never finished";
+  ASSERT_TRUE(text->has_value()) << text->error().to_string();
+  EXPECT_EQ(**text, "from wl-copy\nline two");
+
+  // Ours to theirs: wl-paste reads while our loop answers.
+  window_->set_clipboard(Clipboard::Clipboard, "from tondrel");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
+  std::optional<test_support::ChildOutput> out;
+  std::thread reader([&] { out = test_support::run_child(wayland_env({"wl-paste", "-n"})); });
+  bool finished = turn_until([&] { return out.has_value(); });
+  reader.join();
+  ASSERT_TRUE(finished) << "wl-paste did not finish";
+  EXPECT_EQ(out->out, "from tondrel");
+}
+
+}  // namespace
+}  // namespace window::wayland

@@ -1,0 +1,123 @@
+// The Wayland event loop: each turn dispatches what the compositor sent,
+// runs one task of the spawn queue and the due GUI timers, flushes our
+// requests, lets the windows deliver their coalesced repaints, and then
+// sleeps on the compositor's socket and the spawn queue's pipe.
+
+#include <poll.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "logging/log.h"
+#include "window/common/gui-timers.h"
+#include "window/common/spawn-queue.h"
+#include "window/log-targets.h"
+#include "window/wayland/wayland-connection.h"
+#include "window/wayland/wayland-window.h"
+
+namespace window::wayland {
+
+namespace {
+
+int poll_timeout_ms(std::optional<GuiTimers::Clock::duration> wait, int max_wait_ms) {
+  int timeout = -1;
+  if (wait) {
+    // Rounded up, so that the timer is due when the poll returns.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*wait).count();
+    timeout = static_cast<int>(std::clamp<std::int64_t>(ms, 0, 60'000));
+  }
+  if (max_wait_ms >= 0 && (timeout < 0 || timeout > max_wait_ms)) timeout = max_wait_ms;
+  return timeout;
+}
+
+}  // namespace
+
+errors::Result<void> WaylandConnection::run_message_loop() {
+  auto ended = [this]() -> errors::Result<void> {
+    while (true) {
+      auto more = turn(true);
+      if (!more) return std::unexpected(std::move(more.error()));
+      if (!*more) return {};
+    }
+  }();
+  // However the loop ends, the windows go with it.
+  auto windows = std::move(state_->windows);
+  state_->windows.clear();
+  windows.clear();
+  return ended;
+}
+
+errors::Result<void> WaylandConnection::dispatch_queued() {
+  if (wl_display_dispatch_queue_pending(state_->display, state_->queue) < 0) {
+    const int code = wl_display_get_error(state_->display);
+    return errors::failf("error during event_q.dispatch protcol_error: {}", std::strerror(code));
+  }
+  return {};
+}
+
+errors::Result<void> WaylandConnection::flush() {
+  if (wl_display_flush(state_->display) < 0 && errno != EAGAIN) {
+    return errors::failf("flushing requests to the compositor: {}", std::strerror(errno));
+  }
+  return {};
+}
+
+void WaylandConnection::deliver_window_events() {
+  std::vector<std::shared_ptr<WaylandWindowInner>> windows;
+  for (const auto& [id, window] : state_->windows) windows.push_back(window);
+  for (const auto& window : windows) window->deliver_pending();
+}
+
+errors::Result<bool> WaylandConnection::turn(bool wait, int max_wait_ms) {
+  if (!loop_started_) {
+    loop_started_ = true;
+    start_appearance_watcher();
+  }
+  if (should_terminate_) return false;
+  const bool more_tasks = SpawnQueue::global().run();
+  GuiTimers::this_thread().wake_due();
+  if (auto r = dispatch_queued(); !r) return std::unexpected(std::move(r.error()));
+  deliver_window_events();
+  if (auto r = flush(); !r) return std::unexpected(std::move(r.error()));
+  if (!wait) max_wait_ms = 0;
+  if (more_tasks) max_wait_ms = 0;
+
+  // Reading goes through the library's read intent, so that other readers
+  // of the same connection (the EGL driver's queue) are not starved.
+  while (wl_display_prepare_read_queue(state_->display, state_->queue) != 0) {
+    if (auto r = dispatch_queued(); !r) return std::unexpected(std::move(r.error()));
+  }
+  if (auto r = flush(); !r) {
+    wl_display_cancel_read(state_->display);
+    return std::unexpected(std::move(r.error()));
+  }
+  pollfd fds[2] = {{wl_display_get_fd(state_->display), POLLIN, 0},
+                   {SpawnQueue::global().raw_fd(), POLLIN, 0}};
+  const int timeout = poll_timeout_ms(GuiTimers::this_thread().wake_due(), max_wait_ms);
+  const int ready = ::poll(fds, 2, timeout);
+  if (ready < 0) {
+    const int err = errno;
+    wl_display_cancel_read(state_->display);
+    if (err == EINTR) return true;
+    return errors::failf("polling for events: {}", std::strerror(err));
+  }
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    if (wl_display_read_events(state_->display) < 0) {
+      const int err = errno;
+      const int protocol = wl_display_get_error(state_->display);
+      logging::trace(kWaylandConnectionLogTarget, "Event Q error: {}", std::strerror(err));
+      if (protocol != 0) {
+        return errors::failf("the compositor ended the connection: {}", std::strerror(protocol));
+      }
+    }
+  } else {
+    wl_display_cancel_read(state_->display);
+  }
+  if (auto r = dispatch_queued(); !r) return std::unexpected(std::move(r.error()));
+  return !should_terminate_;
+}
+
+}  // namespace window::wayland

@@ -1,0 +1,351 @@
+// Making a Wayland window and following the compositor's word on it: the
+// configure sequence, the outputs its surface is on, its repaints, and the
+// keyboard and pointer input the seat routes to it with key repeat.
+#include "window/wayland/wayland-window.h"
+
+#include <wayland-client.h>
+#include <wayland-egl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "executor/schedule/spawn.h"
+#include "logging/log.h"
+#include "window/common/gui-timers.h"
+#include "window/log-targets.h"
+#include "window/wayland/wayland-connection.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace window::wayland {
+
+namespace {
+
+WaylandWindowInner& window_of(void* data) { return *static_cast<WaylandWindowInner*>(data); }
+
+void toplevel_configure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
+                        wl_array* states) {
+  WindowState state;
+  for (const auto* s = static_cast<const std::uint32_t*>(states->data);
+       reinterpret_cast<const char*>(s) < static_cast<const char*>(states->data) + states->size;
+       ++s) {
+    if (*s == XDG_TOPLEVEL_STATE_MAXIMIZED) state |= WindowState::MAXIMIZED;
+    if (*s == XDG_TOPLEVEL_STATE_FULLSCREEN) state |= WindowState::FULL_SCREEN;
+  }
+  window_of(data).toplevel_configure(width, height, state);
+}
+void toplevel_close(void* data, xdg_toplevel*) { window_of(data).toplevel_close(); }
+void toplevel_configure_bounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
+void toplevel_wm_capabilities(void*, xdg_toplevel*, wl_array*) {}
+const xdg_toplevel_listener kToplevelListener = {toplevel_configure, toplevel_close,
+                                                 toplevel_configure_bounds,
+                                                 toplevel_wm_capabilities};
+
+void surface_configure(void* data, xdg_surface*, std::uint32_t serial) {
+  window_of(data).surface_configure(serial);
+}
+const xdg_surface_listener kSurfaceListener = {surface_configure};
+
+void surface_enter(void* data, wl_surface*, wl_output* output) {
+  static_cast<WaylandWindowInner*>(data)->surface_outputs_changed(output, true);
+}
+void surface_leave(void* data, wl_surface*, wl_output* output) {
+  static_cast<WaylandWindowInner*>(data)->surface_outputs_changed(output, false);
+}
+const wl_surface_listener kWlSurfaceListener = {surface_enter, surface_leave};
+
+}  // namespace
+
+Dimensions dimensions_at(std::int32_t width, std::int32_t height, std::int32_t scale) {
+  const auto s = static_cast<std::size_t>(std::max(scale, 1));
+  return {static_cast<std::size_t>(std::max(width, 1)) * s,
+          static_cast<std::size_t>(std::max(height, 1)) * s, 96 * s};
+}
+
+std::pair<int, int> egl_window_size(std::size_t pixel_width, std::size_t pixel_height,
+                                    std::int32_t scale) {
+  const auto s = static_cast<std::size_t>(std::max(scale, 1));
+  return {static_cast<int>(pixel_width - pixel_width % s),
+          static_cast<int>(pixel_height - pixel_height % s)};
+}
+
+WaylandWindowInner::WaylandWindowInner(std::uint64_t id, std::weak_ptr<WaylandConnection> conn,
+                                       WindowEventSender events, WindowConfigHandle config,
+                                       std::int32_t width, std::int32_t height)
+    : id(id),
+      conn(std::move(conn)),
+      events(std::move(events)),
+      config(std::move(config)),
+      dimensions(dimensions_at(width, height, 1)),
+      logical_width(width),
+      logical_height(height) {}
+
+WaylandWindowInner::~WaylandWindowInner() {
+  key_repeat.reset();
+  gl_context.reset();
+  if (egl_window != nullptr) wl_egl_window_destroy(egl_window);
+  if (decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(decoration);
+  if (toplevel != nullptr) xdg_toplevel_destroy(toplevel);
+  if (xdg != nullptr) xdg_surface_destroy(xdg);
+  if (surface != nullptr) wl_surface_destroy(surface);
+}
+
+std::shared_ptr<WaylandConnection> WaylandWindowInner::connection() const { return conn.lock(); }
+
+errors::Result<void> WaylandWindowInner::with_ops(
+    const std::function<errors::Result<void>(WindowOps&)>& body) {
+  if (surface == nullptr) return errors::failf("window {} has been destroyed", id);
+  return body(*this);
+}
+
+errors::Result<void> WaylandWindowInner::create_surface(std::string_view class_name) {
+  auto c = connection();
+  if (!c) return errors::fail("the Wayland connection is gone");
+  WaylandState& state = c->state();
+  surface = wl_compositor_create_surface(state.compositor);
+  if (surface == nullptr) return errors::fail("wl_compositor.create_surface failed");
+  wl_surface_add_listener(surface, &kWlSurfaceListener, this);
+  xdg = xdg_wm_base_get_xdg_surface(state.wm_base, surface);
+  xdg_surface_add_listener(xdg, &kSurfaceListener, this);
+  toplevel = xdg_surface_get_toplevel(xdg);
+  xdg_toplevel_add_listener(toplevel, &kToplevelListener, this);
+  xdg_toplevel_set_app_id(toplevel, std::string(class_name).c_str());
+  xdg_toplevel_set_title(toplevel, title.c_str());
+  if (state.decoration_manager != nullptr &&
+      config->window_decorations != input_types::WindowDecorationFlags::NONE) {
+    decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(state.decoration_manager,
+                                                                    toplevel);
+    zxdg_toplevel_decoration_v1_set_mode(decoration,
+                                         ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+  }
+  wl_surface_commit(surface);
+  return {};
+}
+
+void WaylandWindowInner::toplevel_configure(std::int32_t width, std::int32_t height,
+                                            WindowState state) {
+  pending_configure = {width, height, state};
+}
+
+void WaylandWindowInner::surface_configure(std::uint32_t serial) {
+  xdg_surface_ack_configure(xdg, serial);
+  if (pending_configure.width > 0 && pending_configure.height > 0) {
+    logical_width = pending_configure.width;
+    logical_height = pending_configure.height;
+  }
+  const Dimensions next = dimensions_at(logical_width, logical_height, scale);
+  const bool changed = next != dimensions || pending_configure.window_state != window_state ||
+                       !configured;
+  dimensions = next;
+  window_state = pending_configure.window_state;
+  if (egl_window != nullptr) {
+    const auto [w, h] = egl_window_size(dimensions.pixel_width, dimensions.pixel_height, scale);
+    wl_egl_window_resize(egl_window, w, h, 0, 0);
+  }
+  configured = true;
+  if (changed) resize_pending = true;
+  invalidated = true;
+}
+
+void WaylandWindowInner::toplevel_close() { events.dispatch(event::CloseRequested{}); }
+
+void WaylandWindowInner::surface_outputs_changed(wl_output* output, bool entered) {
+  std::erase(entered_outputs, output);
+  if (entered) entered_outputs.push_back(output);
+  auto c = connection();
+  if (!c) return;
+  std::int32_t next = 1;
+  for (const auto& o : c->state().outputs) {
+    if (std::ranges::find(entered_outputs, o->output) != entered_outputs.end()) {
+      next = std::max(next, o->scale);
+    }
+  }
+  if (next == scale) return;
+  scale = next;
+  wl_surface_set_buffer_scale(surface, scale);
+  dimensions = dimensions_at(logical_width, logical_height, scale);
+  if (egl_window != nullptr) {
+    const auto [w, h] = egl_window_size(dimensions.pixel_width, dimensions.pixel_height, scale);
+    wl_egl_window_resize(egl_window, w, h, 0, 0);
+  }
+  resize_pending = true;
+  invalidated = true;
+}
+
+void WaylandWindowInner::deliver_pending() {
+  if (resize_pending) {
+    resize_pending = false;
+    events.dispatch(event::Resized{dimensions, window_state, false});
+  }
+  if (invalidated && configured) {
+    invalidated = false;
+    events.dispatch(event::NeedRepaint{});
+  }
+}
+
+void WaylandWindowInner::set_appearance(Appearance next) {
+  if (next == appearance) return;
+  appearance = next;
+  events.dispatch(event::AppearanceChanged{next});
+}
+
+errors::Result<RawWindowHandle> WaylandWindowInner::raw_window_handle() const {
+  if (surface == nullptr) return errors::fail("Window should exist");
+  return WaylandWindowHandle{surface};
+}
+
+void WaylandWindowInner::keyboard_focus(bool focused) {
+  modifiers = input_types::Modifiers();
+  key_repeat.reset();
+  text_cursor.reset();
+  has_focus = focused;
+  events.dispatch(event::FocusChanged{focused});
+}
+
+void WaylandWindowInner::key(std::uint32_t evdev_code, bool pressed) {
+  auto c = connection();
+  if (!c || !c->state().keyboard) return;
+  auto candidate = c->state().keyboard->process_wayland_key(evdev_code, pressed, events.sink());
+  if (!candidate) {
+    if (key_repeat && key_repeat->first == evdev_code) key_repeat.reset();
+    return;
+  }
+  start_key_repeat(evdev_code, std::move(*candidate));
+}
+
+namespace {
+
+executor::Task<void> repeat_key(std::uint64_t window_id, std::shared_ptr<KeyRepeat> record,
+                                RepeatTiming timing) {
+  co_await gui_sleep(timing.delay);
+  bool first = true;
+  while (true) {
+    auto c = std::dynamic_pointer_cast<WaylandConnection>(Connection::get());
+    if (!c) co_return;
+    auto window = c->wayland_window_by_id(window_id);
+    if (!window || !window->key_repeat || window->key_repeat->second != record) co_return;
+    const auto now = std::chrono::steady_clock::now();
+    const std::uint16_t count = timing.repeat_count(now - record->last_delivery, first);
+    first = false;
+    window->dispatch(repeat_event(record->event, count));
+    record->last_delivery = now;
+    window.reset();
+    co_await gui_sleep(timing.interval);
+  }
+}
+
+}  // namespace
+
+void WaylandWindowInner::start_key_repeat(std::uint32_t evdev_code, keyboard::RepeatEvent event) {
+  auto c = connection();
+  if (!c || !c->state().repeat) {
+    key_repeat.reset();
+    return;
+  }
+  auto record = std::make_shared<KeyRepeat>(
+      KeyRepeat{std::move(event), std::chrono::steady_clock::now()});
+  key_repeat = std::pair{evdev_code, record};
+  executor::spawn(repeat_key(id, std::move(record), *c->state().repeat)).detach();
+}
+
+void WaylandWindowInner::modifiers_changed() {
+  auto c = connection();
+  if (!c || !c->state().keyboard) return;
+  auto& selected = c->state().keyboard->selected();
+  const auto next_modifiers = selected.modifiers();
+  const auto next_leds = selected.leds();
+  if (next_modifiers == modifiers && next_leds == leds) return;
+  modifiers = next_modifiers;
+  leds = next_leds;
+  events.dispatch(event::AdviseModifiersLedStatus{modifiers, leds});
+}
+
+void WaylandWindowInner::pointer_event() {
+  auto c = connection();
+  if (!c) return;
+  PendingMouse pending = std::exchange(c->state().pending_mouse, PendingMouse{});
+  const double factor = static_cast<double>(dimensions.dpi == 0 ? 96 : dimensions.dpi) / 96.0;
+  auto scaled = [factor](double v) {
+    const double r = std::ceil(std::trunc(v) * factor);
+    return static_cast<std::int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
+  };
+  auto mouse = [&](MouseEventKind kind) {
+    MouseEvent e;
+    e.kind = kind;
+    e.coords = last_mouse_position;
+    // No window position on Wayland: the pixel size stands in for it.
+    e.screen_coords = {last_mouse_position.x + static_cast<std::int32_t>(dimensions.pixel_width),
+                       last_mouse_position.y + static_cast<std::int32_t>(dimensions.pixel_height)};
+    e.mouse_buttons = mouse_buttons;
+    e.modifiers = modifiers;
+    events.dispatch(e);
+  };
+  if (pending.position) {
+    last_mouse_position = {scaled(pending.position->first), scaled(pending.position->second)};
+    mouse(MouseEventKind::move());
+  }
+  for (const auto& [code, pressed] : pending.buttons) {
+    // The kernel's codes of the three buttons.
+    MousePress button = MousePress::Left;
+    input_types::MouseButtonSet bit = input_types::MouseButtonSet::LEFT;
+    if (code == 0x111) {
+      button = MousePress::Right;
+      bit = input_types::MouseButtonSet::RIGHT;
+    } else if (code == 0x112) {
+      button = MousePress::Middle;
+      bit = input_types::MouseButtonSet::MIDDLE;
+    } else if (code != 0x110) {
+      continue;
+    }
+    if (pressed) {
+      mouse_buttons.insert(bit);
+    } else {
+      mouse_buttons.remove(bit);
+    }
+    mouse(pressed ? MouseEventKind::press(button) : MouseEventKind::release(button));
+  }
+  if (pending.scroll_horizontal != 0) {
+    if (auto steps = scroll_horizontal.add(pending.scroll_horizontal, factor); steps != 0) {
+      mouse(MouseEventKind::horz_wheel(steps));
+    }
+  }
+  if (pending.scroll_vertical != 0) {
+    if (auto steps = scroll_vertical.add(pending.scroll_vertical, factor); steps != 0) {
+      mouse(MouseEventKind::vert_wheel(steps));
+    }
+  }
+  if (pending.left) events.dispatch(event::MouseLeave{});
+}
+
+errors::Result<NativeWindow> WaylandWindow::new_window(std::string_view class_name,
+                                                       std::string_view title,
+                                                       const ResolvedGeometry& geometry,
+                                                       WindowEventCallback callback,
+                                                       WindowConfigHandle config) {
+  auto c = std::dynamic_pointer_cast<WaylandConnection>(Connection::get());
+  if (!c) return errors::fail("new_window: no Wayland connection on this thread");
+  const std::uint64_t id = c->take_window_id();
+  const auto side = [](std::size_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::size_t>(v, 1, 65535));
+  };
+  WindowEventSender events(std::move(callback));
+  events.set_window(NativeWindow::wayland(id));
+  auto window = std::make_shared<WaylandWindowInner>(id, c, std::move(events), std::move(config),
+                                                     side(geometry.width), side(geometry.height));
+  window->title = std::string(title);
+  if (auto made = window->create_surface(class_name); !made) {
+    return std::unexpected(std::move(made.error()).add_context("making the Wayland window"));
+  }
+  c->register_window(id, window);
+  // The first configure says how large the window may be before it draws.
+  while (!window->configured) {
+    if (auto r = c->roundtrip(); !r) {
+      c->unregister_window(id);
+      return std::unexpected(std::move(r.error()).add_context("waiting for the first configure"));
+    }
+  }
+  return NativeWindow::wayland(id);
+}
+
+}  // namespace window::wayland
