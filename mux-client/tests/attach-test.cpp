@@ -1,0 +1,213 @@
+// Attaching to a real server process over a unix socket: the server is
+// started because none answers, a remote bash pane is spawned through the
+// client domain, its rows reach the cache, typed keys reach bash, and a
+// second reconcile makes nothing new.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+
+#include "executor/event-loop/event-loop.h"
+#include "executor/schedule/schedulers.h"
+#include "executor/schedule/spawn.h"
+#include "logging/debug-quote.h"
+#include "lua-support/main-thread.h"
+#include "mux-client/domain/client-domain.h"
+#include "mux-client/pane/client-pane.h"
+#include "mux/domain/local-domain.h"
+#include "mux/tab/tab.h"
+#include "test-support/capture-logger.h"
+#include "test-support/mux-protocol/protocol-client.h"
+#include "test-support/scoped-environment.h"
+#include "test-support/temp-dir.h"
+
+namespace mux_client {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string trimmed(const surface::Line& line) {
+  std::string text(line.as_str().view());
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+class AttachTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::chmod(runtime_.path().c_str(), 0700);
+    env_.set("XDG_RUNTIME_DIR", runtime_.path().string());
+    env_.set("PS1", "$ ");
+    auto created = executor::EventLoop::create();
+    ASSERT_TRUE(created.has_value());
+    loop_ = std::move(*created);
+    loop_->install_as_schedulers();
+    lua_support::mark_lua_main_thread();
+    local_ = std::make_shared<mux::LocalDomain>("local");
+    mux_ = std::make_shared<mux::Mux>(local_);
+    mux::Mux::set_mux(mux_);
+    domain_config_.name = "remote";
+    domain_config_.socket_path = runtime_.path() / "tondrel-tty" / "sock";
+  }
+
+  void TearDown() override {
+    std::ifstream pid_file(runtime_.path() / "tondrel-tty" / "test-server.pid");
+    pid_t pid = 0;
+    if (pid_file >> pid && pid > 0) {
+      ::kill(pid, SIGTERM);
+      wait_until([&] { return !std::filesystem::exists(runtime_.path() / "tondrel-tty" / "test-server.pid"); });
+    }
+    if (domain_) domain_->perform_detach();
+    wait_until([] { return false; }, 50ms);
+    mux::Mux::shutdown();
+    mux_.reset();
+    local_.reset();
+    executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
+    loop_.reset();
+  }
+
+  bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      loop_->turn(5ms);
+    }
+    return true;
+  }
+
+  template <class T>
+  errors::Result<T> run(executor::Task<errors::Result<T>> task) {
+    std::optional<errors::Result<T>> out;
+    executor::spawn_into_main_thread(
+        [](executor::Task<errors::Result<T>> t,
+           std::optional<errors::Result<T>>* slot) -> executor::Task<void> {
+          slot->emplace(co_await std::move(t));
+        }(std::move(task), &out))
+        .detach();
+    EXPECT_TRUE(wait_until([&] { return out.has_value(); })) << "the task did not finish";
+    if (!out) return errors::fail("did not finish");
+    return std::move(*out);
+  }
+
+  std::vector<std::shared_ptr<ClientPane>> client_panes() const {
+    std::vector<std::shared_ptr<ClientPane>> panes;
+    for (const auto& pane : mux_->iter_panes()) {
+      if (auto client = std::dynamic_pointer_cast<ClientPane>(pane)) panes.push_back(client);
+    }
+    return panes;
+  }
+
+  test_support::TempDir runtime_;
+  test_support::ScopedEnvironment env_;
+  std::unique_ptr<executor::EventLoop> loop_;
+  std::shared_ptr<mux::Mux> mux_;
+  std::shared_ptr<mux::LocalDomain> local_;
+  std::shared_ptr<ClientDomain> domain_;
+  config::UnixDomain domain_config_;
+};
+
+TEST_F(AttachTest, StartsTheServerMirrorsABashPaneAndTypesIntoIt) {
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  // The connect step alone first, through a headless UI whose lines are
+  // logged: ten attempts, then the server is started.
+  {
+    const auto started = std::chrono::steady_clock::now();
+    ClientConnection connection(domain_config_);
+    auto connected = connection.connect(true, mux::ConnectionUI::new_headless(), false);
+    ASSERT_TRUE(connected.has_value()) << connected.error().to_string();
+    // Ten attempts sleep 50 + 100 + ... + 450 ms before the server starts.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 2250ms);
+  }
+  std::vector<std::string> ui_lines;
+  ASSERT_TRUE(wait_until([&] {
+    ui_lines.clear();
+    for (const auto& record : logger.records_for("mux::connui")) {
+      if (record.message.starts_with("Output: ")) ui_lines.push_back(record.message.substr(8));
+      // Each text is logged as the change that shows it.
+    }
+    return ui_lines.size() >= 4;
+  })) << "the connection UI did not show four lines";
+  auto shown = [](const std::string& text) {
+    return "[Text(" + logging::quoted_for_debug(mux::with_crlf(text)) + ")]";
+  };
+  const std::string target = "Socket(\"" + domain_config_.socket_path->string() + "\")";
+  const std::string server =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tondrel-tty-mux-server")
+          .string();
+  EXPECT_EQ(ui_lines[0], shown("Connect to " + target + "\n"));
+  EXPECT_EQ(ui_lines[1], shown("Error: connecting to " + domain_config_.socket_path->string() +
+                               ": connect: No such file or directory.  Will try spawning server.\n"));
+  EXPECT_EQ(ui_lines[2], shown("\tRunning: \"" + server + "\" \"--daemonize\"\n"));
+  EXPECT_EQ(ui_lines[3], shown("Connected!\n"));
+
+  domain_ = ClientDomain::make_new(domain_config_);
+  mux_->add_domain(domain_);
+  EXPECT_EQ(domain_->state(), mux::AttachState::Detached);
+  auto attached = run(domain_->attach(std::nullopt));
+  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
+  EXPECT_EQ(domain_->state(), mux::AttachState::Attached);
+
+  const mux::TerminalSize size{24, 80, 0, 0, 96};
+  // Held until the tab is in: an empty window is pruned when announced.
+  auto builder = mux_->new_empty_window();
+  const mux::WindowId window = builder.window_id;
+  auto tab = run(domain_->spawn(size,
+                                pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}),
+                                std::nullopt, window));
+  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  auto pane = std::dynamic_pointer_cast<ClientPane>((*tab)->get_active_pane());
+  ASSERT_NE(pane, nullptr);
+
+  auto screen_text = [&] {
+    const auto top = pane->get_dimensions().physical_top;
+    auto [first, lines] = pane->get_lines({top, top + 24});
+    std::vector<std::string> texts;
+    for (const auto& line : lines) texts.push_back(trimmed(line));
+    return texts;
+  };
+  ASSERT_TRUE(wait_until([&] { return screen_text().front() == "$"; }))
+      << "no prompt in the cache: " << screen_text().front();
+
+  for (char c : std::string("echo hi")) ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(c), {}));
+  ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(U'\r'), {}));
+  // The server's own rows, read by a second client, are the cached ones.
+  auto peer = test_support::ProtocolClient::connect(*domain_config_.socket_path);
+  ASSERT_TRUE(peer.has_value()) << peer.error().to_string();
+  ASSERT_TRUE(wait_until([&] {
+    auto texts = screen_text();
+    return texts.size() > 2 && texts[1] == "hi" && texts[2] == "$";
+  })) << "the typed command did not run: " << screen_text()[0] << " | " << screen_text()[1]
+     << [&] {
+          std::string out;
+          for (const auto& r : logger.records()) {
+            if (r.target.starts_with("corvane_client") || r.target.starts_with("corvane_codec") || r.message.starts_with("encode")) out += r.target + ": " + r.message + "\n";
+          }
+          return out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+        }();
+
+  const auto top = pane->get_dimensions().physical_top;
+  const std::uint64_t serial =
+      (*peer)->send(codec::GetLines{pane->remote_pane_id(), {{top, top + 3}}});
+  test_support::ProtocolClient::Received reply;
+  ASSERT_TRUE(wait_until([&] { return (reply = (*peer)->reply(serial)) != nullptr; }));
+  const auto* lines = reply->pdu.get_if<codec::GetLinesResponse>();
+  ASSERT_NE(lines, nullptr);
+  std::vector<std::string> server_rows;
+  for (const auto& [row, line] : lines->lines.lines) server_rows.push_back(trimmed(line));
+  const auto cached = screen_text();
+  EXPECT_EQ(server_rows, (std::vector<std::string>{cached[0], cached[1], cached[2]}));
+
+  // A second reconcile finds every window, tab and pane again.
+  const auto panes_before = client_panes().size();
+  const auto windows_before = mux_->iter_windows().size();
+  auto resynced = run(domain_->resync());
+  ASSERT_TRUE(resynced.has_value()) << resynced.error().to_string();
+  EXPECT_EQ(client_panes().size(), panes_before);
+  EXPECT_EQ(mux_->iter_windows().size(), windows_before);
+  EXPECT_EQ((*tab)->get_active_pane(), pane);
+}
+
+}  // namespace
+}  // namespace mux_client
