@@ -144,6 +144,31 @@ TEST(ClientLoop, CallsAfterTheServerHungUpFailAtOnce) {
   EXPECT_TRUE(text == "send_pdu send: ChannelSendError" || text == "Client was destroyed") << text;
 }
 
+TEST(ClientLoop, ACancelledSearchWhoseReplyArrivesLateLeavesTheClientWorking) {
+  ScriptedServer server;
+  Client client = server.start();
+  std::thread peer([&] {
+    const auto first = server.read();
+    // Answered after its caller went away, then the next request.
+    server.write(codec::Pdu(codec::SearchScrollbackResponse{}), first.serial);
+    const auto next = server.read();
+    server.write(codec::Pdu(codec::UnitResponse{}), next.serial);
+  });
+  {
+    // The search runs until it waits for its reply; then its task is dropped.
+    auto local = std::make_shared<executor::Executor>();
+    codec::SearchScrollbackRequest request;
+    request.pane_id = 1;
+    auto handle = local->spawn(client.search_scrollback(std::move(request)));
+    while (local->run_one()) {
+    }
+    EXPECT_FALSE(handle.is_finished());
+  }
+  auto killed = executor::block_on(client.kill_pane({1}));
+  peer.join();
+  EXPECT_TRUE(killed.has_value()) << killed.error().to_string();
+}
+
 TEST(ClientLoop, PaneIdFromTheEnvironment) {
   struct Case {
     std::string text;
