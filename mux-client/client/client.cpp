@@ -104,8 +104,10 @@ void run_with_reconnect(std::optional<mux::DomainId> local_domain_id, ClientConn
       auto connected = connection.connect(false, ui, true);
       if (connected) break;
       backoff = next_backoff(backoff);
-      ui.output_str(fmt::format("problem reconnecting: {}; will reconnect in {}s\n",
-                                connected.error().to_string(), backoff.count()));
+      const std::string text = fmt::format("problem reconnecting: {}; will reconnect in {}s",
+                                           connected.error().to_string(), backoff.count());
+      logging::warn(kClientLogTarget, "{}", text);
+      ui.output_str(text + "\n");
     }
     backoff = std::chrono::seconds(1);
     logging::error(kClientLogTarget, "Reconnected!");

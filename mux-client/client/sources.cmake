@@ -8,5 +8,8 @@ list(APPEND MUX_CLIENT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/request-queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tls-connect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tls-stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transport-stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unix-connect.cpp)
+find_package(OpenSSL 3 REQUIRED)
+list(APPEND MUX_CLIENT_PRIVATE_DEPS OpenSSL::SSL OpenSSL::Crypto startup_env)

@@ -4,7 +4,11 @@
 // second reconcile makes nothing new.
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -13,6 +17,7 @@
 #include "executor/schedule/spawn.h"
 #include "logging/debug-quote.h"
 #include "lua-support/main-thread.h"
+#include "mux-client/client/child-process.h"
 #include "mux-client/domain/client-domain.h"
 #include "mux-client/pane/client-pane.h"
 #include "mux/domain/local-domain.h"
@@ -52,13 +57,25 @@ class AttachTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Detached first: a TLS end that vanished under an attached domain
+    // would start a reconnection.
+    if (domain_) domain_->perform_detach();
+    domain_.reset();
+    wait_until([] { return false; }, 200ms);
+    if (socat_pid_ > 0) {
+      ::kill(socat_pid_, SIGKILL);
+      (void)wait_child(socat_pid_);
+    }
     std::ifstream pid_file(runtime_.path() / "tondrel-tty" / "test-server.pid");
     pid_t pid = 0;
     if (pid_file >> pid && pid > 0) {
       ::kill(pid, SIGTERM);
       wait_until([&] { return !std::filesystem::exists(runtime_.path() / "tondrel-tty" / "test-server.pid"); });
     }
-    if (domain_) domain_->perform_detach();
+    if (server_pid_ > 0) (void)wait_child(server_pid_);
+    // Connection windows close once their runner has seen the close request.
+    wait_until([&] { return mux_->iter_panes().empty(); }, 10s);
+    for (const auto& p : mux_->iter_panes()) ADD_FAILURE() << "left: " << p->pane_id() << " " << p->get_title();
     wait_until([] { return false; }, 50ms);
     mux::Mux::shutdown();
     mux_.reset();
@@ -105,6 +122,8 @@ class AttachTest : public ::testing::Test {
   std::shared_ptr<mux::LocalDomain> local_;
   std::shared_ptr<ClientDomain> domain_;
   config::UnixDomain domain_config_;
+  pid_t server_pid_ = -1;
+  pid_t socat_pid_ = -1;
 };
 
 TEST_F(AttachTest, StartsTheServerMirrorsABashPaneAndTypesIntoIt) {
@@ -207,6 +226,126 @@ TEST_F(AttachTest, StartsTheServerMirrorsABashPaneAndTypesIntoIt) {
   EXPECT_EQ(client_panes().size(), panes_before);
   EXPECT_EQ(mux_->iter_windows().size(), windows_before);
   EXPECT_EQ((*tab)->get_active_pane(), pane);
+}
+
+}  // namespace
+}  // namespace mux_client
+
+namespace mux_client {
+namespace {
+
+// Whether something listens on TCP `port` of 127.0.0.1 (from /proc/net/tcp).
+bool tcp_listening(int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  const std::string local = fmt::format("0100007F:{:04X}", port);
+  while (std::getline(table, line)) {
+    if (line.find(local) != std::string::npos && line.find(" 0A ") != std::string::npos) return true;
+  }
+  return false;
+}
+
+int free_tcp_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+TEST_F(AttachTest, ATlsDomainReconnectsWithGrowingWaitsToTheSamePanes) {
+  // This test waits through the 1, 2 and 4 second pauses of a reconnection:
+  // the only way to show them.
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  const std::string server =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tondrel-tty-mux-server")
+          .string();
+  auto started = start_child({server}, -1, -1);
+  ASSERT_TRUE(started.has_value()) << started.error().to_string();
+  server_pid_ = started->pid;
+  ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(*domain_config_.socket_path); }))
+      << "the server did not listen";
+
+  // Credentials minted by the server itself.
+  auto unix_client = Client::make_new(std::nullopt, domain_config_, true,
+                                      mux::ConnectionUI::new_headless(), true);
+  ASSERT_TRUE(unix_client.has_value()) << unix_client.error().to_string();
+  auto creds = run(unix_client->get_tls_creds());
+  ASSERT_TRUE(creds.has_value()) << creds.error().to_string();
+  const auto dir = runtime_.path() / "creds";
+  std::filesystem::create_directory(dir);
+  std::ofstream(dir / "ca.pem") << creds->ca_cert_pem;
+  std::ofstream(dir / "client.pem") << creds->client_cert_pem;
+  const auto server_pem = runtime_.path() / "tondrel-tty" / "pki" / "server.pem";
+  ASSERT_TRUE(std::filesystem::exists(server_pem));
+
+  const int port = free_tcp_port();
+  const std::vector<std::string> socat = {
+      "socat",
+      fmt::format("OPENSSL-LISTEN:{},bind=127.0.0.1,reuseaddr,cert={},cafile={},verify=1", port,
+                  server_pem.string(), (dir / "ca.pem").string()),
+      "UNIX-CONNECT:" + domain_config_.socket_path->string()};
+  auto start_socat = [&] {
+    auto front = start_child(socat, -1, -1);
+    EXPECT_TRUE(front.has_value()) << front.error().to_string();
+    socat_pid_ = front ? front->pid : -1;
+    EXPECT_TRUE(wait_until([&] { return tcp_listening(port); })) << "socat did not listen";
+  };
+  start_socat();
+
+  config::TlsDomainClient tls;
+  tls.name = "tls";
+  tls.remote_address = fmt::format("localhost:{}", port);
+  tls.pem_cert = dir / "client.pem";
+  tls.pem_private_key = dir / "client.pem";
+  tls.pem_root_certs = {dir / "ca.pem"};
+  domain_ = ClientDomain::make_new(tls);
+  mux_->add_domain(domain_);
+  auto attached = run(domain_->attach(std::nullopt));
+  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
+
+  auto builder = mux_->new_empty_window();
+  auto tab = run(domain_->spawn(mux::TerminalSize{24, 80, 0, 0, 96},
+                                pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}),
+                                std::nullopt, builder.window_id));
+  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  const auto panes_before = client_panes();
+  ASSERT_EQ(panes_before.size(), 1u);
+
+  // The TLS end goes away without a close-notify.
+  ::kill(socat_pid_, SIGKILL);
+  (void)wait_child(socat_pid_);
+  auto logged = [&](const std::string& text) {
+    for (const auto& record : logger.records_for("corvane_client::client")) {
+      if (record.message.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(wait_until([&] { return logged("; will reconnect in 2s"); }))
+      << "no reconnection attempt after 1 s";
+  ASSERT_TRUE(wait_until([&] { return logged("; will reconnect in 4s"); }))
+      << "no second attempt";
+  for (const auto& record : logger.records_for("corvane_client::client")) {
+    if (record.message.starts_with("problem reconnecting: ")) {
+      EXPECT_NE(record.message.find("connecting to localhost:"), std::string::npos)
+          << record.message;
+    }
+  }
+  start_socat();
+  ASSERT_TRUE(wait_until([&] { return logged("Reconnected!"); })) << "did not reconnect";
+  EXPECT_EQ(domain_->state(), mux::AttachState::Attached);
+  // The resync after the reconnection finds the same pane.
+  auto synced = run(domain_->resync());
+  ASSERT_TRUE(synced.has_value()) << synced.error().to_string();
+  EXPECT_EQ(client_panes(), panes_before);
+  // The reconnection's window closes once the resync after it succeeded.
+  EXPECT_TRUE(wait_until([&] { return client_panes().size() == mux_->iter_panes().size(); }))
+      << "the reconnection window stayed open";
 }
 
 }  // namespace
