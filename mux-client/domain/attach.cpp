@@ -6,6 +6,7 @@
 #include "executor/thread/spawn-into-new-thread.h"
 #include "logging/log.h"
 #include "mux-client/client/client-errors.h"
+#include "mux-client/discovery/gui-discovery.h"
 #include "mux-client/domain/client-domain.h"
 #include "mux-client/log-targets.h"
 #include "mux-client/pane/client-pane.h"
@@ -14,10 +15,9 @@
 
 namespace mux_client {
 
-namespace {
 
-executor::Task<errors::Result<void>> check_version(const Client& client,
-                                                   const mux::ConnectionUI& ui) {
+executor::Task<errors::Result<codec::GetCodecVersionResponse>> check_server_version(
+    const Client& client, const mux::ConnectionUI& ui) {
   auto version = co_await client.get_codec_version_with_timeout();
   if (version && version->codec_vers == codec::CODEC_VERSION) {
     logging::trace(kClientLogTarget, "Server version is {} (codec version {})",
@@ -25,7 +25,7 @@ executor::Task<errors::Result<void>> check_version(const Client& client,
     codec::SetClientId request{client.client_id(), false};
     auto set = co_await client.set_client_id(std::move(request));
     if (!set) co_return std::unexpected(std::move(set.error()));
-    co_return errors::Result<void>{};
+    co_return std::move(*version);
   }
   if (version) {
     const std::string text = incompatible_version_text(version->version_string, version->codec_vers);
@@ -59,7 +59,6 @@ executor::Task<errors::Result<void>> check_version(const Client& client,
   co_return errors::fail(text);
 }
 
-}  // namespace
 
 executor::Task<errors::Result<void>> ClientDomain::attach(std::optional<mux::WindowId> window) {
   if (link()) co_return errors::Result<void>{};
@@ -76,8 +75,8 @@ executor::Task<errors::Result<void>> ClientDomain::attach(std::optional<mux::Win
     auto client = co_await std::move(connecting);
     if (!client) co_return std::unexpected(std::move(client.error()));
     ui.output_str("Checking server version\n");
-    auto checked = co_await check_version(*client, ui);
-    if (!checked) co_return checked;
+    auto checked = co_await check_server_version(*client, ui);
+    if (!checked) co_return std::unexpected(std::move(checked.error()));
     ui.output_str("Version check OK!  Requesting pane list...\n");
     auto panes = co_await client->list_panes();
     if (!panes) co_return std::unexpected(std::move(panes.error()));
