@@ -150,7 +150,13 @@ ClientDomain::ClientDomain(ClientDomainConfig config)
     : config_(std::move(config)), label_(label_for(config_)), local_domain_id_(mux::alloc_domain_id()) {}
 
 std::shared_ptr<ClientDomain> ClientDomain::make_new(ClientDomainConfig config) {
-  return std::shared_ptr<ClientDomain>(new ClientDomain(std::move(config)));
+  auto domain = std::shared_ptr<ClientDomain>(new ClientDomain(std::move(config)));
+  if (auto mux = mux::Mux::try_get()) {
+    mux->subscribe([id = domain->local_domain_id_](mux::MuxNotification notification) {
+      return on_mux_notification(id, notification);
+    });
+  }
+  return domain;
 }
 
 std::shared_ptr<ClientDomainLink> ClientDomain::link() const {

@@ -91,6 +91,11 @@ class ClientDomain final : public mux::Domain, public std::enable_shared_from_th
   void process_remote_tab_title_change(mux::TabId remote, const std::string& title);
   void process_remote_window_title_change(mux::WindowId remote, const std::string& title);
 
+  // The subscriber to the registry: forwards local changes to the server;
+  // false (the subscription ends) once no client domain has the id.
+  static bool on_mux_notification(mux::DomainId domain_id,
+                                  const mux::MuxNotification& notification);
+
   // "unix mux ...", "TLS mux ...", "SSH mux ...".
   static std::string label_for(const ClientDomainConfig& config);
 

@@ -226,6 +226,19 @@ TEST_F(AttachTest, StartsTheServerMirrorsABashPaneAndTypesIntoIt) {
   EXPECT_EQ(client_panes().size(), panes_before);
   EXPECT_EQ(mux_->iter_windows().size(), windows_before);
   EXPECT_EQ((*tab)->get_active_pane(), pane);
+
+  // A tab title set here reaches the server.
+  (*tab)->set_title("set locally");
+  std::vector<std::string> server_titles;
+  EXPECT_TRUE(wait_until([&] {
+    const std::uint64_t asked = (*peer)->send(codec::ListPanes{});
+    test_support::ProtocolClient::Received listed;
+    if (!wait_until([&] { return (listed = (*peer)->reply(asked)) != nullptr; }, 5s)) return false;
+    if (const auto* panes = listed->pdu.get_if<codec::ListPanesResponse>()) {
+      server_titles = panes->tab_titles;
+    }
+    return server_titles == std::vector<std::string>{"set locally"};
+  }, 10s)) << "the server's tab titles: " << (server_titles.empty() ? "" : server_titles[0]);
 }
 
 }  // namespace
