@@ -180,6 +180,7 @@ term::Progress ClientPane::get_progress() const {
 }
 
 errors::Result<> ClientPane::send_paste(std::string_view text) const {
+  with_renderable([&](Renderable& r) { r.echo_paste_locally(text); });
   fire([client = link_->client, pane = remote_pane_id_, data = std::string(text)] {
     return client.send_paste(codec::SendPaste{pane, data});
   });
@@ -231,7 +232,10 @@ void ClientPane::set_zoomed(bool zoomed) const {
 errors::Result<> ClientPane::key_down(const input_types::KeyCode& key,
                                       input_types::Modifiers modifiers) const {
   const std::uint64_t serial = wall_clock_ms();
-  with_renderable([&](Renderable& r) { r.last_input_serial = serial; });
+  with_renderable([&](Renderable& r) {
+    r.last_input_serial = serial;
+    r.echo_key_locally(key, modifiers);
+  });
   codec::SendKeyDown request;
   request.pane_id = remote_pane_id_;
   request.event.key = key;

@@ -166,6 +166,12 @@ mux::RangeSet Renderable::get_changed_since(mux::RowRange range, mux::SequenceNo
         },
         entry->state);
   }
+  // While the server is late the top row is reported about once a second,
+  // so the lag indicator's count goes on.
+  if (server_is_tardy() && now - last_tardy_refresh_ >= std::chrono::seconds(1)) {
+    result.add(dimensions.physical_top);
+    last_tardy_refresh_ = now;
+  }
   return result;
 }
 
@@ -196,6 +202,7 @@ std::pair<mux::StableRowIndex, std::vector<surface::Line>> Renderable::get_lines
         to_fetch.add(row);
       }
     }
+    draw_lag_indicator(row, result.back());
     lines.put(row, std::move(*entry));
   }
   schedule_fetch(to_fetch, now);

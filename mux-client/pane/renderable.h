@@ -24,6 +24,8 @@
 #include "mux/pane/pane-types.h"
 #include "mux/rangeset/range-set.h"
 #include "mux/ratelim/rate-limiter.h"
+#include "input-types/key-code.h"
+#include "input-types/modifiers.h"
 #include "surface/line/line.h"
 
 namespace mux_client {
@@ -87,6 +89,10 @@ class Renderable {
   void poll_answered(bool alive);
   void mark_input_sent();
   bool server_is_tardy() const;
+  // Local echo (local-echo.cpp): predicts a key or a paste on the cached
+  // cursor row while the measured latency reaches the domain's threshold.
+  void echo_key_locally(const input_types::KeyCode& key, input_types::Modifiers modifiers);
+  void echo_paste_locally(std::string_view text);
 
   std::string title;
   std::optional<url::Url> working_dir;
@@ -107,6 +113,9 @@ class Renderable {
   LineCache lines;
 
  private:
+  bool echo_active() const;
+  surface::Line* echo_line(mux::StableRowIndex row);
+  void draw_lag_indicator(mux::StableRowIndex row, surface::Line& line) const;
   void mark_stale(mux::StableRowIndex row);
   void schedule_fetch(const mux::RangeSet& rows, LineEntry::Instant start);
   void store_fetched_line(mux::StableRowIndex row, surface::Line line,
@@ -115,6 +124,7 @@ class Renderable {
 
   mux::RateLimiter fetch_limiter_;
   LineEntry::Instant instants_ = 0;
+  Clock::time_point last_tardy_refresh_ = Clock::now();
 };
 
 // Turns received lines into (row, line) pairs, fetching image data the
