@@ -28,18 +28,6 @@ bool config_overlay_lag_indicator(const ClientDomainConfig& config) {
 
 namespace {
 
-errors::Result<void> set_timeout(int fd, int option, std::chrono::nanoseconds duration) {
-  if (duration <= std::chrono::nanoseconds::zero()) {
-    return errors::fail("invalid time-out: a zero duration is not allowed");
-  }
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
-  timeval value{static_cast<time_t>(micros / 1'000'000),
-                static_cast<suseconds_t>(micros % 1'000'000)};
-  if (::setsockopt(fd, SOL_SOCKET, option, &value, sizeof value) != 0) {
-    return std::unexpected(errors::system_error("setsockopt", errno));
-  }
-  return {};
-}
 
 // The server's waiter: started servers are never stopped by the client.
 void wait_in_background(pid_t pid) {
@@ -89,8 +77,8 @@ errors::Result<void> connect_unix(ClientConnection& connection, const config::Un
     if (!owner) return owner;
   }
   ui.output_str("Connected!\n");
-  if (auto set = set_timeout(socket->raw(), SO_RCVTIMEO, domain.read_timeout); !set) return set;
-  if (auto set = set_timeout(socket->raw(), SO_SNDTIMEO, domain.write_timeout); !set) return set;
+  if (auto set = set_socket_timeout(socket->raw(), SO_RCVTIMEO, domain.read_timeout); !set) return set;
+  if (auto set = set_socket_timeout(socket->raw(), SO_SNDTIMEO, domain.write_timeout); !set) return set;
   connection.stream = std::make_unique<UnixStream>(std::move(*socket));
   return {};
 }

@@ -70,17 +70,6 @@ errors::Result<void> trust(SSL_CTX* context, const std::filesystem::path& path) 
   return {};
 }
 
-errors::Result<void> set_timeout(int fd, int option, std::chrono::nanoseconds duration) {
-  if (duration <= std::chrono::nanoseconds::zero()) {
-    return errors::fail("invalid time-out: a zero duration is not allowed");
-  }
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
-  timeval value{static_cast<time_t>(micros / 1'000'000), static_cast<suseconds_t>(micros % 1'000'000)};
-  if (::setsockopt(fd, SOL_SOCKET, option, &value, sizeof value) != 0) {
-    return std::unexpected(errors::system_error("setsockopt", errno));
-  }
-  return {};
-}
 
 errors::Result<pty::FileDescriptor> connect_tcp(const std::string& address) {
   const auto colon = address.rfind(':');
@@ -180,10 +169,10 @@ errors::Result<std::unique_ptr<TransportStream>> connect_tls(const config::TlsDo
   }
   const int one = 1;
   ::setsockopt(socket->raw(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  if (auto set = set_timeout(socket->raw(), SO_SNDTIMEO, domain.write_timeout); !set) {
+  if (auto set = set_socket_timeout(socket->raw(), SO_SNDTIMEO, domain.write_timeout); !set) {
     return std::unexpected(std::move(set.error()));
   }
-  if (auto set = set_timeout(socket->raw(), SO_RCVTIMEO, domain.read_timeout); !set) {
+  if (auto set = set_socket_timeout(socket->raw(), SO_RCVTIMEO, domain.read_timeout); !set) {
     return std::unexpected(std::move(set.error()));
   }
   const std::string name = domain.expected_cn.value_or(host);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace mux_client {
@@ -15,6 +16,19 @@ errors::Error stream_error(std::string_view what, int errnum) {
                          errors::ErrorKind::BrokenPipe);
   }
   return errors::system_error(what, errnum);
+}
+
+errors::Result<void> set_socket_timeout(int fd, int option, std::chrono::nanoseconds duration) {
+  if (duration <= std::chrono::nanoseconds::zero()) {
+    return errors::fail("invalid time-out: a zero duration is not allowed");
+  }
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
+  timeval value{static_cast<time_t>(micros / 1'000'000),
+                static_cast<suseconds_t>(micros % 1'000'000)};
+  if (::setsockopt(fd, SOL_SOCKET, option, &value, sizeof value) != 0) {
+    return std::unexpected(errors::system_error("setsockopt", errno));
+  }
+  return {};
 }
 
 executor::Task<errors::Result<std::size_t>> UnixStream::read_some(std::span<std::uint8_t> buffer) {

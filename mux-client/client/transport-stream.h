@@ -7,6 +7,7 @@
 // read brought in with the one before it (or that a TLS layer decrypted
 // already) is decoded at once.
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
@@ -46,6 +47,9 @@ class UnixStream final : public TransportStream {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
 };
+
+// SO_RCVTIMEO or SO_SNDTIMEO; a zero duration is refused as invalid.
+errors::Result<void> set_socket_timeout(int fd, int option, std::chrono::nanoseconds duration);
 
 // An input/output failure of a stream call, keeping the kind callers test.
 errors::Error stream_error(std::string_view what, int errnum);
