@@ -106,6 +106,7 @@ errors::Error client_thread(ClientConnection& connection,
       if (ready <= 0 || fds[1].revents == 0) continue;
       // A request that arrived meanwhile goes first.
       if (fds[0].revents != 0) continue;
+      if (!stream->has_data_after_poll()) continue;
     }
 
     auto decoded = executor::block_on(codec::Pdu::decode_async(*stream, next_serial));

@@ -4,6 +4,8 @@
 
 #include <openssl/err.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 
 namespace mux_client {
@@ -20,6 +22,17 @@ std::string openssl_error_text(std::string_view what) {
     first = false;
   }
   return text;
+}
+
+bool TlsStream::has_data_after_poll() {
+  const int flags = ::fcntl(socket_.raw(), F_GETFL);
+  ::fcntl(socket_.raw(), F_SETFL, flags | O_NONBLOCK);
+  char byte;
+  const int n = SSL_peek(ssl_, &byte, 1);
+  const int error = n > 0 ? SSL_ERROR_NONE : SSL_get_error(ssl_, n);
+  ::fcntl(socket_.raw(), F_SETFL, flags);
+  // A failure (or the peer's close) is for the read to report.
+  return error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE;
 }
 
 TlsStream::~TlsStream() {

@@ -25,6 +25,9 @@ class TransportStream : public codec::AsyncStream {
   virtual int poll_fd() const = 0;
   // Bytes taken in and not yet read.
   virtual bool has_buffered_input() const = 0;
+  // After the descriptor polled readable: whether a read will find data
+  // without blocking (a TLS layer may have read only its own messages).
+  virtual bool has_data_after_poll() { return true; }
   virtual std::string debug_name() const = 0;
 };
 

@@ -64,11 +64,11 @@ class AttachTest : public ::testing::Test {
     wait_until([] { return false; }, 200ms);
     if (socat_pid_ > 0) {
       ::kill(socat_pid_, SIGKILL);
-      (void)wait_child(socat_pid_);
+      (void)wait_child(std::exchange(socat_pid_, -1));
     }
     std::ifstream pid_file(runtime_.path() / "tondrel-tty" / "test-server.pid");
     pid_t pid = 0;
-    if (pid_file >> pid && pid > 0) {
+    if (pid_file >> pid && pid > 1) {
       ::kill(pid, SIGTERM);
       wait_until([&] { return !std::filesystem::exists(runtime_.path() / "tondrel-tty" / "test-server.pid"); });
     }
@@ -331,8 +331,9 @@ TEST_F(AttachTest, ATlsDomainReconnectsWithGrowingWaitsToTheSamePanes) {
   ASSERT_EQ(panes_before.size(), 1u);
 
   // The TLS end goes away without a close-notify.
+  ASSERT_GT(socat_pid_, 0);
   ::kill(socat_pid_, SIGKILL);
-  (void)wait_child(socat_pid_);
+  (void)wait_child(std::exchange(socat_pid_, -1));
   auto logged = [&](const std::string& text) {
     for (const auto& record : logger.records_for("corvane_client::client")) {
       if (record.message.find(text) != std::string::npos) return true;
