@@ -1,0 +1,108 @@
+// The connect step: the unix transport here, TLS in tls-connect.cpp.
+
+#include "mux-client/client/client-connection.h"
+
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "logging/log.h"
+#include "mux-client/client/child-process.h"
+#include "mux-client/client/tls-connect.h"
+#include "mux-client/client/unix-connect.h"
+#include "mux-client/log-targets.h"
+
+namespace mux_client {
+
+const std::string& config_name(const ClientDomainConfig& config) {
+  return std::visit([](const auto& domain) -> const std::string& { return domain.name; }, config);
+}
+std::optional<std::uint64_t> config_local_echo_threshold_ms(const ClientDomainConfig& config) {
+  return std::visit([](const auto& domain) { return domain.local_echo_threshold_ms; }, config);
+}
+bool config_overlay_lag_indicator(const ClientDomainConfig& config) {
+  return std::visit([](const auto& domain) { return domain.overlay_lag_indicator; }, config);
+}
+
+namespace {
+
+
+// The server's waiter: started servers are never stopped by the client.
+void wait_in_background(pid_t pid) {
+  std::thread([pid] {
+    auto status = wait_child(pid);
+    if (!status) logging::error(kClientLogTarget, "spawn: {}", status.error().to_string());
+  }).detach();
+}
+
+errors::Result<void> connect_unix(ClientConnection& connection, const config::UnixDomain& domain,
+                                  bool initial, const mux::ConnectionUI& ui, bool no_auto_start) {
+  const config::UnixTarget target = config::target(domain);
+  const std::string debug = target_debug(target);
+  ui.output_str(fmt::format("Connect to {}\n", debug));
+  logging::trace(kClientLogTarget, "connect to {}", debug);
+
+  auto socket = connect_unix_target(target, false,
+                                    no_auto_start ? std::optional<int>(1) : std::nullopt);
+  if (!socket) {
+    if (!initial || no_auto_start || domain.no_serve_automatically) {
+      return errors::failf("failed to connect to {}: {}", debug, socket.error().to_string());
+    }
+    const std::string error_text = socket.error().to_string();
+    logging::warn(kClientLogTarget, "While connecting to {}: {}.  Will try spawning the server.",
+                  debug, error_text);
+    ui.output_str(fmt::format("Error: {}.  Will try spawning server.\n", error_text));
+    auto argv = config::serve_command(domain);
+    if (!argv) return std::unexpected(std::move(argv.error()));
+    const std::string command = command_debug(*argv);
+    logging::warn(kClientLogTarget, "\tRunning: {}", command);
+    ui.output_str(fmt::format("\tRunning: {}\n", command));
+    auto child = start_child(*argv, -1, -1);
+    if (!child) {
+      return std::unexpected(
+          std::move(child.error()).add_context(fmt::format("while spawning {}", command)));
+    }
+    wait_in_background(child->pid);
+    socket = connect_unix_target(target, true, std::nullopt);
+    if (!socket) {
+      return std::unexpected(std::move(socket.error())
+                                 .add_context(fmt::format(
+                                     "(after spawning server) failed to connect to {}", debug)));
+    }
+  }
+  if (const auto* path = std::get_if<config::UnixTarget::Socket>(&target.target)) {
+    auto owner = check_peer_uid(socket->raw(), path->path.string());
+    if (!owner) return owner;
+  }
+  ui.output_str("Connected!\n");
+  if (auto set = set_socket_timeout(socket->raw(), SO_RCVTIMEO, domain.read_timeout); !set) return set;
+  if (auto set = set_socket_timeout(socket->raw(), SO_SNDTIMEO, domain.write_timeout); !set) return set;
+  connection.stream = std::make_unique<UnixStream>(std::move(*socket));
+  return {};
+}
+
+errors::Result<void> connect_ssh(const config::SshDomain& domain) {
+  return errors::failf(
+      "cannot connect to SSH domain {}: the SSH transport runs `tondrel-tty cli --prefer-mux "
+      "proxy` on the remote host, and that subcommand (and the SSH connection step with its "
+      "prompts) is not built yet",
+      domain.name);
+}
+
+}  // namespace
+
+errors::Result<void> ClientConnection::connect(bool initial, const mux::ConnectionUI& ui,
+                                               bool no_auto_start) {
+  const ClientDomainConfig copy = config;
+  if (const auto* unix = std::get_if<config::UnixDomain>(&copy)) {
+    return connect_unix(*this, *unix, initial, ui, no_auto_start);
+  }
+  if (const auto* tls = std::get_if<config::TlsDomainClient>(&copy)) {
+    return connect_tls_with_bootstrap(*this, *tls, ui);
+  }
+  return connect_ssh(std::get<config::SshDomain>(copy));
+}
+
+}  // namespace mux_client

@@ -1,0 +1,130 @@
+// Requests from any thread onto the client thread, and the remote calls
+// over them with their metrics.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "metrics/recorder.h"
+#include "mux-client/client/client-errors.h"
+#include "mux-client/client/client.h"
+
+namespace mux_client {
+
+namespace {
+
+// "unexpected response Ok(Kind(Kind { ... }))".
+errors::Error unexpected_response(const codec::Pdu& reply) {
+  return errors::Error(fmt::format("unexpected response Ok({})", reply));
+}
+
+void record_rpc(std::string_view method, std::chrono::steady_clock::time_point start) {
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  const std::vector<metrics::Label> labels{{"method", std::string(method)}};
+  metrics::histogram(metrics::MetricKey("rpc", labels)).record(elapsed.count());
+  metrics::counter(metrics::MetricKey("rpc.count", labels)).increment(1);
+}
+
+template <class Reply>
+errors::Result<Reply> expect_reply(errors::Result<codec::Pdu> result) {
+  if (!result) return std::unexpected(std::move(result.error()));
+  if (auto* reply = result->get_if<Reply>()) return std::move(*const_cast<Reply*>(reply));
+  return std::unexpected(unexpected_response(*result));
+}
+
+}  // namespace
+
+executor::Task<errors::Result<codec::Pdu>> Client::send_pdu(
+    codec::Pdu pdu, std::optional<std::chrono::steady_clock::time_point> deadline) const {
+  auto slot = std::make_shared<ReplySlot>();
+  auto future = slot->promise.get_future();
+  if (!shared_->queue->push(SendPdu{std::move(pdu), slot, deadline})) {
+    co_return std::unexpected(send_pdu_send_error());
+  }
+  co_return co_await future;
+}
+
+errors::Result<codec::Pdu> Client::send_pdu_blocking(codec::Pdu pdu) const {
+  auto slot = std::make_shared<ReplySlot>();
+  auto future = slot->promise.get_future();
+  if (!shared_->queue->push(SendPdu{std::move(pdu), slot, std::nullopt})) {
+    return std::unexpected(send_pdu_send_error());
+  }
+  return future.wait();
+}
+
+#define MUX_CLIENT_RPC(method, Request, Reply)                                                 \
+  executor::Task<errors::Result<codec::Reply>> Client::method(codec::Request request) const { \
+    const auto start = std::chrono::steady_clock::now();                                       \
+    codec::Pdu pdu(std::move(request));                                                       \
+    auto result = co_await send_pdu(std::move(pdu));                           \
+    record_rpc(#method, start);                                                                \
+    co_return expect_reply<codec::Reply>(std::move(result));                                   \
+  }
+#define MUX_CLIENT_RPC0(method, Request, Reply)                             \
+  executor::Task<errors::Result<codec::Reply>> Client::method() const {    \
+    const auto start = std::chrono::steady_clock::now();                    \
+    codec::Pdu pdu(codec::Request{});                                    \
+    auto result = co_await send_pdu(std::move(pdu));          \
+    record_rpc(#method, start);                                             \
+    co_return expect_reply<codec::Reply>(std::move(result));                \
+  }
+#include "mux-client/client/rpc-methods.inc"
+#undef MUX_CLIENT_RPC
+#undef MUX_CLIENT_RPC0
+
+executor::Task<errors::Result<codec::GetCodecVersionResponse>>
+Client::get_codec_version_with_timeout(std::chrono::nanoseconds limit) const {
+  const auto start = std::chrono::steady_clock::now();
+  codec::Pdu pdu(codec::GetCodecVersion{});
+  auto result = co_await send_pdu(std::move(pdu), start + limit);
+  record_rpc("get_codec_version", start);
+  co_return expect_reply<codec::GetCodecVersionResponse>(std::move(result));
+}
+
+errors::Result<void> Client::write_to_pane_blocking(mux::PaneId pane, std::string bytes) const {
+  const auto start = std::chrono::steady_clock::now();
+  auto result = send_pdu_blocking(
+      codec::Pdu(codec::WriteToPane{pane, std::vector<std::uint8_t>(bytes.begin(), bytes.end())}));
+  record_rpc("write_to_pane", start);
+  auto reply = expect_reply<codec::UnitResponse>(std::move(result));
+  if (!reply) return std::unexpected(std::move(reply.error()));
+  return {};
+}
+
+errors::Result<mux::PaneId> parse_pane_id(std::string_view text) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  mux::PaneId value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty()) return errors::fail("cannot parse integer from empty string");
+  if (ec != std::errc() || end != digits.data() + digits.size()) {
+    return errors::fail("invalid digit found in string");
+  }
+  return value;
+}
+
+executor::Task<errors::Result<mux::PaneId>> Client::resolve_pane_id(
+    std::optional<mux::PaneId> pane) const {
+  if (pane) co_return *pane;
+  if (const char* env = std::getenv("TONDREL_TTY_PANE")) co_return parse_pane_id(env);
+  auto clients = co_await list_clients();
+  if (!clients) co_return std::unexpected(std::move(clients.error()));
+  std::vector<mux::ClientInfo> focused;
+  for (auto& info : clients->clients) {
+    if (info.focused_pane_id) focused.push_back(info);
+  }
+  std::stable_sort(focused.begin(), focused.end(),
+                   [](const auto& a, const auto& b) { return a.last_input > b.last_input; });
+  if (focused.empty()) {
+    co_return errors::fail(
+        "--pane-id was not specified and $TONDREL_TTY_PANE\n"
+        "                         is not set in the environment, and I couldn't\n"
+        "                         determine which pane was currently focused");
+  }
+  co_return *focused.front().focused_pane_id;
+}
+
+}  // namespace mux_client

@@ -1,0 +1,120 @@
+// The client handle's constructors and the reconnection supervisor.
+
+#include "mux-client/client/client.h"
+
+#include <thread>
+
+#include "logging/log.h"
+#include "mux-client/client/client-errors.h"
+#include "mux-client/client/client-loop.h"
+#include "mux-client/client/domain-tasks.h"
+#include "mux-client/log-targets.h"
+
+namespace mux_client {
+
+namespace {
+
+errors::Result<Client> connect_then_start(std::optional<mux::DomainId> local_domain_id,
+                                          ClientDomainConfig config, bool initial,
+                                          const mux::ConnectionUI& ui, bool no_auto_start) {
+  ClientConnection connection(std::move(config));
+  auto connected = connection.connect(initial, ui, no_auto_start);
+  if (!connected) return std::unexpected(std::move(connected.error()));
+  return Client::from_connection(local_domain_id, std::move(connection));
+}
+
+}  // namespace
+
+errors::Result<Client> Client::make_new(std::optional<mux::DomainId> local_domain_id,
+                                        config::UnixDomain domain, bool initial,
+                                        const mux::ConnectionUI& ui, bool no_auto_start) {
+  return connect_then_start(local_domain_id, std::move(domain), initial, ui, no_auto_start);
+}
+
+errors::Result<Client> Client::new_tls(std::optional<mux::DomainId> local_domain_id,
+                                       config::TlsDomainClient domain,
+                                       const mux::ConnectionUI& ui) {
+  return connect_then_start(local_domain_id, std::move(domain), true, ui, true);
+}
+
+errors::Result<Client> Client::new_ssh(std::optional<mux::DomainId> local_domain_id,
+                                       config::SshDomain domain, const mux::ConnectionUI& ui) {
+  return connect_then_start(local_domain_id, std::move(domain), true, ui, true);
+}
+
+errors::Result<Client> Client::new_for_domain(mux::DomainId local_domain_id,
+                                              ClientDomainConfig config,
+                                              const mux::ConnectionUI& ui) {
+  if (auto* unix = std::get_if<config::UnixDomain>(&config)) {
+    return make_new(local_domain_id, std::move(*unix), true, ui, false);
+  }
+  if (auto* tls = std::get_if<config::TlsDomainClient>(&config)) {
+    return new_tls(local_domain_id, std::move(*tls), ui);
+  }
+  return new_ssh(local_domain_id, std::get<config::SshDomain>(std::move(config)), ui);
+}
+
+Client Client::from_connection(std::optional<mux::DomainId> local_domain_id,
+                               ClientConnection connection) {
+  auto queue = RequestQueue::create();
+  if (!queue) {
+    logging::error(kClientLogTarget, "{}", queue.error().to_string());
+    std::abort();
+  }
+  auto shared = std::make_shared<Shared>();
+  shared->local_domain_id = local_domain_id;
+  shared->queue = *queue;
+  shared->client_id = mux::ClientId::make_new();
+  shared->is_reconnectable = std::holds_alternative<config::TlsDomainClient>(connection.config);
+  shared->is_local = std::holds_alternative<config::UnixDomain>(connection.config);
+  std::thread(run_with_reconnect, local_domain_id, std::move(connection), *queue).detach();
+  return Client(std::move(shared));
+}
+
+std::chrono::seconds next_backoff(std::chrono::seconds backoff) {
+  return std::min(backoff * 2, std::chrono::seconds(10));
+}
+
+void run_with_reconnect(std::optional<mux::DomainId> local_domain_id, ClientConnection connection,
+                        std::shared_ptr<RequestQueue> requests) {
+  std::chrono::seconds backoff(1);
+  for (;;) {
+    errors::Error ended = client_thread(connection, local_domain_id, *requests);
+    const bool tls = std::holds_alternative<config::TlsDomainClient>(connection.config);
+    if (!tls || !local_domain_id) {
+      logging::debug(kClientLogTarget, "client thread ended: {}", ended.to_string());
+      break;
+    }
+    if (ended.kind() == errors::ErrorKind::UnexpectedEof) {
+      logging::error(kClientLogTarget, "server closed connection ({})", ended.to_string());
+      break;
+    }
+    if (is_innermost(ended, kClientWasDestroyed)) {
+      logging::error(kClientLogTarget, "{}; won't try to reconnect", kClientWasDestroyed);
+      break;
+    }
+    auto ui = mux::ConnectionUI::create();
+    ui.title("corvane: Reconnecting...");
+    for (;;) {
+      const auto started = std::chrono::steady_clock::now();
+      auto slept = ui.sleep_with_reason(
+          fmt::format("client disconnected {}; will reconnect", ended.to_string()), backoff);
+      // A window that cannot count down still keeps the pace.
+      if (!slept) std::this_thread::sleep_until(started + backoff);
+      auto connected = connection.connect(false, ui, true);
+      if (connected) break;
+      backoff = next_backoff(backoff);
+      const std::string text = fmt::format("problem reconnecting: {}; will reconnect in {}s",
+                                           connected.error().to_string(), backoff.count());
+      logging::warn(kClientLogTarget, "{}", text);
+      ui.output_str(text + "\n");
+    }
+    backoff = std::chrono::seconds(1);
+    logging::error(kClientLogTarget, "Reconnected!");
+    start_resync_after_reconnect(ui, *local_domain_id);
+  }
+  if (local_domain_id) start_detach_after_disconnect(*local_domain_id);
+  requests->close_receiver();
+}
+
+}  // namespace mux_client

@@ -1,0 +1,15 @@
+# client/: the connection, its transports, request dispatch and reconnection.
+list(APPEND MUX_CLIENT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/child-process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/client-connection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/client-errors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/client-loop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/client-rpc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/client.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/request-queue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tls-connect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tls-stream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/transport-stream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unix-connect.cpp)
+find_package(OpenSSL 3 REQUIRED)
+list(APPEND MUX_CLIENT_PRIVATE_DEPS OpenSSL::SSL OpenSSL::Crypto startup_env)

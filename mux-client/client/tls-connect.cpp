@@ -1,0 +1,229 @@
+// TLS connections: the context from configured or stored credentials, the
+// TCP connection and the handshake.
+
+#include "mux-client/client/tls-connect.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "config/load/pki-dir.h"
+#include "logging/log.h"
+#include "mux-client/client/client-connection.h"
+#include "mux-client/client/tls-stream.h"
+#include "mux-client/log-targets.h"
+#include "startup-env/directories.h"
+
+namespace mux_client {
+
+namespace {
+
+constexpr const char* kCipherList =
+    "DEFAULT:!aNULL:!eNULL:!MD5:!3DES:!DES:!RC4:!IDEA:!SEED:!aDSS:!SRP:!PSK";
+
+std::string remote_host(const std::string& address) { return address.substr(0, address.find(':')); }
+
+errors::Result<std::filesystem::path> tls_creds_dir(const config::TlsDomainClient& domain) {
+  const auto dir = config::load::pki_dir() / domain.name;
+  if (auto made = startup_env::create_user_only_dirs(dir); !made) {
+    return std::unexpected(std::move(made.error()));
+  }
+  return dir;
+}
+
+struct CertDeleter {
+  void operator()(X509* cert) const { X509_free(cert); }
+};
+using Cert = std::unique_ptr<X509, CertDeleter>;
+
+errors::Result<Cert> load_cert(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return errors::failf("reading {}: {}", path.string(), std::strerror(errno));
+  std::stringstream text;
+  text << in.rdbuf();
+  logging::trace(kClientLogTarget, "loaded {}", path.string());
+  const std::string pem = text.str();
+  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+  X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+  BIO_free(bio);
+  if (!cert) return errors::fail(openssl_error_text(fmt::format("parsing {}", path.string())));
+  return Cert(cert);
+}
+
+errors::Result<void> trust(SSL_CTX* context, const std::filesystem::path& path) {
+  auto cert = load_cert(path);
+  if (!cert) return std::unexpected(std::move(cert.error()));
+  if (X509_STORE_add_cert(SSL_CTX_get_cert_store(context), cert->get()) != 1) {
+    return errors::fail(openssl_error_text(fmt::format("adding {} to the trust store", path.string())));
+  }
+  return {};
+}
+
+
+errors::Result<pty::FileDescriptor> connect_tcp(const std::string& address) {
+  const auto colon = address.rfind(':');
+  if (colon == std::string::npos) return errors::failf("no port in {}", address);
+  const std::string host = address.substr(0, colon);
+  const std::string port = address.substr(colon + 1);
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (const int rc = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found); rc != 0) {
+    return errors::fail(::gai_strerror(rc));
+  }
+  std::optional<errors::Error> last;
+  for (addrinfo* ai = found; ai; ai = ai->ai_next) {
+    const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
+    if (fd < 0) {
+      last = errors::system_error("socket", errno);
+      continue;
+    }
+    auto socket = pty::FileDescriptor::adopt(fd);
+    if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0) {
+      ::freeaddrinfo(found);
+      return socket;
+    }
+    last = errors::system_error("connect", errno);
+  }
+  ::freeaddrinfo(found);
+  if (!last) return errors::failf("{} resolves to no address", address);
+  return std::unexpected(std::move(*last));
+}
+
+errors::Result<std::unique_ptr<TransportStream>> connect_tls(const config::TlsDomainClient& domain,
+                                                             const mux::ConnectionUI& ui,
+                                                             const std::string& host) {
+  SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+  if (!context) return errors::fail(openssl_error_text("SSL_CTX_new"));
+  struct ContextGuard {
+    SSL_CTX* context;
+    ~ContextGuard() {
+      if (context) SSL_CTX_free(context);
+    }
+  } guard{context};
+  SSL_CTX_set_default_verify_paths(context);
+  SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+  SSL_CTX_set_cipher_list(context, kCipherList);
+
+  auto default_file = [&]() -> errors::Result<std::filesystem::path> {
+    auto dir = tls_creds_dir(domain);
+    if (!dir) return std::unexpected(std::move(dir.error()));
+    return *dir / "cert.pem";
+  };
+  auto cert_file = domain.pem_cert ? errors::Result<std::filesystem::path>(*domain.pem_cert) : default_file();
+  if (!cert_file) return std::unexpected(std::move(cert_file.error()));
+  if (SSL_CTX_use_certificate_file(context, cert_file->c_str(), SSL_FILETYPE_PEM) != 1) {
+    return std::unexpected(errors::Error(openssl_error_text("loading the certificate"))
+                               .add_context(fmt::format("set_certificate_file to {} for TLS client",
+                                                        cert_file->string())));
+  }
+  if (domain.pem_ca &&
+      SSL_CTX_use_certificate_chain_file(context, domain.pem_ca->c_str()) != 1) {
+    return std::unexpected(errors::Error(openssl_error_text("loading the chain"))
+                               .add_context(fmt::format("set_certificate_chain_file to {} for TLS client",
+                                                        domain.pem_ca->string())));
+  }
+  auto key_file =
+      domain.pem_private_key ? errors::Result<std::filesystem::path>(*domain.pem_private_key) : default_file();
+  if (!key_file) return std::unexpected(std::move(key_file.error()));
+  if (SSL_CTX_use_PrivateKey_file(context, key_file->c_str(), SSL_FILETYPE_PEM) != 1) {
+    return std::unexpected(errors::Error(openssl_error_text("loading the key"))
+                               .add_context(fmt::format("set_private_key_file to {} for TLS client",
+                                                        key_file->string())));
+  }
+  for (const auto& path : domain.pem_root_certs) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+      std::filesystem::directory_iterator entries(path, ec);
+      if (ec) return errors::failf("listing {}: {}", path.string(), ec.message());
+      for (const auto& entry : entries) (void)trust(context, entry.path());
+      continue;
+    }
+    if (auto trusted = trust(context, path); !trusted) return std::unexpected(std::move(trusted.error()));
+  }
+  if (auto dir = tls_creds_dir(domain)) {
+    std::error_code ec;
+    if (std::filesystem::exists(*dir / "ca.pem", ec)) {
+      if (auto trusted = trust(context, *dir / "ca.pem"); !trusted) {
+        return std::unexpected(std::move(trusted.error()));
+      }
+    }
+  }
+
+  ui.output_str(fmt::format("Connecting to {} using TLS\n", domain.remote_address));
+  auto socket = connect_tcp(domain.remote_address);
+  if (!socket) {
+    return std::unexpected(std::move(socket.error())
+                               .add_context(fmt::format("connecting to {}", domain.remote_address)));
+  }
+  const int one = 1;
+  ::setsockopt(socket->raw(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  if (auto set = set_socket_timeout(socket->raw(), SO_SNDTIMEO, domain.write_timeout); !set) {
+    return std::unexpected(std::move(set.error()));
+  }
+  if (auto set = set_socket_timeout(socket->raw(), SO_RCVTIMEO, domain.read_timeout); !set) {
+    return std::unexpected(std::move(set.error()));
+  }
+  const std::string name = domain.expected_cn.value_or(host);
+  SSL* ssl = SSL_new(context);
+  SSL_set_fd(ssl, socket->raw());
+  SSL_set_tlsext_host_name(ssl, name.c_str());
+  if (!domain.accept_invalid_hostnames) SSL_set1_host(ssl, name.c_str());
+  if (SSL_connect(ssl) != 1) {
+    std::string text = openssl_error_text("TLS handshake");
+    const long verify = SSL_get_verify_result(ssl);
+    if (verify != X509_V_OK) text += fmt::format(" ({})", X509_verify_cert_error_string(verify));
+    SSL_free(ssl);
+    return std::unexpected(errors::Error(text).add_context(
+        fmt::format("SslConnector for {} with host name {}", domain.remote_address, host)));
+  }
+  ui.output_str("TLS Connected!\n");
+  guard.context = nullptr;
+  return std::unique_ptr<TransportStream>(
+      std::make_unique<TlsStream>(context, ssl, std::move(*socket)));
+}
+
+}  // namespace
+
+errors::Result<void> connect_tls_with_bootstrap(ClientConnection& connection,
+                                                const config::TlsDomainClient& domain,
+                                                const mux::ConnectionUI& ui) {
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { OPENSSL_init_ssl(0, nullptr); });
+  const std::string host = remote_host(domain.remote_address);
+  if (auto parameters = domain.ssh_parameters(); parameters && *parameters) {
+    auto reused = connect_tls(domain, ui, host);
+    if (reused) {
+      connection.stream = std::move(*reused);
+      return {};
+    }
+    ui.output_str(fmt::format("Failed to reuse creds: {}\nWill retry bootstrap via SSH\n",
+                              reused.error().report()));
+    if (!connection.tls_creds) {
+      return ui.run_and_log_error([&]() -> errors::Result<void> {
+        return errors::failf(
+            "cannot bootstrap TLS credentials for {}: fetching them runs `tondrel-tty cli "
+            "tlscreds` on the remote host over SSH, and neither that subcommand nor the SSH "
+            "connection step with its prompts is built yet",
+            domain.name);
+      });
+    }
+  }
+  auto stream = ui.run_and_log_error([&] { return connect_tls(domain, ui, host); });
+  if (!stream) return std::unexpected(std::move(stream.error()));
+  connection.stream = std::move(*stream);
+  return {};
+}
+
+}  // namespace mux_client

@@ -1,0 +1,366 @@
+// Attaching to a real server process over a unix socket: the server is
+// started because none answers, a remote bash pane is spawned through the
+// client domain, its rows reach the cache, typed keys reach bash, and a
+// second reconcile makes nothing new.
+
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "executor/event-loop/event-loop.h"
+#include "executor/schedule/schedulers.h"
+#include "executor/schedule/spawn.h"
+#include "logging/debug-quote.h"
+#include "lua-support/main-thread.h"
+#include "mux-client/client/child-process.h"
+#include "mux-client/domain/client-domain.h"
+#include "mux-client/pane/client-pane.h"
+#include "mux/domain/local-domain.h"
+#include "mux/tab/tab.h"
+#include "test-support/capture-logger.h"
+#include "test-support/mux-protocol/protocol-client.h"
+#include "test-support/scoped-environment.h"
+#include "test-support/temp-dir.h"
+
+namespace mux_client {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string trimmed(const surface::Line& line) {
+  std::string text(line.as_str().view());
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+class AttachTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::chmod(runtime_.path().c_str(), 0700);
+    env_.set("XDG_RUNTIME_DIR", runtime_.path().string());
+    env_.set("PS1", "$ ");
+    auto created = executor::EventLoop::create();
+    ASSERT_TRUE(created.has_value());
+    loop_ = std::move(*created);
+    loop_->install_as_schedulers();
+    lua_support::mark_lua_main_thread();
+    local_ = std::make_shared<mux::LocalDomain>("local");
+    mux_ = std::make_shared<mux::Mux>(local_);
+    mux::Mux::set_mux(mux_);
+    domain_config_.name = "remote";
+    domain_config_.socket_path = runtime_.path() / "tondrel-tty" / "sock";
+  }
+
+  void TearDown() override {
+    // Detached first: a TLS end that vanished under an attached domain
+    // would start a reconnection.
+    if (domain_) domain_->perform_detach();
+    domain_.reset();
+    wait_until([] { return false; }, 200ms);
+    if (socat_pid_ > 0) {
+      ::kill(socat_pid_, SIGKILL);
+      (void)wait_child(std::exchange(socat_pid_, -1));
+    }
+    std::ifstream pid_file(runtime_.path() / "tondrel-tty" / "test-server.pid");
+    pid_t pid = 0;
+    if (pid_file >> pid && pid > 1) {
+      ::kill(pid, SIGTERM);
+      wait_until([&] { return !std::filesystem::exists(runtime_.path() / "tondrel-tty" / "test-server.pid"); });
+    }
+    if (server_pid_ > 0) (void)wait_child(server_pid_);
+    // Connection windows close once their runner has seen the close request.
+    wait_until([&] { return mux_->iter_panes().empty(); }, 10s);
+    for (const auto& p : mux_->iter_panes()) ADD_FAILURE() << "left: " << p->pane_id() << " " << p->get_title();
+    wait_until([] { return false; }, 50ms);
+    mux::Mux::shutdown();
+    mux_.reset();
+    local_.reset();
+    executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
+    loop_.reset();
+  }
+
+  bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      loop_->turn(5ms);
+    }
+    return true;
+  }
+
+  template <class T>
+  errors::Result<T> run(executor::Task<errors::Result<T>> task) {
+    std::optional<errors::Result<T>> out;
+    executor::spawn_into_main_thread(
+        [](executor::Task<errors::Result<T>> t,
+           std::optional<errors::Result<T>>* slot) -> executor::Task<void> {
+          slot->emplace(co_await std::move(t));
+        }(std::move(task), &out))
+        .detach();
+    EXPECT_TRUE(wait_until([&] { return out.has_value(); })) << "the task did not finish";
+    if (!out) return errors::fail("did not finish");
+    return std::move(*out);
+  }
+
+  std::vector<std::shared_ptr<ClientPane>> client_panes() const {
+    std::vector<std::shared_ptr<ClientPane>> panes;
+    for (const auto& pane : mux_->iter_panes()) {
+      if (auto client = std::dynamic_pointer_cast<ClientPane>(pane)) panes.push_back(client);
+    }
+    return panes;
+  }
+
+  test_support::TempDir runtime_;
+  test_support::ScopedEnvironment env_;
+  std::unique_ptr<executor::EventLoop> loop_;
+  std::shared_ptr<mux::Mux> mux_;
+  std::shared_ptr<mux::LocalDomain> local_;
+  std::shared_ptr<ClientDomain> domain_;
+  config::UnixDomain domain_config_;
+  pid_t server_pid_ = -1;
+  pid_t socat_pid_ = -1;
+};
+
+TEST_F(AttachTest, StartsTheServerMirrorsABashPaneAndTypesIntoIt) {
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  // The connect step alone first, through a headless UI whose lines are
+  // logged: ten attempts, then the server is started.
+  {
+    const auto started = std::chrono::steady_clock::now();
+    ClientConnection connection(domain_config_);
+    auto connected = connection.connect(true, mux::ConnectionUI::new_headless(), false);
+    ASSERT_TRUE(connected.has_value()) << connected.error().to_string();
+    // Ten attempts sleep 50 + 100 + ... + 450 ms before the server starts.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 2250ms);
+  }
+  std::vector<std::string> ui_lines;
+  ASSERT_TRUE(wait_until([&] {
+    ui_lines.clear();
+    for (const auto& record : logger.records_for("mux::connui")) {
+      if (record.message.starts_with("Output: ")) ui_lines.push_back(record.message.substr(8));
+      // Each text is logged as the change that shows it.
+    }
+    return ui_lines.size() >= 4;
+  })) << "the connection UI did not show four lines";
+  auto shown = [](const std::string& text) {
+    return "[Text(" + logging::quoted_for_debug(mux::with_crlf(text)) + ")]";
+  };
+  const std::string target = "Socket(\"" + domain_config_.socket_path->string() + "\")";
+  const std::string server =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tondrel-tty-mux-server")
+          .string();
+  EXPECT_EQ(ui_lines[0], shown("Connect to " + target + "\n"));
+  EXPECT_EQ(ui_lines[1], shown("Error: connecting to " + domain_config_.socket_path->string() +
+                               ": connect: No such file or directory.  Will try spawning server.\n"));
+  EXPECT_EQ(ui_lines[2], shown("\tRunning: \"" + server + "\" \"--daemonize\"\n"));
+  EXPECT_EQ(ui_lines[3], shown("Connected!\n"));
+
+  domain_ = ClientDomain::make_new(domain_config_);
+  mux_->add_domain(domain_);
+  EXPECT_EQ(domain_->state(), mux::AttachState::Detached);
+  auto attached = run(domain_->attach(std::nullopt));
+  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
+  EXPECT_EQ(domain_->state(), mux::AttachState::Attached);
+
+  const mux::TerminalSize size{24, 80, 0, 0, 96};
+  // Held until the tab is in: an empty window is pruned when announced.
+  auto builder = mux_->new_empty_window();
+  const mux::WindowId window = builder.window_id;
+  auto tab = run(domain_->spawn(size,
+                                pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}),
+                                std::nullopt, window));
+  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  auto pane = std::dynamic_pointer_cast<ClientPane>((*tab)->get_active_pane());
+  ASSERT_NE(pane, nullptr);
+
+  auto screen_text = [&] {
+    const auto top = pane->get_dimensions().physical_top;
+    auto [first, lines] = pane->get_lines({top, top + 24});
+    std::vector<std::string> texts;
+    for (const auto& line : lines) texts.push_back(trimmed(line));
+    return texts;
+  };
+  ASSERT_TRUE(wait_until([&] { return screen_text().front() == "$"; }))
+      << "no prompt in the cache: " << screen_text().front();
+
+  for (char c : std::string("echo hi")) ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(c), {}));
+  ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(U'\r'), {}));
+  // The server's own rows, read by a second client, are the cached ones.
+  auto peer = test_support::ProtocolClient::connect(*domain_config_.socket_path);
+  ASSERT_TRUE(peer.has_value()) << peer.error().to_string();
+  ASSERT_TRUE(wait_until([&] {
+    auto texts = screen_text();
+    return texts.size() > 2 && texts[1] == "hi" && texts[2] == "$";
+  })) << "the typed command did not run: " << screen_text()[0] << " | " << screen_text()[1]
+     << [&] {
+          std::string out;
+          for (const auto& r : logger.records()) {
+            if (r.target.starts_with("corvane_client") || r.target.starts_with("corvane_codec") || r.message.starts_with("encode")) out += r.target + ": " + r.message + "\n";
+          }
+          return out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+        }();
+
+  const auto top = pane->get_dimensions().physical_top;
+  const std::uint64_t serial =
+      (*peer)->send(codec::GetLines{pane->remote_pane_id(), {{top, top + 3}}});
+  test_support::ProtocolClient::Received reply;
+  ASSERT_TRUE(wait_until([&] { return (reply = (*peer)->reply(serial)) != nullptr; }));
+  const auto* lines = reply->pdu.get_if<codec::GetLinesResponse>();
+  ASSERT_NE(lines, nullptr);
+  std::vector<std::string> server_rows;
+  for (const auto& [row, line] : lines->lines.lines) server_rows.push_back(trimmed(line));
+  const auto cached = screen_text();
+  EXPECT_EQ(server_rows, (std::vector<std::string>{cached[0], cached[1], cached[2]}));
+
+  // A second reconcile finds every window, tab and pane again.
+  const auto panes_before = client_panes().size();
+  const auto windows_before = mux_->iter_windows().size();
+  auto resynced = run(domain_->resync());
+  ASSERT_TRUE(resynced.has_value()) << resynced.error().to_string();
+  EXPECT_EQ(client_panes().size(), panes_before);
+  EXPECT_EQ(mux_->iter_windows().size(), windows_before);
+  EXPECT_EQ((*tab)->get_active_pane(), pane);
+
+  // A tab title set here reaches the server.
+  (*tab)->set_title("set locally");
+  std::vector<std::string> server_titles;
+  EXPECT_TRUE(wait_until([&] {
+    const std::uint64_t asked = (*peer)->send(codec::ListPanes{});
+    test_support::ProtocolClient::Received listed;
+    if (!wait_until([&] { return (listed = (*peer)->reply(asked)) != nullptr; }, 5s)) return false;
+    if (const auto* panes = listed->pdu.get_if<codec::ListPanesResponse>()) {
+      server_titles = panes->tab_titles;
+    }
+    return server_titles == std::vector<std::string>{"set locally"};
+  }, 10s)) << "the server's tab titles: " << (server_titles.empty() ? "" : server_titles[0]);
+}
+
+}  // namespace
+}  // namespace mux_client
+
+namespace mux_client {
+namespace {
+
+// Whether something listens on TCP `port` of 127.0.0.1 (from /proc/net/tcp).
+bool tcp_listening(int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  const std::string local = fmt::format("0100007F:{:04X}", port);
+  while (std::getline(table, line)) {
+    if (line.find(local) != std::string::npos && line.find(" 0A ") != std::string::npos) return true;
+  }
+  return false;
+}
+
+int free_tcp_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+TEST_F(AttachTest, ATlsDomainReconnectsWithGrowingWaitsToTheSamePanes) {
+  // This test waits through the 1, 2 and 4 second pauses of a reconnection:
+  // the only way to show them.
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  const std::string server =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tondrel-tty-mux-server")
+          .string();
+  auto started = start_child({server}, -1, -1);
+  ASSERT_TRUE(started.has_value()) << started.error().to_string();
+  server_pid_ = started->pid;
+  ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(*domain_config_.socket_path); }))
+      << "the server did not listen";
+
+  // Credentials minted by the server itself.
+  auto unix_client = Client::make_new(std::nullopt, domain_config_, true,
+                                      mux::ConnectionUI::new_headless(), true);
+  ASSERT_TRUE(unix_client.has_value()) << unix_client.error().to_string();
+  auto creds = run(unix_client->get_tls_creds());
+  ASSERT_TRUE(creds.has_value()) << creds.error().to_string();
+  const auto dir = runtime_.path() / "creds";
+  std::filesystem::create_directory(dir);
+  std::ofstream(dir / "ca.pem") << creds->ca_cert_pem;
+  std::ofstream(dir / "client.pem") << creds->client_cert_pem;
+  const auto server_pem = runtime_.path() / "tondrel-tty" / "pki" / "server.pem";
+  ASSERT_TRUE(std::filesystem::exists(server_pem));
+
+  const int port = free_tcp_port();
+  const std::vector<std::string> socat = {
+      "socat",
+      fmt::format("OPENSSL-LISTEN:{},bind=127.0.0.1,reuseaddr,cert={},cafile={},verify=1", port,
+                  server_pem.string(), (dir / "ca.pem").string()),
+      "UNIX-CONNECT:" + domain_config_.socket_path->string()};
+  auto start_socat = [&] {
+    auto front = start_child(socat, -1, -1);
+    EXPECT_TRUE(front.has_value()) << front.error().to_string();
+    socat_pid_ = front ? front->pid : -1;
+    EXPECT_TRUE(wait_until([&] { return tcp_listening(port); })) << "socat did not listen";
+  };
+  start_socat();
+
+  config::TlsDomainClient tls;
+  tls.name = "tls";
+  tls.remote_address = fmt::format("localhost:{}", port);
+  tls.pem_cert = dir / "client.pem";
+  tls.pem_private_key = dir / "client.pem";
+  tls.pem_root_certs = {dir / "ca.pem"};
+  domain_ = ClientDomain::make_new(tls);
+  mux_->add_domain(domain_);
+  auto attached = run(domain_->attach(std::nullopt));
+  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
+
+  auto builder = mux_->new_empty_window();
+  auto tab = run(domain_->spawn(mux::TerminalSize{24, 80, 0, 0, 96},
+                                pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}),
+                                std::nullopt, builder.window_id));
+  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  const auto panes_before = client_panes();
+  ASSERT_EQ(panes_before.size(), 1u);
+
+  // The TLS end goes away without a close-notify.
+  ASSERT_GT(socat_pid_, 0);
+  ::kill(socat_pid_, SIGKILL);
+  (void)wait_child(std::exchange(socat_pid_, -1));
+  auto logged = [&](const std::string& text) {
+    for (const auto& record : logger.records_for("corvane_client::client")) {
+      if (record.message.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(wait_until([&] { return logged("; will reconnect in 2s"); }))
+      << "no reconnection attempt after 1 s";
+  ASSERT_TRUE(wait_until([&] { return logged("; will reconnect in 4s"); }))
+      << "no second attempt";
+  for (const auto& record : logger.records_for("corvane_client::client")) {
+    if (record.message.starts_with("problem reconnecting: ")) {
+      EXPECT_NE(record.message.find("connecting to localhost:"), std::string::npos)
+          << record.message;
+    }
+  }
+  start_socat();
+  ASSERT_TRUE(wait_until([&] { return logged("Reconnected!"); })) << "did not reconnect";
+  EXPECT_EQ(domain_->state(), mux::AttachState::Attached);
+  // The resync after the reconnection finds the same pane.
+  auto synced = run(domain_->resync());
+  ASSERT_TRUE(synced.has_value()) << synced.error().to_string();
+  EXPECT_EQ(client_panes(), panes_before);
+  // The reconnection's window closes once the resync after it succeeded.
+  EXPECT_TRUE(wait_until([&] { return client_panes().size() == mux_->iter_panes().size(); }))
+      << "the reconnection window stayed open";
+}
+
+}  // namespace
+}  // namespace mux_client
