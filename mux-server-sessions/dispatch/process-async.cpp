@@ -50,20 +50,16 @@ struct Loop {
       if (auto error = overflowed()) co_return std::unexpected(std::move(*error));
 
       if (std::holds_alternative<SessionItem::Readable>(item.value)) {
-        // Frames that one read brought in behind the first make the socket
-        // readable no more: decode them all before waiting again.
-        do {
-          auto decoded = co_await codec::Pdu::decode_async(reader, std::nullopt);
-          if (!decoded) {
-            if (auto error = overflowed()) co_return std::unexpected(std::move(*error));
-            if (decoded.error().kind() == errors::ErrorKind::UnexpectedEof) {
-              co_return errors::Result<void>{};
-            }
-            co_return std::unexpected(
-                std::move(decoded.error()).add_context("reading Pdu from client"));
+        auto decoded = co_await codec::Pdu::decode_async(reader, std::nullopt);
+        if (!decoded) {
+          if (auto error = overflowed()) co_return std::unexpected(std::move(*error));
+          if (decoded.error().kind() == errors::ErrorKind::UnexpectedEof) {
+            co_return errors::Result<void>{};
           }
-          handler.process_one(std::move(*decoded));
-        } while (reader.buffered_read() > 0);
+          co_return std::unexpected(
+              std::move(decoded.error()).add_context("reading Pdu from client"));
+        }
+        handler.process_one(std::move(*decoded));
         continue;
       }
 

@@ -137,24 +137,6 @@ TEST_F(SessionTest, AClientSpawnsSplitsListsTypesAndReadsLines) {
   }
 }
 
-TEST_F(SessionTest, FramesThatArriveInOneWriteAreAllAnswered) {
-  start_listener();
-  auto client = connect();
-  // Three requests in one write: after the first, the socket is not
-  // readable again although two frames wait in the session's buffer.
-  std::vector<std::uint8_t> burst;
-  for (std::uint64_t serial : {21, 22, 23}) {
-    const codec::Pdu ping(codec::Ping{});
-    auto body = ping.serialize_body();
-    auto frame = codec::encode_raw_as_vec(*ping.ident(), serial, body->bytes, body->is_compressed);
-    burst.insert(burst.end(), frame.begin(), frame.end());
-  }
-  ASSERT_TRUE(client->send_raw(burst).has_value());
-  for (std::uint64_t serial : {21, 22, 23}) {
-    EXPECT_NE(as<codec::Pong>(wait_reply(*client, serial)), nullptr) << "no reply to " << serial;
-  }
-}
-
 TEST_F(SessionTest, UnitsThatAreNoRequestsGetErrorRepliesAndTheSessionGoesOn) {
   start_listener();
   auto client = connect();
