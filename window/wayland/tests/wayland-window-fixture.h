@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -44,14 +46,18 @@ class WaylandWindowTest : public ::testing::Test {
     set_current_window_config(WindowConfig());
     weston_.reset();
     xvfb_.reset();
+#if defined(__SANITIZE_ADDRESS__)
     if (driver_loaded_) __lsan_enable();
+#endif
   }
 
   // The window's OpenGL context with one frame shown, which maps it; false
   // (with the reason reported) where EGL cannot draw on this compositor.
   // The driver keeps allocations past its unloading, which are not ours.
   bool draw_a_frame() {
+#if defined(__SANITIZE_ADDRESS__)
     if (!driver_loaded_) __lsan_disable();
+#endif
     driver_loaded_ = true;
     auto context = state_->enable_opengl();
     if (!context) {
