@@ -67,7 +67,9 @@ std::vector<std::pair<std::string, std::string>> env_snapshot() {
 
 std::tm env_localtime(std::time_t time) {
   std::tm result{};
-  std::shared_lock lock(env_mutex());
+  // Held alone, not shared: tzset rewrites the C library's zone state, and
+  // its own lock is one the thread sanitizer cannot see.
+  std::unique_lock lock(env_mutex());
   // localtime_r alone keeps the zone it read first; a changed TZ counts.
   ::tzset();
   ::localtime_r(&time, &result);

@@ -15,6 +15,7 @@
 #include "config/frontend/version-info.h"
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
+#include "mux-server-sessions/dispatch/reactor.h"
 #include "mux-server-sessions/local/socket-directory.h"
 #include "mux-server-sessions/log-targets.h"
 #include "startup-env/directories.h"
@@ -64,6 +65,9 @@ errors::Result<std::unique_ptr<LocalListener>> LocalListener::with_domain(
   }
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) ::chmod(path.c_str(), status.st_mode | S_ISVTX);
+  // The sessions' readiness thread and its eventfd are made with the
+  // listener, not with its first client, which could meet a full table.
+  sessions_reactor();
   return std::unique_ptr<LocalListener>(new LocalListener(std::move(*socket), path, options));
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "logging/log.h"
+#include "mux-server-sessions/dispatch/reactor.h"
 #include "mux-server-sessions/pki/pki.h"
 #include "mux-server/app/log-targets.h"
 #include "mux-server/ossl/async-ssl-stream.h"
@@ -183,6 +184,8 @@ errors::Result<void> spawn_tls_listener(const config::TlsDomainServer& server) {
                                .add_context(fmt::format("error binding to mux_server_bind_address {}",
                                                         server.bind_address)));
   }
+  // Made with the listener, as for the unix listener.
+  mux_server_sessions::sessions_reactor();
   std::thread([listener = std::make_shared<TlsListener>(std::move(*acceptor), std::move(*socket))] {
     listener->run();
   }).detach();

@@ -3,6 +3,7 @@
 // wl-paste as the other side of the clipboard. The kiosk shell makes the
 // window fill the output and gives it the keyboard.
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -131,8 +132,12 @@ TEST_F(WaylandSeatTest, TheClipboardRoundTripsWithWlClipboard) {
   window_->set_clipboard(Clipboard::Clipboard, "from tondrel");
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
   std::optional<test_support::ChildOutput> out;
-  std::thread reader([&] { out = test_support::run_child(wayland_env({"wl-paste", "-n"})); });
-  bool finished = turn_until([&] { return out.has_value(); });
+  std::atomic<bool> read{false};
+  std::thread reader([&] {
+    out = test_support::run_child(wayland_env({"wl-paste", "-n"}));
+    read = true;
+  });
+  bool finished = turn_until([&] { return read.load(); });
   reader.join();
   ASSERT_TRUE(finished) << "wl-paste did not finish";
   EXPECT_EQ(out->out, "from tondrel");
