@@ -5,6 +5,7 @@
 #include "cmdline/help.h"
 #include "cmdline/parse.h"
 #include "config/frontend/version-info.h"
+#include "gui-subcommands/config-options.h"
 #include "gui-subcommands/name-value.h"
 
 namespace gui::app {
@@ -16,20 +17,7 @@ cmdline::Command gui_command_definition() {
       "Tondrel TTY: a GPU-accelerated terminal emulator with a built-in multiplexer\n"
       "https://tondrel.org/tty";
   command.version = std::string(config::program_version());
-  command.arg(Arg::flag("skip_config")
-                  .shorthand('n')
-                  .long_name_is("skip-config")
-                  .help_is("Skip loading corvane.lua"));
-  command.arg(Arg::option("config_file", "CONFIG_FILE")
-                  .long_name_is("config-file")
-                  .conflicts("skip_config")
-                  .help_is("Specify the configuration file to use, overrides the normal "
-                           "configuration file resolution"));
-  command.arg(Arg::option("config_override", "name=value")
-                  .long_name_is("config")
-                  .many()
-                  .checked(gui_subcommands::name_value_check())
-                  .help_is("Override specific configuration values"));
+  gui_subcommands::add_config_options(command);
   command.arg(Arg::flag("attach_parent_console")
                   .long_name_is("attach-parent-console")
                   .help_is("On Windows, whether to attempt to attach to the parent process console "

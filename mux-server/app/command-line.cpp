@@ -8,6 +8,7 @@
 #include "cmdline/matches.h"
 #include "cmdline/parse.h"
 #include "config/frontend/version-info.h"
+#include "gui-subcommands/config-options.h"
 #include "gui-subcommands/name-value.h"
 
 namespace mux_server {
@@ -30,20 +31,7 @@ cmdline::Command server_command_definition() {
       "Tondrel TTY multiplexer server: runs the panes without a window and serves them to "
       "clients over unix sockets and TLS";
   command.version = std::string(config::program_version());
-  command.arg(Arg::flag("skip_config")
-                  .shorthand('n')
-                  .long_name_is("skip-config")
-                  .help_is("Skip loading corvane.lua"));
-  command.arg(Arg::option("config_file", "CONFIG_FILE")
-                  .long_name_is("config-file")
-                  .conflicts("skip_config")
-                  .help_is("Specify the configuration file to use, overrides the normal "
-                           "configuration file resolution"));
-  command.arg(Arg::option("config_override", "name=value")
-                  .long_name_is("config")
-                  .many()
-                  .checked(gui_subcommands::name_value_check())
-                  .help_is("Override specific configuration values"));
+  gui_subcommands::add_config_options(command);
   command.arg(Arg::flag("daemonize")
                   .long_name_is("daemonize")
                   .help_is("Detach from the foreground and become a background process"));
