@@ -70,7 +70,10 @@ class AttachTest : public ::testing::Test {
     pid_t pid = 0;
     if (pid_file >> pid && pid > 1) {
       ::kill(pid, SIGTERM);
-      wait_until([&] { return !std::filesystem::exists(runtime_.path() / "tondrel-tty" / "test-server.pid"); });
+      if (!wait_until([&] { return !std::filesystem::exists(runtime_.path() / "tondrel-tty" / "test-server.pid"); })) {
+        ADD_FAILURE() << "the test server did not end on SIGTERM";
+        ::kill(pid, SIGKILL);
+      }
     }
     if (server_pid_ > 0) (void)wait_child(server_pid_);
     // Connection windows close once their runner has seen the close request.

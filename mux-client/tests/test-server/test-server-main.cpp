@@ -5,6 +5,8 @@
 // runtime directory. It stays in the foreground ("--daemonize" is accepted
 // and ignored) and ends on SIGTERM, removing its pid file.
 
+#include <fcntl.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -25,6 +27,15 @@ void on_term(int) { stopping = 1; }
 }  // namespace
 
 int main() {
+  // Like a daemon, it writes to a log of its own: left running, it must not
+  // hold the test runner's output pipe open.
+  const auto log_file = startup_env::runtime_dir() / "test-server.log";
+  if (const int log = ::open(log_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+      log >= 0) {
+    ::dup2(log, STDOUT_FILENO);
+    ::dup2(log, STDERR_FILENO);
+    ::close(log);
+  }
   std::signal(SIGTERM, on_term);
   std::signal(SIGPIPE, SIG_IGN);
   auto loop = executor::EventLoop::create();
