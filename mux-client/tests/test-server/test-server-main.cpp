@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -29,9 +30,12 @@ void on_term(int) { stopping = 1; }
 int main() {
   // Like a daemon, it writes to a log of its own: left running, it must not
   // hold the test runner's output pipe open.
+  std::error_code ignored;
+  std::filesystem::create_directories(startup_env::runtime_dir(), ignored);
   const auto log_file = startup_env::runtime_dir() / "test-server.log";
-  if (const int log = ::open(log_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-      log >= 0) {
+  int log = ::open(log_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (log < 0) log = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (log >= 0) {
     ::dup2(log, STDOUT_FILENO);
     ::dup2(log, STDERR_FILENO);
     ::close(log);
