@@ -34,7 +34,7 @@ inline constexpr std::chrono::seconds kVersionQueryTimeout{60};
 
 class Client {
  public:
-  // Connects to a unix domain (the spec's `new`).
+  // Connects to a unix domain (`new` is no C++ name).
   static errors::Result<Client> make_new(std::optional<mux::DomainId> local_domain_id,
                                          config::UnixDomain domain, bool initial,
                                          const mux::ConnectionUI& ui, bool no_auto_start);

@@ -36,7 +36,7 @@ struct OfferedGlobal {
 // required) only when `enable_zwlr_output_manager` is set.
 std::vector<GlobalSpec> global_table(bool enable_zwlr_output_manager);
 
-// The version to bind: the highest the compositor offers within the spec's
+// The version to bind: the highest the compositor offers within the entry's
 // range. None for an optional global that is missing or too old; for a
 // required one the error names the interface and what was wrong.
 errors::Result<std::optional<std::uint32_t>> choose_version(
