@@ -3,8 +3,8 @@
 // A colour scheme: a palette with a name and descriptive metadata, stored
 // as a TOML text with the tables `colors` (the palette) and `metadata`.
 // Built-in schemes, the files of `color_scheme_dirs` and the files scripts
-// load are all read with from_toml_str; scripts save a scheme with to_toml
-// and write_toml_text (toml-writer.h).
+// load are all read with from_toml_str; scripts save a scheme with
+// save_to_file (the layout of toml-writer.h).
 
 #include <optional>
 #include <string>
@@ -58,6 +58,12 @@ struct ColorSchemeFile {
   // The scheme as a TOML table: only the entries it has, plus `indexed` and
   // `aliases`, which are always there.
   errors::Result<toml::table> to_toml() const;
+
+  // Writes the scheme's TOML text to `path`, replacing the file as a whole:
+  // the text goes to a new file beside it, which is then renamed over it,
+  // so a failed write leaves the old file as it was. A failed write reads
+  // "writing toml to {path}: {reason}".
+  errors::Result<void> save_to_file(const std::string& path) const;
 
   friend bool operator==(const ColorSchemeFile&, const ColorSchemeFile&) = default;
 };

@@ -14,6 +14,7 @@
 #include "config/actions/key-assignment.h"
 #include "config/appearance/color-scheme-file.h"
 #include "config/appearance/palette.h"
+#include "config/background/gradient.h"
 #include "config/schema/config.h"
 #include "errors/error.h"
 #include "lua-support/lua-convert.h"
@@ -24,6 +25,7 @@ inline constexpr std::string_view kConfigLabel = "config::config::Config";
 inline constexpr std::string_view kKeyAssignmentLabel = "config::keyassignment::KeyAssignment";
 inline constexpr std::string_view kPaletteLabel = "config::color::Palette";
 inline constexpr std::string_view kColorSchemeMetaDataLabel = "config::color::ColorSchemeMetaData";
+inline constexpr std::string_view kGradientLabel = "config::background::Gradient";
 
 inline errors::Result<config::Config> config_from_lua(lua_State* L, int index) {
   return lua_support::from_lua_via_dynamic<config::Config>(L, index, kConfigLabel);
@@ -41,6 +43,10 @@ inline errors::Result<config::ColorSchemeMetaData> color_scheme_metadata_from_lu
                                                                                   int index) {
   return lua_support::from_lua_via_dynamic<config::ColorSchemeMetaData>(L, index,
                                                                         kColorSchemeMetaDataLabel);
+}
+
+inline errors::Result<config::Gradient> gradient_from_lua(lua_State* L, int index) {
+  return lua_support::from_lua_via_dynamic<config::Gradient>(L, index, kGradientLabel);
 }
 
 // Pushes the effective configuration as a Lua table: one field per option

@@ -3,6 +3,7 @@
 #include "lua-api/startup/program-modules.h"
 
 #include "lua-api/battery/battery-functions.h"
+#include "lua-api/color-funcs/color-functions.h"
 #include "lua-api/filesystem/filesystem-functions.h"
 #include "lua-api/logging/logging-functions.h"
 #include "lua-api/procinfo/procinfo-functions.h"
@@ -29,6 +30,7 @@ std::vector<lua_support::ContextSetupFunc> program_lua_modules() {
       share_data::register_module,
       time_funcs::register_module,
       url_funcs::register_module,
+      color_funcs::register_module,
   };
 }
 

@@ -34,11 +34,15 @@ TEST(ProgramModulesTest, EveryContextHasTheFunctionsOfTheListedModules) {
                             'to_string', 'read_dir', 'glob', 'json_parse', 'open_with',
                             'run_child_process', 'background_child_process', 'GLOBAL',
                             'sleep_ms', 'strftime', 'strftime_utc', 'battery_info',
-                            'enumerate_ssh_hosts', 'default_ssh_domains' } do
+                            'enumerate_ssh_hosts', 'default_ssh_domains', 'gradient_colors',
+                            'get_builtin_color_schemes' } do
       if corvane[name] == nil then missing[#missing + 1] = name end
     end
     for module, names in pairs { serde = { 'json_decode', 'yaml_decode', 'toml_decode', 'json_encode' },
                                  procinfo = { 'pid', 'get_info_for_pid' },
+                                 color = { 'parse', 'from_hsla', 'extract_colors_from_image',
+                                           'load_scheme', 'save_scheme', 'load_base16_scheme',
+                                           'load_terminal_sexy_scheme', 'gradient' },
                                  time = { 'now', 'parse_rfc3339', 'parse' } } do
       for _, name in ipairs(names) do
         if corvane[module][name] == nil then missing[#missing + 1] = module .. '.' .. name end
