@@ -20,6 +20,8 @@ namespace lua_api {
 
 namespace {
 
+constexpr std::string_view kDataDirRegistryKey = "corvane-data-dir";
+
 using lua_support::StackGuard;
 
 // Exactly this text: the watch list learns of every module file that the Lua
@@ -112,6 +114,9 @@ errors::Result<void> build(lua_State* L, const std::filesystem::path& config_fil
   set_host_functions(L, corvane);
   lua_pushinteger(L, 0);
   lua_support::set_registry_value(L, "corvane-user-callback-count");
+  const std::string data_dir = dirs.data_dir.string();
+  lua_pushlstring(L, data_dir.data(), data_dir.size());
+  lua_support::set_registry_value(L, kDataDirRegistryKey);
   set_script_functions(L, corvane);
 
   if (auto os = lua_support::get_or_create_module(L, "os"); !os) return os;
@@ -131,6 +136,15 @@ errors::Result<void> build(lua_State* L, const std::filesystem::path& config_fil
 }
 
 }  // namespace
+
+std::filesystem::path context_data_dir(lua_State* L) {
+  lua_support::StackGuard guard(L);
+  lua_support::push_registry_value(L, kDataDirRegistryKey);
+  std::size_t length = 0;
+  const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
+  if (text == nullptr) return startup_env::data_dir();
+  return std::filesystem::path(std::string(text, length));
+}
 
 LuaSearchDirs LuaSearchDirs::from_process() {
   return LuaSearchDirs{startup_env::home_dir(), startup_env::config_dirs(),

@@ -27,6 +27,10 @@ struct LuaSearchDirs {
   static LuaSearchDirs from_process();
 };
 
+// The data directory of the context (the one its plugin search entry
+// names); the process's own for a state not built by make_lua_context.
+std::filesystem::path context_data_dir(lua_State* L);
+
 // The search path built from Lua's initial one: each configuration directory
 // and the home directory's ".tondrel-tty" contribute "{dir}/?.lua" and
 // "{dir}/?/init.lua", the last configuration directory first; the plugin

@@ -6,6 +6,7 @@
 #include "lua-api/color-funcs/color-functions.h"
 #include "lua-api/filesystem/filesystem-functions.h"
 #include "lua-api/logging/logging-functions.h"
+#include "lua-api/plugin/plugin-functions.h"
 #include "lua-api/procinfo/procinfo-functions.h"
 #include "lua-api/serialization/serde-functions.h"
 #include "lua-api/share-data/share-data.h"
@@ -31,6 +32,7 @@ std::vector<lua_support::ContextSetupFunc> program_lua_modules() {
       time_funcs::register_module,
       url_funcs::register_module,
       color_funcs::register_module,
+      plugin::register_module,
   };
 }
 

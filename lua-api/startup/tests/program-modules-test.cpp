@@ -43,6 +43,7 @@ TEST(ProgramModulesTest, EveryContextHasTheFunctionsOfTheListedModules) {
                                  color = { 'parse', 'from_hsla', 'extract_colors_from_image',
                                            'load_scheme', 'save_scheme', 'load_base16_scheme',
                                            'load_terminal_sexy_scheme', 'gradient' },
+                                 plugin = { 'require', 'list', 'update_all' },
                                  time = { 'now', 'parse_rfc3339', 'parse' } } do
       for _, name in ipairs(names) do
         if corvane[module][name] == nil then missing[#missing + 1] = module .. '.' .. name end
