@@ -211,6 +211,9 @@ TEST_F(PluginFunctionsTest, RefusedTransportsCreateNothing) {
 }
 
 TEST_F(PluginFunctionsTest, LeftoverCloneDirectoriesAndPlainFilesAreNotListed) {
+  // Listing creates the directory.
+  EXPECT_EQ(eval("#plugin.list()"), "0");
+  EXPECT_TRUE(fs::is_directory(data_ / "plugins"));
   make_upstream("v1");
   ASSERT_EQ(eval("plugin.require('" + url_ + "').version"), "v1");
   fs::create_directories(data_ / "plugins" / ".tmpABC123");
