@@ -188,6 +188,22 @@ TEST_F(PluginFunctionsTest, RewrittenUpstreamOverALocalCommitFails) {
   EXPECT_FALSE(logged(log, "Updated " + spec_text()));
 }
 
+TEST_F(PluginFunctionsTest, DivergedWithoutConflictsMergesIntoTheWorkingTree) {
+  make_upstream("v1");
+  ASSERT_EQ(eval("plugin.require('" + url_ + "').version"), "v1");
+  std::ofstream(plugin_dir() / "local.txt") << "mine\n";
+  git({"add", "local.txt"}, plugin_dir());
+  git({"commit", "-q", "-m", "local"}, plugin_dir());
+  commit_upstream("v2");
+  plugin_log();
+  EXPECT_EQ(eval("plugin.update_all()"), "nil");
+  const auto log = plugin_log();
+  EXPECT_TRUE(logged(log, component_for_url(url_) + " will merge")) << testing::PrintToString(log);
+  EXPECT_TRUE(logged(log, "Updated " + spec_text())) << testing::PrintToString(log);
+  EXPECT_EQ(read(plugin_dir() / "plugin" / "init.lua"), "return { version = 'v2' }\n");
+  EXPECT_EQ(read(plugin_dir() / "local.txt"), "mine\n");
+}
+
 TEST_F(PluginFunctionsTest, FastForwardKeepsUncommittedChanges) {
   make_upstream("v1");
   ASSERT_EQ(eval("plugin.require('" + url_ + "').version"), "v1");
