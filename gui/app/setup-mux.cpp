@@ -3,6 +3,7 @@
 #include "gui/app/setup-mux.h"
 
 #include "mux/domain/local-domain.h"
+#include "mux/options/config-option-sources.h"
 #include "mux/term-config/term-config.h"
 
 namespace gui::app {
@@ -10,6 +11,8 @@ namespace gui::app {
 errors::Result<std::shared_ptr<mux::Mux>> setup_mux(const config::Config& config,
                                                     const std::optional<std::string>& default_domain_name,
                                                     const std::optional<std::string>& default_workspace_name) {
+  // default_prog, exit_behavior and the rest reach the domains from here.
+  mux::install_config_option_sources();
   auto local = std::make_shared<mux::LocalDomain>(
       std::string(kLocalDomainName),
       []() -> term::SharedTerminalConfiguration { return std::make_shared<mux::TermConfig>(); });
