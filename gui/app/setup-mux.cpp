@@ -2,39 +2,13 @@
 
 #include "gui/app/setup-mux.h"
 
-#include <mutex>
-
 #include "mux-client/domain/client-domain.h"
-#include "mux-server-sessions/domains/domain-constructors.h"
 #include "mux-server-sessions/domains/update-domains.h"
 #include "mux/domain/local-domain.h"
 #include "mux/options/config-option-sources.h"
-#include "mux/ssh/remote-ssh-domain.h"
 #include "mux/term-config/term-config.h"
 
 namespace gui::app {
-namespace {
-
-// The GUI makes every kind of configured domain: client domains over the
-// multiplexer client, remote SSH domains over the SSH client.
-void register_domain_constructors() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    mux_server_sessions::register_client_domain_constructor(
-        [](mux_server_sessions::ClientDomainConfig config) -> std::shared_ptr<mux::Domain> {
-          return mux_client::ClientDomain::make_new(std::move(config.value));
-        },
-        [](const mux::Domain& domain) {
-          return dynamic_cast<const mux_client::ClientDomain*>(&domain) != nullptr;
-        });
-    mux_server_sessions::register_remote_ssh_domain_constructor(
-        [](const config::SshDomain& ssh) -> errors::Result<std::shared_ptr<mux::Domain>> {
-          return std::make_shared<mux::RemoteSshDomain>(ssh);
-        });
-  });
-}
-
-}  // namespace
 
 errors::Result<std::shared_ptr<mux::Mux>> setup_mux(const config::Config& config,
                                                     const std::optional<std::string>& default_domain_name,
@@ -57,7 +31,7 @@ errors::Result<std::shared_ptr<mux::Mux>> setup_mux(const config::Config& config
   // Not built yet, and left out: the last release's banner of the update
   // check.
 
-  register_domain_constructors();
+  mux_client::install_client_domain_maker();
   if (auto updated = mux_server_sessions::update_domains_from_config(config, false); !updated) {
     return std::unexpected(std::move(updated.error()));
   }

@@ -21,6 +21,7 @@
 #include "lua-api/startup/config-loading.h"
 #include "lua-api/startup/program-modules.h"
 #include "lua-support/main-thread.h"
+#include "mux-client/domain/client-domain.h"
 #include "mux-server/app/fatal-errors.h"
 #include "mux-server/daemon/daemonize.h"
 #include "mux-server/daemon/reexec.h"
@@ -76,6 +77,7 @@ errors::Error start(const Opt& opt, const pty::UmaskSaver& umask_guard) {
 
   std::optional<pty::CommandBuilder> command = first_program(opt);
   mux::install_config_option_sources();
+  mux_client::install_client_domain_maker();
 
   auto local = std::make_shared<mux::LocalDomain>(
       std::string(kLocalDomainName),
