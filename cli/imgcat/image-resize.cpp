@@ -89,10 +89,6 @@ Taps taps_for(std::uint32_t in, std::uint32_t scaled, std::uint32_t out, std::ui
   return taps;
 }
 
-std::uint8_t to_byte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0l, 255l));
-}
-
 }  // namespace
 
 errors::Result<RgbaImage> resize_fill(std::uint32_t width, std::uint32_t height, const RowSource& rows,
@@ -117,6 +113,8 @@ errors::Result<RgbaImage> resize_fill(std::uint32_t width, std::uint32_t height,
   std::deque<std::vector<float>> kept;
   std::uint32_t kept_first = 0;
   std::uint32_t next_source = 0;
+  std::vector<const float*> taps_rows;
+  std::vector<float> sums(std::size_t{target_width} * 4);
   for (std::uint32_t y = 0; y < target_height; ++y) {
     const std::uint32_t lo = lines.first[y];
     const std::uint32_t hi = lo + lines.count[y];
@@ -128,14 +126,25 @@ errors::Result<RgbaImage> resize_fill(std::uint32_t width, std::uint32_t height,
       if (auto read = rows(source); !read) return std::unexpected(read.error());
       if (next_source >= lo) {
         std::vector<float> filtered(std::size_t{target_width} * 4);
-        for (std::uint32_t x = 0; x < target_width; ++x) {
-          const float* w = &columns.weights[columns.offset[x]];
-          const std::uint8_t* p = &source[std::size_t{columns.first[x]} * 4];
-          float acc[4] = {0, 0, 0, 0};
-          for (std::uint32_t k = 0; k < columns.count[x]; ++k, p += 4) {
-            for (int c = 0; c < 4; ++c) acc[c] += w[k] * p[c];
+        // Raw pointers: the debug build checks every container access otherwise.
+        float* out_px = filtered.data();
+        const std::uint8_t* row = source.data();
+        const float* weights = columns.weights.data();
+        for (std::uint32_t x = 0; x < target_width; ++x, out_px += 4) {
+          const float* w = weights + columns.offset[x];
+          const std::uint8_t* p = row + std::size_t{columns.first[x]} * 4;
+          const std::uint32_t n = columns.count[x];
+          float r = 0, g = 0, b = 0, a = 0;
+          for (std::uint32_t k = 0; k < n; ++k, p += 4) {
+            r += w[k] * p[0];
+            g += w[k] * p[1];
+            b += w[k] * p[2];
+            a += w[k] * p[3];
           }
-          std::copy(acc, acc + 4, &filtered[std::size_t{x} * 4]);
+          out_px[0] = r;
+          out_px[1] = g;
+          out_px[2] = b;
+          out_px[3] = a;
         }
         if (kept.empty()) kept_first = next_source;
         kept.push_back(std::move(filtered));
@@ -144,10 +153,19 @@ errors::Result<RgbaImage> resize_fill(std::uint32_t width, std::uint32_t height,
     }
     const float* w = &lines.weights[lines.offset[y]];
     std::uint8_t* dst = &out.rgba[std::size_t{y} * target_width * 4];
-    for (std::size_t i = 0; i < std::size_t{target_width} * 4; ++i) {
-      float acc = 0;
-      for (std::uint32_t k = 0; k < lines.count[y]; ++k) acc += w[k] * kept[lo - kept_first + k][i];
-      dst[i] = to_byte(acc);
+    const std::size_t n = std::size_t{target_width} * 4;
+    taps_rows.clear();
+    for (std::uint32_t k = 0; k < lines.count[y]; ++k) taps_rows.push_back(kept[lo - kept_first + k].data());
+    std::fill(sums.begin(), sums.end(), 0.0f);
+    float* sum = sums.data();
+    for (std::size_t k = 0; k < taps_rows.size(); ++k) {
+      const float* src = taps_rows[k];
+      const float weight = w[k];
+      for (std::size_t i = 0; i < n; ++i) sum[i] += weight * src[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const float v = sum[i] + 0.5f;
+      dst[i] = v <= 0 ? 0 : v >= 255 ? 255 : static_cast<std::uint8_t>(v);
     }
   }
   return out;
