@@ -183,3 +183,42 @@ TEST(ImgcatTerminalTest, AHundredMegapixelPngArrivesAtTheDefaultBudget) {
 
 }  // namespace
 }  // namespace cli::imgcat
+
+namespace cli::imgcat {
+namespace {
+
+TEST(ImgcatTerminalTest, InsideTmuxTheImageArrivesThroughPassthrough) {
+  ASSERT_TRUE(test_support::program_available("tmux")) << "tmux is needed (install-deps --tests)";
+  test_support::TempDir dir;
+  const std::vector<std::uint8_t> png =
+      test_support::encode_png(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 7, 8, 9, 255});
+  const std::string path = dir.file("a.png", as_text(png));
+  const std::string conf = dir.file("tmux.conf", "set -g allow-passthrough on\nset -g status off\n");
+  const std::string done = (dir.path() / "done").string();
+  const std::string socket = (dir.path() / "tmux.sock").string();
+  auto model = ModelTerminal::start(
+      {"tmux", "-S", socket, "-f", conf, "new-session", "-x", "80", "-y", "24",
+       std::string("\"") + CLI_TOOL_PROGRAM + "\" imgcat " + path + " 2>&1; echo \"status $?\" > " + done +
+           "; sleep 30"},
+      ModelOptions{.env = {{"TMUX_TMPDIR", dir.path().string()}}});
+  ASSERT_TRUE(model) << model.error().to_string();
+  const bool finished = (*model)->pump_until([&] { return std::filesystem::exists(done); }, 30s);
+  // Looked at while tmux still shows its screen: leaving it clears the image.
+  (*model)->pump_until([&] { return !model_frames((*model)->terminal()).empty(); }, 10s);
+  const auto frames = model_frames((*model)->terminal());
+  test_support::run_quiet({"tmux", "-S", socket, "kill-server"});
+  ASSERT_TRUE(finished) << (*model)->screen_text();
+  std::ifstream status_file(done);
+  std::string status;
+  std::getline(status_file, status);
+  EXPECT_EQ(status, "status 0") << (*model)->screen_text();
+  (*model)->wait_exit(10s);
+
+  const auto sent = inline_files((*model)->output());
+  ASSERT_EQ(sent.size(), 1u) << "tmux handed on the escape";
+  EXPECT_EQ(sent[0], png);
+  EXPECT_EQ(frames, (std::vector<std::vector<std::uint8_t>>{codec::decode_still(png, {})->rgba}));
+}
+
+}  // namespace
+}  // namespace cli::imgcat
