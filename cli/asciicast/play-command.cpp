@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -96,8 +98,12 @@ errors::Result<void> play_events(const PlayCommand& command, CastReader& reader,
     if (!event) return std::unexpected(event.error());
     if (!*event) break;
     if ((*event)->code != "o") continue;
+    // A negative or non-finite time is due at once; a huge one waits a
+    // very long time rather than overflowing the clock.
+    double seconds = static_cast<double>((*event)->time);
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     const auto offset = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(static_cast<double>((*event)->time)));
+        std::chrono::duration<double>(std::min(seconds, 1e9)));
     std::this_thread::sleep_until(start + offset);
     if (auto written = tty.write_all((*event)->data); !written) return written;
     parser.parse_into((*event)->data, actions);

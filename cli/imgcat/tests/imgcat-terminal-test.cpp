@@ -82,6 +82,10 @@ TEST(ImgcatTerminalTest, ModelHoldsThePixelsOfThePngAndOfTheAnimatedGif) {
       for (auto& frame : frames->frames) expected.push_back(frame.rgba);
     }
     EXPECT_EQ(model_frames((*model)->terminal()), expected) << name;
+    const std::string& out = (*model)->output();
+    const auto raw = out.find("\x1b[?2004h\x1b[?1003h\x1b[?1006h\x1b[>4;2m\x1b[>q\x1b[c");
+    EXPECT_NE(raw, std::string::npos) << "raw mode turns paste and mouse modes on, then probes";
+    EXPECT_NE(out.find("\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[>4;0m"), std::string::npos) << "the end puts them back";
   }
 }
 
