@@ -28,6 +28,18 @@ class CastReader {
   errors::Result<Header> read_header();
   // The next event; nothing at the end of the file.
   errors::Result<std::optional<Event>> next_event();
+  // Calls `on_event` for each event after the header, in file order; stops
+  // at the end, at a line that fails (its error is returned), or at a
+  // failure that `on_event` returns.
+  template <class F>
+  errors::Result<void> for_each_event(F&& on_event) {
+    for (;;) {
+      auto event = next_event();
+      if (!event) return std::unexpected(event.error());
+      if (!*event) return {};
+      if (errors::Result<void> handled = on_event(**event); !handled) return handled;
+    }
+  }
   // The next line without its line feed (CR removed), checked to be UTF-8;
   // nothing at the end of the file.
   errors::Result<std::optional<std::string_view>> next_line();

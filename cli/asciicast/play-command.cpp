@@ -14,6 +14,7 @@
 #include "cli/asciicast/asciicast-reader.h"
 #include "cli/asciicast/explain.h"
 #include "cli/asciicast/session-message.h"
+#include "cli/asciicast/session-threads.h"
 #include "cli/unix-tty/raw-tty.h"
 #include "escape-parser/parser/parser.h"
 
@@ -30,28 +31,25 @@ errors::Result<void> print(std::string_view text) {
 errors::Result<void> cat_events(CastReader& reader) {
   // Output is gathered so that a file of small events costs few writes.
   std::string out;
-  for (;;) {
-    auto event = reader.next_event();
-    if (!event) return std::unexpected(event.error());
-    if (!*event) break;
-    if ((*event)->code == "o") out += (*event)->data;
-    if (out.size() >= 65536) {
-      if (auto written = print(out); !written) return written;
-      out.clear();
-    }
-  }
+  auto done = reader.for_each_event([&](const Event& event) -> errors::Result<void> {
+    if (event.code == "o") out += event.data;
+    if (out.size() < 65536) return {};
+    auto written = print(out);
+    out.clear();
+    return written;
+  });
+  if (!done) return done;
   return print(out);
 }
 
 errors::Result<void> explain_events(CastReader& reader) {
   escape_parser::Parser parser;
   std::vector<escape_parser::Action> actions;
-  for (;;) {
-    auto event = reader.next_event();
-    if (!event) return std::unexpected(event.error());
-    if (!*event) break;
-    if ((*event)->code == "o") parser.parse_into((*event)->data, actions);
-  }
+  auto done = reader.for_each_event([&](const Event& event) -> errors::Result<void> {
+    if (event.code == "o") parser.parse_into(event.data, actions);
+    return {};
+  });
+  if (!done) return done;
   return print(sent_explanation(actions));
 }
 
@@ -73,41 +71,25 @@ errors::Result<void> play_events(const PlayCommand& command, CastReader& reader,
   auto [sender, receiver] = SessionChannel::make();
   auto duplicate = tty.try_clone();
   if (!duplicate) return std::unexpected(duplicate.error());
-  try {
-    std::thread([input = std::make_shared<pty::FileDescriptor>(std::move(*duplicate)),
-                 s = std::move(sender)] {
-      char buffer[8192];
-      for (;;) {
-        auto n = input->read(buffer);
-        if (!n || *n == 0) break;
-        if (!s.send(SessionMessage{SessionMessage::Kind::Input, std::string(buffer, *n), {}})) {
-          break;
-        }
-      }
-    }).detach();
-  } catch (const std::system_error& e) {
-    std::fprintf(stderr, "failed to spawn thread: %s\n", e.what());
-    std::abort();
-  }
+  start_reader_thread(std::move(*duplicate), SessionMessage::Kind::Input, std::move(sender));
 
   const auto start = Clock::now();
   escape_parser::Parser parser;
   std::vector<escape_parser::Action> actions;
-  for (;;) {
-    auto event = reader.next_event();
-    if (!event) return std::unexpected(event.error());
-    if (!*event) break;
-    if ((*event)->code != "o") continue;
+  auto played = reader.for_each_event([&](const Event& event) -> errors::Result<void> {
+    if (event.code != "o") return {};
     // A negative or non-finite time is due at once; a huge one waits a
     // very long time rather than overflowing the clock.
-    double seconds = static_cast<double>((*event)->time);
+    double seconds = static_cast<double>(event.time);
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     const auto offset = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(std::min(seconds, 1e9)));
     std::this_thread::sleep_until(start + offset);
-    if (auto written = tty.write_all((*event)->data); !written) return written;
-    parser.parse_into((*event)->data, actions);
-  }
+    if (auto written = tty.write_all(event.data); !written) return written;
+    parser.parse_into(event.data, actions);
+    return {};
+  });
+  if (!played) return played;
   // The terminal's answers to the last output may still be on their way.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   if (auto restored = tty.restore(); !restored) return errors::fail("set_termios failed");
@@ -120,7 +102,9 @@ errors::Result<void> play_events(const PlayCommand& command, CastReader& reader,
   std::string out = sent_explanation(actions);
   out += "< RECV\n";
   escape_parser::Parser received;
-  while (auto message = receiver.try_receive()) out += received_lines(message->bytes, received);
+  while (auto message = receiver.try_receive()) {
+    if (!message->bytes.empty()) out += received_lines(message->bytes, received);
+  }
   return print(out);
 }
 

@@ -17,6 +17,7 @@
 #include "cli/asciicast/asciicast-format.h"
 #include "cli/asciicast/output-events.h"
 #include "cli/asciicast/session-message.h"
+#include "cli/asciicast/session-threads.h"
 #include "cli/unix-tty/raw-tty.h"
 #include "config/frontend/version-info.h"
 #include "config/schema/child-defaults.h"
@@ -96,15 +97,6 @@ class CastWriter {
   std::string buffer_;
 };
 
-void start_thread(auto&& body) {
-  try {
-    std::thread(std::forward<decltype(body)>(body)).detach();
-  } catch (const std::system_error& e) {
-    std::fprintf(stderr, "failed to spawn thread: %s\n", e.what());
-    std::abort();
-  }
-}
-
 }  // namespace
 
 std::optional<std::string> recorded_command(const std::vector<std::string>& prog) {
@@ -183,30 +175,11 @@ errors::Result<void> RecordCommand::run(const config::Config& config) const {
   if (auto raw = tty.set_raw(); !raw) return raw;
 
   auto [sender, receiver] = SessionChannel::make();
-  start_thread([reader = std::shared_ptr<pty::PtyReader>(std::move(*reader)), s = sender] {
-    char buffer[8192];
-    for (;;) {
-      auto n = reader->read(buffer);
-      if (!n || *n == 0) break;
-      if (!s.send(SessionMessage{SessionMessage::Kind::Output, std::string(buffer, *n), {}})) break;
-    }
-    // An empty output message marks the end of the output.
-    s.send(SessionMessage{SessionMessage::Kind::Output, {}, {}});
-  });
+  start_reader_thread(std::move(*reader), SessionMessage::Kind::Output, sender);
   auto duplicate = tty.try_clone();
   if (!duplicate) return std::unexpected(duplicate.error());
-  start_thread([input = std::make_shared<pty::FileDescriptor>(std::move(*duplicate)), s = sender] {
-    char buffer[8192];
-    for (;;) {
-      auto n = input->read(buffer);
-      if (!n || *n == 0) break;
-      if (!s.send(SessionMessage{SessionMessage::Kind::Input, std::string(buffer, *n), {}})) break;
-    }
-  });
-  start_thread([child = std::shared_ptr<pty::Child>(std::move(*child)), s = std::move(sender)] {
-    auto status = child->wait();
-    if (status) s.send(SessionMessage{SessionMessage::Kind::Exited, {}, *status});
-  });
+  start_reader_thread(std::move(*duplicate), SessionMessage::Kind::Input, sender);
+  start_waiter_thread(std::move(*child), std::move(sender));
 
   const auto start = Clock::now();
   auto writer = pair->master->take_writer();

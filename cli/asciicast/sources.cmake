@@ -5,6 +5,7 @@ list(APPEND CLI_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/asciicast-format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/asciicast-reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output-events.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/session-threads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record-command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play-command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/explain.cpp)
