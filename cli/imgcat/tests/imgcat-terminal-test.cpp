@@ -226,3 +226,31 @@ TEST(ImgcatTerminalTest, InsideTmuxTheImageArrivesThroughPassthrough) {
 
 }  // namespace
 }  // namespace cli::imgcat
+
+namespace cli::imgcat {
+namespace {
+
+TEST(ImgcatTerminalTest, HoldWaitsForEnterEscapeCtrlCOrCtrlD) {
+  test_support::TempDir dir;
+  const std::string path = dir.file("a.png", as_text(test_support::encode_png(1, 1, {1, 2, 3, 255})));
+  for (const std::string key : {"\r", "\x1b", "\x03", "\x04"}) {
+    auto model = ModelTerminal::start({CLI_TOOL_PROGRAM, "imgcat", "--hold", path}, {});
+    ASSERT_TRUE(model);
+    // Raw mode is set again for the hold after the image: the second set of modes.
+    const std::string raw_modes = "\x1b[?2004h\x1b[?1003h\x1b[?1006h\x1b[>4;2m";
+    ASSERT_TRUE((*model)->pump_until(
+        [&] {
+          const std::string& out = (*model)->output();
+          const auto first = out.find(raw_modes);
+          return first != std::string::npos && out.find(raw_modes, first + 1) != std::string::npos;
+        },
+        20s))
+        << (*model)->output();
+    (*model)->type("x");  // another key first: the hold goes on to the stop key
+    (*model)->type(key);
+    EXPECT_EQ((*model)->wait_exit(20s), 0) << static_cast<int>(key[0]);
+  }
+}
+
+}  // namespace
+}  // namespace cli::imgcat
