@@ -39,6 +39,7 @@ const std::string& recording() {
       time += 0.0001f;
     }
     std::ofstream(file, std::ios::binary) << text;
+    std::atexit([] { std::filesystem::remove(std::filesystem::temp_directory_path() / "tondrel-replay-bench.cast"); });
     return file;
   }();
   return path;

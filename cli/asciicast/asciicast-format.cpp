@@ -2,10 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "utf8/encode.h"
 
 namespace cli::asciicast {
 
@@ -302,7 +305,122 @@ errors::Result<Header> parse_header(std::string_view line) {
   }
 }
 
+namespace {
+
+// The compact event line, "[time,"code","data"]": nothing when the line
+// has any other shape, so that the general reader decides.
+class FastEventLine {
+ public:
+  explicit FastEventLine(std::string_view line) : line_(line) {}
+
+  std::optional<Event> parse() {
+    Event event;
+    if (!take('[')) return std::nullopt;
+    auto time = number();
+    if (!time || !take(',')) return std::nullopt;
+    event.time = static_cast<float>(*time);
+    if (!string(event.code) || !take(',') || !string(event.data) || !take(']')) return std::nullopt;
+    for (; pos_ < line_.size(); ++pos_) {
+      const char c = line_[pos_];
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return std::nullopt;
+    }
+    return event;
+  }
+
+ private:
+  bool take(char c) {
+    if (pos_ >= line_.size() || line_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  bool digit() const { return pos_ < line_.size() && line_[pos_] >= '0' && line_[pos_] <= '9'; }
+  bool digits() {
+    if (!digit()) return false;
+    while (digit()) ++pos_;
+    return true;
+  }
+
+  // A number in JSON's grammar: -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
+  std::optional<double> number() {
+    const std::size_t start = pos_;
+    take('-');
+    if (take('0')) {
+      if (digit()) return std::nullopt;
+    } else if (!digits()) {
+      return std::nullopt;
+    }
+    if (take('.') && !digits()) return std::nullopt;
+    if (take('e') || take('E')) {
+      if (!take('+')) take('-');
+      if (!digits()) return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(line_.data() + start, line_.data() + pos_, value);
+    if (ec != std::errc() || end != line_.data() + pos_) return std::nullopt;
+    return value;
+  }
+
+  int hex4() {
+    if (line_.size() - pos_ < 4) return -1;
+    int value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = line_[pos_++];
+      value <<= 4;
+      if (c >= '0' && c <= '9') value |= c - '0';
+      else if (c >= 'a' && c <= 'f') value |= c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') value |= c - 'A' + 10;
+      else return -1;
+    }
+    return value;
+  }
+
+  bool string(std::string& out) {
+    if (!take('"')) return false;
+    for (;;) {
+      const std::size_t run = pos_;
+      while (pos_ < line_.size() && line_[pos_] != '"' && line_[pos_] != '\\' &&
+             static_cast<unsigned char>(line_[pos_]) >= 0x20) {
+        ++pos_;
+      }
+      out.append(line_.data() + run, pos_ - run);
+      if (pos_ >= line_.size()) return false;
+      const char c = line_[pos_++];
+      if (c == '"') return true;
+      if (c != '\\' || pos_ >= line_.size()) return false;  // a raw control character
+      switch (line_[pos_++]) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          const int code = hex4();
+          // Surrogate pairs are rare here: the general reader takes them.
+          if (code < 0 || (code >= 0xD800 && code <= 0xDFFF)) return false;
+          utf8::append(out, static_cast<char32_t>(code));
+          break;
+        }
+        default: return false;
+      }
+    }
+  }
+
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
 errors::Result<Event> parse_event(std::string_view line) {
+  line = strip_line_end(line);
+  if (auto fast = FastEventLine(line).parse()) return std::move(*fast);
+  return parse_event_reference(line);
+}
+
+errors::Result<Event> parse_event_reference(std::string_view line) {
   line = strip_line_end(line);
   try {
     const Json value = Json::parse(line.begin(), line.end());

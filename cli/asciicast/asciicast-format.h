@@ -60,7 +60,10 @@ void append_json_string(std::string& out, std::string_view text);
 
 // The header from its line (line end included or not).
 errors::Result<Header> parse_header(std::string_view line);
-// One event line (line end included or not).
+// One event line (line end included or not). Lines of the compact shape
+// this system writes take a direct path; any other line, and every error,
+// goes through the general JSON reader, `parse_event_reference`.
 errors::Result<Event> parse_event(std::string_view line);
+errors::Result<Event> parse_event_reference(std::string_view line);
 
 }  // namespace cli::asciicast

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace cli::asciicast {
 namespace {
 
@@ -92,6 +94,51 @@ TEST(AsciicastFormatTest, EventReading) {
   EXPECT_NE(shorter.error().to_string().find("expected tuple struct Event with 3 elements"),
             std::string::npos);
   EXPECT_FALSE(parse_event(""));
+}
+
+}  // namespace
+}  // namespace cli::asciicast
+
+namespace cli::asciicast {
+namespace {
+
+// The direct path for compact lines against the general JSON reader.
+TEST(AsciicastFormatTest, CompactEventLinesReadAsTheGeneralReaderReadsThem) {
+  std::mt19937 random(74);
+  const std::vector<std::string> pieces = {"a", "\x1b", "\"", "\\", "\t", "\n", "\r", "\x01", "\x7f",
+                                           "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "/", " ", "[1m"};
+  for (int i = 0; i < 2000; ++i) {
+    std::string data;
+    const int length = static_cast<int>(random() % 12);
+    for (int k = 0; k < length; ++k) data += pieces[random() % pieces.size()];
+    const float time = std::uniform_real_distribution<float>(0, 5000)(random) *
+                       (random() % 5 == 0 ? 1e-6f : 1.0f);
+    std::string line;
+    append_event_line(line, time, random() % 3 ? "o" : "i", data);
+    auto fast = parse_event(line);
+    auto reference = parse_event_reference(line);
+    ASSERT_TRUE(fast) << line;
+    ASSERT_TRUE(reference) << line;
+    ASSERT_EQ(*fast, *reference) << line;
+    EXPECT_EQ(fast->data, data);
+    EXPECT_EQ(fast->time, time);
+  }
+  const char* odd_lines[] = {
+      "[1, \"o\", \"spaced\"]", "[1e2,\"o\",\"\\u00e9\\ud83d\\ude00\\/\"]", "[-0.5,\"o\",\"\"]",
+      "[01,\"o\",\"x\"]", "[.5,\"o\",\"x\"]", "[1.,\"o\",\"x\"]", "[1,\"o\",\"x\"", "[1,\"o\",\"\t\"]",
+      "[1,\"o\",\"x\"] trailing", "[1,\"o\",\"x\"]  ", "[1,\"o\"]", "[1,\"o\",\"x\",4]", "{}",
+      "[\"1\",\"o\",\"x\"]", "[1,\"o\",\"\\x\"]", "[1,\"o\",\"\\u12\"]", "[1e400,\"o\",\"x\"]",
+  };
+  for (const char* line : odd_lines) {
+    auto fast = parse_event(line);
+    auto reference = parse_event_reference(line);
+    ASSERT_EQ(fast.has_value(), reference.has_value()) << line;
+    if (fast) {
+      EXPECT_EQ(*fast, *reference) << line;
+    } else {
+      EXPECT_EQ(fast.error(), reference.error()) << line;
+    }
+  }
 }
 
 }  // namespace
