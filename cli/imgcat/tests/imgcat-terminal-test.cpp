@@ -254,3 +254,54 @@ TEST(ImgcatTerminalTest, HoldWaitsForEnterEscapeCtrlCOrCtrlD) {
 
 }  // namespace
 }  // namespace cli::imgcat
+
+namespace cli::imgcat {
+namespace {
+
+TEST(ImgcatTerminalTest, ResizeFromStandardInputInTheChosenFormat) {
+  test_support::TempDir dir;
+  const std::string png = dir.file("a.png", as_text(test_support::encode_png(
+                                                 4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 200))));
+  const std::string gif =
+      dir.file("b.gif", as_text(test_support::encode_solid_gif(4, 4, {{255, 0, 0}, {0, 0, 255}}, 5)));
+  struct Case {
+    std::string file;
+    std::string format;
+    int status;
+    std::optional<codec::Format> sent;
+    std::string text;  // in the program's output
+  };
+  const Case cases[] = {
+      {png, "jpeg", 0, codec::Format::Jpeg,
+       "encoding took "},
+      {png, "input", 0, codec::Format::Png,
+       "loading image took "},
+      {gif, "png", 0, codec::Format::Png, "-> ImageInfo { width: 4, height: 4, format: Gif }"},
+      {gif, "input", 1, std::nullopt, "encoding resampled image as Gif"},
+  };
+  for (const Case& c : cases) {
+    auto model = ModelTerminal::start(
+        {"/bin/sh", "-c",
+         "exec \"$0\" imgcat --resize 2x2 --show-resample-timing --resample-format \"$1\" < \"$2\"",
+         CLI_TOOL_PROGRAM, c.format, c.file},
+        {});
+    ASSERT_TRUE(model);
+    EXPECT_EQ((*model)->wait_exit(20s), c.status) << c.file << " " << c.format;
+    const std::string& out = (*model)->output();
+    EXPECT_NE(out.find(c.text), std::string::npos) << c.format << ": " << out;
+    const auto sent = inline_files(out);
+    if (!c.sent) {
+      EXPECT_TRUE(sent.empty());
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1u) << c.format;
+    EXPECT_EQ(codec::detect_format(sent[0]), c.sent) << c.format;
+    const auto dimensions = codec::read_dimensions(sent[0]);
+    ASSERT_TRUE(dimensions);
+    EXPECT_EQ(dimensions->width, 2u);
+    EXPECT_EQ(dimensions->height, 2u);
+  }
+}
+
+}  // namespace
+}  // namespace cli::imgcat
