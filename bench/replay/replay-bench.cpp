@@ -23,15 +23,16 @@ namespace {
 // A recording of about 50 MB: coloured text lines with a cursor move each.
 const std::string& recording() {
   static const std::string path = [] {
-    const std::string file = (std::filesystem::temp_directory_path() / "tondrel-replay-bench.cast").string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "tondrel-replay-bench.cast").string();
     cli::asciicast::Header header;
     header.width = 120;
     header.height = 40;
     std::string text = cli::asciicast::header_line(header);
     std::string data;
     for (int i = 0; i < 8; ++i) {
-      data += "\x1b[38;5;" + std::to_string(i * 30) + "mline of output number " + std::to_string(i) +
-              " with \"quotes\", tabs\tand caf\xc3\xa9\x1b[m\r\n";
+      data += "\x1b[38;5;" + std::to_string(i * 30) + "mline of output number " +
+              std::to_string(i) + " with \"quotes\", tabs\tand caf\xc3\xa9\x1b[m\r\n";
     }
     float time = 0;
     while (text.size() < 50u * 1000 * 1000) {
@@ -39,7 +40,9 @@ const std::string& recording() {
       time += 0.0001f;
     }
     std::ofstream(file, std::ios::binary) << text;
-    std::atexit([] { std::filesystem::remove(std::filesystem::temp_directory_path() / "tondrel-replay-bench.cast"); });
+    std::atexit([] {
+      std::filesystem::remove(std::filesystem::temp_directory_path() / "tondrel-replay-bench.cast");
+    });
     return file;
   }();
   return path;
@@ -57,7 +60,8 @@ void BM_ReplayCat(benchmark::State& state) {
   }
   ::close(null);
   ::close(saved);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_ReplayCat)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -80,7 +84,8 @@ void BM_AsciinemaCat(benchmark::State& state) {
     ::close(master);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("asciinema cat failed");
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_AsciinemaCat)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -26,15 +26,23 @@ struct ShapeError {
 
 std::string type_name(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return fmt::format("boolean `{}`", v.get<bool>());
-    case Json::value_t::string: return fmt::format("string {}", v.dump());
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return fmt::format("boolean `{}`", v.get<bool>());
+    case Json::value_t::string:
+      return fmt::format("string {}", v.dump());
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return fmt::format("integer `{}`", v.dump());
-    case Json::value_t::number_float: return fmt::format("floating point `{}`", v.dump());
-    case Json::value_t::array: return "sequence";
-    case Json::value_t::object: return "map";
-    default: return "value";
+    case Json::value_t::number_unsigned:
+      return fmt::format("integer `{}`", v.dump());
+    case Json::value_t::number_float:
+      return fmt::format("floating point `{}`", v.dump());
+    case Json::value_t::array:
+      return "sequence";
+    case Json::value_t::object:
+      return "map";
+    default:
+      return "value";
   }
 }
 
@@ -110,7 +118,8 @@ std::optional<Theme> opt_theme(const Json& v) {
   }
   if (v.is_array()) {
     if (v.size() != 3) {
-      shape_error(fmt::format("invalid length {}, expected struct Theme with 3 elements", v.size()));
+      shape_error(
+          fmt::format("invalid length {}, expected struct Theme with 3 elements", v.size()));
     }
     return Theme{to_string_value(v[0]), to_string_value(v[1]), to_string_value(v[2])};
   }
@@ -198,13 +207,27 @@ void append_json_string(std::string& out, std::string_view text) {
     out.append(text.data() + run, i - run);
     run = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case 0x08: out += "\\b"; break;
-      case 0x09: out += "\\t"; break;
-      case 0x0A: out += "\\n"; break;
-      case 0x0C: out += "\\f"; break;
-      case 0x0D: out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case 0x08:
+        out += "\\b";
+        break;
+      case 0x09:
+        out += "\\t";
+        break;
+      case 0x0A:
+        out += "\\n";
+        break;
+      case 0x0C:
+        out += "\\f";
+        break;
+      case 0x0D:
+        out += "\\r";
+        break;
       default:
         out += "\\u00";
         out += kHex[c >> 4];
@@ -281,8 +304,8 @@ errors::Result<Header> parse_header(std::string_view line) {
       header.theme = opt_theme(optional_member(value, "theme"));
     } else if (value.is_array()) {
       if (value.size() != 10) {
-        shape_error(
-            fmt::format("invalid length {}, expected struct Header with 10 elements", value.size()));
+        shape_error(fmt::format("invalid length {}, expected struct Header with 10 elements",
+                                value.size()));
       }
       header.version = to_u32(value[0]);
       header.width = to_u32(value[1]);
@@ -366,10 +389,14 @@ class FastEventLine {
     for (int i = 0; i < 4; ++i) {
       const char c = line_[pos_++];
       value <<= 4;
-      if (c >= '0' && c <= '9') value |= c - '0';
-      else if (c >= 'a' && c <= 'f') value |= c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') value |= c - 'A' + 10;
-      else return -1;
+      if (c >= '0' && c <= '9')
+        value |= c - '0';
+      else if (c >= 'a' && c <= 'f')
+        value |= c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        value |= c - 'A' + 10;
+      else
+        return -1;
     }
     return value;
   }
@@ -388,14 +415,30 @@ class FastEventLine {
       if (c == '"') return true;
       if (c != '\\' || pos_ >= line_.size()) return false;  // a raw control character
       switch (line_[pos_++]) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           const int code = hex4();
           // Surrogate pairs are rare here: the general reader takes them.
@@ -403,7 +446,8 @@ class FastEventLine {
           utf8::append(out, static_cast<char32_t>(code));
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
     }
   }
@@ -426,8 +470,8 @@ errors::Result<Event> parse_event_reference(std::string_view line) {
     const Json value = Json::parse(line.begin(), line.end());
     if (!value.is_array()) invalid_type(value, "tuple struct Event");
     if (value.size() != 3) {
-      shape_error(
-          fmt::format("invalid length {}, expected tuple struct Event with 3 elements", value.size()));
+      shape_error(fmt::format("invalid length {}, expected tuple struct Event with 3 elements",
+                              value.size()));
     }
     return Event{to_f32(value[0]), to_string_value(value[1]), to_string_value(value[2])};
   } catch (const ShapeError& e) {

@@ -29,12 +29,24 @@ std::string debug_quoted(std::string_view text) {
   while (pos < text.size()) {
     const char32_t c = utf8::next_lossy(text, pos);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case 0: out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case 0:
+        out += "\\0";
+        break;
       default:
         if (escaped_as_code_point(c)) {
           out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
@@ -72,9 +84,8 @@ std::string sent_explanation(const std::vector<escape_parser::Action>& actions) 
 
 std::string received_lines(std::string_view bytes, escape_parser::Parser& parser) {
   std::string out = "\t" + debug_quoted(utf8::replace_invalid(bytes)) + "\n";
-  parser.parse(bytes, [&](escape_parser::Action action) {
-    out += "\t" + action.debug_string() + "\n";
-  });
+  parser.parse(bytes,
+               [&](escape_parser::Action action) { out += "\t" + action.debug_string() + "\n"; });
   return out;
 }
 

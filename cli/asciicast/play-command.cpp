@@ -114,7 +114,8 @@ errors::Result<void> PlayCommand::run() const {
   auto reader = CastReader::open(cast_file.string());
   if (!reader) {
     return std::unexpected(
-        std::move(reader.error()).add_context(fmt::format("reading cast file {}", cast_file.string())));
+        std::move(reader.error())
+            .add_context(fmt::format("reading cast file {}", cast_file.string())));
   }
   auto header = (*reader)->read_header();
   if (!header) return std::unexpected(header.error());

@@ -211,8 +211,8 @@ errors::Result<void> RecordCommand::run(const config::Config& config) const {
         const auto elapsed = Clock::now() - start;
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed);
         const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed - seconds);
-        const float time = static_cast<float>(seconds.count()) +
-                           static_cast<float>(nanos.count()) / 1e9f;
+        const float time =
+            static_cast<float>(seconds.count()) + static_cast<float>(nanos.count()) / 1e9f;
         if (auto shown = tty.write_all(message->bytes); !shown) return shown;
         line.clear();
         append_event_line(line, time, "o", pending.take(message->bytes));

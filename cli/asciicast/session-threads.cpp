@@ -34,15 +34,18 @@ void pump(Read&& read, SessionMessage::Kind kind, const SessionChannel::Sender& 
 
 void start_reader_thread(std::unique_ptr<pty::PtyReader> reader, SessionMessage::Kind kind,
                          SessionChannel::Sender sender) {
-  start_thread([reader = std::shared_ptr<pty::PtyReader>(std::move(reader)), kind, s = std::move(sender)] {
-    pump([&](std::span<char> buffer) { return reader->read(buffer); }, kind, s);
-  });
+  start_thread(
+      [reader = std::shared_ptr<pty::PtyReader>(std::move(reader)), kind, s = std::move(sender)] {
+        pump([&](std::span<char> buffer) { return reader->read(buffer); }, kind, s);
+      });
 }
 
-void start_reader_thread(pty::FileDescriptor fd, SessionMessage::Kind kind, SessionChannel::Sender sender) {
-  start_thread([fd = std::make_shared<pty::FileDescriptor>(std::move(fd)), kind, s = std::move(sender)] {
-    pump([&](std::span<char> buffer) { return fd->read(buffer); }, kind, s);
-  });
+void start_reader_thread(pty::FileDescriptor fd, SessionMessage::Kind kind,
+                         SessionChannel::Sender sender) {
+  start_thread(
+      [fd = std::make_shared<pty::FileDescriptor>(std::move(fd)), kind, s = std::move(sender)] {
+        pump([&](std::span<char> buffer) { return fd->read(buffer); }, kind, s);
+      });
 }
 
 void start_waiter_thread(std::unique_ptr<pty::Child> child, SessionChannel::Sender sender) {

@@ -35,7 +35,8 @@ void png_ignore_warning(png_structp, png_const_charp) {}
 
 errors::Result<std::vector<std::uint8_t>> encode_png(const RgbaImage& image) {
   PngMessage message;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, png_fail, png_ignore_warning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, png_fail, png_ignore_warning);
   if (!png) return errors::fail("out of memory");
   png_infop info = png_create_info_struct(png);
   PngWriteBuffer out;
@@ -97,7 +98,8 @@ errors::Result<std::vector<std::uint8_t>> encode_jpeg(const RgbaImage& image) {
   jpeg_set_quality(&cinfo, 75, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    const std::uint8_t* src = image.rgba.data() + std::size_t{cinfo.next_scanline} * image.width * 4;
+    const std::uint8_t* src =
+        image.rgba.data() + std::size_t{cinfo.next_scanline} * image.width * 4;
     for (std::uint32_t x = 0; x < image.width; ++x) std::memcpy(&rgb[x * 3], &src[x * 4], 3);
     JSAMPROW row = rgb.data();
     jpeg_write_scanlines(&cinfo, &row, 1);
@@ -146,7 +148,8 @@ errors::Result<std::unique_ptr<PngRows>> PngRows::open(std::span<const std::uint
   png_set_read_fn(s->png, s, png_read_from_span);
   png_set_user_limits(s->png, 0x7fffffff, 0x7fffffff);
   png_read_info(s->png, s->info);
-  if (png_get_interlace_type(s->png, s->info) != PNG_INTERLACE_NONE) return std::unique_ptr<PngRows>();
+  if (png_get_interlace_type(s->png, s->info) != PNG_INTERLACE_NONE)
+    return std::unique_ptr<PngRows>();
   png_set_expand(s->png);
   png_set_strip_16(s->png);
   png_set_gray_to_rgb(s->png);

@@ -67,15 +67,18 @@ Taps taps_for(std::uint32_t in, std::uint32_t scaled, std::uint32_t out, std::ui
       lo = std::min<std::uint32_t>(static_cast<std::uint32_t>(center), in - 1);
       hi = lo + 1;
     } else {
-      lo = static_cast<std::uint32_t>(std::clamp(std::floor(center - support), 0.0, double(in - 1)));
-      hi = static_cast<std::uint32_t>(std::clamp(std::ceil(center + support), double(lo + 1), double(in)));
+      lo =
+          static_cast<std::uint32_t>(std::clamp(std::floor(center - support), 0.0, double(in - 1)));
+      hi = static_cast<std::uint32_t>(
+          std::clamp(std::ceil(center + support), double(lo + 1), double(in)));
     }
     taps.first.push_back(lo);
     taps.offset.push_back(taps.weights.size());
     double total = 0;
     const std::size_t start = taps.weights.size();
     for (std::uint32_t s = lo; s < hi; ++s) {
-      const double w = filter == ImageFilter::Nearest ? 1.0 : kernel.weight((s + 0.5 - center) / scale);
+      const double w =
+          filter == ImageFilter::Nearest ? 1.0 : kernel.weight((s + 0.5 - center) / scale);
       taps.weights.push_back(static_cast<float>(w));
       total += w;
     }
@@ -91,21 +94,23 @@ Taps taps_for(std::uint32_t in, std::uint32_t scaled, std::uint32_t out, std::ui
 
 }  // namespace
 
-errors::Result<RgbaImage> resize_fill(std::uint32_t width, std::uint32_t height, const RowSource& rows,
-                                      std::uint32_t target_width, std::uint32_t target_height,
-                                      ImageFilter filter) {
+errors::Result<RgbaImage> resize_fill(std::uint32_t width, std::uint32_t height,
+                                      const RowSource& rows, std::uint32_t target_width,
+                                      std::uint32_t target_height, ImageFilter filter) {
   if (width == 0 || height == 0) return errors::fail("the image has no pixels");
   RgbaImage out{target_width, target_height, {}};
   if (target_width == 0 || target_height == 0) return out;
   // The smallest size with the source's aspect ratio that covers the target.
   const double ratio = std::max(static_cast<double>(target_width) / width,
                                 static_cast<double>(target_height) / height);
-  const auto scaled_w = std::max<std::uint32_t>(
-      target_width, static_cast<std::uint32_t>(std::lround(width * ratio)));
+  const auto scaled_w =
+      std::max<std::uint32_t>(target_width, static_cast<std::uint32_t>(std::lround(width * ratio)));
   const auto scaled_h = std::max<std::uint32_t>(
       target_height, static_cast<std::uint32_t>(std::lround(height * ratio)));
-  const Taps columns = taps_for(width, scaled_w, target_width, (scaled_w - target_width) / 2, filter);
-  const Taps lines = taps_for(height, scaled_h, target_height, (scaled_h - target_height) / 2, filter);
+  const Taps columns =
+      taps_for(width, scaled_w, target_width, (scaled_w - target_width) / 2, filter);
+  const Taps lines =
+      taps_for(height, scaled_h, target_height, (scaled_h - target_height) / 2, filter);
   out.rgba.resize(std::size_t{target_width} * target_height * 4);
 
   std::vector<std::uint8_t> source(std::size_t{width} * 4);
@@ -155,7 +160,8 @@ errors::Result<RgbaImage> resize_fill(std::uint32_t width, std::uint32_t height,
     std::uint8_t* dst = &out.rgba[std::size_t{y} * target_width * 4];
     const std::size_t n = std::size_t{target_width} * 4;
     taps_rows.clear();
-    for (std::uint32_t k = 0; k < lines.count[y]; ++k) taps_rows.push_back(kept[lo - kept_first + k].data());
+    for (std::uint32_t k = 0; k < lines.count[y]; ++k)
+      taps_rows.push_back(kept[lo - kept_first + k].data());
     std::fill(sums.begin(), sums.end(), 0.0f);
     float* sum = sums.data();
     for (std::size_t k = 0; k < taps_rows.size(); ++k) {

@@ -32,8 +32,8 @@ struct RgbaImage {
 
 // Scales the source of width x height to cover target_width x
 // target_height, keeping its aspect ratio, and returns the centred region.
-errors::Result<RgbaImage> resize_fill(std::uint32_t width, std::uint32_t height, const RowSource& rows,
-                                      std::uint32_t target_width, std::uint32_t target_height,
-                                      ImageFilter filter);
+errors::Result<RgbaImage> resize_fill(std::uint32_t width, std::uint32_t height,
+                                      const RowSource& rows, std::uint32_t target_width,
+                                      std::uint32_t target_height, ImageFilter filter);
 
 }  // namespace cli::imgcat

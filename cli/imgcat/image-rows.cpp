@@ -34,7 +34,8 @@ std::optional<std::uint32_t> to_pixels(const Dimension& dimension, std::uint32_t
 std::uint32_t ImgCatCommand::image_rows(std::uint32_t w, std::uint32_t h,
                                         const unix_tty::ProbedScreenSize& size) const {
   const std::optional<std::uint32_t> width_px = to_pixels(width, size.cols, size.cell_pixel_width);
-  const std::optional<std::uint32_t> height_px = to_pixels(height, size.rows, size.cell_pixel_height);
+  const std::optional<std::uint32_t> height_px =
+      to_pixels(height, size.rows, size.cell_pixel_height);
   double height_result = 0;
   if (width_px) {
     if (height_px && no_preserve_aspect_ratio) {

@@ -38,7 +38,8 @@ errors::Result<std::vector<std::uint8_t>> read_all(int fd) {
   }
 }
 
-errors::Result<std::vector<std::uint8_t>> read_image(const std::optional<std::filesystem::path>& path) {
+errors::Result<std::vector<std::uint8_t>> read_image(
+    const std::optional<std::filesystem::path>& path) {
   if (!path) return read_all(STDIN_FILENO);
   const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -52,7 +53,8 @@ errors::Result<std::vector<std::uint8_t>> read_image(const std::optional<std::fi
 
 // The "{:?}" form of a duration: 12.345ms.
 std::string duration_text(Clock::duration d) {
-  const double ns = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+  const double ns =
+      static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
   if (ns >= 1e9) return fmt::format("{}s", ns / 1e9);
   if (ns >= 1e6) return fmt::format("{}ms", ns / 1e6);
   if (ns >= 1e3) return fmt::format("{}µs", ns / 1e3);
@@ -95,7 +97,8 @@ errors::Result<std::pair<std::vector<std::uint8_t>, ImageInfo>> ImgCatCommand::r
   }
   if (!png_rows) {
     auto decoded = codec::decode_still(data, codec::Limits{1, kAllocationLimit});
-    if (!decoded) return std::unexpected(errors::Error(decoded.error().message).add_context(load_context));
+    if (!decoded)
+      return std::unexpected(errors::Error(decoded.error().message).add_context(load_context));
     still = std::move(*decoded);
   }
   if (show_resample_timing) {
@@ -108,12 +111,13 @@ errors::Result<std::pair<std::vector<std::uint8_t>, ImageInfo>> ImgCatCommand::r
   std::uint32_t src_w = png_rows ? png_rows->width() : still->width;
   std::uint32_t src_h = png_rows ? png_rows->height() : still->height;
   std::uint32_t next_row = 0;
-  RowSource rows = png_rows ? png_rows->source()
-                            : RowSource([&](std::span<std::uint8_t> row) -> errors::Result<void> {
-                                std::memcpy(row.data(), &still->rgba[std::size_t{next_row++} * src_w * 4],
-                                            row.size());
-                                return {};
-                              });
+  RowSource rows =
+      png_rows ? png_rows->source()
+               : RowSource([&](std::span<std::uint8_t> row) -> errors::Result<void> {
+                   std::memcpy(row.data(), &still->rgba[std::size_t{next_row++} * src_w * 4],
+                               row.size());
+                   return {};
+                 });
   auto resized = resize_fill(src_w, src_h, rows, target_width, target_height, resample_filter);
   if (!resized) return std::unexpected(std::move(resized.error()).add_context(load_context));
   if (show_resample_timing) {
@@ -170,7 +174,8 @@ errors::Result<void> ImgCatCommand::run() const {
     info = resampled->second;
   }
 
-  auto capabilities = vantile::Capabilities::from_hints(vantile::CapabilityHints::from_environment());
+  auto capabilities =
+      vantile::Capabilities::from_hints(vantile::CapabilityHints::from_environment());
   if (!capabilities) return errors::fail(vantile::chain_to_string(capabilities.error()));
   auto created = unix_tty::UnixTerminal::create(std::move(*capabilities));
   if (!created) return std::unexpected(created.error());
@@ -186,13 +191,17 @@ errors::Result<void> ImgCatCommand::run() const {
   const bool reserve = !no_move_cursor && !position && unix_tty::is_tmux(*version) &&
                        probed->cell_pixel_width != 0 && probed->cell_pixel_height != 0;
   std::string out;
-  if (position) out += fmt::format("\x1b" "7\x1b[{};{}H", position->second + 1, position->first + 1);
+  if (position)
+    out += fmt::format(
+        "\x1b"
+        "7\x1b[{};{}H",
+        position->second + 1, position->first + 1);
   std::uint32_t rows = 0;
   auto move_rows = [&](std::int64_t by) -> errors::Result<void> {
     if (auto w = unix_tty::write_all_fd(STDOUT_FILENO, out); !w) return w;
     out.clear();
-    const surface::Change move(surface::Change::CursorPosition{surface::AxisPosition::absolute(0),
-                                                               surface::AxisPosition::relative(by)});
+    const surface::Change move(surface::Change::CursorPosition{
+        surface::AxisPosition::absolute(0), surface::AxisPosition::relative(by)});
     if (auto r = terminal.render(std::span(&move, 1)); !r) return r;
     return terminal.flush();
   };
@@ -209,16 +218,19 @@ errors::Result<void> ImgCatCommand::run() const {
   file.inline_ = true;
   file.do_not_move_cursor = no_move_cursor;
   file.data = std::move(*bytes);
-  const std::string escape = "\x1b]" + escape_parser::osc::ITermProprietary(
-                                           escape_parser::osc::ITermProprietary::File{std::move(file)})
-                                           .to_string() +
+  const std::string escape = "\x1b]" +
+                             escape_parser::osc::ITermProprietary(
+                                 escape_parser::osc::ITermProprietary::File{std::move(file)})
+                                 .to_string() +
                              "\x1b\\";
   out += tmux_encode(tmux_passthru.value_or(TmuxPassthru::Detect), escape);
   out += '\n';
   if (reserve) {
     if (auto moved = move_rows(rows); !moved) return moved;
   } else if (position) {
-    out += "\x1b" "8";
+    out +=
+        "\x1b"
+        "8";
   }
   if (auto w = unix_tty::write_all_fd(STDOUT_FILENO, out); !w) return w;
 
@@ -231,7 +243,8 @@ errors::Result<void> ImgCatCommand::run() const {
       if (!key) continue;
       using input_types::KeyCode;
       using input_types::Modifiers;
-      if (key->key == KeyCode::Char(KeyCode::kEnter) || key->key == KeyCode::Char(KeyCode::kEscape)) break;
+      if (key->key == KeyCode::Char(KeyCode::kEnter) || key->key == KeyCode::Char(KeyCode::kEscape))
+        break;
       if (key->modifiers == Modifiers::CTRL &&
           (key->key == KeyCode::Char('c') || key->key == KeyCode::Char('d') ||
            key->key == KeyCode::Char('C') || key->key == KeyCode::Char('D'))) {

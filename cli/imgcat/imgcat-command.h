@@ -76,7 +76,8 @@ struct ImgCatCommand {
                            const unix_tty::ProbedScreenSize& size) const;
 
   // The size the pixel budget shrinks an image to, or nothing when it fits.
-  std::optional<CellPosition> shrunk_size(std::uint32_t image_width, std::uint32_t image_height) const;
+  std::optional<CellPosition> shrunk_size(std::uint32_t image_width,
+                                          std::uint32_t image_height) const;
 };
 
 }  // namespace cli::imgcat

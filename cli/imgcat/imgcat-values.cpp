@@ -14,18 +14,30 @@ namespace {
 std::string_view format_name(cell::image_codec::Format format) {
   using F = cell::image_codec::Format;
   switch (format) {
-    case F::Png: return "Png";
-    case F::Jpeg: return "Jpeg";
-    case F::Gif: return "Gif";
-    case F::WebP: return "WebP";
-    case F::Tiff: return "Tiff";
-    case F::OpenExr: return "OpenExr";
-    case F::Bmp: return "Bmp";
-    case F::Ico: return "Ico";
-    case F::Tga: return "Tga";
-    case F::Pnm: return "Pnm";
-    case F::Hdr: return "Hdr";
-    case F::Qoi: return "Qoi";
+    case F::Png:
+      return "Png";
+    case F::Jpeg:
+      return "Jpeg";
+    case F::Gif:
+      return "Gif";
+    case F::WebP:
+      return "WebP";
+    case F::Tiff:
+      return "Tiff";
+    case F::OpenExr:
+      return "OpenExr";
+    case F::Bmp:
+      return "Bmp";
+    case F::Ico:
+      return "Ico";
+    case F::Tga:
+      return "Tga";
+    case F::Pnm:
+      return "Pnm";
+    case F::Hdr:
+      return "Hdr";
+    case F::Qoi:
+      return "Qoi";
   }
   return "Unknown";
 }
@@ -36,14 +48,16 @@ errors::Result<std::uint32_t> parse_u32(std::string_view text) {
   std::string_view digits = text.starts_with('+') ? text.substr(1) : text;
   std::uint32_t value = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec == std::errc::result_out_of_range) return errors::fail("number too large to fit in target type");
+  if (ec == std::errc::result_out_of_range)
+    return errors::fail("number too large to fit in target type");
   if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
     return errors::fail("invalid digit found in string");
   }
   return value;
 }
 
-errors::Result<CellPosition> parse_pair(std::string_view text, char separator, std::string_view shape) {
+errors::Result<CellPosition> parse_pair(std::string_view text, char separator,
+                                        std::string_view shape) {
   const std::size_t at = text.find(separator);
   if (at == std::string_view::npos) return errors::failf("Expected {}, but got {}", shape, text);
   const std::string_view halves[2] = {text.substr(0, at), text.substr(at + 1)};
@@ -66,7 +80,9 @@ std::string ImageInfo::debug_string() const {
                      format_name(format));
 }
 
-errors::Result<CellPosition> parse_resize(std::string_view text) { return parse_pair(text, 'x', "WxH"); }
+errors::Result<CellPosition> parse_resize(std::string_view text) {
+  return parse_pair(text, 'x', "WxH");
+}
 
 errors::Result<CellPosition> parse_position(std::string_view text) {
   return parse_pair(text, ',', "x,y");

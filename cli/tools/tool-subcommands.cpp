@@ -92,7 +92,8 @@ std::shared_ptr<ToolSubcommands> add_tool_subcommands(CLI::App& app) {
              "image; you may wish to also use `--hold` in that case");
   i.add_flag("--hold", t.imgcat_command.hold,
              "Wait for enter/escape/ctrl-c/ctrl-d to be pressed after displaying the image");
-  i.add_option("--tmux-passthru", t.tmux_passthru, "How to manage passing the escape through to tmux")
+  i.add_option("--tmux-passthru", t.tmux_passthru,
+               "How to manage passing the escape through to tmux")
       ->type_name("TMUX_PASSTHRU")
       ->check(CLI::IsMember({"disable", "enable", "detect"}));
   i.add_option("--max-pixels", t.imgcat_command.max_pixels,
@@ -153,7 +154,8 @@ std::shared_ptr<ToolSubcommands> add_tool_subcommands(CLI::App& app) {
   CLI::App& p = *t.replay;
   CLI::Option* explain =
       p.add_flag("--explain", t.play_command.explain, "Explain what is being sent/received");
-  p.add_flag("--explain-only", t.play_command.explain_only, "Don't replay, just show the explanation")
+  p.add_flag("--explain-only", t.play_command.explain_only,
+             "Don't replay, just show the explanation")
       ->excludes(explain);
   p.add_flag("--cat", t.play_command.cat,
              "Just emit raw escape sequences all at once, with no timing information")

@@ -78,8 +78,12 @@ errors::Result<void> RawTty::restore() {
 
 errors::Result<pty::PtySize> RawTty::size() const { return window_size(fd_); }
 
-errors::Result<pty::FileDescriptor> RawTty::try_clone() const { return pty::FileDescriptor::dup(fd_); }
+errors::Result<pty::FileDescriptor> RawTty::try_clone() const {
+  return pty::FileDescriptor::dup(fd_);
+}
 
-errors::Result<void> RawTty::write_all(std::string_view bytes) const { return write_all_fd(fd_, bytes); }
+errors::Result<void> RawTty::write_all(std::string_view bytes) const {
+  return write_all_fd(fd_, bytes);
+}
 
 }  // namespace cli::unix_tty

@@ -27,7 +27,9 @@ bool is_string_terminator(const Action& action) {
 
 }  // namespace
 
-bool is_tmux(std::string_view version) { return version.size() >= 5 && version.starts_with("tmux "); }
+bool is_tmux(std::string_view version) {
+  return version.size() >= 5 && version.starts_with("tmux ");
+}
 
 template <class Handle>
 errors::Result<void> TerminalProber::read_answers(Handle&& handle) {

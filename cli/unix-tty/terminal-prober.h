@@ -20,7 +20,8 @@
 
 namespace cli::unix_tty {
 
-inline constexpr std::string_view kNoAnswerText = "terminal did not answer the device attributes query";
+inline constexpr std::string_view kNoAnswerText =
+    "terminal did not answer the device attributes query";
 
 class ProbeWriter {
  public:

@@ -42,7 +42,8 @@ class BufferTarget final : public vantile::RenderTarget {
  public:
   BufferTarget(OutputBuffer& out, const pty::PtySize& size) : out_(out), size_(size) {}
   std::expected<void, vantile::IoError> write_bytes(std::string_view bytes) override {
-    if (auto w = out_.write_all(bytes); !w) return std::unexpected(vantile::IoError::with_message(w.error().to_string()));
+    if (auto w = out_.write_all(bytes); !w)
+      return std::unexpected(vantile::IoError::with_message(w.error().to_string()));
     return {};
   }
   std::expected<void, vantile::IoError> flush() override { return {}; }
@@ -137,9 +138,11 @@ UnixTerminal::UnixTerminal(int read_fd, int write_fd, const termios& saved,
       renderer_(std::move(capabilities)) {}
 
 UnixTerminal::~UnixTerminal() {
-  const surface::Change visible(surface::Change::CursorVisibility{surface::CursorVisibility::Visible});
+  const surface::Change visible(
+      surface::Change::CursorVisibility{surface::CursorVisibility::Visible});
   [[maybe_unused]] auto shown = render(std::span(&visible, 1));
-  if (capabilities_.bracketed_paste()) [[maybe_unused]] auto w = output_.write_all("\x1b[?2004l");
+  if (capabilities_.bracketed_paste()) [[maybe_unused]]
+    auto w = output_.write_all("\x1b[?2004l");
   if (capabilities_.mouse_reporting()) {
     [[maybe_unused]] auto w = output_.write_all("\x1b[?1006l\x1b[?1003l");
   }
@@ -163,7 +166,8 @@ errors::Result<void> UnixTerminal::set_raw_mode() {
   }
   ::cfmakeraw(&mode);
   if (::tcsetattr(output_.fd(), TCSAFLUSH, &mode) != 0) {
-    return std::unexpected(os_error("set_termios failed", errno).add_context("failed to set raw mode"));
+    return std::unexpected(
+        os_error("set_termios failed", errno).add_context("failed to set raw mode"));
   }
   std::string modes;
   if (capabilities_.bracketed_paste()) modes += "\x1b[?2004h";
@@ -181,9 +185,13 @@ errors::Result<void> UnixTerminal::set_cooked_mode() {
   return {};
 }
 
-errors::Result<void> UnixTerminal::write(std::string_view bytes) { return output_.write_all(bytes); }
+errors::Result<void> UnixTerminal::write(std::string_view bytes) {
+  return output_.write_all(bytes);
+}
 
-errors::Result<pty::PtySize> UnixTerminal::window_size() const { return unix_tty::window_size(output_.fd()); }
+errors::Result<pty::PtySize> UnixTerminal::window_size() const {
+  return unix_tty::window_size(output_.fd());
+}
 
 errors::Result<void> UnixTerminal::render(std::span<const surface::Change> changes) {
   auto size = window_size();

@@ -26,9 +26,9 @@
 #include "errors/error.h"
 #include "pty/system/pty-size.h"
 #include "surface/change/change.h"
+#include "vantile/error/chained-error.h"
 #include "vantile/input/input-event.h"
 #include "vantile/input/input-parser.h"
-#include "vantile/error/chained-error.h"
 #include "vantile/render/terminfo-renderer.h"
 #include "vantile/terminfo/capabilities.h"
 

@@ -9,8 +9,8 @@ namespace {
 
 TEST(AsciicastFormatTest, TimesAreTheShortestTextOfTheFloat) {
   const std::pair<float, const char*> cases[] = {
-      {0.5f, "0.5"}, {2.0f, "2.0"}, {0.0f, "0.0"}, {0.000034f, "3.4e-5"}, {1.25f, "1.25"},
-      {0.1f, "0.1"}, {123.456f, "123.456"},
+      {0.5f, "0.5"},   {2.0f, "2.0"}, {0.0f, "0.0"},         {0.000034f, "3.4e-5"},
+      {1.25f, "1.25"}, {0.1f, "0.1"}, {123.456f, "123.456"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(float_text(value), text) << value;
 }
@@ -49,14 +49,18 @@ TEST(AsciicastFormatTest, HeaderReading) {
       {"minimal", "{\"version\":2,\"width\":80,\"height\":24}\n", ""},
       {"version one", "{\"version\":1,\"width\":80,\"height\":24}", ""},
       {"crlf", "{\"version\":2,\"width\":80,\"height\":24}\r\n", ""},
-      {"nulls and unknown keys", "{\"width\":80,\"height\":24,\"version\":2,\"title\":null,\"x\":[1]}", ""},
+      {"nulls and unknown keys",
+       "{\"width\":80,\"height\":24,\"version\":2,\"title\":null,\"x\":[1]}", ""},
       {"array form", "[2,80,24,null,null,null,null,null,null,null]", ""},
       {"missing version", "{\"width\":80,\"height\":24}", "missing field `version`"},
-      {"duplicate", "{\"version\":2,\"width\":80,\"width\":81,\"height\":24}", "duplicate field `width`"},
-      {"theme missing fg", "{\"version\":2,\"width\":80,\"height\":24,\"theme\":{\"bg\":\"#000000\",\"palette\":\"\"}}",
+      {"duplicate", "{\"version\":2,\"width\":80,\"width\":81,\"height\":24}",
+       "duplicate field `width`"},
+      {"theme missing fg",
+       "{\"version\":2,\"width\":80,\"height\":24,\"theme\":{\"bg\":\"#000000\",\"palette\":\"\"}}",
        "missing field `fg`"},
       {"short array", "[2,80,24]", "expected struct Header with 10 elements"},
-      {"short theme", "[2,80,24,null,null,null,null,null,null,[\"a\"]]", "expected struct Theme with 3 elements"},
+      {"short theme", "[2,80,24,null,null,null,null,null,null,[\"a\"]]",
+       "expected struct Theme with 3 elements"},
       {"wrong type", "{\"version\":\"2\",\"width\":80,\"height\":24}", "invalid type"},
       {"trailing", "{\"version\":2,\"width\":80,\"height\":24} x", "parse error"},
       {"empty", "", "parse error"},
@@ -105,14 +109,16 @@ namespace {
 // The direct path for compact lines against the general JSON reader.
 TEST(AsciicastFormatTest, CompactEventLinesReadAsTheGeneralReaderReadsThem) {
   std::mt19937 random(74);
-  const std::vector<std::string> pieces = {"a", "\x1b", "\"", "\\", "\t", "\n", "\r", "\x01", "\x7f",
-                                           "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "/", " ", "[1m"};
+  const std::vector<std::string> pieces = {"a",    "\x1b",     "\"",           "\\",
+                                           "\t",   "\n",       "\r",           "\x01",
+                                           "\x7f", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80",
+                                           "/",    " ",        "[1m"};
   for (int i = 0; i < 2000; ++i) {
     std::string data;
     const int length = static_cast<int>(random() % 12);
     for (int k = 0; k < length; ++k) data += pieces[random() % pieces.size()];
-    const float time = std::uniform_real_distribution<float>(0, 5000)(random) *
-                       (random() % 5 == 0 ? 1e-6f : 1.0f);
+    const float time =
+        std::uniform_real_distribution<float>(0, 5000)(random) * (random() % 5 == 0 ? 1e-6f : 1.0f);
     std::string line;
     append_event_line(line, time, random() % 3 ? "o" : "i", data);
     auto fast = parse_event(line);
@@ -124,10 +130,23 @@ TEST(AsciicastFormatTest, CompactEventLinesReadAsTheGeneralReaderReadsThem) {
     EXPECT_EQ(fast->time, time);
   }
   const char* odd_lines[] = {
-      "[1, \"o\", \"spaced\"]", "[1e2,\"o\",\"\\u00e9\\ud83d\\ude00\\/\"]", "[-0.5,\"o\",\"\"]",
-      "[01,\"o\",\"x\"]", "[.5,\"o\",\"x\"]", "[1.,\"o\",\"x\"]", "[1,\"o\",\"x\"", "[1,\"o\",\"\t\"]",
-      "[1,\"o\",\"x\"] trailing", "[1,\"o\",\"x\"]  ", "[1,\"o\"]", "[1,\"o\",\"x\",4]", "{}",
-      "[\"1\",\"o\",\"x\"]", "[1,\"o\",\"\\x\"]", "[1,\"o\",\"\\u12\"]", "[1e400,\"o\",\"x\"]",
+      "[1, \"o\", \"spaced\"]",
+      "[1e2,\"o\",\"\\u00e9\\ud83d\\ude00\\/\"]",
+      "[-0.5,\"o\",\"\"]",
+      "[01,\"o\",\"x\"]",
+      "[.5,\"o\",\"x\"]",
+      "[1.,\"o\",\"x\"]",
+      "[1,\"o\",\"x\"",
+      "[1,\"o\",\"\t\"]",
+      "[1,\"o\",\"x\"] trailing",
+      "[1,\"o\",\"x\"]  ",
+      "[1,\"o\"]",
+      "[1,\"o\",\"x\",4]",
+      "{}",
+      "[\"1\",\"o\",\"x\"]",
+      "[1,\"o\",\"\\x\"]",
+      "[1,\"o\",\"\\u12\"]",
+      "[1e400,\"o\",\"x\"]",
   };
   for (const char* line : odd_lines) {
     auto fast = parse_event(line);

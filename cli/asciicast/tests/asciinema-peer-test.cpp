@@ -33,38 +33,42 @@ std::string recorded_output(const std::string& path) {
 }
 
 TEST(AsciinemaPeerTest, RecordingsGoBothWays) {
-  ASSERT_TRUE(test_support::program_available("asciinema")) << "asciinema is needed (install-deps --tests)";
+  ASSERT_TRUE(test_support::program_available("asciinema"))
+      << "asciinema is needed (install-deps --tests)";
   test_support::TempDir dir;
   const test_support::EnvOverrides env = {{"HOME", dir.path().string()},
                                           {"ASCIINEMA_CONFIG_HOME", (dir.path() / "cfg").string()}};
 
   const std::string theirs = (dir.path() / "theirs.cast").string();
-  auto peer = ModelTerminal::start(
-      {"asciinema", "rec", "--quiet", "--overwrite", "-c", "printf 'from the peer \\342\\202\\254\\n'", theirs},
-      ModelOptions{.env = env});
+  auto peer = ModelTerminal::start({"asciinema", "rec", "--quiet", "--overwrite", "-c",
+                                    "printf 'from the peer \\342\\202\\254\\n'", theirs},
+                                   ModelOptions{.env = env});
   ASSERT_TRUE(peer) << peer.error().to_string();
   ASSERT_EQ((*peer)->wait_exit(30s), 0) << (*peer)->output();
   auto ours_of_theirs = test_support::run_child({CLI_TOOL_PROGRAM, "replay", "--cat", theirs});
   ASSERT_TRUE(ours_of_theirs);
   EXPECT_EQ(ours_of_theirs->exit_status, 0);
-  EXPECT_NE(ours_of_theirs->out.find("from the peer \xe2\x82\xac"), std::string::npos) << ours_of_theirs->out;
+  EXPECT_NE(ours_of_theirs->out.find("from the peer \xe2\x82\xac"), std::string::npos)
+      << ours_of_theirs->out;
   EXPECT_EQ(ours_of_theirs->out, recorded_output(theirs));
 
   const std::string ours = (dir.path() / "ours.cast").string();
-  auto recorder = ModelTerminal::start(
-      {CLI_TOOL_PROGRAM, "record", "-o", ours, "--", "printf", "\\033[1mours\\033[m \\303\\251\\t\\\\ \"q\"\\n"},
-      ModelOptions{.env = env});
+  auto recorder = ModelTerminal::start({CLI_TOOL_PROGRAM, "record", "-o", ours, "--", "printf",
+                                        "\\033[1mours\\033[m \\303\\251\\t\\\\ \"q\"\\n"},
+                                       ModelOptions{.env = env});
   ASSERT_TRUE(recorder);
   ASSERT_EQ((*recorder)->wait_exit(30s), 0) << (*recorder)->output();
   // asciinema cat wants a terminal; its standard output goes to a file.
   const std::string peer_out = (dir.path() / "peer-cat.out").string();
-  auto peer_cat = ModelTerminal::start({"/bin/sh", "-c", "exec asciinema cat \"$0\" > \"$1\"", ours, peer_out},
-                                       ModelOptions{.env = env});
+  auto peer_cat =
+      ModelTerminal::start({"/bin/sh", "-c", "exec asciinema cat \"$0\" > \"$1\"", ours, peer_out},
+                           ModelOptions{.env = env});
   ASSERT_TRUE(peer_cat);
   EXPECT_EQ((*peer_cat)->wait_exit(30s), 0) << (*peer_cat)->output();
   auto our_cat = test_support::run_child({CLI_TOOL_PROGRAM, "replay", "--cat", ours});
   ASSERT_TRUE(our_cat);
-  EXPECT_NE(our_cat->out.find("\x1b[1mours\x1b[m \xc3\xa9\t\\ \"q\""), std::string::npos) << our_cat->out;
+  EXPECT_NE(our_cat->out.find("\x1b[1mours\x1b[m \xc3\xa9\t\\ \"q\""), std::string::npos)
+      << our_cat->out;
   std::ifstream peer_file(peer_out, std::ios::binary);
   std::stringstream peer_text;
   peer_text << peer_file.rdbuf();

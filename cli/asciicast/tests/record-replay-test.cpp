@@ -65,7 +65,8 @@ void expect_same_screens(term::Terminal& a, term::Terminal& b) {
   ASSERT_EQ(a.visible_text(), b.visible_text());
   const auto& sa = a.active_screen();
   const auto& sb = b.active_screen();
-  for (term::VisibleRowIndex y = 0; y < static_cast<term::VisibleRowIndex>(a.visible_text().size()); ++y) {
+  for (term::VisibleRowIndex y = 0; y < static_cast<term::VisibleRowIndex>(a.visible_text().size());
+       ++y) {
     for (std::size_t x = 0; x < 80; ++x) {
       const auto ca = sa.visible_line(y).get_cell(x);
       const auto cb = sb.visible_line(y).get_cell(x);
@@ -91,19 +92,23 @@ TEST(RecordReplayTest, VimSessionReplaysToTheSameBytesAndScreen) {
       ModelOptions{.env = {{"HOME", dir.path().string()}}});
   ASSERT_TRUE(recorder) << recorder.error().to_string();
   ModelTerminal& r = **recorder;
-  ASSERT_TRUE(r.pump_until([&] { return r.screen_text().find("second line") != std::string::npos; }, 20s))
+  ASSERT_TRUE(
+      r.pump_until([&] { return r.screen_text().find("second line") != std::string::npos; }, 20s))
       << r.screen_text();
   r.type("ggOadded by keys\x1b");
-  ASSERT_TRUE(r.pump_until([&] { return r.screen_text().find("added by keys") != std::string::npos; }, 20s))
+  ASSERT_TRUE(
+      r.pump_until([&] { return r.screen_text().find("added by keys") != std::string::npos; }, 20s))
       << r.screen_text();
   r.type(":wq\r");
   ASSERT_EQ(r.wait_exit(20s), 0) << r.screen_text();
 
   EXPECT_EQ(read_file(text), "added by keys\nfirst line\nsecond line\n");
   const std::string messages = read_file(closing);
-  EXPECT_NE(messages.find("Child status: Some(ExitStatus { code: 0, signal: None })\n"), std::string::npos)
+  EXPECT_NE(messages.find("Child status: Some(ExitStatus { code: 0, signal: None })\n"),
+            std::string::npos)
       << messages;
-  EXPECT_NE(messages.find("*** Finished recording to " + cast + "\n"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("*** Finished recording to " + cast + "\n"), std::string::npos)
+      << messages;
 
   const Recording recording = parse_recording(read_file(cast));
   EXPECT_EQ(recording.header.width, 80u);
@@ -126,9 +131,9 @@ TEST(RecordReplayTest, VimSessionReplaysToTheSameBytesAndScreen) {
 TEST(RecordReplayTest, HundredRecordingsOfEchoEachHoldTheOutput) {
   // Only many runs show that output read after the exit is not lost.
   test_support::TempDir dir;
-  auto recorder = ModelTerminal::start(
-      {CLI_TOOL_PROGRAM, "--repeat", "100", "record", "--", "echo", "hi"},
-      ModelOptions{.env = {{"TMPDIR", dir.path().string()}}});
+  auto recorder =
+      ModelTerminal::start({CLI_TOOL_PROGRAM, "--repeat", "100", "record", "--", "echo", "hi"},
+                           ModelOptions{.env = {{"TMPDIR", dir.path().string()}}});
   ASSERT_TRUE(recorder) << recorder.error().to_string();
   ASSERT_EQ((*recorder)->wait_exit(120s), 0) << (*recorder)->output();
 
@@ -167,21 +172,24 @@ TEST(RecordReplayTest, PlaybackNeedsATerminalAtLeastAsLargeAsTheRecording) {
   test_support::TempDir dir;
   const std::string cast = dir.file("wide.cast", cast_of(100, 30, {{0.0f, "o", "played"}}));
   // The error reaches the terminal in cooked mode, each line feed as CR LF.
-  const std::string too_small = cast +
-                                " was recorded with width=100 and height=30\r\n                     but the "
-                                "current screen dimensions 80x24 are\r\n                     too small "
-                                "to display it";
+  const std::string too_small =
+      cast +
+      " was recorded with width=100 and height=30\r\n                     but the "
+      "current screen dimensions 80x24 are\r\n                     too small "
+      "to display it";
   struct Case {
     std::size_t cols, rows;
     bool plays;
   };
-  for (const Case c : {Case{120, 40, true}, Case{100, 30, true}, Case{80, 24, false}, Case{100, 29, false}}) {
+  for (const Case c :
+       {Case{120, 40, true}, Case{100, 30, true}, Case{80, 24, false}, Case{100, 29, false}}) {
     auto player = ModelTerminal::start({CLI_TOOL_PROGRAM, "replay", cast},
                                        ModelOptions{.rows = c.rows, .cols = c.cols});
     ASSERT_TRUE(player);
     const auto status = (*player)->wait_exit(20s);
     EXPECT_EQ(status, c.plays ? 0 : 1) << c.cols << "x" << c.rows;
-    EXPECT_EQ((*player)->output().find("played") != std::string::npos, c.plays) << c.cols << "x" << c.rows;
+    EXPECT_EQ((*player)->output().find("played") != std::string::npos, c.plays)
+        << c.cols << "x" << c.rows;
     if (c.cols == 80) {
       EXPECT_NE((*player)->output().find(too_small), std::string::npos) << (*player)->output();
     }
@@ -190,16 +198,18 @@ TEST(RecordReplayTest, PlaybackNeedsATerminalAtLeastAsLargeAsTheRecording) {
 
 TEST(RecordReplayTest, CatAndExplainOnlyNeedNoTerminal) {
   test_support::TempDir dir;
-  const std::string cast = dir.file(
-      "split.cast", cast_of(300, 300,
-                            {{0.0f, "o", "ab\x1b["}, {5.0f, "i", "ignored"}, {100.0f, "o", "1mc\r\n"}}));
+  const std::string cast =
+      dir.file("split.cast",
+               cast_of(300, 300,
+                       {{0.0f, "o", "ab\x1b["}, {5.0f, "i", "ignored"}, {100.0f, "o", "1mc\r\n"}}));
   auto cat = test_support::run_child({CLI_TOOL_PROGRAM, "replay", "--cat", cast});
   ASSERT_TRUE(cat);
   EXPECT_EQ(cat->exit_status, 0);
   EXPECT_EQ(cat->out, "ab\x1b[1mc\r\n") << "no waiting, no size check, other codes passed over";
 
   for (const char* flags : {"--explain-only", "--cat"}) {
-    auto explained = test_support::run_child({CLI_TOOL_PROGRAM, "replay", "--explain-only", flags, cast});
+    auto explained =
+        test_support::run_child({CLI_TOOL_PROGRAM, "replay", "--explain-only", flags, cast});
     ASSERT_TRUE(explained);
     EXPECT_EQ(explained->exit_status, 0);
     if (std::string(flags) == "--cat") {
@@ -215,10 +225,12 @@ TEST(RecordReplayTest, CatAndExplainOnlyNeedNoTerminal) {
   auto refused = run_with_errors({CLI_TOOL_PROGRAM, "replay", "--cat", broken});
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->exit_status, 1);
-  EXPECT_NE(refused->err.find("parsing Header: missing field `version`"), std::string::npos) << refused->err;
+  EXPECT_NE(refused->err.find("parsing Header: missing field `version`"), std::string::npos)
+      << refused->err;
   auto missing = run_with_errors({CLI_TOOL_PROGRAM, "replay", "--cat", cast + ".none"});
   ASSERT_TRUE(missing);
-  EXPECT_NE(missing->err.find("reading cast file " + cast + ".none: No such file"), std::string::npos)
+  EXPECT_NE(missing->err.find("reading cast file " + cast + ".none: No such file"),
+            std::string::npos)
       << missing->err;
 }
 
@@ -231,7 +243,8 @@ TEST(RecordReplayTest, ExplainShowsTheTerminalsAnswer) {
   const std::string& out = (*player)->output();
   const auto recv = out.find("< RECV\r\n");
   ASSERT_NE(recv, std::string::npos) << out;
-  EXPECT_NE(out.find("> SENT\r\n\tAction(CSI(Device(RequestPrimaryDeviceAttributes)))"), std::string::npos)
+  EXPECT_NE(out.find("> SENT\r\n\tAction(CSI(Device(RequestPrimaryDeviceAttributes)))"),
+            std::string::npos)
       << out;
   EXPECT_NE(out.find("\t\"\\u{1b}[?", recv), std::string::npos) << out;
 }

@@ -7,8 +7,9 @@
 namespace cli::imgcat {
 namespace {
 
-const ImageFilter kFilters[] = {ImageFilter::Nearest, ImageFilter::Triangle, ImageFilter::CatmullRom,
-                                ImageFilter::Gaussian, ImageFilter::Lanczos3};
+const ImageFilter kFilters[] = {ImageFilter::Nearest, ImageFilter::Triangle,
+                                ImageFilter::CatmullRom, ImageFilter::Gaussian,
+                                ImageFilter::Lanczos3};
 
 RowSource rows_of(const RgbaImage& image) {
   auto next = std::make_shared<std::uint32_t>(0);

@@ -61,9 +61,10 @@ std::vector<std::vector<std::uint8_t>> model_frames(term::Terminal& terminal) {
 TEST(ImgcatTerminalTest, ModelHoldsThePixelsOfThePngAndOfTheAnimatedGif) {
   test_support::TempDir dir;
   const std::vector<std::uint8_t> png =
-      test_support::encode_png(3, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,  //
-                                      9, 9, 9, 255, 200, 100, 50, 128, 1, 2, 3, 4});
-  const std::vector<std::uint8_t> gif = test_support::encode_solid_gif(4, 4, {{255, 0, 0}, {0, 0, 255}}, 5);
+      test_support::encode_png(3, 2, {255, 0, 0, 255, 0,   255, 0,  255, 0, 0, 255, 255,  //
+                                      9,   9, 9, 255, 200, 100, 50, 128, 1, 2, 3,   4});
+  const std::vector<std::uint8_t> gif =
+      test_support::encode_solid_gif(4, 4, {{255, 0, 0}, {0, 0, 255}}, 5);
   for (const auto& [name, bytes] : {std::pair{"a.png", png}, std::pair{"b.gif", gif}}) {
     const std::string path = dir.file(name, as_text(bytes));
     auto model = ModelTerminal::start({CLI_TOOL_PROGRAM, "imgcat", path}, {});
@@ -85,23 +86,31 @@ TEST(ImgcatTerminalTest, ModelHoldsThePixelsOfThePngAndOfTheAnimatedGif) {
     const std::string& out = (*model)->output();
     const auto raw = out.find("\x1b[?2004h\x1b[?1003h\x1b[?1006h\x1b[>4;2m\x1b[>q\x1b[c");
     EXPECT_NE(raw, std::string::npos) << "raw mode turns paste and mouse modes on, then probes";
-    EXPECT_NE(out.find("\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[>4;0m"), std::string::npos) << "the end puts them back";
+    EXPECT_NE(out.find("\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[>4;0m"), std::string::npos)
+        << "the end puts them back";
   }
 }
 
 TEST(ImgcatTerminalTest, PositionSavesAndRestoresTheCursorAndNoMoveCursorIsAnnounced) {
   test_support::TempDir dir;
-  const std::string path = dir.file("a.png", as_text(test_support::encode_png(1, 1, {1, 2, 3, 255})));
-  auto model = ModelTerminal::start({CLI_TOOL_PROGRAM, "imgcat", "--position", "0,0", "--no-move-cursor",
-                                     "--width", "2", path},
-                                    {});
+  const std::string path =
+      dir.file("a.png", as_text(test_support::encode_png(1, 1, {1, 2, 3, 255})));
+  auto model = ModelTerminal::start(
+      {CLI_TOOL_PROGRAM, "imgcat", "--position", "0,0", "--no-move-cursor", "--width", "2", path},
+      {});
   ASSERT_TRUE(model);
   ASSERT_EQ((*model)->wait_exit(20s), 0);
   const std::string& out = (*model)->output();
-  const auto escape = out.find("\x1b" "7\x1b[1;1H\x1b]1337;File=size=");
+  const auto escape = out.find(
+      "\x1b"
+      "7\x1b[1;1H\x1b]1337;File=size=");
   ASSERT_NE(escape, std::string::npos) << out;
   EXPECT_NE(out.find(";width=2;inline=1;doNotMoveCursor=1:", escape), std::string::npos) << out;
-  EXPECT_NE(out.find("\x1b\\\r\n\x1b" "8", escape), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b\\\r\n\x1b"
+                     "8",
+                     escape),
+            std::string::npos)
+      << out;
 }
 
 TEST(ImgcatTerminalTest, DataThatIsNoImageFailsBeforeTheTerminalIsTouched) {
@@ -110,7 +119,8 @@ TEST(ImgcatTerminalTest, DataThatIsNoImageFailsBeforeTheTerminalIsTouched) {
   auto model = ModelTerminal::start({CLI_TOOL_PROGRAM, "imgcat", path}, {});
   ASSERT_TRUE(model);
   EXPECT_EQ((*model)->wait_exit(20s), 1);
-  EXPECT_NE((*model)->output().find("unknown image format!?"), std::string::npos) << (*model)->output();
+  EXPECT_NE((*model)->output().find("unknown image format!?"), std::string::npos)
+      << (*model)->output();
   EXPECT_EQ((*model)->output().find("\x1b[>q"), std::string::npos) << "no probe was sent";
 
   auto missing = ModelTerminal::start({CLI_TOOL_PROGRAM, "imgcat", path + ".none"}, {});
@@ -123,17 +133,19 @@ TEST(ImgcatTerminalTest, DataThatIsNoImageFailsBeforeTheTerminalIsTouched) {
 
 TEST(ImgcatTerminalTest, ATerminalThatNeverAnswersEndsTheProbeWithTheModesRestored) {
   test_support::TempDir dir;
-  const std::string path = dir.file("a.png", as_text(test_support::encode_png(1, 1, {1, 2, 3, 255})));
+  const std::string path =
+      dir.file("a.png", as_text(test_support::encode_png(1, 1, {1, 2, 3, 255})));
   auto model = ModelTerminal::start(
-      {"/bin/sh", "-c", "stty -a; echo ==; \"$0\" imgcat \"$1\"; echo \"== $?\"; stty -a", CLI_TOOL_PROGRAM,
-       path},
+      {"/bin/sh", "-c", "stty -a; echo ==; \"$0\" imgcat \"$1\"; echo \"== $?\"; stty -a",
+       CLI_TOOL_PROGRAM, path},
       ModelOptions{.answer = false});
   ASSERT_TRUE(model);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ((*model)->wait_exit(30s), 0) << (*model)->output();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "the probe did not give up";
   const std::string& out = (*model)->output();
-  EXPECT_NE(out.find("terminal did not answer the device attributes query"), std::string::npos) << out;
+  EXPECT_NE(out.find("terminal did not answer the device attributes query"), std::string::npos)
+      << out;
   EXPECT_NE(out.find("== 1"), std::string::npos) << out;
   const std::string before = out.substr(0, out.find("==\r\n"));
   const std::string after = out.substr(out.find("== 1\r\n") + 6);
@@ -168,8 +180,8 @@ TEST(ImgcatTerminalTest, AHundredMegapixelPngArrivesAtTheDefaultBudget) {
   test_support::TempDir dir;
   const std::string path = (dir.path() / "huge.png").string();
   write_large_png(path, 10000);
-  auto model = ModelTerminal::start(
-      {CLI_TOOL_PROGRAM, "imgcat", "--resample-filter", "nearest", path}, {});
+  auto model =
+      ModelTerminal::start({CLI_TOOL_PROGRAM, "imgcat", "--resample-filter", "nearest", path}, {});
   ASSERT_TRUE(model);
   ASSERT_EQ((*model)->wait_exit(120s), 0) << (*model)->output().substr(0, 400);
   const auto sent = inline_files((*model)->output());
@@ -194,17 +206,18 @@ namespace {
 TEST(ImgcatTerminalTest, InsideTmuxTheImageArrivesThroughPassthrough) {
   ASSERT_TRUE(test_support::program_available("tmux")) << "tmux is needed (install-deps --tests)";
   test_support::TempDir dir;
-  const std::vector<std::uint8_t> png =
-      test_support::encode_png(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 7, 8, 9, 255});
+  const std::vector<std::uint8_t> png = test_support::encode_png(
+      2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 7, 8, 9, 255});
   const std::string path = dir.file("a.png", as_text(png));
-  const std::string conf = dir.file("tmux.conf", "set -g allow-passthrough on\nset -g status off\n");
+  const std::string conf =
+      dir.file("tmux.conf", "set -g allow-passthrough on\nset -g status off\n");
   const std::string done = (dir.path() / "done").string();
   const std::string socket = (dir.path() / "tmux.sock").string();
-  auto model = ModelTerminal::start(
-      {"tmux", "-S", socket, "-f", conf, "new-session", "-x", "80", "-y", "24",
-       std::string("\"") + CLI_TOOL_PROGRAM + "\" imgcat " + path + " 2>&1; echo \"status $?\" > " + done +
-           "; sleep 30"},
-      ModelOptions{.env = {{"TMUX_TMPDIR", dir.path().string()}}});
+  auto model =
+      ModelTerminal::start({"tmux", "-S", socket, "-f", conf, "new-session", "-x", "80", "-y", "24",
+                            std::string("\"") + CLI_TOOL_PROGRAM + "\" imgcat " + path +
+                                " 2>&1; echo \"status $?\" > " + done + "; sleep 30"},
+                           ModelOptions{.env = {{"TMUX_TMPDIR", dir.path().string()}}});
   ASSERT_TRUE(model) << model.error().to_string();
   const bool finished = (*model)->pump_until([&] { return std::filesystem::exists(done); }, 30s);
   // Looked at while tmux still shows its screen: leaving it clears the image.
@@ -232,7 +245,8 @@ namespace {
 
 TEST(ImgcatTerminalTest, HoldWaitsForEnterEscapeCtrlCOrCtrlD) {
   test_support::TempDir dir;
-  const std::string path = dir.file("a.png", as_text(test_support::encode_png(1, 1, {1, 2, 3, 255})));
+  const std::string path =
+      dir.file("a.png", as_text(test_support::encode_png(1, 1, {1, 2, 3, 255})));
   for (const std::string key : {"\r", "\x1b", "\x03", "\x04"}) {
     auto model = ModelTerminal::start({CLI_TOOL_PROGRAM, "imgcat", "--hold", path}, {});
     ASSERT_TRUE(model);
@@ -260,10 +274,10 @@ namespace {
 
 TEST(ImgcatTerminalTest, ResizeFromStandardInputInTheChosenFormat) {
   test_support::TempDir dir;
-  const std::string png = dir.file("a.png", as_text(test_support::encode_png(
-                                                 4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 200))));
-  const std::string gif =
-      dir.file("b.gif", as_text(test_support::encode_solid_gif(4, 4, {{255, 0, 0}, {0, 0, 255}}, 5)));
+  const std::string png = dir.file(
+      "a.png", as_text(test_support::encode_png(4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 200))));
+  const std::string gif = dir.file(
+      "b.gif", as_text(test_support::encode_solid_gif(4, 4, {{255, 0, 0}, {0, 0, 255}}, 5)));
   struct Case {
     std::string file;
     std::string format;
@@ -272,10 +286,8 @@ TEST(ImgcatTerminalTest, ResizeFromStandardInputInTheChosenFormat) {
     std::string text;  // in the program's output
   };
   const Case cases[] = {
-      {png, "jpeg", 0, codec::Format::Jpeg,
-       "encoding took "},
-      {png, "input", 0, codec::Format::Png,
-       "loading image took "},
+      {png, "jpeg", 0, codec::Format::Jpeg, "encoding took "},
+      {png, "input", 0, codec::Format::Png, "loading image took "},
       {gif, "png", 0, codec::Format::Png, "-> ImageInfo { width: 4, height: 4, format: Gif }"},
       {gif, "input", 1, std::nullopt, "encoding resampled image as Gif"},
   };

@@ -32,7 +32,8 @@ TEST(ImgcatValuesTest, PixelBudgetDividesEachSideByTheRatio) {
 }
 
 TEST(ImgcatValuesTest, RowsTheImageCovers) {
-  const unix_tty::ProbedScreenSize size{.rows = 30, .cols = 80, .cell_pixel_width = 10, .cell_pixel_height = 20};
+  const unix_tty::ProbedScreenSize size{
+      .rows = 30, .cols = 80, .cell_pixel_width = 10, .cell_pixel_height = 20};
   struct Case {
     const char* name;
     std::uint32_t w, h;
@@ -46,7 +47,8 @@ TEST(ImgcatValuesTest, RowsTheImageCovers) {
       {"too tall: fit the height", 100, 1200, {}, {}, false, 30},
       {"width in cells keeps the aspect", 400, 100, Dimension::Cells{20}, {}, false, 2},
       {"width in pixels", 400, 100, Dimension::Pixels{800}, Dimension::Cells{3}, false, 10},
-      {"given height when stretched", 400, 100, Dimension::Pixels{800}, Dimension::Cells{3}, true, 3},
+      {"given height when stretched", 400, 100, Dimension::Pixels{800}, Dimension::Cells{3}, true,
+       3},
       {"height in percent", 400, 100, {}, Dimension::Percent{50}, false, 15},
       {"percent above 100 counts as 100", 400, 100, {}, Dimension::Percent{250}, false, 30},
       {"negative counts as 0", 400, 100, {}, Dimension::Cells{-4}, false, 0},

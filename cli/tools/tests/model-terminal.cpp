@@ -55,9 +55,9 @@ errors::Result<std::unique_ptr<ModelTerminal>> ModelTerminal::start(std::vector<
   if (answers < 0) return errors::failf("dup: {}", std::strerror(errno));
   term::TerminalSize size{options.rows, options.cols, options.cols * options.cell_width,
                           options.rows * options.cell_height, 96};
-  auto terminal = term::Terminal::create(size, std::make_shared<term::TerminalConfiguration>(),
-                                         "tondrel-tty", "test",
-                                         std::make_unique<AnswerSink>(answers, options.answer));
+  auto terminal =
+      term::Terminal::create(size, std::make_shared<term::TerminalConfiguration>(), "tondrel-tty",
+                             "test", std::make_unique<AnswerSink>(answers, options.answer));
   if (!terminal) return std::unexpected(terminal.error());
   model->terminal_ = std::move(*terminal);
   return model;
@@ -81,7 +81,8 @@ bool ModelTerminal::pump(std::chrono::milliseconds wait) {
   return true;
 }
 
-bool ModelTerminal::pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool ModelTerminal::pump_until(const std::function<bool()>& done,
+                               std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   while (!done()) {
     if (Clock::now() >= deadline) return false;

@@ -1,5 +1,5 @@
-#include <pty.h>
 #include <poll.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -70,7 +70,8 @@ TEST(OutputBufferTest, FlushOnSomethingThatIsNoTerminalFailsWithTheDrainText) {
   ASSERT_TRUE(out.write_all("x"));
   auto flushed = out.flush();
   ASSERT_FALSE(flushed);
-  EXPECT_TRUE(flushed.error().to_string().starts_with("tcdrain failed")) << flushed.error().to_string();
+  EXPECT_TRUE(flushed.error().to_string().starts_with("tcdrain failed"))
+      << flushed.error().to_string();
   ::close(fds[0]);
   ::close(fds[1]);
 }
