@@ -155,10 +155,6 @@ errors::Result<void> ImgCatCommand::run() const {
   if (!format) return errors::fail("unknown image format!?");
   auto dimensions = codec::read_dimensions(*bytes);
   if (!dimensions) return errors::fail(dimensions.error().message);
-  if (std::uint64_t{dimensions->width} * dimensions->height * 4 > kAllocationLimit &&
-      *format != codec::Format::Png) {
-    return errors::fail("image is too large to decode within the 512 MiB allocation limit");
-  }
   ImageInfo info{dimensions->width, dimensions->height, *format};
 
   if (resize) {
