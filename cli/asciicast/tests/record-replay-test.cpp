@@ -159,6 +159,24 @@ TEST(RecordReplayTest, HundredRecordingsOfEchoEachHoldTheOutput) {
   EXPECT_EQ(files, 100);
 }
 
+TEST(RecordReplayTest, CwdMovesOnlyTheProgramAndAnExistingOutfileIsOverwritten) {
+  test_support::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "elsewhere");
+  const std::string cast = dir.file("rel.cast", std::string(100000, 'x'));
+  auto recorder = ModelTerminal::start(
+      {"/bin/sh", "-c", "cd \"$1\" && exec \"$0\" record --cwd elsewhere -o rel.cast -- pwd",
+       CLI_TOOL_PROGRAM, dir.path().string()},
+      {});
+  ASSERT_TRUE(recorder);
+  ASSERT_EQ((*recorder)->wait_exit(20s), 0) << (*recorder)->output();
+  const std::string text = read_file(cast);
+  EXPECT_EQ(text.find("xxx"), std::string::npos) << "truncated first";
+  const Recording recording = parse_recording(text);
+  EXPECT_NE(recording.output.find((dir.path() / "elsewhere").string()), std::string::npos)
+      << recording.output;
+  EXPECT_NE((*recorder)->output().find("*** Finished recording to rel.cast"), std::string::npos);
+}
+
 std::string cast_of(std::uint32_t width, std::uint32_t height, const std::vector<Event>& events) {
   Header header;
   header.width = width;
