@@ -79,6 +79,7 @@ bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 errors::Result<void> identify_as_proxy(int fd) {
+  startup_env::SigpipeBlocked blocked;
   const codec::Pdu identity(codec::SetClientId{mux::ClientId::make_new(), true});
   if (auto sent = identity.encode_to(fd, 1); !sent) return sent;
   return skip_frame(fd);
