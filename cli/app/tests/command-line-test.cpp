@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/app/command-line.h"
+#include "test-support/child-process.h"
 
 namespace cli {
 namespace {
@@ -147,6 +148,28 @@ TEST(CommandLineTest, CliRecords) {
   EXPECT_EQ(a.tab_index, -1);
   EXPECT_EQ(a.tab_relative, -2);
   EXPECT_TRUE(a.no_wrap);
+}
+
+}  // namespace
+}  // namespace cli
+
+namespace cli {
+namespace {
+
+// The statuses as the program itself ends with them.
+TEST(ProgramStatusTest, HelpVersionAndCommandLineErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Case> cases{{{"--help"}, 0}, {{"-V"}, 0}, {{"cli"}, 2}, {{"-n", "--config-file", "x"}, 2}};
+  for (const auto& c : cases) {
+    std::vector<std::string> argv{TONDREL_TTY_PROGRAM};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    auto out = test_support::run_child(argv);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->exit_status, c.status) << ::testing::PrintToString(c.args);
+  }
 }
 
 }  // namespace
