@@ -85,8 +85,21 @@ errors::Result<void> identify_as_proxy(int fd) {
   return skip_frame(fd);
 }
 
+errors::Result<pty::FileDescriptor> connect_for_proxy(const config::UnixDomain& domain) {
+  const config::UnixTarget target = config::target(domain);
+  auto stream = mux_client::connect_unix_target(target, false, std::nullopt);
+  if (!stream) return std::unexpected(std::move(stream.error()));
+  // Nothing, not even our identity, goes to a socket of another user.
+  if (const auto* socket = std::get_if<config::UnixTarget::Socket>(&target.target)) {
+    if (auto owner = mux_client::check_peer_uid(stream->raw(), socket->path.string()); !owner) {
+      return std::unexpected(std::move(owner.error()));
+    }
+  }
+  return stream;
+}
+
 errors::Result<void> run_proxy(const config::UnixDomain& domain) {
-  auto stream = mux_client::connect_unix_target(config::target(domain), false, std::nullopt);
+  auto stream = connect_for_proxy(domain);
   if (!stream) return std::unexpected(std::move(stream.error()));
   if (auto identified = identify_as_proxy(stream->raw()); !identified) return identified;
   auto input_side = stream->try_clone();

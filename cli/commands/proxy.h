@@ -17,6 +17,10 @@ namespace cli {
 
 inline constexpr std::size_t kProxyBufferSize = 8192;
 
+// The proxy's own connection to the domain's target; a socket must belong
+// to this user ("socket {} belongs to uid {}").
+errors::Result<pty::FileDescriptor> connect_for_proxy(const config::UnixDomain& domain);
+
 // Writes the identity frame and reads (and drops) one frame.
 errors::Result<void> identify_as_proxy(int fd);
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <thread>
@@ -12,6 +16,8 @@
 #include "cli/commands/proxy.h"
 #include "codec/pdu/pdu.h"
 #include "pty/descriptors/file-descriptor.h"
+#include "test-support/eventually.h"
+#include "test-support/temp-dir.h"
 
 namespace cli {
 namespace {
@@ -53,6 +59,36 @@ TEST(ProxyIdentityTest, ServerGoneBeforeItsReplyIsAnError) {
   ::close(pair[1]);
   auto identified = identify_as_proxy(proxy_end.raw());
   EXPECT_FALSE(identified.has_value());
+}
+
+// A socket served by another user gets nothing written to it.
+TEST(ProxyIdentityTest, SocketOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to serve a socket as another user";
+  test_support::TempDir dir;
+  ::chmod(dir.path().c_str(), 0777);
+  const auto path = dir.path() / "sock";
+  const pid_t server = ::fork();
+  ASSERT_GE(server, 0);
+  if (server == 0) {
+    if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0) {
+      ::_exit(3);
+    }
+    for (;;) (void)::accept(fd, nullptr, nullptr);
+  }
+  ASSERT_TRUE(test_support::eventually([&] { return std::filesystem::exists(path); }))
+      << "the other user's server did not listen";
+  config::UnixDomain domain;
+  domain.socket_path = path;
+  auto connected = connect_for_proxy(domain);
+  ::kill(server, SIGKILL);
+  ::waitpid(server, nullptr, 0);
+  ASSERT_FALSE(connected.has_value());
+  EXPECT_EQ(connected.error().to_string(), "socket " + path.string() + " belongs to uid 65534");
 }
 
 }  // namespace
