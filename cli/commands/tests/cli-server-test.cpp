@@ -63,6 +63,14 @@ TEST_F(CliServerTest, SentTextReachesThePaneAndGetTextShowsItsOutput) {
       },
       kDeadline))
       << "no row \"hi\" in the pane:\n" << text;
+
+  // With escapes: each row ends in CR LF, and the whole ends in a line feed
+  // of its own after the return to default attributes.
+  auto styled = server_.cli({"get-text", "--pane-id", "0", "--escapes"});
+  ASSERT_EQ(styled.exit_status, 0) << styled.err;
+  EXPECT_NE(styled.out.find("hi\r\n"), std::string::npos) << ::testing::PrintToString(styled.out);
+  EXPECT_TRUE(styled.out.ends_with("\n"));
+  EXPECT_FALSE(styled.out.ends_with("\r\n"));
 }
 
 TEST_F(CliServerTest, JsonListingIsAPrettyArrayThatJqReads) {
