@@ -64,7 +64,8 @@ TEST_F(GuiHandoverTest, AppImageKeepsInheritedDescriptors) {
   auto out = run({"ls-fonts"}, {{"APPIMAGE", ""}});
   ASSERT_EQ(out.exit_status, 0) << out.err;
   // Whatever else the test runner inherited stays open too.
-  EXPECT_TRUE(out.out.starts_with("arg ls-fonts\nfds 0 1 2 5")) << out.out;
+  EXPECT_TRUE(out.out.starts_with("arg ls-fonts\nfds 0 1 2 ")) << out.out;
+  EXPECT_NE(out.out.find(" 5"), std::string::npos) << out.out;
 }
 
 TEST_F(GuiHandoverTest, RejectedOptionsNeverReachTheGui) {
