@@ -163,6 +163,28 @@ TEST_F(CliServerTest, ProxyCarriesAWholeClientConnection) {
       kDeadline));
 }
 
+// Without --no-auto-start, a socket that does not answer starts the server
+// found beside the front end, which then answers.
+TEST(CliWithoutServerTest, ServerBesideTheFrontEndIsStartedAutomatically) {
+  CliServer server;  // only its directories; the front end starts the daemon
+  const auto bin = server.root() / "bin";
+  std::filesystem::create_directories(bin);
+  for (const auto& [from, name] : {std::pair<std::string, std::string>{TONDREL_TTY_PROGRAM, "tondrel-tty"},
+                                   {TONDREL_MUX_SERVER_PROGRAM, "tondrel-tty-mux-server"}}) {
+    std::error_code error;
+    std::filesystem::create_hard_link(from, bin / name, error);
+    if (error) std::filesystem::copy_file(from, bin / name);
+  }
+  test_support::RunOptions options;
+  options.argv = {(bin / "tondrel-tty").string(), "-n", "cli", "--prefer-mux", "list", "--format", "json"};
+  options.environment = server.environment({});
+  options.error = test_support::ErrorStream::Pipe;
+  auto out = test_support::run_child(options);
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(out->exit_status, 0) << out->err;
+  EXPECT_NE(out->out.find("\"pane_id\": 0"), std::string::npos) << out->out;
+}
+
 TEST(CliWithoutServerTest, NoServerAndNoAutoStartEndsWithStatusOne) {
   CliServer server;  // never started
   auto out = server.cli({"--no-auto-start", "list"});
