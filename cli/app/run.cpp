@@ -20,16 +20,10 @@
 #include "mux/connect-ui/config-error-window.h"
 #include "mux/registry/mux.h"
 #include "pty/command/umask-saver.h"
+#include "variant-support/overloaded.h"
 
 namespace cli {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 errors::Result<void> run(const std::vector<std::string>& args) {
   lua_api::bootstrap(lua_api::program_lua_modules());
@@ -51,7 +45,7 @@ errors::Result<void> run(const std::vector<std::string>& args) {
     return std::unexpected(exec_gui(args));
   }
   errors::Result<void> result = std::visit(
-      Overloaded{
+      variant_support::Overloaded{
           [](const GuiSubCommand&) -> errors::Result<void> { return {}; },
           [&](const CliCommand& command) -> errors::Result<void> {
             executor::ScopedExecutor executor;

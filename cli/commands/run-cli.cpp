@@ -6,16 +6,10 @@
 #include "cli/commands/listing.h"
 #include "cli/commands/pane-commands.h"
 #include "cli/commands/proxy.h"
+#include "variant-support/overloaded.h"
 
 namespace cli {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 executor::Task<errors::Result<void>> nothing_to_do() { co_return errors::Result<void>{}; }
 
@@ -31,7 +25,7 @@ executor::Task<errors::Result<void>> run_cli(GlobalOptions global, CliCommand co
     co_return run_proxy(connected->domain);
   }
   auto body = std::visit(
-      Overloaded{
+      variant_support::Overloaded{
           [&](ListCommand c) { return run_list(client, c); },
           [&](ListClientsCommand c) { return run_list_clients(client, c); },
           [&](ProxyCommand) { return nothing_to_do(); },

@@ -3,31 +3,13 @@
 #include "cli/commands/tests/cli-server.h"
 
 #include <signal.h>
-#include <sys/stat.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "startup-env/environment.h"
 #include "test-support/eventually.h"
 
 namespace cli::testing {
-namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
-CliServer::CliServer() {
-  std::filesystem::create_directories(root_.path() / "run");
-  std::filesystem::create_directories(root_.path() / "home");
-  ::chmod((root_.path() / "run").c_str(), 0700);
-}
+CliServer::CliServer() = default;
 
 CliServer::~CliServer() {
   auto pid = daemon_pid();
@@ -37,14 +19,11 @@ CliServer::~CliServer() {
 }
 
 test_support::EnvOverrides CliServer::env() const {
-  return {{"XDG_RUNTIME_DIR", (root_.path() / "run").string()},
-          {"HOME", (root_.path() / "home").string()},
-          {"XDG_CONFIG_HOME", (root_.path() / "home" / ".config").string()},
-          {"XDG_CACHE_HOME", (root_.path() / "home" / ".cache").string()},
-          {"XDG_DATA_HOME", (root_.path() / "home" / ".local" / "share").string()},
-          {"PS1", "$ "},
-          {"PATH", startup_env::env_get("PATH").value_or("/usr/bin:/bin")},
-          {"LANG", "C.UTF-8"}};
+  auto env = dirs_.env();
+  env.insert(env.end(), {{"PS1", "$ "},
+                         {"PATH", startup_env::env_get("PATH").value_or("/usr/bin:/bin")},
+                         {"LANG", "C.UTF-8"}});
+  return env;
 }
 
 std::vector<std::string> CliServer::environment(const test_support::EnvOverrides& extra) const {
@@ -83,16 +62,10 @@ test_support::ChildOutput CliServer::cli(const std::vector<std::string>& args) c
   return run(all);
 }
 
-std::string CliServer::log() const { return read_file(runtime() / "log"); }
+std::string CliServer::log() const { return test_support::read_file(runtime() / "log"); }
 
 std::optional<pid_t> CliServer::daemon_pid() const {
-  const std::string text = read_file(runtime() / "pid");
-  if (text.size() < 2 || text.back() != '\n') return std::nullopt;
-  try {
-    return static_cast<pid_t>(std::stol(text));
-  } catch (...) {
-    return std::nullopt;
-  }
+  return test_support::read_pid_file(runtime() / "pid");
 }
 
 }  // namespace cli::testing

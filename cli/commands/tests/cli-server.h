@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "test-support/child-process.h"
-#include "test-support/temp-dir.h"
+#include "test-support/private-runtime.h"
 
 namespace cli::testing {
 
@@ -32,8 +32,8 @@ class CliServer {
   CliServer(const CliServer&) = delete;
   CliServer& operator=(const CliServer&) = delete;
 
-  const std::filesystem::path& root() const { return root_.path(); }
-  std::filesystem::path runtime() const { return root_.path() / "run" / "tondrel-tty"; }
+  const std::filesystem::path& root() const { return dirs_.root(); }
+  std::filesystem::path runtime() const { return dirs_.runtime(); }
   std::filesystem::path socket() const { return runtime() / "sock"; }
   test_support::EnvOverrides env() const;
   // The whole environment of a child: env() and `extra`.
@@ -51,7 +51,7 @@ class CliServer {
  private:
   std::optional<pid_t> daemon_pid() const;
 
-  test_support::TempDir root_;
+  test_support::PrivateRuntime dirs_;
 };
 
 }  // namespace cli::testing
