@@ -147,14 +147,20 @@ TEST_F(CliServerTest, ProxyCarriesAWholeClientConnection) {
 
   auto sent = through({"send-text", "--pane-id", pane, "--no-paste", "echo via-proxy\r"});
   ASSERT_EQ(sent.exit_status, 0) << sent.err;
+  // Each proxied command ends two seconds after its connection closes, so
+  // the wait for bash's output polls the socket directly, and the proxy
+  // reads the pane once.
   std::string text;
-  EXPECT_TRUE(test_support::eventually(
+  ASSERT_TRUE(test_support::eventually(
       [&] {
-        text = through({"get-text", "--pane-id", pane}).out;
+        text = server_.cli({"get-text", "--pane-id", pane}).out;
         return has_row(text, "via-proxy");
       },
       kDeadline))
       << text;
+  auto read = through({"get-text", "--pane-id", pane});
+  ASSERT_EQ(read.exit_status, 0) << read.err;
+  EXPECT_TRUE(has_row(read.out, "via-proxy")) << read.out;
 
   auto killed = through({"kill-pane", "--pane-id", pane});
   ASSERT_EQ(killed.exit_status, 0) << killed.err;
