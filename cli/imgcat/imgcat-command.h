@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cell/image-codec.h"
+#include "cli/cwd/tmux-passthru.h"
 #include "cli/imgcat/image-resize.h"
 #include "cli/unix-tty/terminal-prober.h"
 #include "errors/error.h"
@@ -28,7 +29,7 @@
 namespace cli::imgcat {
 
 enum class ImageFormatChoice { Png, Jpeg, Input };
-enum class TmuxPassthru { Disable, Enable, Detect };
+using TmuxPassthru = ::cli::TmuxPassthru::Mode;
 
 struct ImageInfo {
   std::uint32_t width = 0;
@@ -46,7 +47,9 @@ errors::Result<CellPosition> parse_position(std::string_view text);
 
 // The passthrough wrapping of a text for tmux (ESC doubled inside
 // ESC P tmux; ... ESC \), with "detect" deciding by the TMUX variable.
-std::string tmux_encode(TmuxPassthru mode, std::string_view text);
+inline std::string tmux_encode(TmuxPassthru mode, std::string_view text) {
+  return ::cli::TmuxPassthru::encode(mode, text);
+}
 
 struct ImgCatCommand {
   escape_parser::osc::ITermImageDimension width;

@@ -88,17 +88,4 @@ errors::Result<CellPosition> parse_position(std::string_view text) {
   return parse_pair(text, ',', "x,y");
 }
 
-std::string tmux_encode(TmuxPassthru mode, std::string_view text) {
-  if (mode == TmuxPassthru::Disable || (mode == TmuxPassthru::Detect && !std::getenv("TMUX"))) {
-    return std::string(text);
-  }
-  std::string out = "\x1bPtmux;";
-  for (const char c : text) {
-    if (c == '\x1b') out += '\x1b';
-    out += c;
-  }
-  out += "\x1b\\";
-  return out;
-}
-
 }  // namespace cli::imgcat

@@ -10,6 +10,8 @@
 #include "metrics/recorder.h"
 #include "mux-client/client/client-errors.h"
 #include "mux-client/client/client.h"
+#include "startup-env/environment.h"
+#include "utf8/validate.h"
 
 namespace mux_client {
 
@@ -100,6 +102,10 @@ errors::Result<mux::PaneId> parse_pane_id(std::string_view text) {
   mux::PaneId value = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty()) return errors::fail("cannot parse integer from empty string");
+  if (digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return errors::fail("invalid digit found in string");
+  }
+  if (ec == std::errc::result_out_of_range) return errors::fail("number too large to fit in target type");
   if (ec != std::errc() || end != digits.data() + digits.size()) {
     return errors::fail("invalid digit found in string");
   }
@@ -109,7 +115,9 @@ errors::Result<mux::PaneId> parse_pane_id(std::string_view text) {
 executor::Task<errors::Result<mux::PaneId>> Client::resolve_pane_id(
     std::optional<mux::PaneId> pane) const {
   if (pane) co_return *pane;
-  if (const char* env = std::getenv("TONDREL_TTY_PANE")) co_return parse_pane_id(env);
+  if (auto env = startup_env::env_get("TONDREL_TTY_PANE"); env && utf8::is_valid(*env)) {
+    co_return parse_pane_id(*env);
+  }
   auto clients = co_await list_clients();
   if (!clients) co_return std::unexpected(std::move(clients.error()));
   std::vector<mux::ClientInfo> focused;

@@ -173,13 +173,22 @@ TEST(ClientLoop, PaneIdFromTheEnvironment) {
   struct Case {
     std::string text;
     std::optional<mux::PaneId> expected;
+    std::string error;
   };
-  for (const Case& c : {Case{"+7", 7}, Case{"12", 12}, Case{"", std::nullopt},
-                        Case{"abc", std::nullopt}, Case{"7x", std::nullopt}}) {
+  for (const Case& c : {Case{"+7", 7, ""}, Case{"12", 12, ""},
+                        Case{"", std::nullopt, "cannot parse integer from empty string"},
+                        Case{"abc", std::nullopt, "invalid digit found in string"},
+                        Case{"-7", std::nullopt, "invalid digit found in string"},
+                        Case{"7x", std::nullopt, "invalid digit found in string"},
+                        Case{"18446744073709551616", std::nullopt,
+                             "number too large to fit in target type"}}) {
     auto parsed = parse_pane_id(c.text);
     EXPECT_EQ(parsed.has_value(), c.expected.has_value()) << c.text;
     if (parsed && c.expected) {
       EXPECT_EQ(*parsed, *c.expected) << c.text;
+    }
+    if (!parsed) {
+      EXPECT_EQ(parsed.error().to_string(), c.error) << c.text;
     }
   }
 }

@@ -3,31 +3,18 @@
 #include "mux-server/tests/server-run.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "test-support/eventually.h"
+#include "test-support/private-runtime.h"
 
 namespace mux_server::testing {
-namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test_support::read_file;
 
-}  // namespace
-
-ServerRun::ServerRun() {
-  std::filesystem::create_directories(root_.path() / "run");
-  std::filesystem::create_directories(root_.path() / "home");
-  ::chmod((root_.path() / "run").c_str(), 0700);
-}
+ServerRun::ServerRun() = default;
 
 ServerRun::~ServerRun() {
   if (auto pid = daemon_pid()) daemons_.push_back(*pid);
@@ -37,15 +24,12 @@ ServerRun::~ServerRun() {
   }
 }
 
-std::filesystem::path ServerRun::runtime() const { return root_.path() / "run" / "tondrel-tty"; }
+std::filesystem::path ServerRun::runtime() const { return dirs_.runtime(); }
 
 test_support::EnvOverrides ServerRun::env() const {
-  return {{"XDG_RUNTIME_DIR", (root_.path() / "run").string()},
-          {"HOME", (root_.path() / "home").string()},
-          {"XDG_CONFIG_HOME", (root_.path() / "home" / ".config").string()},
-          {"XDG_CACHE_HOME", (root_.path() / "home" / ".cache").string()},
-          {"XDG_DATA_HOME", (root_.path() / "home" / ".local" / "share").string()},
-          {"CORVANE_LOG", "debug"}};
+  auto env = dirs_.env();
+  env.emplace_back("CORVANE_LOG", "debug");
+  return env;
 }
 
 test_support::ChildOutput ServerRun::run(const std::vector<std::string>& args,
@@ -72,15 +56,7 @@ test_support::ChildOutput ServerRun::daemonize(const std::vector<std::string>& a
   return output;
 }
 
-std::optional<pid_t> ServerRun::daemon_pid() const {
-  const std::string text = read_file(pid_file());
-  if (text.size() < 2 || text.back() != '\n') return std::nullopt;
-  try {
-    return static_cast<pid_t>(std::stol(text));
-  } catch (...) {
-    return std::nullopt;
-  }
-}
+std::optional<pid_t> ServerRun::daemon_pid() const { return test_support::read_pid_file(pid_file()); }
 
 bool ServerRun::stop_daemon(int signal) {
   auto pid = daemon_pid();

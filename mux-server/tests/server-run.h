@@ -25,6 +25,7 @@
 #include "test-support/child-process.h"
 #include "test-support/mux-protocol/line-texts.h"
 #include "test-support/mux-protocol/protocol-client.h"
+#include "test-support/private-runtime.h"
 #include "test-support/temp-dir.h"
 
 namespace mux_server::testing {
@@ -42,7 +43,7 @@ class ServerRun {
   ServerRun(const ServerRun&) = delete;
   ServerRun& operator=(const ServerRun&) = delete;
 
-  const std::filesystem::path& root() const { return root_.path(); }
+  const std::filesystem::path& root() const { return dirs_.root(); }
   // $XDG_RUNTIME_DIR/tondrel-tty: the socket, the pid file, the log.
   std::filesystem::path runtime() const;
   std::filesystem::path socket() const { return runtime() / "sock"; }
@@ -76,7 +77,7 @@ class ServerRun {
   std::string log() const;
 
  private:
-  test_support::TempDir root_;
+  test_support::PrivateRuntime dirs_;
   std::vector<pid_t> daemons_;
 };
 

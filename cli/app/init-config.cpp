@@ -1,0 +1,30 @@
+// Loading the configuration for a subcommand.
+
+#include "cli/app/init-config.h"
+
+#include "config/schema/child-defaults.h"
+#include "config/state/config-state.h"
+#include "lua-api/startup/config-loading.h"
+#include "startup-env/environment.h"
+
+namespace cli {
+
+errors::Result<config::state::ConfigHandle> init_config(const GlobalOptions& options) {
+  config::state::CommonInitOptions init;
+  if (options.config_file) init.config_file = std::filesystem::path(*options.config_file);
+  for (const auto& [name, value] : options.config_overrides) init.overrides.push_back({name, value});
+  init.skip_config = options.skip_config;
+  if (auto loaded = lua_api::common_init(init); !loaded) {
+    return std::unexpected(std::move(loaded.error()).add_context("config::common_init"));
+  }
+  auto config = config::state::current_config();
+  if (auto raised = config::update_ulimit(config::child_process_options(*config)); !raised) {
+    return std::unexpected(std::move(raised.error()));
+  }
+  if (config->default_ssh_auth_sock) {
+    startup_env::env_set("SSH_AUTH_SOCK", *config->default_ssh_auth_sock);
+  }
+  return config;
+}
+
+}  // namespace cli

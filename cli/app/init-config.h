@@ -1,0 +1,15 @@
+#pragma once
+
+// Loading the configuration the global options select, for the subcommands
+// that need it: then the configured resource limits, and SSH_AUTH_SOCK from
+// `default_ssh_auth_sock` when it is set.
+
+#include "cli/app/command-line.h"
+#include "config/state/config-handle.h"
+#include "errors/error.h"
+
+namespace cli {
+
+errors::Result<config::state::ConfigHandle> init_config(const GlobalOptions& options);
+
+}  // namespace cli

@@ -1,0 +1,203 @@
+// The cli subcommands against the real server program: what they print,
+// what reaches the panes, the listings read by jq, the proxy as a client
+// domain's proxy command, and the status when no server answers.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "cli/commands/tests/cli-server.h"
+#include "codec/pdu/pdu.h"
+#include "test-support/eventually.h"
+
+namespace cli::testing {
+namespace {
+
+bool is_pane_id_line(const std::string& out) { return std::regex_match(out, std::regex("[0-9]+\n")); }
+
+// Whether one row of the pane's text is exactly `row` (blanks at its end
+// left aside).
+bool has_row(const std::string& text, const std::string& row) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line == row) return true;
+  }
+  return false;
+}
+
+class CliServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server_.start()) << "the server did not answer `cli list`\n" << server_.log(); }
+
+  CliServer server_;
+};
+
+TEST_F(CliServerTest, SpawnAndSplitPrintExactlyThePaneId) {
+  auto spawned = server_.cli({"spawn", "--new-window", "--", "bash"});
+  ASSERT_EQ(spawned.exit_status, 0) << spawned.err;
+  EXPECT_TRUE(is_pane_id_line(spawned.out)) << "spawn printed " << ::testing::PrintToString(spawned.out);
+  const std::string pane = spawned.out.substr(0, spawned.out.size() - 1);
+
+  auto split = server_.cli({"split-pane", "--pane-id", pane, "--right", "--", "bash"});
+  ASSERT_EQ(split.exit_status, 0) << split.err;
+  EXPECT_TRUE(is_pane_id_line(split.out)) << "split-pane printed " << ::testing::PrintToString(split.out);
+  EXPECT_NE(split.out, spawned.out);
+
+  auto listed = server_.cli({"list"});
+  ASSERT_EQ(listed.exit_status, 0) << listed.err;
+  EXPECT_TRUE(listed.out.starts_with("WINID TABID PANEID WORKSPACE SIZE "));
+  EXPECT_NE(listed.out.find(" " + pane + " default"), std::string::npos) << listed.out;
+}
+
+TEST_F(CliServerTest, SentTextReachesThePaneAndGetTextShowsItsOutput) {
+  auto sent = server_.cli({"send-text", "--pane-id", "0", "--no-paste", "echo hi\r"});
+  ASSERT_EQ(sent.exit_status, 0) << sent.err;
+  EXPECT_EQ(sent.out, "");
+  std::string text;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        text = server_.cli({"get-text", "--pane-id", "0"}).out;
+        return has_row(text, "hi");
+      },
+      kDeadline))
+      << "no row \"hi\" in the pane:\n" << text;
+
+  // With escapes: each row ends in CR LF, and the whole ends in a line feed
+  // of its own after the return to default attributes.
+  auto styled = server_.cli({"get-text", "--pane-id", "0", "--escapes"});
+  ASSERT_EQ(styled.exit_status, 0) << styled.err;
+  EXPECT_NE(styled.out.find("hi\r\n"), std::string::npos) << ::testing::PrintToString(styled.out);
+  EXPECT_TRUE(styled.out.ends_with("\n"));
+  EXPECT_FALSE(styled.out.ends_with("\r\n"));
+}
+
+TEST_F(CliServerTest, JsonListingIsAPrettyArrayThatJqReads) {
+  auto listed = server_.cli({"list", "--format", "json"});
+  ASSERT_EQ(listed.exit_status, 0) << listed.err;
+  EXPECT_TRUE(listed.out.starts_with("[\n  {\n    \"window_id\": 0,\n    \"tab_id\": 0,\n"))
+      << listed.out;
+  EXPECT_TRUE(listed.out.ends_with("\n]")) << "the listing does not end in \"]\" alone";
+  const auto file = server_.root() / "list.json";
+  std::ofstream(file) << listed.out;
+  auto read = test_support::run_child({"jq", "-r", ".[] | \"\\(.pane_id) \\(.size.cols)x\\(.size.rows) \\(.is_active)\"", file.string()});
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->exit_status, 0);
+  EXPECT_EQ(read->out, "0 80x24 true\n");
+}
+
+TEST_F(CliServerTest, AServerWithoutPanesListsOnlyTheHeader) {
+  auto killed = server_.cli({"kill-pane", "--pane-id", "0"});
+  ASSERT_EQ(killed.exit_status, 0) << killed.err;
+  std::string table;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        table = server_.cli({"list"}).out;
+        return table == "WINID TABID PANEID WORKSPACE SIZE TITLE CWD\n";
+      },
+      kDeadline))
+      << ::testing::PrintToString(table);
+  EXPECT_EQ(server_.cli({"list", "--format", "json"}).out, "[]");
+}
+
+TEST_F(CliServerTest, TlsCredsAreOneFrameWithSerialZeroOrPem) {
+  auto frame = server_.cli({"tlscreds"});
+  ASSERT_EQ(frame.exit_status, 0) << frame.err;
+  // length, serial, ident: three LEB128 numbers.
+  std::size_t at = 0;
+  auto leb = [&] {
+    std::uint64_t value = 0;
+    for (unsigned shift = 0; at < frame.out.size() && shift < 64; shift += 7) {
+      const auto byte = static_cast<unsigned char>(frame.out[at++]);
+      value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+      if ((byte & 0x80) == 0) break;
+    }
+    return value;
+  };
+  const std::uint64_t length = leb() & ~(std::uint64_t{1} << 63);
+  const std::size_t header_end_of_length = at;
+  EXPECT_EQ(leb(), 0u) << "serial";
+  EXPECT_EQ(leb(), codec::PduIdent<codec::GetTlsCredsResponse>::value) << "ident";
+  EXPECT_EQ(frame.out.size() - header_end_of_length, length) << "one frame and nothing else";
+
+  auto pem = server_.cli({"tlscreds", "--pem"});
+  ASSERT_EQ(pem.exit_status, 0) << pem.err;
+  EXPECT_TRUE(pem.out.starts_with("-----BEGIN ")) << pem.out.substr(0, 40);
+  EXPECT_NE(pem.out.find("PRIVATE KEY"), std::string::npos);
+  EXPECT_EQ(pem.err.find("PRIVATE KEY"), std::string::npos) << "the key reached standard error";
+}
+
+TEST_F(CliServerTest, ProxyCarriesAWholeClientConnection) {
+  // A unix domain reached only through `cli proxy`, which itself talks to
+  // the server's socket.
+  const auto config = server_.root() / "proxy.lua";
+  std::ofstream(config) << "return { unix_domains = { { name = 'viaproxy', no_serve_automatically = "
+                           "true, proxy_command = { '"
+                        << TONDREL_TTY_PROGRAM << "', '-n', 'cli', '--prefer-mux', 'proxy' } } } }\n";
+  auto through = [&](std::vector<std::string> args) {
+    std::vector<std::string> all{"--config-file", config.string(), "cli", "--prefer-mux"};
+    all.insert(all.end(), args.begin(), args.end());
+    return server_.run(all);
+  };
+  auto spawned = through({"spawn", "--new-window", "--", "bash"});
+  ASSERT_EQ(spawned.exit_status, 0) << spawned.err;
+  ASSERT_TRUE(is_pane_id_line(spawned.out)) << spawned.out;
+  const std::string pane = spawned.out.substr(0, spawned.out.size() - 1);
+
+  auto sent = through({"send-text", "--pane-id", pane, "--no-paste", "echo via-proxy\r"});
+  ASSERT_EQ(sent.exit_status, 0) << sent.err;
+  // Each proxied command ends two seconds after its connection closes, so
+  // the wait for bash's output polls the socket directly, and the proxy
+  // reads the pane once.
+  std::string text;
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        text = server_.cli({"get-text", "--pane-id", pane}).out;
+        return has_row(text, "via-proxy");
+      },
+      kDeadline))
+      << text;
+  auto read = through({"get-text", "--pane-id", pane});
+  ASSERT_EQ(read.exit_status, 0) << read.err;
+  EXPECT_TRUE(has_row(read.out, "via-proxy")) << read.out;
+
+  auto killed = through({"kill-pane", "--pane-id", pane});
+  ASSERT_EQ(killed.exit_status, 0) << killed.err;
+  EXPECT_TRUE(test_support::eventually(
+      [&] { return server_.cli({"list"}).out.find(" " + pane + " default") == std::string::npos; },
+      kDeadline));
+}
+
+// Without --no-auto-start, a socket that does not answer starts the server
+// found beside the front end, which then answers.
+TEST(CliWithoutServerTest, ServerBesideTheFrontEndIsStartedAutomatically) {
+  CliServer server;  // only its directories; the front end starts the daemon
+  const auto bin = server.root() / "bin";
+  std::filesystem::create_directories(bin);
+  for (const auto& [from, name] : {std::pair<std::string, std::string>{TONDREL_TTY_PROGRAM, "tondrel-tty"},
+                                   {TONDREL_MUX_SERVER_PROGRAM, "tondrel-tty-mux-server"}}) {
+    std::error_code error;
+    std::filesystem::create_hard_link(from, bin / name, error);
+    if (error) std::filesystem::copy_file(from, bin / name);
+  }
+  test_support::RunOptions options;
+  options.argv = {(bin / "tondrel-tty").string(), "-n", "cli", "--prefer-mux", "list", "--format", "json"};
+  options.environment = server.environment({});
+  options.error = test_support::ErrorStream::Pipe;
+  auto out = test_support::run_child(options);
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(out->exit_status, 0) << out->err;
+  EXPECT_NE(out->out.find("\"pane_id\": 0"), std::string::npos) << out->out;
+}
+
+TEST(CliWithoutServerTest, NoServerAndNoAutoStartEndsWithStatusOne) {
+  CliServer server;  // never started
+  auto out = server.cli({"--no-auto-start", "list"});
+  EXPECT_EQ(out.exit_status, 1);
+  EXPECT_EQ(out.out, "");
+  EXPECT_NE(out.err.find("; terminating"), std::string::npos) << out.err;
+}
+
+}  // namespace
+}  // namespace cli::testing

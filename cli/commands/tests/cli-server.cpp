@@ -1,0 +1,71 @@
+// Starting the server for the front end's tests and running the front end.
+
+#include "cli/commands/tests/cli-server.h"
+
+#include <signal.h>
+
+#include "startup-env/environment.h"
+#include "test-support/eventually.h"
+
+namespace cli::testing {
+
+CliServer::CliServer() = default;
+
+CliServer::~CliServer() {
+  auto pid = daemon_pid();
+  if (!pid) return;
+  ::kill(*pid, SIGKILL);
+  test_support::eventually([&] { return ::kill(*pid, 0) != 0; }, kDeadline);
+}
+
+test_support::EnvOverrides CliServer::env() const {
+  auto env = dirs_.env();
+  env.insert(env.end(), {{"PS1", "$ "},
+                         {"PATH", startup_env::env_get("PATH").value_or("/usr/bin:/bin")},
+                         {"LANG", "C.UTF-8"}});
+  return env;
+}
+
+std::vector<std::string> CliServer::environment(const test_support::EnvOverrides& extra) const {
+  // Nothing of the test's own environment (a TONDREL_TTY_PANE, a TMUX)
+  // reaches the programs.
+  std::vector<std::string> out;
+  for (const auto& [name, value] : env()) out.push_back(name + "=" + value);
+  for (const auto& [name, value] : extra) out.push_back(name + "=" + value);
+  return out;
+}
+
+bool CliServer::start() {
+  test_support::RunOptions options;
+  options.argv = {TONDREL_MUX_SERVER_PROGRAM, "--daemonize", "-n"};
+  options.environment = environment({});
+  auto started = test_support::run_child(options);
+  if (!started || started->exit_status != 0) return false;
+  return test_support::eventually(
+      [&] { return daemon_pid().has_value() && cli({"list"}).exit_status == 0; }, kDeadline);
+}
+
+test_support::ChildOutput CliServer::run(const std::vector<std::string>& args,
+                                         const test_support::EnvOverrides& extra) const {
+  test_support::RunOptions options;
+  options.argv = {TONDREL_TTY_PROGRAM};
+  options.argv.insert(options.argv.end(), args.begin(), args.end());
+  options.environment = environment(extra);
+  options.error = test_support::ErrorStream::Pipe;
+  auto output = test_support::run_child(options);
+  return output ? *output : test_support::ChildOutput{};
+}
+
+test_support::ChildOutput CliServer::cli(const std::vector<std::string>& args) const {
+  std::vector<std::string> all{"-n", "cli", "--prefer-mux"};
+  all.insert(all.end(), args.begin(), args.end());
+  return run(all);
+}
+
+std::string CliServer::log() const { return test_support::read_file(runtime() / "log"); }
+
+std::optional<pid_t> CliServer::daemon_pid() const {
+  return test_support::read_pid_file(runtime() / "pid");
+}
+
+}  // namespace cli::testing

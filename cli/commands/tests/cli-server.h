@@ -1,0 +1,57 @@
+#pragma once
+
+// The real multiplexer server for the front end's tests: a private runtime
+// directory (XDG_RUNTIME_DIR, 0700) and home, the server started there as a
+// daemon, and tondrel-tty run against it as a child with the same
+// environment. The destructor kills the daemon by its pid file.
+//
+//   CliServer server;
+//   ASSERT_TRUE(server.start()) << server.log();
+//   auto out = server.cli({"list"});     // tondrel-tty -n cli --prefer-mux list
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "test-support/child-process.h"
+#include "test-support/private-runtime.h"
+
+namespace cli::testing {
+
+// Generous: the suites run beside whole builds.
+inline constexpr std::chrono::seconds kDeadline{60};
+
+class CliServer {
+ public:
+  CliServer();
+  ~CliServer();
+  CliServer(const CliServer&) = delete;
+  CliServer& operator=(const CliServer&) = delete;
+
+  const std::filesystem::path& root() const { return dirs_.root(); }
+  std::filesystem::path runtime() const { return dirs_.runtime(); }
+  std::filesystem::path socket() const { return runtime() / "sock"; }
+  test_support::EnvOverrides env() const;
+  // The whole environment of a child: env() and `extra`.
+  std::vector<std::string> environment(const test_support::EnvOverrides& extra) const;
+
+  // Starts the daemon and waits until `cli list` answers.
+  bool start();
+  // tondrel-tty with `args`, standard error kept.
+  test_support::ChildOutput run(const std::vector<std::string>& args,
+                                const test_support::EnvOverrides& extra = {}) const;
+  // tondrel-tty -n cli --prefer-mux <args>.
+  test_support::ChildOutput cli(const std::vector<std::string>& args) const;
+  std::string log() const;
+
+ private:
+  std::optional<pid_t> daemon_pid() const;
+
+  test_support::PrivateRuntime dirs_;
+};
+
+}  // namespace cli::testing
