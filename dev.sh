@@ -65,7 +65,7 @@ cmd_bench() {
 # runs on a virtual X server; no window manager is needed.
 cmd_run() {
   cmd_build
-  local gui=build/release/gui/tondrel-tty-gui
+  local gui=build/release/bin/tondrel-tty-gui
   if [ "${1:-}" = "--" ]; then shift; fi
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x800x24" "$gui" "$@"

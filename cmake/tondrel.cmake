@@ -10,6 +10,18 @@ function(tondrel_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# tondrel_add_program(<name> SOURCES ... DEPS ...)
+# One of the three programs, built into <build>/bin beside the other two:
+# they find each other in their own directory (the front end execs the GUI,
+# a client starts the server), in the build tree as where they are installed.
+function(tondrel_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()
+
 # tondrel_add_tests(<name> DEPS ... [DATA_DIR <dir>])
 # The one GoogleTest binary of the library in the calling folder; each test
 # suite becomes one CTest test, <name>:<suite> (run one case with the
