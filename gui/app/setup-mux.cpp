@@ -2,6 +2,7 @@
 
 #include "gui/app/setup-mux.h"
 
+#include "gui/update-check/update-checker.h"
 #include "mux/domain/local-domain.h"
 #include "mux/term-config/term-config.h"
 
@@ -23,10 +24,11 @@ errors::Result<std::shared_ptr<mux::Mux>> setup_mux(const config::Config& config
   mux->set_active_workspace(default_workspace_name.value_or(
       config.default_workspace.value_or(std::string(kDefaultWorkspace))));
 
-  // Not built yet, and left out: the last release's banner of the update
-  // check, and registering the configured domains (exec, serial, WSL, SSH,
-  // unix and TLS), which comes with the multiplexer server sessions. Only
-  // the local domain exists until then.
+  update_check::load_last_release_banner();
+
+  // Not built yet, and left out: registering the configured domains (exec,
+  // serial, WSL, SSH, unix and TLS), which comes with the multiplexer
+  // server sessions. Only the local domain exists until then.
 
   const std::string default_domain =
       default_domain_name.value_or(config.default_domain.value_or(std::string(kLocalDomainName)));
