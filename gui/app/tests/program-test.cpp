@@ -103,13 +103,30 @@ TEST(GuiProgram, MissingPiecesEndWithStatusOne) {
   auto env = private_home(home, {{"DISPLAY", ""}});
   for (const auto& [args, text] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"ls-fonts"}, "ls-fonts: the font report is not built yet; terminating"},
-           {{"show-keys"}, "show-keys: the key listing is not built yet; terminating"},
            // Built: it reaches the window system, which is missing here.
            {{"ssh", "host"}, "XOpenDisplay failed to open a display"},
        }) {
     auto failed = run_to_end(args, env);
     EXPECT_EQ(failed.status, 1) << args.front();
     EXPECT_NE(failed.err.find(text), std::string::npos) << failed.err;
+  }
+}
+
+TEST(GuiProgram, ShowKeysPrintsTheDefaultListingAndValidLua) {
+  test_support::TempDir home;
+  auto env = private_home(home, {{"DISPLAY", ""}});
+  auto text = run_to_end({"show-keys"}, env);
+  EXPECT_EQ(text.status, 0) << text.err;
+  std::ifstream fixture(TONDREL_TEST_DATA_DIR "/listings/tests/data/default-show-keys.txt");
+  std::stringstream expected;
+  expected << fixture.rdbuf();
+  EXPECT_EQ(text.out, expected.str());
+
+  auto lua = run_to_end({"show-keys", "--lua"}, env);
+  EXPECT_EQ(lua.status, 0) << lua.err;
+  std::ofstream(home.path() / "keys.lua") << lua.out;
+  if (test_support::program_available("luac5.4")) {
+    EXPECT_EQ(test_support::run_quiet({"luac5.4", "-p", (home.path() / "keys.lua").string()}), 0) << lua.out;
   }
 }
 
