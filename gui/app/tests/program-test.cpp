@@ -102,7 +102,8 @@ TEST(GuiProgram, MissingPiecesEndWithStatusOne) {
   test_support::TempDir home;
   auto env = private_home(home, {{"DISPLAY", ""}});
   for (const auto& [args, text] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"ls-fonts"}, "ls-fonts: the font report is not built yet; terminating"},
+           {{"ls-fonts", "--text", "a"}, "ls-fonts: the shaping report of --text and --codepoints is not built yet"},
+           {{"ls-fonts", "--codepoints", "d800"}, "55296 is not a valid unicode codepoint value; terminating"},
            // Built: it reaches the window system, which is missing here.
            {{"ssh", "host"}, "XOpenDisplay failed to open a display"},
        }) {
@@ -130,11 +131,39 @@ TEST(GuiProgram, ShowKeysPrintsTheDefaultListingAndValidLua) {
   }
 }
 
+TEST(GuiProgram, LsFontsListsTheConfiguredFontsWithoutADisplay) {
+  test_support::TempDir home;
+  auto env = private_home(home, {{"DISPLAY", ""}});
+  std::filesystem::create_directories(home.path() / "config/tondrel-tty");
+  std::ofstream(home.path() / "config/tondrel-tty/tondrel-tty.lua")
+      << "return { font_rules = { { intensity = 'Bold', italic = true, font = { family = 'JetBrains Mono' } },"
+         " { font = { family = 'Roboto' } } } }\n";
+  auto listed = run_to_end({"ls-fonts"}, env);
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  const std::string& out = listed.out;
+  EXPECT_TRUE(out.starts_with("Primary font:\ncorvane.font_with_fallback({\n  -- ")) << out;
+  // Each rule's section follows two empty lines; the title font one.
+  const auto bold = out.find("})\n\n\nWhen Intensity=Bold Italic=true:\ncorvane.font_with_fallback({\n");
+  const auto empty_rule = out.find("})\n\n\nWhen:\ncorvane.font_with_fallback({\n");
+  const auto title = out.find("})\n\nTitle font:\ncorvane.font_with_fallback({\n");
+  EXPECT_NE(bold, std::string::npos) << out;
+  EXPECT_LT(bold, empty_rule) << out;
+  EXPECT_LT(empty_rule, title) << out;
+  EXPECT_TRUE(out.ends_with("})\n\n")) << out;
+
+  auto system = run_to_end({"ls-fonts", "--list-system"}, env);
+  EXPECT_EQ(system.status, 0) << system.err;
+  EXPECT_TRUE(system.out.starts_with(out)) << system.out.substr(0, 400);
+  EXPECT_NE(system.out.find(" fonts found in your font_dirs + built-in fonts:\ncorvane.font(\""), std::string::npos);
+  EXPECT_NE(system.out.find("<built-in>, BuiltIn"), std::string::npos);
+  EXPECT_NE(system.out.find(" system fonts found using FontConfig:\ncorvane.font(\""), std::string::npos);
+}
+
 TEST(GuiProgram, TraceOfTheConfigurationKeepsEnvironmentValuesOut) {
   test_support::TempDir home;
   auto env = private_home(home, {{"DISPLAY", ""}, {"CORVANE_LOG", "tondrel_tty_gui=trace"}});
-  auto traced = run_to_end({"--config", "set_environment_variables={TOKEN=\"t0ken\"}", "ls-fonts"}, env);
-  EXPECT_EQ(traced.status, 1);
+  auto traced = run_to_end({"--config", "set_environment_variables={TOKEN=\"t0ken\"}", "show-keys"}, env);
+  EXPECT_EQ(traced.status, 0);
   EXPECT_NE(traced.err.find("Using configuration: "), std::string::npos) << traced.err;
   EXPECT_NE(traced.err.find("\"TOKEN\": \"<redacted>\""), std::string::npos);
   EXPECT_EQ(traced.err.find("t0ken"), std::string::npos) << traced.err;
