@@ -17,6 +17,7 @@
 
 #include "test-support/background-process.h"
 #include "test-support/child-process.h"
+#include "test-support/dbusmock.h"
 
 namespace desktop_notify {
 
@@ -33,14 +34,8 @@ struct NotifyCall {
 
 class MockNotificationDaemon {
  public:
-  static std::string python_with_dbusmock() {
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-      if (test_support::run_quiet({python, "-c", "import dbusmock"}) == 0) return python;
-    }
-    return {};
-  }
   static bool available() {
-    return test_support::program_available("dbus-daemon") && !python_with_dbusmock().empty();
+    return test_support::program_available("dbus-daemon") && !test_support::python_with_dbusmock().empty();
   }
 
   // Nothing when the bus or the daemon did not come up.
@@ -51,7 +46,7 @@ class MockNotificationDaemon {
     const std::string address = bus->first_line();
     auto daemon = test_support::BackgroundProcess::start(
         {"sh", "-c",
-         "echo started; exec " + python_with_dbusmock() +
+         "echo started; exec " + test_support::python_with_dbusmock() +
              " -m dbusmock --template notification_daemon"},
         std::chrono::seconds(30), {{"DBUS_SESSION_BUS_ADDRESS", address}});
     if (!daemon) return std::nullopt;

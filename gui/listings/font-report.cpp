@@ -13,6 +13,7 @@
 #include "gui/term-window/layer-options.h"
 #include "gui/term-window/render-metrics-compute.h"
 #include "logging/log.h"
+#include "utf8/encode.h"
 #include "window/common/connection.h"
 
 namespace gui::listings {
@@ -157,21 +158,7 @@ errors::Result<std::string> text_from_codepoints(std::string_view codepoints) {
     if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
       return errors::failf("{} is not a valid unicode codepoint value", value);
     }
-    if (value < 0x80) {
-      text += static_cast<char>(value);
-    } else if (value < 0x800) {
-      text += static_cast<char>(0xC0 | (value >> 6));
-      text += static_cast<char>(0x80 | (value & 0x3F));
-    } else if (value < 0x10000) {
-      text += static_cast<char>(0xE0 | (value >> 12));
-      text += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (value & 0x3F));
-    } else {
-      text += static_cast<char>(0xF0 | (value >> 18));
-      text += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-      text += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (value & 0x3F));
-    }
+    text += utf8::encode(static_cast<char32_t>(value));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

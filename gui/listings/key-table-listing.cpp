@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "gui/listings/lua-literals.h"
+#include "utf8/encode.h"
 
 namespace gui::listings {
 namespace {
@@ -16,27 +17,6 @@ using input_types::Modifiers;
 
 std::string modifiers_text(Modifiers mods, bool want_none) {
   return mods.render({.separator = " | ", .want_none = want_none, .key_cap_rendering = {}});
-}
-
-std::string encode_utf8(char32_t c) {
-  std::string out;
-  const auto value = static_cast<std::uint32_t>(c);
-  if (value < 0x80) {
-    out += static_cast<char>(value);
-  } else if (value < 0x800) {
-    out += static_cast<char>(0xC0 | (value >> 6));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  } else if (value < 0x10000) {
-    out += static_cast<char>(0xE0 | (value >> 12));
-    out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (value >> 18));
-    out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  }
-  return out;
 }
 
 std::string char_text(char32_t c) {
@@ -60,7 +40,7 @@ std::string char_text(char32_t c) {
       break;
   }
   if (c < 32) return fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
-  return encode_utf8(c);
+  return utf8::encode(c);
 }
 
 // Characters, not bytes.
@@ -105,7 +85,7 @@ std::string key_debug_text(const KeyCode& key) {
     if (*c == '\'' || *c == '\\') return fmt::format("Char('\\{}')", static_cast<char>(*c));
     if (*c < 32 || *c == 127)
       return fmt::format("Char('\\u{{{:x}}}')", static_cast<std::uint32_t>(*c));
-    return fmt::format("Char('{}')", encode_utf8(*c));
+    return fmt::format("Char('{}')", utf8::encode(*c));
   }
   if (const auto* text = key.as_composed()) return fmt::format("Composed({:?})", *text);
   if (auto raw = key.as_raw_code()) return fmt::format("RawCode({})", *raw);
