@@ -35,7 +35,8 @@ struct NotifyCall {
 class MockNotificationDaemon {
  public:
   static bool available() {
-    return test_support::program_available("dbus-daemon") && !test_support::python_with_dbusmock().empty();
+    return test_support::program_available("dbus-daemon") &&
+           !test_support::python_with_dbusmock().empty();
   }
 
   // Nothing when the bus or the daemon did not come up.

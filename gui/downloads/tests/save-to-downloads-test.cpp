@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "desktop-notify/show-notification.h"
 #include "test-support/capture-logger.h"
+#include "test-support/eventually.h"
 #include "test-support/scoped-environment.h"
 #include "test-support/temp-dir.h"
 
@@ -85,6 +87,12 @@ class SaveDownloadTest : public ::testing::Test {
     // No notification service: the notification's thread logs its failure.
     environment_.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home_.path() / "no-bus").string());
     test_support::CaptureLogger::instance().clear();
+  }
+  // The notification's thread reads the environment this test changed.
+  void TearDown() override {
+    EXPECT_TRUE(test_support::eventually([] {
+      return desktop_notify::live_notification_threads() == 0;
+    })) << "the download notification's thread never ended";
   }
   void give_download_directory() {
     std::filesystem::create_directories(home_.path() / ".config");

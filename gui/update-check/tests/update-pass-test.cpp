@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "desktop-notify/show-notification.h"
 #include "gui/update-check/tests/local-http-server.h"
 #include "test-support/eventually.h"
 #include "test-support/scoped-environment.h"
@@ -31,6 +32,12 @@ class UpdatePassTest : public ::testing::Test {
   void SetUp() override {
     // The notification of a newer release goes nowhere.
     environment_.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir_.path() / "no-bus").string());
+  }
+  // The notification's thread reads the environment this test changed.
+  void TearDown() override {
+    EXPECT_TRUE(test_support::eventually([] {
+      return desktop_notify::live_notification_threads() == 0;
+    })) << "the update notification's thread never ended";
   }
 
   UpdateSources sources_for(const std::string& url) {
