@@ -10,6 +10,7 @@
 #include "config/state/config-state.h"
 #include "config/state/error-callback.h"
 #include "dynamic-value/enumeration.h"
+#include "gui/listings/shaping-report.h"
 #include "gui/term-window/layer-options.h"
 #include "gui/term-window/render-metrics-compute.h"
 #include "logging/log.h"
@@ -176,21 +177,23 @@ errors::Result<void> ls_fonts(const gui_subcommands::LsFontsCommand& command) {
     std::fputc('\n', stderr);
   });
   const config::state::ConfigHandle config = *loaded;
+  std::optional<std::string> text = command.text;
   if (command.codepoints) {
-    auto text = text_from_codepoints(*command.codepoints);
-    if (!text) return std::unexpected(text.error());
+    auto decoded = text_from_codepoints(*command.codepoints);
+    if (!decoded) return std::unexpected(decoded.error());
+    text = std::move(*decoded);
   }
   const double dpi = config->dpi.value_or(window::Connection::current_default_dpi());
-  auto fonts = font::loaded::FontConfiguration::create(
+  auto created = font::loaded::FontConfiguration::create(
       term_window::font_stack_config_from(*config, config.generation),
       static_cast<std::uint32_t>(std::clamp(dpi, 0.0, 4294967295.0)));
-  if (!fonts) return std::unexpected(fonts.error());
+  if (!created) return std::unexpected(created.error());
+  auto fonts = std::make_shared<font::loaded::FontConfiguration>(std::move(*created));
   auto metrics = term_window::compute_render_metrics(*fonts, *config);
   if (!metrics) return std::unexpected(metrics.error());
-  if (command.text || command.codepoints) {
-    return errors::fail("ls-fonts: the shaping report of --text and --codepoints is not built yet");
-  }
-  auto listing = font_listing(*fonts, *config, command.list_system);
+  if (command.rasterize_ascii) return errors::fail("ls-fonts: --rasterize-ascii is not built yet");
+  auto listing = text ? shaping_report(*text, config, fonts, *metrics)
+                      : font_listing(*fonts, *config, command.list_system);
   if (!listing) return std::unexpected(listing.error());
   std::fwrite(listing->data(), 1, listing->size(), stdout);
   if (std::fflush(stdout) != 0) return errors::fail("ls-fonts: writing to standard output failed");

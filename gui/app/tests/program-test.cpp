@@ -102,7 +102,7 @@ TEST(GuiProgram, MissingPiecesEndWithStatusOne) {
   test_support::TempDir home;
   auto env = private_home(home, {{"DISPLAY", ""}});
   for (const auto& [args, text] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"ls-fonts", "--text", "a"}, "ls-fonts: the shaping report of --text and --codepoints is not built yet"},
+           {{"ls-fonts", "--text", "a", "--rasterize-ascii"}, "ls-fonts: --rasterize-ascii is not built yet"},
            {{"ls-fonts", "--codepoints", "d800"}, "55296 is not a valid unicode codepoint value; terminating"},
            // Built: it reaches the window system, which is missing here.
            {{"ssh", "host"}, "XOpenDisplay failed to open a display"},
@@ -157,6 +157,25 @@ TEST(GuiProgram, LsFontsListsTheConfiguredFontsWithoutADisplay) {
   EXPECT_NE(system.out.find(" fonts found in your font_dirs + built-in fonts:\ncorvane.font(\""), std::string::npos);
   EXPECT_NE(system.out.find("<built-in>, BuiltIn"), std::string::npos);
   EXPECT_NE(system.out.find(" system fonts found using FontConfig:\ncorvane.font(\""), std::string::npos);
+}
+
+TEST(GuiProgram, LsFontsReportsTheShapingOfCodePoints) {
+  test_support::TempDir home;
+  auto env = private_home(home, {{"DISPLAY", ""}});
+  auto shaped = run_to_end({"ls-fonts", "--codepoints", "41,2588"}, env);
+  EXPECT_EQ(shaped.status, 0) << shaped.err;
+  EXPECT_TRUE(shaped.out.starts_with("LeftToRight\n 0 A    \\u{41}       x_adv=10 cells=1  glyph=A,1    "
+                                     "corvane.font(\"JetBrains Mono\", {weight=\"Regular\", stretch=\"Normal\", "
+                                     "style=\"Normal\"})\n" + std::string(38, ' ')))
+      << shaped.out;
+  // The full block is one of the built-in drawings.
+  EXPECT_TRUE(shaped.out.ends_with(
+      "\n 1 \xe2\x96\x88    \\u{2588}     drawn by corvane because custom_block_glyphs=true: Blocks(1 shapes)\n"))
+      << shaped.out;
+
+  auto hebrew = run_to_end({"--config", "bidi_enabled=true", "ls-fonts", "--codepoints", "5D0,5D1"}, env);
+  EXPECT_EQ(hebrew.status, 0) << hebrew.err;
+  EXPECT_TRUE(hebrew.out.starts_with("RightToLeft\n")) << hebrew.out;
 }
 
 TEST(GuiProgram, TraceOfTheConfigurationKeepsEnvironmentValuesOut) {
