@@ -191,8 +191,7 @@ errors::Result<void> ls_fonts(const gui_subcommands::LsFontsCommand& command) {
   auto fonts = std::make_shared<font::loaded::FontConfiguration>(std::move(*created));
   auto metrics = term_window::compute_render_metrics(*fonts, *config);
   if (!metrics) return std::unexpected(metrics.error());
-  if (command.rasterize_ascii) return errors::fail("ls-fonts: --rasterize-ascii is not built yet");
-  auto listing = text ? shaping_report(*text, config, fonts, *metrics)
+  auto listing = text ? shaping_report(*text, config, fonts, *metrics, command.rasterize_ascii)
                       : font_listing(*fonts, *config, command.list_system);
   if (!listing) return std::unexpected(listing.error());
   std::fwrite(listing->data(), 1, listing->size(), stdout);

@@ -13,6 +13,7 @@
 #include "gui/glyph-cache/glyph-cache.h"
 #include "gui/term-window/layer-options.h"
 #include "surface/line/line.h"
+#include "window/bitmaps/image.h"
 
 namespace gui::listings {
 namespace {
@@ -41,6 +42,26 @@ std::size_t char_length(std::string_view text, std::size_t at) {
   return n > 0 ? static_cast<std::size_t>(n) : 1;
 }
 
+// Each pixel of the sprite as a coloured full block, one line per row.
+std::string sprite_blocks(const window::bitmaps::Sprite& sprite) {
+  const auto& rect = sprite.coords;
+  if (rect.width <= 0 || rect.height <= 0) return {};
+  window::bitmaps::Image image(static_cast<std::size_t>(rect.width),
+                               static_cast<std::size_t>(rect.height));
+  sprite.texture->read(rect, image);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.pixel_data());
+  std::string out;
+  for (std::int64_t y = 0; y < rect.height; ++y) {
+    for (std::int64_t x = 0; x < rect.width; ++x) {
+      const std::uint8_t* p = bytes + 4 * (y * rect.width + x);
+      out += fmt::format("\x1b[38:2::{}:{}:{}m\x1b[38:6::{}:{}:{}:{}m\u2588\x1b[0m", p[0], p[1],
+                         p[2], p[0], p[1], p[2], p[3]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string escaped_text(std::string_view text) {
@@ -63,7 +84,7 @@ std::string escaped_text(std::string_view text) {
 errors::Result<std::string> shaping_report(
     std::string_view input, const config::state::ConfigHandle& config,
     const std::shared_ptr<font::loaded::FontConfiguration>& fonts,
-    const render::RenderMetrics& metrics) {
+    const render::RenderMetrics& metrics, bool rasterize) {
   const std::string text =
       config->normalize_output_to_unicode_nfc ? nfc(input) : std::string(input);
   const cell::UnicodeVersion version = config::unicode_version_from_config(*config);
@@ -132,6 +153,12 @@ errors::Result<std::string> shaping_report(
                          name, info.glyph_pos,
                          known ? handles[info.font_idx].lua_font_expression() : std::string(), "",
                          known ? handles[info.font_idx].handle.diagnostic_text() : std::string());
+      if (rasterize) {
+        out += fmt::format("bearing: x={} y={}, offset: x={} y={}\n", (*glyph)->bearing_x,
+                           (*glyph)->bearing_y, (*glyph)->x_offset, (*glyph)->y_offset);
+        if ((*glyph)->texture) out += sprite_blocks(*(*glyph)->texture);
+        out += "\n";
+      }
     }
   }
   return out;

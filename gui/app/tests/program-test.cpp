@@ -102,7 +102,6 @@ TEST(GuiProgram, MissingPiecesEndWithStatusOne) {
   test_support::TempDir home;
   auto env = private_home(home, {{"DISPLAY", ""}});
   for (const auto& [args, text] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"ls-fonts", "--text", "a", "--rasterize-ascii"}, "ls-fonts: --rasterize-ascii is not built yet"},
            {{"ls-fonts", "--codepoints", "d800"}, "55296 is not a valid unicode codepoint value; terminating"},
            // Built: it reaches the window system, which is missing here.
            {{"ssh", "host"}, "XOpenDisplay failed to open a display"},
@@ -172,6 +171,13 @@ TEST(GuiProgram, LsFontsReportsTheShapingOfCodePoints) {
   EXPECT_TRUE(shaped.out.ends_with(
       "\n 1 \xe2\x96\x88    \\u{2588}     drawn by corvane because custom_block_glyphs=true: Blocks(1 shapes)\n"))
       << shaped.out;
+
+  auto drawn = run_to_end({"ls-fonts", "--text", "-", "--rasterize-ascii"}, env);
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_NE(drawn.out.find("\nbearing: x="), std::string::npos) << drawn.out;
+  // The hyphen's ink: opaque white pixels.
+  EXPECT_NE(drawn.out.find("\x1b[38:2::255:255:255m\x1b[38:6::255:255:255:255m\xe2\x96\x88\x1b[0m"), std::string::npos)
+      << drawn.out;
 
   auto hebrew = run_to_end({"--config", "bidi_enabled=true", "ls-fonts", "--codepoints", "5D0,5D1"}, env);
   EXPECT_EQ(hebrew.status, 0) << hebrew.err;
