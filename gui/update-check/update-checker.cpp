@@ -86,7 +86,8 @@ UpdateSources default_update_sources() {
 
 std::chrono::seconds check_interval(std::uint64_t configured_seconds) {
   constexpr std::uint64_t kLeast = 60;
-  constexpr std::uint64_t kMost = std::uint64_t{1} << 40;  // keeps every sleep's deadline in range
+  // 68 years: the sleep's deadline in nanoseconds stays in range.
+  constexpr std::uint64_t kMost = std::uint64_t{1} << 31;
   return std::chrono::seconds(
       static_cast<std::int64_t>(std::clamp(configured_seconds, kLeast, kMost)));
 }

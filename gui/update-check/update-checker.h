@@ -37,7 +37,7 @@ struct UpdateSources {
 // The program's own: the data and runtime directories, the build version.
 UpdateSources default_update_sources();
 
-// The configured interval, at least 60 seconds.
+// The configured interval, at least 60 seconds and at most 2^31.
 std::chrono::seconds check_interval(std::uint64_t configured_seconds);
 
 // The wait before the first check: what is left of the interval since the

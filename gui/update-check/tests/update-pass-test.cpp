@@ -153,6 +153,7 @@ TEST(FirstCheckDelay, FromTheStateFilesAge) {
   EXPECT_EQ(first_check_delay(day, now - 1h, now, true), 10s);
   EXPECT_EQ(check_interval(0), 60s);
   EXPECT_EQ(check_interval(86400), day);
+  EXPECT_EQ(check_interval(UINT64_MAX), std::chrono::seconds(std::int64_t{1} << 31));
 }
 
 TEST(LastReleaseBanner, FromTheStateFileWhenNewerOrForced) {
