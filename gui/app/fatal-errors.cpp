@@ -9,6 +9,7 @@
 
 #include "config/state/config-state.h"
 #include "config/state/error-callback.h"
+#include "desktop-notify/show-notification.h"
 #include "errors/panic.h"
 #include "gui/app/log-targets.h"
 #include "logging/log.h"
@@ -44,8 +45,9 @@ void terminate_with_error(const errors::Error& error) {
     // Before the logger exists the record would go nowhere.
     std::fputs(fmt::format("{}; terminating\n", message).c_str(), stderr);
   }
-  // The desktop notification titled "Corvane Error" waits for the
-  // notifier, which is not built yet; the log and standard error carry it.
+  // Usually lost, as the process ends at once; the log and standard
+  // error carry the message too.
+  desktop_notify::show_persistent_notification("Corvane Error", message);
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -59,8 +61,9 @@ void show_configuration_warnings() {
 void install_panic_notifier() {
   errors::PanicHook previous = errors::take_panic_hook();
   errors::set_panic_hook([previous = std::move(previous)](const errors::PanicInfo& info) {
-    // The notification "Corvane panic" with a fixed message waits for the
-    // desktop notifier; the previous hook still reports every panic.
+    if (info.static_message) {
+      desktop_notify::show_persistent_notification("Corvane panic", std::string(info.message));
+    }
     previous(info);
   });
 }

@@ -25,6 +25,8 @@
 #include "gui/app/term-window-maker.h"
 #include "gui/frontend/gui-front-end.h"
 #include "gui/lifecycle/gui-win.h"
+#include "gui/listings/font-report.h"
+#include "gui/listings/show-keys.h"
 #include "gui/stats/metrics-module.h"
 #include "gui/stats/stats.h"
 #include "gui/term-window/window-defaults.h"
@@ -286,9 +288,9 @@ errors::Result<void> run(const std::vector<std::string>& args) {
         } else if constexpr (std::is_same_v<V, gui_subcommands::Serial>) {
           return start_serial(chosen.options);
         } else if constexpr (std::is_same_v<V, gui_subcommands::LsFonts>) {
-          return errors::fail("ls-fonts: the font report is not built yet");
+          return listings::ls_fonts(chosen.options);
         } else if constexpr (std::is_same_v<V, gui_subcommands::ShowKeys>) {
-          return errors::fail("show-keys: the key listing is not built yet");
+          return listings::show_keys(chosen.options);
         } else {
           return errors::fail("blocking-start reached the subcommand dispatch");
         }

@@ -2,6 +2,7 @@
 
 #include "gui/app/setup-mux.h"
 
+#include "gui/update-check/update-checker.h"
 #include "mux-client/domain/client-domain.h"
 #include "mux-server-sessions/domains/update-domains.h"
 #include "mux/domain/local-domain.h"
@@ -28,8 +29,7 @@ errors::Result<std::shared_ptr<mux::Mux>> setup_mux(const config::Config& config
   mux->set_active_workspace(default_workspace_name.value_or(
       config.default_workspace.value_or(std::string(kDefaultWorkspace))));
 
-  // Not built yet, and left out: the last release's banner of the update
-  // check.
+  update_check::load_last_release_banner();
 
   mux_client::install_client_domain_maker();
   if (auto updated = mux_server_sessions::update_domains_from_config(config, false); !updated) {

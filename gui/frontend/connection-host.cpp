@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "desktop-notify/show-notification.h"
 #include "errors/panic.h"
 #include "gui/frontend/gui-front-end.h"
 #include "gui/frontend/log-targets.h"
@@ -60,8 +61,7 @@ void ConnectionHost::terminate_message_loop() {
 
 void ConnectionHost::show_persistent_notification(const std::string& title,
                                                   const std::string& message) {
-  // Desktop notifications are not built yet: the log is where they go.
-  logging::warn(kFrontendLogTarget, "notification (no desktop notifier yet): {}: {}", title, message);
+  desktop_notify::show_persistent_notification(title, message);
 }
 
 }  // namespace gui::frontend

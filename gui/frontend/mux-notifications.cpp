@@ -4,6 +4,7 @@
 
 #include "config/state/config-state.h"
 #include "executor/schedule/spawn.h"
+#include "gui/downloads/save-to-downloads.h"
 #include "gui/frontend/gui-front-end.h"
 #include "gui/frontend/log-targets.h"
 #include "logging/log.h"
@@ -107,8 +108,10 @@ bool GuiFrontEnd::handle_mux_notification(const mux::SharedClientId& client_id,
     if (config::state::current_config()->quit_when_all_windows_are_closed) on_gui_thread(quit_when_empty);
   } else if (const auto* clipboard = notification.get<N::AssignClipboard>()) {
     on_gui_thread([request = *clipboard] { assign_clipboard(request); });
-  } else if (notification.get<N::SaveToDownloads>() != nullptr) {
-    logging::warn(kFrontendLogTarget, "a pane sent a download; saving downloads is not built yet");
+  } else if (const auto* download = notification.get<N::SaveToDownloads>()) {
+    static const std::vector<std::uint8_t> kNoData;
+    downloads::save_download(config::state::current_config()->allow_download_protocols, download->name,
+                             download->data ? *download->data : kNoData);
   } else if (const auto* focused = notification.get<N::PaneFocused>()) {
     on_gui_thread([pane = focused->pane_id] {
       if (auto done = mux::Mux::get()->focus_pane_and_tab(pane); !done) {

@@ -7,4 +7,4 @@ list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/connection-host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spawn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app-event.cpp)
-list(APPEND GUI_DEPS config mux window executor utf8 lua_api)
+list(APPEND GUI_DEPS config mux window executor utf8 lua_api desktop_notify)

@@ -15,6 +15,7 @@
 #include "gui/term-window/render-metrics-compute.h"
 #include "gui/term-window/term-window.h"
 #include "gui/term-window/window-defaults.h"
+#include "gui/update-check/update-checker.h"
 #include "errors/panic.h"
 #include "logging/log.h"
 #include "mux/registry/mux.h"
@@ -266,6 +267,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   self.schedule_window_event("window-config-reloaded", std::nullopt);
   self.schedule_window_event("update-right-status", std::nullopt);
   self.schedule_window_event("update-status", std::nullopt);
+  update_check::start_update_checker();
   co_return std::weak_ptr<TermWindowBox>(box);
 }
 

@@ -102,8 +102,7 @@ TEST(GuiProgram, MissingPiecesEndWithStatusOne) {
   test_support::TempDir home;
   auto env = private_home(home, {{"DISPLAY", ""}});
   for (const auto& [args, text] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"ls-fonts"}, "ls-fonts: the font report is not built yet; terminating"},
-           {{"show-keys"}, "show-keys: the key listing is not built yet; terminating"},
+           {{"ls-fonts", "--codepoints", "d800"}, "55296 is not a valid unicode codepoint value; terminating"},
            // Built: it reaches the window system, which is missing here.
            {{"ssh", "host"}, "XOpenDisplay failed to open a display"},
        }) {
@@ -113,11 +112,83 @@ TEST(GuiProgram, MissingPiecesEndWithStatusOne) {
   }
 }
 
+TEST(GuiProgram, ShowKeysPrintsTheDefaultListingAndValidLua) {
+  test_support::TempDir home;
+  auto env = private_home(home, {{"DISPLAY", ""}});
+  auto text = run_to_end({"show-keys"}, env);
+  EXPECT_EQ(text.status, 0) << text.err;
+  std::ifstream fixture(TONDREL_TEST_DATA_DIR "/listings/tests/data/default-show-keys.txt");
+  std::stringstream expected;
+  expected << fixture.rdbuf();
+  EXPECT_EQ(text.out, expected.str());
+
+  auto lua = run_to_end({"show-keys", "--lua"}, env);
+  EXPECT_EQ(lua.status, 0) << lua.err;
+  std::ofstream(home.path() / "keys.lua") << lua.out;
+  if (test_support::program_available("luac5.4")) {
+    EXPECT_EQ(test_support::run_quiet({"luac5.4", "-p", (home.path() / "keys.lua").string()}), 0) << lua.out;
+  }
+}
+
+TEST(GuiProgram, LsFontsListsTheConfiguredFontsWithoutADisplay) {
+  test_support::TempDir home;
+  auto env = private_home(home, {{"DISPLAY", ""}});
+  std::filesystem::create_directories(home.path() / "config/tondrel-tty");
+  std::ofstream(home.path() / "config/tondrel-tty/tondrel-tty.lua")
+      << "return { font_rules = { { intensity = 'Bold', italic = true, font = { family = 'JetBrains Mono' } },"
+         " { font = { family = 'Roboto' } } } }\n";
+  auto listed = run_to_end({"ls-fonts"}, env);
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  const std::string& out = listed.out;
+  EXPECT_TRUE(out.starts_with("Primary font:\ncorvane.font_with_fallback({\n  -- ")) << out;
+  // Each rule's section follows two empty lines; the title font one.
+  const auto bold = out.find("})\n\n\nWhen Intensity=Bold Italic=true:\ncorvane.font_with_fallback({\n");
+  const auto empty_rule = out.find("})\n\n\nWhen:\ncorvane.font_with_fallback({\n");
+  const auto title = out.find("})\n\nTitle font:\ncorvane.font_with_fallback({\n");
+  EXPECT_NE(bold, std::string::npos) << out;
+  EXPECT_LT(bold, empty_rule) << out;
+  EXPECT_LT(empty_rule, title) << out;
+  EXPECT_TRUE(out.ends_with("})\n\n")) << out;
+
+  auto system = run_to_end({"ls-fonts", "--list-system"}, env);
+  EXPECT_EQ(system.status, 0) << system.err;
+  EXPECT_TRUE(system.out.starts_with(out)) << system.out.substr(0, 400);
+  EXPECT_NE(system.out.find(" fonts found in your font_dirs + built-in fonts:\ncorvane.font(\""), std::string::npos);
+  EXPECT_NE(system.out.find("<built-in>, BuiltIn"), std::string::npos);
+  EXPECT_NE(system.out.find(" system fonts found using FontConfig:\ncorvane.font(\""), std::string::npos);
+}
+
+TEST(GuiProgram, LsFontsReportsTheShapingOfCodePoints) {
+  test_support::TempDir home;
+  auto env = private_home(home, {{"DISPLAY", ""}});
+  auto shaped = run_to_end({"ls-fonts", "--codepoints", "41,2588"}, env);
+  EXPECT_EQ(shaped.status, 0) << shaped.err;
+  EXPECT_TRUE(shaped.out.starts_with("LeftToRight\n 0 A    \\u{41}       x_adv=10 cells=1  glyph=A,1    "
+                                     "corvane.font(\"JetBrains Mono\", {weight=\"Regular\", stretch=\"Normal\", "
+                                     "style=\"Normal\"})\n" + std::string(38, ' ')))
+      << shaped.out;
+  // The full block is one of the built-in drawings.
+  EXPECT_TRUE(shaped.out.ends_with(
+      "\n 1 \xe2\x96\x88    \\u{2588}     drawn by corvane because custom_block_glyphs=true: Blocks(1 shapes)\n"))
+      << shaped.out;
+
+  auto drawn = run_to_end({"ls-fonts", "--text", "-", "--rasterize-ascii"}, env);
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_NE(drawn.out.find("\nbearing: x="), std::string::npos) << drawn.out;
+  // The hyphen's ink: opaque white pixels.
+  EXPECT_NE(drawn.out.find("\x1b[38:2::255:255:255m\x1b[38:6::255:255:255:255m\xe2\x96\x88\x1b[0m"), std::string::npos)
+      << drawn.out;
+
+  auto hebrew = run_to_end({"--config", "bidi_enabled=true", "ls-fonts", "--codepoints", "5D0,5D1"}, env);
+  EXPECT_EQ(hebrew.status, 0) << hebrew.err;
+  EXPECT_TRUE(hebrew.out.starts_with("RightToLeft\n")) << hebrew.out;
+}
+
 TEST(GuiProgram, TraceOfTheConfigurationKeepsEnvironmentValuesOut) {
   test_support::TempDir home;
   auto env = private_home(home, {{"DISPLAY", ""}, {"CORVANE_LOG", "tondrel_tty_gui=trace"}});
-  auto traced = run_to_end({"--config", "set_environment_variables={TOKEN=\"t0ken\"}", "ls-fonts"}, env);
-  EXPECT_EQ(traced.status, 1);
+  auto traced = run_to_end({"--config", "set_environment_variables={TOKEN=\"t0ken\"}", "show-keys"}, env);
+  EXPECT_EQ(traced.status, 0);
   EXPECT_NE(traced.err.find("Using configuration: "), std::string::npos) << traced.err;
   EXPECT_NE(traced.err.find("\"TOKEN\": \"<redacted>\""), std::string::npos);
   EXPECT_EQ(traced.err.find("t0ken"), std::string::npos) << traced.err;

@@ -13,6 +13,7 @@
 
 #include "test-support/background-process.h"
 #include "test-support/child-process.h"
+#include "test-support/dbusmock.h"
 #include "window/portal/settings-portal.h"
 
 namespace window::portal {
@@ -22,14 +23,7 @@ struct FakePortal {
   std::string address;
 };
 
-// The first Python that has dbusmock: the system's, which the Debian package
-// serves, may not be the first python3 in PATH.
-inline std::string python_with_dbusmock() {
-  for (const char* python : {"/usr/bin/python3", "python3"}) {
-    if (test_support::run_quiet({python, "-c", "import dbusmock"}) == 0) return python;
-  }
-  return {};
-}
+using test_support::python_with_dbusmock;
 
 inline bool fake_portal_available() {
   return test_support::program_available("dbus-run-session") && !python_with_dbusmock().empty();

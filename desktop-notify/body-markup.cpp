@@ -1,0 +1,42 @@
+// Escaping and the expiry argument.
+
+#include "desktop-notify/body-markup.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace desktop_notify {
+
+std::string body_for_service(std::string_view body, std::span<const std::string> capabilities) {
+  if (std::find(capabilities.begin(), capabilities.end(), "body-markup") == capabilities.end()) {
+    return std::string(body);
+  }
+  std::string escaped;
+  escaped.reserve(body.size());
+  for (char c : body) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::int32_t expiry_millis(const std::optional<std::chrono::nanoseconds>& timeout) {
+  if (!timeout) return 0;
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(*timeout).count();
+  if (millis <= 0) return 0;
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(millis, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace desktop_notify

@@ -1,0 +1,118 @@
+// Names, exclusive creation and the announcement of a download.
+
+#include "gui/downloads/save-to-downloads.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <fmt/format.h>
+
+#include "desktop-notify/show-notification.h"
+#include "gui/downloads/download-directory.h"
+#include "logging/log.h"
+
+namespace gui::downloads {
+namespace {
+
+constexpr std::string_view kDownloadLogTarget = "tondrel_tty_gui::download";
+constexpr std::string_view kFrontendLogTarget = "tondrel_tty_gui::frontend";
+constexpr int kNumberedAttempts = 19;
+
+int create_exclusive(const std::filesystem::path& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+errors::Result<void> write_all(int fd, std::span<const std::uint8_t> data,
+                               const std::filesystem::path& path) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      return std::unexpected(
+          errors::system_error("write", n < 0 ? errno : EIO)
+              .add_context(fmt::format("writing {} of data to {}", data.size(), path.string())));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string download_file_name(const std::optional<std::string>& proposed) {
+  if (!proposed) return std::string(kDefaultDownloadName);
+  const auto cut = proposed->find_last_of("/\\");
+  std::string last = cut == std::string::npos ? *proposed : proposed->substr(cut + 1);
+  // An empty last part would name the directory itself; a NUL cannot be
+  // in a file name.
+  if (last.empty() || last == "." || last == ".." || last.find(':') != std::string::npos ||
+      last.find('\0') != std::string::npos) {
+    return std::string(kDefaultDownloadName);
+  }
+  return last;
+}
+
+errors::Result<std::filesystem::path> write_download(const std::filesystem::path& directory,
+                                                     const std::string& file_name,
+                                                     std::span<const std::uint8_t> data) {
+  std::filesystem::path path = directory / file_name;
+  int fd = create_exclusive(path);
+  for (int number = 1; fd < 0 && number <= kNumberedAttempts; ++number) {
+    path = directory / fmt::format("{}.{}", file_name, number);
+    fd = create_exclusive(path);
+  }
+  if (fd < 0) {
+    return errors::failf("Unable to find non-conflicting download name for {} in {}", file_name,
+                         directory.string());
+  }
+  auto written = write_all(fd, data, path);
+  ::close(fd);
+  if (!written) return std::unexpected(written.error());
+  return path;
+}
+
+std::string file_url(const std::filesystem::path& path) {
+  std::string url = "file://";
+  for (unsigned char c : path.string()) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                            c == '~' || c == '/';
+    if (unreserved) {
+      url += static_cast<char>(c);
+    } else {
+      url += fmt::format("%{:02X}", c);
+    }
+  }
+  return url;
+}
+
+void save_download(bool allowed, const std::optional<std::string>& proposed,
+                   std::span<const std::uint8_t> data) {
+  if (!allowed) {
+    logging::error(kFrontendLogTarget,
+                   "Ignoring download request for {}, as allow_download_protocols=false",
+                   proposed ? fmt::format("Some({:?})", *proposed) : std::string("None"));
+    return;
+  }
+  const auto directory = user_download_directory();
+  errors::Result<std::filesystem::path> saved =
+      directory ? write_download(*directory, download_file_name(proposed), data)
+                : errors::fail("unable to locate download directory");
+  if (!saved) {
+    logging::error(kFrontendLogTarget, "save_to_downloads: {}", saved.error());
+    return;
+  }
+  const std::string shown = saved->string();
+  desktop_notify::show_persistent_notification_with_url(
+      "Download completed", fmt::format("Downloaded {}", shown), file_url(*saved));
+  logging::info(kDownloadLogTarget, "Downloaded {}", shown);
+}
+
+}  // namespace gui::downloads
