@@ -56,7 +56,6 @@ render::RenderResult<std::vector<box_model::ComputedElement>> layout_list_box(
   box.margin = box_model::BoxDimension::all(Dimension::cells(style.margin_cells));
   if (style.min_width > 0) box.min_width = Dimension::pixels(style.min_width);
   box.display = box_model::DisplayType::Block;
-  box.zindex = 100;
 
   box_model::LayoutContext ctx{{in.dpi, in.pixel_width, static_cast<float>(metrics.cell_size.width)},
                                {in.dpi, in.pixel_height, static_cast<float>(metrics.cell_size.height)},
