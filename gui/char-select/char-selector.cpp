@@ -86,17 +86,8 @@ errors::Result<bool> CharSelector::key_down(const KeyCode& key, Modifiers mods) 
     close();
     return true;
   }
-  if (c && *c == KeyCode::kBackspace && plain) {
-    if (!selection_.empty()) {
-      // Drop the last character, not the last byte.
-      std::size_t end = selection_.size() - 1;
-      while (end > 0 && (static_cast<unsigned char>(selection_[end]) & 0xC0) == 0x80) --end;
-      selection_.resize(end);
-    }
-    cursor_.reset();
-  } else if (c && (*c == U'u' || *c == U'U') && mods == Modifiers::CTRL) {
-    selection_.clear();
-    cursor_.reset();
+  if (command_palette::edit_filter_text(selection_, cursor_, key, mods)) {
+    // the filter text changed
   } else if (c && *c == U'r' && mods == Modifiers::CTRL) {
     switch_group(1);
   } else if (c && ((*c == U'R' && mods == Modifiers::CTRL) ||
@@ -110,9 +101,6 @@ errors::Result<bool> CharSelector::key_down(const KeyCode& key, Modifiers mods) 
     cursor_.move_centred(-static_cast<std::ptrdiff_t>(page), limit, page);
   } else if (key.is(Kind::PageDown) && plain) {
     cursor_.move_centred(static_cast<std::ptrdiff_t>(page), limit, page);
-  } else if (c && (plain || mods == Modifiers::SHIFT) && *c >= 0x20 && *c != KeyCode::kDelete) {
-    utf8::append(selection_, *c);
-    cursor_.reset();
   } else {
     return false;
   }

@@ -98,23 +98,12 @@ errors::Result<bool> CommandPalette::key_down(const KeyCode& key, Modifiers mods
         term_window::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.cancel_modal(); }}});
     return true;
   }
-  if (c && *c == KeyCode::kBackspace && plain) {
-    if (!selection_.empty()) {
-      std::size_t end = selection_.size() - 1;
-      while (end > 0 && (static_cast<unsigned char>(selection_[end]) & 0xC0) == 0x80) --end;
-      selection_.resize(end);
-    }
-    cursor_.reset();
+  if (edit_filter_text(selection_, cursor_, key, mods)) {
+    // the filter text changed
   } else if ((key.is(Kind::UpArrow) && plain) || (c && (*c == U'p' || *c == U'P') && ctrl)) {
     cursor_.up();
   } else if ((key.is(Kind::DownArrow) && plain) || (c && (*c == U'n' || *c == U'N') && ctrl)) {
     cursor_.down(limit, max_rows_on_screen_);
-  } else if (c && (*c == U'u' || *c == U'U') && ctrl) {
-    selection_.clear();
-    cursor_.reset();
-  } else if (c && (plain || mods == Modifiers::SHIFT) && *c >= 0x20 && *c != KeyCode::kDelete) {
-    utf8::append(selection_, *c);
-    cursor_.reset();
   } else {
     return false;
   }

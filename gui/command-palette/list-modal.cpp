@@ -6,6 +6,7 @@
 #include "gui/box-model/compute-element.h"
 #include "gui/cell-colors/linear-color.h"
 #include "gui/custom-glyph/ui-polys.h"
+#include "utf8/encode.h"
 
 namespace gui::command_palette {
 
@@ -92,6 +93,30 @@ void RowCursor::move_centred(std::ptrdiff_t by, std::size_t limit, std::size_t r
   if (selected < top) top = selected;
   // Once more than half a page down, the highlight stays in the middle.
   if (top + selected > half) top = selected > half ? selected - half : 0;
+}
+
+bool edit_filter_text(std::string& text, RowCursor& cursor, const input_types::KeyCode& key,
+                      input_types::Modifiers mods) {
+  using input_types::KeyCode;
+  using input_types::Modifiers;
+  const auto c = key.as_char();
+  if (!c) return false;
+  if (*c == KeyCode::kBackspace && mods == Modifiers::NONE) {
+    if (!text.empty()) {
+      // The last character, not the last byte.
+      std::size_t end = text.size() - 1;
+      while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+      text.resize(end);
+    }
+  } else if ((*c == U'u' || *c == U'U') && mods == Modifiers::CTRL) {
+    text.clear();
+  } else if ((mods == Modifiers::NONE || mods == Modifiers::SHIFT) && *c >= 0x20 && *c != KeyCode::kDelete) {
+    utf8::append(text, *c);
+  } else {
+    return false;
+  }
+  cursor.reset();
+  return true;
 }
 
 std::size_t rows_that_fit(float pixel_height, float row_height) {

@@ -12,6 +12,8 @@
 #include "color/srgba.h"
 #include "gui/box-model/element.h"
 #include "gui/pane-select/painted-modal.h"
+#include "input-types/key-code.h"
+#include "input-types/modifiers.h"
 
 namespace gui::command_palette {
 
@@ -46,6 +48,12 @@ struct RowCursor {
   // Down within `limit`; once past half a page the row stays in the middle.
   void move_centred(std::ptrdiff_t by, std::size_t limit, std::size_t rows_on_screen);
 };
+
+// Typing (plain or shifted), Backspace and CTRL-u on a modal's filter
+// text; each puts the highlight back on the first row. False for any other
+// key.
+bool edit_filter_text(std::string& text, RowCursor& cursor, const input_types::KeyCode& key,
+                      input_types::Modifiers mods);
 
 // (height × 8 ÷ 10) ÷ row height − 2, at least 1.
 std::size_t rows_that_fit(float pixel_height, float row_height);

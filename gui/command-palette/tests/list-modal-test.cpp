@@ -40,5 +40,37 @@ TEST(RowsThatFit, ShortWindowsAndZeroRowsStillGiveOneRow) {
   EXPECT_EQ(rows_that_fit(1000, 0), 798u);
 }
 
+TEST(EditFilterText, TypingDeletingAndClearingGoBackToTheFirstRow) {
+  using input_types::KeyCode;
+  using input_types::Modifiers;
+  std::string text;
+  RowCursor cursor{4, 2};
+  struct Step {
+    KeyCode key;
+    Modifiers mods;
+    bool handled;
+    std::string text;
+  };
+  const Step steps[] = {
+      {KeyCode::Char(U's'), Modifiers::NONE, true, "s"},
+      {KeyCode::Char(U'P'), Modifiers::SHIFT, true, "sP"},
+      {KeyCode::Char(U'é'), Modifiers::NONE, true, "sPé"},
+      {KeyCode::Char(KeyCode::kBackspace), Modifiers::NONE, true, "sP"},
+      {KeyCode::Char(U'x'), Modifiers::ALT, false, "sP"},
+      {KeyCode::Char(U'x'), Modifiers::SUPER, false, "sP"},
+      {KeyCode::Char(U'u'), Modifiers::CTRL, true, ""},
+      {KeyCode::Char(KeyCode::kBackspace), Modifiers::NONE, true, ""},
+      {KeyCode::Char(KeyCode::kEscape), Modifiers::NONE, false, ""},
+  };
+  for (const Step& s : steps) {
+    cursor = {4, 2};
+    EXPECT_EQ(edit_filter_text(text, cursor, s.key, s.mods), s.handled) << s.text;
+    EXPECT_EQ(text, s.text);
+    if (s.handled) {
+      EXPECT_EQ(cursor.selected + cursor.top, 0u) << s.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gui::command_palette
