@@ -114,13 +114,14 @@ std::optional<CharMatch> charselect_match_entry(const overlay::FuzzyPattern& pat
   const bool exact_name = entry.name == filter;
   if (score && exact_name) score = kExact;
   if (query) {
-    std::string codes;
+    // Kept between entries: most are formatted and dropped.
+    thread_local std::string codes;
+    codes.clear();
     if (!entry.emoji.empty()) {
       append_codepoints(entry.emoji, codes);
     } else {
-      std::string one;
-      utf8::append(one, entry.code_point);
-      append_codepoints(one, codes);
+      char one[4];
+      append_codepoints(std::string_view(one, utf8::encode(entry.code_point, one)), codes);
     }
     std::optional<std::uint32_t> by_code;
     if (codes == *query) {

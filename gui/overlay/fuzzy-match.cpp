@@ -12,13 +12,28 @@ namespace gui::overlay {
 
 namespace {
 
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Whether the characters of `term` (lower case) occur in order in `text`.
+bool has_in_order(std::string_view text, std::string_view term) {
+  std::size_t t = 0;
+  for (char c : text) {
+    if (ascii_lower(c) == term[t] && ++t == term.size()) return true;
+  }
+  return term.empty();
+}
+
 void fold_into(std::string_view text, FuzzyScratch& scratch) {
   std::u32string& out = scratch.folded;
   out.clear();
   // ASCII folds to its lower case; most names are ASCII, and utf8proc
   // allocates for every call.
-  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    for (char c : text) out.push_back(static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+  if (is_ascii(text)) {
+    for (char c : text) out.push_back(static_cast<char32_t>(ascii_lower(c)));
     return;
   }
   scratch.bytes.assign(text);
@@ -114,6 +129,15 @@ FuzzyPattern::FuzzyPattern(std::string_view pattern) {
     term.text = fold(plain);
     terms_.push_back(std::move(term));
   }
+  bool all_ascii = true;
+  for (const Term& t : terms_) {
+    all_ascii = all_ascii && std::all_of(t.text.begin(), t.text.end(), [](char32_t c) { return c < 0x80; });
+  }
+  if (!all_ascii) return;
+  for (const Term& t : terms_) {
+    if (t.kind != Kind::Fuzzy || t.negated) continue;
+    ascii_fuzzy_terms_.emplace_back(t.text.begin(), t.text.end());
+  }
 }
 
 std::optional<int> FuzzyPattern::score(std::string_view text) const {
@@ -131,6 +155,11 @@ std::optional<std::uint32_t> FuzzyPattern::score_unsigned(std::string_view text,
 }
 
 std::optional<int> FuzzyPattern::score(std::string_view text, FuzzyScratch& scratch) const {
+  if (!ascii_fuzzy_terms_.empty() && is_ascii(text)) {
+    for (const std::string& term : ascii_fuzzy_terms_) {
+      if (!has_in_order(text, term)) return std::nullopt;
+    }
+  }
   fold_into(text, scratch);
   const std::u32string& folded = scratch.folded;
   int total = 0;

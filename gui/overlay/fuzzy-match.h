@@ -45,6 +45,10 @@ class FuzzyPattern {
     bool negated = false;
     std::u32string text;
   };
+  // Lower-case ASCII of the plain fuzzy terms, when every term is ASCII:
+  // an ASCII text that lacks one of them in order is turned down before it
+  // is folded.
+  std::vector<std::string> ascii_fuzzy_terms_;
   std::vector<Term> terms_;
 };
 
