@@ -25,7 +25,13 @@ class ModalsDesktopTest : public DesktopInputTest {
     DesktopInputTest::TearDown();
   }
   std::string config_script() const override {
-    return "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
+    // The handler gets the window and the pane, and adds one entry.
+    return "local corvane = require 'corvane'\n"
+           "corvane.on('augment-command-palette', function(window, pane)\n"
+           "  return { { brief = 'Say hi from Lua', icon = 'md_git', action = corvane.action.SendString(\n"
+           "    tostring(window ~= nil) .. ' ' .. tostring(pane ~= nil)) } }\n"
+           "end)\n"
+           "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
            "  cursor_blink_rate = 0, automatically_reload_config = false,\n"
            "  default_prog = { 'bash', '--norc', '--noprofile' } }\n";
   }
@@ -88,6 +94,19 @@ TEST_F(ModalsDesktopTest, PaletteRunsTheChosenSplitAndOffersItFirstNextTime) {
   EXPECT_EQ(again->commands()[again->matches()[0]].brief, chosen);
   xdotool({"key", "Escape"});
   EXPECT_TRUE(turn_until([&] { return window()->modal() == nullptr; })) << "Escape did not close the palette";
+}
+
+TEST_F(ModalsDesktopTest, PaletteOffersTheLuaEntriesAndRunsThemOnThePane) {
+  open_focused_window();
+  const std::string path = start_raw_reader();
+  auto* palette = open_modal<command_palette::CommandPalette>("ctrl+shift+p");
+  ASSERT_NE(palette, nullptr);
+  type_into(palette, "Say hi from Lua");
+  ASSERT_FALSE(palette->matches().empty()) << recent_logs();
+  EXPECT_EQ(palette->commands()[palette->matches()[0]].brief, "Say hi from Lua");
+  xdotool({"key", "Return"});
+  std::string got;
+  EXPECT_TRUE(file_becomes(path, "true true", got)) << "the pane read " << escaped(got) << "\n" << recent_logs();
 }
 
 TEST_F(ModalsDesktopTest, SelectorFindsHeartEyesAndTypesASkinToneIntoThePane) {
