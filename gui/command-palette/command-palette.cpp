@@ -16,6 +16,7 @@
 #include "lua-support/lua-convert.h"
 #include "lua-support/main-thread.h"
 #include "lua-support/lua-state.h"
+#include "utf8/decode.h"
 #include "utf8/encode.h"
 #include "vantile/nerd-fonts/nerd-font-glyphs.h"
 
@@ -43,6 +44,20 @@ errors::Result<std::vector<ExpandedCommand>> lua_entries(mux::WindowId window, s
   auto value = lua_support::lua_value_to_dynamic(L, -1);
   if (!value) return std::unexpected(std::move(value.error()));
   return user_palette_entries(*value);
+}
+
+// At most `columns` characters, the last one an ellipsis when cut.
+std::string fit_columns(const std::string& text, std::int64_t columns) {
+  const std::size_t keep = static_cast<std::size_t>(std::max<std::int64_t>(columns, 1));
+  std::size_t pos = 0;
+  std::size_t count = 0;
+  std::size_t cut = 0;
+  while (pos < text.size()) {
+    if (count + 1 == keep) cut = pos;
+    (void)utf8::next_lossy(text, pos);
+    if (++count > keep) return text.substr(0, cut) + "\u2026";
+  }
+  return text;
 }
 
 }  // namespace
@@ -151,6 +166,7 @@ render::RenderResult<const std::vector<box_model::ComputedElement>*> CommandPale
   const float width = static_cast<float>(cols) * cell_w;
   const float x = in.origin_x + (static_cast<float>(term_cols) * cell_w - in.origin_x - width) / 2;
 
+  const float palette_cell = std::max(static_cast<float>(metrics_.cell_size.width), 1.0f);
   std::vector<box_model::Element> row_elements;
   for (std::size_t i = cursor_.top; i < rows.size() && row_elements.size() < max_rows_on_screen_; ++i) {
     const ExpandedCommand& command = commands_[rows[i]];
@@ -168,10 +184,17 @@ render::RenderResult<const std::vector<box_model::ComputedElement>*> CommandPale
     box_model::Element icon_element = box_model::Element::make(*font, box_model::ElementContent::text_content(icon));
     icon_element.min_width = box_model::Dimension::cells(2);
     parts.push_back(std::move(icon_element));
-    parts.push_back(box_model::Element::make(*font, box_model::ElementContent::text_content(palette_row_label(command))));
-    if (!command.keys.empty()) {
-      box_model::Element keys =
-          box_model::Element::make(*font, box_model::ElementContent::text_content(palette_key_label(command, config_)));
+    const std::string key_label = command.keys.empty() ? std::string() : palette_key_label(command, config_);
+    // The label gives way to the keys. The palette's font is proportional:
+    // a character takes about half of its cell, the icon and paddings 3.5
+    // cells, the keys their characters and 1.75 cells.
+    const float half = palette_cell / 2;
+    const float key_px = key_label.empty() ? 0 : static_cast<float>(key_label.size()) * half + 1.75f * palette_cell;
+    const auto label_cells = static_cast<std::int64_t>((width - 3.5f * palette_cell - key_px) / half);
+    parts.push_back(box_model::Element::make(
+        *font, box_model::ElementContent::text_content(fit_columns(palette_row_label(command), label_cells))));
+    if (!key_label.empty()) {
+      box_model::Element keys = box_model::Element::make(*font, box_model::ElementContent::text_content(key_label));
       keys.float_ = box_model::Float::Right;
       keys.padding.left = box_model::Dimension::cells(1.25f);
       keys.padding.right = box_model::Dimension::cells(0.5f);
