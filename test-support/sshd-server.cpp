@@ -94,6 +94,10 @@ std::unique_ptr<SshdServer> SshdServer::start(const SshdSettings& settings) {
   }
   server->host_public_key_ = read_file(host_key + ".pub");
   server->dir_.file("authorized_keys", "", 0600);
+  // Sessions get an empty home of their own: the login user's shell start-up
+  // files (version managers, prompts) would otherwise run in every test shell,
+  // and can stall it for a minute on a lock another process left behind.
+  const std::string session_home = server->dir_.dir("home");
   (void)command_output("mkdir -p /run/sshd && chmod 755 /run/sshd");
 
   for (int attempt = 0; attempt < 5 && !server->process_; ++attempt) {
@@ -105,7 +109,8 @@ std::unique_ptr<SshdServer> SshdServer::start(const SshdSettings& settings) {
                          "PubkeyAuthentication yes\nKbdInteractiveAuthentication no\n"
                          "PasswordAuthentication " +
                          std::string(settings.passwords ? "yes" : "no") +
-                         "\nAllowAgentForwarding yes\nAcceptEnv TONDREL_*\n"
+                         "\nAllowAgentForwarding yes\nAcceptEnv TONDREL_*\nSetEnv HOME=" + session_home +
+                         "\n"
                          "Subsystem sftp internal-sftp\nLogLevel ERROR\n";
     for (const std::string& line : settings.extra_config) config += line + "\n";
     const std::string config_path = server->dir_.file("sshd_config", config);

@@ -18,6 +18,7 @@
 #include "executor/schedule/spawn.h"
 #include "gui/app/fatal-errors.h"
 #include "gui/app/log-targets.h"
+#include "gui/app/running-gui-offer.h"
 #include "gui/app/setup-mux.h"
 #include "gui/app/ssh-start.h"
 #include "gui/app/startup-task.h"
@@ -205,10 +206,9 @@ errors::Result<void> start_terminal_gui(const gui_subcommands::StartCommand& opt
   auto mux = setup_mux(*config, default_domain_name, options.workspace);
   if (!mux) return std::unexpected(mux.error());
 
-  // Handing the request to a GUI that already runs, and publishing this
-  // GUI's socket link, come with the multiplexer client: every start opens
-  // its own GUI and publishes nothing.
-  const bool should_publish = false;
+  const auto outcome = offer_to_running_gui(options, command, config);
+  if (outcome.handed_off) return {};
+  const bool should_publish = outcome.should_publish;
 
   install_term_windows();
   auto front_end = frontend::GuiFrontEnd::try_new();

@@ -2,7 +2,10 @@
 
 #include "gui/app/setup-mux.h"
 
+#include "mux-client/domain/client-domain.h"
+#include "mux-server-sessions/domains/update-domains.h"
 #include "mux/domain/local-domain.h"
+#include "mux/options/config-option-sources.h"
 #include "mux/term-config/term-config.h"
 
 namespace gui::app {
@@ -10,6 +13,8 @@ namespace gui::app {
 errors::Result<std::shared_ptr<mux::Mux>> setup_mux(const config::Config& config,
                                                     const std::optional<std::string>& default_domain_name,
                                                     const std::optional<std::string>& default_workspace_name) {
+  // default_prog, exit_behavior and the rest reach the domains from here.
+  mux::install_config_option_sources();
   auto local = std::make_shared<mux::LocalDomain>(
       std::string(kLocalDomainName),
       []() -> term::SharedTerminalConfiguration { return std::make_shared<mux::TermConfig>(); });
@@ -24,9 +29,12 @@ errors::Result<std::shared_ptr<mux::Mux>> setup_mux(const config::Config& config
       config.default_workspace.value_or(std::string(kDefaultWorkspace))));
 
   // Not built yet, and left out: the last release's banner of the update
-  // check, and registering the configured domains (exec, serial, WSL, SSH,
-  // unix and TLS), which comes with the multiplexer server sessions. Only
-  // the local domain exists until then.
+  // check.
+
+  mux_client::install_client_domain_maker();
+  if (auto updated = mux_server_sessions::update_domains_from_config(config, false); !updated) {
+    return std::unexpected(std::move(updated.error()));
+  }
 
   const std::string default_domain =
       default_domain_name.value_or(config.default_domain.value_or(std::string(kLocalDomainName)));

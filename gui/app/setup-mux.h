@@ -1,7 +1,9 @@
 #pragma once
 
 // The process-wide Mux of a GUI process: the local domain "local", this
-// GUI's client identity, the active workspace and the default domain.
+// GUI's client identity, the active workspace, the configured domains (unix,
+// TLS and SSH client domains, remote SSH, WSL, exec and serial domains) and
+// the default domain.
 // Called once, before any window exists.
 //
 //   auto mux = gui::app::setup_mux(*config, std::nullopt, options.workspace);

@@ -16,11 +16,15 @@
 #include "gui/frontend/gui-front-end.h"
 #include "gui/term-window/layer-options.h"
 #include "gui/term-window/render-metrics-compute.h"
+#include "gui/term-window/window-defaults.h"
 #include "lua-api/corvane/emit-event.h"
 #include "lua-api/mux/mux-domain.h"
 #include "lua-support/lua-convert.h"
 #include "lua-support/main-thread.h"
 #include "logging/log.h"
+#include "mux-client/domain/client-domain.h"
+#include "mux-server-sessions/domains/update-domains.h"
+#include "mux-server-sessions/gui-socket/gui-socket-listener.h"
 #include "mux/tab/tab.h"
 #include "startup-env/directories.h"
 #include "window/common/connection.h"
@@ -36,6 +40,27 @@ executor::Task<void> emit_startup_event(std::string name, lua_support::EventArgs
   const std::string text = fmt::format("while processing {} event: {}", name, emitted.error());
   logging::error(kGuiLogTarget, "{}", text);
   if (auto front = frontend::try_front_end()) front->host().show_persistent_notification("Error", text);
+}
+
+executor::Task<void> update_mux_domains_after_reload() {
+  const auto config = config::state::current_config();
+  if (auto updated = mux_server_sessions::update_domains_from_config(*config, false); !updated) {
+    logging::error(kGuiLogTarget, "Error updating mux domains: {}", updated.error().to_string());
+  }
+  co_return;
+}
+
+// The client domains whose configuration asks to be connected at start-up,
+// in the registry's order; the first failure ends the start.
+executor::Task<errors::Result<void>> connect_automatic_domains() {
+  for (const auto& domain : mux::Mux::get()->iter_domains()) {
+    const auto* client = dynamic_cast<const mux_client::ClientDomain*>(domain.get());
+    if (!client) continue;
+    const bool automatic = std::visit([](const auto& c) { return c.connect_automatically; }, client->config());
+    if (!automatic) continue;
+    if (auto attached = co_await domain->attach(std::nullopt); !attached) co_return attached;
+  }
+  co_return errors::Result<void>{};
 }
 
 mux::TerminalSize first_tab_size(const config::Config& config, double dpi,
@@ -106,8 +131,11 @@ executor::Task<errors::Result<void>> spawn_tab_in_domain_if_mux_is_empty(
     co_await emit_gui_attached(domain->domain_id());
     co_return errors::Result<void>{};
   }
-  // Domains defined by a reload during the first spawn are not registered:
-  // updating the Mux's domains from the configuration is not built yet.
+  // A domain a reload defines while the first tab starts is registered at once.
+  config::state::ReloadSubscription subscription = config::state::add_config_reload_subscriber([] {
+    executor::spawn(update_mux_domains_after_reload()).detach();
+    return true;
+  });
   if (auto spawned = co_await spawn_first_tab(domain, std::move(command), window, false); !spawned) {
     co_return spawned;
   }
@@ -161,10 +189,9 @@ executor::Task<void> emit_gui_attached(mux::DomainId domain) {
 executor::Task<errors::Result<void>> run_terminal_gui(gui_subcommands::StartCommand options,
                                                       std::optional<pty::CommandBuilder> command,
                                                       bool should_publish) {
-  // Left out until the multiplexer server sessions exist: the GUI socket
-  // "gui-sock-<pid>" in the runtime directory, its listener thread, the
-  // per-display link (`should_publish`) and TONDREL_TTY_UNIX_SOCKET.
-  (void)should_publish;
+  // Named before anything starts, so that every program spawned from here
+  // on reaches this GUI.
+  const auto socket_path = mux_server_sessions::prepare_gui_socket_path(startup_env::runtime_dir());
 
   auto store = blob_store::SimpleTempDir::new_in(startup_env::cache_dir());
   if (!store) co_return std::unexpected(store.error());
@@ -172,8 +199,15 @@ executor::Task<errors::Result<void>> run_terminal_gui(gui_subcommands::StartComm
     co_return errors::fail(registered.error().to_string());
   }
 
-  // Domains that connect automatically are client domains, which are not
-  // built yet: there is nothing to attach unless `no_auto_connect` is set.
+  if (auto listening = mux_server_sessions::spawn_gui_socket_listener(socket_path, should_publish,
+                                                                     term_window::get_window_class());
+      !listening) {
+    logging::warn(kGuiLogTarget, "{}", listening.error().to_string());
+  }
+
+  if (!options.no_auto_connect) {
+    if (auto connected = co_await connect_automatic_domains(); !connected) co_return connected;
+  }
 
   std::optional<config::SpawnCommand> spawn;
   if (command) {

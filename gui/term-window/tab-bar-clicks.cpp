@@ -1,10 +1,11 @@
 // The tab bar under the mouse: the pointer's position feeds hover, and a
 // left press on a UI item acts: a tab becomes active, a close button closes
-// its tab, the new-tab button spawns a tab, the window buttons hide,
-// maximize or restore, and close the window. Events away from the bar's
-// items go on to the window's mouse input.
+// its tab, the new-tab button runs "new-tab-button-click" (whose default
+// spawns a tab), the window buttons hide, maximize or restore, and close
+// the window. A right press on a tab opens the tab navigator, a middle press
+// closes it; both reach the new-tab button's event too. Events away from the
+// bar's items go on to the window's mouse input.
 
-#include "gui/frontend/spawn.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -48,13 +49,6 @@ void TermWindow::close_specific_tab(std::size_t idx) {
   invalidate();
 }
 
-void TermWindow::spawn_new_tab() {
-  frontend::SpawnRequest request{config::SpawnCommand{}, frontend::SpawnPlacement::new_tab(),
-                                 geometry_.terminal_size, mux_window_id_,
-                                 std::make_shared<mux::TermConfig>()};
-  frontend::spawn_command_detached(std::move(request));
-}
-
 bool TermWindow::tab_bar_mouse_event(const window::MouseEvent& event) {
   tab_bar_.mouse = std::make_pair(event.coords.x, event.coords.y);
   const ui_items::UIItem* item = tab_bar_.item_at(event.coords.x, event.coords.y);
@@ -65,11 +59,21 @@ bool TermWindow::tab_bar_mouse_event(const window::MouseEvent& event) {
     invalidate();
   }
   if (!item) return false;
-  if (event.kind.type != window::MouseEventKind::Type::Press ||
-      event.kind.button != window::MousePress::Left) {
+  if (event.kind.type != window::MouseEventKind::Type::Press) return true;
+  const UIItemType& type = item->item_type;
+  if (event.kind.button != window::MousePress::Left) {
+    if (type.kind != UIItemType::Kind::TabBar) return true;
+    if (type.tab_bar.kind == TabBarItem::Kind::NewTabButton) {
+      new_tab_button_click(event.kind.button);
+    } else if (type.tab_bar.kind == TabBarItem::Kind::Tab) {
+      if (event.kind.button == window::MousePress::Middle) {
+        close_specific_tab(type.tab_bar.tab_idx);
+      } else if (auto pane = get_active_pane_or_overlay()) {
+        (void)perform_key_assignment(pane, config::KeyAssignment::Kind::ShowTabNavigator);
+      }
+    }
     return true;
   }
-  const UIItemType& type = item->item_type;
   if (type.kind == UIItemType::Kind::CloseTab) {
     close_specific_tab(type.tab_idx);
     return true;
@@ -83,7 +87,7 @@ bool TermWindow::tab_bar_mouse_event(const window::MouseEvent& event) {
       }
       break;
     case TabBarItem::Kind::NewTabButton:
-      spawn_new_tab();
+      new_tab_button_click(event.kind.button);
       break;
     case TabBarItem::Kind::WindowButton:
       if (!window_) break;

@@ -330,11 +330,11 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       return handled();
     case Kind::CompleteSelectionOrOpenLinkAtMouseCursor:
       if (complete_selection(*pane, *a.get<config::ClipboardCopyDestination>())) return handled();
-      // A click off any link has nothing to open.
-      if (!hyperlink_at_mouse_cursor(*pane)) return handled();
-      return missing(a, "hyperlink hover");
+      open_link_at_mouse_cursor(*pane);
+      return handled();
     case Kind::OpenLinkAtMouseCursor:
-      return missing(a, "hyperlink hover");
+      open_link_at_mouse_cursor(*pane);
+      return handled();
     case Kind::StartWindowDrag:
       mouse_input_.window_drag_position = mouse_input_.current_mouse_event;
       return handled();

@@ -86,8 +86,18 @@ class TermWindow::InputView final : public input::KeyInputWindow, public input::
     const mux::StableRowIndex top = w_.views_.get_viewport(pane.pane_id()).value_or(dims.physical_top);
     const mux::StableRowIndex row = top + at.row;
     w_.views_.pane(pane.pane_id()).mouse_terminal_coords = std::make_pair(at, row);
-    // Hyperlinks under the pointer are highlighted once their drawing is there.
-    return false;
+    // Implicit links (URLs by the configured rules) are made on demand.
+    pane.apply_hyperlinks({row, row + 1}, w_.config_->hyperlink_rules);
+    cell::SharedHyperlink link;
+    auto [first, lines] = pane.get_lines({row, row + 1});
+    if (first == row && !lines.empty()) {
+      if (auto cell = lines.front().get_cell(at.column)) link = cell->attrs().hyperlink();
+    }
+    if (link != w_.current_highlight_) {
+      w_.current_highlight_ = std::move(link);
+      w_.invalidate();
+    }
+    return w_.current_highlight_ != nullptr;
   }
   window::Dimensions dimensions() override { return w_.geometry_.dimensions; }
 

@@ -130,6 +130,8 @@ void TermWindow::switch_to_mux_window(mux::WindowId id) {
   shared_->set_window_id(id);
   if (window_) lifecycle::remember_gui_window(id, *window_);
   reset_pane_and_tab_state();
+  // A link of the other window's panes is not under the pointer any more.
+  current_highlight_.reset();
   std::vector<std::shared_ptr<mux::Tab>> tabs;
   if (auto mux = mux::Mux::try_get()) {
     if (auto window = mux->get_window(id)) tabs = (*window)->tabs();

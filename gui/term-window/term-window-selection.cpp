@@ -78,14 +78,4 @@ bool TermWindow::complete_selection(const mux::Pane& pane, config::ClipboardCopy
   return true;
 }
 
-bool TermWindow::hyperlink_at_mouse_cursor(const mux::Pane& pane) {
-  const PaneState* state = views_.find_pane(pane.pane_id());
-  if (state == nullptr || !state->mouse_terminal_coords) return false;
-  const auto [click, row] = *state->mouse_terminal_coords;
-  auto [first, lines] = pane.get_lines({row, row + 1});
-  if (first != row || lines.empty()) return false;
-  auto cell = lines.front().get_cell(click.column);
-  return cell && cell->attrs().hyperlink() != nullptr;
-}
-
 }  // namespace gui::term_window

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 
+#include "cell/hyperlink.h"
 #include "config/actions/clipboard-args.h"
 #include "config/actions/spawn-command.h"
 #include "config/state/config-handle.h"
@@ -238,7 +239,10 @@ class TermWindow {
   void copy_to_clipboard(config::ClipboardCopyDestination destination, std::string text);
   // Copies a selection that is not empty; false when there was none.
   bool complete_selection(const mux::Pane& pane, config::ClipboardCopyDestination destination);
-  bool hyperlink_at_mouse_cursor(const mux::Pane& pane);
+
+  // term-window-lua-events.cpp: the default action of a Lua event, for the
+  // pane when it still exists.
+  void perform_assignment_for_pane(mux::PaneId pane, const config::KeyAssignment& assignment);
 
   // term-window-spawning.cpp
   void spawn_in_new_workspace(const std::string& name, config::SpawnCommand command);
@@ -278,6 +282,8 @@ class TermWindow {
   void schedule_next_status_update();
   bool emit_window_event(const std::string& name, std::optional<mux::PaneId> pane);
   void emit_user_var_changed(mux::PaneId pane, std::string name, std::string value);
+  void new_tab_button_click(window::MousePress button);
+  void open_link_at_mouse_cursor(const mux::Pane& pane);
 
   // term-window-paint.cpp
   PaintInputs paint_inputs();
@@ -295,7 +301,6 @@ class TermWindow {
   // tab-bar-update.cpp, tab-bar-clicks.cpp
   float tab_bar_y() const;
   void close_specific_tab(std::size_t idx);
-  void spawn_new_tab();
   // True when the event was over one of the bar's items.
   bool tab_bar_mouse_event(const window::MouseEvent& event);
   void tab_bar_mouse_left();
@@ -350,6 +355,8 @@ class TermWindow {
   std::string connection_name_;
   TabBarView tab_bar_;
   std::optional<ui_items::UIItemType> hovered_item_;
+  // The hyperlink under the pointer.
+  cell::SharedHyperlink current_highlight_;
   tab_bar::FormatTabTitle format_tab_title_;
   std::vector<background::LoadedBackgroundLayer> background_layers_;
   std::uint64_t quad_generation_ = 0;

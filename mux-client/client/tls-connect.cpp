@@ -24,6 +24,7 @@
 #include "mux-client/client/tls-stream.h"
 #include "mux-client/log-targets.h"
 #include "startup-env/directories.h"
+#include "startup-env/sigpipe-blocked.h"
 
 namespace mux_client {
 
@@ -180,7 +181,12 @@ errors::Result<std::unique_ptr<TransportStream>> connect_tls(const config::TlsDo
   SSL_set_fd(ssl, socket->raw());
   SSL_set_tlsext_host_name(ssl, name.c_str());
   if (!domain.accept_invalid_hostnames) SSL_set1_host(ssl, name.c_str());
-  if (SSL_connect(ssl) != 1) {
+  int handshake;
+  {
+    startup_env::SigpipeBlocked no_sigpipe;
+    handshake = SSL_connect(ssl);
+  }
+  if (handshake != 1) {
     std::string text = openssl_error_text("TLS handshake");
     const long verify = SSL_get_verify_result(ssl);
     if (verify != X509_V_OK) text += fmt::format(" ({})", X509_verify_cert_error_string(verify));

@@ -4,6 +4,8 @@
 
 #include <openssl/err.h>
 
+#include "startup-env/sigpipe-blocked.h"
+
 #include <fcntl.h>
 
 #include <cerrno>
@@ -24,7 +26,12 @@ std::string openssl_error_text(std::string_view what) {
   return text;
 }
 
+// OpenSSL writes to the socket without MSG_NOSIGNAL, and reads write too
+// (alerts, key updates): a server that closed first must come back as EPIPE
+// from every call, never end the process that hosts the client.
+
 bool TlsStream::has_data_after_poll() {
+  startup_env::SigpipeBlocked no_sigpipe;
   const int flags = ::fcntl(socket_.raw(), F_GETFL);
   ::fcntl(socket_.raw(), F_SETFL, flags | O_NONBLOCK);
   char byte;
@@ -41,6 +48,7 @@ TlsStream::~TlsStream() {
 }
 
 executor::Task<errors::Result<std::size_t>> TlsStream::read_some(std::span<std::uint8_t> buffer) {
+  startup_env::SigpipeBlocked no_sigpipe;
   for (;;) {
     const int n = SSL_read(ssl_, buffer.data(), static_cast<int>(std::min<std::size_t>(buffer.size(), 1 << 30)));
     if (n > 0) co_return static_cast<std::size_t>(n);
@@ -56,6 +64,7 @@ executor::Task<errors::Result<std::size_t>> TlsStream::read_some(std::span<std::
 
 executor::Task<errors::Result<std::size_t>> TlsStream::write_some(
     std::span<const std::uint8_t> bytes) {
+  startup_env::SigpipeBlocked no_sigpipe;
   for (;;) {
     const int n = SSL_write(ssl_, bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 30)));
     if (n > 0) co_return static_cast<std::size_t>(n);

@@ -6,6 +6,7 @@
 #include "mux-client/client/client-errors.h"
 #include "mux-client/log-targets.h"
 #include "mux-client/pane/client-pane.h"
+#include "mux/domain/client-domain-maker.h"
 #include "mux/tab/tab.h"
 
 namespace mux_client {
@@ -303,6 +304,14 @@ errors::Result<std::shared_ptr<ClientDomainLink>> link_for_domain(mux::DomainId 
   auto held = client->link();
   if (!held) return errors::fail("domain has no assigned client");
   return held;
+}
+
+void install_client_domain_maker() {
+  mux::set_client_domain_maker(
+      [](mux::ClientDomainConfig config) -> std::shared_ptr<mux::Domain> {
+        return ClientDomain::make_new(std::move(config.value));
+      },
+      [](const mux::Domain& domain) { return dynamic_cast<const ClientDomain*>(&domain) != nullptr; });
 }
 
 }  // namespace mux_client

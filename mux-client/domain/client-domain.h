@@ -56,6 +56,10 @@ struct ClientDomainLink {
 // link's domain.
 void expire_stale_mappings(ClientDomainLink& link);
 
+// Makes the configured unix, TLS and multiplexed SSH domains of a program
+// client domains: called once at start-up, before they are registered.
+void install_client_domain_maker();
+
 class ClientDomain final : public mux::Domain, public std::enable_shared_from_this<ClientDomain> {
  public:
   // Subscribes to the registry; the caller then registers the domain.

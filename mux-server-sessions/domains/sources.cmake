@@ -1,4 +1,3 @@
-# domains: the domains the configuration describes, and the constructors other libraries register for them
+# domains: the domains the configuration describes
 list(APPEND MUX_SERVER_SESSIONS_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/domain-constructors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/update-domains.cpp)

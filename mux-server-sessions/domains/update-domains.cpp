@@ -4,10 +4,11 @@
 
 #include "config/schema/domain-checks.h"
 #include "logging/log.h"
-#include "mux-server-sessions/domains/domain-constructors.h"
 #include "mux-server-sessions/log-targets.h"
+#include "mux/domain/client-domain-maker.h"
 #include "mux/domain/local-domain.h"
 #include "mux/registry/mux.h"
+#include "mux/ssh/remote-ssh-domain.h"
 
 namespace mux_server_sessions {
 
@@ -15,7 +16,7 @@ errors::Result<void> update_domains_from_config(const config::Config& config, bo
   auto mux = mux::Mux::get();
   const std::vector<config::SshDomain> ssh_domains = config::effective_ssh_domains(config);
 
-  std::vector<ClientDomainConfig> clients;
+  std::vector<mux::ClientDomainConfig> clients;
   for (const auto& unix_domain : config.unix_domains) clients.push_back({unix_domain});
   for (const auto& ssh : ssh_domains) {
     if (ssh.multiplexing == config::SshMultiplexing::Corvane) clients.push_back({ssh});
@@ -24,7 +25,7 @@ errors::Result<void> update_domains_from_config(const config::Config& config, bo
 
   auto known = [&](const std::string& name) { return mux->get_domain_by_name(name) != nullptr; };
 
-  const ClientDomainConstructor make_client = client_domain_constructor();
+  const mux::ClientDomainMaker make_client = mux::client_domain_maker();
   for (auto& client : clients) {
     if (known(client.name())) continue;
     if (!make_client) {
@@ -36,18 +37,9 @@ errors::Result<void> update_domains_from_config(const config::Config& config, bo
     mux->add_domain(make_client(std::move(client)));
   }
 
-  const RemoteSshDomainConstructor make_remote = remote_ssh_domain_constructor();
   for (const auto& ssh : ssh_domains) {
     if (ssh.multiplexing != config::SshMultiplexing::None || known(ssh.name)) continue;
-    if (!make_remote) {
-      logging::warn(kLocalLogTarget,
-                    "domain {} needs the SSH domain, which this program was built without",
-                    ssh.name);
-      continue;
-    }
-    auto made = make_remote(ssh);
-    if (!made) return std::unexpected(std::move(made.error()));
-    mux->add_domain(*made);
+    mux->add_domain(std::make_shared<mux::RemoteSshDomain>(ssh));
   }
   for (const auto& wsl : config::effective_wsl_domains(config)) {
     if (!known(wsl.name)) mux->add_domain(mux::LocalDomain::for_wsl_domain(wsl));
@@ -62,7 +54,7 @@ errors::Result<void> update_domains_from_config(const config::Config& config, bo
   if (is_server) {
     if (config.default_mux_server_domain) {
       if (auto domain = mux->get_domain_by_name(*config.default_mux_server_domain)) {
-        if (is_client_domain(*domain)) {
+        if (mux::is_client_domain(*domain)) {
           return errors::fail("default_mux_server_domain cannot be set to a client domain!");
         }
         mux->set_default_domain(domain);

@@ -1,11 +1,12 @@
 // Registering the configured domains with the registry and choosing the
-// default domain, with a stand-in for the multiplexer client's constructor.
+// default domain, with a stand-in for the multiplexer client's maker.
 
 #include <gtest/gtest.h>
 
-#include "mux-server-sessions/domains/domain-constructors.h"
 #include "mux-server-sessions/domains/update-domains.h"
 #include "mux-server-sessions/tests/server-fixture.h"
+#include "mux/domain/client-domain-maker.h"
+#include "mux/ssh/remote-ssh-domain.h"
 
 namespace mux_server_sessions::testing {
 namespace {
@@ -25,8 +26,8 @@ class UpdateDomainsTest : public ServerFixture {
  protected:
   void SetUp() override {
     ServerFixture::SetUp();
-    register_client_domain_constructor(
-        [](ClientDomainConfig config) {
+    mux::set_client_domain_maker(
+        [](mux::ClientDomainConfig config) {
           return std::make_shared<StandInClientDomain>(config.name());
         },
         [](const mux::Domain& domain) {
@@ -35,7 +36,13 @@ class UpdateDomainsTest : public ServerFixture {
     config::UnixDomain unix_domain;
     unix_domain.name = "remote-unix";
     config_.unix_domains = {unix_domain};
-    config_.ssh_domains = std::vector<config::SshDomain>{};
+    config::SshDomain plain;
+    plain.name = "ssh-plain";
+    plain.multiplexing = config::SshMultiplexing::None;
+    config::SshDomain multiplexed = plain;
+    multiplexed.name = "ssh-mux";
+    multiplexed.multiplexing = config::SshMultiplexing::Corvane;
+    config_.ssh_domains = std::vector<config::SshDomain>{plain, multiplexed};
     config::ExecDomain exec;
     exec.name = "exec-a";
     config_.exec_domains = {exec};
@@ -45,7 +52,7 @@ class UpdateDomainsTest : public ServerFixture {
     config_.serial_ports = {serial};
   }
   void TearDown() override {
-    register_client_domain_constructor({}, {});
+    mux::set_client_domain_maker({}, {});
     ServerFixture::TearDown();
   }
   config::Config config_;
@@ -55,7 +62,14 @@ TEST_F(UpdateDomainsTest, ConfiguredDomainsAreAddedOnceAndTheGuiTakesItsDefault)
   config_.default_domain = "exec-a";
   ASSERT_TRUE(update_domains_from_config(config_, false).has_value());
   ASSERT_NE(mux_->get_domain_by_name("remote-unix"), nullptr);
-  EXPECT_TRUE(is_client_domain(*mux_->get_domain_by_name("remote-unix")));
+  EXPECT_TRUE(mux::is_client_domain(*mux_->get_domain_by_name("remote-unix")));
+  // An SSH domain is one kind or the other, by its multiplexing.
+  const auto plain = mux_->get_domain_by_name("ssh-plain");
+  const auto multiplexed = mux_->get_domain_by_name("ssh-mux");
+  ASSERT_TRUE(plain && multiplexed);
+  EXPECT_NE(dynamic_cast<const mux::RemoteSshDomain*>(plain.get()), nullptr);
+  EXPECT_FALSE(mux::is_client_domain(*plain));
+  EXPECT_TRUE(mux::is_client_domain(*multiplexed));
   ASSERT_NE(mux_->get_domain_by_name("serial-a"), nullptr);
   EXPECT_EQ(mux_->default_domain()->domain_name(), "exec-a");
   const std::size_t count = mux_->iter_domains().size();

@@ -21,8 +21,8 @@
 #include "lua-api/startup/config-loading.h"
 #include "lua-api/startup/program-modules.h"
 #include "lua-support/main-thread.h"
+#include "mux-client/domain/client-domain.h"
 #include "mux-server/app/fatal-errors.h"
-#include "mux-server/app/option-sources.h"
 #include "mux-server/daemon/daemonize.h"
 #include "mux-server/daemon/reexec.h"
 #include "mux-server/listeners/socket-cleanup.h"
@@ -30,6 +30,7 @@
 #include "mux-server/app/log-targets.h"
 #include "mux-server/startup/startup-task.h"
 #include "mux/domain/local-domain.h"
+#include "mux/options/config-option-sources.h"
 #include "mux/registry/mux.h"
 #include "mux/term-config/term-config.h"
 #include "pty/command/umask-saver.h"
@@ -75,7 +76,8 @@ errors::Error start(const Opt& opt, const pty::UmaskSaver& umask_guard) {
   }
 
   std::optional<pty::CommandBuilder> command = first_program(opt);
-  install_option_sources();
+  mux::install_config_option_sources();
+  mux_client::install_client_domain_maker();
 
   auto local = std::make_shared<mux::LocalDomain>(
       std::string(kLocalDomainName),

@@ -1,5 +1,6 @@
-# Domains: the interface and its default spawn, split and label; the local domain with its command preparation and the stand-ins for a program that failed to start.
+# Domains: the interface and its default spawn, split and label; the local domain with its command preparation and the stand-ins for a program that failed to start; the maker of client domains a program installs.
 list(APPEND MUX_SOURCES
+  domain/client-domain-maker.cpp
   domain/domain.cpp
   domain/local-domain.cpp
   domain/local-command.cpp)

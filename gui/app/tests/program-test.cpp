@@ -295,6 +295,39 @@ TEST_F(GuiOnDesktop, FailingStartupHandlerIsLoggedAndTheWindowStillOpens) {
   EXPECT_NE(gui->err().find("startup handler broke"), std::string::npos) << gui->err();
 }
 
+TEST_F(GuiOnDesktop, ASecondStartHandsItsCommandToTheRunningGui) {
+  const auto seen = home_.path() / "socket-seen";
+  auto first = GuiProcess::start(
+      {"start", "--", "sh", "-c", "echo \"$TONDREL_TTY_UNIX_SOCKET\" > " + seen.string() + "; sleep 60"}, env_);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(wait_for_windows(1).size(), 1u) << "no first window; stderr:\n" << first->err();
+  ASSERT_TRUE(wait_for_file(seen)) << "the first pane never ran";
+  const auto socket = home_.path() / "runtime" / "tondrel-tty" / ("gui-sock-" + std::to_string(first->pid()));
+  std::string named;
+  for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
+       named.empty() && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+    std::ifstream(seen) >> named;
+  }
+  EXPECT_EQ(named, socket.string()) << "the pane was not told the GUI's socket";
+  ASSERT_TRUE(std::filesystem::is_socket(socket));
+
+  auto second = GuiProcess::start({"start", "--", "sleep", "61"}, env_);
+  ASSERT_TRUE(second);
+  auto status = second->wait_exit(kStartLimit);
+  ASSERT_TRUE(status) << "the second start did not hand its command over and exit";
+  EXPECT_EQ(*status, 0) << second->err();
+  EXPECT_NE(second->err().find("Spawned your command via the existing GUI instance."), std::string::npos)
+      << second->err();
+  EXPECT_EQ(wait_for_windows(2).size(), 2u) << "the running GUI opened no window for the command";
+  EXPECT_FALSE(first->wait_exit(0ms)) << "the first GUI ended";
+
+  // A start that must not share a process opens its own.
+  auto own = GuiProcess::start({"start", "--always-new-process", "--", "sleep", "62"}, env_);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(wait_for_windows(3).size(), 3u) << "no window of its own; stderr:\n" << own->err();
+  EXPECT_FALSE(own->wait_exit(0ms)) << own->err();
+}
+
 TEST_F(GuiOnDesktop, UnknownDomainEndsWithStatusOne) {
   auto failed = GuiProcess::start({"start", "--domain", "nowhere"}, env_);
   ASSERT_TRUE(failed);

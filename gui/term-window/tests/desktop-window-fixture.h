@@ -28,6 +28,7 @@
 #include "lua-support/main-thread.h"
 #include "mux/domain/local-domain.h"
 #include "mux/local/local-pane.h"
+#include "mux/options/config-option-sources.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "test-support/capture-logger.h"
@@ -122,6 +123,7 @@ class DesktopWindowTest : public ::testing::Test {
     window::Connection::set_for_this_thread(conn_);
     window::install_spawn_schedulers();
 
+    mux::install_config_option_sources();
     local_ = std::make_shared<mux::LocalDomain>("local");
     mux_ = std::make_shared<mux::Mux>(local_);
     mux::Mux::set_mux(mux_);

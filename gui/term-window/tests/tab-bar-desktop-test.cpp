@@ -1,6 +1,7 @@
 // The tab bar in a real window under Xvfb, driven with xdotool: the
 // new-tab button adds a tab, a click on a tab activates it, its close
-// button closes it. The bar's pixels before and after each step go to the
+// button closes it; a "new-tab-button-click" handler sees each button with
+// its default action and can prevent it. The bar's pixels before and after each step go to the
 // build's goldens/ folder (tab-bar-window-*.ppm) for a person to look at.
 
 #include <algorithm>
@@ -45,11 +46,11 @@ class TabBarDesktopTest : public DesktopWindowTest {
     return found;
   }
 
-  void click(const UIItem& item) {
+  void click(const UIItem& item, const std::string& button = "1") {
     const std::string x = std::to_string(item.x + item.width / 2);
     const std::string y = std::to_string(item.y + item.height / 2);
     const std::string id = std::to_string(xid());
-    auto out = test_support::run_child({"xdotool", "mousemove", "--window", id, x, y, "click", "1"}, desktop_->env());
+    auto out = test_support::run_child({"xdotool", "mousemove", "--window", id, x, y, "click", button}, desktop_->env());
     ASSERT_TRUE(out.has_value()) << "xdotool did not run";
   }
 
@@ -96,6 +97,43 @@ TEST_F(TabBarDesktopTest, NewTabActivateAndCloseByClicks) {
                         [](const UIItem& i) { return i.item_type == UIItemType::close_tab(1); });
   })) << "the bar still shows the closed tab";
   shoot("4-closed");
+}
+
+class NewTabButtonEventTest : public TabBarDesktopTest {
+ protected:
+  std::string config_script() const override {
+    return "local corvane = require 'corvane'\n"
+           "corvane.on('new-tab-button-click', function(window, pane, button, action)\n"
+           "  local what = 'nil'\n"
+           "  if type(action) == 'table' then what = next(action) elseif action then what = tostring(action) end\n"
+           "  window:set_right_status(button .. ' ' .. what)\n"
+           "  return false\n"
+           "end)\n"
+           "return { enable_tab_bar = true, use_fancy_tab_bar = true, font_size = 12.0, dpi = 96.0,\n"
+           "  max_fps = 30, cursor_blink_rate = 0, automatically_reload_config = false }\n";
+  }
+};
+
+TEST_F(NewTabButtonEventTest, TheHandlerSeesEachButtonWithItsDefaultAndCanPreventIt) {
+  if (!test_support::run_child({"xdotool", "version"})) GTEST_SKIP() << "missing xdotool";
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText));
+  ASSERT_TRUE(desktop_->wait_until_active(xid()).has_value());
+  auto new_tab = item(UIItemType::tab_bar_item(TabBarItem::new_tab_button()));
+  ASSERT_TRUE(new_tab) << "no new-tab button drawn\n" << recent_logs();
+
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1", "Left SpawnTab"}, {"3", "Right ShowLauncher"}, {"2", "Middle nil"}};
+  for (const auto& [button, seen] : cases) {
+    click(*new_tab, button);
+    // The right status leaves the tabs and the button where they are.
+    EXPECT_TRUE(turn_until([&] { return window()->right_status() == seen; }))
+        << "button " << button << ": right status " << window()->right_status() << "\n" << recent_logs();
+  }
+  // Prevented every time: no tab was added, no launcher opened over the pane.
+  turn_until([] { return false; }, std::chrono::milliseconds(500));
+  EXPECT_EQ(tab_count(), 1u);
+  EXPECT_EQ(window()->get_active_pane_or_overlay(), pane_) << "something opened over the pane";
 }
 
 }  // namespace

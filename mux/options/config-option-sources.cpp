@@ -1,18 +1,18 @@
 // The three option sources over the current configuration.
 
-#include "mux-server/app/option-sources.h"
+#include "mux/options/config-option-sources.h"
 
 #include "config/state/config-state.h"
 #include "mux/local/local-options.h"
 #include "mux/options/mux-options.h"
 #include "mux/ssh/ssh-options.h"
 
-namespace mux_server {
+namespace mux {
 
-void install_option_sources() {
-  mux::set_options_source([] {
+void install_config_option_sources() {
+  set_options_source([] {
     const auto config = config::state::current_config();
-    mux::MuxOptions options;
+    MuxOptions options;
     options.mux_output_parser_buffer_size = config->mux_output_parser_buffer_size;
     options.mux_output_parser_coalesce_delay_ms = config->mux_output_parser_coalesce_delay_ms;
     options.exit_behavior = config->exit_behavior;
@@ -23,14 +23,14 @@ void install_option_sources() {
     options.unzoom_on_switch_pane = config->unzoom_on_switch_pane;
     return options;
   });
-  mux::set_local_options_source([] { return mux::local_options_from(*config::state::current_config()); });
-  mux::set_ssh_options_source([] {
+  set_local_options_source([] { return local_options_from(*config::state::current_config()); });
+  set_ssh_options_source([] {
     const auto config = config::state::current_config();
-    mux::SshOptions options;
+    SshOptions options;
     options.term = config->term;
     options.ssh_backend = config->ssh_backend;
     return options;
   });
 }
 
-}  // namespace mux_server
+}  // namespace mux
