@@ -5,21 +5,49 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gui/overlay/parallel-match.h"
 #include "utf8/decode.h"
 
 namespace gui::overlay {
 
 namespace {
 
-std::u32string fold(std::string_view text) {
-  std::u32string out;
-  auto* folded = utf8proc_NFKC_Casefold(reinterpret_cast<const utf8proc_uint8_t*>(
-      std::string(text).c_str()));
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Whether the characters of `term` (lower case) occur in order in `text`.
+bool has_in_order(std::string_view text, std::string_view term) {
+  std::size_t t = 0;
+  for (char c : text) {
+    if (ascii_lower(c) == term[t] && ++t == term.size()) return true;
+  }
+  return term.empty();
+}
+
+void fold_into(std::string_view text, FuzzyScratch& scratch) {
+  std::u32string& out = scratch.folded;
+  out.clear();
+  // ASCII folds to its lower case; most names are ASCII, and utf8proc
+  // allocates for every call.
+  if (is_ascii(text)) {
+    for (char c : text) out.push_back(static_cast<char32_t>(ascii_lower(c)));
+    return;
+  }
+  scratch.bytes.assign(text);
+  auto* folded = utf8proc_NFKC_Casefold(reinterpret_cast<const utf8proc_uint8_t*>(scratch.bytes.c_str()));
   std::string_view source = folded ? std::string_view(reinterpret_cast<char*>(folded)) : text;
   std::size_t pos = 0;
   while (pos < source.size()) out.push_back(utf8::next_lossy(source, pos));
   std::free(folded);
-  return out;
+}
+
+std::u32string fold(std::string_view text) {
+  FuzzyScratch scratch;
+  fold_into(text, scratch);
+  return std::move(scratch.folded);
 }
 
 bool is_word_start(const std::u32string& text, std::size_t i) {
@@ -101,10 +129,39 @@ FuzzyPattern::FuzzyPattern(std::string_view pattern) {
     term.text = fold(plain);
     terms_.push_back(std::move(term));
   }
+  bool all_ascii = true;
+  for (const Term& t : terms_) {
+    all_ascii = all_ascii && std::all_of(t.text.begin(), t.text.end(), [](char32_t c) { return c < 0x80; });
+  }
+  if (!all_ascii) return;
+  for (const Term& t : terms_) {
+    if (t.kind != Kind::Fuzzy || t.negated) continue;
+    ascii_fuzzy_terms_.emplace_back(t.text.begin(), t.text.end());
+  }
 }
 
 std::optional<int> FuzzyPattern::score(std::string_view text) const {
-  const std::u32string folded = fold(text);
+  thread_local FuzzyScratch scratch;
+  return score(text, scratch);
+}
+
+std::optional<std::uint32_t> FuzzyPattern::score_unsigned(std::string_view text,
+                                                          FuzzyScratch& scratch) const {
+  const auto got = score(text, scratch);
+  if (!got) return std::nullopt;
+  // Shifted so that order is kept; the top value stays free for exact hits.
+  const std::int64_t shifted = static_cast<std::int64_t>(*got) + 0x80000000LL;
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(shifted, 0, 0xfffffffeLL));
+}
+
+std::optional<int> FuzzyPattern::score(std::string_view text, FuzzyScratch& scratch) const {
+  if (!ascii_fuzzy_terms_.empty() && is_ascii(text)) {
+    for (const std::string& term : ascii_fuzzy_terms_) {
+      if (!has_in_order(text, term)) return std::nullopt;
+    }
+  }
+  fold_into(text, scratch);
+  const std::u32string& folded = scratch.folded;
   int total = 0;
   for (const Term& term : terms_) {
     std::optional<int> got;
@@ -138,10 +195,11 @@ std::optional<int> FuzzyPattern::score(std::string_view text) const {
 std::vector<std::size_t> fuzzy_filter(std::string_view pattern,
                                       const std::vector<std::string_view>& texts) {
   const FuzzyPattern parsed(pattern);
-  std::vector<std::pair<int, std::size_t>> scored;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (auto s = parsed.score(texts[i])) scored.emplace_back(*s, i);
-  }
+  auto scored = parallel_match<std::pair<std::uint32_t, std::size_t>>(
+      texts.size(), [&](std::size_t i, FuzzyScratch& scratch) -> std::optional<std::pair<std::uint32_t, std::size_t>> {
+        if (auto s = parsed.score_unsigned(texts[i], scratch)) return std::pair{*s, i};
+        return std::nullopt;
+      });
   std::stable_sort(scored.begin(), scored.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<std::size_t> out;

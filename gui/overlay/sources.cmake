@@ -4,6 +4,7 @@ list(APPEND GUI_SOURCES
   overlay/confirm-close.cpp
   overlay/debug-overlay.cpp
   overlay/fuzzy-match.cpp
+  overlay/parallel-match.cpp
   overlay/input-selector.cpp
   overlay/launcher.cpp
   overlay/launcher-entries.cpp

@@ -489,7 +489,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
     case Kind::PaneSelect:
       return perform_overlay_assignment(pane, a);
     case Kind::CharSelect:
-      return missing(a, "the character selector");
+      return perform_overlay_assignment(pane, a);
     case Kind::ResetTerminal:
       pane->perform_actions({escape_parser::Action(escape_parser::Esc(escape_parser::EscCode::FullReset))});
       return handled();
@@ -497,7 +497,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       lua_api::spawn_funcs::open_url(*a.get<std::string>());
       return handled();
     case Kind::ActivateCommandPalette:
-      return missing(a, "the command palette");
+      return perform_overlay_assignment(pane, a);
     case Kind::ActivateWindow:
     case Kind::ActivateWindowRelative:
     case Kind::ActivateWindowRelativeNoWrap: {

@@ -7,6 +7,9 @@
 
 #include "config/state/config-state.h"
 #include "executor/schedule/spawn.h"
+#include "gui/char-select/char-selector.h"
+#include "gui/command-palette/command-palette.h"
+#include "gui/copy-mode/copy-overlay-pane.h"
 #include "gui/overlay/confirm-close.h"
 #include "gui/overlay/debug-overlay.h"
 #include "gui/overlay/input-selector.h"
@@ -228,6 +231,20 @@ AssignmentResult TermWindow::perform_overlay_assignment(const std::shared_ptr<mu
       if (window_) {
         set_modal(std::make_shared<pane_select::PaneSelector>(
             *window_, mux_window_id_, *a.get<config::PaneSelectArguments>(), *config_));
+      }
+      return AssignmentOutcome::Handled;
+    case Kind::CharSelect:
+      if (window_) {
+        set_modal(std::make_shared<char_select::CharSelector>(*window_, *a.get<config::CharSelectArguments>(),
+                                                               *config_));
+      }
+      return AssignmentOutcome::Handled;
+    case Kind::ActivateCommandPalette:
+      if (window_) {
+        const bool in_copy_mode = dynamic_cast<const copy_mode::CopyOverlayPane*>(pane.get()) != nullptr;
+        auto commands = command_palette::gather_palette_commands(
+            *config_, mux_window_id_, pane ? std::optional(pane->pane_id()) : std::nullopt, in_copy_mode);
+        set_modal(std::make_shared<command_palette::CommandPalette>(*window_, std::move(commands), *config_));
       }
       return AssignmentOutcome::Handled;
     default:

@@ -212,6 +212,7 @@ class TermWindow {
   const input::MouseInputState& mouse_input() const { return mouse_input_; }
   void set_modal(std::shared_ptr<input::Modal> modal);
   void cancel_modal();
+  const std::shared_ptr<input::Modal>& modal() const { return modal_; }
 
   // Overlays over a tab or a pane (term-window-overlays.cpp). A tab
   // overlay's cancel naming a pane id leaves a newer overlay alone.

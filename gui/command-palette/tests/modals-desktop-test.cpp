@@ -1,0 +1,151 @@
+// The command palette and the character selector on a real desktop: opened
+// with their default keys, driven with xdotool, acting on the window's pane
+// and remembering what was chosen in the recents files.
+
+#include <regex>
+
+#include "gui/char-select/char-selector.h"
+#include "gui/command-palette/command-palette.h"
+#include "gui/recent-entries/recent-files.h"
+#include "gui/term-window/tests/desktop-input-fixture.h"
+#include "mux/registry/mux.h"
+
+namespace gui::term_window::testing {
+namespace {
+
+class ModalsDesktopTest : public DesktopInputTest {
+ protected:
+  void SetUp() override {
+    DesktopInputTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    recent_entries::set_recents_dir_for_tests(dir_.path());
+  }
+  void TearDown() override {
+    recent_entries::set_recents_dir_for_tests({});
+    DesktopInputTest::TearDown();
+  }
+  std::string config_script() const override {
+    // The handler gets the window and the pane, and adds one entry.
+    return "local corvane = require 'corvane'\n"
+           "corvane.on('augment-command-palette', function(window, pane)\n"
+           "  return { { brief = 'Say hi from Lua', icon = 'md_git', action = corvane.action.SendString(\n"
+           "    tostring(window ~= nil) .. ' ' .. tostring(pane ~= nil)) } }\n"
+           "end)\n"
+           "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
+           "  cursor_blink_rate = 0, automatically_reload_config = false,\n"
+           "  default_prog = { 'bash', '--norc', '--noprofile' } }\n";
+  }
+
+  template <class M>
+  M* open_modal(const std::string& key) {
+    xdotool({"key", key});
+    M* modal = nullptr;
+    EXPECT_TRUE(turn_until([&] {
+      modal = dynamic_cast<M*>(window()->modal().get());
+      return modal != nullptr;
+    })) << key << " opened no modal\n" << recent_logs();
+    return modal;
+  }
+  template <class M>
+  void type_into(M* modal, const std::string& text) {
+    xdotool({"type", "--delay", "5", text});
+    EXPECT_TRUE(turn_until([&] { return modal->selection() == text; }))
+        << "the modal holds \"" << modal->selection() << "\", not \"" << text << "\"";
+  }
+  std::size_t pane_count() {
+    auto tab = mux_->get_active_tab_for_window(mux_window_);
+    return tab ? tab->iter_panes().size() : 0;
+  }
+};
+
+TEST_F(ModalsDesktopTest, PaletteRunsTheChosenSplitAndOffersItFirstNextTime) {
+  open_focused_window();
+  const auto before = std::chrono::system_clock::now();
+  auto* palette = open_modal<command_palette::CommandPalette>("ctrl+shift+p");
+  ASSERT_NE(palette, nullptr);
+  type_into(palette, "split");
+  const auto& rows = palette->matches();
+  ASSERT_GE(rows.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NE(palette->commands()[rows[i]].brief.find("Split"), std::string::npos)
+        << "row " << i << ": " << palette->commands()[rows[i]].brief;
+  }
+  const std::string chosen = palette->commands()[rows[0]].brief;
+  xdotool({"key", "Return"});
+  EXPECT_TRUE(turn_until([&] { return pane_count() == 2; })) << "\"" << chosen << "\" did not split\n" << recent_logs();
+  EXPECT_EQ(window()->modal(), nullptr) << "the palette stays open";
+  const auto after = std::chrono::system_clock::now();
+
+  const std::string file = read_file((dir_.path() / "recent-commands.json").string());
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(file, m, std::regex(R"("last_accessed":(\d+))"))) << file;
+  const long long at = std::stoll(m[1]);
+  EXPECT_GE(at, std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count() - 1);
+  EXPECT_LE(at, std::chrono::duration_cast<std::chrono::seconds>(after.time_since_epoch()).count() + 1);
+  EXPECT_EQ(file, fmt::format(R"([{{"brief":"{}","frecency":{{"half_life":259200,"last_accessed":{},)"
+                              R"("frecency":1.0,"num_accesses":1}}}}])",
+                              chosen, at));
+
+  // Back in the first pane, the palette opens with the split on top.
+  xdotool({"key", "Escape"});
+  auto* again = open_modal<command_palette::CommandPalette>("ctrl+shift+p");
+  ASSERT_NE(again, nullptr);
+  ASSERT_FALSE(again->matches().empty());
+  EXPECT_EQ(again->commands()[again->matches()[0]].brief, chosen);
+  xdotool({"key", "Escape"});
+  EXPECT_TRUE(turn_until([&] { return window()->modal() == nullptr; })) << "Escape did not close the palette";
+}
+
+TEST_F(ModalsDesktopTest, PaletteOffersTheLuaEntriesAndRunsThemOnThePane) {
+  open_focused_window();
+  const std::string path = start_raw_reader();
+  auto* palette = open_modal<command_palette::CommandPalette>("ctrl+shift+p");
+  ASSERT_NE(palette, nullptr);
+  type_into(palette, "Say hi from Lua");
+  ASSERT_FALSE(palette->matches().empty()) << recent_logs();
+  EXPECT_EQ(palette->commands()[palette->matches()[0]].brief, "Say hi from Lua");
+  xdotool({"key", "Return"});
+  std::string got;
+  EXPECT_TRUE(file_becomes(path, "true true", got)) << "the pane read " << escaped(got) << "\n" << recent_logs();
+}
+
+TEST_F(ModalsDesktopTest, SelectorFindsHeartEyesAndTypesASkinToneIntoThePane) {
+  open_focused_window();
+  const std::string path = start_raw_reader();
+  auto* selector = open_modal<char_select::CharSelector>("ctrl+shift+u");
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->group(), config::CharSelectGroup::SmileysAndEmotion) << "no recents yet";
+  // Name and shortcode lookups are in char-select-entry-test.cpp.
+  for (const std::string filter : {"U+1F60D"}) {
+    xdotool({"key", "ctrl+u"});
+    EXPECT_TRUE(turn_until([&] { return selector->selection().empty(); }));
+    type_into(selector, filter);
+    const auto& rows = selector->matches();
+    ASSERT_FALSE(rows.empty()) << filter;
+    EXPECT_EQ(selector->entries()[rows[0]].text(), "\U0001F60D") << filter;
+  }
+  xdotool({"key", "ctrl+u"});
+  EXPECT_TRUE(turn_until([&] { return selector->selection().empty(); }));
+  type_into(selector, "thumbs up: medium skin tone");
+  xdotool({"key", "Return"});
+  const std::string want = "\U0001F44D\U0001F3FD";
+  std::string got;
+  EXPECT_TRUE(file_becomes(path, want, got)) << "the pane read " << escaped(got);
+  EXPECT_EQ(window()->modal(), nullptr);
+  // The clipboard is offered once the window has taken it; read until then.
+  std::string clipboard;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (clipboard != want && std::chrono::steady_clock::now() < deadline) {
+    auto clip = run_beside({"xclip", "-o", "-selection", "clipboard"});
+    clipboard = clip && clip->exit_status == 0 ? clip->out : "<xclip failed>";
+  }
+  EXPECT_EQ(clipboard, want) << "copy_on_select is on by default\n" << recent_logs();
+  auto recents = recent_entries::load_recent_emoji();
+  ASSERT_TRUE(recents) << recents.error().to_string();
+  ASSERT_EQ(recents->size(), 1u);
+  EXPECT_EQ((*recents)[0].glyph, want);
+  EXPECT_EQ((*recents)[0].name, "thumbs up: medium skin tone");
+}
+
+}  // namespace
+}  // namespace gui::term_window::testing

@@ -1,0 +1,113 @@
+#include "gui/command-palette/palette-list.h"
+
+#include <gtest/gtest.h>
+
+#include "gui/commands/palette-commands.h"
+
+namespace gui::command_palette {
+namespace {
+
+using recent_entries::Clock;
+using recent_entries::Frecency;
+using recent_entries::RecentCommand;
+
+const Clock::time_point kNow = Clock::time_point(std::chrono::seconds(1797724800));
+
+ExpandedCommand make(std::string brief, std::vector<std::string_view> menubar = {}, std::string doc = {}) {
+  return ExpandedCommand{std::move(brief), std::move(doc), config::KeyAssignment(config::KeyAssignment::Kind::Nop),
+                         {}, std::move(menubar), std::nullopt};
+}
+
+RecentCommand recent(std::string brief, double frecency, std::chrono::seconds age = {}) {
+  return RecentCommand{std::move(brief), Frecency{Frecency::kHalfLife, kNow - age, frecency, 1}};
+}
+
+std::vector<std::string> briefs(const std::vector<ExpandedCommand>& commands) {
+  std::vector<std::string> out;
+  for (const auto& c : commands) out.push_back(c.brief);
+  return out;
+}
+
+TEST(PaletteSort, RecentsByScoreThenMenuPathThenBrief) {
+  std::vector<ExpandedCommand> commands{make("b", {"Window"}), make("a", {"Window"}),     make("c", {}),
+                                        make("z", {"Edit", "More"}), make("y", {"Edit"}), make("used once"),
+                                        make("used often"), make("nan")};
+  const std::vector<RecentCommand> recents{recent("used once", 1.0), recent("used often", 5.0),
+                                           RecentCommand{"nan", Frecency{std::chrono::seconds(0), kNow, 0.0, 1}},
+                                           recent("used once", 2.0)};  // the later record wins
+  sort_palette_commands(commands, recents, kNow);
+  EXPECT_EQ(briefs(commands), (std::vector<std::string>{"used often", "used once", "nan", "c", "y", "z", "a", "b"}));
+}
+
+TEST(PaletteFilter, SplitListsTheSplitActionsFirst) {
+  const auto commands = commands::palette_commands(config::Config{});
+  const auto rows = filter_palette_commands(commands, "split");
+  ASSERT_GE(rows.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NE(commands[rows[i]].brief.find("Split"), std::string::npos) << commands[rows[i]].brief;
+  }
+  EXPECT_EQ(filter_palette_commands(commands, "").size(), commands.size());
+}
+
+TEST(PaletteFilter, AnExactBriefComesFirstAndTiesKeepListOrder) {
+  const std::vector<ExpandedCommand> commands{make("zoom pane", {}, "zoom zoom zoom"), make("zo"),
+                                              make("zoom pane again", {}, "zoom zoom zoom")};
+  const auto rows = filter_palette_commands(commands, "zo");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], 1u);
+  EXPECT_EQ(rows[1], 0u);
+  EXPECT_EQ(rows[2], 2u);
+  EXPECT_TRUE(filter_palette_commands(commands, "nothing here").empty());
+}
+
+TEST(PaletteRows, LabelsAndKeys) {
+  EXPECT_EQ(palette_row_label(make("Copy", {"Edit", "Clipboard"}, "Copy the selection")),
+            "Edit | Clipboard: Copy. Copy the selection");
+  EXPECT_EQ(palette_row_label(make("Copy", {}, "COPY")), "Copy");
+  EXPECT_EQ(palette_row_label(make("Copy")), "Copy");
+  EXPECT_EQ(palette_match_label(make("Copy", {"Edit", "Clipboard"}, "doc")), "Edit Clipboard: Copy. doc Nop");
+
+  using input_types::KeyCode;
+  using input_types::Modifiers;
+  ExpandedCommand keyed = make("Copy");
+  keyed.keys = {{KeyCode::Char(U'c'), Modifiers::CTRL | Modifiers::SHIFT}, {KeyCode::Char(U'c'), Modifiers::SUPER}};
+  config::Config config;
+  const std::string one = palette_key_label(keyed, config);
+  EXPECT_NE(one.find("c"), std::string::npos);
+  EXPECT_EQ(one.find(","), std::string::npos) << "one combination by default: " << one;
+  EXPECT_EQ(palette_key_label(make("none"), config), "");
+  config.palette_max_key_assigments_for_action = 5;
+  const std::string both = palette_key_label(keyed, config);
+  ASSERT_NE(both.find(", "), std::string::npos) << both;
+  EXPECT_EQ(both.substr(0, both.find(", ")), one) << "the super combination comes first";
+}
+
+TEST(PaletteUserEntries, ConvertsTablesAndNamesWhatIsWrong) {
+  using dynamic_value::Array;
+  using dynamic_value::Object;
+  using dynamic_value::Value;
+  Object good;
+  good.insert(Value("brief"), Value("Say hi"));
+  good.insert(Value("action"), Value("Nop"));
+  good.insert(Value("icon"), Value("md_git"));
+  auto entries = user_palette_entries(Value(Array{{Value(good)}}));
+  ASSERT_TRUE(entries) << entries.error().to_string();
+  ASSERT_EQ(entries->size(), 1u);
+  EXPECT_EQ((*entries)[0].brief, "Say hi");
+  EXPECT_EQ((*entries)[0].doc, "");
+  EXPECT_EQ((*entries)[0].icon, "md_git");
+  EXPECT_TRUE((*entries)[0].keys.empty());
+
+  auto not_table = user_palette_entries(Value(Array{{Value(true)}}));
+  ASSERT_FALSE(not_table);
+  EXPECT_NE(not_table.error().to_string().find("UserPaletteEntry"), std::string::npos);
+  EXPECT_NE(not_table.error().to_string().find("Bool"), std::string::npos) << not_table.error().to_string();
+  Object no_action;
+  no_action.insert(Value("brief"), Value("x"));
+  auto missing = user_palette_entries(Value(Array{{Value(no_action)}}));
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().to_string().find("action"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gui::command_palette
