@@ -5,6 +5,7 @@
 #include "lua-api/battery/battery-functions.h"
 #include "lua-api/filesystem/filesystem-functions.h"
 #include "lua-api/logging/logging-functions.h"
+#include "lua-api/mux/mux-module.h"
 #include "lua-api/procinfo/procinfo-functions.h"
 #include "lua-api/serialization/serde-functions.h"
 #include "lua-api/share-data/share-data.h"
@@ -29,6 +30,7 @@ std::vector<lua_support::ContextSetupFunc> program_lua_modules() {
       share_data::register_module,
       time_funcs::register_module,
       url_funcs::register_module,
+      register_mux_module,
   };
 }
 
