@@ -116,6 +116,14 @@ errors::Result<int> screens(lua_State* L) {
   return 1;
 }
 
+template <const char* Name>
+errors::Result<int> not_available(lua_State*) {
+  return errors::failf("corvane.gui.{} is not available yet", Name);
+}
+constexpr char kDefaultKeys[] = "default_keys";
+constexpr char kDefaultKeyTables[] = "default_key_tables";
+constexpr char kEnumerateGpus[] = "enumerate_gpus";
+
 void set_function(lua_State* L, const char* name, lua_CFunction function) {
   lua_pushcfunction(L, function);
   lua_setfield(L, -2, name);
@@ -127,6 +135,9 @@ void set_gui_module_functions(lua_State* L) {
   set_function(L, "gui_window_for_mux_window",
                lua_api::async_function<gui_window_for_mux_window>);
   set_function(L, "gui_windows", lua_support::lua_function<gui_windows>);
+  set_function(L, kDefaultKeys, lua_support::lua_function<not_available<kDefaultKeys>>);
+  set_function(L, kDefaultKeyTables, lua_support::lua_function<not_available<kDefaultKeyTables>>);
+  set_function(L, kEnumerateGpus, lua_support::lua_function<not_available<kEnumerateGpus>>);
   set_function(L, "screens", lua_support::lua_function<screens>);
   set_function(L, "get_appearance", lua_support::lua_function<get_appearance>);
 }

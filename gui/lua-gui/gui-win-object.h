@@ -8,7 +8,9 @@
 // found by id in the GUI thread's table of open windows at every call: a
 // GuiWin kept after its window closed still names itself, its immediate
 // methods change nothing, and its awaited ones fail with "receiving from an
-// empty and closed channel".
+// empty and closed channel". current_event, composition_status, the
+// configuration overrides and get_selection_escapes_for_pane fail with
+// "GuiWin.{method}: ... is not available yet".
 
 #include "lua-api/mux/id-object.h"
 #include "lua-support/lua-state.h"

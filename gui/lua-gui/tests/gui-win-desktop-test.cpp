@@ -184,6 +184,10 @@ TEST_F(GuiWinDesktopTest, AWrongReceiverAndAWindowThatIsGone) {
        "w:perform_action('Nope', corvane.mux.get_pane(PANE))",
        "error: bad argument #2 to `GuiWin.perform_action`: error converting Lua string to "
        "config::keyassignment::KeyAssignment ("},
+      {"return corvane.gui.gui_window_for_mux_window(ID):set_config_overrides({})",
+       "error: GuiWin.set_config_overrides: per-window configuration is not available yet"},
+      {"return corvane.gui.enumerate_gpus()",
+       "error: corvane.gui.enumerate_gpus is not available yet"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
