@@ -1,12 +1,10 @@
 #pragma once
 
-// The Lua object of one GUI window, `GuiWin`, in its smallest form: the id
-// of the multiplexer window it shows, `window_id`, and the status setters
-// `set_left_status` and `set_right_status`, which post to the window and
-// return at once. The window handle is looked up when a setter runs, in the
-// GUI thread's table of open windows, so a GuiWin kept after its window
-// closed changes nothing. The `corvane.gui` module lists the open windows
-// (`gui_windows`).
+// The GUI thread's table of open windows and the Lua object of one of them,
+// `GuiWin` (its methods: gui/lua-gui/gui-win-object.h), by the id of the
+// multiplexer window it shows. The window handle is looked up in the table
+// when a method needs it, so a GuiWin kept after its window closed changes
+// nothing. `corvane.gui` (gui/lua-gui/gui-module.h) lists the open windows.
 //
 //   remember_gui_window(mux_window_id, native);   // the window, while it lives
 //   push_gui_win(L, mux_window_id);               // an event handler's first argument
@@ -32,8 +30,8 @@ errors::Result<void> push_gui_win(lua_State* L, mux::WindowId mux_window_id);
 // The multiplexer window id of the GuiWin at `position`.
 errors::Result<mux::WindowId> gui_win_at(lua_State* L, int position);
 
-// Adds `corvane.gui` with `gui_windows` to every Lua context made from now
-// on; once per process.
+// Adds `corvane.gui` to every Lua context made from now on; once per
+// process.
 void register_gui_module();
 
 }  // namespace gui::lifecycle

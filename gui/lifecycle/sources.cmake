@@ -4,6 +4,7 @@ list(APPEND GUI_SOURCES
   lifecycle/pane-information.cpp
   lifecycle/scale-change.cpp
   lifecycle/status-schedule.cpp
+  lifecycle/tab-information.cpp
   lifecycle/window-events.cpp
   lifecycle/window-layout.cpp
   lifecycle/window-title.cpp)

@@ -8,17 +8,10 @@
 #include "logging/log.h"
 #include "lua-support/events.h"
 #include "lua-support/lua-convert.h"
+#include "lua-support/lua-error.h"
+#include "utf8/validate.h"
 
 namespace gui::lifecycle {
-
-namespace {
-
-void set_integer(lua_State* L, const char* key, std::uint64_t v) {
-  lua_pushinteger(L, static_cast<lua_Integer>(v));
-  lua_setfield(L, -2, key);
-}
-
-}  // namespace
 
 const TabInformation* TitleSnapshot::active_tab() const {
   for (const auto& t : tabs) {
@@ -41,26 +34,6 @@ std::string default_window_title(const TitleSnapshot& s) {
   const std::string_view zoomed = pane->is_zoomed ? "[Z] " : "";
   if (s.tabs.size() == 1) return fmt::format("{}{}", zoomed, pane->title);
   return fmt::format("{}[{}/{}] {}", zoomed, tab->tab_index + 1, s.tabs.size(), pane->title);
-}
-
-errors::Result<void> push_tab_information(lua_State* L, const TabInformation& tab) {
-  if (!lua_checkstack(L, 6)) return errors::fail("push_tab_information: the Lua stack is full");
-  lua_createtable(L, 0, 6);
-  set_integer(L, "tab_id", tab.tab_id);
-  set_integer(L, "tab_index", tab.tab_index);
-  lua_pushboolean(L, tab.is_active);
-  lua_setfield(L, -2, "is_active");
-  set_integer(L, "window_id", tab.window_id);
-  lua_pushlstring(L, tab.tab_title.data(), tab.tab_title.size());
-  lua_setfield(L, -2, "tab_title");
-  if (tab.active_pane) {
-    if (auto pushed = push_pane_information(L, *tab.active_pane); !pushed) {
-      lua_pop(L, 1);
-      return pushed;
-    }
-    lua_setfield(L, -2, "active_pane");
-  }
-  return {};
 }
 
 errors::Result<std::optional<std::string>> call_format_window_title(
@@ -88,10 +61,19 @@ errors::Result<std::optional<std::string>> call_format_window_title(
   });
   if (failed) return std::unexpected(std::move(*failed));
   if (!called) return std::unexpected(std::move(called.error()));
-  if (lua_type(L, -1) != LUA_TSTRING) return std::optional<std::string>{};
+  const int type = lua_type(L, -1);
+  if (type == LUA_TNIL || type == LUA_TNONE) return std::optional<std::string>{};
+  if (type != LUA_TSTRING && type != LUA_TNUMBER) {
+    return std::unexpected(lua_support::conversion_error(lua_support::kind_name(L, -1), "String",
+                                                         "expected string or number"));
+  }
   std::size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);
-  return std::optional<std::string>(std::string(text, length));
+  std::string out(text, length);
+  if (auto bad = utf8::check(out)) {
+    return std::unexpected(lua_support::conversion_error("string", "String", bad->to_string()));
+  }
+  return std::optional<std::string>(std::move(out));
 }
 
 std::string format_window_title(const lua_support::LuaContext& lua, const TitleSnapshot& s,

@@ -20,11 +20,16 @@
 
 namespace gui::lifecycle {
 
-// One tab as title handlers see it; `active_pane` is the tab's active pane.
+// One tab as title handlers see it; `active_pane` is the tab's active pane
+// as the window draws it (an overlay in place of the pane it covers). In
+// Lua (tab-information.cpp) the fields `panes` (the tab's panes as the
+// multiplexer lays them out now) and `window_title` are looked up at each
+// read.
 struct TabInformation {
   mux::TabId tab_id = 0;
   std::size_t tab_index = 0;
   bool is_active = false;
+  bool is_last_active = false;
   mux::WindowId window_id = 0;
   std::string tab_title;
   std::optional<PaneInformation> active_pane;
@@ -41,11 +46,15 @@ struct TitleSnapshot {
 
 std::string default_window_title(const TitleSnapshot& snapshot);
 
-// A table of the record's fields, `active_pane` a PaneInformation value.
+inline constexpr const char* kTabInformationTypeName =
+    "tondrel_tty_gui::termwindow::TabInformation";
+
+// A read-only userdata of that type (tab-information.cpp).
 errors::Result<void> push_tab_information(lua_State* L, const TabInformation& tab);
 
-// The first "format-window-title" handler's string; none when there is no
-// handler or it returns something else (nil included).
+// The first "format-window-title" handler's result as text: a string (valid
+// UTF-8) or a number in its Lua form; none for nil or no handler. Anything
+// else fails with "expected string or number".
 errors::Result<std::optional<std::string>> call_format_window_title(
     lua_State* L, const TitleSnapshot& snapshot, const dynamic_value::Value& config);
 

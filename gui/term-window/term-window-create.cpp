@@ -8,6 +8,7 @@
 
 #include "gui/geometry/window-geometry.h"
 #include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/tab-title-hook.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/saturating-cast.h"
 #include "gui/term-window/layer-options.h"
@@ -234,6 +235,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   auto borrowed = box->borrow();
   TermWindow& self = *borrowed;
   self.config_subscription_.emplace(std::move(subscription));
+  self.format_tab_title_ = lua_gui::lua_format_tab_title();
   if (config->use_resize_increments) {
     native->set_resize_increments(lifecycle::resize_increments(true, geometry));
   }

@@ -35,12 +35,14 @@ void TermWindow::update_window_title() {
     if (!window) return;
     const auto tabs = (*window)->tabs();
     const std::size_t active = (*window)->get_active_idx();
+    const std::optional<std::size_t> last_active = (*window)->get_last_active_idx();
     tab_count = tabs.size();
     for (std::size_t i = 0; i < tabs.size(); ++i) {
       lifecycle::TabInformation info;
       info.tab_id = tabs[i]->tab_id();
       info.tab_index = i;
       info.is_active = i == active;
+      info.is_last_active = last_active == i;
       info.window_id = mux_window_id_;
       info.tab_title = tabs[i]->get_title();
       std::vector<mux::PositionedPane> positioned = tabs[i]->iter_panes();
@@ -68,6 +70,7 @@ void TermWindow::update_window_title() {
           }
         }
         snapshot.panes = lifecycle::pane_information(positioned);
+        if (const auto* drawn = snapshot.active_pane()) info.active_pane = *drawn;
       }
       snapshot.tabs.push_back(std::move(info));
     }

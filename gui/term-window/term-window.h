@@ -176,6 +176,9 @@ class TermWindow {
   const std::string& window_title() const { return window_title_; }
   const std::string& left_status() const { return left_status_; }
   const std::string& right_status() const { return right_status_; }
+  // The window's configuration and state, as Lua asks for them.
+  const config::state::ConfigHandle& config() const { return config_; }
+  window::WindowState window_state() const { return window_state_; }
   // Rebuilds what the window derived from its configuration
   // (term-window-config.cpp).
   void config_was_reloaded();

@@ -1,10 +1,10 @@
 #pragma once
 
-// MuxDomain: the Lua handle of a multiplexer domain, by id. It answers
-// `domain_id` and `name` (the name looked up in the Mux at each call;
-// "domain id {} not found in mux" once the domain is gone). The further
-// methods of domains (attach, detach, state, label, spawnability) are not
-// built yet.
+// MuxDomain: the Lua handle of a multiplexer domain, by id: its id, name,
+// label, state and spawnability, whether any pane belongs to it, and attach
+// (optionally for a MuxWindow) and detach. `attach` and `label` suspend the
+// caller. The domain is looked up at each call ("domain id {} not found in
+// mux" once it is gone).
 
 #include "errors/error.h"
 #include "lua-api/mux/id-object.h"

@@ -1,4 +1,4 @@
-# The Lua objects over the multiplexer: the shared id-handle frame, the Mux lookups, value conversions, MuxPane with its split and move methods, MuxTab, MuxDomain (id and name), and the spawn records.
+# The Lua objects over the multiplexer: the shared id-handle frame, the Mux lookups, value conversions, MuxPane with its split and move methods, MuxTab, MuxWindow, MuxDomain, the corvane.mux module, and the spawn records.
 list(APPEND LUA_API_SOURCES
   mux/id-object.cpp
   mux/lua-values.cpp
@@ -9,7 +9,8 @@ list(APPEND LUA_API_SOURCES
   mux/pane-input-methods.cpp
   mux/pane-text-methods.cpp
   mux/mux-pane.cpp
-  mux/pending-objects.cpp
+  mux/mux-window.cpp
+  mux/mux-module.cpp
   mux/mux-tab.cpp
   mux/mux-domain.cpp
   mux/spawn-records.cpp

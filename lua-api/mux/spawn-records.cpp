@@ -19,7 +19,50 @@ dynamic_value::ConversionOptions ignoring_unknown_keys(
   return out;
 }
 
+// The fragment read from the whole table, as the field `cmd_builder`.
+template <class Record>
+auto flattened_fragment(const dynamic_value::Value& value,
+                        const dynamic_value::ConversionOptions& options, Record& out) {
+  return [&value, options, &out](const dynamic_value::Value&,
+                                 const dynamic_value::ConversionOptions&)
+             -> std::expected<void, dynamic_value::Error> {
+    auto fragment = CommandBuilderFrag::from_dynamic(value, options);
+    if (!fragment) return std::unexpected(std::move(fragment.error()));
+    out.command = std::move(*fragment);
+    return {};
+  };
+}
+
 }  // namespace
+
+std::expected<SpawnWindow, dynamic_value::Error> SpawnWindow::from_dynamic(
+    const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options) {
+  static constexpr std::string_view kFields[] = {"domain", "width", "height", "workspace",
+                                                 "position"};
+  const dynamic_value::ConversionOptions lenient = ignoring_unknown_keys(options);
+  dynamic_value::RecordReader reader(value, "SpawnWindow", kFields, lenient);
+  SpawnWindow out;
+  reader.with_default("domain", out.domain)
+      .with_default("width", out.width)
+      .with_default("height", out.height)
+      .with_default("workspace", out.workspace)
+      .with_default("position", out.position)
+      .custom("cmd_builder", dynamic_value::RecordReader::Presence::Required,
+              flattened_fragment(value, lenient, out));
+  return reader.finish(std::move(out));
+}
+
+std::expected<SpawnTab, dynamic_value::Error> SpawnTab::from_dynamic(
+    const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options) {
+  static constexpr std::string_view kFields[] = {"domain"};
+  const dynamic_value::ConversionOptions lenient = ignoring_unknown_keys(options);
+  dynamic_value::RecordReader reader(value, "SpawnTab", kFields, lenient);
+  SpawnTab out;
+  reader.with_default("domain", out.domain)
+      .custom("cmd_builder", dynamic_value::RecordReader::Presence::Required,
+              flattened_fragment(value, lenient, out));
+  return reader.finish(std::move(out));
+}
 
 std::expected<CommandBuilderFrag, dynamic_value::Error> CommandBuilderFrag::from_dynamic(
     const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options) {
@@ -107,6 +150,10 @@ dynamic_value::Value PaneWithInfo::to_dynamic() const {
       .field("height", height)
       .field("pixel_height", pixel_height)
       .finish();
+}
+
+dynamic_value::Value TabWithInfo::to_dynamic() const {
+  return dynamic_value::RecordWriter().field("index", index).field("is_active", is_active).finish();
 }
 
 }  // namespace lua_api

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "config/actions/spawn-command.h"
+#include "config/types/gui-position.h"
 #include "dynamic-value/enumeration.h"
 #include "dynamic-value/error.h"
 #include "dynamic-value/value.h"
@@ -28,8 +29,10 @@
 
 namespace lua_api {
 
-// The type path named by conversion errors of the split argument.
+// The type paths named by conversion errors of the split and spawn arguments.
 inline constexpr std::string_view kSplitPaneType = "mux_lua::pane::SplitPane";
+inline constexpr std::string_view kSpawnWindowType = "mux_lua::SpawnWindow";
+inline constexpr std::string_view kSpawnTabType = "mux_lua::SpawnTab";
 
 struct CommandBuilderFrag {
   std::optional<std::vector<std::string>> args;  // none: the domain's default program
@@ -43,6 +46,28 @@ struct CommandBuilderFrag {
   // separate directory. Without: no builder, `cwd` as the separate
   // directory, and the variables are dropped.
   std::pair<std::optional<pty::CommandBuilder>, std::optional<std::string>> to_command_builder() &&;
+};
+
+// The argument of `spawn_window`: a new window goes to the default domain.
+struct SpawnWindow {
+  config::SpawnTabDomain domain{config::SpawnTabDomain::Kind::DefaultDomain, {}, 0};
+  std::optional<std::size_t> width;
+  std::optional<std::size_t> height;
+  std::optional<std::string> workspace;
+  std::optional<config::GuiPosition> position;
+  CommandBuilderFrag command;
+
+  static std::expected<SpawnWindow, dynamic_value::Error> from_dynamic(
+      const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options);
+};
+
+// The argument of `spawn_tab`: a new tab goes to the current pane's domain.
+struct SpawnTab {
+  config::SpawnTabDomain domain{config::SpawnTabDomain::Kind::CurrentPaneDomain, {}, 0};
+  CommandBuilderFrag command;
+
+  static std::expected<SpawnTab, dynamic_value::Error> from_dynamic(
+      const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options);
 };
 
 enum class HandySplitDirection : std::uint8_t { Left, Right, Top, Bottom };
@@ -77,6 +102,14 @@ struct PaneWithInfo {
   std::size_t pixel_width = 0;
   std::size_t height = 0;
   std::size_t pixel_height = 0;
+
+  dynamic_value::Value to_dynamic() const;
+};
+
+// One tab of `tabs_with_info`.
+struct TabWithInfo {
+  std::size_t index = 0;
+  bool is_active = false;
 
   dynamic_value::Value to_dynamic() const;
 };

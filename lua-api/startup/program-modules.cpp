@@ -6,6 +6,7 @@
 #include "lua-api/color-funcs/color-functions.h"
 #include "lua-api/filesystem/filesystem-functions.h"
 #include "lua-api/logging/logging-functions.h"
+#include "lua-api/mux/mux-module.h"
 #include "lua-api/plugin/plugin-functions.h"
 #include "lua-api/procinfo/procinfo-functions.h"
 #include "lua-api/serialization/serde-functions.h"
@@ -33,6 +34,7 @@ std::vector<lua_support::ContextSetupFunc> program_lua_modules() {
       url_funcs::register_module,
       color_funcs::register_module,
       plugin::register_module,
+      register_mux_module,
   };
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lua-api/time-funcs/lua-arguments.h"
+#include "lua-api/time-funcs/scheduled-callbacks.h"
 #include "lua-api/time-funcs/sleep-timer.h"
 #include "lua-api/time-funcs/time-format.h"
 #include "lua-api/time-funcs/time-object.h"
@@ -83,7 +84,9 @@ errors::Result<void> register_module(lua_State* L) {
   set_function(L, "now", lua_support::lua_function<time_now>);
   set_function(L, "parse_rfc3339", lua_support::lua_function<time_parse_rfc3339>);
   set_function(L, "parse", lua_support::lua_function<time_parse>);
+  set_function(L, "call_after", lua_support::lua_function<call_after>);
   lua_pop(L, 1);
+  if (auto scheduled = register_scheduled_callbacks(L); !scheduled) return scheduled;
   if (auto module = lua_support::get_or_create_module(L, "corvane"); !module) return module;
   set_function(L, "sleep_ms", lua_support::async_lua_function<start_sleep>);
   set_function(L, "strftime", lua_support::lua_function<strftime_local>);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The time module: corvane.time.now, parse_rfc3339 and parse, which give
-// Time objects (time-object.h), and in the corvane table itself sleep_ms,
+// Time objects (time-object.h), call_after (scheduled-callbacks.h),
+// and in the corvane table itself sleep_ms,
 // which suspends the calling coroutine for a number of milliseconds, and
 // strftime and strftime_utc, which format the current instant. Failures
 // are raised as Lua errors.

@@ -19,6 +19,7 @@
 #include "lua-support/lua-convert.h"
 #include "lua-support/main-thread.h"
 #include "mux/domain/local-domain.h"
+#include "mux/domain/lua-callback.h"
 #include "mux/local/local-options.h"
 #include "mux/log-targets.h"
 #include "mux/registry/mux.h"
@@ -110,35 +111,44 @@ void wrap_for_wsl(pty::CommandBuilder& command, const config::WslDomain& wsl) {
 }
 
 // The script function's rewrite of the command, as a SpawnCommand.
-errors::Result<config::SpawnCommand> call_fixup(const config::ExecDomain& exec,
-                                                const config::SpawnCommand& request) {
-  return lua_support::with_lua_config_on_main_thread(
-      [&](const lua_support::LuaContext& lua) -> errors::Result<config::SpawnCommand> {
-        if (!lua) return errors::fail("missing lua context");
-        lua_State* L = lua->get();
-        lua_support::StackGuard guard(L);
-        const dynamic_value::Value argument = request.to_dynamic();
-        std::optional<errors::Error> push_failure;
-        auto called = lua_support::call_event_callback(L, exec.fixup_command, [&](lua_State* S) {
-          if (auto pushed = lua_support::dynamic_to_lua_value(S, argument); !pushed) {
-            push_failure = pushed.error();
-            lua_pushnil(S);
-          }
-          return 1;
-        });
-        if (push_failure) return std::unexpected(std::move(*push_failure));
-        if (!called) return std::unexpected(std::move(called.error()));
-        return errors::with_context(
-            lua_support::from_lua_via_dynamic<config::SpawnCommand>(L, -1, "SpawnCommand"),
-            [&] { return fmt::format("interpreting SpawnCommand result from ExecDomain {}", exec.name); });
-      });
+executor::Task<errors::Result<config::SpawnCommand>> call_fixup(config::ExecDomain exec,
+                                                                config::SpawnCommand request) {
+  lua_support::LuaContext lua =
+      lua_support::with_lua_config_on_main_thread([](lua_support::LuaContext c) { return c; });
+  if (!lua) co_return errors::fail("missing lua context");
+  const dynamic_value::Value argument = request.to_dynamic();
+  std::optional<errors::Error> push_failure;
+  std::optional<config::SpawnCommand> fixed;
+  // Named, not temporaries of the co_await expression: g++ 12 destroys
+  // such temporaries twice.
+  lua_support::EventArgs args = [&](lua_State* S) {
+    if (auto pushed = lua_support::dynamic_to_lua_value(S, argument); !pushed) {
+      push_failure = pushed.error();
+      lua_pushnil(S);
+    }
+    return 1;
+  };
+  std::function<errors::Result<void>(lua_State*)> read = [&](lua_State* L) -> errors::Result<void> {
+    auto result = errors::with_context(
+        lua_support::from_lua_via_dynamic<config::SpawnCommand>(L, -1, "SpawnCommand"),
+        [&] { return fmt::format("interpreting SpawnCommand result from ExecDomain {}", exec.name); });
+    if (!result) return std::unexpected(std::move(result.error()));
+    fixed = std::move(*result);
+    return {};
+  };
+  auto called =
+      co_await call_first_handler(lua, exec.fixup_command, std::move(args), std::move(read));
+  if (push_failure) co_return std::unexpected(std::move(*push_failure));
+  if (!called) co_return std::unexpected(std::move(called.error()));
+  co_return std::move(*fixed);
 }
 
-errors::Result<void> apply_exec_domain(pty::CommandBuilder& command, const config::ExecDomain& exec) {
+executor::Task<errors::Result<void>> apply_exec_domain(pty::CommandBuilder& command,
+                                                     const config::ExecDomain& exec) {
   config::SpawnCommand request;
   if (!command.get_argv().empty()) {
     auto args = utf8_arguments(command);
-    if (!args) return std::unexpected(std::move(args.error()));
+    if (!args) co_return std::unexpected(std::move(args.error()));
     request.args = std::move(*args);
   }
   if (command.get_cwd()) request.cwd = *command.get_cwd();
@@ -149,17 +159,17 @@ errors::Result<void> apply_exec_domain(pty::CommandBuilder& command, const confi
   }
   request.domain = config::SpawnTabDomain::domain_name(exec.name);
 
-  auto result = errors::with_context(call_fixup(exec, request), [&] {
+  auto result = errors::with_context(co_await call_fixup(exec, std::move(request)), [&] {
     return fmt::format("calling ExecDomain {} function", exec.name);
   });
-  if (!result) return std::unexpected(std::move(result.error()));
+  if (!result) co_return std::unexpected(std::move(result.error()));
 
   command.set_argv(result->args.value_or(std::vector<std::string>{}));
   command.env_clear();
   for (const auto& [key, value] : result->set_environment_variables) command.env(key, value);
   command.clear_cwd();
   if (result->cwd) command.cwd(result->cwd->string());
-  return {};
+  co_return errors::Result<void>{};
 }
 
 errors::Result<void> leave_flatpak(pty::CommandBuilder& command, const SandboxPaths& sandbox) {
@@ -256,7 +266,7 @@ executor::Task<errors::Result<pty::CommandBuilder>> LocalDomain::adapt_command(
   if (auto wsl = find_wsl_domain()) {
     wrap_for_wsl(command, *wsl);
   } else if (auto exec = find_exec_domain()) {
-    if (auto applied = apply_exec_domain(command, *exec); !applied) {
+    if (auto applied = co_await apply_exec_domain(command, *exec); !applied) {
       co_return std::unexpected(std::move(applied.error()));
     }
   } else if (struct stat info{}; ::stat(sandbox_.flatpak_info.c_str(), &info) == 0) {

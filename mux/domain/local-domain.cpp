@@ -7,6 +7,7 @@
 #include "lua-support/events.h"
 #include "lua-support/main-thread.h"
 #include "mux/domain/failed-spawn.h"
+#include "mux/domain/lua-callback.h"
 #include "mux/local/local-pane.h"
 #include "mux/local/pane-writer.h"
 #include "mux/log-targets.h"
@@ -34,24 +35,31 @@ std::string describe(const pty::CommandBuilder& command, std::string_view domain
 }
 
 // The label computed by the script function registered under `event`.
-errors::Result<std::string> call_label_function(const std::string& event, const std::string& name) {
-  return lua_support::with_lua_config_on_main_thread(
-      [&](const lua_support::LuaContext& lua) -> errors::Result<std::string> {
-        if (!lua) return errors::fail("missing lua context");
-        lua_State* L = lua->get();
-        lua_support::StackGuard guard(L);
-        auto called = lua_support::call_event_callback(L, event, [&](lua_State* S) {
-          lua_pushlstring(S, name.data(), name.size());
-          return 1;
-        });
-        if (!called) return std::unexpected(std::move(called.error()));
-        if (lua_type(L, -1) != LUA_TSTRING) {
-          return errors::failf("error converting Lua {} to String", lua_support::kind_name(L, -1));
-        }
-        std::size_t length = 0;
-        const char* text = lua_tolstring(L, -1, &length);
-        return std::string(text, length);
-      });
+executor::Task<errors::Result<std::string>> call_label_function(std::string event,
+                                                                std::string name) {
+  lua_support::LuaContext lua =
+      lua_support::with_lua_config_on_main_thread([](lua_support::LuaContext c) { return c; });
+  if (!lua) co_return errors::fail("missing lua context");
+  std::string label;
+  // Named, not temporaries of the co_await expression: g++ 12 destroys
+  // such temporaries twice.
+  lua_support::EventArgs args = [name](lua_State* S) {
+    lua_pushlstring(S, name.data(), name.size());
+    return 1;
+  };
+  std::function<errors::Result<void>(lua_State*)> read =
+      [&label](lua_State* L) -> errors::Result<void> {
+    if (lua_type(L, -1) != LUA_TSTRING) {
+      return errors::failf("error converting Lua {} to String", lua_support::kind_name(L, -1));
+    }
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    label.assign(text, length);
+    return {};
+  };
+  auto called = co_await call_first_handler(lua, event, std::move(args), std::move(read));
+  if (!called) co_return std::unexpected(std::move(called.error()));
+  co_return label;
 }
 
 }  // namespace
@@ -143,7 +151,7 @@ executor::Task<std::string> LocalDomain::domain_label() const {
       if (const auto* text = value->as_string()) co_return *text;
       co_return name_;
     }
-    auto label = call_label_function(*exec->label->as_func(), name_);
+    auto label = co_await call_label_function(*exec->label->as_func(), name_);
     if (!label) {
       logging::error(kDomainLogTarget, "Error while calling label function for ExecDomain `{}`: {}",
                      name_, label.error());

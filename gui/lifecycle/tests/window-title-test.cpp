@@ -99,5 +99,57 @@ TEST_F(FormatWindowTitleTest, AFailingHandlerIsLoggedAndTheBuiltInTitleUsed) {
   EXPECT_TRUE(logged) << "no warning \"format-window-title: ...\" was logged";
 }
 
+TEST_F(FormatWindowTitleTest, ANumberIsItsTextAndOtherValuesFail) {
+  struct Case {
+    const char* result;
+    const char* title;
+    const char* logged;  // nullptr: nothing
+  };
+  const Case cases[] = {
+      {"42", "42", nullptr},
+      {"1.5", "1.5", nullptr},
+      {"{}", "vim", "expected string or number"},
+      {"true", "vim", "expected string or number"},
+      {"'\\xff'", "vim", "error converting Lua string to String"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    auto made = lua_api::make_lua_context("", lua_api::LuaSearchDirs{"/h", {"/c"}, "/d"});
+    ASSERT_TRUE(made);
+    lua_ = *made;
+    run(std::string("corvane.on('format-window-title', function() return ") + c.result +
+        " end)");
+    test_support::CaptureLogger::instance().clear();
+    EXPECT_EQ(format_window_title(lua_, snapshot(1, 0, "vim", false), config_), c.title);
+    bool logged = false;
+    for (const auto& r : test_support::CaptureLogger::instance().records()) {
+      if (c.logged && r.message.starts_with("format-window-title: ") &&
+          r.message.find(c.logged) != std::string::npos) {
+        logged = true;
+      }
+    }
+    EXPECT_EQ(logged, c.logged != nullptr);
+  }
+}
+
+TEST_F(FormatWindowTitleTest, TabRecordsAreReadOnlyAndLookUpWhatIsGone) {
+  TitleSnapshot s = snapshot(2, 1, "vim", false);
+  s.tabs[0].is_last_active = true;
+  s.tabs[0].window_id = 4242;  // no such window, nor any multiplexer
+  s.tabs[0].tab_title = "first";
+  run(R"(
+    corvane.on('format-window-title', function(tab, pane, tabs)
+      local t = tabs[1]
+      local ok, err = pcall(function() return t.window_title end)
+      local assigned = pcall(function() t.tab_title = 'x' end)
+      return string.format('%s %s %s %s|%s|%d %s %s', getmetatable(t).__name, t.tab_title,
+        tostring(t.is_last_active), tostring(tabs[2].is_last_active), tostring(t.active_pane),
+        #t.panes, err, tostring(assigned))
+    end)
+  )");
+  EXPECT_EQ(format_window_title(lua_, s, config_),
+            "TabInformation first true false|nil|0 window 4242 not found false");
+}
+
 }  // namespace
 }  // namespace gui::lifecycle

@@ -31,6 +31,14 @@ class SpawnRecordsTest : public ::testing::Test {
     return lua_support::from_lua_via_dynamic<SplitPane>(L, -1, kSplitPaneType);
   }
 
+  template <class Record>
+  errors::Result<Record> record_of(const std::string& lua, std::string_view type) {
+    lua_support::StackGuard guard(L);
+    auto ran = test_support::run_lua_chunk(L, "return " + lua, 1);
+    if (!ran) return errors::fail(ran.error());
+    return lua_support::from_lua_via_dynamic<Record>(L, -1, type);
+  }
+
   std::shared_ptr<lua_support::LuaState> lua_;
   lua_State* L = nullptr;
 };
@@ -158,6 +166,28 @@ TEST_F(SpawnRecordsTest, APaneEntryHasItsNineKeys) {
                           "height", "pixel_height"}) {
     EXPECT_TRUE(object->get_by_str(key)) << key;
   }
+}
+
+TEST_F(SpawnRecordsTest, TheSpawnRecordsDefaultsSizesAndUnknownKeys) {
+  auto window = record_of<SpawnWindow>("{ width = 80, domian = 'x', args = { 'top' } }",
+                                       kSpawnWindowType);
+  ASSERT_TRUE(window) << window.error().to_string();
+  EXPECT_EQ(window->domain.kind, Kind::DefaultDomain);
+  EXPECT_EQ(window->width, std::optional<std::size_t>(80));
+  EXPECT_EQ(window->height, std::nullopt);
+  EXPECT_EQ(window->command.args, std::optional<std::vector<std::string>>({"top"}));
+  auto tab = record_of<SpawnTab>("{ cwd = '/tmp' }", kSpawnTabType);
+  ASSERT_TRUE(tab) << tab.error().to_string();
+  EXPECT_EQ(tab->domain.kind, Kind::CurrentPaneDomain);
+  EXPECT_EQ(tab->command.cwd, std::optional<std::string>("/tmp"));
+  for (const char* bad : {"{ width = 80.5 }", "{ width = -1 }", "{ domain = 'local' }", "nil"}) {
+    auto failed = record_of<SpawnWindow>(bad, kSpawnWindowType);
+    ASSERT_FALSE(failed) << bad;
+    EXPECT_NE(failed.error().to_string().find("mux_lua::SpawnWindow"), std::string::npos)
+        << failed.error().to_string();
+  }
+  const TabWithInfo info{1, true};
+  EXPECT_EQ(info.to_dynamic().as_object()->size(), 2u);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include "lua-api/url-funcs/url-functions.h"
 
 #include <mutex>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "lua-api/corvane/lua-context.h"
 #include "lua-support/module-registry.h"
+#include "test-support/child-process.h"
 #include "test-support/lua-chunk.h"
 
 namespace lua_api::url_funcs {
@@ -121,6 +123,56 @@ TEST_F(UrlFunctionsTest, Encode) {
   EXPECT_EQ(eval("url.encode('')"), R"("")");
   EXPECT_EQ(eval("url.encode(42)"), R"("42")");
   EXPECT_EQ(eval("url.encode(1.5)"), R"("1.5")");
+}
+
+// Where WHATWG parsing and Python's urllib.parse agree by design: URLs
+// already in canonical form (lower-case hosts, ports that are not the
+// scheme's default, percent-encoding as it would be written). Python reads
+// an IPv6 host without its brackets, and a file URL's empty host and every
+// absent part as empty or none; the rows write both sides alike ("-" for
+// absent or empty).
+TEST_F(UrlFunctionsTest, FieldsAgreeWithPythonsUrllib) {
+  const std::vector<std::string> urls = {
+      "http://user:pw@example.com:8080/p/a%2Fb?q=1&r=%20#frag",
+      "http://example.com/%7Efoo/bar%20baz",
+      "https://example.com:8443/",
+      "http://[::1]:3000/x?y",
+      "http://[2001:db8::1]/",
+      "ftp://anon@ftp.example.org:2121/dir/file.txt?type=i",
+      "file:///tmp/a%20b",
+      "file:///home/me/notes.txt#top",
+      "http://127.0.0.1:9/%E2%9C%93",
+  };
+  constexpr const char* kPython = R"(
+import sys, urllib.parse as u
+f = lambda v: '-' if v in (None, '') else str(v)
+for url in sys.argv[1:]:
+    p = u.urlsplit(url)
+    h = p.hostname
+    if h and ':' in h: h = '[' + h + ']'
+    print('|'.join([p.scheme, f(p.username), f(p.password), f(h), f(p.port), p.path, f(p.query), f(p.fragment)]))
+)";
+  std::vector<std::string> argv = {"python3", "-c", kPython};
+  argv.insert(argv.end(), urls.begin(), urls.end());
+  auto python = test_support::run_child(argv);
+  if (!python || python->exit_status != 0) GTEST_SKIP() << "python3 did not run";
+  std::istringstream rows(python->out);
+  ASSERT_TRUE(test_support::run_lua_chunk(L, R"(
+    function row(text)
+      local u = url.parse(text)
+      local function f(v) if v == nil or v == '' then return '-' end return tostring(v) end
+      return table.concat({u.scheme, f(u.username), f(u.password), f(u.host), f(u.port), u.path,
+                           f(u.query), f(u.fragment)}, '|')
+    end
+  )"));
+  for (const std::string& url : urls) {
+    std::string expected;
+    std::getline(rows, expected);
+    lua_support::StackGuard guard(L);
+    auto ran = test_support::run_lua_chunk(L, "return row('" + url + "')", 1);
+    ASSERT_TRUE(ran) << url << ": " << ran.error();
+    EXPECT_EQ(std::string(lua_tostring(L, -1)), expected) << url;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <thread>
+
+#include "lua-support/async-function.h"
 #include "lua-support/events.h"
 #include "lua-support/lua-function.h"
 #include "lua-support/lua-state.h"
@@ -20,6 +24,15 @@ namespace mux::testing {
 namespace {
 
 using Argv = std::vector<std::string>;
+
+errors::Result<lua_support::AsyncCall> wait_on_another_thread(lua_State*) {
+  auto wait = std::make_shared<lua_support::AsyncWait>();
+  std::thread([wait] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    wait->complete();
+  }).detach();
+  return lua_support::AsyncCall{wait, [](lua_State*) -> errors::Result<int> { return 0; }};
+}
 
 class LocalDomainTest : public LocalPaneFixture {
  protected:
@@ -54,6 +67,10 @@ class LocalDomainTest : public LocalPaneFixture {
       return 0;
     });
     lua_setglobal(L, "on");
+    // wait(): suspends the caller until another thread says so, as a
+    // script's wait for a child process does.
+    lua_pushcfunction(L, lua_support::async_lua_function<wait_on_another_thread>);
+    lua_setglobal(L, "wait");
     ASSERT_EQ(luaL_dostring(L, source.c_str()), LUA_OK) << lua_tostring(L, -1);
     lua_support::send_lua_context_to_main_thread(*lua);
   }
@@ -136,6 +153,23 @@ TEST_F(LocalDomainTest, AnExecDomainsFunctionRewritesTheCommand) {
   auto plain = built(*domain, pty::CommandBuilder::from_argv({"htop"}));
   EXPECT_TRUE(plain.is_default_prog());
   EXPECT_TRUE(plain.envs().empty());
+}
+
+TEST_F(LocalDomainTest, AnExecDomainsFunctionsMayWait) {
+  config::ExecDomain exec{"exec-test", "exec-domain-exec-test",
+                          config::ValueOrFunc::func("exec-domain-label")};
+  with_options([&](LocalOptions& o) { o.exec_domains = {exec}; });
+  auto domain = LocalDomain::for_exec_domain(exec);
+  lua_with(R"(
+    on("exec-domain-exec-test", function(cmd)
+      wait()
+      return { args = { "after", "a", "wait" } }
+    end)
+    on("exec-domain-label", function(name) wait() return "waited for " .. name end)
+  )");
+  EXPECT_EQ(built(*domain, pty::CommandBuilder::from_argv({"htop"})).get_argv(),
+            (Argv{"after", "a", "wait"}));
+  EXPECT_EQ(run(domain->domain_label()), "waited for exec-test");
 }
 
 TEST_F(LocalDomainTest, ExecDomainFailuresNameTheDomain) {
