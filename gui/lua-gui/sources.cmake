@@ -6,4 +6,4 @@ list(APPEND GUI_SOURCES
   lua-gui/gui-win-requests.cpp
   lua-gui/gui-module.cpp
   lua-gui/tab-title-hook.cpp)
-list(APPEND GUI_DEPS lua_api lua_support mux window config)
+list(APPEND GUI_DEPS lua_api lua_support mux window config desktop_notify)

@@ -1,11 +1,11 @@
-// The process's toast sink.
+// The process's toast sink: the desktop's notification service unless a
+// test put another in its place.
 
 #include "gui/lua-gui/toast.h"
 
 #include <mutex>
 
-#include "gui/term-window/log-targets.h"
-#include "logging/log.h"
+#include "desktop-notify/show-notification.h"
 
 namespace gui::lua_gui {
 namespace {
@@ -40,10 +40,13 @@ void show_toast(ToastNotification toast) {
     sink = slot.sink;
   }
   if (!sink) {
-    logging::warn(term_window::kTermWindowLogTarget,
-                  "toast_notification: desktop notifications are not available yet; "
-                  "dropped \"{}\"",
-                  toast.title);
+    desktop_notify::Toast shown{std::move(toast.title), std::move(toast.message), std::move(toast.url),
+                                std::nullopt};
+    if (toast.timeout) {
+      shown.timeout = std::chrono::seconds(toast.timeout->seconds) +
+                      std::chrono::nanoseconds(toast.timeout->nanoseconds);
+    }
+    desktop_notify::show_notification(std::move(shown));
     return;
   }
   sink(std::move(toast));

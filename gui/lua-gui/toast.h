@@ -1,9 +1,8 @@
 #pragma once
 
 // A desktop notification asked for from Lua (`GuiWin:toast_notification`):
-// the texts, an optional link, and an optional time-out. The desktop's
-// notification service takes them through a sink that it installs; until
-// one is installed the request is logged as a warning and dropped.
+// the texts, an optional link, and an optional time-out, shown by the
+// desktop's notification service. Tests put a sink of their own in its place.
 //
 //   set_toast_sink([](ToastNotification toast) { ...show it... });
 
@@ -32,7 +31,7 @@ ToastNotification::Timeout timeout_from_milliseconds(std::uint64_t milliseconds)
 
 using ToastSink = std::function<void(ToastNotification)>;
 
-// Replaces the process's sink; an empty one restores the warning.
+// Replaces the process's sink; an empty one restores the desktop's service.
 void set_toast_sink(ToastSink sink);
 void show_toast(ToastNotification toast);
 
