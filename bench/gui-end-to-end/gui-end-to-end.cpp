@@ -17,7 +17,8 @@
 // The table has a row per terminal; a peer that is not installed is skipped
 // with a note saying so.
 //
-//   build/release/bench/gui-end-to-end            (GUI_END_TO_END_ROUNDS=3 for more)
+//   build/release/bench/gui-end-to-end
+//   GUI_END_TO_END_ROUNDS=3 for more rounds, GUI_END_TO_END_TERMINALS=xterm,kitty for some
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -315,6 +316,13 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
   return out;
 }
 
+// GUI_END_TO_END_TERMINALS=kitty,xterm measures only those.
+bool chosen(const std::string& name) {
+  const char* list = std::getenv("GUI_END_TO_END_TERMINALS");
+  if (list == nullptr) return true;
+  return ("," + std::string(list) + ",").find("," + name + ",") != std::string::npos;
+}
+
 int rounds() {
   const char* text = std::getenv("GUI_END_TO_END_ROUNDS");
   return text != nullptr ? std::max(1, std::atoi(text)) : 1;
@@ -329,7 +337,9 @@ const std::vector<std::vector<Figures>>& all_figures() {
     int launch = 0;
     for (int round = 0; round < rounds(); ++round) {
       for (std::size_t i = 0; i < list.size(); ++i) {
-        if (bench_common::installed(list[i])) out[i].push_back(measure(list[i], launch++));
+        if (bench_common::installed(list[i]) && chosen(list[i].name)) {
+          out[i].push_back(measure(list[i], launch++));
+        }
       }
     }
     return out;
@@ -344,6 +354,10 @@ void BM_GuiEndToEnd(benchmark::State& state, std::size_t index, const bench_comm
   }
   if (!bench_common::installed(terminal)) {
     state.SkipWithError((terminal.name + " is not installed").c_str());
+    return;
+  }
+  if (!chosen(terminal.name)) {
+    state.SkipWithError((terminal.name + " is not in GUI_END_TO_END_TERMINALS").c_str());
     return;
   }
   const auto& rounds = all_figures()[index];
