@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/peer-terminals.h"
 #include "test-support/child-process.h"
 #include "test-support/temp-dir.h"
 #include "test-support/xvfb-server.h"
@@ -45,18 +46,8 @@ constexpr auto kLimit = 60s;
 constexpr const char* kCommand =
     "printf '\\033[48;2;255;0;255m%40s\\033[0m' ''; exec sleep 600";
 
-struct Terminal {
-  std::string name;
-  std::vector<std::string> argv;
-};
-
-std::vector<Terminal> terminals() {
-  return {
-      {"tondrel-tty-gui", {TONDREL_GUI_PROGRAM, "start", "--", "sh", "-c", kCommand}},
-      {"alacritty", {"alacritty", "-e", "sh", "-c", kCommand}},
-      {"kitty", {"kitty", "sh", "-c", kCommand}},
-      {"xterm", {"xterm", "-e", "sh", "-c", kCommand}},
-  };
+std::vector<bench_common::PeerTerminal> terminals() {
+  return bench_common::peer_terminals(TONDREL_GUI_PROGRAM);
 }
 
 // One display for the whole run.
@@ -98,19 +89,12 @@ struct Display {
   }
 };
 
-bool installed(const std::string& program) {
-  if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
-  return test_support::program_available(program);
-}
-
 pid_t launch(const std::vector<std::string>& argv, const Display& display) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) env.emplace_back(*entry);
-  const std::string home = display.home->path().string();
-  for (const std::string& set :
-       {"DISPLAY=" + display.server->display(), std::string("LIBGL_ALWAYS_SOFTWARE=1"), "HOME=" + home,
-        "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home, std::string("SHELL=/bin/sh")}) {
-    env.push_back(set);
+  for (const auto& [name, value] :
+       bench_common::terminal_env(display.server->display(), display.home->path().string())) {
+    env.push_back(name + "=" + value);
   }
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -143,9 +127,9 @@ void stop(pid_t pid, const Display& display) {
 constexpr int kRounds = 5;
 
 // One start of `terminal`: the time to its bar, or none.
-std::optional<double> measure(const Terminal& terminal, const Display& display) {
+std::optional<double> measure(const bench_common::PeerTerminal& terminal, const Display& display) {
   const auto start = Clock::now();
-  const pid_t pid = launch(terminal.argv, display);
+  const pid_t pid = launch(terminal.command({"sh", "-c", kCommand}), display);
   std::optional<double> seconds;
   while (Clock::now() - start < kLimit) {
     if (display.bar_pixels() >= kBarPixels) {
@@ -167,7 +151,7 @@ const std::vector<std::vector<std::optional<double>>>& all_times() {
     if (!display.connection) return out;
     for (int round = 0; round < kRounds; ++round) {
       for (std::size_t i = 0; i < list.size(); ++i) {
-        if (installed(list[i].argv.front())) {
+        if (bench_common::installed(list[i])) {
           out[i].push_back(measure(list[i], display));
         }
       }
@@ -177,12 +161,13 @@ const std::vector<std::vector<std::optional<double>>>& all_times() {
   return times;
 }
 
-void BM_GuiStartup(benchmark::State& state, std::size_t index, const Terminal& terminal) {
+void BM_GuiStartup(benchmark::State& state, std::size_t index,
+                   const bench_common::PeerTerminal& terminal) {
   if (!Display::get().connection) {
     state.SkipWithError("Xvfb did not start");
     return;
   }
-  if (!installed(terminal.argv.front())) {
+  if (!bench_common::installed(terminal)) {
     state.SkipWithError((terminal.name + " is not installed").c_str());
     return;
   }

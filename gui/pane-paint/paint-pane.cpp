@@ -125,7 +125,21 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
   const bool composing = lw.composing.has_value();
 
   std::optional<render::RenderError> failure;
+  // The lines are copied under the pane's lock and shaped and drawn outside
+  // it, so that the pane's output goes on being parsed meanwhile.
+  std::vector<surface::Line> copies;
+  std::vector<ShapeHash> hashes;
+  mux::StableRowIndex first_row = 0;
   pane.with_lines_mut(range, [&](mux::StableRowIndex start, std::span<surface::Line*> lines) {
+    first_row = start;
+    for (surface::Line* line : lines) {
+      hashes.push_back(line_shaping_hash(w.caches, *line));
+      copies.push_back(*line);
+    }
+  });
+  std::vector<surface::Line*> copied;
+  for (surface::Line& line : copies) copied.push_back(&line);
+  [&](mux::StableRowIndex start, std::span<surface::Line*> lines) {
     for (std::size_t i = 0; i < lines.size() && !failure; ++i) {
       const surface::Line& line = *lines[i];
       const mux::StableRowIndex row = start + static_cast<mux::StableRowIndex>(i);
@@ -143,7 +157,7 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
                                    composing || w.leader_active, default_cursor_colors};
         if (pos.is_active && composing) composing_text = lw.composing;
       }
-      const ShapeHash hash = line_shaping_hash(w.caches, line);
+      const ShapeHash hash = hashes[i];
       const float origin_y = place.origin_y + static_cast<float>(i + pos.top) * ch;
       LineQuadKey key{composing_text, cursor_props, w.config_generation, w.caches.shape_epoch,
                       w.caches.quad_epoch, selected, hash, i, pane.pane_id(), origin_y, origin_x,
@@ -190,7 +204,7 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
                         rendered->hover_sensitive ? lw.clusters.highlighted_link : nullptr,
                         rendered->hover_sensitive});
     }
-  });
+  }(first_row, copied);
   if (failure) return std::unexpected(context(std::move(*failure), "error while calling with_lines_mut"));
 
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - lines_start;

@@ -29,6 +29,24 @@ void bind_vertex_layout(const GlDrawState& gl, GLuint vertex_buffer) {
   }
 }
 
+FrameSnapshot snapshot_of(RenderState& state, const FrameUniforms& uniforms) {
+  FrameSnapshot frame;
+  frame.width = static_cast<int>(uniforms.pixel_width);
+  frame.height = static_cast<int>(uniforms.pixel_height);
+  frame.text_hsb = uniforms.foreground_text_hsb;
+  frame.lcd = uniforms.lcd_render_target;
+  frame.atlas_generation = state.atlas_generation();
+  for (const auto& layer : state.layers().layers()) {
+    for (std::size_t index = 0; index < kSubLayerCount; ++index) {
+      const std::span<const Vertex> written = layer->sub_layer(index).written();
+      frame.sub_layers.push_back({static_cast<int>(layer->zindex()) * static_cast<int>(kSubLayerCount) +
+                                      static_cast<int>(index),
+                                  std::vector<Vertex>(written.begin(), written.end())});
+    }
+  }
+  return frame;
+}
+
 }  // namespace
 
 errors::Result<GlDrawState> GlDrawState::create() {
@@ -65,11 +83,35 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   if (atlas == nullptr) errors::panic("draw_opengl with an atlas that is not an OpenGL texture");
 
   gl::take_errors();
+  // A window's frame is drawn only where it changed, over what the last one
+  // left: in the window's buffer when it keeps it, else in a texture of our
+  // own copied to the window. Another framebuffer is drawn whole unless its
+  // owner said it keeps its frames.
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  const int width = static_cast<int>(uniforms.pixel_width);
+  const int height = static_cast<int>(uniforms.pixel_height);
+  const bool in_place = state.framebuffer_keeps_frames(bound);
+  bool through_target = bound == 0 && !in_place && gl::FrameTarget::usable();
+  std::optional<PixelBox> damage;
+  FrameSnapshot snapshot;
+  if (in_place || through_target) snapshot = snapshot_of(state, uniforms);
+  if (in_place) damage = state.frame_damage().compare(snapshot);
+  if (through_target) {
+    bool fresh = false;
+    through_target = state.frame_target().bind(width, height, fresh);
+    if (through_target && !fresh) damage = state.frame_damage().compare(snapshot);
+  }
+  const bool unchanged = damage && damage->empty();
+  if (damage && !unchanged) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(damage->left, height - damage->bottom, damage->right - damage->left, damage->bottom - damage->top);
+  }
   // The viewport is the drawable's size when the context was made current
   // first; a resized window needs it set again.
   glViewport(0, 0, static_cast<GLsizei>(uniforms.pixel_width), static_cast<GLsizei>(uniforms.pixel_height));
   glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (!unchanged) glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_BLEND);
   glUseProgram(gl.glyph.program.id());
   glBindVertexArray(gl.vertex_array.id());
@@ -92,7 +134,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
     for (std::size_t index = 0; index < kSubLayerCount; ++index) {
       VertexBufferSet& set = layer->sub_layer(index);
       const std::size_t quads = set.next_quad();
-      if (quads > 0 && !failure) {
+      if (quads > 0 && !failure && !unchanged) {
         const bool subpixel = index == 1 && uniforms.lcd_render_target;
         glUniform1i(gl.subpixel_aa, subpixel ? 1 : 0);
         if (subpixel) {
@@ -116,6 +158,16 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
     }
   }
   glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  if (through_target) state.frame_target().present(0);
+  state.set_last_damage(failure ? std::nullopt : damage);
+  if (in_place || through_target) {
+    if (failure) {
+      state.frame_damage().forget();
+    } else {
+      state.frame_damage().drawn(std::move(snapshot));
+    }
+  }
   if (failure) return std::unexpected(std::move(*failure));
   return DrawOutcome::Drawn;
 }

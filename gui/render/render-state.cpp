@@ -1,5 +1,7 @@
 #include "gui/render/render-state.h"
 
+#include "gui/render/window-buffer.h"
+
 #include "gui/render/gl-render-context.h"
 #include "gui/render/log-targets.h"
 #include "logging/log.h"
@@ -72,6 +74,7 @@ errors::Result<void> RenderState::recreate_texture_atlas(std::shared_ptr<font::l
       (*built)->cache->adopt_image_cache_of(*glyph_cache_);
       glyph_cache_ = std::move((*built)->cache);
       util_sprites_ = std::move((*built)->sprites);
+      ++atlas_generation_;
       return {};
     }
     const RenderError& failure = built->error();
@@ -81,6 +84,18 @@ errors::Result<void> RenderState::recreate_texture_atlas(std::shared_ptr<font::l
     }
     wanted = *full->size;
   }
+}
+
+bool RenderState::framebuffer_keeps_frames(int bound) {
+  if (framebuffer_keeps_frames_) return *framebuffer_keeps_frames_;
+  if (bound != 0) return false;
+  if (!window_buffer_preserved_) window_buffer_preserved_ = gl::window_buffer_preserved();
+  return *window_buffer_preserved_;
+}
+
+gl::FrameTarget& RenderState::frame_target() {
+  if (!frame_target_) frame_target_ = std::make_unique<gl::FrameTarget>();
+  return *frame_target_;
 }
 
 }  // namespace gui::render

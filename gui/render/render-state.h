@@ -17,7 +17,9 @@
 
 #include "errors/error.h"
 #include "gui/glyph-cache/glyph-cache.h"
+#include "gui/render/frame-damage.h"
 #include "gui/render/gl-draw-state.h"
+#include "gui/render/gl-frame-target.h"
 #include "gui/render/layer-list.h"
 #include "gui/render/render-context.h"
 #include "gui/render/render-metrics.h"
@@ -53,6 +55,20 @@ class RenderState {
   RenderContext& context() { return *context_; }
   // OpenGL only.
   const std::optional<GlDrawState>& gl_draw_state() const { return gl_; }
+  // What the last frame drew, and where the frame is kept (made on first use).
+  FrameDamage& frame_damage() { return damage_; }
+  // The part of the window the last draw changed; none when it drew the
+  // whole window (or not into the window).
+  const std::optional<PixelBox>& last_damage() const { return last_damage_; }
+  void set_last_damage(std::optional<PixelBox> box) { last_damage_ = box; }
+  gl::FrameTarget& frame_target();
+  // Whether the framebuffer now bound (`bound`, 0 for the window's) still
+  // holds the last frame drawn: for the window's asked of EGL once, for any
+  // other no unless the owner said so.
+  bool framebuffer_keeps_frames(int bound);
+  void set_framebuffer_keeps_frames(bool keeps) { framebuffer_keeps_frames_ = keeps; }
+  // Counts the atlases replaced: quads of another atlas look alike but are not.
+  std::uint64_t atlas_generation() const { return atlas_generation_; }
 
  private:
   RenderState(std::shared_ptr<RenderContext> context, std::unique_ptr<glyph_cache::GlyphCache> cache,
@@ -68,6 +84,12 @@ class RenderState {
   UtilSpriteSet util_sprites_;
   std::optional<GlDrawState> gl_;
   LayerList layers_;
+  FrameDamage damage_;
+  std::unique_ptr<gl::FrameTarget> frame_target_;
+  std::uint64_t atlas_generation_ = 0;
+  std::optional<bool> window_buffer_preserved_;
+  std::optional<bool> framebuffer_keeps_frames_;
+  std::optional<PixelBox> last_damage_;
 };
 
 }  // namespace gui::render

@@ -25,6 +25,9 @@ list(APPEND GUI_SOURCES
   render/gl-program.cpp
   render/gl-render-context.cpp
   render/gl-draw.cpp
+  render/frame-damage.cpp
+  render/gl-frame-target.cpp
+  render/window-buffer.cpp
   render/shader-sources.cpp
   render/util-sprites.cpp
   render/render-state.cpp

@@ -1,5 +1,6 @@
 #include "gui/render/vertex-buffer-set.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "errors/panic.h"
@@ -53,21 +54,32 @@ errors::Result<VertexBufferSet> VertexBufferSet::create(RenderContext& context, 
 
 MappedSubLayer VertexBufferSet::map() { return MappedSubLayer(*this); }
 
+std::span<const Vertex> VertexBufferSet::written() const {
+  const std::size_t quads = std::min(next_quad_, capacity_);
+  return {shadow_.data(), std::min(shadow_.size(), quads * kVerticesPerQuad)};
+}
+
 MappedSubLayer::MappedSubLayer(VertexBufferSet& set)
     : buffer_(&set.current_buffer()), next_quad_(&set.next_quad_), capacity_(set.capacity_) {
   const std::span<std::byte> mapping = buffer_->map();
-  vertices_ = vertex_slice_mut(mapping, 0, mapping.size() / sizeof(Vertex));
-  if (vertices_.size() < capacity_ * kVerticesPerQuad) {
-    errors::panicf("vertex mapping of {} vertices holds fewer than {} quads", vertices_.size(), capacity_);
+  mapping_ = vertex_slice_mut(mapping, 0, mapping.size() / sizeof(Vertex));
+  if (mapping_.size() < capacity_ * kVerticesPerQuad) {
+    errors::panicf("vertex mapping of {} vertices holds fewer than {} quads", mapping_.size(), capacity_);
   }
+  set.shadow_.resize(capacity_ * kVerticesPerQuad);
+  vertices_ = set.shadow_;
 }
 
 MappedSubLayer::~MappedSubLayer() {
-  if (buffer_ != nullptr) buffer_->unmap();
+  if (buffer_ == nullptr) return;
+  const std::size_t quads = std::min(*next_quad_, capacity_);
+  std::copy_n(vertices_.begin(), quads * kVerticesPerQuad, mapping_.begin());
+  buffer_->unmap();
 }
 
 MappedSubLayer::MappedSubLayer(MappedSubLayer&& other) noexcept
     : buffer_(std::exchange(other.buffer_, nullptr)),
+      mapping_(other.mapping_),
       vertices_(other.vertices_),
       next_quad_(other.next_quad_),
       capacity_(other.capacity_) {}

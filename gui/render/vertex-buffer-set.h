@@ -5,7 +5,9 @@
 // was drawn, and one index buffer shared by the three. `next_quad` counts
 // the quads handed out since the last reset and may pass the capacity: the
 // excess tells how far the sub-layer must grow, and the pass is repeated
-// after growth.
+// after growth. Quads are written to a copy in memory and reach the GPU
+// buffer when the mapping ends; the copy stays readable (`written`), so that
+// a frame can be compared with the one before.
 
 #include <array>
 #include <cstddef>
@@ -48,6 +50,8 @@ class VertexBufferSet {
 
   GpuVertexBuffer& current_buffer() { return *bufs_[index_]; }
   GpuIndexBuffer& indices() { return *indices_; }
+  // The vertices of the quads written since the last reset that fit.
+  std::span<const Vertex> written() const;
 
  private:
   friend class MappedSubLayer;
@@ -58,6 +62,7 @@ class VertexBufferSet {
   std::size_t index_ = 0;
   std::size_t capacity_ = 0;
   std::size_t next_quad_ = 0;
+  std::vector<Vertex> shadow_;
 };
 
 // The current vertex buffer of one sub-layer mapped for writing, for the
@@ -83,6 +88,8 @@ class MappedSubLayer {
  private:
   GpuVertexBuffer* buffer_;
   // The whole mapping viewed as vertices, checked once when mapped.
+  std::span<Vertex> mapping_;
+  // The set's copy in memory, where the quads are written.
   std::span<Vertex> vertices_;
   std::size_t* next_quad_;
   std::size_t capacity_;

@@ -221,6 +221,9 @@ bool TermWindow::paint_opengl() {
   if (!frame_.gl || !frame_.state || !window_) return false;
   window::egl::GlFrame frame = frame_.gl->begin_frame();
   paint_frame();
+  if (const auto& box = frame_.state->last_damage()) {
+    frame.set_damage(render::swap_damage(*box, static_cast<int>(geometry_.dimensions.pixel_height)));
+  }
   auto presented = window_->finish_frame(frame);
   if (!presented) {
     if (presented.error().root_message().find("lost") != std::string::npos) {

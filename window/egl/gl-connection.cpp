@@ -238,6 +238,22 @@ std::expected<void, SwapBuffersError> GlState::swap_buffers() const {
   return {};
 }
 
+std::expected<void, SwapBuffersError> GlState::swap_buffers_with_damage(
+    const std::array<std::int32_t, 4>& damage) const {
+  using SwapWithDamage = EGLBoolean (*)(EGLDisplay, EGLSurface, const EGLint*, EGLint);
+  const bool offered =
+      connection_->extensions().find("EGL_KHR_swap_buffers_with_damage") != std::string::npos;
+  const auto swap = offered ? reinterpret_cast<SwapWithDamage>(
+                                  get_proc_address("eglSwapBuffersWithDamageKHR"))
+                            : nullptr;
+  if (swap == nullptr) return swap_buffers();
+  const EglWrapper& egl = connection_->egl();
+  if (!swap(connection_->display(), surface_, damage.data(), 1)) {
+    return std::unexpected(swap_buffers_error_for(egl.get<EGLint (*)()>(W::GetError)()));
+  }
+  return {};
+}
+
 void* GlState::get_proc_address(std::string_view name) const {
   return egl_get_proc_address(connection_->egl(), name);
 }

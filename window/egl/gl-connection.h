@@ -83,6 +83,9 @@ class GlState final : public GlBackend {
   // with this state and the EGL error.
   void make_current() const override;
   std::expected<void, SwapBuffersError> swap_buffers() const override;
+  // With EGL_KHR_swap_buffers_with_damage; a plain swap without it.
+  std::expected<void, SwapBuffersError> swap_buffers_with_damage(
+      const std::array<std::int32_t, 4>& damage) const override;
   void* get_proc_address(std::string_view name) const override;
   std::pair<std::uint32_t, std::uint32_t> framebuffer_dimensions() const override;
   bool is_current() const override;

@@ -11,9 +11,11 @@
 //   ... draw ...
 //   window.finish_frame(frame);
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -29,6 +31,14 @@ class GlBackend {
  public:
   virtual ~GlBackend() = default;
   virtual std::expected<void, SwapBuffersError> swap_buffers() const = 0;
+  // Presents the frame telling that only `damage` changed (x, y, width,
+  // height from the bottom-left corner); a back end without the means
+  // presents the whole frame.
+  virtual std::expected<void, SwapBuffersError> swap_buffers_with_damage(
+      const std::array<std::int32_t, 4>& damage) const {
+    (void)damage;
+    return swap_buffers();
+  }
   // Null when the driver does not know the name.
   virtual void* get_proc_address(std::string_view name) const = 0;
   // Width and height of the drawable; 0 where the driver cannot say.
@@ -64,10 +74,14 @@ class GlFrame {
   // Presents the frame; a second call is AlreadySwapped and sends nothing.
   std::expected<void, SwapBuffersError> finish();
   bool finished() const { return finished_; }
+  // Only this part of the frame differs from the last one presented (x, y,
+  // width, height from the bottom-left corner).
+  void set_damage(const std::array<std::int32_t, 4>& damage) { damage_ = damage; }
 
  private:
   std::shared_ptr<const GlBackend> backend_;
   bool finished_ = false;
+  std::optional<std::array<std::int32_t, 4>> damage_;
 };
 
 }  // namespace window::egl

@@ -278,6 +278,41 @@ TEST_F(GlRender, AnOverflowedPassIsNotDrawn) {
   });
 }
 
+// A framebuffer that keeps its frames is drawn only where the quads changed:
+// the first column (white) is left as the last frame drew it, the last one
+// (red, then blue) is drawn again, and the pixels are those of the whole
+// frame drawn anew.
+TEST_F(GlRender, AFrameDrawnWhereItChangedMatchesTheWholeFrame) {
+  on_gl([&] {
+    state_->set_framebuffer_keeps_frames(true);
+    const auto columns = [](LinearColor right) {
+      return [right](MappedLayer& layer) {
+        Quad left_quad = layer.allocate(0);
+        place(left_quad, 0, 0, 1, 4);
+        left_quad.set_fg_color({1, 1, 1, 1});
+        left_quad.set_has_color(kIsSolidColor);
+        Quad right_quad = layer.allocate(0);
+        place(right_quad, 3, 0, 4, 4);
+        right_quad.set_fg_color(right);
+        right_quad.set_has_color(kIsSolidColor);
+      };
+    };
+    draw(columns({1, 0, 0, 1}));
+    EXPECT_EQ(state_->last_damage(), std::nullopt);
+    const auto changed = draw(columns({0, 0, 1, 1}));
+    EXPECT_EQ(state_->last_damage(), (PixelBox{2, 0, 4, 4}));
+    const std::uint32_t row[] = {0xffffffffu, 0, 0, 0x0000ffffu};
+    std::vector<std::uint32_t> expected;
+    for (int y = 0; y < kSide; ++y) expected.insert(expected.end(), std::begin(row), std::end(row));
+    EXPECT_EQ(changed, expected);
+    const auto unchanged = draw(columns({0, 0, 1, 1}));
+    EXPECT_EQ(state_->last_damage(), PixelBox{});
+    EXPECT_EQ(unchanged, expected);
+    state_->frame_damage().forget();
+    EXPECT_EQ(draw(columns({0, 0, 1, 1})), expected);
+  });
+}
+
 TEST_F(GlRender, EachFrameMovesEverySubLayerToItsNextBuffer) {
   on_gl([&] {
     const auto& layer = *state_->layers().layers()[0];

@@ -67,11 +67,10 @@ class TabBarGolden : public ::testing::TestWithParam<Scene> {
   void SetUp() override { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1); }
 };
 
-TEST_P(TabBarGolden, MatchesItsGolden) {
+void match_golden(const Scene& scene) {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_disable();
 #endif
-  const Scene& scene = GetParam();
   const int kWidth = scene.width;
   auto config = std::make_shared<config::Config>();
   config->use_fancy_tab_bar = scene.fancy;
@@ -208,6 +207,14 @@ TEST_P(TabBarGolden, MatchesItsGolden) {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_enable();
 #endif
+}
+
+// The GL work runs on a thread that ends before the test does: the leak
+// checker misreads the driver's thread-local storage of a thread still alive
+// at exit.
+TEST_P(TabBarGolden, MatchesItsGolden) {
+  render::testing::GlThread thread;
+  thread.run([&] { match_golden(GetParam()); });
 }
 
 const std::string kStatus = "\x1b[1;33mload 0.42\x1b[0m \x1b[44;97m 12:00 \x1b[0m";

@@ -1,0 +1,391 @@
+// The whole road through the window, tondrel-tty-gui beside alacritty, kitty
+// and xterm started the same way in the same run, on an Xvfb desktop with
+// openbox and Mesa's software renderer. Each terminal runs key-painter
+// (beside this program) in a window of 80×24 cells and is measured for:
+//   - idle cost: CPU time of the terminal's processes in 10 s with a blinking
+//     cursor and nothing else happening, in per cent of one core;
+//   - memory: resident size of the terminal's processes when idle, and after
+//     the 32 MiB of scrolling ASCII;
+//   - key-to-screen latency: a key sent with XTEST, until the marker cell's new
+//     colour is on the screen (read back with GetImage), median and 95th
+//     percentile over 50 keys;
+//   - throughput: `cat` of 32 MiB of scrolling ASCII, of CJK and emoji, and of
+//     true-colour cells, timed inside the terminal up to its answer to a
+//     device-attributes request behind the data (MB are 10^6 bytes).
+// The terminals take turns, one start each per round, so that load on the
+// machine reaches all of them alike; each figure is the median of the rounds.
+// The table has a row per terminal; a peer that is not installed is skipped
+// with a note saying so.
+//
+//   build/release/bench/gui-end-to-end
+//   GUI_END_TO_END_ROUNDS=3 for more rounds, GUI_END_TO_END_TERMINALS=xterm,kitty for some
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/common/peer-terminals.h"
+#include "bench/gui-end-to-end/workloads.h"
+#include "errors/error.h"
+#include "test-support/child-process.h"
+#include "test-support/temp-dir.h"
+#include "test-support/x11-desktop.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+constexpr std::size_t kOutputBytes = std::size_t{32} << 20;
+constexpr int kKeys = 50;
+constexpr auto kIdleTime = 10s;
+constexpr auto kLimit = 120s;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct Rgb {
+  std::uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+constexpr Rgb kMarker{255, 0, 255};
+constexpr Rgb kFlipped{0, 255, 255};
+
+// What one start of a terminal gave; an error stops the measurements after it.
+struct Figures {
+  std::map<std::string, double> values;
+  std::string error;
+};
+
+class Screen {
+ public:
+  explicit Screen(const std::string& display) {
+    c_ = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(c_) != 0) return;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    key_ = keycode_of('a');
+  }
+  ~Screen() { xcb_disconnect(c_); }
+  bool ok() const { return xcb_connection_has_error(c_) == 0 && key_ != 0; }
+
+  // The box of the marker's pixels, once there are enough of them.
+  std::optional<std::pair<int, int>> find_marker() const {
+    auto* reply = image(0, 0, kWidth, kHeight);
+    if (reply == nullptr) return std::nullopt;
+    const std::uint8_t* data = xcb_get_image_data(reply);
+    const int length = xcb_get_image_data_length(reply);
+    int count = 0;
+    long sum_x = 0;
+    long sum_y = 0;
+    for (int at = 0; at + 3 < length; at += 4) {
+      if (Rgb{data[at + 2], data[at + 1], data[at]} == kMarker) {
+        ++count;
+        sum_x += (at / 4) % kWidth;
+        sum_y += (at / 4) / kWidth;
+      }
+    }
+    std::free(reply);
+    if (count < 200) return std::nullopt;
+    return std::pair<int, int>{static_cast<int>(sum_x / count), static_cast<int>(sum_y / count)};
+  }
+
+  std::optional<Rgb> pixel(int x, int y) const {
+    auto* reply = image(x, y, 1, 1);
+    if (reply == nullptr) return std::nullopt;
+    const std::uint8_t* data = xcb_get_image_data(reply);
+    const Rgb out{data[2], data[1], data[0]};
+    std::free(reply);
+    return out;
+  }
+
+  void press_key() const {
+    xcb_test_fake_input(c_, XCB_KEY_PRESS, key_, XCB_CURRENT_TIME, root_, 0, 0, 0);
+    xcb_test_fake_input(c_, XCB_KEY_RELEASE, key_, XCB_CURRENT_TIME, root_, 0, 0, 0);
+    xcb_flush(c_);
+  }
+
+ private:
+  xcb_get_image_reply_t* image(int x, int y, int w, int h) const {
+    return xcb_get_image_reply(
+        c_,
+        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<std::int16_t>(x),
+                      static_cast<std::int16_t>(y), static_cast<std::uint16_t>(w),
+                      static_cast<std::uint16_t>(h), ~0u),
+        nullptr);
+  }
+
+  xcb_keycode_t keycode_of(xcb_keysym_t keysym) const {
+    const xcb_setup_t* setup = xcb_get_setup(c_);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto* reply = xcb_get_keyboard_mapping_reply(
+        c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, static_cast<std::uint8_t>(count)),
+        nullptr);
+    if (reply == nullptr) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+    xcb_keycode_t found = 0;
+    for (int i = 0; i < count * reply->keysyms_per_keycode && found == 0; ++i) {
+      if (syms[i] == keysym) found = static_cast<xcb_keycode_t>(setup->min_keycode + i / reply->keysyms_per_keycode);
+    }
+    std::free(reply);
+    return found;
+  }
+
+  xcb_connection_t* c_ = nullptr;
+  xcb_window_t root_ = 0;
+  xcb_keycode_t key_ = 0;
+};
+
+// The processes of a terminal: its process group (the program it runs has a
+// session of its own).
+struct Usage {
+  double cpu_seconds = 0;
+  double rss_mib = 0;
+};
+
+Usage group_usage(pid_t group) {
+  Usage usage;
+  const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
+  const double page_mib = static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::vector<std::string> f((std::istream_iterator<std::string>(fields)),
+                               std::istream_iterator<std::string>());
+    // Counted from the state (field 3): pgrp 5, utime 14, stime 15, rss 24.
+    if (f.size() < 22 || std::stol(f[2]) != group) continue;
+    usage.cpu_seconds += (std::stod(f[11]) + std::stod(f[12])) / ticks;
+    usage.rss_mib += std::stod(f[21]) * page_mib;
+  }
+  return usage;
+}
+
+std::optional<std::string> read_line(int fd, Clock::duration limit) {
+  const auto until = Clock::now() + limit;
+  std::string line;
+  while (Clock::now() < until) {
+    pollfd p{fd, POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    if (::poll(&p, 1, static_cast<int>(std::max<long>(left.count(), 1))) <= 0) continue;
+    char c = 0;
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n == 1) {
+      if (c == '\n') return line;
+      line += c;
+    } else if (n == 0) {
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+  return std::nullopt;
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const std::size_t at = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
+  return v[at];
+}
+
+struct Run {
+  std::unique_ptr<test_support::X11Desktop> desktop;
+  std::optional<Screen> screen;
+  test_support::TempDir dir;
+  std::vector<gui_end_to_end::Workload> workloads;
+  std::string error;
+};
+
+Run& run() {
+  static Run out;
+  static const bool started = [] {
+    test_support::X11DesktopOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    auto desktop = test_support::X11Desktop::start(options);
+    if (!desktop) {
+      out.error = desktop.error().to_string();
+      return false;
+    }
+    out.desktop = std::move(*desktop);
+    out.screen.emplace(out.desktop->display());
+    if (!out.screen->ok()) out.error = "no connection to the display, or no key for 'a'";
+    out.workloads = gui_end_to_end::write_workloads(out.dir.path(), kOutputBytes);
+    if (out.workloads.empty()) out.error = "the workload files could not be written";
+    return true;
+  }();
+  (void)started;
+  return out;
+}
+
+Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
+  Run& r = run();
+  Figures out;
+
+  const std::string control = (r.dir.path() / fmt::format("control-{}", launch)).string();
+  const std::string result = (r.dir.path() / fmt::format("result-{}", launch)).string();
+  ::mkfifo(control.c_str(), 0600);
+  ::mkfifo(result.c_str(), 0600);
+  const int results = ::open(result.c_str(), O_RDONLY | O_NONBLOCK);
+  const int commands = ::open(control.c_str(), O_RDWR);
+  const Screen& screen = *r.screen;
+  {
+    test_support::BackgroundChildOptions options;
+    options.argv = terminal.command({TONDREL_KEY_PAINTER, control, result});
+    const std::string home = (r.desktop->home().path() / terminal.name).string();
+    std::filesystem::create_directories(home + "/config");
+    options.env = bench_common::terminal_env(r.desktop->display(), home);
+    auto child = test_support::BackgroundChild::start(options);
+    auto fail = [&](std::string why) {
+      out.error = terminal.name + ": " + why;
+      return out;
+    };
+    if (!child) return fail(child.error().to_string());
+    const pid_t group = (*child)->pid();
+    if (read_line(results, kLimit) != "ready") return fail("key-painter did not start");
+    std::optional<std::pair<int, int>> at;
+    for (const auto until = Clock::now() + kLimit; !at && Clock::now() < until;
+         std::this_thread::sleep_for(20ms)) {
+      at = screen.find_marker();
+    }
+    if (!at) return fail("the marker never showed");
+    // Start-up work (fonts, caches) settles before the idle figures.
+    std::this_thread::sleep_for(2s);
+    const Usage before = group_usage(group);
+    out.values["rss_idle_MiB"] = before.rss_mib;
+    std::this_thread::sleep_for(kIdleTime);
+    out.values["idle_cpu_%"] = 100 * (group_usage(group).cpu_seconds - before.cpu_seconds) / seconds(kIdleTime);
+
+    std::vector<double> latencies;
+    bool flipped = false;
+    std::mt19937 random(static_cast<unsigned>(launch));
+    for (int i = 0; i < kKeys; ++i) {
+      flipped = !flipped;
+      const Rgb want = flipped ? kFlipped : kMarker;
+      const auto start = Clock::now();
+      screen.press_key();
+      bool seen = false;
+      while (!seen && Clock::now() - start < 10s) {
+        seen = screen.pixel(at->first, at->second) == want;
+        if (!seen) std::this_thread::sleep_for(50us);
+      }
+      if (!seen) return fail(fmt::format("key {} never reached the screen", i + 1));
+      latencies.push_back(seconds(Clock::now() - start) * 1000);
+      // Keys come at no fixed phase of a terminal's frame clock.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 30));
+    }
+    out.values["key_p50_ms"] = percentile(latencies, 0.5);
+    out.values["key_p95_ms"] = percentile(latencies, 0.95);
+
+    for (const auto& workload : r.workloads) {
+      const std::string command = "cat " + workload.file.string() + "\n";
+      (void)!::write(commands, command.data(), command.size());
+      const auto answer = read_line(results, 600s);
+      const double took = answer ? std::atof(answer->c_str()) : -1;
+      if (took <= 0) return fail("cat of " + workload.name + " did not finish");
+      out.values[workload.name + "_MB/s"] = static_cast<double>(workload.bytes) / 1e6 / took;
+      if (workload.name == "ascii") out.values["rss_32MiB_MiB"] = group_usage(group).rss_mib;
+    }
+    (void)!::write(commands, "quit\n", 5);
+  }
+  ::close(results);
+  ::close(commands);
+  ::unlink(control.c_str());
+  ::unlink(result.c_str());
+  return out;
+}
+
+// GUI_END_TO_END_TERMINALS=kitty,xterm measures only those.
+bool chosen(const std::string& name) {
+  const char* list = std::getenv("GUI_END_TO_END_TERMINALS");
+  if (list == nullptr) return true;
+  return ("," + std::string(list) + ",").find("," + name + ",") != std::string::npos;
+}
+
+int rounds() {
+  const char* text = std::getenv("GUI_END_TO_END_ROUNDS");
+  return text != nullptr ? std::max(1, std::atoi(text)) : 1;
+}
+
+// Every installed terminal once per round, in turn, measured on first use.
+const std::vector<std::vector<Figures>>& all_figures() {
+  static const auto figures = [] {
+    const auto list = bench_common::peer_terminals(TONDREL_GUI_PROGRAM);
+    std::vector<std::vector<Figures>> out(list.size());
+    if (!run().error.empty()) return out;
+    int launch = 0;
+    for (int round = 0; round < rounds(); ++round) {
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (bench_common::installed(list[i]) && chosen(list[i].name)) {
+          out[i].push_back(measure(list[i], launch++));
+        }
+      }
+    }
+    return out;
+  }();
+  return figures;
+}
+
+void BM_GuiEndToEnd(benchmark::State& state, std::size_t index, const bench_common::PeerTerminal& terminal) {
+  if (!run().error.empty()) {
+    state.SkipWithError(run().error.c_str());
+    return;
+  }
+  if (!bench_common::installed(terminal)) {
+    state.SkipWithError((terminal.name + " is not installed").c_str());
+    return;
+  }
+  if (!chosen(terminal.name)) {
+    state.SkipWithError((terminal.name + " is not in GUI_END_TO_END_TERMINALS").c_str());
+    return;
+  }
+  const auto& rounds = all_figures()[index];
+  for (const Figures& f : rounds) {
+    if (!f.error.empty()) {
+      state.SkipWithError(f.error.c_str());
+      return;
+    }
+  }
+  for (auto _ : state) state.SetIterationTime(1);
+  std::map<std::string, std::vector<double>> values;
+  for (const Figures& f : rounds) {
+    for (const auto& [name, value] : f.values) values[name].push_back(value);
+  }
+  for (const auto& [name, list] : values) state.counters[name] = percentile(list, 0.5);
+}
+
+const bool registered = [] {
+  const auto list = bench_common::peer_terminals(TONDREL_GUI_PROGRAM);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    benchmark::RegisterBenchmark(("gui-end-to-end/" + list[i].name).c_str(),
+                                 [i, terminal = list[i]](benchmark::State& state) {
+                                   BM_GuiEndToEnd(state, i, terminal);
+                                 })
+        ->UseManualTime()
+        ->Iterations(1);
+  }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "gui/render/frame-damage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
+
+namespace gui::render {
+namespace {
+
+using Quad = std::span<const Vertex, kVerticesPerQuad>;
+
+Quad quad_at(const std::vector<Vertex>& vertices, std::size_t q) {
+  return Quad(vertices.data() + q * kVerticesPerQuad, kVerticesPerQuad);
+}
+
+bool same(Quad a, Quad b) { return std::memcmp(a.data(), b.data(), a.size_bytes()) == 0; }
+
+struct Bounds {
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+
+  void add(Quad quad) {
+    for (const Vertex& v : quad) {
+      left = std::min(left, v.position[0]);
+      right = std::max(right, v.position[0]);
+      top = std::min(top, v.position[1]);
+      bottom = std::max(bottom, v.position[1]);
+    }
+  }
+};
+
+// The boxes of the quads that differ between `a` and `b`: all but the
+// common start and the common end.
+void add_changes(const std::vector<Vertex>& a, const std::vector<Vertex>& b, Bounds& bounds) {
+  const std::size_t na = a.size() / kVerticesPerQuad;
+  const std::size_t nb = b.size() / kVerticesPerQuad;
+  std::size_t start = 0;
+  while (start < na && start < nb && same(quad_at(a, start), quad_at(b, start))) ++start;
+  std::size_t end = 0;
+  while (start + end < na && start + end < nb &&
+         same(quad_at(a, na - 1 - end), quad_at(b, nb - 1 - end))) {
+    ++end;
+  }
+  for (std::size_t q = start; q + end < na; ++q) bounds.add(quad_at(a, q));
+  for (std::size_t q = start; q + end < nb; ++q) bounds.add(quad_at(b, q));
+}
+
+}  // namespace
+
+std::array<std::int32_t, 4> swap_damage(const PixelBox& box, int height) {
+  if (box.empty()) return {0, std::max(height - 1, 0), 1, 1};
+  return {box.left, height - box.bottom, box.right - box.left, box.bottom - box.top};
+}
+
+std::optional<PixelBox> FrameDamage::compare(const FrameSnapshot& next) const {
+  if (!last_) return std::nullopt;
+  const FrameSnapshot& last = *last_;
+  if (last.width != next.width || last.height != next.height || last.text_hsb != next.text_hsb ||
+      last.lcd != next.lcd || last.atlas_generation != next.atlas_generation ||
+      last.sub_layers.size() != next.sub_layers.size()) {
+    return std::nullopt;
+  }
+  Bounds bounds;
+  for (std::size_t i = 0; i < next.sub_layers.size(); ++i) {
+    if (last.sub_layers[i].slot != next.sub_layers[i].slot) return std::nullopt;
+    add_changes(last.sub_layers[i].vertices, next.sub_layers[i].vertices, bounds);
+  }
+  if (!(bounds.left <= bounds.right)) return PixelBox{};
+  // Positions count from the window's centre; a pixel more on each side
+  // covers rounding and the reach of filtered edges.
+  const float cx = static_cast<float>(next.width) / 2;
+  const float cy = static_cast<float>(next.height) / 2;
+  const auto clamp = [](float v, int limit) {
+    if (!std::isfinite(v)) return v < 0 ? 0 : limit;
+    return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(limit)));
+  };
+  PixelBox box{clamp(std::floor(bounds.left + cx) - 1, next.width),
+               clamp(std::floor(bounds.top + cy) - 1, next.height),
+               clamp(std::ceil(bounds.right + cx) + 1, next.width),
+               clamp(std::ceil(bounds.bottom + cy) + 1, next.height)};
+  if (box.empty()) return PixelBox{};
+  return box;
+}
+
+}  // namespace gui::render

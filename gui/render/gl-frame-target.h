@@ -1,0 +1,42 @@
+#pragma once
+
+// The window's frame kept in a texture of our own: each frame is drawn there
+// (often only where it changed, see frame-damage.h) and then copied whole to
+// the window's framebuffer, so that what the last frame left is known
+// whatever the swap does with the window's buffers. Needs framebuffer blits
+// (OpenGL 3 or GLES 3); `usable` says whether the current context has them.
+//
+//   bool fresh;
+//   if (target.bind(width, height, fresh)) fresh ? draw_everything() : draw_changes();
+//   target.present(window_framebuffer);
+
+#include <epoxy/gl.h>
+
+#include "gui/render/gl-objects.h"
+
+namespace gui::render::gl {
+
+class FrameTarget {
+ public:
+  static bool usable();
+
+  FrameTarget() = default;
+  ~FrameTarget();
+  FrameTarget(const FrameTarget&) = delete;
+  FrameTarget& operator=(const FrameTarget&) = delete;
+
+  // Makes the target the draw framebuffer at `width`×`height`. `fresh` tells
+  // that it was made anew (a first frame or another size), its contents
+  // unknown; false, with nothing bound, when it could not be made.
+  bool bind(int width, int height, bool& fresh);
+  // Copies the frame to `framebuffer` and binds that again.
+  void present(GLuint framebuffer);
+
+ private:
+  Texture texture_;
+  GLuint framebuffer_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace gui::render::gl
