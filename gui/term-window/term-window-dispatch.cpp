@@ -28,7 +28,9 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
     resize(resized->dimensions, resized->window_state, resized->live_resizing);
   } else if (std::get_if<ev::SetInnerSizeCompleted>(&event)) {
     size_request_completed();
-  } else if (std::get_if<ev::NeedRepaint>(&event)) {
+  } else if (const auto* repaint = std::get_if<ev::NeedRepaint>(&event)) {
+    // What the window showed is gone: the next frame goes out whole.
+    if (repaint->exposed && frame_.state) frame_.state->frame_damage().forget();
     if (resizes_.pending > 0) {
       if (!resizes_.deadline || std::chrono::steady_clock::now() < *resizes_.deadline) {
         resizes_.is_repaint_pending = true;

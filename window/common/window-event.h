@@ -115,7 +115,11 @@ struct Resized {
   bool live_resizing = false;  // an interactive resize is in progress
 };
 struct SetInnerSizeCompleted {};
-struct NeedRepaint {};
+struct NeedRepaint {
+  // The window system lost what the window showed (an Expose): the next
+  // frame is drawn and presented whole, not only where it changed.
+  bool exposed = false;
+};
 struct FocusChanged {
   bool focused = false;
 };

@@ -229,7 +229,7 @@ void XWindowInner::expose(std::uint16_t x, std::uint16_t y, std::uint16_t w, std
                    "flagging geometry as unsure because exposed region is larger than known geom");
     sure_about_geometry = false;
   }
-  pending.emplace_back(event::NeedRepaint{});
+  pending.emplace_back(event::NeedRepaint{true});
 }
 
 errors::Result<void> XWindowInner::configure_notify(std::string_view source, std::uint16_t w,

@@ -38,7 +38,7 @@ std::uint64_t frame_interval_ms(std::uint64_t max_fps) {
 void XWindowInner::frame_rate_elapsed() {
   paint_throttled = false;
   if (!invalidated) return;
-  pending.emplace_back(event::NeedRepaint{});
+  pending.emplace_back(event::NeedRepaint{invalidated_exposed});
   (void)dispatch_pending_event();
 }
 
@@ -56,13 +56,15 @@ errors::Result<void> XWindowInner::dispatch_pending_event() {
   std::vector<WindowEvent> events_now = std::exchange(pending, {});
   std::optional<event::Resized> resize;
   bool need_paint = false;
+  bool exposed = false;
   for (WindowEvent& e : events_now) {
     if (auto* r = std::get_if<event::Resized>(&e)) {
       if (resize) logging::trace(kX11WindowLogTarget, "coalesce a resize");
       resize = *r;
-    } else if (std::holds_alternative<event::NeedRepaint>(e)) {
+    } else if (const auto* repaint = std::get_if<event::NeedRepaint>(&e)) {
       if (need_paint) logging::trace(kX11WindowLogTarget, "coalesce a repaint");
       need_paint = true;
+      exposed = exposed || repaint->exposed;
     } else {
       events.dispatch(std::move(e));
     }
@@ -77,9 +79,12 @@ errors::Result<void> XWindowInner::dispatch_pending_event() {
   if (!need_paint) return {};
   if (paint_throttled) {
     invalidated = true;
+    invalidated_exposed = invalidated_exposed || exposed;
     return {};
   }
   invalidated = false;
+  exposed = exposed || invalidated_exposed;
+  invalidated_exposed = false;
 
   std::shared_ptr<XConnection> c = connection();
   xcb_connection_t* x = c->conn();
@@ -128,7 +133,7 @@ errors::Result<void> XWindowInner::dispatch_pending_event() {
                     std::move(geometry.error()).add_context("querying geometry").to_string());
     }
   }
-  events.dispatch(event::NeedRepaint{});
+  events.dispatch(event::NeedRepaint{exposed});
   paint_throttled = true;
   start_frame_rate_timer();
   return {};

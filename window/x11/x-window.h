@@ -146,6 +146,8 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   bool sure_about_geometry = false;
   bool paint_throttled = false;
   bool invalidated = false;
+  // A repaint held back by the frame rate follows an Expose.
+  bool invalidated_exposed = false;
   bool dragging = false;
   std::uint32_t last_event_time = 0;
   std::vector<WindowEvent> pending;

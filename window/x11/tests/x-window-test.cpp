@@ -119,6 +119,28 @@ TEST_F(XWindowTest, RepaintsAreThrottledToMaxFps) {
   EXPECT_EQ(count_of("NeedRepaint"), 2u);
 }
 
+TEST_F(XWindowTest, AnExposureHeldBackByTheFrameRateStillAsksForAWholeFrame) {
+  open(4);  // 250 ms between repaints
+  if (IsSkipped()) return;
+  ASSERT_TRUE(turn_until([&] { return !state_->paint_throttled; }));
+  auto exposed = [](const WindowEvent& e) {
+    const auto* repaint = std::get_if<event::NeedRepaint>(&e);
+    return repaint != nullptr && repaint->exposed;
+  };
+  window_->invalidate();
+  one_turn();
+  ASSERT_EQ(count_of("NeedRepaint"), 1u);
+  EXPECT_FALSE(exposed(events_.back())) << "an invalidation is no exposure";
+  // Within the throttle: the exposure waits for the timer, and is not lost
+  // in the repaint that an invalidation after it joins.
+  send_expose(10, 10);
+  sync();
+  one_turn();
+  window_->invalidate();
+  ASSERT_TRUE(turn_until([&] { return count_of("NeedRepaint") >= 2; }));
+  EXPECT_TRUE(exposed(events_.back()));
+}
+
 TEST_F(XWindowTest, ButtonsAndFocusDetails) {
   open();
   if (IsSkipped()) return;
