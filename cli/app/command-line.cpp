@@ -160,13 +160,19 @@ void Definition::add_shell_completion(CLI::App& app) {
 
 std::expected<Opt, EarlyExit> parse_command_line(Definition& definition,
                                                  const std::vector<std::string>& args) {
-  // "-e" in the place of the subcommand word is the GUI's blocking-start;
-  // the GUI's definition knows that alias.
-  if (auto at = subcommand_word(args); at && args[*at] == "-e") {
-    if (auto early = validate_gui_words(args)) return std::unexpected(*early);
-    Opt opt;
-    opt.sub = GuiSubCommand{"blocking-start"};
-    return opt;
+  // A GUI subcommand's words are the GUI's to read ("start -- prog args"
+  // included), and "-e" in the place of the subcommand word is its
+  // blocking-start: the GUI's definition checks them all.
+  if (auto at = subcommand_word(args)) {
+    const std::string& word = args[*at];
+    const cmdline::Command gui = gui_definition();
+    const cmdline::Command* sub = gui.find_subcommand(word);
+    if (word == "-e" || sub != nullptr) {
+      if (auto early = validate_gui_words(args)) return std::unexpected(*early);
+      Opt opt;
+      opt.sub = GuiSubCommand{word == "-e" ? std::string("blocking-start") : sub->name};
+      return opt;
+    }
   }
 
   CLI::App& app = definition.app();

@@ -85,6 +85,8 @@ TEST(CommandLineTest, GuiSubcommandsAndTheirAlias) {
       {{}, std::nullopt},
       {{"--config", "font_size=12", "start", "--cwd", "/tmp"}, "start"},
       {{"-e", "vim"}, "blocking-start"},
+      {{"start", "--", "sleep", "3"}, "start"},
+      {{"-n", "start", "--class", "k", "--", "vim", "--clean", "x"}, "start"},
       {{"ls-fonts"}, "ls-fonts"},
   };
   for (const auto& c : cases) {
