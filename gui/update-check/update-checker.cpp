@@ -77,8 +77,10 @@ UpdateSources default_update_sources() {
   sources.own_socket = startup_env::runtime_dir() / fmt::format("gui-sock-{}", ::getpid());
   sources.fetch.build_version = std::string(config::version_info());
   sources.force = force_requested();
-  sources.list_sockets = [] {
-    return mux_client::discover_gui_sockets(startup_env::runtime_dir());
+  // A copy: the checker thread is never joined and may still list the
+  // sockets while the process's statics are destroyed at exit.
+  sources.list_sockets = [runtime_dir = startup_env::runtime_dir()] {
+    return mux_client::discover_gui_sockets(runtime_dir);
   };
   sources.on_newer = hand_banner_to_main_thread;
   return sources;
