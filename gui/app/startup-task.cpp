@@ -42,14 +42,6 @@ executor::Task<void> emit_startup_event(std::string name, lua_support::EventArgs
   if (auto front = frontend::try_front_end()) front->host().show_persistent_notification("Error", text);
 }
 
-executor::Task<void> update_mux_domains_after_reload() {
-  const auto config = config::state::current_config();
-  if (auto updated = mux_server_sessions::update_domains_from_config(*config, false); !updated) {
-    logging::error(kGuiLogTarget, "Error updating mux domains: {}", updated.error().to_string());
-  }
-  co_return;
-}
-
 // The client domains whose configuration asks to be connected at start-up,
 // in the registry's order; the first failure ends the start.
 executor::Task<errors::Result<void>> connect_automatic_domains() {
@@ -133,7 +125,8 @@ executor::Task<errors::Result<void>> spawn_tab_in_domain_if_mux_is_empty(
   }
   // A domain a reload defines while the first tab starts is registered at once.
   config::state::ReloadSubscription subscription = config::state::add_config_reload_subscriber([] {
-    executor::spawn(update_mux_domains_after_reload()).detach();
+    executor::spawn(mux_server_sessions::update_domains_after_reload(false, kGuiLogTarget))
+        .detach();
     return true;
   });
   if (auto spawned = co_await spawn_first_tab(domain, std::move(command), window, false); !spawned) {

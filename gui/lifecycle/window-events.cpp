@@ -20,83 +20,75 @@ namespace {
 
 constexpr std::string_view kMouseEventLogTarget = "tondrel_tty_gui::termwindow::mouseevent";
 
-auto main_thread_lua() {
-  return lua_support::with_lua_config_on_main_thread(
+// One run of `name`'s handlers with the window's GuiWin and the pane's
+// MuxPane, then what `more` pushes; a failing handler is logged as "while
+// processing {name} event: {error}" under `target`. None without a Lua
+// context; otherwise whether the default action may go on (not after a
+// failure).
+executor::Task<std::optional<bool>> emit_for_window_pane(std::string_view target, std::string name,
+                                                         mux::WindowId mux_window_id, mux::PaneId pane,
+                                                         lua_support::EventArgs more) {
+  auto lua = lua_support::with_lua_config_on_main_thread(
       [](lua_support::LuaContext context) { return context; });
+  if (!lua) co_return std::nullopt;
+  // Named locals: g++ 12 mishandles temporaries bound to coroutine parameters.
+  lua_support::EventArgs args = [mux_window_id, pane, more](lua_State* L) {
+    if (!push_gui_win(L, mux_window_id)) lua_pushnil(L);
+    if (!lua_api::push_mux_pane(L, pane)) lua_pushnil(L);
+    return 2 + (more ? more(L) : 0);
+  };
+  std::string event = name;
+  auto emitted = co_await lua_api::emit_event_task(lua, std::move(event), std::move(args));
+  if (!emitted) {
+    logging::error(target, "while processing {} event: {}", name, emitted.error().to_string());
+    co_return false;
+  }
+  co_return *emitted;
+}
+
+int push_text(lua_State* L, const std::string& text) {
+  lua_pushlstring(L, text.data(), text.size());
+  return 1;
 }
 
 }  // namespace
 
 executor::Task<void> run_window_event(window::NativeWindow window, mux::WindowId mux_window_id,
                                       mux::PaneId pane, std::string name) {
-  auto lua = main_thread_lua();
-  bool run_queued = false;
-  if (lua) {
-    // Named locals: g++ 12 mishandles temporaries bound to coroutine parameters.
-    lua_support::EventArgs args = [mux_window_id, pane](lua_State* L) {
-      if (!push_gui_win(L, mux_window_id)) lua_pushnil(L);
-      if (!lua_api::push_mux_pane(L, pane)) lua_pushnil(L);
-      return 2;
-    };
-    std::string event = name;
-    auto emitted = co_await lua_api::emit_event_task(lua, std::move(event), std::move(args));
-    if (!emitted) {
-      logging::error(term_window::kTermWindowLogTarget, "while processing {} event: {}", name,
-                     emitted.error().to_string());
-    }
-    run_queued = true;
-    lua.reset();
-  }
+  lua_support::EventArgs none;
+  std::string event = name;
+  const auto ran = co_await emit_for_window_pane(term_window::kTermWindowLogTarget, std::move(event),
+                                                 mux_window_id, pane, std::move(none));
   window.notify(term_window::TermWindowNotif{
-      term_window::TermWindowNotif::FinishWindowEvent{std::move(name), run_queued}});
+      term_window::TermWindowNotif::FinishWindowEvent{std::move(name), ran.has_value()}});
 }
 
 executor::Task<void> run_user_var_changed(window::NativeWindow window, mux::WindowId mux_window_id,
                                           mux::PaneId pane, std::string name, std::string value,
                                           term_window::TermWindowNotif after) {
-  auto lua = main_thread_lua();
-  if (lua) {
-    lua_support::EventArgs args = [mux_window_id, pane, name, value](lua_State* L) {
-      if (!push_gui_win(L, mux_window_id)) lua_pushnil(L);
-      if (!lua_api::push_mux_pane(L, pane)) lua_pushnil(L);
-      lua_pushlstring(L, name.data(), name.size());
-      lua_pushlstring(L, value.data(), value.size());
-      return 4;
-    };
-    std::string event = "user-var-changed";
-    auto emitted = co_await lua_api::emit_event_task(lua, std::move(event), std::move(args));
-    if (!emitted) {
-      logging::error(term_window::kTermWindowLogTarget, "while processing user-var-changed event: {}",
-                     emitted.error().to_string());
-    }
-    lua.reset();
-  }
+  lua_support::EventArgs more = [name, value](lua_State* L) {
+    return push_text(L, name) + push_text(L, value);
+  };
+  std::string event = "user-var-changed";
+  co_await emit_for_window_pane(term_window::kTermWindowLogTarget, std::move(event), mux_window_id,
+                                pane, std::move(more));
   window.notify(std::move(after));
 }
 
 executor::Task<void> run_new_tab_button_click(window::NativeWindow window, mux::WindowId mux_window_id,
                                               mux::PaneId pane, std::string button,
                                               std::optional<config::KeyAssignment> default_action) {
-  bool run_default = true;
-  if (auto lua = main_thread_lua()) {
-    lua_support::EventArgs args = [mux_window_id, pane, button, default_action](lua_State* L) {
-      if (!push_gui_win(L, mux_window_id)) lua_pushnil(L);
-      if (!lua_api::push_mux_pane(L, pane)) lua_pushnil(L);
-      lua_pushlstring(L, button.data(), button.size());
-      if (!default_action || !lua_support::dynamic_to_lua_value(L, default_action->to_dynamic())) {
-        lua_pushnil(L);
-      }
-      return 4;
-    };
-    std::string event = "new-tab-button-click";
-    auto emitted = co_await lua_api::emit_event_task(lua, std::move(event), std::move(args));
-    if (!emitted) {
-      logging::error(kMouseEventLogTarget, "while processing new-tab-button-click event: {}",
-                     emitted.error().to_string());
+  lua_support::EventArgs more = [button, default_action](lua_State* L) {
+    push_text(L, button);
+    if (!default_action || !lua_support::dynamic_to_lua_value(L, default_action->to_dynamic())) {
+      lua_pushnil(L);
     }
-    run_default = emitted && *emitted;
-  }
-  if (!run_default || !default_action) co_return;
+    return 2;
+  };
+  std::string event = "new-tab-button-click";
+  const auto ran = co_await emit_for_window_pane(kMouseEventLogTarget, std::move(event),
+                                                 mux_window_id, pane, std::move(more));
+  if (!ran.value_or(true) || !default_action) co_return;
   window.notify(term_window::TermWindowNotif{term_window::TermWindowNotif::Apply{
       [pane, action = std::move(*default_action)](term_window::TermWindow& w) {
         w.perform_assignment_for_pane(pane, action);
@@ -104,23 +96,11 @@ executor::Task<void> run_new_tab_button_click(window::NativeWindow window, mux::
 }
 
 executor::Task<void> run_open_uri(mux::WindowId mux_window_id, mux::PaneId pane, std::string uri) {
-  bool open = true;
-  if (auto lua = main_thread_lua()) {
-    lua_support::EventArgs args = [mux_window_id, pane, uri](lua_State* L) {
-      if (!push_gui_win(L, mux_window_id)) lua_pushnil(L);
-      if (!lua_api::push_mux_pane(L, pane)) lua_pushnil(L);
-      lua_pushlstring(L, uri.data(), uri.size());
-      return 3;
-    };
-    std::string event = "open-uri";
-    auto emitted = co_await lua_api::emit_event_task(lua, std::move(event), std::move(args));
-    if (!emitted) {
-      logging::error(term_window::kTermWindowLogTarget, "while processing open-uri event: {}",
-                     emitted.error().to_string());
-    }
-    open = emitted && *emitted;
-  }
-  if (!open) co_return;
+  lua_support::EventArgs more = [uri](lua_State* L) { return push_text(L, uri); };
+  std::string event = "open-uri";
+  const auto ran = co_await emit_for_window_pane(term_window::kTermWindowLogTarget, std::move(event),
+                                                 mux_window_id, pane, std::move(more));
+  if (!ran.value_or(true)) co_return;
   logging::info(term_window::kTermWindowLogTarget, "clicking {}", uri);
   lua_api::spawn_funcs::open_url(std::move(uri));
 }

@@ -3,6 +3,7 @@
 #include "mux-server-sessions/domains/update-domains.h"
 
 #include "config/schema/domain-checks.h"
+#include "config/state/config-state.h"
 #include "logging/log.h"
 #include "mux-server-sessions/log-targets.h"
 #include "mux/domain/client-domain-maker.h"
@@ -66,6 +67,14 @@ errors::Result<void> update_domains_from_config(const config::Config& config, bo
     }
   }
   return {};
+}
+
+executor::Task<void> update_domains_after_reload(bool is_server, std::string_view log_target) {
+  const auto config = config::state::current_config();
+  if (auto updated = update_domains_from_config(*config, is_server); !updated) {
+    logging::error(log_target, "Error updating mux domains: {}", updated.error().to_string());
+  }
+  co_return;
 }
 
 }  // namespace mux_server_sessions

@@ -16,14 +16,6 @@
 namespace mux_server {
 namespace {
 
-executor::Task<void> refresh_domains_after_reload() {
-  const auto config = config::state::current_config();
-  if (auto updated = mux_server_sessions::update_domains_from_config(*config, true); !updated) {
-    logging::error(kServerLogTarget, "Error updating mux domains: {}", updated.error().to_string());
-  }
-  co_return;
-}
-
 executor::Task<void> emit_mux_startup() {
   auto lua = lua_support::with_lua_config_on_main_thread([](lua_support::LuaContext lua) { return lua; });
   if (!lua) co_return;
@@ -63,7 +55,8 @@ executor::Task<errors::Result<void>> startup_body(std::optional<pty::CommandBuil
   }
   // Dropped when the body ends, whatever its outcome.
   config::state::ReloadSubscription subscription = config::state::add_config_reload_subscriber([] {
-    executor::spawn(refresh_domains_after_reload()).detach();
+    executor::spawn(mux_server_sessions::update_domains_after_reload(true, kServerLogTarget))
+        .detach();
     return true;
   });
   std::shared_ptr<mux::Domain> domain = mux->default_domain();
