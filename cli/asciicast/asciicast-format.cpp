@@ -95,7 +95,11 @@ std::map<std::string, std::string> opt_env(const Json& v) {
   std::map<std::string, std::string> env;
   if (v.is_null()) return env;
   if (!v.is_object()) invalid_type(v, "a map");
-  for (const auto& [key, value] : v.items()) env[key] = to_string_value(value);
+  // asciinema writes a variable it found unset as null: such an entry holds
+  // nothing and is left out rather than refusing the recording.
+  for (const auto& [key, value] : v.items()) {
+    if (!value.is_null()) env[key] = to_string_value(value);
+  }
   return env;
 }
 

@@ -84,6 +84,13 @@ TEST(AsciicastFormatTest, HeaderReading) {
   EXPECT_EQ(full->timestamp, 5);
   EXPECT_EQ(full->env.at("A"), "b");
   EXPECT_EQ(full->theme, (Theme{"#010203", "#000000", "p"}));
+
+  // asciinema records an unset variable as null.
+  auto unset_shell = parse_header(
+      "{\"version\":2,\"width\":80,\"height\":24,\"env\":{\"SHELL\":null,\"TERM\":\"xterm\"}}");
+  ASSERT_TRUE(unset_shell) << unset_shell.error().to_string();
+  EXPECT_EQ(unset_shell->env, (std::map<std::string, std::string>{{"TERM", "xterm"}}));
+  EXPECT_FALSE(parse_header("{\"version\":2,\"width\":1,\"height\":1,\"env\":{\"A\":3}}"));
 }
 
 TEST(AsciicastFormatTest, EventReading) {
