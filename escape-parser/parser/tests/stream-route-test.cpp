@@ -154,8 +154,11 @@ std::vector<Action> stream_in_pieces(std::string_view bytes, bool direct, std::m
 
 void expect_same_actions(const std::vector<Action>& got, const std::vector<Action>& expected,
                          const char* how) {
+  // The debug texts only explain a difference: building them for every one
+  // of the many equal comparisons cost most of this suite's time.
+  if (got == expected) return;
   EXPECT_EQ(testing::debug_strings(got), testing::debug_strings(expected)) << how;
-  EXPECT_TRUE(got == expected) << how;
+  ADD_FAILURE() << how << ": the actions differ";
 }
 
 TEST(StreamRoute, CsiValuesMatchTheGeneralDecodingInPlace) {
