@@ -58,6 +58,11 @@ if(NOT EXISTS "${suites_file}" OR "${tondrel_test_binary}" IS_NEWER_THAN "${suit
   file(WRITE "${suites_file}" "${content}")
 endif()
 
+# Suites of few but long cases (cmake/slow-test-suites.txt) would start last
+# by their count of cases and hold the whole run at its end: they take the
+# cost given there instead.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/slow-test-suites.txt" slow_suites REGEX "^[^#]")
+
 file(STRINGS "${suites_file}" suites)
 foreach(entry IN LISTS suites)
   string(REPLACE " " ";" entry "${entry}")
@@ -65,6 +70,11 @@ foreach(entry IN LISTS suites)
   list(GET entry 1 cases)
   math(EXPR timeout "${tondrel_test_timeout} * ${cases}")
   set(test_name "${tondrel_test_target}:${suite}")
+  foreach(slow IN LISTS slow_suites)
+    if(slow MATCHES "^${test_name} ([0-9]+)$")
+      set(cases "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
   add_test("${test_name}" "${tondrel_test_binary}" "--gtest_filter=${suite}.*")
   set_tests_properties("${test_name}" PROPERTIES
     WORKING_DIRECTORY "${tondrel_test_dir}"
