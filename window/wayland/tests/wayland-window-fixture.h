@@ -103,6 +103,13 @@ class WaylandWindowTest : public ::testing::Test {
     ASSERT_NE(state_, nullptr);
   }
 
+  // open() for a test body, which must end when it failed or skipped (a
+  // failed assertion in open() leaves only open() itself).
+  bool opened(test_support::WestonOptions options = {}, WindowConfig config = {}) {
+    open(std::move(options), std::move(config));
+    return !HasFatalFailure() && !IsSkipped();
+  }
+
   // Turns until `done` holds or 20 s have passed.
   bool turn_until(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + 20s;

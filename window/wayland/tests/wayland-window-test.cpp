@@ -16,7 +16,7 @@ constexpr std::uint32_t kEvdevA = 30;
 constexpr std::uint32_t kEvdevLeftShift = 42;
 
 TEST_F(WaylandWindowTest, TheConnectionBindsTheRequiredGlobalsAndLeavesMissingOnesAbsent) {
-  open();
+  if (!opened()) return;
   const WaylandState& s = conn_->state();
   EXPECT_NE(s.shm, nullptr);
   EXPECT_NE(s.shm_pool, nullptr);
@@ -48,7 +48,7 @@ TEST_F(WaylandWindowTest, WithTheOutputManagerEnabledACompositorWithoutItIsRefus
 
 TEST_F(WaylandWindowTest, AWindowTheCompositorSizesIsResizedToItAndRepainted) {
   // The kiosk shell makes every toplevel fill the output.
-  open({.width = 640, .height = 480, .shell = "kiosk-shell.so"});
+  if (!opened({.width = 640, .height = 480, .shell = "kiosk-shell.so"})) return;
   ASSERT_TRUE(turn_until([&] { return !events_of<event::NeedRepaint>().empty(); }))
       << "no repaint after the first configure";
   const auto resized = events_of<event::Resized>();
@@ -58,7 +58,7 @@ TEST_F(WaylandWindowTest, AWindowTheCompositorSizesIsResizedToItAndRepainted) {
 }
 
 TEST_F(WaylandWindowTest, AWindowThatChoosesItsSizeKeepsItAndRepaintsOncePerTurn) {
-  open();
+  if (!opened()) return;
   ASSERT_TRUE(turn_until([&] { return !events_of<event::NeedRepaint>().empty(); }));
   EXPECT_EQ(state_->dimensions, (Dimensions{300, 200, 96}));
   events_.clear();
@@ -71,7 +71,7 @@ TEST_F(WaylandWindowTest, AWindowThatChoosesItsSizeKeepsItAndRepaintsOncePerTurn
 }
 
 TEST_F(WaylandWindowTest, OpenGlDrawsOnTheSurfaceAtItsSize) {
-  open();
+  if (!opened()) return;
   ASSERT_TRUE(draw_a_frame());
   EXPECT_EQ(gl_->framebuffer_dimensions(), (std::pair<std::uint32_t, std::uint32_t>{300, 200}));
   auto handle = conn_->raw_window_handle(window_->id());
@@ -94,7 +94,7 @@ TEST_F(WaylandWindowTest, OpenGlDrawsOnTheSurfaceAtItsSize) {
 }
 
 TEST_F(WaylandWindowTest, KeysBecomeKeyEventsOfTheFocusedWindow) {
-  open();
+  if (!opened()) return;
   give_keyboard();
   conn_->keyboard_key(kEvdevA, true, 2);
   conn_->keyboard_key(kEvdevA, false, 3);
@@ -125,7 +125,7 @@ TEST_F(WaylandWindowTest, KeysBecomeKeyEventsOfTheFocusedWindow) {
 }
 
 TEST_F(WaylandWindowTest, TheInputMethodsPreeditAndCommitReachTheFocusedWindow) {
-  open();
+  if (!opened()) return;
   SeatInfo seat;
   seat.owner = conn_.get();
   // Nothing is focused yet: dropped.
@@ -154,7 +154,7 @@ TEST_F(WaylandWindowTest, TheInputMethodsPreeditAndCommitReachTheFocusedWindow) 
 }
 
 TEST_F(WaylandWindowTest, AKeyBeforeAnyKeymapIsDropped) {
-  open();
+  if (!opened()) return;
   conn_->keyboard_enter(window_->id(), 1);
   conn_->keyboard_key(kEvdevA, true, 2);
   EXPECT_TRUE(events_of<input_types::KeyEvent>().empty());
@@ -167,7 +167,7 @@ TEST_F(WaylandWindowTest, AKeyBeforeAnyKeymapIsDropped) {
 }
 
 TEST_F(WaylandWindowTest, AHeldKeyRepeatsAtTheAnnouncedRateUntilReleased) {
-  open();
+  if (!opened()) return;
   give_keyboard();
   conn_->keyboard_repeat_info(50, 30);  // after 30 ms, every 20 ms
   conn_->keyboard_key(kEvdevA, true, 2);
@@ -192,7 +192,7 @@ TEST_F(WaylandWindowTest, AHeldKeyRepeatsAtTheAnnouncedRateUntilReleased) {
 }
 
 TEST_F(WaylandWindowTest, PointerEventsArriveInPixelsWithButtonsAndWheelSteps) {
-  open();
+  if (!opened()) return;
   WaylandState& s = conn_->state();
   s.pointer_surface_id = window_->id();
   s.pending_mouse.position = std::pair{10.7, 3.2};
@@ -212,7 +212,7 @@ TEST_F(WaylandWindowTest, PointerEventsArriveInPixelsWithButtonsAndWheelSteps) {
 }
 
 TEST_F(WaylandWindowTest, AtScaleTwoTheWindowHasTwiceThePixelsAndThePointerFollows) {
-  open({.width = 640, .height = 480, .scale = 2});
+  if (!opened({.width = 640, .height = 480, .scale = 2})) return;
   // A surface is on an output once it shows something.
   ASSERT_TRUE(draw_a_frame());
   ASSERT_TRUE(turn_until([&] { return state_->scale == 2; }))
@@ -236,7 +236,7 @@ TEST_F(WaylandWindowTest, AtScaleTwoTheWindowHasTwiceThePixelsAndThePointerFollo
 }
 
 TEST_F(WaylandWindowTest, ClosingTheWindowRemovesItAndTheClipboardSaysItIsMissing) {
-  open();
+  if (!opened()) return;
   EXPECT_FALSE(state_->set_clipboard(Clipboard::Clipboard, "x").has_value());
   window_->close();
   ASSERT_TRUE(turn_until([&] { return conn_->wayland_window_by_id(window_->id()) == nullptr; }))
