@@ -171,6 +171,7 @@ void MouseInput::mouse_event_terminal(std::shared_ptr<mux::Pane> pane, ClickPosi
   const auto kind = event.kind.type;
   if ((kind == Type::VertWheel || kind == Type::HorzWheel) && event.kind.steps == 0) return;
   if (auto trigger = mouse_trigger(event, state_.last_click, state_.held); trigger && allow_action) {
+    state_.current_event = trigger->to_dynamic();
     const config::MouseEventTriggerMods trigger_mods = input_map::mouse_lookup_mods(
         event.modifiers, pane->is_alt_screen_active(), pane->is_mouse_grabbed(),
         options_.bypass_mouse_reporting_modifiers);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "config/schema/config.h"
+#include "dynamic-value/value.h"
 #include "gui/input/assignment-outcome.h"
 #include "gui/input/binding-lookup.h"
 #include "gui/input/mouse-click.h"
@@ -49,6 +50,8 @@ struct MouseInputState {
   bool is_click_to_focus = false;
   std::optional<window::MouseEvent> window_drag_position;
   std::pair<std::uint64_t, std::int64_t> last_mouse_coords{0, 0};
+  // The last gesture looked up in the bindings, as Lua callbacks read it.
+  std::optional<dynamic_value::Value> current_event;
 
   // The streak, the held buttons and the capture end with the focus.
   void focus_lost();

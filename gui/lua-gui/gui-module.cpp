@@ -5,7 +5,10 @@
 #include <lua.hpp>
 
 #include "gui/frontend/gui-front-end.h"
+#include "gui/lua-gui/default-key-records.h"
+#include "gui/lua-gui/gpu-records.h"
 #include "gui/lifecycle/gui-win.h"
+#include "dynamic-value/convert.h"
 #include "dynamic-value/record.h"
 #include "lua-api/mux/async-method.h"
 #include "lua-api/mux/lua-values.h"
@@ -116,13 +119,26 @@ errors::Result<int> screens(lua_State* L) {
   return 1;
 }
 
-template <const char* Name>
-errors::Result<int> not_available(lua_State*) {
-  return errors::failf("corvane.gui.{} is not available yet", Name);
+errors::Result<int> pushed_value(lua_State* L, const dynamic_value::Value& value) {
+  if (auto pushed = lua_support::dynamic_to_lua_value(L, value); !pushed) {
+    return std::unexpected(pushed.error());
+  }
+  return 1;
 }
-constexpr char kDefaultKeys[] = "default_keys";
-constexpr char kDefaultKeyTables[] = "default_key_tables";
-constexpr char kEnumerateGpus[] = "enumerate_gpus";
+
+errors::Result<int> default_keys(lua_State* L) { return pushed_value(L, default_key_records()); }
+
+errors::Result<int> default_key_tables(lua_State* L) {
+  return pushed_value(L, default_key_table_records());
+}
+
+errors::Result<int> enumerate_gpus(lua_State* L) {
+  dynamic_value::Array records;
+  for (const config::GpuInfo& info : lua_gui::enumerate_gpus()) {
+    records.inner.push_back(dynamic_value::to_dynamic(info));
+  }
+  return pushed_value(L, dynamic_value::Value(std::move(records)));
+}
 
 void set_function(lua_State* L, const char* name, lua_CFunction function) {
   lua_pushcfunction(L, function);
@@ -135,9 +151,9 @@ void set_gui_module_functions(lua_State* L) {
   set_function(L, "gui_window_for_mux_window",
                lua_api::async_function<gui_window_for_mux_window>);
   set_function(L, "gui_windows", lua_support::lua_function<gui_windows>);
-  set_function(L, kDefaultKeys, lua_support::lua_function<not_available<kDefaultKeys>>);
-  set_function(L, kDefaultKeyTables, lua_support::lua_function<not_available<kDefaultKeyTables>>);
-  set_function(L, kEnumerateGpus, lua_support::lua_function<not_available<kEnumerateGpus>>);
+  set_function(L, "default_keys", lua_support::lua_function<default_keys>);
+  set_function(L, "default_key_tables", lua_support::lua_function<default_key_tables>);
+  set_function(L, "enumerate_gpus", lua_support::lua_function<enumerate_gpus>);
   set_function(L, "screens", lua_support::lua_function<screens>);
   set_function(L, "get_appearance", lua_support::lua_function<get_appearance>);
 }

@@ -2,9 +2,9 @@
 
 // The functions of `corvane.gui`, set into the sub-table on top of the
 // stack: gui_window_for_mux_window (suspends while the front end reconciles
-// the active workspace), gui_windows, get_appearance and screens;
-// default_keys, default_key_tables and enumerate_gpus fail with "... is not
-// available yet".
+// the active workspace), gui_windows, get_appearance, screens, the default
+// key bindings (default_keys, default_key_tables) and the graphics adapters
+// (enumerate_gpus).
 // lifecycle::register_gui_module adds them to every Lua context.
 
 #include "lua-support/lua-state.h"

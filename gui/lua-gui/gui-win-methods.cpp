@@ -148,15 +148,18 @@ errors::Result<int> copy_to_clipboard(const MethodCall& call) {
   });
 }
 
-// Methods whose window side is not built yet fail plainly.
-template <const char* What>
-errors::Result<int> not_available(const MethodCall& call) {
-  return errors::failf("{}: {} is not available yet", call.method_name(), What);
+// Immediate: a value that does not convert fails here and nothing is sent;
+// overrides that do not apply are the window's to log.
+errors::Result<int> set_config_overrides(const MethodCall& call) {
+  auto overrides = lua_support::lua_value_to_dynamic(call.L, 2);
+  if (!overrides) return std::unexpected(call.argument_error(2, overrides.error()));
+  return on_native(call, [&](const window::NativeWindow& w) {
+    w.notify(TermWindowNotif{TermWindowNotif::Apply{
+        [overrides = std::move(*overrides)](term_window::TermWindow& window) mutable {
+          window.set_config_overrides(std::move(overrides));
+        }}});
+  });
 }
-constexpr char kCurrentEvent[] = "the window's current input event";
-constexpr char kComposition[] = "the window's composition state";
-constexpr char kOverrides[] = "per-window configuration";
-constexpr char kEscapes[] = "the selection as escape sequences";
 
 // Immediate methods first as a script reads them; the awaited ones carry
 // their own Lua functions.
@@ -176,20 +179,20 @@ constexpr lua_api::IdMethod kMethods[] = {
     {"set_left_status", set_status<TermWindowNotif::SetLeftStatus>},
     {"get_dimensions", nullptr, gui_win_get_dimensions},
     {"get_selection_text_for_pane", nullptr, gui_win_get_selection_text_for_pane},
-    {"current_event", not_available<kCurrentEvent>},
+    {"current_event", nullptr, gui_win_current_event},
     {"perform_action", nullptr, gui_win_perform_action},
     {"effective_config", nullptr, gui_win_effective_config},
-    {"get_config_overrides", not_available<kOverrides>},
-    {"set_config_overrides", not_available<kOverrides>},
+    {"get_config_overrides", nullptr, gui_win_get_config_overrides},
+    {"set_config_overrides", set_config_overrides},
     {"is_focused", nullptr, gui_win_is_focused},
     {"leader_is_active", nullptr, gui_win_leader_is_active},
-    {"composition_status", not_available<kComposition>},
+    {"composition_status", nullptr, gui_win_composition_status},
     {"active_key_table", nullptr, gui_win_active_key_table},
     {"keyboard_modifiers", nullptr, gui_win_keyboard_modifiers},
     {"active_pane", nullptr, gui_win_active_pane},
     {"active_workspace", active_workspace},
     {"copy_to_clipboard", copy_to_clipboard},
-    {"get_selection_escapes_for_pane", not_available<kEscapes>},
+    {"get_selection_escapes_for_pane", nullptr, gui_win_get_selection_escapes_for_pane},
 };
 
 }  // namespace

@@ -8,9 +8,7 @@
 // found by id in the GUI thread's table of open windows at every call: a
 // GuiWin kept after its window closed still names itself, its immediate
 // methods change nothing, and its awaited ones fail with "receiving from an
-// empty and closed channel". current_event, composition_status, the
-// configuration overrides and get_selection_escapes_for_pane fail with
-// "GuiWin.{method}: ... is not available yet".
+// empty and closed channel".
 
 #include "lua-api/mux/id-object.h"
 #include "lua-support/lua-state.h"
@@ -29,5 +27,9 @@ int gui_win_leader_is_active(lua_State* L);
 int gui_win_active_key_table(lua_State* L);
 int gui_win_keyboard_modifiers(lua_State* L);
 int gui_win_active_pane(lua_State* L);
+int gui_win_current_event(lua_State* L);
+int gui_win_composition_status(lua_State* L);
+int gui_win_get_config_overrides(lua_State* L);
+int gui_win_get_selection_escapes_for_pane(lua_State* L);
 
 }  // namespace gui::lua_gui

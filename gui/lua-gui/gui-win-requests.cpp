@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "config/actions/key-assignment.h"
+#include "gui/selection/selection-text.h"
 #include "gui/lua-gui/gui-win-object.h"
 #include "gui/lua-gui/window-request.h"
 #include "gui/term-window/log-targets.h"
@@ -12,6 +13,7 @@
 #include "logging/log.h"
 #include "lua-api/mux/lua-values.h"
 #include "lua-api/mux/mux-pane.h"
+#include "lua-api/vantile-funcs/escape-rendering.h"
 #include "lua-support/lua-convert.h"
 #include "mux/registry/mux.h"
 
@@ -117,6 +119,17 @@ WindowAnswer effective_config(TermWindow& w) {
   return dynamic_value_result(w.config()->to_dynamic());
 }
 
+WindowAnswer current_event(TermWindow& w) {
+  const auto& event = w.mouse_input().current_event;
+  if (!event) return optional_text(std::nullopt);  // nil
+  return dynamic_value_result(*event);
+}
+
+WindowAnswer composition(TermWindow& w) { return optional_text(w.composition()); }
+
+// Null, as nothing was set, comes back as nil.
+WindowAnswer config_overrides(TermWindow& w) { return dynamic_value_result(w.config_overrides()); }
+
 constexpr char kGetDimensions[] = "get_dimensions";
 constexpr char kIsFocused[] = "is_focused";
 constexpr char kLeaderIsActive[] = "leader_is_active";
@@ -126,6 +139,10 @@ constexpr char kActivePane[] = "active_pane";
 constexpr char kEffectiveConfig[] = "effective_config";
 constexpr char kSelectionText[] = "get_selection_text_for_pane";
 constexpr char kPerformAction[] = "perform_action";
+constexpr char kCurrentEvent[] = "current_event";
+constexpr char kCompositionStatus[] = "composition_status";
+constexpr char kGetConfigOverrides[] = "get_config_overrides";
+constexpr char kSelectionEscapes[] = "get_selection_escapes_for_pane";
 
 errors::Result<AsyncCall> selection_text(lua_State* L) {
   auto id = self<kSelectionText>(L);
@@ -142,6 +159,32 @@ errors::Result<AsyncCall> selection_text(lua_State* L) {
       return std::nullopt;
     }
     return optional_text(w.selection_text(*pane));
+  });
+}
+
+// A failure is answered as nil and its text, not raised.
+errors::Result<AsyncCall> selection_escapes(lua_State* L) {
+  auto id = self<kSelectionEscapes>(L);
+  if (!id) return std::unexpected(id.error());
+  static constexpr lua_api::IdMethod kMethod{kSelectionEscapes, nullptr};
+  const lua_api::MethodCall call(L, *id, kGuiWinKind, kMethod);
+  auto pane_id = call.object(2, lua_api::kMuxPaneKind);
+  if (!pane_id) return std::unexpected(pane_id.error());
+  return ask_window(L, *id, [pane_id = *pane_id](TermWindow& w) -> WindowAnswer {
+    auto rendered = [&]() -> errors::Result<std::string> {
+      auto mux = mux::Mux::try_get();
+      if (!mux) return errors::fail("no mux");
+      auto pane = mux->get_pane(pane_id);
+      if (!pane) return errors::failf("invalid pane {}", pane_id);
+      return lua_api::vantile_funcs::lines_to_escapes(
+          selection::selection_lines(w.selection(pane_id), *pane));
+    }();
+    if (rendered) return optional_text(std::move(*rendered));
+    return LuaResults([text = rendered.error().to_string()](lua_State* L) -> errors::Result<int> {
+      lua_pushnil(L);
+      lua_pushlstring(L, text.data(), text.size());
+      return 2;
+    });
   });
 }
 
@@ -202,6 +245,18 @@ int gui_win_active_key_table(lua_State* L) {
 }
 int gui_win_keyboard_modifiers(lua_State* L) {
   return lua_support::async_lua_function<plain_request<kKeyboardModifiers, modifiers>>(L);
+}
+int gui_win_current_event(lua_State* L) {
+  return lua_support::async_lua_function<plain_request<kCurrentEvent, current_event>>(L);
+}
+int gui_win_composition_status(lua_State* L) {
+  return lua_support::async_lua_function<plain_request<kCompositionStatus, composition>>(L);
+}
+int gui_win_get_config_overrides(lua_State* L) {
+  return lua_support::async_lua_function<plain_request<kGetConfigOverrides, config_overrides>>(L);
+}
+int gui_win_get_selection_escapes_for_pane(lua_State* L) {
+  return lua_support::async_lua_function<selection_escapes>(L);
 }
 int gui_win_active_pane(lua_State* L) {
   return lua_support::async_lua_function<plain_request<kActivePane, active_pane>>(L);

@@ -5,11 +5,14 @@
 // follows. A failed load keeps the previous configuration (the state shows
 // its error), so the window only ever rebuilds from a good one. A change of
 // the desktop's appearance reloads the configuration once for the process:
-// the reload reaches every window through its subscription.
+// the reload reaches every window through its subscription. Overrides set
+// from Lua are laid over the configuration for this window at every reload;
+// when they do not apply, the window runs with the plain configuration.
 
 #include <atomic>
 
 #include "config/state/config-state.h"
+#include "dynamic-value/deep-equal.h"
 #include "gui/input/input-map-bindings.h"
 #include "gui/term-window/layer-options.h"
 #include "gui/term-window/log-targets.h"
@@ -20,14 +23,34 @@
 #include "window/common/connection.h"
 
 namespace gui::term_window {
+namespace {
+
+// Without overrides the window shares the process's configuration rather
+// than evaluating the script once more for itself.
+config::state::ConfigHandle configuration_with_overrides(const dynamic_value::Value& overrides) {
+  if (overrides.is_null()) return config::state::current_config();
+  auto loaded = config::state::config_state().load_overridden(overrides);
+  if (loaded) return std::move(*loaded);
+  logging::error(kTermWindowLogTarget, "Failed to apply config overrides to window: {}",
+                 loaded.error().to_string());
+  return config::state::current_config();
+}
+
+}  // namespace
+
+void TermWindow::set_config_overrides(dynamic_value::Value overrides) {
+  if (dynamic_value::deep_equal(overrides, config_overrides_)) return;
+  config_overrides_ = std::move(overrides);
+  config_was_reloaded();
+}
 
 void TermWindow::config_was_reloaded() {
-  logging::debug(kTermWindowLogTarget, "config was reloaded, overrides: Null");
+  logging::debug(kTermWindowLogTarget, "config was reloaded, overrides: {}", config_overrides_);
   key_input_.key_tables.clear();
   if (auto connection = window::Connection::get()) {
     connection_name_ = connection->window_manager_name();
   }
-  config_ = config::state::current_config();
+  config_ = configuration_with_overrides(config_overrides_);
   cached_palette_.reset();
   auto mux = mux::Mux::try_get();
   if (!mux) return;

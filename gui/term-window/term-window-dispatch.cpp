@@ -46,6 +46,8 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
     return paint_opengl();
   } else if (auto* focus = std::get_if<ev::FocusChanged>(&event)) {
     focus_changed(focus->focused);
+  } else if (auto* dead_key = std::get_if<ev::AdviseDeadKeyStatus>(&event)) {
+    composition_ = std::move(dead_key->status.composing);
   } else if (auto* raw = std::get_if<input_types::RawKeyEvent>(&event)) {
     raw_key_event(*raw);
   } else if (auto* key = std::get_if<input_types::KeyEvent>(&event)) {

@@ -32,6 +32,7 @@
 #include "config/actions/spawn-command.h"
 #include "config/state/config-handle.h"
 #include "config/state/config-state.h"
+#include "dynamic-value/value.h"
 #include "errors/error.h"
 #include "executor/task/task.h"
 #include "font/loaded/font-configuration.h"
@@ -196,6 +197,13 @@ class TermWindow {
   // (term-window-config.cpp).
   const term::ColorPalette& palette();
   bool focused() const { return focused_.has_value(); }
+  // The dead-key or input-method text being composed; none when nothing is.
+  const std::optional<std::string>& composition() const { return composition_; }
+  // What Lua laid over the configuration for this window alone (Null:
+  // nothing). A different value reconfigures the window; the overrides are
+  // applied again at every later reload (term-window-config.cpp).
+  const dynamic_value::Value& config_overrides() const { return config_overrides_; }
+  void set_config_overrides(dynamic_value::Value overrides);
 
   // The pane the window drives: the active tab's overlay or active pane.
   std::shared_ptr<mux::Pane> get_active_pane_or_overlay();
@@ -373,6 +381,8 @@ class TermWindow {
   lifecycle::StatusSchedule status_schedule_{std::chrono::steady_clock::now()};
   std::string window_title_;
   std::optional<term::ColorPalette> cached_palette_;
+  std::optional<std::string> composition_;
+  dynamic_value::Value config_overrides_;
   // Last: released last, which unregisters the reload callback.
   std::optional<config::state::ReloadSubscription> config_subscription_;
 };

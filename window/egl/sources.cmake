@@ -1,6 +1,7 @@
-# EGL: the library loaded at run time with its attempts and software fallback, config choice, the window's surface and context, and the OpenGL context and frames the renderer draws with, and its textures.
+# EGL: the library loaded at run time with its attempts and software fallback, config choice, the window's surface and context, the OpenGL context and frames the renderer draws with, its textures, and the devices the library lists.
 list(APPEND WINDOW_SOURCES
   egl/egl-wrapper.cpp
+  egl/egl-devices.cpp
   egl/egl-error.cpp
   egl/config-info.cpp
   egl/gl-connection.cpp

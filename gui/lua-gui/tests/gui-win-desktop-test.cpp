@@ -2,7 +2,9 @@
 // window under Xvfb: one script calls every method, its requests are
 // answered on the window's turns, and what it asked for shows in the
 // window; then the exact failures for a wrong receiver and a window that
-// is gone.
+// is gone; then what the window itself holds (the mouse gesture in hand,
+// a composition, overrides of its configuration, the selection with its
+// colours) and the built-in bindings and the adapters of this machine.
 
 #include <gtest/gtest.h>
 
@@ -10,21 +12,23 @@
 
 #include "gui/lifecycle/gui-win.h"
 #include "gui/lua-gui/toast.h"
-#include "gui/term-window/tests/desktop-window-fixture.h"
+#include "gui/term-window/tests/desktop-input-fixture.h"
 #include "lua-api/corvane/lua-context.h"
 #include "lua-api/mux/mux-module.h"
+#include "lua-api/mux/mux-pane.h"
 #include "lua-support/module-registry.h"
 #include "test-support/lua-chunk.h"
 
 namespace gui::lua_gui {
 namespace {
 
-using term_window::testing::DesktopWindowTest;
+using term_window::testing::DesktopInputTest;
+using term_window::testing::kPromptText;
 
-class GuiWinDesktopTest : public DesktopWindowTest {
+class GuiWinDesktopTest : public DesktopInputTest {
  protected:
   void SetUp() override {
-    DesktopWindowTest::SetUp();
+    DesktopInputTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     static std::once_flag once;
     std::call_once(once, [] {
@@ -40,7 +44,7 @@ class GuiWinDesktopTest : public DesktopWindowTest {
   void TearDown() override {
     set_toast_sink({});
     lua_.reset();
-    DesktopWindowTest::TearDown();
+    DesktopInputTest::TearDown();
   }
 
   void set_number(const char* name, std::uint64_t value) {
@@ -184,10 +188,10 @@ TEST_F(GuiWinDesktopTest, AWrongReceiverAndAWindowThatIsGone) {
        "w:perform_action('Nope', corvane.mux.get_pane(PANE))",
        "error: bad argument #2 to `GuiWin.perform_action`: error converting Lua string to "
        "config::keyassignment::KeyAssignment ("},
-      {"return corvane.gui.gui_window_for_mux_window(ID):set_config_overrides({})",
-       "error: GuiWin.set_config_overrides: per-window configuration is not available yet"},
-      {"return corvane.gui.enumerate_gpus()",
-       "error: corvane.gui.enumerate_gpus is not available yet"},
+      {"return corvane.gui.gui_window_for_mux_window(ID):set_config_overrides(print)",
+       "error: bad argument #2 to `GuiWin.set_config_overrides`: "},
+      {"return corvane.gui.gui_window_for_mux_window(ID):get_selection_escapes_for_pane({})",
+       "error: bad argument #2 to `GuiWin.get_selection_escapes_for_pane`: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -205,12 +209,210 @@ TEST_F(GuiWinDesktopTest, AWrongReceiverAndAWindowThatIsGone) {
   EXPECT_EQ(run_script("return kept:window_id() == ID and kept:mux_window():window_id() == ID"),
             "true");
   for (const char* method : {"get_dimensions", "is_focused", "effective_config", "active_pane",
-                             "keyboard_modifiers", "leader_is_active", "active_key_table"}) {
+                             "keyboard_modifiers", "leader_is_active", "active_key_table",
+                             "current_event", "composition_status", "get_config_overrides"}) {
     EXPECT_EQ(run_script(std::string("return kept:") + method + "()"),
               "error: receiving from an empty and closed channel")
         << method;
   }
   EXPECT_EQ(run_script("kept:set_right_status('late') return 'ok'"), "ok");
+  EXPECT_EQ(run_script("kept:set_config_overrides({font_size = 30.0}) return 'ok'"), "ok");
+}
+
+// Tables as one text with sorted keys: {Up={button=Left,streak=1}}.
+constexpr std::string_view kShow = R"(
+  function show(v)
+    if type(v) ~= 'table' then return tostring(v) end
+    local keys = {}
+    for k in pairs(v) do keys[#keys + 1] = k end
+    table.sort(keys, function(a, b) return tostring(a) < tostring(b) end)
+    local parts = {}
+    for _, k in ipairs(keys) do parts[#parts + 1] = tostring(k) .. '=' .. show(v[k]) end
+    return '{' .. table.concat(parts, ',') .. '}'
+  end
+)";
+
+TEST_F(GuiWinDesktopTest, TheMouseGestureInHandAndTheCompositionInProgress) {
+  // us-intl: the apostrophe key is a dead acute.
+  auto layout = test_support::run_child({"setxkbmap", "-layout", "us", "-variant", "intl"},
+                                        desktop_->env());
+  ASSERT_TRUE(layout && layout->exit_status == 0);
+  open_focused_window();
+  set_number("ID", mux_window_);
+  ASSERT_EQ(run_script(kShow), "");
+  const std::string state =
+      "local w = corvane.gui.gui_window_for_mux_window(ID) "
+      "return show(w:current_event()) .. ' / ' .. show(w:composition_status())";
+  EXPECT_EQ(run_script(state), "nil / nil");
+
+  // The gesture stays after the event, for callbacks that run later.
+  mouse_to(3, 1);
+  xdotool({"click", "1"});
+  ASSERT_TRUE(turn_until([&] {
+    const auto& mouse = window()->mouse_input();
+    return mouse.last_click && mouse.held.empty() && mouse.current_event;
+  })) << "the click never arrived";
+  EXPECT_EQ(run_script(state), "{Up={button=Left,streak=1}} / nil");
+  // A wheel step as it came, not as the bindings look it up.
+  xdotool({"click", "4"});
+  ASSERT_TRUE(turn_until([&] {
+    return window()->mouse_input().current_event->debug_string().find("Wheel") != std::string::npos;
+  })) << "the wheel never arrived";
+  EXPECT_EQ(run_script(state), "{Down={button={WheelUp=5},streak=1}} / nil");
+
+  xdotool({"key", "dead_acute"});
+  ASSERT_TRUE(turn_until([&] { return window()->composition().has_value(); }))
+      << "the dead key started no composition";
+  const std::string composing = run_script(state);
+  EXPECT_EQ(composing.substr(0, composing.find(" / ")), "{Down={button={WheelUp=5},streak=1}}");
+  EXPECT_NE(composing.substr(composing.find(" / ") + 3), "nil") << composing;
+  xdotool({"key", "e"});
+  ASSERT_TRUE(turn_until([&] { return !window()->composition().has_value(); }))
+      << "the composition never ended";
+  EXPECT_EQ(run_script("return show(corvane.gui.gui_window_for_mux_window(ID):composition_status())"),
+            "nil");
+}
+
+TEST_F(GuiWinDesktopTest, OverridesApplyToThisWindowAloneAndOutliveReloads) {
+  open_window();
+  set_number("ID", mux_window_);
+  auto logged = [](std::string_view text) {
+    std::size_t n = 0;
+    for (const auto& record : test_support::CaptureLogger::instance().records()) {
+      if (record.message.starts_with(text)) ++n;
+    }
+    return n;
+  };
+  const std::string w = "local w = corvane.gui.gui_window_for_mux_window(ID) ";
+  EXPECT_EQ(run_script(w + "return tostring(w:get_config_overrides())"), "nil");
+
+  ASSERT_EQ(run_script(w + "w:set_config_overrides({font_size = 20.0, scrollback_lines = 500}) "
+                           "local o = w:get_config_overrides() "
+                           "return o.font_size .. ' ' .. o.scrollback_lines .. ' ' .. "
+                           "w:effective_config().font_size"),
+            "20.0 500 20.0");
+  EXPECT_EQ(window()->config()->font_size, 20.0);
+  EXPECT_EQ(window()->config()->scrollback_lines, 500u);
+  EXPECT_EQ(config::state::current_config()->font_size, 12.0) << "the process's configuration changed";
+
+  // The same value again: the window is not reconfigured.
+  const std::size_t reconfigured = logged("config was reloaded");
+  ASSERT_EQ(run_script(w + "w:set_config_overrides({scrollback_lines = 500, font_size = 20.0}) "
+                           "return w:get_config_overrides().font_size"),
+            "20.0");
+  EXPECT_EQ(logged("config was reloaded"), reconfigured) << recent_logs(200);
+
+  // A reload of the configuration keeps them.
+  const std::uint64_t generation = window()->config().generation;
+  config::state::reload();
+  ASSERT_TRUE(turn_until([&] { return window()->config().generation > generation; }))
+      << "the window never saw the reload";
+  EXPECT_EQ(window()->config()->font_size, 20.0);
+
+  // Overrides that do not apply: logged, the plain configuration, and kept.
+  ASSERT_EQ(run_script(w + "w:set_config_overrides({font_size = 'large'}) "
+                           "return w:get_config_overrides().font_size"),
+            "large");
+  EXPECT_EQ(logged("Failed to apply config overrides to window: "), 1u) << recent_logs();
+  EXPECT_EQ(window()->config()->font_size, 12.0);
+
+  EXPECT_EQ(run_script(w + "w:set_config_overrides(nil) return tostring(w:get_config_overrides())"),
+            "nil");
+  EXPECT_EQ(window()->config()->font_size, 12.0);
+  EXPECT_EQ(window()->config().config, config::state::current_config().config)
+      << "without overrides the window shares the process's configuration";
+}
+
+TEST_F(GuiWinDesktopTest, TheSelectionWithItsColoursAsEscapes) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText)) << screen_text(*pane_);
+  ASSERT_TRUE(pane_->write_input("printf '\\033[31mred\\033[0m plain\\n\\033[32mgreen\\033[0m\\n'\r")
+                  .has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "\nred plain\ngreen\n")) << screen_text(*pane_);
+  std::int64_t row = pane_->get_dimensions().physical_top;
+  {
+    const std::string text = screen_text(*pane_);
+    for (std::size_t at = 0; text.compare(at, 10, "red plain\n") != 0; at = text.find('\n', at) + 1) {
+      ++row;
+    }
+  }
+  // The two rows printed, as of now: the prompt's row below may still
+  // change, and a change under a selection ends it.
+  {
+    auto w = window();
+    selection::Selection& selected = w->selection(pane_->pane_id());
+    selected.range = selection::SelectionRange{{selection::SelectionX::at(0), row},
+                                               {selection::SelectionX::at(100), row + 1}};
+    selected.seqno = pane_->current_seqno();
+  }
+  set_number("ID", mux_window_);
+  set_number("PANE", pane_->pane_id());
+  ASSERT_TRUE(lua_api::push_mux_pane(lua_->get(), 9999));
+  lua_setglobal(lua_->get(), "GONE");
+  EXPECT_EQ(run_script("local w = corvane.gui.gui_window_for_mux_window(ID) "
+                       "local pane = corvane.mux.get_pane(PANE) "
+                       "local text = w:get_selection_text_for_pane(pane) "
+                       "local escapes = w:get_selection_escapes_for_pane(pane) "
+                       "local none, why = w:get_selection_escapes_for_pane(GONE) "
+                       "return text .. '|' .. escapes .. '|' .. tostring(none) .. '|' .. why"),
+            "red plain\ngreen|\x1b[31mred\x1b[39m plain\r\n\x1b[32mgreen\r\n\x1b[39m|nil|invalid pane 9999");
+  window()->selection(pane_->pane_id()).range.reset();
+  EXPECT_EQ(run_script("return corvane.gui.gui_window_for_mux_window(ID)"
+                       ":get_selection_escapes_for_pane(corvane.mux.get_pane(PANE))"),
+            "");
+}
+
+// Keys and tables of its own in the loaded configuration, and every
+// default binding switched off there.
+class GuiModuleDesktopTest : public GuiWinDesktopTest {
+ protected:
+  std::string config_script() const override {
+    return "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
+           "  automatically_reload_config = false, disable_default_key_bindings = true,\n"
+           "  keys = { { key = 'F1', mods = 'CTRL', action = 'Nop' } },\n"
+           "  key_tables = { mine = { { key = 'a', action = 'PopKeyTable' } } } }\n";
+  }
+};
+
+TEST_F(GuiModuleDesktopTest, TheBuiltInBindingsWhateverTheConfigurationSays) {
+  ASSERT_EQ(run_script(kShow), "");
+  EXPECT_EQ(run_script(R"(
+    local found = {}
+    for _, b in ipairs(corvane.gui.default_keys()) do
+      assert(type(b.key) == 'string' and type(b.mods) == 'string', show(b))
+      if show(b.action) == '{SpawnTab=CurrentPaneDomain}' then found[#found + 1] = b.mods .. '+' .. b.key end
+      assert(b.action ~= 'Nop', 'a configured key: ' .. show(b))
+    end
+    table.sort(found)
+    return table.concat(found, ' ')
+  )"),
+            "CTRL+mapped:T SUPER+mapped:t");
+  EXPECT_EQ(run_script(R"(
+    local names = {}
+    for name, bindings in pairs(corvane.gui.default_key_tables()) do
+      assert(#bindings > 0, name)
+      names[#names + 1] = name
+    end
+    table.sort(names)
+    return table.concat(names, ' ')
+  )"),
+            "copy_mode search_mode");
+}
+
+TEST_F(GuiModuleDesktopTest, TheAdaptersOfThisMachine) {
+  // Mesa's software renderer is always among them here; no PCI ids behind it.
+  EXPECT_EQ(run_script(R"(
+    local seen = {}
+    for _, gpu in ipairs(corvane.gui.enumerate_gpus()) do
+      assert(type(gpu.name) == 'string' and gpu.backend == 'Gl', gpu.name)
+      if gpu.name:match('^llvmpipe') then
+        seen[#seen + 1] = gpu.device_type .. ' ' .. tostring(gpu.vendor) .. ' ' .. tostring(gpu.device)
+            .. ' ' .. tostring(gpu.driver_info):match('Mesa') 
+      end
+    end
+    return table.concat(seen, ', ')
+  )"),
+            "Cpu nil nil Mesa");
 }
 
 }  // namespace
