@@ -11,7 +11,6 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -64,8 +63,38 @@ void read_pci_ids(EglDevice& device) {
   device.pci_device = read_sysfs_id(dir + "device");
 }
 
+// Keeps the calling thread's current context and API across the queries,
+// which make a context of their own current: the caller may be drawing.
+class CurrentContextKept {
+ public:
+  explicit CurrentContextKept(const EglWrapper& egl)
+      : egl_(egl),
+        api_(egl.get<PFNEGLQUERYAPIPROC>(W::QueryAPI)()),
+        display_(egl.get<PFNEGLGETCURRENTDISPLAYPROC>(W::GetCurrentDisplay)()),
+        draw_(egl.get<PFNEGLGETCURRENTSURFACEPROC>(W::GetCurrentSurface)(EGL_DRAW)),
+        read_(egl.get<PFNEGLGETCURRENTSURFACEPROC>(W::GetCurrentSurface)(EGL_READ)),
+        context_(egl.get<PFNEGLGETCURRENTCONTEXTPROC>(W::GetCurrentContext)()) {}
+  ~CurrentContextKept() {
+    egl_.get<PFNEGLBINDAPIPROC>(W::BindAPI)(api_);
+    if (display_ != EGL_NO_DISPLAY) {
+      egl_.get<PFNEGLMAKECURRENTPROC>(W::MakeCurrent)(display_, draw_, read_, context_);
+    }
+  }
+  CurrentContextKept(const CurrentContextKept&) = delete;
+  CurrentContextKept& operator=(const CurrentContextKept&) = delete;
+
+ private:
+  const EglWrapper& egl_;
+  EGLenum api_;
+  EGLDisplay display_;
+  EGLSurface draw_;
+  EGLSurface read_;
+  EGLContext context_;
+};
+
 // What a display and a configless, surfaceless context on the device say.
 void query_display(const EglWrapper& egl, EGLDeviceEXT handle, EglDevice& device) {
+  const CurrentContextKept kept(egl);
   EGLDisplay display = EGL_NO_DISPLAY;
   if (egl.has(W::GetPlatformDisplay)) {
     display = egl.get<PFNEGLGETPLATFORMDISPLAYPROC>(W::GetPlatformDisplay)(
@@ -154,23 +183,17 @@ std::optional<std::uint32_t> parse_sysfs_id(std::string_view text) {
 }
 
 errors::Result<std::vector<EglDevice>> enumerate_egl_devices(const std::vector<std::string>& libraries) {
-  errors::Result<std::vector<EglDevice>> result = errors::fail("no EGL library to try");
-  std::thread worker([&] {
-    std::vector<std::string> failures;
-    for (const std::string& library : libraries) {
-      auto egl = EglWrapper::open(library);
-      if (!egl) {
-        failures.push_back(egl.error().to_string());
-        continue;
-      }
-      result = list_devices(*egl);
-      if (egl->has(W::ReleaseThread)) egl->get<PFNEGLRELEASETHREADPROC>(W::ReleaseThread)();
-      return;
+  std::vector<std::string> failures;
+  for (const std::string& library : libraries) {
+    auto egl = EglWrapper::open(library);
+    if (!egl) {
+      failures.push_back(egl.error().to_string());
+      continue;
     }
-    if (!failures.empty()) result = errors::failf("{}", fmt::join(failures, "; "));
-  });
-  worker.join();
-  return result;
+    return list_devices(*egl);
+  }
+  if (failures.empty()) return errors::fail("no EGL library to try");
+  return errors::failf("{}", fmt::join(failures, "; "));
 }
 
 }  // namespace window::egl

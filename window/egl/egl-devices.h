@@ -8,8 +8,9 @@
 //   auto devices = enumerate_egl_devices();
 //   for (const EglDevice& d : *devices) log(d.gl_renderer);
 //
-// The work runs on a thread of its own and makes no context current on the
-// caller's thread, so a window's context stays as it was. Any thread.
+// The queries make a context of their own current on the calling thread and
+// then put back the context and API that were current, so a window's drawing
+// goes on as it was. Any thread.
 
 #include <cstdint>
 #include <optional>
