@@ -1,6 +1,6 @@
 // GIF decoding through giflib: each image record is composited on the
 // logical screen as its graphics control block says, and every composited
-// screen is one frame.
+// screen is one frame. giflib is opened on the first GIF image.
 
 #include <gif_lib.h>
 
@@ -10,9 +10,20 @@
 #include <fmt/format.h>
 
 #include "cell/image-codec.h"
+#include "cell/image-library.h"
 
 namespace cell::image_codec {
 namespace {
+
+#define GIF_FUNCTIONS(X)                                                                       \
+  X(DGifOpen) X(DGifCloseFile) X(GifErrorString) X(DGifGetRecordType) X(DGifGetExtension)      \
+  X(DGifExtensionToGCB) X(DGifGetExtensionNext) X(DGifGetImageDesc) X(DGifGetLine)             \
+  X(GifFreeSavedImages)
+LAZY_LIBRARY_TABLE(GifFunctions, GIF_FUNCTIONS);
+constinit lazy_library::LazyTable<GifFunctions> gif_table{TONDREL_GIF_SONAME, "GIF images"};
+
+// The functions, once `open_gif` has found them.
+const GifFunctions& giflib() { return **gif_table.get(); }
 
 struct MemoryInput {
   std::span<const std::uint8_t> data;
@@ -30,19 +41,20 @@ int read_memory(GifFileType* gif, GifByteType* out, int len) {
 struct GifCloser {
   void operator()(GifFileType* gif) const {
     int err = 0;
-    DGifCloseFile(gif, &err);
+    giflib().DGifCloseFile(gif, &err);
   }
 };
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
 std::string gif_error(const char* what, int code) {
-  const char* text = GifErrorString(code);
+  const char* text = giflib().GifErrorString(code);
   return fmt::format("GIF: {}: {}", what, text != nullptr ? text : "unknown error");
 }
 
 DecodeResult<GifHandle> open_gif(MemoryInput& input) {
+  if (auto loaded = image_library(gif_table); !loaded) return std::unexpected(loaded.error());
   int err = 0;
-  GifFileType* gif = DGifOpen(&input, read_memory, &err);
+  GifFileType* gif = giflib().DGifOpen(&input, read_memory, &err);
   if (gif == nullptr) return decode_error(gif_error("cannot open", err));
   return GifHandle(gif);
 }
@@ -88,7 +100,7 @@ class GifFrameReader final : public FrameReader {
     const std::size_t canvas_bytes = canvas_.size();
     while (!ended_) {
       GifRecordType record;
-      if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
+      if (giflib().DGifGetRecordType(gif, &record) == GIF_ERROR) {
         // A stream that simply stops after a complete frame lost only its trailer.
         if (produced_ != 0 && input_.pos == input_.data.size()) break;
         return decode_error(gif_error("reading record", gif->Error));
@@ -97,16 +109,16 @@ class GifFrameReader final : public FrameReader {
       if (record == EXTENSION_RECORD_TYPE) {
         int code = 0;
         GifByteType* ext = nullptr;
-        if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) {
+        if (giflib().DGifGetExtension(gif, &code, &ext) == GIF_ERROR) {
           return decode_error(gif_error("reading extension", gif->Error));
         }
         if (code == GRAPHICS_EXT_FUNC_CODE && ext != nullptr) {
-          if (DGifExtensionToGCB(ext[0], ext + 1, &gcb_) == GIF_ERROR) {
+          if (giflib().DGifExtensionToGCB(ext[0], ext + 1, &gcb_) == GIF_ERROR) {
             return decode_error("GIF: invalid graphics control block");
           }
         }
         while (ext != nullptr) {
-          if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) {
+          if (giflib().DGifGetExtensionNext(gif, &ext) == GIF_ERROR) {
             return decode_error(gif_error("reading extension", gif->Error));
           }
         }
@@ -114,7 +126,7 @@ class GifFrameReader final : public FrameReader {
       }
       if (record != IMAGE_DESC_RECORD_TYPE) continue;
 
-      if (DGifGetImageDesc(gif) == GIF_ERROR) {
+      if (giflib().DGifGetImageDesc(gif) == GIF_ERROR) {
         return decode_error(gif_error("reading image descriptor", gif->Error));
       }
       const GifImageDesc& desc = gif->Image;
@@ -143,7 +155,7 @@ class GifFrameReader final : public FrameReader {
         const std::size_t start = desc.Interlace ? kPassStart[pass] : 0;
         const std::size_t step = desc.Interlace ? kPassStep[pass] : 1;
         for (std::size_t row = start; row < fh; row += step) {
-          if (DGifGetLine(gif, indices_.data() + row * fw, static_cast<int>(fw)) == GIF_ERROR) {
+          if (giflib().DGifGetLine(gif, indices_.data() + row * fw, static_cast<int>(fw)) == GIF_ERROR) {
             return decode_error(gif_error("reading image data", gif->Error));
           }
         }
@@ -182,7 +194,7 @@ class GifFrameReader final : public FrameReader {
       gcb_ = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
       // giflib keeps a record per image and grows that array one by one;
       // dropping it after each frame keeps long animations linear.
-      GifFreeSavedImages(gif);
+      giflib().GifFreeSavedImages(gif);
       gif->ImageCount = 0;
       return std::optional<Frame>(std::move(frame));
     }

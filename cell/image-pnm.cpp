@@ -7,7 +7,8 @@
 // keeps that buffer and its message hooks in globals: decodes take turns, and
 // every library call runs in `guarded`, whose frames hold nothing with a
 // destructor. The header is read, and the size checked against the bound and
-// against the length of the file, before any pixels are allocated.
+// against the length of the file, before any pixels are allocated. The
+// library is opened on the first such image.
 
 #include <netpbm/pam.h>
 
@@ -19,9 +20,20 @@
 #include <fmt/format.h>
 
 #include "cell/image-codec.h"
+#include "cell/image-library.h"
 
 namespace cell::image_codec {
 namespace {
+
+#define NETPBM_FUNCTIONS(X)                                                                    \
+  X(pm_setjmpbufsave) X(pm_setjmpbuf) X(pm_setusererrormsgfn) X(pm_setusermessagefn)          \
+  X(pnm_readpaminit) X(pnm_allocpamrow) X(pnm_readpamrow) X(pm_freerow)
+LAZY_LIBRARY_TABLE(NetpbmFunctions, NETPBM_FUNCTIONS);
+constinit lazy_library::LazyTable<NetpbmFunctions> netpbm_table{TONDREL_NETPBM_SONAME,
+                                                                "PBM, PGM and PPM images"};
+
+// The functions, once an entry point has found them.
+const NetpbmFunctions& netpbm() { return **netpbm_table.get(); }
 
 std::mutex netpbm_turn;
 // The library's last fault, written while the turn is held.
@@ -36,13 +48,13 @@ void drop_message(const char*) {}
 bool guarded(void (*call)(void*), void* context) {
   std::jmp_buf jump;
   std::jmp_buf* previous = nullptr;
-  pm_setjmpbufsave(&jump, &previous);
+  netpbm().pm_setjmpbufsave(&jump, &previous);
   if (setjmp(jump) != 0) {
-    pm_setjmpbuf(previous);
+    netpbm().pm_setjmpbuf(previous);
     return false;
   }
   call(context);
-  pm_setjmpbuf(previous);
+  netpbm().pm_setjmpbuf(previous);
   return true;
 }
 
@@ -50,15 +62,15 @@ bool guarded(void (*call)(void*), void* context) {
 class NetpbmFile {
  public:
   explicit NetpbmFile(std::span<const std::uint8_t> data) : turn_(netpbm_turn), data_(data) {
-    pm_setusererrormsgfn(&keep_fault);
-    pm_setusermessagefn(&drop_message);
+    netpbm().pm_setusererrormsgfn(&keep_fault);
+    netpbm().pm_setusermessagefn(&drop_message);
     netpbm_fault[0] = '\0';
     if (!data.empty()) {
       file_ = fmemopen(const_cast<std::uint8_t*>(data.data()), data.size(), "rb");
     }
   }
   ~NetpbmFile() {
-    if (row_ != nullptr) pnm_freepamrow(row_);
+    if (row_ != nullptr) netpbm().pm_freerow(row_);
     if (file_ != nullptr) std::fclose(file_);
   }
   NetpbmFile(const NetpbmFile&) = delete;
@@ -94,15 +106,15 @@ class NetpbmFile {
  private:
   static void header_call(void* self) {
     auto* file = static_cast<NetpbmFile*>(self);
-    pnm_readpaminit(file->file_, &file->pam_, PAM_STRUCT_SIZE(tuple_type));
+    netpbm().pnm_readpaminit(file->file_, &file->pam_, PAM_STRUCT_SIZE(tuple_type));
   }
   static void allocate_call(void* self) {
     auto* file = static_cast<NetpbmFile*>(self);
-    file->row_ = pnm_allocpamrow(&file->pam_);
+    file->row_ = netpbm().pnm_allocpamrow(&file->pam_);
   }
   static void row_call(void* self) {
     auto* file = static_cast<NetpbmFile*>(self);
-    pnm_readpamrow(&file->pam_, file->row_);
+    netpbm().pnm_readpamrow(&file->pam_, file->row_);
   }
 
   static std::unexpected<DecodeError> fault() {
@@ -133,6 +145,7 @@ std::uint64_t least_pixel_bytes(const pam& header) {
 }  // namespace
 
 DecodeResult<Dimensions> pnm_dimensions(std::span<const std::uint8_t> data) {
+  if (auto loaded = image_library(netpbm_table); !loaded) return std::unexpected(loaded.error());
   NetpbmFile file(data);
   if (auto ok = file.read_header(); !ok) return std::unexpected(ok.error());
   return Dimensions{static_cast<std::uint32_t>(file.header().width),
@@ -140,6 +153,7 @@ DecodeResult<Dimensions> pnm_dimensions(std::span<const std::uint8_t> data) {
 }
 
 DecodeResult<Still> decode_pnm(std::span<const std::uint8_t> data, const Limits& limits) {
+  if (auto loaded = image_library(netpbm_table); !loaded) return std::unexpected(loaded.error());
   NetpbmFile file(data);
   if (auto ok = file.read_header(); !ok) return std::unexpected(ok.error());
   const pam& header = file.header();

@@ -3,6 +3,7 @@
 // exceed the bound on decoded bytes. The first image is read through
 // libtiff's RGBA interface, which handles every photometric and compression
 // that libtiff knows; its colours come premultiplied and are divided again.
+// libtiff (and the codecs it pulls in) is opened on the first TIFF image.
 
 #include <tiffio.h>
 
@@ -12,9 +13,21 @@
 #include <fmt/format.h>
 
 #include "cell/image-codec.h"
+#include "cell/image-library.h"
 
 namespace cell::image_codec {
 namespace {
+
+#define TIFF_FUNCTIONS(X)                                                                      \
+  X(TIFFClose) X(TIFFOpenOptionsAlloc) X(TIFFOpenOptionsFree)                                  \
+  X(TIFFOpenOptionsSetMaxSingleMemAlloc) X(TIFFOpenOptionsSetErrorHandlerExtR)                 \
+  X(TIFFOpenOptionsSetWarningHandlerExtR) X(TIFFClientOpenExt) X(TIFFGetField)                 \
+  X(TIFFRGBAImageOK) X(TIFFReadRGBAImageOriented)
+LAZY_LIBRARY_TABLE(TiffFunctions, TIFF_FUNCTIONS);
+constinit lazy_library::LazyTable<TiffFunctions> tiff_table{TONDREL_TIFF_SONAME, "TIFF images"};
+
+// The functions, once `open` has found them.
+const TiffFunctions& libtiff() { return **tiff_table.get(); }
 
 struct Memory {
   std::span<const std::uint8_t> data;
@@ -61,21 +74,22 @@ int on_error(TIFF*, void* user_data, const char* module, const char* format, va_
 int on_warning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct TiffCloser {
-  void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+  void operator()(TIFF* tiff) const { libtiff().TIFFClose(tiff); }
 };
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
 DecodeResult<TiffPtr> open(Memory& memory, const Limits& limits) {
-  std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
-                                                                     TIFFOpenOptionsFree);
+  if (auto loaded = image_library(tiff_table); !loaded) return std::unexpected(loaded.error());
+  std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(
+      libtiff().TIFFOpenOptionsAlloc(), libtiff().TIFFOpenOptionsFree);
   if (!options) return decode_error("TIFF: out of memory");
-  TIFFOpenOptionsSetMaxSingleMemAlloc(
+  libtiff().TIFFOpenOptionsSetMaxSingleMemAlloc(
       options.get(), static_cast<tmsize_t>(std::min<std::size_t>(
                          limits.max_bytes, std::numeric_limits<tmsize_t>::max())));
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), on_error, &memory);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), on_warning, &memory);
+  libtiff().TIFFOpenOptionsSetErrorHandlerExtR(options.get(), on_error, &memory);
+  libtiff().TIFFOpenOptionsSetWarningHandlerExtR(options.get(), on_warning, &memory);
   // "m": never map; the bytes are in memory already.
-  TiffPtr tiff(TIFFClientOpenExt("image", "rm", &memory, read_proc, write_proc, seek_proc,
+  TiffPtr tiff(libtiff().TIFFClientOpenExt("image", "rm", &memory, read_proc, write_proc, seek_proc,
                                  close_proc, size_proc, nullptr, nullptr, options.get()));
   if (!tiff) {
     return decode_error("TIFF: " + (memory.error.empty() ? std::string("cannot open") : memory.error));
@@ -86,8 +100,8 @@ DecodeResult<TiffPtr> open(Memory& memory, const Limits& limits) {
 Dimensions size_of(TIFF* tiff) {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  libtiff().TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  libtiff().TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
   return {width, height};
 }
 
@@ -109,9 +123,9 @@ DecodeResult<Still> decode_tiff(std::span<const std::uint8_t> data, const Limits
     return std::unexpected(ok.error());
   }
   char reason[1024] = "";
-  if (TIFFRGBAImageOK(tiff->get(), reason) == 0) return decode_error(fmt::format("TIFF: {}", reason));
+  if (libtiff().TIFFRGBAImageOK(tiff->get(), reason) == 0) return decode_error(fmt::format("TIFF: {}", reason));
   std::vector<std::uint32_t> raster(std::size_t{dims.width} * dims.height);
-  if (TIFFReadRGBAImageOriented(tiff->get(), dims.width, dims.height, raster.data(),
+  if (libtiff().TIFFReadRGBAImageOriented(tiff->get(), dims.width, dims.height, raster.data(),
                                 ORIENTATION_TOPLEFT, 1) == 0) {
     return decode_error("TIFF: " + (memory.error.empty() ? std::string("cannot read the image")
                                                          : memory.error));

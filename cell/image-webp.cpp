@@ -1,5 +1,7 @@
 // WebP decoding through libwebp's animation decoder, which also reads still
 // images (as one frame) and composites animation frames on the canvas.
+// libwebpdemux is opened on the first WebP image; the decoder's own
+// functions are found through it, in the libwebp it depends on.
 
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -10,12 +12,27 @@
 #include <fmt/format.h>
 
 #include "cell/image-codec.h"
+#include "cell/image-library.h"
 
 namespace cell::image_codec {
+namespace {
+
+#define WEBP_FUNCTIONS(X)                                                                      \
+  X(WebPGetInfo) X(WebPAnimDecoderOptionsInitInternal) X(WebPAnimDecoderNewInternal)           \
+  X(WebPAnimDecoderGetInfo) X(WebPAnimDecoderHasMoreFrames) X(WebPAnimDecoderGetNext)          \
+  X(WebPAnimDecoderDelete)
+LAZY_LIBRARY_TABLE(WebpFunctions, WEBP_FUNCTIONS);
+constinit lazy_library::LazyTable<WebpFunctions> webp_table{TONDREL_WEBPDEMUX_SONAME, "WebP images"};
+
+// The functions, once an entry point has found them.
+const WebpFunctions& webp() { return **webp_table.get(); }
+
+}  // namespace
 
 DecodeResult<Dimensions> webp_dimensions(std::span<const std::uint8_t> data) {
+  if (auto loaded = image_library(webp_table); !loaded) return std::unexpected(loaded.error());
   int width = 0, height = 0;
-  if (!WebPGetInfo(data.data(), data.size(), &width, &height) || width <= 0 || height <= 0) {
+  if (!webp().WebPGetInfo(data.data(), data.size(), &width, &height) || width <= 0 || height <= 0) {
     return decode_error("WebP: invalid or unsupported header");
   }
   return Dimensions{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
@@ -33,7 +50,7 @@ class WebpFrameReader final : public FrameReader {
   Dimensions canvas() const override { return {info_.canvas_width, info_.canvas_height}; }
 
   DecodeResult<std::optional<Frame>> next() override {
-    if (!WebPAnimDecoderHasMoreFrames(decoder_.get())) return std::optional<Frame>();
+    if (!webp().WebPAnimDecoderHasMoreFrames(decoder_.get())) return std::optional<Frame>();
     const std::size_t canvas_bytes =
         static_cast<std::size_t>(info_.canvas_width) * info_.canvas_height * 4;
     if (produced_ >= limits_.max_frames || (produced_ + 1) * canvas_bytes > limits_.max_bytes) {
@@ -42,7 +59,7 @@ class WebpFrameReader final : public FrameReader {
     }
     std::uint8_t* pixels = nullptr;
     int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder_.get(), &pixels, &timestamp)) {
+    if (!webp().WebPAnimDecoderGetNext(decoder_.get(), &pixels, &timestamp)) {
       return decode_error(fmt::format("WebP: cannot decode frame {}", produced_ + 1));
     }
     ++produced_;
@@ -73,15 +90,16 @@ struct OpenedDecoder {
 // The animation decoder over the file (it also reads still images) and its
 // canvas, checked for one frame.
 DecodeResult<OpenedDecoder> open_decoder(std::span<const std::uint8_t> data, const Limits& limits) {
+  if (auto loaded = image_library(webp_table); !loaded) return std::unexpected(loaded.error());
   WebPAnimDecoderOptions options;
-  if (!WebPAnimDecoderOptionsInit(&options)) return decode_error("WebP: library version mismatch");
+  if (!webp().WebPAnimDecoderOptionsInitInternal(&options, WEBP_DEMUX_ABI_VERSION)) return decode_error("WebP: library version mismatch");
   options.color_mode = MODE_RGBA;
   options.use_threads = 0;
   const WebPData input{data.data(), data.size()};
-  DecoderHandle decoder(WebPAnimDecoderNew(&input, &options), WebPAnimDecoderDelete);
+  DecoderHandle decoder(webp().WebPAnimDecoderNewInternal(&input, &options, WEBP_DEMUX_ABI_VERSION), webp().WebPAnimDecoderDelete);
   if (!decoder) return decode_error("WebP: cannot parse the file");
   WebPAnimInfo info;
-  if (!WebPAnimDecoderGetInfo(decoder.get(), &info)) return decode_error("WebP: cannot read info");
+  if (!webp().WebPAnimDecoderGetInfo(decoder.get(), &info)) return decode_error("WebP: cannot read info");
   if (auto ok = check_canvas(info.canvas_width, info.canvas_height, 1, limits); !ok) {
     return std::unexpected(ok.error());
   }

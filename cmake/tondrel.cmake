@@ -167,3 +167,18 @@ std::span<const @ARG_TYPE@> @ARG_FUNCTION@() {
   set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "")
   set_source_files_properties("${embed_source}" PROPERTIES OBJECT_DEPENDS "${ARG_FILES}")
 endfunction()
+
+# tondrel_soname(<variable> <library files>)
+# The soname recorded in a shared library (libgit2.so -> libgit2.so.1.5),
+# the first of a pkg-config module's list, for a library that a program
+# opens on first use (lazy-library/) rather than links: the name that the
+# installed runtime package provides.
+function(tondrel_soname variable libraries)
+  list(GET libraries 0 library)
+  execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${library}"
+    OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  if(failed OR NOT dump MATCHES "SONAME +([^\n ]+)")
+    message(FATAL_ERROR "no soname found in ${library}")
+  endif()
+  set(${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()

@@ -2,7 +2,10 @@
 
 // Lua modules built into the programs as source text. Each registered module
 // is compiled into package.preload of every context, so `require` finds it
-// and runs it once per context; nothing of it runs before that.
+// and runs it once per context; nothing of it runs before that. The text is
+// parsed once per process, or never when the program carries it compiled:
+// contexts load the compiled form (a program builds several contexts before
+// its command runs).
 //
 //   lua_support::add_builtin_lua_module("tondrel.core", core_source);
 //
@@ -25,6 +28,10 @@ struct BuiltinLuaModule {
 // Adds a module to the process-wide table, after those added before; a name
 // added again replaces the earlier text in its place.
 void add_builtin_lua_module(std::string name, std::string source);
+// The same with the text's chunk compiled at build time as lua_dump writes it
+// (lua-support/precompile/), which contexts load instead of parsing the
+// text; a compiled form this Lua refuses is dropped for the text.
+void add_builtin_lua_module(std::string name, std::string source, std::string compiled);
 
 // The table, in order.
 std::vector<BuiltinLuaModule> builtin_lua_modules();

@@ -14,11 +14,16 @@ namespace lua_api {
 
 namespace {
 
-std::string embedded_text(std::string_view name) {
-  for (const EmbeddedTondrelFile& file : embedded_tondrel_files()) {
+std::string embedded(std::span<const EmbeddedTondrelFile> files, std::string_view name) {
+  for (const EmbeddedTondrelFile& file : files) {
     if (file.name == name) return std::string(file.data.begin(), file.data.end());
   }
   return {};
+}
+
+void add_module(std::string name, std::string_view file) {
+  lua_support::add_builtin_lua_module(std::move(name), embedded(embedded_tondrel_files(), file),
+                                      embedded(compiled_tondrel_files(), file));
 }
 
 int open_tondrel_files(lua_State* L) {
@@ -31,8 +36,8 @@ int open_tondrel_files(lua_State* L) {
 void register_tondrel_layer() {
   static std::once_flag once;
   std::call_once(once, [] {
-    lua_support::add_builtin_lua_module("tondrel", embedded_text("tondrel.lua"));
-    lua_support::add_builtin_lua_module("tondrel.core", embedded_text("tondrel-core.lua"));
+    add_module("tondrel", "tondrel.lua");
+    add_module("tondrel.core", "tondrel-core.lua");
     lua_support::add_context_setup_func([](lua_State* L) -> errors::Result<void> {
       if (auto room = lua_support::ensure_stack(L, 4); !room) return room;
       lua_support::StackGuard guard(L);

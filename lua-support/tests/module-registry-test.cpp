@@ -109,5 +109,58 @@ TEST_F(ModuleRegistryTest, BuiltinModulesAreRequiredLazily) {
   )"));
 }
 
+TEST_F(ModuleRegistryTest, LaterContextsLoadTheKeptCompiledTextAndSeeANewText) {
+  add_builtin_lua_module("kept.mod", "local t = {}\n\nfunction t.fail() error('from kept', 1) end\nreturn t");
+  ASSERT_TRUE(register_builtin_lua_modules(L));  // compiles the text
+  constexpr std::string_view kCheck = R"(
+    local ok, err = pcall(require('kept.mod').fail)
+    assert(not ok and err == 'tondrel-tty/kept.mod.lua:3: from kept', err)
+  )";
+  ASSERT_TRUE(test_support::run_lua_chunk(L, kCheck));
+
+  // A second context gets the chunk from the kept form: same names and
+  // lines in its errors.
+  auto second = LuaState::create();
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(register_builtin_lua_modules((*second)->get()));
+  EXPECT_TRUE(test_support::run_lua_chunk((*second)->get(), kCheck));
+
+  // A new text for the name replaces the kept form; a broken one fails again.
+  add_builtin_lua_module("kept.mod", "return {replaced = true}");
+  auto third = LuaState::create();
+  ASSERT_TRUE(third);
+  ASSERT_TRUE(register_builtin_lua_modules((*third)->get()));
+  EXPECT_TRUE(test_support::run_lua_chunk((*third)->get(), "assert(require('kept.mod').replaced)"));
+  add_builtin_lua_module("kept.mod", "return {");
+  auto broken = register_builtin_lua_modules((*third)->get());
+  ASSERT_FALSE(broken);
+  EXPECT_EQ(broken.error().contexts(),
+            std::vector<std::string>{"compiling the built-in module kept.mod"});
+  add_builtin_lua_module("kept.mod", "return {}");  // the table is the process's
+}
+
+int append_chunk(lua_State*, const void* bytes, std::size_t size, void* out) {
+  static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
+  return 0;
+}
+
+TEST_F(ModuleRegistryTest, AFormCompiledAtBuildTimeIsLoadedInsteadOfTheText) {
+  const std::string text = "return {from = 'compiled'}";
+  ASSERT_EQ(luaL_loadbufferx(L, text.data(), text.size(), "=tondrel-tty/pre.mod.lua", "t"), LUA_OK);
+  std::string compiled;
+  ASSERT_EQ(lua_dump(L, append_chunk, &compiled, 0), 0);
+  lua_pop(L, 1);
+  add_builtin_lua_module("pre.mod", "return {from = 'text'}", compiled);
+  // Another Lua's chunk (its version byte differs), or none at all: the text.
+  add_builtin_lua_module("pre.other", "return {from = 'text'}", std::string("\x1bLua\x53\0", 6));
+  add_builtin_lua_module("pre.none", "return {from = 'text'}", "return {from = 'not a chunk'}");
+  ASSERT_TRUE(register_builtin_lua_modules(L));
+  EXPECT_TRUE(test_support::run_lua_chunk(L, R"(
+    assert(require('pre.mod').from == 'compiled')
+    assert(require('pre.other').from == 'text')
+    assert(require('pre.none').from == 'text')
+  )"));
+}
+
 }  // namespace
 }  // namespace lua_support
