@@ -141,12 +141,12 @@ TEST_F(TlsBootstrapTest, FetchesCredentialsOnceOverSshAndReusesTheStoredFiles) {
   EXPECT_EQ(ui_text().find("Running:"), std::string::npos) << ui_text();
 
   // A record that bootstrapped once does not again, even when its files
-  // are refused.
+  // are refused. (The first record went to the client; the second gets
+  // the mark a bootstrap leaves.)
   logger.clear();
   std::ofstream(creds_dir_ / "cert.pem", std::ios::trunc) << "not a certificate\n";
-  ClientConnection& first = second;
-  first.tls_creds = codec::GetTlsCredsResponse{};
-  auto refused = first.connect(false, ui, true);
+  second.tls_creds = codec::GetTlsCredsResponse{};
+  auto refused = second.connect(false, ui, true);
   ASSERT_FALSE(refused.has_value());
   EXPECT_NE(refused.error().report().find("set_certificate_file to"), std::string::npos)
       << refused.error().report();
