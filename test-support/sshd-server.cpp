@@ -100,6 +100,12 @@ std::unique_ptr<SshdServer> SshdServer::start(const SshdSettings& settings) {
   const std::string session_home = server->dir_.dir("home");
   (void)command_output("mkdir -p /run/sshd && chmod 755 /run/sshd");
 
+  std::string session_env = "HOME=" + session_home;
+  for (const std::string& entry : settings.session_env) {
+    if (entry.starts_with("HOME=")) session_env.clear();
+  }
+  for (const std::string& entry : settings.session_env) session_env += (session_env.empty() ? "" : " ") + entry;
+
   for (int attempt = 0; attempt < 5 && !server->process_; ++attempt) {
     server->port_ = free_port();
     std::string config = "Port " + std::to_string(server->port_) +
@@ -109,7 +115,7 @@ std::unique_ptr<SshdServer> SshdServer::start(const SshdSettings& settings) {
                          "PubkeyAuthentication yes\nKbdInteractiveAuthentication no\n"
                          "PasswordAuthentication " +
                          std::string(settings.passwords ? "yes" : "no") +
-                         "\nAllowAgentForwarding yes\nAcceptEnv TONDREL_*\nSetEnv HOME=" + session_home +
+                         "\nAllowAgentForwarding yes\nAcceptEnv TONDREL_*\nSetEnv " + session_env +
                          "\n"
                          "Subsystem sftp internal-sftp\nLogLevel ERROR\n";
     for (const std::string& line : settings.extra_config) config += line + "\n";

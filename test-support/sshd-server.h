@@ -29,6 +29,9 @@ struct SshdSettings {
   std::vector<std::string> extra_config;
   // Accept passwords (needs a run as root).
   bool passwords = false;
+  // "NAME=value" entries (no blanks) for every session's environment; a
+  // HOME among them replaces the empty home of its own.
+  std::vector<std::string> session_env;
 };
 
 class SshdServer {

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "mux-server-sessions/pki/private-files.h"
+#include "startup-env/replaced-files.h"
 #include "startup-env/directories.h"
 
 namespace gui::recent_entries {
@@ -204,7 +204,7 @@ errors::Result<std::string> read_file(const std::filesystem::path& path) {
 }
 
 errors::Result<void> write_file(std::string_view name, const std::string& text) {
-  return mux_server_sessions::replace_files({{recents_dir() / name, text, 0600}});
+  return startup_env::replace_files({{recents_dir() / name, text, 0600}});
 }
 
 errors::Result<RecentCommand> read_command(const Json& record) {

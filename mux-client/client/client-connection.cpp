@@ -1,4 +1,5 @@
-// The connect step: the unix transport here, TLS in tls-connect.cpp.
+// The connect step: the unix transport here, TLS in tls-connect.cpp, SSH in
+// ssh-connect.cpp.
 
 #include "mux-client/client/client-connection.h"
 
@@ -10,6 +11,7 @@
 
 #include "logging/log.h"
 #include "mux-client/client/child-process.h"
+#include "mux-client/client/ssh-connect.h"
 #include "mux-client/client/tls-connect.h"
 #include "mux-client/client/unix-connect.h"
 #include "mux-client/log-targets.h"
@@ -83,14 +85,6 @@ errors::Result<void> connect_unix(ClientConnection& connection, const config::Un
   return {};
 }
 
-errors::Result<void> connect_ssh(const config::SshDomain& domain) {
-  return errors::failf(
-      "cannot connect to SSH domain {}: the SSH transport runs `tondrel-tty cli --prefer-mux "
-      "proxy` on the remote host, and that subcommand (and the SSH connection step with its "
-      "prompts) is not built yet",
-      domain.name);
-}
-
 }  // namespace
 
 errors::Result<void> ClientConnection::connect(bool initial, const mux::ConnectionUI& ui,
@@ -102,7 +96,7 @@ errors::Result<void> ClientConnection::connect(bool initial, const mux::Connecti
   if (const auto* tls = std::get_if<config::TlsDomainClient>(&copy)) {
     return connect_tls_with_bootstrap(*this, *tls, ui);
   }
-  return connect_ssh(std::get<config::SshDomain>(copy));
+  return connect_ssh(*this, std::get<config::SshDomain>(copy), initial, ui);
 }
 
 }  // namespace mux_client

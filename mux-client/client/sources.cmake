@@ -1,4 +1,5 @@
-# client/: the connection, its transports, request dispatch and reconnection.
+# client/: the connection, its transports (unix, proxy, SSH, TLS with its
+# bootstrap over SSH), request dispatch and reconnection.
 list(APPEND MUX_CLIENT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/child-process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client-connection.cpp
@@ -7,9 +8,11 @@ list(APPEND MUX_CLIENT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/client-rpc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/request-queue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ssh-connect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tls-bootstrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tls-connect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tls-stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transport-stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unix-connect.cpp)
 find_package(OpenSSL 3 REQUIRED)
-list(APPEND MUX_CLIENT_PRIVATE_DEPS OpenSSL::SSL OpenSSL::Crypto startup_env)
+list(APPEND MUX_CLIENT_PRIVATE_DEPS OpenSSL::SSL OpenSSL::Crypto startup_env ssh ssh_config)

@@ -1,5 +1,5 @@
 // TLS connections: the context from configured or stored credentials, the
-// TCP connection and the handshake.
+// TCP connection and the handshake, and the choice to bootstrap.
 
 #include "mux-client/client/tls-connect.h"
 
@@ -21,6 +21,7 @@
 #include "config/load/pki-dir.h"
 #include "logging/log.h"
 #include "mux-client/client/client-connection.h"
+#include "mux-client/client/tls-bootstrap.h"
 #include "mux-client/client/tls-stream.h"
 #include "mux-client/log-targets.h"
 #include "startup-env/directories.h"
@@ -35,12 +36,15 @@ constexpr const char* kCipherList =
 
 std::string remote_host(const std::string& address) { return address.substr(0, address.find(':')); }
 
-errors::Result<std::filesystem::path> tls_creds_dir(const config::TlsDomainClient& domain) {
-  const auto dir = config::load::pki_dir() / domain.name;
-  if (auto made = startup_env::create_user_only_dirs(dir); !made) {
-    return std::unexpected(std::move(made.error()));
-  }
-  return dir;
+// Where a failed attempt failed: the network layer (with its errno) or
+// anything else (credential files, the TLS library, the handshake).
+struct AttemptFailure {
+  std::optional<int> io_errno;
+};
+
+errors::Error io_failure(AttemptFailure* failure, errors::Error error, int errnum) {
+  if (failure) failure->io_errno = errnum;
+  return error;
 }
 
 struct CertDeleter {
@@ -72,7 +76,7 @@ errors::Result<void> trust(SSL_CTX* context, const std::filesystem::path& path) 
 }
 
 
-errors::Result<pty::FileDescriptor> connect_tcp(const std::string& address) {
+errors::Result<pty::FileDescriptor> connect_tcp(const std::string& address, int& last_errno) {
   const auto colon = address.rfind(':');
   if (colon == std::string::npos) return errors::failf("no port in {}", address);
   const std::string host = address.substr(0, colon);
@@ -81,12 +85,14 @@ errors::Result<pty::FileDescriptor> connect_tcp(const std::string& address) {
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   if (const int rc = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found); rc != 0) {
+    last_errno = rc == EAI_SYSTEM ? errno : EHOSTUNREACH;
     return errors::fail(::gai_strerror(rc));
   }
   std::optional<errors::Error> last;
   for (addrinfo* ai = found; ai; ai = ai->ai_next) {
     const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
     if (fd < 0) {
+      last_errno = errno;
       last = errors::system_error("socket", errno);
       continue;
     }
@@ -95,16 +101,21 @@ errors::Result<pty::FileDescriptor> connect_tcp(const std::string& address) {
       ::freeaddrinfo(found);
       return socket;
     }
+    last_errno = errno;
     last = errors::system_error("connect", errno);
   }
   ::freeaddrinfo(found);
-  if (!last) return errors::failf("{} resolves to no address", address);
+  if (!last) {
+    last_errno = EHOSTUNREACH;
+    return errors::failf("{} resolves to no address", address);
+  }
   return std::unexpected(std::move(*last));
 }
 
 errors::Result<std::unique_ptr<TransportStream>> connect_tls(const config::TlsDomainClient& domain,
                                                              const mux::ConnectionUI& ui,
-                                                             const std::string& host) {
+                                                             const std::string& host,
+                                                             AttemptFailure* failure) {
   SSL_CTX* context = SSL_CTX_new(TLS_client_method());
   if (!context) return errors::fail(openssl_error_text("SSL_CTX_new"));
   struct ContextGuard {
@@ -119,7 +130,7 @@ errors::Result<std::unique_ptr<TransportStream>> connect_tls(const config::TlsDo
 
   auto default_file = [&]() -> errors::Result<std::filesystem::path> {
     auto dir = tls_creds_dir(domain);
-    if (!dir) return std::unexpected(std::move(dir.error()));
+    if (!dir) return std::unexpected(io_failure(failure, std::move(dir.error()), EIO));
     return *dir / "cert.pem";
   };
   auto cert_file = domain.pem_cert ? errors::Result<std::filesystem::path>(*domain.pem_cert) : default_file();
@@ -163,18 +174,21 @@ errors::Result<std::unique_ptr<TransportStream>> connect_tls(const config::TlsDo
   }
 
   ui.output_str(fmt::format("Connecting to {} using TLS\n", domain.remote_address));
-  auto socket = connect_tcp(domain.remote_address);
+  int tcp_errno = 0;
+  auto socket = connect_tcp(domain.remote_address, tcp_errno);
   if (!socket) {
-    return std::unexpected(std::move(socket.error())
-                               .add_context(fmt::format("connecting to {}", domain.remote_address)));
+    return std::unexpected(io_failure(
+        failure,
+        std::move(socket.error()).add_context(fmt::format("connecting to {}", domain.remote_address)),
+        tcp_errno));
   }
   const int one = 1;
   ::setsockopt(socket->raw(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   if (auto set = set_socket_timeout(socket->raw(), SO_SNDTIMEO, domain.write_timeout); !set) {
-    return std::unexpected(std::move(set.error()));
+    return std::unexpected(io_failure(failure, std::move(set.error()), EINVAL));
   }
   if (auto set = set_socket_timeout(socket->raw(), SO_RCVTIMEO, domain.read_timeout); !set) {
-    return std::unexpected(std::move(set.error()));
+    return std::unexpected(io_failure(failure, std::move(set.error()), EINVAL));
   }
   const std::string name = domain.expected_cn.value_or(host);
   SSL* ssl = SSL_new(context);
@@ -202,31 +216,47 @@ errors::Result<std::unique_ptr<TransportStream>> connect_tls(const config::TlsDo
 
 }  // namespace
 
+errors::Result<std::filesystem::path> tls_creds_dir(const config::TlsDomainClient& domain) {
+  const auto dir = config::load::pki_dir() / domain.name;
+  if (auto made = startup_env::create_user_only_dirs(dir); !made) {
+    return std::unexpected(std::move(made.error()));
+  }
+  return dir;
+}
+
 errors::Result<void> connect_tls_with_bootstrap(ClientConnection& connection,
                                                 const config::TlsDomainClient& domain,
                                                 const mux::ConnectionUI& ui) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { OPENSSL_init_ssl(0, nullptr); });
   const std::string host = remote_host(domain.remote_address);
-  if (auto parameters = domain.ssh_parameters(); parameters && *parameters) {
-    auto reused = connect_tls(domain, ui, host);
+  // A destination that does not parse only skips the bootstrap.
+  auto parameters = domain.ssh_parameters();
+  const bool can_bootstrap = parameters && *parameters;
+  if (can_bootstrap) {
+    AttemptFailure failure;
+    auto reused = connect_tls(domain, ui, host, &failure);
     if (reused) {
       connection.stream = std::move(*reused);
       return {};
     }
+    // Only a refusal by the server's host or refused credentials call for
+    // new ones; an unreachable host, a time-out or a name that does not
+    // resolve would not get better.
+    if (failure.io_errno && *failure.io_errno != ECONNREFUSED) {
+      return std::unexpected(std::move(reused.error()));
+    }
     ui.output_str(fmt::format("Failed to reuse creds: {}\nWill retry bootstrap via SSH\n",
                               reused.error().report()));
-    if (!connection.tls_creds) {
-      return ui.run_and_log_error([&]() -> errors::Result<void> {
-        return errors::failf(
-            "cannot bootstrap TLS credentials for {}: fetching them runs `tondrel-tty cli "
-            "tlscreds` on the remote host over SSH, and neither that subcommand nor the SSH "
-            "connection step with its prompts is built yet",
-            domain.name);
-      });
-    }
   }
-  auto stream = ui.run_and_log_error([&] { return connect_tls(domain, ui, host); });
+  if (can_bootstrap && !connection.tls_creds) {
+    auto session = bootstrap_session(**parameters, ui);
+    if (!session) return std::unexpected(std::move(session.error()));
+    auto creds = fetch_tls_creds_over_ssh(domain, ui, *session);
+    if (!creds) return std::unexpected(std::move(creds.error()));
+    connection.tls_creds = std::move(*creds);
+  }
+  auto stream = ui.run_and_log_error([&] { return connect_tls(domain, ui, host, nullptr); });
   if (!stream) return std::unexpected(std::move(stream.error()));
   connection.stream = std::move(*stream);
   return {};

@@ -1,4 +1,4 @@
-// The unix transport stream.
+// The descriptor streams of the unix and SSH transports.
 
 #include "mux-client/client/transport-stream.h"
 
@@ -31,11 +31,11 @@ errors::Result<void> set_socket_timeout(int fd, int option, std::chrono::nanosec
   return {};
 }
 
-executor::Task<errors::Result<std::size_t>> UnixStream::read_some(std::span<std::uint8_t> buffer) {
+executor::Task<errors::Result<std::size_t>> DescriptorStream::read_some(std::span<std::uint8_t> buffer) {
   if (pos_ == end_) {
     ssize_t n;
     do {
-      n = ::read(fd_.raw(), buffer_.data(), buffer_.size());
+      n = ::read(read_side_.raw(), buffer_.data(), buffer_.size());
     } while (n < 0 && errno == EINTR);
     if (n < 0) co_return std::unexpected(stream_error("reading from the server", errno));
     pos_ = 0;
@@ -48,11 +48,11 @@ executor::Task<errors::Result<std::size_t>> UnixStream::read_some(std::span<std:
   co_return count;
 }
 
-executor::Task<errors::Result<std::size_t>> UnixStream::write_some(
+executor::Task<errors::Result<std::size_t>> DescriptorStream::write_some(
     std::span<const std::uint8_t> bytes) {
   ssize_t n;
   do {
-    n = ::send(fd_.raw(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    n = ::send(write_fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
   } while (n < 0 && errno == EINTR);
   if (n < 0) co_return std::unexpected(stream_error("writing to the server", errno));
   co_return static_cast<std::size_t>(n);

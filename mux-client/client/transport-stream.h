@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,24 +32,48 @@ class TransportStream : public codec::AsyncStream {
   virtual std::string debug_name() const = 0;
 };
 
-// A connected unix-domain stream socket (or the client's end of a proxy's
-// socket pair), in blocking mode with a 64 KiB read buffer.
-class UnixStream final : public TransportStream {
+// Reads one descriptor through a 64 KiB buffer and writes another (the
+// same one for a socket). Both stay in blocking mode.
+class DescriptorStream : public TransportStream {
  public:
-  explicit UnixStream(pty::FileDescriptor fd) : fd_(std::move(fd)) { buffer_.resize(64 * 1024); }
-
   executor::Task<errors::Result<std::size_t>> read_some(std::span<std::uint8_t> buffer) override;
   executor::Task<errors::Result<std::size_t>> write_some(
       std::span<const std::uint8_t> bytes) override;
-  int poll_fd() const override { return fd_.raw(); }
+  int poll_fd() const override { return read_side_.raw(); }
   bool has_buffered_input() const override { return pos_ < end_; }
-  std::string debug_name() const override { return "UnixStream"; }
+
+ protected:
+  DescriptorStream(pty::FileDescriptor read_side, std::optional<pty::FileDescriptor> write_side)
+      : read_side_(std::move(read_side)), write_side_(std::move(write_side)) {
+    buffer_.resize(64 * 1024);
+  }
 
  private:
-  pty::FileDescriptor fd_;
+  int write_fd() const { return write_side_ ? write_side_->raw() : read_side_.raw(); }
+
+  pty::FileDescriptor read_side_;
+  std::optional<pty::FileDescriptor> write_side_;
   std::vector<std::uint8_t> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+};
+
+// A connected unix-domain stream socket (or the client's end of a proxy's
+// socket pair).
+class UnixStream final : public DescriptorStream {
+ public:
+  explicit UnixStream(pty::FileDescriptor fd) : DescriptorStream(std::move(fd), std::nullopt) {}
+  std::string debug_name() const override { return "UnixStream"; }
+};
+
+// The remote proxy command of an SSH session: its standard output is read,
+// its standard input written (each the local end of a socket pair that the
+// session thread relays).
+class SshStream final : public DescriptorStream {
+ public:
+  SshStream(pty::FileDescriptor command_stdin, pty::FileDescriptor command_stdout)
+      : DescriptorStream(std::move(command_stdout), std::move(command_stdin)) {}
+  std::string debug_name() const override { return "SshStream {...}"; }
 };
 
 // SO_RCVTIMEO or SO_SNDTIMEO; a zero duration is refused as invalid.

@@ -268,6 +268,44 @@ executor::Task<errors::Result<std::shared_ptr<mux::Pane>>> ClientDomain::split_p
   co_return std::shared_ptr<mux::Pane>(new_pane);
 }
 
+executor::Task<errors::Result<mux::Domain::MovedPane>> ClientDomain::move_pane_to_new_tab(
+    mux::PaneId pane_id, std::optional<mux::WindowId> window,
+    std::optional<std::string> workspace_for_new_window) {
+  auto held = link();
+  if (!held) co_return errors::fail("domain is not attached");
+  auto mux = mux::Mux::get();
+  auto pane = mux->get_pane(pane_id);
+  if (!pane) co_return errors::failf("pane_id {} is invalid", pane_id);
+  auto client_pane = std::dynamic_pointer_cast<ClientPane>(pane);
+  if (!client_pane) co_return errors::failf("pane_id {} is not a ClientPane", pane_id);
+  std::optional<mux::WindowId> remote_window;
+  if (window) {
+    if (auto current = link()) remote_window = current->local_to_remote_window(*window);
+  }
+  codec::MovePaneToNewTab request{client_pane->remote_pane_id(), remote_window,
+                                  std::move(workspace_for_new_window)};
+  auto reply = co_await held->client.move_pane_to_new_tab(std::move(request));
+  if (!reply) co_return std::unexpected(std::move(reply.error()));
+  if (auto current = link()) {
+    auto panes = co_await current->client.list_panes();
+    if (!panes) co_return std::unexpected(std::move(panes.error()));
+    auto reconciled = co_await reconcile(current, std::move(*panes), std::nullopt);
+    if (!reconciled) co_return std::unexpected(std::move(reconciled.error()));
+  }
+  // The maps of the link this call began with: a detach meanwhile leaves
+  // them as they were.
+  auto local_tab = held->remote_to_local_tab(reply->tab_id);
+  if (!local_tab) co_return errors::failf("remote tab {} didn't resolve after resync", reply->tab_id);
+  std::optional<mux::WindowId> local_window;
+  if (auto current = link()) local_window = current->remote_to_local_window(reply->window_id);
+  if (!local_window) {
+    co_return errors::failf("remote window {} didn't resolve after resync", reply->window_id);
+  }
+  auto tab = mux->get_tab(*local_tab);
+  if (!tab) co_return errors::failf("local tab {} is invalid", *local_tab);
+  co_return MovedPane{std::pair{tab, *local_window}};
+}
+
 void ClientDomain::process_remote_tab_title_change(mux::TabId remote, const std::string& title) {
   auto held = link();
   if (!held) return;

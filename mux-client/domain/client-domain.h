@@ -33,6 +33,12 @@ struct ClientDomainLink {
   bool overlay_lag_indicator = false;
   mux::DomainId local_domain_id = 0;
 
+  // Lock order: each map lock guards its own map and is never held with
+  // another of this link's locks (nor the domain's link lock). While one is
+  // held the registry may be asked for panes, tabs and windows, so its
+  // pane, tab and window locks (and a tab's own) come after a map lock;
+  // the registry's subscriber lock comes before one, as notifications reach
+  // the forwarding code with it held. None is held across a remote call.
   std::mutex window_mutex;
   std::unordered_map<mux::WindowId, mux::WindowId> remote_to_local_window_map;
   std::mutex tab_mutex;
@@ -78,6 +84,10 @@ class ClientDomain final : public mux::Domain, public std::enable_shared_from_th
   executor::Task<errors::Result<std::shared_ptr<mux::Pane>>> spawn_pane(
       mux::TerminalSize size, std::optional<pty::CommandBuilder> command,
       std::optional<std::string> command_dir) override;
+  // The server moves the pane; a full resync then finds its new tab here.
+  executor::Task<errors::Result<MovedPane>> move_pane_to_new_tab(
+      mux::PaneId pane, std::optional<mux::WindowId> window,
+      std::optional<std::string> workspace_for_new_window) override;
   bool spawnable() const override { return true; }
   bool detachable() const override { return true; }
   mux::DomainId domain_id() const override { return local_domain_id_; }

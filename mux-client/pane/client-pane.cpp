@@ -8,6 +8,7 @@
 #include "logging/log.h"
 #include "mux-client/domain/client-domain.h"
 #include "mux-client/log-targets.h"
+#include "mux-client/pane/line-images.h"
 #include "mux/registry/mux.h"
 #include "mux/term-config/term-config.h"
 

@@ -8,6 +8,7 @@
 #include "mux-client/domain/client-domain.h"
 #include "mux-client/log-targets.h"
 #include "mux-client/pane/client-pane.h"
+#include "mux-client/pane/line-images.h"
 #include "mux/registry/mux.h"
 
 namespace mux_client {
@@ -34,36 +35,6 @@ std::string_view LineEntry::name() const {
     case 2: return "LineAndFetching";
     default: return "Stale";
   }
-}
-
-LineCache::LineCache(std::size_t capacity) : capacity_(capacity) {
-  index_.reserve(std::min(capacity, kPreallocatedLineEntries));
-}
-
-std::optional<LineEntry> LineCache::take(mux::StableRowIndex row) {
-  auto it = index_.find(row);
-  if (it == index_.end()) return std::nullopt;
-  LineEntry entry = std::move(it->second->second);
-  order_.erase(it->second);
-  index_.erase(it);
-  return entry;
-}
-
-void LineCache::put(mux::StableRowIndex row, LineEntry entry) {
-  take(row);
-  while (index_.size() >= capacity_ && !order_.empty()) {
-    index_.erase(order_.front().first);
-    order_.pop_front();
-  }
-  order_.emplace_back(row, std::move(entry));
-  index_[row] = std::prev(order_.end());
-}
-
-LineEntry* LineCache::find(mux::StableRowIndex row) {
-  auto it = index_.find(row);
-  if (it == index_.end()) return nullptr;
-  order_.splice(order_.end(), order_, it->second);
-  return &it->second->second;
 }
 
 Renderable::Renderable(std::shared_ptr<ClientDomainLink> link_, mux::PaneId remote_pane_id_,
@@ -350,13 +321,6 @@ void Renderable::apply_changes_to_surface(const codec::GetPaneRenderChangesRespo
   for (const auto& range : to_fetch.ranges()) {
     for (auto row = range.start; row < range.end; ++row) mark_stale(row);
   }
-}
-
-executor::Task<codec::SerializedLines::Lines> resolve_line_images(
-    std::shared_ptr<ClientDomainLink>, mux::PaneId, codec::SerializedLines serialized) {
-  // Image cells are not resolved yet: the lines come without their images.
-  auto [lines, images] = codec::SerializedLines::into_lines(std::move(serialized));
-  co_return std::move(lines);
 }
 
 }  // namespace mux_client

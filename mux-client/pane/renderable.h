@@ -9,13 +9,12 @@
 // with an interval that doubles from 20 ms to 30 s. Used only under the
 // client pane's render lock, on the main thread.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "mux/ratelim/rate-limiter.h"
 #include "input-types/key-code.h"
 #include "input-types/modifiers.h"
+#include "mux-client/pane/lru-map.h"
 #include "surface/line/line.h"
 
 namespace mux_client {
@@ -47,27 +47,12 @@ struct LineEntry {
   std::string_view name() const;
 };
 
-// Rows to entries, least recently used first out once full.
-class LineCache {
+// Rows to entries, least recently used first out once full; at most
+// kPreallocatedLineEntries slots are allocated up front.
+class LineCache : public LruMap<mux::StableRowIndex, LineEntry> {
  public:
-  explicit LineCache(std::size_t capacity);
-  std::optional<LineEntry> take(mux::StableRowIndex row);
-  // Inserts as the most recently used, evicting the least recently used.
-  void put(mux::StableRowIndex row, LineEntry entry);
-  LineEntry* find(mux::StableRowIndex row);  // refreshes recency
-  std::size_t size() const { return index_.size(); }
-  std::size_t capacity() const { return capacity_; }
-  // Each entry in order of use, least recent first.
-  template <class F>
-  void for_each(F&& f) {
-    for (auto& [row, entry] : order_) f(row, entry);
-  }
-
- private:
-  using Order = std::list<std::pair<mux::StableRowIndex, LineEntry>>;
-  std::size_t capacity_;
-  Order order_;  // front: least recently used
-  std::unordered_map<mux::StableRowIndex, Order::iterator> index_;
+  explicit LineCache(std::size_t capacity)
+      : LruMap(capacity, std::min(capacity, kPreallocatedLineEntries)) {}
 };
 
 class Renderable {
@@ -126,11 +111,5 @@ class Renderable {
   LineEntry::Instant instants_ = 0;
   Clock::time_point last_tardy_refresh_ = Clock::now();
 };
-
-// Turns received lines into (row, line) pairs, fetching image data the
-// process does not know yet.
-executor::Task<codec::SerializedLines::Lines> resolve_line_images(
-    std::shared_ptr<ClientDomainLink> link, mux::PaneId remote_pane_id,
-    codec::SerializedLines serialized);
 
 }  // namespace mux_client

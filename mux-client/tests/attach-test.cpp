@@ -12,56 +12,30 @@
 
 #include <fstream>
 
-#include "executor/event-loop/event-loop.h"
-#include "executor/schedule/schedulers.h"
-#include "executor/schedule/spawn.h"
 #include "logging/debug-quote.h"
-#include "lua-support/main-thread.h"
 #include "mux-client/client/child-process.h"
-#include "mux-client/domain/client-domain.h"
-#include "mux-client/pane/client-pane.h"
-#include "mux/domain/local-domain.h"
+#include "mux-client/pane/line-images.h"
+#include "mux-client/pane/renderable.h"
+#include "mux-client/tests/client-mux-fixture.h"
 #include "mux/tab/tab.h"
 #include "test-support/capture-logger.h"
 #include "test-support/mux-protocol/protocol-client.h"
-#include "test-support/scoped-environment.h"
-#include "test-support/temp-dir.h"
 
 namespace mux_client {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string trimmed(const surface::Line& line) {
-  std::string text(line.as_str().view());
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-class AttachTest : public ::testing::Test {
+class AttachTest : public ClientMuxTest {
  protected:
   void SetUp() override {
-    ::chmod(runtime_.path().c_str(), 0700);
-    env_.set("XDG_RUNTIME_DIR", runtime_.path().string());
-    env_.set("PS1", "$ ");
-    auto created = executor::EventLoop::create();
-    ASSERT_TRUE(created.has_value());
-    loop_ = std::move(*created);
-    loop_->install_as_schedulers();
-    lua_support::mark_lua_main_thread();
-    local_ = std::make_shared<mux::LocalDomain>("local");
-    mux_ = std::make_shared<mux::Mux>(local_);
-    mux::Mux::set_mux(mux_);
+    ClientMuxTest::SetUp();
     domain_config_.name = "remote";
     domain_config_.socket_path = runtime_.path() / "tondrel-tty" / "sock";
   }
 
   void TearDown() override {
-    // Detached first: a TLS end that vanished under an attached domain
-    // would start a reconnection.
-    if (domain_) domain_->perform_detach();
-    domain_.reset();
-    wait_until([] { return false; }, 200ms);
+    detach_domain();
     if (socat_pid_ > 0) {
       ::kill(socat_pid_, SIGKILL);
       (void)wait_child(std::exchange(socat_pid_, -1));
@@ -76,54 +50,21 @@ class AttachTest : public ::testing::Test {
       }
     }
     if (server_pid_ > 0) (void)wait_child(server_pid_);
-    // Connection windows close once their runner has seen the close request.
-    wait_until([&] { return mux_->iter_panes().empty(); }, 10s);
-    for (const auto& p : mux_->iter_panes()) ADD_FAILURE() << "left: " << p->pane_id() << " " << p->get_title();
-    wait_until([] { return false; }, 50ms);
-    mux::Mux::shutdown();
-    mux_.reset();
-    local_.reset();
-    executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
-    loop_.reset();
+    shutdown_mux();
   }
 
-  bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      loop_->turn(5ms);
-    }
-    return true;
+  // The test server started directly, listening on the domain's socket.
+  void start_test_server() {
+    const std::string server =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tondrel-tty-mux-server")
+            .string();
+    auto started = start_child({server}, -1, -1);
+    ASSERT_TRUE(started.has_value()) << started.error().to_string();
+    server_pid_ = started->pid;
+    ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(*domain_config_.socket_path); }))
+        << "the server did not listen";
   }
 
-  template <class T>
-  errors::Result<T> run(executor::Task<errors::Result<T>> task) {
-    std::optional<errors::Result<T>> out;
-    executor::spawn_into_main_thread(
-        [](executor::Task<errors::Result<T>> t,
-           std::optional<errors::Result<T>>* slot) -> executor::Task<void> {
-          slot->emplace(co_await std::move(t));
-        }(std::move(task), &out))
-        .detach();
-    EXPECT_TRUE(wait_until([&] { return out.has_value(); })) << "the task did not finish";
-    if (!out) return errors::fail("did not finish");
-    return std::move(*out);
-  }
-
-  std::vector<std::shared_ptr<ClientPane>> client_panes() const {
-    std::vector<std::shared_ptr<ClientPane>> panes;
-    for (const auto& pane : mux_->iter_panes()) {
-      if (auto client = std::dynamic_pointer_cast<ClientPane>(pane)) panes.push_back(client);
-    }
-    return panes;
-  }
-
-  test_support::TempDir runtime_;
-  test_support::ScopedEnvironment env_;
-  std::unique_ptr<executor::EventLoop> loop_;
-  std::shared_ptr<mux::Mux> mux_;
-  std::shared_ptr<mux::LocalDomain> local_;
-  std::shared_ptr<ClientDomain> domain_;
   config::UnixDomain domain_config_;
   pid_t server_pid_ = -1;
   pid_t socat_pid_ = -1;
@@ -244,6 +185,109 @@ TEST_F(AttachTest, StartsTheServerMirrorsABashPaneAndTypesIntoIt) {
   }, 10s)) << "the server's tab titles: " << (server_titles.empty() ? "" : server_titles[0]);
 }
 
+
+TEST_F(AttachTest, APaneMovedToANewTabIsFoundInItAfterTheResync) {
+  domain_ = ClientDomain::make_new(domain_config_);
+  mux_->add_domain(domain_);
+  auto detached = run(domain_->move_pane_to_new_tab(0, std::nullopt, std::nullopt));
+  ASSERT_FALSE(detached.has_value());
+  EXPECT_EQ(detached.error().to_string(), "domain is not attached");
+
+  ASSERT_NO_FATAL_FAILURE(start_test_server());
+  auto attached = run(domain_->attach(std::nullopt));
+  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
+  const mux::TerminalSize size{24, 80, 0, 0, 96};
+  auto builder = mux_->new_empty_window();
+  const mux::WindowId window = builder.window_id;
+  auto bash = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+  auto tab = run(domain_->spawn(size, bash, std::nullopt, window));
+  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  const auto first = (*tab)->get_active_pane();
+  auto second = run(domain_->split_pane(mux::SplitPaneSource::spawn(bash), (*tab)->tab_id(),
+                                        first->pane_id(), mux::SplitRequest{}));
+  ASSERT_TRUE(second.has_value()) << second.error().to_string();
+  ASSERT_EQ((*tab)->count_panes(), 2u);
+
+  auto invalid = run(domain_->move_pane_to_new_tab(999999, window, std::nullopt));
+  ASSERT_FALSE(invalid.has_value());
+  EXPECT_EQ(invalid.error().to_string(), "pane_id 999999 is invalid");
+
+  auto moved = run(domain_->move_pane_to_new_tab((*second)->pane_id(), window, std::nullopt));
+  ASSERT_TRUE(moved.has_value()) << moved.error().to_string();
+  ASSERT_TRUE(moved->has_value());
+  const auto& [new_tab, new_window] = **moved;
+  EXPECT_EQ(new_window, window);
+  EXPECT_NE(new_tab->tab_id(), (*tab)->tab_id());
+  // The same client pane, now alone in its own tab; the old tab keeps the first.
+  ASSERT_EQ(new_tab->count_panes(), 1u);
+  EXPECT_EQ(new_tab->get_active_pane(), *second);
+  EXPECT_EQ((*tab)->count_panes(), 1u);
+  EXPECT_EQ((*tab)->get_active_pane(), first);
+}
+
+// A 2x2 PNG, shown over three cells of the top row.
+constexpr std::string_view kImageOverThreeCells =
+    "printf '\\033]1337;File=inline=1;width=3;height=1;preserveAspectRatio=0:"
+    "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4RBCAwBRcwH+conGc8AAAAASUVORK5CYII="
+    "\\a'; exec sleep 600";
+
+TEST_F(AttachTest, ImageCellsArriveWithTheirDataAndACachedHashIsNotAskedForAgain) {
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  ASSERT_NO_FATAL_FAILURE(start_test_server());
+  domain_ = ClientDomain::make_new(domain_config_);
+  mux_->add_domain(domain_);
+  auto attached = run(domain_->attach(std::nullopt));
+  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
+  auto builder = mux_->new_empty_window();
+  auto tab = run(domain_->spawn(mux::TerminalSize{24, 80, 800, 480, 96},
+                                pty::CommandBuilder::from_argv({"sh", "-c", std::string(kImageOverThreeCells)}),
+                                std::nullopt, builder.window_id));
+  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  auto pane = std::dynamic_pointer_cast<ClientPane>((*tab)->get_active_pane());
+  ASSERT_NE(pane, nullptr);
+
+  std::vector<cell::ImageHash> hashes;
+  ASSERT_TRUE(wait_until([&] {
+    hashes.clear();
+    const auto top = pane->get_dimensions().physical_top;
+    auto [first, lines] = pane->get_lines({top, top + 1});
+    if (lines.empty()) return false;
+    auto cells = lines[0].cells_mut();
+    for (std::size_t x = 0; x < 3 && x < cells.size(); ++x) {
+      if (auto images = cells[x].attrs().images(); images && !images->empty()) {
+        hashes.push_back((*images)[0].data->hash());
+      }
+    }
+    return hashes.size() == 3;
+  })) << "the top row's first three cells did not get their image";
+  EXPECT_EQ(hashes[0], hashes[1]);
+  EXPECT_EQ(hashes[1], hashes[2]);
+  auto image_requests = [&] {
+    std::size_t n = 0;
+    for (const auto& record : logger.records()) {
+      if (record.message.starts_with("encode_async GetImageCell ")) ++n;
+    }
+    return n;
+  };
+  const std::size_t requests = image_requests();
+  EXPECT_GE(requests, 1u);
+
+  // Fetched again, the row's image comes from the process's cache.
+  pane->with_renderable([](Renderable& cache) { cache.mark_all_stale(); });
+  (void)pane->get_lines({0, 1});
+  ASSERT_TRUE(wait_until([&] {
+    return pane->with_renderable([](Renderable& cache) {
+      auto* entry = cache.lines.find(0);
+      return entry && std::holds_alternative<LineEntry::Line>(entry->state);
+    });
+  })) << "the stale row was not fetched again";
+  auto [first, again] = pane->get_lines({0, 1});
+  ASSERT_FALSE(again.empty());
+  EXPECT_TRUE(again[0].cells_mut()[0].attrs().images().has_value());
+  EXPECT_EQ(image_requests(), requests) << "a cached hash was asked for again";
+  EXPECT_GE(cached_image_count(), 1u);
+}
 }  // namespace
 }  // namespace mux_client
 
@@ -278,14 +322,7 @@ TEST_F(AttachTest, ATlsDomainReconnectsWithGrowingWaitsToTheSamePanes) {
   // the only way to show them.
   auto& logger = test_support::CaptureLogger::instance();
   logger.clear();
-  const std::string server =
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tondrel-tty-mux-server")
-          .string();
-  auto started = start_child({server}, -1, -1);
-  ASSERT_TRUE(started.has_value()) << started.error().to_string();
-  server_pid_ = started->pid;
-  ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(*domain_config_.socket_path); }))
-      << "the server did not listen";
+  ASSERT_NO_FATAL_FAILURE(start_test_server());
 
   // Credentials minted by the server itself.
   auto unix_client = Client::make_new(std::nullopt, domain_config_, true,

@@ -16,6 +16,7 @@
 #include "logging/log.h"
 #include "mux-server-sessions/log-targets.h"
 #include "mux-server-sessions/pki/private-files.h"
+#include "startup-env/replaced-files.h"
 #include "startup-env/directories.h"
 #include "utf8/validate.h"
 
@@ -104,7 +105,7 @@ errors::Result<Pki> Pki::init(const std::filesystem::path& pki_dir, const std::s
 
   // The certificate is public, but the directory is the user's alone
   // anyway; 0600 for both keeps the pair alike whatever the umask.
-  if (auto saved = replace_files({{pki_dir / "ca.pem", *ca_pem, 0600},
+  if (auto saved = startup_env::replace_files({{pki_dir / "ca.pem", *ca_pem, 0600},
                                   {pki_dir / "server.pem", *server_cert + *server_private, 0600}});
       !saved) {
     return std::unexpected(std::move(saved.error()));
