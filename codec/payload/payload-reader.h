@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -112,7 +113,7 @@ class PayloadReader {
   const std::uint8_t* cur_;
   const std::uint8_t* end_;
   PayloadSource* source_ = nullptr;
-  std::vector<std::uint8_t> buffer_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
   std::uint64_t budget_ = kMaxDecodedMemory;
 };
 
