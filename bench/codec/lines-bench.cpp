@@ -94,8 +94,11 @@ void BM_RenderChangesFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderChangesFullScreen)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Arg: the number of lines, as in the GetLinesResponse (1000) and the
+// screen of render changes (24).
 void BM_TerminalParsesTheSameLines(benchmark::State& state) {
-  auto escapes = lua_api::vantile_funcs::lines_to_escapes(coloured_lines(1000));
+  auto escapes =
+      lua_api::vantile_funcs::lines_to_escapes(coloured_lines(static_cast<std::size_t>(state.range(0))));
   if (!escapes) {
     state.SkipWithError(escapes.error().to_string().c_str());
     return;
@@ -106,6 +109,10 @@ void BM_TerminalParsesTheSameLines(benchmark::State& state) {
   for (auto _ : state) (*terminal)->advance_bytes(*escapes);
   state.counters["text_bytes"] = static_cast<double>(escapes->size());
 }
-BENCHMARK(BM_TerminalParsesTheSameLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerminalParsesTheSameLines)
+    ->ArgName("lines")
+    ->Arg(1000)
+    ->Arg(24)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

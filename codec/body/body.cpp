@@ -25,7 +25,9 @@ PayloadCodecError too_large() {
 
 struct CompressingSink::State {
   ZSTD_CCtx* context = nullptr;
-  std::vector<std::uint8_t> staging = std::vector<std::uint8_t>(kCompressorOutput);
+  // Written by the compressor before it is read: no need to clear it.
+  std::unique_ptr<std::uint8_t[]> staging =
+      std::make_unique_for_overwrite<std::uint8_t[]>(kCompressorOutput);
   std::vector<std::uint8_t> compressed;
   std::optional<errors::Error> error;
 
@@ -36,13 +38,13 @@ struct CompressingSink::State {
   bool run(std::span<const std::uint8_t> bytes, ZSTD_EndDirective directive) {
     ZSTD_inBuffer input{bytes.data(), bytes.size(), 0};
     for (;;) {
-      ZSTD_outBuffer output{staging.data(), staging.size(), 0};
+      ZSTD_outBuffer output{staging.get(), kCompressorOutput, 0};
       const std::size_t left = ZSTD_compressStream2(context, &output, &input, directive);
       if (ZSTD_isError(left)) {
         error = zstd_error(left);
         return false;
       }
-      compressed.insert(compressed.end(), staging.begin(), staging.begin() + output.pos);
+      compressed.insert(compressed.end(), staging.get(), staging.get() + output.pos);
       const bool done = directive == ZSTD_e_end ? left == 0 : input.pos == input.size;
       if (done) return true;
     }

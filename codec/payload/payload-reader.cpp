@@ -42,10 +42,11 @@ PayloadReader::PayloadReader(PayloadSource& source)
 
 PayloadResult<bool> PayloadReader::refill() {
   if (source_ == nullptr) return false;
-  buffer_.resize(kSourcePiece);
-  auto got = source_->read_some(buffer_);
+  // Filled before it is read: no need to clear it.
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kSourcePiece);
+  auto got = source_->read_some({buffer_.get(), kSourcePiece});
   if (!got) return payload_fail(std::move(got.error()));
-  cur_ = buffer_.data();
+  cur_ = buffer_.get();
   end_ = cur_ + *got;
   return *got != 0;
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -79,9 +80,22 @@ class PayloadReader {
     budget_ -= bytes;
     return {};
   }
+  // charge() for hot loops: false, with nothing charged, where charge()
+  // would fail.
+  bool try_charge(std::uint64_t bytes) {
+    if (bytes > budget_) return false;
+    budget_ -= bytes;
+    return true;
+  }
   // The raw index, checked against 32 bits only.
   PayloadResult<std::uint32_t> read_variant_index();
   PayloadResult<void> read_exact(std::span<std::uint8_t> out);
+  // The bytes buffered ahead, for codecs that parse many small values
+  // straight from memory; `skip` consumes the first `count` of them.
+  std::span<const std::uint8_t> ahead() const {
+    return {cur_, static_cast<std::size_t>(end_ - cur_)};
+  }
+  void skip(std::size_t count) { cur_ += count; }
   template <std::size_t N>
   PayloadResult<std::array<std::uint8_t, N>> read_array() {
     std::array<std::uint8_t, N> out;
@@ -99,7 +113,7 @@ class PayloadReader {
   const std::uint8_t* cur_;
   const std::uint8_t* end_;
   PayloadSource* source_ = nullptr;
-  std::vector<std::uint8_t> buffer_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
   std::uint64_t budget_ = kMaxDecodedMemory;
 };
 

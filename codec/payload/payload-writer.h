@@ -5,10 +5,14 @@
 // little-endian floats, counted strings and byte runs, option tags and
 // variant indices. Records are their fields in order with nothing between.
 //
-// The writer fills a byte vector. With a `PayloadSink` it hands the bytes on
+// The writer fills a byte buffer. With a `PayloadSink` it hands the bytes on
 // whenever a piece has gathered and at `finish`, so a compressor sees exactly
 // the bytes a plain body would hold. Writing into memory cannot fail; a
 // sink's failure is kept and reported by `finish`.
+//
+// Codecs of many small values (the cells of a line) may write straight into
+// memory: `room(n)` gives space for at most n bytes at the end, and
+// `commit(k)` keeps the first k of them.
 
 #include <cstdint>
 #include <cstring>
@@ -35,26 +39,16 @@ class PayloadWriter {
   PayloadWriter(PayloadSink& sink, std::size_t piece_size);
 
   void write_byte(std::uint8_t value) {
-    bytes_.push_back(value);
-    maybe_drain();
+    *room(1) = value;
+    commit(1);
   }
   void write_bool(bool value) { write_byte(value ? 1 : 0); }
-  void write_u64(std::uint64_t value) {
-    if (value < 0x80) return write_byte(static_cast<std::uint8_t>(value));
-    std::uint8_t tmp[kMaxLeb128Bytes];
-    write_raw({tmp, write_uleb128(value, tmp)});
-  }
-  void write_i64(std::int64_t value) {
-    std::uint8_t tmp[kMaxLeb128Bytes];
-    write_raw({tmp, write_sleb128(value, tmp)});
-  }
+  void write_u64(std::uint64_t value) { commit(write_uleb128(value, room(kMaxLeb128Bytes))); }
+  void write_i64(std::int64_t value) { commit(write_sleb128(value, room(kMaxLeb128Bytes))); }
   void write_f32(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const std::uint8_t le[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                                static_cast<std::uint8_t>(bits >> 16),
-                                static_cast<std::uint8_t>(bits >> 24)};
-    write_raw(le);
+    std::uint8_t* at = room(4);
+    put_f32(at, value);
+    commit(4);
   }
   void write_char(char32_t value) { write_u64(static_cast<std::uint32_t>(value)); }
   void write_string(std::string_view text) {
@@ -70,25 +64,53 @@ class PayloadWriter {
   void write_count(std::size_t count) { write_u64(count); }
   void write_variant(std::uint32_t index) { write_u64(index); }
   void write_raw(std::span<const std::uint8_t> bytes) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + bytes.size());
-    if (!bytes.empty()) std::memcpy(bytes_.data() + at, bytes.data(), bytes.size());
-    maybe_drain();
+    if (bytes.empty()) return;
+    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    commit(bytes.size());
+  }
+
+  // Space for `most` bytes after those written; valid until the next write.
+  std::uint8_t* room(std::size_t most) {
+    if (buffer_.size() - length_ < most) grow(most);
+    return buffer_.data() + length_;
+  }
+  // Keeps `count` bytes written into the last `room`.
+  void commit(std::size_t count) {
+    length_ += count;
+    if (sink_ != nullptr && length_ >= piece_size_) drain();
+  }
+  // Expects about `count` more bytes.
+  void reserve(std::size_t count) { (void)room(count); }
+
+  // IEEE-754 bits, little-endian, at `at`.
+  static void put_f32(std::uint8_t* at, float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    at[0] = static_cast<std::uint8_t>(bits);
+    at[1] = static_cast<std::uint8_t>(bits >> 8);
+    at[2] = static_cast<std::uint8_t>(bits >> 16);
+    at[3] = static_cast<std::uint8_t>(bits >> 24);
   }
 
   // Without a sink: the bytes written. With one: hands over the rest and
   // reports the first failure of the sink.
   PayloadResult<void> finish();
-  std::vector<std::uint8_t>& bytes() { return bytes_; }
-  std::vector<std::uint8_t> take_bytes() { return std::move(bytes_); }
+  // The bytes written and not yet handed to a sink.
+  std::span<const std::uint8_t> bytes() const { return {buffer_.data(), length_}; }
+  std::size_t size() const { return length_; }
+  std::vector<std::uint8_t> take_bytes() {
+    buffer_.resize(length_);
+    length_ = 0;
+    return std::move(buffer_);
+  }
 
  private:
-  void maybe_drain() {
-    if (sink_ != nullptr && bytes_.size() >= piece_size_) drain();
-  }
+  void grow(std::size_t most);
   void drain();
 
-  std::vector<std::uint8_t> bytes_;
+  // Bytes 0..length_ are written; the rest is room.
+  std::vector<std::uint8_t> buffer_;
+  std::size_t length_ = 0;
   PayloadSink* sink_ = nullptr;
   std::size_t piece_size_ = 0;
   std::optional<PayloadCodecError> sink_error_;

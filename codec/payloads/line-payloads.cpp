@@ -1,8 +1,13 @@
 #include "codec/payloads/line-payloads.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include <fmt/format.h>
+
+#include "codec/payloads/plain-cells.h"
+#include "utf8/validate.h"
 
 namespace codec {
 namespace {
@@ -213,6 +218,11 @@ void Wire<cell::SmallColor>::text(TextWriter& out, const cell::SmallColor& c) {
 
 PayloadResult<void> Wire<cell::CellAttributes>::encode(PayloadWriter& out,
                                                        const cell::CellAttributes& attrs) {
+  if (plain_cells::is_plain(attrs)) {
+    std::uint8_t* start = out.room(plain_cells::kMaxAttributeBytes);
+    out.commit(static_cast<std::size_t>(plain_cells::put_attributes(start, attrs) - start));
+    return {};
+  }
   out.write_u64(attrs.attribute_bits());
   CODEC_TRY(encode_value(out, attrs.small_foreground()));
   CODEC_TRY(encode_value(out, attrs.small_background()));
@@ -222,6 +232,13 @@ PayloadResult<void> Wire<cell::CellAttributes>::encode(PayloadWriter& out,
 }
 
 PayloadResult<cell::CellAttributes> Wire<cell::CellAttributes>::decode(PayloadReader& in) {
+  const auto ahead = in.ahead();
+  cell::CellAttributes plain;
+  if (const std::uint8_t* end =
+          plain_cells::parse_attributes(ahead.data(), ahead.data() + ahead.size(), plain)) {
+    in.skip(static_cast<std::size_t>(end - ahead.data()));
+    return plain;
+  }
   auto bits = in.read_u32();
   if (!bits) return payload_fail(std::move(bits.error()));
   auto foreground = decode_value<cell::SmallColor>(in);
@@ -244,12 +261,123 @@ void Wire<cell::CellAttributes>::text(TextWriter& out, const cell::CellAttribute
 }
 
 PayloadResult<void> Wire<cell::Cell>::encode(PayloadWriter& out, const cell::Cell& c) {
-  out.write_string(c.str());
+  const std::string_view text = c.str();
+  if (text.size() < 0x80 && plain_cells::is_plain(c.attrs())) {
+    std::uint8_t* start = out.room(1 + text.size() + plain_cells::kMaxAttributeBytes);
+    start[0] = static_cast<std::uint8_t>(text.size());
+    if (text.size() == 1) {
+      start[1] = static_cast<std::uint8_t>(text[0]);
+    } else {
+      std::memcpy(start + 1, text.data(), text.size());
+    }
+    std::uint8_t* end = plain_cells::put_attributes(start + 1 + text.size(), c.attrs());
+    out.commit(static_cast<std::size_t>(end - start));
+    return {};
+  }
+  out.write_string(text);
   return encode_value(out, c.attrs());
 }
 
+namespace {
+
+// The attributes of the last cell decoded in the plain form, as bytes, so
+// that a run of cells with the same attributes parses them once.
+struct AttributeRun {
+  std::array<std::uint8_t, plain_cells::kMaxAttributeBytes> bytes;
+  std::size_t length = 0;
+  const cell::CellAttributes* attrs = nullptr;
+};
+
+bool same_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+  for (; count >= 8; a += 8, b += 8, count -= 8) {
+    std::uint64_t x;
+    std::uint64_t y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; count > 0; --count) {
+    if (*a++ != *b++) return false;
+  }
+  return true;
+}
+
+// A cell whose text and attributes take the plain form, parsed in place
+// and handed to `emit`; false, with nothing read, for any other cell.
+template <class Emit>
+bool parse_plain_cell(PayloadReader& in, AttributeRun* run, Emit&& emit) {
+  const auto ahead = in.ahead();
+  if (ahead.empty() || ahead[0] >= 0x80 || ahead.size() <= ahead[0]) return false;
+  const std::size_t length = ahead[0];
+  const std::string_view text(reinterpret_cast<const char*>(ahead.data() + 1), length);
+  const bool ascii = length == 1 && ahead[1] < 0x80;
+  if (!ascii && !utf8::is_valid(text)) return false;
+  const std::uint8_t* at = ahead.data() + 1 + length;
+  const std::uint8_t* limit = ahead.data() + ahead.size();
+  cell::CellAttributes attrs;
+  const std::uint8_t* end = nullptr;
+  // Equal bytes decode to equal attributes.
+  if (run != nullptr && run->attrs != nullptr && static_cast<std::size_t>(limit - at) >= run->length &&
+      same_bytes(at, run->bytes.data(), run->length)) {
+    attrs = *run->attrs;
+    end = at + run->length;
+  } else {
+    end = plain_cells::parse_attributes(at, limit, attrs);
+    if (end != nullptr && run != nullptr) {
+      run->length = static_cast<std::size_t>(end - at);
+      std::memcpy(run->bytes.data(), at, run->length);
+    }
+  }
+  // The field codecs charge the text and give any error.
+  if (end == nullptr || !in.try_charge(length)) return false;
+  in.skip(static_cast<std::size_t>(end - ahead.data()));
+  if (ascii) {
+    emit(cell::Cell::new_ascii(static_cast<char>(ahead[1]), std::move(attrs)));
+  } else {
+    emit(cell::Cell::new_grapheme(text, std::move(attrs)));
+  }
+  return true;
+}
+
+PayloadResult<void> encode_cells(PayloadWriter& out, const std::vector<cell::Cell>& cells) {
+  out.write_count(cells.size());
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    // Rare-attribute records lie apart from the cells: fetch them early.
+    if (i + kAhead < cells.size()) __builtin_prefetch(cells[i + kAhead].attrs().fat());
+    CODEC_TRY(encode_value(out, cells[i]));
+  }
+  return {};
+}
+
+PayloadResult<std::vector<cell::Cell>> decode_cells(PayloadReader& in) {
+  auto count = in.read_count();
+  if (!count) return payload_fail(std::move(count.error()));
+  std::vector<cell::Cell> cells;
+  cells.reserve(reserve_bound(*count, sizeof(cell::Cell)));
+  AttributeRun run;
+  bool last_was_plain = false;
+  for (std::uint64_t i = 0; i < *count; ++i) {
+    if (!in.try_charge(sizeof(cell::Cell))) CODEC_TRY(in.charge(sizeof(cell::Cell)));
+    run.attrs = last_was_plain ? &cells.back().attrs() : nullptr;
+    last_was_plain =
+        parse_plain_cell(in, &run, [&](cell::Cell&& c) { cells.push_back(std::move(c)); });
+    if (last_was_plain) continue;
+    auto decoded = decode_value<cell::Cell>(in);
+    if (!decoded) return payload_fail(std::move(decoded.error()));
+    cells.push_back(std::move(*decoded));
+  }
+  return cells;
+}
+
+}  // namespace
+
 // The width is not sent: the receiver computes it from the text.
 PayloadResult<cell::Cell> Wire<cell::Cell>::decode(PayloadReader& in) {
+  std::optional<cell::Cell> plain;
+  if (parse_plain_cell(in, nullptr, [&](cell::Cell&& c) { plain.emplace(std::move(c)); })) {
+    return std::move(*plain);
+  }
   auto text = in.read_string();
   if (!text) return payload_fail(std::move(text.error()));
   auto attrs = decode_value<cell::CellAttributes>(in);
@@ -262,7 +390,7 @@ void Wire<cell::Cell>::text(TextWriter& out, const cell::Cell& c) { out.raw(c.de
 PayloadResult<void> Wire<surface::Line>::encode(PayloadWriter& out, const surface::Line& line) {
   if (const auto* vec = std::get_if<surface::VecStorage>(&line.storage())) {
     out.write_variant(kVecStorage);
-    CODEC_TRY(encode_value(out, vec->cells));
+    CODEC_TRY(encode_cells(out, vec->cells));
   } else {
     out.write_variant(kClusteredLine);
     CODEC_TRY(encode_clustered(out, std::get<surface::ClusteredLine>(line.storage())));
@@ -283,7 +411,7 @@ PayloadResult<surface::Line> Wire<surface::Line>::decode(PayloadReader& in) {
   if (!index) return payload_fail(std::move(index.error()));
   std::optional<surface::LineStorage> storage;
   if (*index == kVecStorage) {
-    auto cells = decode_value<std::vector<cell::Cell>>(in);
+    auto cells = decode_cells(in);
     if (!cells) return payload_fail(std::move(cells.error()));
     storage.emplace(surface::VecStorage{std::move(*cells)});
   } else {

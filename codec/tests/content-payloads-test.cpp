@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codec/body/body.h"
 #include "codec/payloads/alert-payloads.h"
 #include "codec/payloads/image-payloads.h"
 #include "codec/payloads/input-payloads.h"
@@ -277,6 +278,88 @@ namespace {
 // Clustered lines whose parts disagree with each other, as a peer may send
 // them: decoding either refuses them or gives a line that every reader of
 // lines can walk.
+// Cells are read straight from memory where their bytes allow and field by
+// field otherwise; a line that mixes both, with runs of equal attributes
+// around the cells that leave that path, reads the same either way.
+TEST(LinePayloads, CellsOutsideTheCommonFormReadAsTheirBytesSay) {
+  const std::string head = "00 06 ";                           // plain storage of 6 cells
+  const std::string tail = " 00 00 00";                        // no zones, seqno 0, no flags
+  const std::string italic_red = "80 01 01 01 00 00";          // italic, foreground 1
+  const std::string cells =
+      "01 61 " + italic_red +                                  // a
+      " 01 62 " + italic_red +                                 // b, the same attributes
+      " 01 63 80 81 80 80 80 00 01 01 00 00" +                 // c, italic in six bytes
+      " 01 64 " + italic_red +                                 // d
+      " 01 65 00 00 00 01 01 00 01 75 00 00 03 03 03" +        // e, a link "u"
+      " 01 66 00 00 00 00";                                    // f, blank attributes
+  auto bytes = testing::hex(head + cells + tail);
+  PayloadReader in(bytes);
+  auto line = decode_value<surface::Line>(in);
+  ASSERT_TRUE(line) << line.error().text();
+  EXPECT_TRUE(in.ahead().empty());
+  auto decoded = line->cells_mut();
+  ASSERT_EQ(decoded.size(), 6u);
+  cell::CellAttributes red;
+  red.set_italic(true).set_foreground(cell::ColorAttribute::palette(1));
+  for (std::size_t x : {0u, 1u, 2u, 3u}) {
+    EXPECT_EQ(decoded[x].str(), std::string(1, static_cast<char>('a' + x)));
+    EXPECT_EQ(decoded[x].attrs(), red) << x;
+  }
+  ASSERT_NE(decoded[4].attrs().hyperlink(), nullptr);
+  EXPECT_EQ(decoded[4].attrs().hyperlink()->uri, "u");
+  EXPECT_EQ(decoded[5].attrs(), cell::CellAttributes());
+  // Sent again, every cell takes its shortest form.
+  auto again = testing::to_hex(testing::encode_bytes(*line));
+  EXPECT_EQ(again, testing::to_hex(testing::hex(
+                       head + "01 61 " + italic_red + " 01 62 " + italic_red + " 01 63 " + italic_red +
+                       " 01 64 " + italic_red + " 01 65 00 00 00 01 01 00 01 75 00 00 03 03 03" +
+                       " 01 66 00 00 00 00" + tail)));
+
+  testing::check_refusals({
+      refusal<surface::Line>("colour 2 after a run",
+                             head + "01 61 " + italic_red + " 01 62 " + italic_red + " 01 63 80 01 02",
+                             "invalid value: integer `2`, expected variant index 0 <= i < 2"),
+      refusal<surface::Line>("bad text after a run", head + "01 61 " + italic_red + " 02 C3 28 00 00 00 00",
+                             "InvalidUtf8Encoding"),
+      refusal<surface::Line>("cut inside a run", head + "01 61 " + italic_red + " 01 62 80 01 01",
+                             "failed to fill whole buffer"),
+      refusal<surface::Line>("record tag 2", head + "01 61 00 00 00 02", "InvalidTagEncoding"),
+  });
+}
+
+// A compressed body is read through pieces of decompressed bytes: cells
+// that straddle two pieces come out as they went in.
+TEST(LinePayloads, ManyLinesSurviveACompressedBody) {
+  SerializedLines::Lines lines;
+  for (int row = 0; row < 120; ++row) {
+    surface::Line line = surface::Line::with_width(0, 1);
+    for (std::size_t x = 0; x < 80; ++x) {
+      cell::CellAttributes attrs;
+      const float shade = static_cast<float>((row * 80 + x) % 251) / 251.0f;
+      if ((x / 6) % 2 == 0) {
+        attrs.set_foreground(cell::ColorAttribute::true_color_with_default_fallback({shade, 0.5f, 1, 1}));
+      } else {
+        attrs.set_foreground(cell::ColorAttribute::palette(static_cast<std::uint8_t>(x % 16)));
+      }
+      line.set_cell(x, x % 7 == 3 ? cell::Cell::new_grapheme("é", attrs)
+                                  : cell::Cell::new_ascii(static_cast<char>('a' + x % 26), attrs),
+                    1);
+    }
+    lines.emplace_back(row, std::move(line));
+  }
+  const GetLinesResponse sent{4, SerializedLines{lines, {}, {}}};
+  auto body = serialize(sent);
+  ASSERT_TRUE(body) << body.error().to_string();
+  ASSERT_TRUE(body->is_compressed);
+  auto received = deserialize<GetLinesResponse>(body->bytes, true);
+  ASSERT_TRUE(received) << received.error().to_string();
+  ASSERT_EQ(received->lines.lines.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(received->lines.lines[i].first, lines[i].first);
+    ASSERT_TRUE(received->lines.lines[i].second == lines[i].second) << "line " << i;
+  }
+}
+
 TEST(LinePayloads, ClusteredLinesWhosePartsDisagreeAreSafeToUse) {
   const std::vector<std::string> bodies{
       "01 00 00 01 0A 00 00 00 00 0A 00 00 01 00",           // no text, one run of 10, len 10

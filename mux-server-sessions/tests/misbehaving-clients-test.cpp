@@ -6,9 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <random>
+#include <regex>
 #include <string>
 
+#include "escape-parser/base64/base64.h"
 #include "mux-server-sessions/tests/server-fixture.h"
 #include "test-support/capture-logger.h"
 
@@ -125,6 +129,79 @@ TEST_F(MisbehavingClientsTest, NoClientCostsAnotherItsService) {
   const std::size_t rss_after = resident_bytes();
   EXPECT_LT(rss_after, rss_before + (std::size_t{256} << 20))
       << "resident memory grew from " << rss_before << " to " << rss_after;
+}
+
+// The limit as the programs have it. A client that asks for large replies
+// and reads none is ended once 64 MiB of them wait for it: the queue gets
+// there only through replies to requests the loop read before its first
+// write stalled, so all of them go in one write, and each reply is the
+// 4 MiB of one image's pixels, which compression cannot shrink and which
+// cost little to encode. About 70 MiB must be queued to show the real
+// limit; no smaller test can.
+TEST_F(MisbehavingClientsTest, AClientThatReadsNothingIsEndedAtSixtyFourMebibytes) {
+  test_support::CaptureLogger::instance().clear();
+  start_listener();
+  auto good = connect();
+  const auto pixels_path = runtime_.path() / "pixels";
+  {
+    std::string pixels(std::size_t{1024} * 1024 * 4, '\0');
+    std::mt19937_64 random(7);
+    for (std::size_t i = 0; i < pixels.size(); i += 8) {
+      const std::uint64_t word = random();
+      std::memcpy(pixels.data() + i, &word, 8);
+    }
+    std::ofstream(pixels_path, std::ios::binary) << pixels;
+    std::ofstream(runtime_.path() / "show", std::ios::binary)
+        << "\x1b_Ga=T,f=32,s=1024,v=1024,t=f,c=8,r=4,C=1,q=2;"
+        << escape_parser::base64_encode(pixels_path.string()) << "\x1b\\";
+  }
+  const auto pane =
+      spawn(*good, {"sh", "-c", "cat \"$0\"; exec sleep 600", (runtime_.path() / "show").string()},
+            mux::TerminalSize{24, 80, 640, 384, 96});
+  ASSERT_TRUE(pane.has_value());
+  std::optional<codec::SerializedImageCell> placement;
+  ASSERT_TRUE(wait_until([&] {
+    auto reply = request(*good, codec::GetLines{*pane, {mux::RowRange{0, 24}}});
+    const auto* lines = reply ? reply->pdu.get_if<codec::GetLinesResponse>() : nullptr;
+    if (lines && !lines->lines.images.empty()) placement = lines->lines.images.front();
+    return placement.has_value();
+  })) << "the image never showed";
+
+  auto stuck = connect(false);
+  ASSERT_NE(stuck, nullptr);
+  std::vector<std::uint8_t> requests;
+  for (std::uint64_t serial = 1; serial <= 24; ++serial) {
+    auto frame = frame_pdu(codec::Pdu(codec::GetImageCell{*pane, placement->line_idx,
+                                                          placement->cell_idx, placement->data_hash}),
+                           serial);
+    ASSERT_TRUE(frame);
+    requests.insert(requests.end(), frame->begin(), frame->end());
+  }
+  ASSERT_TRUE(stuck->send_raw(requests));
+
+  std::optional<std::uint64_t> queued;
+  const std::regex ended(
+      R"(^the client reads too slowly: (\d+) bytes would wait for it, more than the limit of 67108864)");
+  ASSERT_TRUE(wait_until([&] {
+    for (const auto& record : test_support::CaptureLogger::instance().records()) {
+      std::smatch match;
+      if (std::regex_search(record.message, match, ended)) queued = std::stoull(match[1]);
+    }
+    return queued.has_value();
+  }, std::chrono::seconds(60))) << "the client that reads nothing was not ended; the log:\n" << [] {
+    std::string all;
+    for (const auto& record : test_support::CaptureLogger::instance().records()) {
+      all += record.message.substr(0, 200) + "\n";
+    }
+    return all;
+  }();
+  // Past the limit by less than the one reply that would have passed it.
+  EXPECT_GT(*queued, kMaxQueuedBytes);
+  EXPECT_LE(*queued, kMaxQueuedBytes + (std::size_t{5} << 20));
+  // The others are served on.
+  auto pong = request(*good, codec::Ping{});
+  ASSERT_NE(pong, nullptr);
+  EXPECT_NE(pong->pdu.get_if<codec::Pong>(), nullptr);
 }
 
 }  // namespace
