@@ -27,8 +27,9 @@ class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // The key's own repaint and the program's answer to it.
-  static constexpr int kAnswerFrames = 2;
+  // The key's own repaint and its release's, the program's answer, and one
+  // for a frame of an animation (a blinking cursor) that comes between.
+  static constexpr int kAnswerFrames = 4;
   // An answer later than this waits for the frame rate like any output.
   static constexpr Clock::duration kAnswerWindow = std::chrono::milliseconds(250);
 

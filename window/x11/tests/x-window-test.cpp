@@ -130,18 +130,18 @@ TEST_F(XWindowTest, RepaintsAnsweringAButtonGoOutInsideTheFrameInterval) {
   send_button(1, true);
   sync();
   one_turn();
-  // The press's own repaint and the program's answer go out at once, a
-  // third repaint waits for the timer as before.
-  for (std::size_t painted = 2; painted <= 3; ++painted) {
+  // The repaints that answer the press go out at once (FramePacer's
+  // kAnswerFrames, 4), the next waits for the timer as before.
+  for (std::size_t painted = 2; painted <= 5; ++painted) {
     window_->invalidate();
     one_turn();
     EXPECT_EQ(count_of("NeedRepaint"), painted) << "repaint " << painted << " was held back";
   }
   window_->invalidate();
   one_turn();
-  EXPECT_EQ(count_of("NeedRepaint"), 3u);
+  EXPECT_EQ(count_of("NeedRepaint"), 5u);
   EXPECT_TRUE(state_->invalidated);
-  ASSERT_TRUE(turn_until([&] { return count_of("NeedRepaint") >= 4; }))
+  ASSERT_TRUE(turn_until([&] { return count_of("NeedRepaint") >= 6; }))
       << "the held repaint never came";
 }
 
