@@ -47,6 +47,24 @@ void add_changes(const std::vector<Vertex>& a, const std::vector<Vertex>& b, Bou
 
 }  // namespace
 
+std::vector<std::uint32_t> quad_indices_within(const std::vector<Vertex>& vertices, const PixelBox& box,
+                                               int width, int height) {
+  const float cx = static_cast<float>(width) / 2;
+  const float cy = static_cast<float>(height) / 2;
+  std::vector<std::uint32_t> out;
+  const std::size_t quads = vertices.size() / kVerticesPerQuad;
+  for (std::size_t q = 0; q < quads; ++q) {
+    Bounds b;
+    b.add(quad_at(vertices, q));
+    if (b.left + cx < static_cast<float>(box.right) && b.right + cx > static_cast<float>(box.left) &&
+        b.top + cy < static_cast<float>(box.bottom) && b.bottom + cy > static_cast<float>(box.top)) {
+      const auto v = static_cast<std::uint32_t>(q * kVerticesPerQuad);
+      out.insert(out.end(), {v, v + 1, v + 2, v + 1, v + 2, v + 3});
+    }
+  }
+  return out;
+}
+
 std::array<std::int32_t, 4> swap_damage(const PixelBox& box, int height) {
   if (box.empty()) return {0, std::max(height - 1, 0), 1, 1};
   return {box.left, height - box.bottom, box.right - box.left, box.bottom - box.top};

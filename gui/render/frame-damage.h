@@ -46,6 +46,13 @@ struct FrameSnapshot {
   std::vector<SubLayer> sub_layers;
 };
 
+// The indices (two triangles each, as the sub-layers' index buffers have
+// them) of the quads in `vertices` that reach into `box` of a window
+// `width`×`height`: drawing only those under a scissor of `box` gives the
+// same pixels as drawing them all, without the rest's vertex work.
+std::vector<std::uint32_t> quad_indices_within(const std::vector<Vertex>& vertices, const PixelBox& box,
+                                               int width, int height);
+
 // `box` as a swap's damage: x, y, width, height from the bottom-left corner
 // of a window `height` pixels high; at least one pixel (an empty list would
 // mean the whole window).

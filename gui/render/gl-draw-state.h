@@ -18,6 +18,9 @@ struct GlDrawState {
   gl::VertexArray vertex_array;
   gl::Sampler nearest;
   gl::Sampler linear;
+  // The indices of a frame drawn only where it changed: the quads that
+  // reach into the damage.
+  gl::Buffer damage_indices;
   GLint projection = -1;
   GLint foreground_text_hsb = -1;
   GLint subpixel_aa = -1;

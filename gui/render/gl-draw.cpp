@@ -55,7 +55,8 @@ errors::Result<GlDrawState> GlDrawState::create() {
   GlDrawState state{.glyph = std::move(*glyph),
                     .vertex_array = gl::make_vertex_array(),
                     .nearest = gl::make_sampler(GL_NEAREST),
-                    .linear = gl::make_sampler(GL_LINEAR)};
+                    .linear = gl::make_sampler(GL_LINEAR),
+                    .damage_indices = gl::make_buffer()};
   const GLuint program = state.glyph.program.id();
   state.projection = glGetUniformLocation(program, "projection");
   state.foreground_text_hsb = glGetUniformLocation(program, "foreground_text_hsb");
@@ -76,6 +77,7 @@ std::array<float, 16> projection_matrix(float pixel_width, float pixel_height) {
 }
 
 errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms& uniforms) {
+  state.set_frame_pixels_ready(false);
   if (state.layers().any_overflowed()) return DrawOutcome::SkippedOverflow;
   if (!state.gl_draw_state()) errors::panic("draw_opengl on a render state without an OpenGL program");
   const GlDrawState& gl = *state.gl_draw_state();
@@ -91,8 +93,9 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
   const int width = static_cast<int>(uniforms.pixel_width);
   const int height = static_cast<int>(uniforms.pixel_height);
-  const bool in_place = state.framebuffer_keeps_frames(bound);
-  bool through_target = bound == 0 && !in_place && gl::FrameTarget::usable();
+  const bool pixels = state.presents_pixels();
+  const bool in_place = !pixels && state.framebuffer_keeps_frames(bound);
+  bool through_target = (bound == 0 || pixels) && !in_place && gl::FrameTarget::usable();
   std::optional<PixelBox> damage;
   FrameSnapshot snapshot;
   if (in_place || through_target) snapshot = snapshot_of(state, uniforms);
@@ -130,10 +133,22 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
               uniforms.foreground_text_hsb[2]);
 
   std::optional<errors::Error> failure;
+  // A frame drawn only where it changed draws only the quads that reach
+  // there: a software renderer's cost is in every vertex too.
+  const bool partial = damage && !unchanged;
+  std::size_t snapshot_index = 0;
+  std::vector<std::uint32_t> within;
   for (const auto& layer : state.layers().layers()) {
     for (std::size_t index = 0; index < kSubLayerCount; ++index) {
       VertexBufferSet& set = layer->sub_layer(index);
-      const std::size_t quads = set.next_quad();
+      std::size_t quads = set.next_quad();
+      const FrameSnapshot::SubLayer* taken =
+          partial && snapshot_index < snapshot.sub_layers.size() ? &snapshot.sub_layers[snapshot_index] : nullptr;
+      ++snapshot_index;
+      if (taken != nullptr && quads > 0) {
+        within = quad_indices_within(taken->vertices, *damage, width, height);
+        quads = within.size() / kIndicesPerQuad;
+      }
       if (quads > 0 && !failure && !unchanged) {
         const bool subpixel = index == 1 && uniforms.lcd_render_target;
         glUniform1i(gl.subpixel_aa, subpixel ? 1 : 0);
@@ -147,7 +162,13 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
         auto& vertices = dynamic_cast<GlVertexBuffer&>(set.current_buffer());
         auto& indices = dynamic_cast<GlIndexBuffer&>(set.indices());
         bind_vertex_layout(gl, vertices.id());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.id());
+        if (taken != nullptr) {
+          glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.damage_indices.id());
+          glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(within.size() * sizeof(std::uint32_t)),
+                       within.data(), GL_STREAM_DRAW);
+        } else {
+          glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.id());
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * kIndicesPerQuad), GL_UNSIGNED_INT, nullptr);
         if (const std::string errors = gl::take_errors(); !errors.empty()) {
           failure = errors::Error(fmt::format("drawing z-index {} sub-layer {}: {}", layer->zindex(), index,
@@ -159,7 +180,15 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   }
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
-  if (through_target) state.frame_target().present(0);
+  if (through_target && !unchanged) {
+    if (!pixels) {
+      state.frame_target().present(0);
+    } else if (!failure) {
+      state.frame_target().read_back(damage.value_or(PixelBox{0, 0, width, height}),
+                                     state.frame_pixels_buffer());
+      state.set_frame_pixels_ready(true);
+    }
+  }
   state.set_last_damage(failure ? std::nullopt : damage);
   if (in_place || through_target) {
     if (failure) {

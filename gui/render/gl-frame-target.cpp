@@ -1,5 +1,7 @@
 #include "gui/render/gl-frame-target.h"
 
+#include <algorithm>
+
 namespace gui::render::gl {
 
 bool FrameTarget::usable() { return epoxy_gl_version() >= 30; }
@@ -38,6 +40,37 @@ void FrameTarget::present(GLuint framebuffer) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+void FrameTarget::read_back(const PixelBox& box, window::egl::FramePixels& out) {
+  out.x = box.left;
+  out.y = box.top;
+  out.width = box.right - box.left;
+  out.height = box.bottom - box.top;
+  const auto width = static_cast<std::size_t>(out.width);
+  const std::size_t count = width * static_cast<std::size_t>(out.height);
+  // The room a whole frame took is given back once frames are small again
+  // (a blinking cursor, an echo): idle, it would be memory held for nothing.
+  if (out.pixels.capacity() > 4 * count + 16384) std::vector<std::uint32_t>().swap(out.pixels);
+  out.pixels.resize(count);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  // Desktop OpenGL reads 0xAARRGGBB words directly; OpenGL ES only RGBA.
+  const bool desktop = epoxy_is_desktop_gl();
+  glReadPixels(box.left, height_ - box.bottom, out.width, out.height, desktop ? GL_BGRA : GL_RGBA,
+               GL_UNSIGNED_BYTE, out.pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // OpenGL's rows run from the bottom.
+  for (std::size_t top = 0, bottom = static_cast<std::size_t>(out.height); top + 1 < bottom; ++top, --bottom) {
+    std::swap_ranges(out.pixels.begin() + static_cast<std::ptrdiff_t>(top * width),
+                     out.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * width),
+                     out.pixels.begin() + static_cast<std::ptrdiff_t>((bottom - 1) * width));
+  }
+  if (!desktop) {
+    for (std::uint32_t& p : out.pixels) {
+      p = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+    }
+  }
 }
 
 }  // namespace gui::render::gl

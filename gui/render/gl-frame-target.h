@@ -3,7 +3,8 @@
 // The window's frame kept in a texture of our own: each frame is drawn there
 // (often only where it changed, see frame-damage.h) and then copied whole to
 // the window's framebuffer, so that what the last frame left is known
-// whatever the swap does with the window's buffers. Needs framebuffer blits
+// whatever the swap does with the window's buffers; or the part that changed
+// is read back for a window that takes pixels. Needs framebuffer blits
 // (OpenGL 3 or GLES 3); `usable` says whether the current context has them.
 //
 //   bool fresh;
@@ -12,7 +13,9 @@
 
 #include <epoxy/gl.h>
 
+#include "gui/render/frame-damage.h"
 #include "gui/render/gl-objects.h"
+#include "window/egl/gl-context.h"
 
 namespace gui::render::gl {
 
@@ -31,6 +34,9 @@ class FrameTarget {
   bool bind(int width, int height, bool& fresh);
   // Copies the frame to `framebuffer` and binds that again.
   void present(GLuint framebuffer);
+  // The pixels of `box` (window pixels, y down), rows from the top; leaves
+  // the window's framebuffer bound.
+  void read_back(const PixelBox& box, window::egl::FramePixels& out);
 
  private:
   Texture texture_;

@@ -24,6 +24,7 @@
 #include "gui/render/render-context.h"
 #include "gui/render/render-metrics.h"
 #include "gui/render/util-sprites.h"
+#include "window/egl/gl-context.h"
 
 namespace gui::render {
 
@@ -67,6 +68,19 @@ class RenderState {
   // other no unless the owner said so.
   bool framebuffer_keeps_frames(int bound);
   void set_framebuffer_keeps_frames(bool keeps) { framebuffer_keeps_frames_ = keeps; }
+  // The window takes the frame's pixels (GlBackend::present_pixels): each
+  // frame is drawn in the frame target and what it changed is read back
+  // into `frame_pixels`, nothing is drawn in the window's framebuffer. Only
+  // where the frame target is usable.
+  bool presents_pixels() const { return presents_pixels_; }
+  void set_presents_pixels(bool on) { presents_pixels_ = on; }
+  // The pixels the last draw read back; none when it read none (nothing
+  // changed, or the frame went to the window's framebuffer).
+  const window::egl::FramePixels* frame_pixels() const {
+    return frame_pixels_ready_ ? &frame_pixels_ : nullptr;
+  }
+  window::egl::FramePixels& frame_pixels_buffer() { return frame_pixels_; }
+  void set_frame_pixels_ready(bool ready) { frame_pixels_ready_ = ready; }
   // Counts the atlases replaced: quads of another atlas look alike but are not.
   std::uint64_t atlas_generation() const { return atlas_generation_; }
 
@@ -90,6 +104,9 @@ class RenderState {
   std::optional<bool> window_buffer_preserved_;
   std::optional<bool> framebuffer_keeps_frames_;
   std::optional<PixelBox> last_damage_;
+  bool presents_pixels_ = false;
+  bool frame_pixels_ready_ = false;
+  window::egl::FramePixels frame_pixels_;
 };
 
 }  // namespace gui::render

@@ -15,6 +15,8 @@ struct FrameStats {
   using Clock = std::chrono::steady_clock;
 
   std::uint64_t frames_total = 0;
+  // Frames that changed nothing on the screen, so were not presented.
+  std::uint64_t frames_unchanged = 0;
   std::uint64_t frames_since_check = 0;
   Clock::time_point last_fps_check = Clock::now();
   float fps = 0;

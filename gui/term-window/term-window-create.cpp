@@ -11,6 +11,7 @@
 #include "gui/lua-gui/tab-title-hook.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/saturating-cast.h"
+#include "gui/render/software-renderer.h"
 #include "gui/term-window/layer-options.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/render-metrics-compute.h"
@@ -255,6 +256,12 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
       self.frame_.state->glyph_cache(), self.frame_.state->util_sprites(), config.config);
   self.frame_.caches = std::make_unique<pane_paint::LineCaches>(*config);
   self.frame_.gpu_info = renderer_info(**gl);
+  // A software renderer's swap sends the whole frame to the display: the
+  // window takes only the pixels that changed instead.
+  if ((*gl)->backend().presents_pixels() && render::is_software_renderer(self.frame_.gpu_info) &&
+      render::gl::FrameTarget::usable()) {
+    self.frame_.state->set_presents_pixels(true);
+  }
   self.background_layers_ = background::load_background_layers(*config, self.background_window(),
                                                                self.background_cell());
   logging::debug(kTermWindowLogTarget, "OpenGL initialized! {}", self.frame_.gpu_info);

@@ -221,7 +221,22 @@ bool TermWindow::paint_opengl() {
   if (!frame_.gl || !frame_.state || !window_) return false;
   window::egl::GlFrame frame = frame_.gl->begin_frame();
   paint_frame();
-  if (const auto& box = frame_.state->last_damage()) {
+  if (frame_.state->presents_pixels()) {
+    // None: nothing changed, or the draw failed and the window keeps the last frame.
+    const auto* pixels = frame_.state->frame_pixels();
+    if (pixels == nullptr) {
+      ++frame_.stats.frames_unchanged;
+      return true;
+    }
+    frame.set_pixels(pixels);
+  } else if (const auto& box = frame_.state->last_damage()) {
+    // Nothing on the screen would change: a key's own repaint, say. The
+    // swap would still send the whole frame where the driver cannot name
+    // the damage, and hold up the program's answer behind it.
+    if (box->empty()) {
+      ++frame_.stats.frames_unchanged;
+      return true;
+    }
     frame.set_damage(render::swap_damage(*box, static_cast<int>(geometry_.dimensions.pixel_height)));
   }
   auto presented = window_->finish_frame(frame);

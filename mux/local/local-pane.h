@@ -83,6 +83,7 @@ class LocalPane final : public Pane {
   errors::Result<> write_input(std::string_view bytes) const override;
   errors::Result<std::unique_ptr<pty::PtyReader>> reader() const override;
   std::optional<LockedWriter> writer() const override;
+  bool take_input_written() const override { return writer_ && writer_->take_written(); }
   errors::Result<> resize(const TerminalSize& size) const override;
   errors::Result<> key_down(const input_types::KeyCode& key,
                             input_types::Modifiers modifiers) const override;

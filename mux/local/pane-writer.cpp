@@ -26,6 +26,8 @@ class PaneWriterSink final : public term::ByteSink {
 }  // namespace
 
 errors::Result<void> SharedPaneWriter::write_all(std::string_view bytes) {
+  // Marked before the write: the answer cannot be read before it.
+  written_.store(true);
   std::lock_guard lock(mutex_);
   return write_all_to(*writer_, bytes);
 }
@@ -36,7 +38,10 @@ errors::Result<void> SharedPaneWriter::flush() {
   return {};
 }
 
-LockedWriter SharedPaneWriter::lock() { return LockedWriter(std::unique_lock(mutex_), *writer_); }
+LockedWriter SharedPaneWriter::lock() {
+  written_.store(true);
+  return LockedWriter(std::unique_lock(mutex_), *writer_);
+}
 
 std::unique_ptr<term::ByteSink> pane_writer_sink(std::shared_ptr<SharedPaneWriter> writer) {
   return std::make_unique<PaneWriterSink>(std::move(writer));

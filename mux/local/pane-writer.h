@@ -9,6 +9,7 @@
 //   auto terminal = term::Terminal::create(..., pane_writer_sink(shared));
 //   (void)shared->write_all("ls\r");
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -27,8 +28,11 @@ class SharedPaneWriter {
   errors::Result<void> write_all(std::string_view bytes);
   errors::Result<void> flush();
   LockedWriter lock();
+  // Whether write_all or lock was called since the last call.
+  bool take_written() { return written_.exchange(false); }
 
  private:
+  std::atomic<bool> written_{false};
   std::mutex mutex_;
   std::unique_ptr<pty::PtyWriter> writer_;
 };

@@ -73,6 +73,10 @@ class Pane {
   virtual errors::Result<> send_paste(std::string_view text) const = 0;
   // Writes all bytes to the pane's input, as typed text.
   virtual errors::Result<> write_input(std::string_view bytes) const = 0;
+  // Whether anything was written to the program since the last call, for
+  // the reader threads: the output read next answers it (an echo, say) and
+  // is shown at once instead of waiting for more to coalesce with.
+  virtual bool take_input_written() const { return false; }
   // The pane's output for the registry's reader threads, asked for once when
   // the pane is filed; null for a pane whose output arrives otherwise.
   virtual errors::Result<std::unique_ptr<pty::PtyReader>> reader() const {

@@ -115,6 +115,11 @@ class BatchStream final : public escape_parser::ActionStream {
     deadline.reset();
   }
   bool empty() const { return pending_.empty(); }
+  // Whether the pane's program was given input since the last look.
+  bool answers_input() const {
+    auto pane = pane_.lock();
+    return pane && pane->take_input_written();
+  }
 
   bool hold = false;
   std::size_t pending_bytes = 0;
@@ -171,7 +176,8 @@ void parse_buffered_data(std::weak_ptr<Pane> pane, DeadFlag dead, pty::FileDescr
         batch.held_bytes = 0;
       }
     } else if (!batch.empty()) {
-      bool now = batch.pending_bytes >= length;
+      // Output after input (an echo, a prompt) is what the person waits for.
+      bool now = batch.pending_bytes >= length || batch.answers_input();
       if (!now) {
         Clock::duration wait = delay;
         if (!batch.deadline) {

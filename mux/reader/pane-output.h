@@ -5,7 +5,8 @@
 // pair (whose large kernel buffers let a busy parser fall behind without
 // stalling the program); the parser reads the other end, parses, gathers
 // actions for up to mux_output_parser_coalesce_delay_ms (or until
-// mux_output_parser_buffer_size bytes are pending), applies each batch to
+// mux_output_parser_buffer_size bytes are pending, or at once when input
+// was written to the pane since the last read), applies each batch to
 // the pane and announces PaneOutput on the main thread. A synchronized
 // update (DEC private mode 2026) is held and applied as one batch.
 //

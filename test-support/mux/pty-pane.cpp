@@ -86,6 +86,7 @@ mux::RenderableDimensions PtyPane::get_dimensions() const {
 }
 
 errors::Result<> PtyPane::write_input(std::string_view bytes) const {
+  input_written_.store(true);
   std::lock_guard lock(writer_mutex_);
   while (!bytes.empty()) {
     auto written = writer_->write(bytes);

@@ -63,6 +63,7 @@ class PtyPane final : public mux::Pane {
   std::string get_title() const override { return "pty"; }
   errors::Result<> send_paste(std::string_view text) const override { return write_input(text); }
   errors::Result<> write_input(std::string_view bytes) const override;
+  bool take_input_written() const override { return input_written_.exchange(false); }
   errors::Result<std::unique_ptr<pty::PtyReader>> reader() const override;
   errors::Result<> resize(const mux::TerminalSize& size) const override;
   void perform_actions(std::vector<escape_parser::Action> actions) const override;
@@ -95,6 +96,7 @@ class PtyPane final : public mux::Pane {
   mutable std::vector<std::vector<escape_parser::Action>> batches_;
   mutable std::atomic<std::size_t> batch_count_{0};
   mutable std::atomic<std::size_t> printed_bytes_{0};
+  mutable std::atomic<bool> input_written_{false};
 };
 
 }  // namespace test_support

@@ -3,6 +3,7 @@
 #include <EGL/eglext.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -71,6 +72,18 @@ GlConnection::~GlConnection() {
 errors::Result<GlState> GlConnection::load_egl(EGLNativeDisplayType display,
                                                EGLNativeWindowType window,
                                                const EglOptions& options) {
+  // Mesa's software renderer starts a rasterizer thread per core, and every
+  // draw wakes them all; a terminal's frames are small, so two do. Read when
+  // the display is initialised, then taken out again so that the programs
+  // started later do not inherit it; a value of the person's own stays.
+  const bool set_threads = std::getenv("LP_NUM_THREADS") == nullptr;
+  if (set_threads) startup_env::env_set("LP_NUM_THREADS", "2");
+  struct UnsetThreads {
+    bool active;
+    ~UnsetThreads() {
+      if (active) startup_env::env_unset("LP_NUM_THREADS");
+    }
+  } unset_threads{set_threads};
   std::vector<std::string> failures;
   std::vector<bool> attempts = {options.software};
   if (!options.software) attempts.push_back(true);

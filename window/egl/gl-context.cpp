@@ -20,6 +20,7 @@ GlFrame GlContext::begin_frame() const {
 std::expected<void, SwapBuffersError> GlFrame::finish() {
   if (finished_) return std::unexpected(SwapBuffersError::AlreadySwapped);
   finished_ = true;
+  if (pixels_ != nullptr) return backend_->present_pixels(*pixels_);
   if (damage_) return backend_->swap_buffers_with_damage(*damage_);
   return backend_->swap_buffers();
 }

@@ -18,8 +18,20 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace window::egl {
+
+// A box of a frame's pixels for a back end that puts them on the window
+// itself: x and y of its top-left corner in window pixels, rows from the top,
+// each pixel 0xAARRGGBB.
+struct FramePixels {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
 
 // Why a swap did not present the frame; the renderer rebuilds everything
 // after a lost context.
@@ -37,6 +49,16 @@ class GlBackend {
   virtual std::expected<void, SwapBuffersError> swap_buffers_with_damage(
       const std::array<std::int32_t, 4>& damage) const {
     (void)damage;
+    return swap_buffers();
+  }
+  // Whether the back end can put a frame's pixels on the window itself
+  // (`present_pixels`) in place of a swap: where the swap sends the whole
+  // frame to the display, sending only what changed costs far less.
+  virtual bool presents_pixels() const { return false; }
+  // Shows `pixels` where they belong and leaves the rest of the window as
+  // it was; a back end without the means swaps.
+  virtual std::expected<void, SwapBuffersError> present_pixels(const FramePixels& pixels) const {
+    (void)pixels;
     return swap_buffers();
   }
   // Null when the driver does not know the name.
@@ -77,11 +99,15 @@ class GlFrame {
   // Only this part of the frame differs from the last one presented (x, y,
   // width, height from the bottom-left corner).
   void set_damage(const std::array<std::int32_t, 4>& damage) { damage_ = damage; }
+  // The frame is presented as these pixels (GlBackend::present_pixels), not
+  // swapped; they must stay until `finish`.
+  void set_pixels(const FramePixels* pixels) { pixels_ = pixels; }
 
  private:
   std::shared_ptr<const GlBackend> backend_;
   bool finished_ = false;
   std::optional<std::array<std::int32_t, 4>> damage_;
+  const FramePixels* pixels_ = nullptr;
 };
 
 }  // namespace window::egl

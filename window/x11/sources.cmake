@@ -1,4 +1,4 @@
-# X11: the connection over Xlib and libxcb with its extensions, atoms, visual, keyboard and settings (XSETTINGS, X resources, DPI), screens through RandR, the event loop and its routing, the windows with their events, coalesced delivery and operations, selections and drops, pointer cursors from Xcursor themes, and the input method over xcb-imdkit.
+# X11: the connection over Xlib and libxcb with its extensions, atoms, visual, keyboard and settings (XSETTINGS, X resources, DPI), screens through RandR, the event loop and its routing, the windows with their events, coalesced delivery and operations, frames put on the window as pixels, selections and drops, pointer cursors from Xcursor themes, and the input method over xcb-imdkit.
 list(APPEND WINDOW_SOURCES
   x11/atoms.cpp
   x11/cursor-theme.cpp
@@ -17,6 +17,7 @@ list(APPEND WINDOW_SOURCES
   x11/x-window.cpp
   x11/x-window-events.cpp
   x11/x-window-gpu.cpp
+  x11/x-pixel-backend.cpp
   x11/x-window-ops.cpp
   x11/x-window-pending.cpp
   x11/x-window-selection.cpp

@@ -52,6 +52,7 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
     case XCB_KEY_RELEASE: {
       const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
       last_event_time = key.time;
+      pacer.input(FramePacer::Clock::now());
       c->keyboard().process_xcb_key(key, type == XCB_KEY_PRESS, events.sink());
       return {};
     }
@@ -59,6 +60,7 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
     case XCB_BUTTON_RELEASE: {
       const auto& b = reinterpret_cast<const xcb_button_press_event_t&>(event);
       last_event_time = b.time;
+      pacer.input(FramePacer::Clock::now());
       if (cancel_drag()) {
         logging::debug(kX11WindowLogTarget, "cancel drag due to button {} {}", b.detail, b.state);
         return {};
@@ -349,6 +351,7 @@ errors::Result<void> XWindowInner::resize_child_window(std::uint16_t w, std::uin
 }
 
 void XWindowInner::ime_commit(std::string text) {
+  pacer.input(FramePacer::Clock::now());
   input_types::KeyEvent key;
   key.key = input_types::KeyCode::Composed(std::move(text));
   key.repeat_count = 1;

@@ -4,6 +4,7 @@
 
 #include "window/egl/gl-connection.h"
 #include "window/x11/x-connection.h"
+#include "window/x11/x-pixel-backend.h"
 #include "window/x11/x-window.h"
 
 namespace window::x11 {
@@ -20,7 +21,8 @@ errors::Result<std::shared_ptr<egl::GlContext>> XWindowInner::enable_opengl() {
   }();
   if (!state) return std::unexpected(std::move(state.error()));
   c->set_gl_connection(state->connection());
-  return std::make_shared<egl::GlContext>(std::make_shared<egl::GlState>(std::move(*state)));
+  return std::make_shared<egl::GlContext>(
+      std::make_shared<XPixelBackend>(std::move(*state), conn, child_window_id, c->depth()));
 }
 
 RawDisplayHandle XConnection::raw_display_handle() { return XcbDisplayHandle{conn_, screen_num_}; }

@@ -1,7 +1,8 @@
 // Delivering a window's queued events once per loop turn: one resize (the
 // last), one repaint, the confirmations of size requests; before a repaint
 // the focus and the geometry are checked with the server when something made
-// them doubtful; repaints are throttled to `max_fps`.
+// them doubtful; repaints are throttled to `max_fps`, but those that answer
+// a key or a button go out at once (FramePacer).
 
 #include <chrono>
 
@@ -18,15 +19,19 @@ namespace window::x11 {
 namespace {
 
 executor::Task<void> frame_rate_timer(std::weak_ptr<XConnection> weak, xcb_window_t window_id,
-                                      std::uint64_t interval_ms) {
-  co_await gui_sleep(std::chrono::milliseconds(interval_ms));
+                                      FramePacer::Clock::time_point due) {
+  co_await gui_sleep(due - FramePacer::Clock::now());
   std::shared_ptr<XConnection> c = weak.lock();
   if (!c) co_return;
   std::shared_ptr<XWindowInner> window = c->x_window_by_id(window_id);
   if (!window) co_return;
   std::lock_guard lock(window->mutex);
   if (window->window_id != window_id) co_return;
-  window->frame_rate_elapsed();
+  window->frame_rate_elapsed(due);
+}
+
+FramePacer::Clock::duration frame_interval(std::uint64_t max_fps) {
+  return std::chrono::milliseconds(frame_interval_ms(max_fps));
 }
 
 }  // namespace
@@ -35,15 +40,24 @@ std::uint64_t frame_interval_ms(std::uint64_t max_fps) {
   return 1000 / std::max<std::uint64_t>(max_fps, 1);
 }
 
-void XWindowInner::frame_rate_elapsed() {
-  paint_throttled = false;
+void XWindowInner::frame_rate_elapsed(FramePacer::Clock::time_point due) {
+  if (frame_timer_due == due) frame_timer_due.reset();
   if (!invalidated) return;
   pending.emplace_back(event::NeedRepaint{invalidated_exposed});
   (void)dispatch_pending_event();
 }
 
-void XWindowInner::start_frame_rate_timer() {
-  executor::spawn(frame_rate_timer(conn, window_id, frame_interval_ms(config->max_fps))).detach();
+bool XWindowInner::paint_throttled() const {
+  FramePacer paced = pacer;
+  paced.set_interval(frame_interval(config->max_fps));
+  return paced.hold_until(FramePacer::Clock::now()).has_value();
+}
+
+void XWindowInner::start_frame_rate_timer(FramePacer::Clock::time_point due) {
+  // A timer that fires no later serves this repaint too.
+  if (frame_timer_due && *frame_timer_due <= due) return;
+  frame_timer_due = due;
+  executor::spawn(frame_rate_timer(conn, window_id, due)).detach();
 }
 
 void XWindowInner::invalidate() {
@@ -77,9 +91,12 @@ errors::Result<void> XWindowInner::dispatch_pending_event() {
     events.dispatch(event::SetInnerSizeCompleted{});
   }
   if (!need_paint) return {};
-  if (paint_throttled) {
+  const auto now = FramePacer::Clock::now();
+  pacer.set_interval(frame_interval(config->max_fps));
+  if (const auto until = pacer.hold_until(now)) {
     invalidated = true;
     invalidated_exposed = invalidated_exposed || exposed;
+    start_frame_rate_timer(*until);
     return {};
   }
   invalidated = false;
@@ -133,9 +150,8 @@ errors::Result<void> XWindowInner::dispatch_pending_event() {
                     std::move(geometry.error()).add_context("querying geometry").to_string());
     }
   }
+  pacer.painted(now);
   events.dispatch(event::NeedRepaint{exposed});
-  paint_throttled = true;
-  start_frame_rate_timer();
   return {};
 }
 

@@ -25,6 +25,7 @@
 
 #include "errors/error.h"
 #include "window/common/connection.h"
+#include "window/common/frame-pacer.h"
 #include "window/common/geometry.h"
 #include "window/common/native-window.h"
 #include "window/common/window-config.h"
@@ -54,7 +55,8 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   errors::Result<void> handle_event(const xcb_generic_event_t& event);
   // Delivers the pending events: every resize but the last and every repaint
   // but one are dropped; a repaint waits for the frame-rate timer when one
-  // was delivered less than 1/max_fps ago.
+  // was delivered less than 1/max_fps ago, unless it answers a key or a
+  // button (`pacer`).
   errors::Result<void> dispatch_pending_event();
   errors::Result<void> configure_notify(std::string_view source, std::uint16_t width,
                                         std::uint16_t height);
@@ -81,8 +83,10 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   // and the data of its drop.
   void xdnd_event(xcb_atom_t type, const std::uint32_t (&data)[5]);
   errors::Result<void> drop_data(const xcb_selection_notify_event_t& event);
-  // The frame-rate timer fired.
-  void frame_rate_elapsed();
+  // The frame-rate timer set for `due` fired.
+  void frame_rate_elapsed(FramePacer::Clock::time_point due);
+  // Whether a repaint asked for now would wait for the frame-rate timer.
+  bool paint_throttled() const;
   // Records the appearance and, when it differs, tells the GUI.
   void set_appearance(Appearance appearance);
 
@@ -144,7 +148,9 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   std::optional<bool> has_focus;  // none: unknown
   bool verify_focus = true;
   bool sure_about_geometry = false;
-  bool paint_throttled = false;
+  FramePacer pacer;
+  // When the frame-rate timer fires, while one waits.
+  std::optional<FramePacer::Clock::time_point> frame_timer_due;
   bool invalidated = false;
   // A repaint held back by the frame rate follows an Expose.
   bool invalidated_exposed = false;
@@ -173,7 +179,7 @@ class XWindowInner final : public WindowRecord, public WindowOps {
  private:
   std::shared_ptr<XConnection> connection() const;
   errors::Result<void> send_client_message(xcb_atom_t type, const std::uint32_t (&data)[5]);
-  void start_frame_rate_timer();
+  void start_frame_rate_timer(FramePacer::Clock::time_point due);
   void dispatch_resized(bool live_resizing);
   errors::Result<void> convert_selection(xcb_atom_t selection, xcb_atom_t target,
                                          xcb_timestamp_t time);

@@ -223,11 +223,15 @@ TEST_F(LifecycleDesktopTest, EditingTheConfigurationRecoloursTheOpenWindowAndSur
   EXPECT_TRUE(turn_until([&] { return cell_colour(col, row) == std::array<int, 3>{0x60, 0x30, 0x10}; }))
       << "the open window kept its old colours";
   // The window's own palette (its background behind splits, the split
-  // lines) follows too.
-  const auto bg = window()->palette().background;
-  EXPECT_EQ((std::array<int, 3>{int(std::lround(bg.r * 255)), int(std::lround(bg.g * 255)),
-                                int(std::lround(bg.b * 255))}),
-            (std::array<int, 3>{0x60, 0x30, 0x10}));
+  // lines) follows too; the pane's cells may show the new colours a frame
+  // before the window has taken its reload notification.
+  const auto window_background = [&] {
+    const auto bg = window()->palette().background;
+    return std::array<int, 3>{int(std::lround(bg.r * 255)), int(std::lround(bg.g * 255)),
+                              int(std::lround(bg.b * 255))};
+  };
+  EXPECT_TRUE(turn_until([&] { return window_background() == std::array<int, 3>{0x60, 0x30, 0x10}; }))
+      << "the window's palette kept its old background";
 
   test_support::CaptureLogger::instance().clear();
   rewrite_config("return { this is not lua\n");

@@ -91,5 +91,32 @@ TEST(FrameDamage, SwapDamageCountsFromTheBottomLeftAndIsNeverEmpty) {
   EXPECT_EQ(swap_damage(PixelBox{}, 100), (std::array<std::int32_t, 4>{0, 99, 1, 1}));
 }
 
+TEST(FrameDamage, OnlyTheQuadsReachingIntoTheBoxAreDrawn) {
+  // Three cells side by side, 10 pixels wide, and one over the whole window.
+  std::vector<Vertex> v;
+  three_cells(v);
+  add_quad(v, 0, 0, 100, 80);
+  struct Case {
+    PixelBox box;
+    std::vector<std::uint32_t> quads;
+  };
+  const std::vector<Case> cases = {
+      {{12, 5, 18, 10}, {1, 3}},
+      // Touching a cell's edge is not reaching into it.
+      {{10, 0, 20, 20}, {1, 3}},
+      {{9, 0, 21, 20}, {0, 1, 2, 3}},
+      {{40, 30, 60, 50}, {3}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t q : c.quads) {
+      const std::uint32_t at = q * 4;
+      expected.insert(expected.end(), {at, at + 1, at + 2, at + 1, at + 2, at + 3});
+    }
+    EXPECT_EQ(quad_indices_within(v, c.box, 100, 80), expected)
+        << c.box.left << "," << c.box.top << " to " << c.box.right << "," << c.box.bottom;
+  }
+}
+
 }  // namespace
 }  // namespace gui::render

@@ -4,6 +4,8 @@
 // the blending and sRGB rules; shader versions; atlas growth against a
 // small maximum texture size.
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -310,6 +312,48 @@ TEST_F(GlRender, AFrameDrawnWhereItChangedMatchesTheWholeFrame) {
     EXPECT_EQ(unchanged, expected);
     state_->frame_damage().forget();
     EXPECT_EQ(draw(columns({0, 0, 1, 1})), expected);
+  });
+}
+
+// A window that takes pixels is sent the whole first frame, then only the
+// box that changed, rows from the top as 0xAARRGGBB, and nothing when
+// nothing changed.
+TEST_F(GlRender, AWindowThatTakesPixelsIsSentOnlyWhatChanged) {
+  on_gl([&] {
+    state_->set_presents_pixels(true);
+    const auto frame = [](LinearColor corner) {
+      return [corner](MappedLayer& layer) {
+        Quad top = layer.allocate(0);
+        place(top, 0, 0, 4, 1);
+        top.set_fg_color({1, 1, 1, 1});
+        top.set_has_color(kIsSolidColor);
+        Quad dot = layer.allocate(0);
+        place(dot, 3, 3, 4, 4);
+        dot.set_fg_color(corner);
+        dot.set_has_color(kIsSolidColor);
+      };
+    };
+    const auto box = [](const window::egl::FramePixels& p) {
+      return std::array{p.x, p.y, p.width, p.height};
+    };
+    draw(frame({1, 0, 0, 1}));
+    const auto* first = state_->frame_pixels();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(box(*first), (std::array{0, 0, 4, 4}));
+    std::vector<std::uint32_t> whole(16, 0);
+    std::fill_n(whole.begin(), 4, 0xffffffffu);
+    whole[15] = 0xffff0000u;
+    EXPECT_EQ(first->pixels, whole);
+
+    draw(frame({0, 0, 1, 1}));
+    const auto* changed = state_->frame_pixels();
+    ASSERT_NE(changed, nullptr);
+    // The damage reaches a pixel past the changed quad on each side.
+    EXPECT_EQ(box(*changed), (std::array{2, 2, 2, 2}));
+    EXPECT_EQ(changed->pixels, (std::vector<std::uint32_t>{0, 0, 0, 0xff0000ffu}));
+
+    draw(frame({0, 0, 1, 1}));
+    EXPECT_EQ(state_->frame_pixels(), nullptr);
   });
 }
 

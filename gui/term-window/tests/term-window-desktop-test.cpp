@@ -52,6 +52,13 @@ TEST_F(DesktopWindowTest, ShowsABashPromptAndFollowsItsOutput) {
   ASSERT_TRUE(pane_->write_input("printf 'hello %s\\n' world\r").has_value());
   ASSERT_TRUE(screen_shows(*pane_, "hello world\n" + std::string(kPromptText))) << screen_text(*pane_);
   expect_golden([&] { return grab_cells(0, 0, 30, 3); }, "bash-printf");
+
+  // A repaint that changes nothing is not presented; the window keeps its frame.
+  const auto unchanged = window()->frame_stats().frames_unchanged;
+  window()->window()->invalidate();
+  ASSERT_TRUE(turn_until([&] { return window()->frame_stats().frames_unchanged > unchanged; }))
+      << "no repaint was found to change nothing";
+  expect_golden([&] { return grab_cells(0, 0, 30, 3); }, "bash-printf");
 }
 
 TEST_F(DesktopWindowTest, TheCloseButtonEndsThePaneAndTheWindow) {

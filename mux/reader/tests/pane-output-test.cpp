@@ -97,6 +97,15 @@ TEST_F(PaneOutputTest, SmallWritesWithinTheDelayMakeOneBatch) {
   EXPECT_EQ(outputs_of(pane->pane_id()), 1);
 }
 
+TEST_F(PaneOutputTest, OutputAfterInputIsDeliveredWithoutWaitingForTheDelay) {
+  // With a delay longer than the wait, only the input can let the echo pass.
+  set_options({.mux_output_parser_coalesce_delay_ms = 60000});
+  auto pane = spawn("sleep 60");
+  show(pane);
+  ASSERT_TRUE(pane->write_input("x").has_value());  // the terminal echoes it
+  EXPECT_TRUE(run_until([&] { return pane->printed() == "x"; })) << pane->printed();
+}
+
 TEST_F(PaneOutputTest, OutputOfTheBufferSizeIsDeliveredWithoutWaiting) {
   // With a delay longer than the wait, only delivery by size can pass.
   set_options({.mux_output_parser_buffer_size = 64 * 1024,

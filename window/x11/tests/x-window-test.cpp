@@ -106,23 +106,49 @@ TEST_F(XWindowTest, RepaintsAreThrottledToMaxFps) {
   open(4);  // 250 ms between repaints
   if (IsSkipped()) return;
   // The settling repaint may still hold the throttle: wait for it to end.
-  ASSERT_TRUE(turn_until([&] { return !state_->paint_throttled; }));
+  ASSERT_TRUE(turn_until([&] { return !state_->paint_throttled(); }));
   window_->invalidate();
   window_->invalidate();
   window_->invalidate();
   for (int i = 0; i < 3; ++i) one_turn();
   EXPECT_EQ(count_of("NeedRepaint"), 1u);
-  EXPECT_TRUE(state_->paint_throttled);
+  EXPECT_TRUE(state_->paint_throttled());
   EXPECT_TRUE(state_->invalidated);
   // The second repaint comes when the timer fires.
   ASSERT_TRUE(turn_until([&] { return count_of("NeedRepaint") >= 2; }));
   EXPECT_EQ(count_of("NeedRepaint"), 2u);
 }
 
+TEST_F(XWindowTest, RepaintsAnsweringAButtonGoOutInsideTheFrameInterval) {
+  open(4);  // 250 ms between repaints
+  if (IsSkipped()) return;
+  ASSERT_TRUE(turn_until([&] { return !state_->paint_throttled(); }));
+  window_->invalidate();
+  one_turn();
+  ASSERT_EQ(count_of("NeedRepaint"), 1u);
+  ASSERT_TRUE(state_->paint_throttled()) << "the first repaint opens the interval";
+  send_button(1, true);
+  sync();
+  one_turn();
+  // The repaints that answer the press go out at once (FramePacer's
+  // kAnswerFrames, 4), the next waits for the timer as before.
+  for (std::size_t painted = 2; painted <= 5; ++painted) {
+    window_->invalidate();
+    one_turn();
+    EXPECT_EQ(count_of("NeedRepaint"), painted) << "repaint " << painted << " was held back";
+  }
+  window_->invalidate();
+  one_turn();
+  EXPECT_EQ(count_of("NeedRepaint"), 5u);
+  EXPECT_TRUE(state_->invalidated);
+  ASSERT_TRUE(turn_until([&] { return count_of("NeedRepaint") >= 6; }))
+      << "the held repaint never came";
+}
+
 TEST_F(XWindowTest, AnExposureHeldBackByTheFrameRateStillAsksForAWholeFrame) {
   open(4);  // 250 ms between repaints
   if (IsSkipped()) return;
-  ASSERT_TRUE(turn_until([&] { return !state_->paint_throttled; }));
+  ASSERT_TRUE(turn_until([&] { return !state_->paint_throttled(); }));
   auto exposed = [](const WindowEvent& e) {
     const auto* repaint = std::get_if<event::NeedRepaint>(&e);
     return repaint != nullptr && repaint->exposed;
