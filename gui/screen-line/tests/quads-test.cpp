@@ -40,7 +40,7 @@ class BlockSource final : public shaping::GlyphSource {
   std::optional<custom_glyph::BlockKey> asked;
 };
 
-const WindowFrame kFrame{200, 100, {0.5f, 0.25f, 0.125f, 0.0625f}};
+const WindowFrame kFrame{200, 100, {0.5f, 0.25f, 0.125f, 0.0625f}, {}};
 
 TEST(FilledRectangle, CentredSolidQuad) {
   render::HeapQuadAllocator layers;
