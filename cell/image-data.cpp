@@ -223,22 +223,172 @@ std::string ImageDataType::debug_string() const {
       anim.frames.size(), anim.width, anim.height, durations, hashes);
 }
 
-ImageData::ImageData(ImageDataType data) : data_(std::move(data)), hash_(data_.compute_hash()) {}
+ImageHash ImageDataType::content_key() const {
+  const auto kind = static_cast<std::uint8_t>(index());
+  if (const auto* file = get_if<EncodedFile>()) return content_key_of_bytes(file->data, kind, 0, 0);
+  if (const auto* blob = get_if<EncodedBlob>()) {
+    return content_key_of_bytes(blob->lease.content_id().bytes, kind, 0, 0);
+  }
+  if (const auto* rgba = get_if<Rgba8>()) {
+    return content_key_of_bytes(rgba->data, kind, rgba->width, rgba->height);
+  }
+  // Frames are keyed by their own hashes, already computed.
+  const auto& anim = std::get<AnimRgba8>(value_);
+  std::vector<std::uint8_t> joined;
+  for (const ImageHash& h : anim.hashes) joined.insert(joined.end(), h.begin(), h.end());
+  for (const FrameDuration& d : anim.durations) {
+    const std::uint64_t parts[2] = {d.secs, d.nanos};
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(parts);
+    joined.insert(joined.end(), bytes, bytes + sizeof parts);
+  }
+  return content_key_of_bytes(joined, kind, anim.width, anim.height);
+}
+
+namespace {
+
+bool same_payload(const ImageDataType& a, const ImageDataType& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* file = a.get_if<EncodedFile>()) return file->data == b.get_if<EncodedFile>()->data;
+  if (const auto* blob = a.get_if<EncodedBlob>()) {
+    return blob->lease.content_id() == b.get_if<EncodedBlob>()->lease.content_id();
+  }
+  if (const auto* rgba = a.get_if<Rgba8>()) {
+    const auto* other = b.get_if<Rgba8>();
+    return rgba->width == other->width && rgba->height == other->height && rgba->data == other->data;
+  }
+  const auto& x = *a.get_if<AnimRgba8>();
+  const auto& y = *b.get_if<AnimRgba8>();
+  return x.width == y.width && x.height == y.height && x.durations == y.durations &&
+         x.frames == y.frames;
+}
+
+// A compact picture evicted before anyone asked for its identity keeps its
+// rows for that; larger ones are digested at eviction instead.
+constexpr std::size_t kKeptHeadBytes = std::size_t{4} << 20;
+
+}  // namespace
+
+ImageData::ImageData(ImageDataType data)
+    : data_(std::move(data)), hash_(data_.compute_hash()), key_(data_.content_key()) {
+  hash_known_.store(true, std::memory_order_release);
+}
+
+ImageData::ImageData(ImageDataType data, const ImageHash& hash)
+    : data_(std::move(data)), hash_(hash), key_(data_.content_key()) {
+  hash_known_.store(true, std::memory_order_release);
+}
+
+ImageData::ImageData(LazyRgba8 pixels)
+    : data_(Rgba8{}), whole_(false), key_(pixels.content_key()) {
+  lazy_ = std::move(pixels);
+}
+
+void ImageData::compute_hash_locked() const {
+  if (hash_known_.load(std::memory_order_acquire)) return;
+  hash_ = lazy_ ? lazy_->sha256() : data_.compute_hash();
+  hash_known_.store(true, std::memory_order_release);
+}
+
+void ImageData::make_whole_locked() {
+  if (whole_) return;
+  Rgba8 rgba;
+  rgba.width = lazy_->width;
+  rgba.height = lazy_->height;
+  rgba.data = lazy_->pixels();
+  hash_field_unset_ = !hash_known_.load(std::memory_order_acquire);
+  if (!hash_field_unset_) rgba.hash = hash_;
+  data_ = std::move(rgba);
+  whole_ = true;
+  if (!hash_field_unset_) lazy_.reset();
+}
+
+ImageData::Locked ImageData::data() {
+  std::unique_lock lock(mutex_);
+  make_whole_locked();
+  if (hash_field_unset_) {
+    compute_hash_locked();
+    if (auto* rgba = data_.get_if<Rgba8>()) rgba->hash = hash_;
+    hash_field_unset_ = false;
+    lazy_.reset();
+  }
+  return Locked(std::move(lock), data_);
+}
+
+ImageData::Locked ImageData::pixels() {
+  std::unique_lock lock(mutex_);
+  make_whole_locked();
+  return Locked(std::move(lock), data_);
+}
+
+const ImageHash& ImageData::hash() const {
+  if (hash_known_.load(std::memory_order_acquire)) return hash_;
+  std::lock_guard lock(mutex_);
+  compute_hash_locked();
+  return hash_;
+}
+
+bool ImageData::same_content(const ImageDataType& other) {
+  std::lock_guard lock(mutex_);
+  if (!whole_) {
+    const auto* rgba = other.get_if<Rgba8>();
+    return rgba != nullptr && rgba->width == lazy_->width && rgba->height == lazy_->height &&
+           lazy_->same_pixels(rgba->data);
+  }
+  return same_payload(data_, other);
+}
+
+bool ImageData::same_content(const LazyRgba8& other) {
+  std::lock_guard lock(mutex_);
+  if (!whole_) return *lazy_ == other;
+  const auto* rgba = data_.get_if<Rgba8>();
+  return rgba != nullptr && rgba->width == other.width && rgba->height == other.height &&
+         other.same_pixels(rgba->data);
+}
+
+bool operator==(const ImageData& a, const ImageData& b) {
+  if (&a == &b || a.key_ == b.key_) return true;
+  const bool known = a.hash_known_.load(std::memory_order_acquire) &&
+                     b.hash_known_.load(std::memory_order_acquire);
+  return known && a.hash_ == b.hash_;
+}
+
+std::expected<std::pair<std::uint32_t, std::uint32_t>, ImageError> ImageData::dimensions() {
+  std::lock_guard lock(mutex_);
+  if (!whole_) return std::pair{lazy_->width, lazy_->height};
+  return data_.dimensions();
+}
+
+void ImageData::evict() {
+  std::lock_guard lock(mutex_);
+  if (lazy_ && !hash_known_.load(std::memory_order_acquire) && lazy_->head.size() > kKeptHeadBytes) {
+    compute_hash_locked();
+  }
+  if (hash_known_.load(std::memory_order_acquire)) lazy_.reset();
+  data_ = ImageDataType(Rgba8{});
+  whole_ = true;
+  hash_field_unset_ = false;
+}
 
 std::size_t ImageData::byte_len() {
-  auto locked = data();
-  if (const auto* file = locked->get_if<EncodedFile>()) return file->data.size();
-  if (locked->get_if<EncodedBlob>() != nullptr) return 0;
-  if (const auto* rgba = locked->get_if<Rgba8>()) return rgba->data.size();
-  const auto& anim = std::get<AnimRgba8>(locked->value());
+  std::lock_guard lock(mutex_);
+  if (!whole_) return lazy_->byte_len();
+  if (const auto* file = data_.get_if<EncodedFile>()) return file->data.size();
+  if (data_.get_if<EncodedBlob>() != nullptr) return 0;
+  if (const auto* rgba = data_.get_if<Rgba8>()) return rgba->data.size();
+  const auto& anim = std::get<AnimRgba8>(data_.value());
   return anim.frames.empty() ? 0 : anim.frames.size() * anim.frames.front().size();
 }
 
 std::string ImageData::debug_string() {
+  std::lock_guard lock(mutex_);
+  compute_hash_locked();
   std::string hash;
   for (std::uint8_t b : hash_) hash += fmt::format("{:x}", b);
-  auto locked = data();
-  return fmt::format("ImageData {{ data: {}, hash: {} }}", locked->debug_string(), hash);
+  const std::string payload =
+      whole_ ? data_.debug_string()
+             : fmt::format("Rgba8 {{ data_of_len: {}, width: {}, height: {}, hash: {} }}",
+                           lazy_->byte_len(), lazy_->width, lazy_->height, bytes_list(hash_));
+  return fmt::format("ImageData {{ data: {}, hash: {} }}", payload, hash);
 }
 
 }  // namespace cell

@@ -5,6 +5,7 @@
 // identity under which the terminal, the renderer and the protocol find it.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -18,11 +19,10 @@
 #include "blob-store/blob-error.h"
 #include "blob-store/blob-lease.h"
 #include "cell/frame-duration.h"
+#include "cell/lazy-rgba8.h"
 #include "errors/error.h"
 
 namespace cell {
-
-using ImageHash = std::array<std::uint8_t, 32>;
 
 // The failure of reading an image: the decoder's or the blob storage's.
 struct ImageError {
@@ -93,6 +93,8 @@ class ImageDataType {
   std::size_t index() const { return value_.index(); }
 
   ImageHash compute_hash() const;
+  // The content key (lazy-rgba8.h), one pass at memory speed.
+  ImageHash content_key() const;
   // Decodes an EncodedFile; anything that cannot be decoded, and the other
   // variants, come back unchanged. Never fails.
   ImageDataType decode() &&;
@@ -111,12 +113,17 @@ class ImageDataType {
   Variant value_;
 };
 
-// One shared picture: the payload behind a mutex and its fixed identity.
+// One shared picture: the payload behind a mutex, its fixed identity and
+// its content key (lazy-rgba8.h). The identity of a compact picture is
+// computed when first asked for; every other identity when the record is
+// made.
 class ImageData {
  public:
   explicit ImageData(ImageDataType data);
   // Data whose hash was computed elsewhere (a peer sent both); it is kept as given.
-  ImageData(ImageDataType data, const ImageHash& hash) : data_(std::move(data)), hash_(hash) {}
+  ImageData(ImageDataType data, const ImageHash& hash);
+  // A compact still picture, made whole when its payload is first read.
+  explicit ImageData(LazyRgba8 pixels);
   ImageData(const ImageData&) = delete;
   ImageData& operator=(const ImageData&) = delete;
 
@@ -127,27 +134,57 @@ class ImageData {
 
    private:
     friend class ImageData;
-    Locked(std::mutex& mutex, ImageDataType& data) : lock_(mutex), data_(&data) {}
+    Locked(std::unique_lock<std::mutex> lock, ImageDataType& data)
+        : lock_(std::move(lock)), data_(&data) {}
     std::unique_lock<std::mutex> lock_;
     ImageDataType* data_;
   };
 
-  // Locks the payload for the life of the returned guard.
-  Locked data() { return Locked(mutex_, data_); }
-  const ImageHash& hash() const { return hash_; }
-  // Bytes held in memory: encoded or pixel bytes, 0 for a blob, frames times
-  // the first frame's size for an animation.
+  // Locks the payload for the life of the returned guard; a compact picture
+  // is made whole first, its `Rgba8::hash` set.
+  Locked data();
+  // The same for reading pixels only: a compact picture made whole here
+  // leaves `Rgba8::hash` unset until `data` or `hash` is called, so that a
+  // renderer drawing it pays for no digest.
+  Locked pixels();
+  // The SHA-256 identity (computed on the first call for a compact picture).
+  const ImageHash& hash() const;
+  const ImageHash& content_key() const { return key_; }
+  // Whether the payload (as it is now) shows the same content.
+  bool same_content(const ImageDataType& other);
+  bool same_content(const LazyRgba8& other);
+  // Width and height in pixels, without making a compact picture whole.
+  std::expected<std::pair<std::uint32_t, std::uint32_t>, ImageError> dimensions();
+  // Frees the pixels, keeping the identity: the payload becomes an empty
+  // `Rgba8`.
+  void evict();
+  // Bytes held in memory: encoded or pixel bytes (a compact picture counts
+  // as whole), 0 for a blob, frames times the first frame's size for an
+  // animation.
   std::size_t byte_len();
 
   // "ImageData { data: ..., hash: ... }".
   std::string debug_string();
 
-  friend bool operator==(const ImageData& a, const ImageData& b) { return a.hash_ == b.hash_; }
+  // Equal identities, without computing a digest nobody asked for: equal
+  // content keys count as equal, and pictures of different keys are equal
+  // only when both digests are known and match.
+  friend bool operator==(const ImageData& a, const ImageData& b);
 
  private:
-  std::mutex mutex_;
+  void make_whole_locked();
+  void compute_hash_locked() const;
+
+  mutable std::mutex mutex_;
   ImageDataType data_;
-  ImageHash hash_;
+  // A compact picture: the payload while `whole_` is false, afterwards kept
+  // only until the identity is known.
+  std::optional<LazyRgba8> lazy_;
+  bool whole_ = true;
+  bool hash_field_unset_ = false;  // data_'s Rgba8::hash awaits hash_
+  mutable std::atomic<bool> hash_known_{false};
+  mutable ImageHash hash_{};
+  ImageHash key_{};
 };
 
 using SharedImageData = std::shared_ptr<ImageData>;

@@ -21,10 +21,6 @@ inline constexpr std::size_t kMaxSixelDataBytes = 64 * kMiB;
 // Area named by sixel raster attributes.
 inline constexpr std::uint64_t kMaxSixelRasterArea = 100'000'000;
 
-// Commands reserved ahead of time for a sixel image, whatever its raster
-// attributes claim.
-inline constexpr std::size_t kMaxSixelReservedCommands = std::size_t{1} << 20;
-
 // Bytes loaded for one kitty graphics payload from a file or shared memory.
 inline constexpr std::size_t kMaxKittyPayloadBytes = 128 * kMiB;
 

@@ -5,7 +5,12 @@
 // its own, so that the peak resident memory is that stream's alone. One line
 // per stream:
 //   <stream> <bytes> <seconds> <MB/s> <peak resident MiB>
-// Arguments name the streams to run; without any, all run.
+// Arguments name the streams to run; without any, all run. Then, unless
+// "--no-per-image" is given, one line per hostile image (a declared
+// 4999x4999 sixel painting one band, a zlib kitty transfer inflating to
+// 5000x5000 RGBA) with its time split by stage: the stages the parser pays
+// for, and those paid later, once, by whoever first reads the pixels or asks
+// for the SHA-256 identity (the renderer, the multiplexer protocol).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,11 +23,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cell/image-data.h"
+#include "escape-parser/base64/base64.h"
+#include "escape-parser/sixel/sixel-builder.h"
+#include "term/kitty/kitty-decode.h"
+#include "term/sixel/sixel-color-map.h"
+#include "term/sixel/sixel-paint.h"
 #include "term/terminal/terminal.h"
 
 namespace {
@@ -181,7 +194,7 @@ struct Feeder {
   }
 };
 
-int run_stream(const Stream& stream) {
+std::unique_ptr<term::Terminal> bench_terminal() {
   term::TerminalSize size;
   size.rows = 24;
   size.cols = 80;
@@ -191,9 +204,81 @@ int run_stream(const Stream& stream) {
                                          "bench", term::discarding_sink());
   if (!terminal) {
     std::fprintf(stderr, "hostile-output: %s\n", terminal.error().to_string().c_str());
-    return 1;
+    std::exit(1);
   }
-  Feeder feeder{**terminal, stream.piece, {}, 0};
+  return std::move(*terminal);
+}
+
+// Seconds that `work` takes.
+template <class F>
+double timed(F&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The stages of one image, then the whole of it through a terminal.
+int per_image_costs() {
+  {
+    const std::string body = "\"1;1;4999;4999#1;2;50;0;0#1" + std::string(5800, '~');
+    escape_parser::Sixel sixel;
+    const double parse = timed([&] {
+      const std::int64_t params[] = {0};
+      escape_parser::SixelBuilder builder(params);
+      builder.push(body);
+      sixel = builder.finish();
+    });
+    term::SixelColorMap colors = term::default_sixel_color_map();
+    errors::Result<term::SixelCanvas> canvas = errors::fail("not painted");
+    const double paint = timed([&] { canvas = term::paint_sixel(sixel, colors); });
+    if (!canvas) return 1;
+    cell::SharedImageData image;
+    const double store = timed([&] { image = std::make_shared<cell::ImageData>(std::move(*canvas)); });
+    auto terminal = bench_terminal();
+    const double whole = timed([&] { terminal->advance_bytes("\x1bPq" + body + "\x1b\\"); });
+    const double read = timed([&] { (void)image->pixels(); });
+    const double digest = timed([&] { (void)image->hash(); });
+    std::printf(
+        "per-image sixel 4999x4999: parse %.3f s, paint %.3f s, image data %.3f s; through a "
+        "terminal %.3f s; later, once: first read of the pixels %.3f s, SHA-256 %.3f s\n",
+        parse, paint, store, whole, read, digest);
+    std::fflush(stdout);
+  }
+  {
+    const std::string payload = base64(zlib_of_zeros(100'000'000));
+    std::vector<std::uint8_t> compressed;
+    const double decode = timed([&] { compressed = *escape_parser::base64_decode(payload); });
+    std::optional<cell::LazyRgba8> pixels;
+    const double inflate = timed([&] {
+      auto inflated = term::kitty::inflate_runs(compressed, 100'000'000);
+      if (inflated) pixels = std::move(*inflated).as_pixels(5000, 5000);
+    });
+    if (!pixels) return 1;
+    cell::SharedImageData image;
+    const double store = timed([&] { image = std::make_shared<cell::ImageData>(std::move(*pixels)); });
+    auto terminal = bench_terminal();
+    const double whole = timed([&] {
+      for (std::size_t at = 0; at < payload.size(); at += 4096) {
+        const bool last = at + 4096 >= payload.size();
+        std::string control = at == 0 ? "a=T,f=32,o=z,s=5000,v=5000,q=2,i=1," : "";
+        control += last ? "m=0" : "m=1";
+        terminal->advance_bytes("\x1b_G" + control + ";" + payload.substr(at, 4096) + "\x1b\\");
+      }
+    });
+    const double read = timed([&] { (void)image->pixels(); });
+    const double digest = timed([&] { (void)image->hash(); });
+    std::printf(
+        "per-image kitty 5000x5000 zlib: base64 %.3f s, inflate %.3f s, image data %.3f s; through "
+        "a terminal %.3f s; later, once: first read of the pixels %.3f s, SHA-256 %.3f s\n",
+        decode, inflate, store, whole, read, digest);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+int run_stream(const Stream& stream) {
+  auto terminal = bench_terminal();
+  Feeder feeder{*terminal, stream.piece, {}, 0};
   const auto start = std::chrono::steady_clock::now();
   stream.generate([&](std::string_view bytes) { feeder(bytes); });
   feeder.finish();
@@ -211,7 +296,8 @@ int run_stream(const Stream& stream) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> wanted(argv + 1, argv + argc);
+  std::vector<std::string> wanted(argv + 1, argv + argc);
+  const bool per_image = std::erase(wanted, "--no-per-image") == 0;
   std::printf("%-26s %12s %9s %9s %8s\n", "stream", "bytes", "seconds", "MB/s", "peak MiB");
   std::fflush(stdout);
   int status = 0;
@@ -231,6 +317,13 @@ int main(int argc, char** argv) {
       std::printf("%-26s failed (status %d)\n", stream.name, child_status);
       status = 1;
     }
+  }
+  if (per_image) {
+    const pid_t child = fork();
+    if (child == 0) _exit(per_image_costs());
+    int child_status = 0;
+    waitpid(child, &child_status, 0);
+    if (!WIFEXITED(child_status) || WEXITSTATUS(child_status) != 0) status = 1;
   }
   return status;
 }

@@ -134,10 +134,8 @@ void SixelBuilder::finish_raster_attributes() {
     sixel_.data.clear();
     return;
   }
-  // A hint only: the raster size is what the program claims, so the
-  // reservation is bounded.
-  const std::size_t wanted = static_cast<std::size_t>(area);
-  sixel_.data.reserve(sixel_.data.size() + std::min(wanted, limits::kMaxSixelReservedCommands));
+  // The raster size is only what the program claims: the command list grows
+  // with the data that actually arrives.
 }
 
 void SixelBuilder::finish_color() {

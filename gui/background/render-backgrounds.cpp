@@ -20,7 +20,7 @@ render::RenderResult<bool> render_layer(const LoadedBackgroundLayer& layer, std:
   auto found = state.layer_for_zindex(zindex);
   if (!found) return std::unexpected(render::RenderError(std::move(found.error())));
   render::MappedLayer mapped = (*found)->map_quads();
-  auto cached = state.glyph_cache().cached_image(layer.source, std::nullopt, std::nullopt);
+  auto cached = state.glyph_cache().cached_image(layer.source, std::nullopt, frame.image_scale);
   if (!cached) return std::unexpected(std::move(cached.error()));
   if (next_frame) next_frame->lower_to(cached->next_due);
   if (!cached->loaded) return false;

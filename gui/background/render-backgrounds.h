@@ -7,6 +7,7 @@
 // animated image, lowers the window's next-frame deadline.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "color/linear-rgba.h"
@@ -29,6 +30,8 @@ struct BackgroundFrame {
   // The window's background colour (linear, with the window's opacity):
   // the tint of every layer, its alpha scaled by the layer's opacity.
   color::LinearRgba background;
+  // The factor the frame shrinks pictures by (none at full size).
+  std::optional<std::size_t> image_scale;
 };
 
 // Whether any layer was drawn.

@@ -1,6 +1,7 @@
 // The glyph cache's image lookup: one decoded image per picture in the LFU
 // image cache, the frame due now chosen by the wall clock, and each distinct
-// frame placed once in the atlas under its content hash.
+// frame placed once in the atlas under its content hash (a still whose
+// digest nobody asked for yet under the image's content key).
 
 #include <atomic>
 
@@ -67,16 +68,19 @@ render::RenderResult<CachedImage> cached_image_impl(
     DecodedImage& decoded, std::optional<std::size_t> padding, std::optional<std::size_t> scale,
     std::chrono::milliseconds min_frame_duration,
     std::optional<Clock::time_point> wait_until) {
-  auto locked = decoded.image->data();
+  // Pixels only: drawing a picture made whole here costs no digest.
+  auto locked = decoded.image->pixels();
   cell::ImageDataType& data = *locked;
 
   if (const auto* still = data.get_if<cell::Rgba8>()) {
-    if (auto it = frame_sprites.find(still->hash); it != frame_sprites.end()) {
+    // A still whose digest is not known yet goes under the image's content key.
+    const ImageHash key = still->hash == ImageHash{} ? decoded.image->content_key() : still->hash;
+    if (auto it = frame_sprites.find(key); it != frame_sprites.end()) {
       return CachedImage{it->second, std::nullopt, true};
     }
     auto sprite = place(atlas, still->data, still->width, still->height, padding, scale);
     if (!sprite) return std::unexpected(std::move(sprite.error()));
-    frame_sprites.emplace(still->hash, *sprite);
+    frame_sprites.emplace(key, *sprite);
     return CachedImage{*sprite, std::nullopt, true};
   }
 
@@ -220,7 +224,8 @@ void GlyphCache::begin_paint(Clock::time_point now) {
 render::RenderResult<CachedImage> GlyphCache::cached_image(const cell::SharedImageData& image,
                                                            std::optional<std::size_t> padding,
                                                            std::optional<std::size_t> scale) {
-  const ImageHash key = image->hash();
+  // The content key, known from the start: the digest may not be yet.
+  const ImageHash key = image->content_key();
   if (std::shared_ptr<DecodedImage>* hit = image_cache_->get(key)) {
     return cached_image_impl(frame_sprites_, atlas_, **hit, padding, scale, min_frame_duration_,
                              first_frame_wait_until_);
@@ -228,7 +233,7 @@ render::RenderResult<CachedImage> GlyphCache::cached_image(const cell::SharedIma
 
   DecodedImage made;
   {
-    auto locked = image->data();
+    auto locked = image->pixels();
     cell::ImageDataType& data = *locked;
     if (auto* file = data.get_if<cell::EncodedFile>()) {
       auto lease = blob_store::BlobManager::store(file->data);

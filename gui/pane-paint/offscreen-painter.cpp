@@ -75,7 +75,7 @@ errors::Result<void> OffscreenPainter::paint_once(
     colors.now = now;
     screen_line::LineWindow lines{clusters, colors,
                                   {static_cast<float>(width_), static_cast<float>(height_),
-                                   state_->util_sprites().white_block.texture_coords()},
+                                   state_->util_sprites().white_block.texture_coords(), {}},
                                   std::nullopt};
     const term::ColorPalette window_palette = term::ColorPalette::default_palette();
     PanePaintWindow window{lines, caches_, 1, window_palette.cursor_fg, window_palette.cursor_bg};

@@ -6,6 +6,7 @@
 // the window's centre, sampling the atlas's white block.
 
 #include "color/linear-rgba.h"
+#include "gui/render/image-allowance.h"
 #include "gui/render/quad-allocator.h"
 #include "window/bitmaps/rect.h"
 
@@ -15,6 +16,7 @@ struct WindowFrame {
   float width = 0;   // pixels
   float height = 0;  // pixels
   window::bitmaps::TextureRect white_block;
+  render::ImageAllowance images;  // how this frame may draw pictures
 };
 
 inline render::LinearColor linear_color(const color::LinearRgba& c) { return {c.r, c.g, c.b, c.a}; }

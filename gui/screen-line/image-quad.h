@@ -22,6 +22,11 @@ struct ImageCellPlace {
   std::size_t column = 0;  // cell index within the line
   float line_left = 0;     // window pixels from the left edge
   float line_top = 0;      // window pixels from the top edge
+  // A right-to-left line: cell 0 is at the right end of a line this wide
+  // (pixels), and each tile is drawn mirrored, so that the picture reads
+  // mirrored along with the cells it lies on.
+  bool mirrored = false;
+  float line_width = 0;
   const render::RenderMetrics* metrics = nullptr;
   std::optional<render::HsvTransform> hsv;
   color::LinearRgba color;

@@ -251,6 +251,8 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
   ImageCellPlace image_place;
   image_place.line_left = p.origin_x;
   image_place.line_top = p.origin_y;
+  image_place.mirrored = rtl;
+  image_place.line_width = p.width_px;
   image_place.metrics = &p.metrics;
   image_place.hsv = hsv;
   for (const line_clusters::ClusterRenderItem& item : items) {

@@ -24,10 +24,13 @@ color::LinearRgba window_background(const PaintInputs& inputs) {
 
 render::RenderResult<bool> render_backgrounds(const PaintInputs& inputs, PassTargets& targets) {
   if (!inputs.background_layers || inputs.background_layers->empty() || !targets.state) return false;
+  // A frame that may draw no pictures leaves the whole background unfilled
+  // rather than painting the plain colour in place of the layers.
+  if (!targets.frame.images.allowed()) return true;
   const background::BackgroundFrame frame{inputs.background_layers, inputs.pixel_width,
                                           inputs.pixel_height,      inputs.dpi,
                                           inputs.metrics,           inputs.background_top,
-                                          window_background(inputs)};
+                                          window_background(inputs), targets.frame.images.scale()};
   return background::render_backgrounds(frame, *targets.state, targets.next_frame);
 }
 

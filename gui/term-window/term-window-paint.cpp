@@ -142,7 +142,8 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   colors.now = now;
   const screen_line::WindowFrame frame{static_cast<float>(inputs.pixel_width),
                                        static_cast<float>(inputs.pixel_height),
-                                       state.util_sprites().white_block.texture_coords()};
+                                       state.util_sprites().white_block.texture_coords(),
+                                       image_allowance_};
   screen_line::LineWindow lines{clusters, colors, frame, std::nullopt};
   pane_paint::PanePaintWindow panes{lines, *frame_.caches, config_.generation,
                                     inputs.palette.cursor_fg, inputs.palette.cursor_bg};
@@ -167,6 +168,7 @@ void TermWindow::paint_frame() {
   frame_.stats.frame_started(start);
   const PaintInputs inputs = paint_inputs();
   render::RenderState& state = *frame_.state;
+  image_allowance_ = render::ImageAllowance();
   for (int attempt = 0; attempt < render::kAtlasRebuildAttempts; ++attempt) {
     auto pass = paint_pass_once(inputs);
     if (pass) {
@@ -183,7 +185,12 @@ void TermWindow::paint_frame() {
                                   : fmt::format("grow texture atlas to {}", full->size.value_or(0)));
       auto rebuilt = state.recreate_texture_atlas(fonts_, config_.config, geometry_.metrics,
                                                   attempt == 0 ? std::nullopt : full->size);
-      if (!rebuilt) {
+      if (!rebuilt && image_allowance_.allowed()) {
+        // Pictures give up texels before the frame is given up.
+        image_allowance_ = image_allowance_.stepped_down();
+        logging::info(kPaintLogTarget, "Not enough texture space ({}); will retry render with {}",
+                      rebuilt.error().to_string(), image_allowance_.to_string());
+      } else if (!rebuilt) {
         logging::error(kPaintLogTarget, "Failed to {} texture: {}",
                        attempt == 0 ? "clear" : "resize", rebuilt.error().to_string());
         break;

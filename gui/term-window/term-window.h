@@ -47,6 +47,7 @@
 #include "gui/input/mouse-input.h"
 #include "gui/overlay/start-overlay.h"
 #include "gui/pane-paint/line-caches.h"
+#include "gui/render/image-allowance.h"
 #include "gui/render/render-context.h"
 #include "gui/render/render-state.h"
 #include "gui/repaint/next-frame.h"
@@ -372,6 +373,8 @@ class TermWindow {
   std::vector<background::LoadedBackgroundLayer> background_layers_;
   std::uint64_t quad_generation_ = 0;
   std::uint64_t shape_generation_ = 0;
+  // How the frame being painted may draw pictures.
+  render::ImageAllowance image_allowance_;
   std::chrono::steady_clock::time_point created_at_;
   std::shared_ptr<const input::BindingLookup> bindings_;
   input::KeyInputState key_input_;

@@ -52,7 +52,7 @@ void feed_image(SipHasher13& h, const cell::ImageCell& image) {
   feed_float(h, image.bottom_right.y());
   if (image.data) {
     h.write_u8(1);
-    h.write(std::span<const std::uint8_t>(image.data->hash()));
+    h.write(std::span<const std::uint8_t>(image.data->content_key()));
   } else {
     h.write_u8(0);
   }

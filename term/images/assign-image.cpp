@@ -86,17 +86,36 @@ std::string_view image_attach_style_name(ImageAttachStyle style) {
   return "Sixel";
 }
 
+// The cache is keyed by the content key, and a hit counts only when the
+// bytes match too: sharing never rests on the key alone.
 errors::Result<cell::SharedImageData> CellImagePlacer::raw_image_to_image_data(
     cell::ImageDataType data) {
-  const cell::ImageHash hash = data.compute_hash();
-  if (cell::SharedImageData cached = cache_.get(hash)) return cached;
+  const cell::ImageHash key = data.content_key();
+  if (cell::SharedImageData cached = cache_.get(key); cached && cached->same_content(data)) {
+    return cached;
+  }
 
   auto stored = std::move(data).move_to_blob_storage();
   if (!stored) return errors::fail(stored.error().to_string());
   auto image = std::make_shared<cell::ImageData>(std::move(*stored));
-  keep_images_within_budget(cache_, grid_.active_screen(), image->byte_len(), forget_);
-  cache_.put(hash, image);
+  admit(image);
   return image;
+}
+
+errors::Result<cell::SharedImageData> CellImagePlacer::lazy_image_to_image_data(
+    cell::LazyRgba8 pixels) {
+  if (cell::SharedImageData cached = cache_.get(pixels.content_key());
+      cached && cached->same_content(pixels)) {
+    return cached;
+  }
+  auto image = std::make_shared<cell::ImageData>(std::move(pixels));
+  admit(image);
+  return image;
+}
+
+void CellImagePlacer::admit(const cell::SharedImageData& image) {
+  keep_images_within_budget(cache_, grid_.active_screen(), image->byte_len(), forget_);
+  cache_.put(image->content_key(), image);
 }
 
 void CellImagePlacer::fit_images_to_budget() {

@@ -30,10 +30,15 @@ class CellImagePlacer final : public ImagePlacer {
   CellImagePlacer& operator=(const CellImagePlacer&) = delete;
 
   errors::Result<cell::SharedImageData> raw_image_to_image_data(cell::ImageDataType data) override;
+  errors::Result<cell::SharedImageData> lazy_image_to_image_data(cell::LazyRgba8 pixels) override;
   errors::Result<PlacementInfo> assign_image_to_cells(const ImageAttachParams& params) override;
   void fit_images_to_budget() override;
 
  private:
+  // Counts a new image against the budget, evicting others first, and
+  // caches it under its content key.
+  void admit(const cell::SharedImageData& image);
+
   CursorScroll& grid_;
   ImageCache& cache_;
   const std::size_t& pixel_width_;

@@ -64,6 +64,8 @@ class ImagePlacer {
   // to the blob storage when one is registered.
   virtual errors::Result<cell::SharedImageData> raw_image_to_image_data(
       cell::ImageDataType data) = 0;
+  // The same for a compact still picture, which stays compact until read.
+  virtual errors::Result<cell::SharedImageData> lazy_image_to_image_data(cell::LazyRgba8 pixels) = 0;
   // Cuts the image into cell tiles at the cursor and moves the cursor past it.
   virtual errors::Result<PlacementInfo> assign_image_to_cells(const ImageAttachParams& params) = 0;
   // Evicts images until the budget holds again, after an image grew in place.

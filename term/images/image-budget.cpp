@@ -66,8 +66,7 @@ std::vector<cell::SharedImageData> ImageBudget::choose_victims(
 }
 
 void ImageBudget::evict(const cell::SharedImageData& image) {
-  auto locked = image->data();
-  *locked = cell::ImageDataType(cell::Rgba8{});
+  image->evict();
 }
 
 }  // namespace term

@@ -16,8 +16,24 @@
 
 namespace term::kitty {
 
+// Inflated output as the bytes up to a last run of one repeated 4-byte
+// pixel, and that run: a transfer that inflates to one colour costs the
+// inflating only.
+struct InflatedBytes {
+  std::vector<std::uint8_t> bytes;
+  cell::Pixel run_pixel{};
+  std::size_t run_bytes = 0;  // a multiple of 4, starting at a multiple of 4
+
+  std::size_t size() const { return bytes.size() + run_bytes; }
+  std::vector<std::uint8_t> whole() &&;
+  // The pixels of a width x height RGBA picture, compact; nullopt when the
+  // size does not match.
+  std::optional<cell::LazyRgba8> as_pixels(std::uint32_t width, std::uint32_t height) &&;
+};
+
 // Inflates a zlib stream; more than `limit` bytes of output fail with
 // "inflated data exceeds {limit} bytes".
+errors::Result<InflatedBytes> inflate_runs(std::span<const std::uint8_t> data, std::size_t limit);
 errors::Result<std::vector<std::uint8_t>> inflate(std::span<const std::uint8_t> data,
                                                   std::size_t limit);
 

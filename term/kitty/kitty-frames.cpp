@@ -54,7 +54,7 @@ void KittyGraphics::query(KittyContext& ctx, KittyImageTransmit transmit) {
 // a later transmission of those bytes shows the original picture.
 void KittyGraphics::detach_shared_image(KittyContext& ctx, std::uint32_t id,
                                         const cell::SharedImageData& image) {
-  const bool cached = ctx.image_cache.get(image->hash()) == image;
+  const bool cached = ctx.image_cache.get(image->content_key()) == image;
   bool other_ids = false;
   for (const auto& [other, data] : state_.id_to_data) {
     if (other != id && data == image) other_ids = true;
@@ -71,7 +71,7 @@ void KittyGraphics::detach_shared_image(KittyContext& ctx, std::uint32_t id,
       return;
     }
   }
-  if (cached) ctx.image_cache.put(image->hash(), pristine);
+  if (cached) ctx.image_cache.put(image->content_key(), pristine);
   for (auto& [other, data] : state_.id_to_data) {
     if (other != id && data == image) data = pristine;
   }
@@ -93,6 +93,10 @@ errors::Result<void> KittyGraphics::transmit_frame(KittyContext& ctx, KittyImage
     if (!decoded) return std::unexpected(std::move(decoded.error()));
     const std::uint32_t id = decoded->image_id;
     const auto number = decoded->image_number;
+    if (decoded->lazy) {
+      decoded->data = cell::ImageDataType::new_single_frame(
+          decoded->lazy->width, decoded->lazy->height, decoded->lazy->pixels());
+    }
     auto* rect_data = decoded->data.get_if<cell::Rgba8>();
     if (rect_data == nullptr) {
       return errors::failf("data isn't rgba8 {}", decoded->data.debug_string());

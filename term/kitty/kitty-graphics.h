@@ -64,6 +64,8 @@ class KittyGraphics {
     std::optional<std::uint32_t> image_number;
     std::uint32_t image_id = 0;
     cell::ImageDataType data;
+    // Set instead of `data` for inflated RGBA pixels, which stay compact.
+    std::optional<cell::LazyRgba8> lazy;
   };
 
   // Joins the accumulated chunks with the final one into one transmission.

@@ -91,8 +91,7 @@ errors::Result<void> KittyGraphics::place(KittyContext& ctx, std::optional<std::
   cell::SharedImageData image = stored->second;
   std::pair<std::uint32_t, std::uint32_t> size;
   {
-    auto locked = image->data();
-    auto dims = locked->dimensions();
+    auto dims = image->dimensions();
     if (!dims) return errors::fail(dims.error().to_string());
     size = *dims;
   }

@@ -200,7 +200,8 @@ errors::Result<std::uint32_t> KittyGraphics::store_transmission(KittyContext& ct
   if (!decoded) return std::unexpected(std::move(decoded.error()));
   auto& state = state_;
   state.max_image_id = std::max(state.max_image_id, decoded->image_id);
-  auto image = ctx.images.raw_image_to_image_data(std::move(decoded->data));
+  auto image = decoded->lazy ? ctx.images.lazy_image_to_image_data(std::move(*decoded->lazy))
+                             : ctx.images.raw_image_to_image_data(std::move(decoded->data));
   if (!image) return std::unexpected(std::move(image.error()).add_context("storing image data"));
   record_image(decoded->image_id, std::move(*image));
   if (decoded->image_number) {
@@ -246,17 +247,26 @@ errors::Result<KittyGraphics::Decoded> KittyGraphics::decode_transmission(
                                             "coalesce_kitty_accumulation"));
   }
   if (transmit.compression == escape_parser::KittyImageCompression::Deflate) {
-    auto inflated = kitty::inflate(
+    auto inflated = kitty::inflate_runs(
         *bytes, kitty::inflate_limit(transmit.format, transmit.width, transmit.height));
     if (!inflated) {
       return errors::failf("decompressing data: {}", inflated.error().to_string());
     }
-    *bytes = std::move(*inflated);
+    const bool rgba = !transmit.format || transmit.format == escape_parser::KittyImageFormat::Rgba;
+    if (rgba && transmit.width && transmit.height &&
+        inflated->size() == std::uint64_t{*transmit.width} * *transmit.height * 4) {
+      if (auto ok = kitty::check_image_size(*transmit.width, *transmit.height); !ok) {
+        return std::unexpected(ok.error());
+      }
+      auto pixels = std::move(*inflated).as_pixels(*transmit.width, *transmit.height);
+      return Decoded{transmit.image_number, id, cell::ImageDataType(cell::Rgba8{}), std::move(*pixels)};
+    }
+    *bytes = std::move(*inflated).whole();
   }
   auto data =
       kitty::decode_pixels(transmit.format, transmit.width, transmit.height, std::move(*bytes));
   if (!data) return std::unexpected(std::move(data.error()));
-  return Decoded{transmit.image_number, id, std::move(*data)};
+  return Decoded{transmit.image_number, id, std::move(*data), std::nullopt};
 }
 
 void KittyGraphics::prune_images() {

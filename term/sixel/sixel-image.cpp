@@ -33,8 +33,7 @@ void show_sixel(TerminalState& state, const escape_parser::Sixel& sixel) {
   }
   const std::uint32_t width = canvas->width;
   const std::uint32_t height = canvas->height;
-  auto image = state.images.raw_image_to_image_data(
-      cell::ImageDataType::new_single_frame(width, height, std::move(canvas->rgba)));
+  auto image = state.images.lazy_image_to_image_data(std::move(*canvas));
   if (!image) {
     logging::error(kTarget, "error while processing sixel image: {}", image.error().to_string());
     return;

@@ -23,6 +23,21 @@ std::uint8_t channel(double value) {
   return static_cast<std::uint8_t>(std::clamp(value * 255.0 + 0.5, 0.0, 255.0));
 }
 
+// The rows down to the bottom of the last band that paints a column.
+std::uint64_t painted_extent(const escape_parser::Sixel& sixel) {
+  std::uint64_t y = 0;
+  std::uint64_t extent = 0;
+  for (const auto& command : sixel.data) {
+    if (std::holds_alternative<escape_parser::sixel::NewLine>(command)) {
+      y += 6;
+    } else if (std::holds_alternative<escape_parser::sixel::Data>(command) ||
+               std::holds_alternative<escape_parser::sixel::Repeat>(command)) {
+      extent = y + 6;
+    }
+  }
+  return extent;
+}
+
 }  // namespace
 
 std::pair<std::uint64_t, std::uint64_t> sixel_image_size(const escape_parser::Sixel& sixel) {
@@ -84,19 +99,18 @@ errors::Result<SixelCanvas> paint_sixel(const escape_parser::Sixel& sixel, Sixel
   SixelCanvas canvas;
   canvas.width = static_cast<std::uint32_t>(width64);
   canvas.height = static_cast<std::uint32_t>(height64);
-  const std::size_t pixel_count = std::size_t{canvas.width} * canvas.height;
-  canvas.rgba.assign(pixel_count * 4, 0);
   if (!sixel.background_is_transparent) {
     auto zero = colors.find(0);
     const escape_parser::RgbColor background = zero != colors.end() ? zero->second
                                                                     : escape_parser::RgbColor{};
-    for (std::size_t i = 0; i < pixel_count; ++i) {
-      canvas.rgba[i * 4] = background.red();
-      canvas.rgba[i * 4 + 1] = background.green();
-      canvas.rgba[i * 4 + 2] = background.blue();
-      canvas.rgba[i * 4 + 3] = 255;
-    }
+    canvas.fill = {background.red(), background.green(), background.blue(), 255};
   }
+  // Rows are held only as far as the data reaches: what a program declares
+  // costs nothing until it paints there.
+  const std::uint64_t held_rows = std::min<std::uint64_t>(painted_extent(sixel), canvas.height);
+  canvas.head.resize(static_cast<std::size_t>(held_rows) * canvas.row_bytes());
+  cell::fill_pixels(canvas.head, canvas.fill);
+  const std::uint64_t head_rows = held_rows;
 
   std::uint64_t x = 0;
   std::uint64_t y = 0;
@@ -104,12 +118,12 @@ errors::Result<SixelCanvas> paint_sixel(const escape_parser::Sixel& sixel, Sixel
   auto paint_column = [&](std::uint64_t column, std::uint8_t bits) {
     if (column >= canvas.width) return;
     for (std::uint64_t k = 0; k < 6; ++k) {
-      if (!(bits & (1u << k)) || y + k >= canvas.height) continue;
+      if (!(bits & (1u << k)) || y + k >= head_rows) continue;
       const std::size_t at = ((y + k) * canvas.width + column) * 4;
-      canvas.rgba[at] = current.red();
-      canvas.rgba[at + 1] = current.green();
-      canvas.rgba[at + 2] = current.blue();
-      canvas.rgba[at + 3] = 255;
+      canvas.head[at] = current.red();
+      canvas.head[at + 1] = current.green();
+      canvas.head[at + 2] = current.blue();
+      canvas.head[at + 3] = 255;
     }
   };
 

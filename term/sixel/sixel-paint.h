@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "cell/lazy-rgba8.h"
 #include "errors/error.h"
 #include "escape-parser/sixel/sixel.h"
 #include "term/sixel/sixel-color-map.h"
 
 namespace term {
 
-struct SixelCanvas {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::vector<std::uint8_t> rgba;  // width * height pixels, rows top to bottom
-};
+// The canvas has the raster's size, but only the rows down to the last band
+// the commands reach are held; the rows below are all background.
+using SixelCanvas = cell::LazyRgba8;
 
 // The raster size when the header gives both sides, else the extent the
 // commands reach.

@@ -93,7 +93,7 @@ class BackgroundGolden : public ::testing::Test {
                                                render::kInitialAtlasSide);
       ASSERT_TRUE(state) << state.error().to_string();
       (*state)->layers().reset_quads();
-      const BackgroundFrame frame{&layers, kWidth, kHeight, 96, metrics, top, {1, 1, 1, 1}};
+      const BackgroundFrame frame{&layers, kWidth, kHeight, 96, metrics, top, {1, 1, 1, 1}, std::nullopt};
       auto drawn = render_backgrounds(frame, **state, nullptr);
       ASSERT_TRUE(drawn) << drawn.error().to_string();
       EXPECT_TRUE(*drawn);

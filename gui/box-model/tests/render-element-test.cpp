@@ -30,7 +30,7 @@ class RenderElement : public ::testing::Test {
     state_ = std::move(*state);
   }
   ElementRenderWindow window(std::optional<std::pair<std::int32_t, std::int32_t>> mouse, bool captured = false) {
-    return {*state_, {100, 100, {}}, glyphs_, {}, mouse, captured, next_frame_, now_, 10};
+    return {*state_, {100, 100, {}, {}}, glyphs_, {}, mouse, captured, next_frame_, now_, 10};
   }
   std::unique_ptr<render::RenderState> state_;
   NoGlyphs glyphs_;

@@ -41,6 +41,20 @@ struct IgnoreDriverLeaks {
 #endif
 };
 
+// A 4x2 PNG, red on the left and blue on the right, in base64.
+std::string red_blue_png_base64() {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const bool left = x < 2;
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(left ? 255 : 0), 0,
+                               static_cast<std::uint8_t>(left ? 0 : 255), 255});
+    }
+  }
+  const std::vector<std::uint8_t> png = test_support::encode_png(4, 2, rgba);
+  return escape_parser::base64_encode(std::string(png.begin(), png.end()));
+}
+
 class PaneGolden : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -148,20 +162,23 @@ TEST_F(PaneGolden, ImagesAttachedToCells) {
   frame_decoder::testing::ensure_blob_storage();
   // A 4x2 picture, red on the left and blue on the right, stretched over
   // 8x2 cells below a line of text and beside the next one.
-  std::vector<std::uint8_t> rgba;
-  for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 4; ++x) {
-      const bool left = x < 2;
-      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(left ? 255 : 0), 0,
-                               static_cast<std::uint8_t>(left ? 0 : 255), 255});
-    }
-  }
-  const std::vector<std::uint8_t> png = test_support::encode_png(4, 2, rgba);
-  const std::string b64 = escape_parser::base64_encode(std::string(png.begin(), png.end()));
+  const std::string b64 = red_blue_png_base64();
   check("images",
         "above\r\n\x1b]1337;File=inline=1;width=8;height=2;preserveAspectRatio=0:" + b64 +
             "\x07 beside",
         4, 20);
+}
+
+TEST_F(PaneGolden, ImagesOnARightToLeftLine) {
+  frame_decoder::testing::ensure_blob_storage();
+  // The 4x2 picture of red on the left and blue on the right, over 8x1
+  // cells of a right-to-left line (SCP 2, erased in bidi mode): it lies at
+  // the line's right end with its text, mirrored with its cells, so blue
+  // shows on the left and red on the right; the plain line below keeps it
+  // the right way round at the left end.
+  const std::string b64 = red_blue_png_base64();
+  const std::string image = "\x1b]1337;File=inline=1;width=8;height=1;preserveAspectRatio=0:" + b64 + "\x07";
+  check("images-rtl", "\x1b[8h\x1b[2 k\x1b[2K" + image + "rtl\r\n\x1b[0 k\x1b[2K" + image + "ltr", 3, 20);
 }
 
 TEST_F(PaneGolden, CursorShapes) {

@@ -5,6 +5,7 @@
 
 #include "gui/render/heap-quad-allocator.h"
 #include "gui/screen-line/filled-rectangle.h"
+#include "gui/screen-line/image-quad.h"
 #include "gui/screen-line/poly-quad.h"
 #include "window/bitmaps/texture.h"
 
@@ -34,13 +35,23 @@ class BlockSource final : public shaping::GlyphSource {
     return Sprite{texture, {10, 20, 30, 40}};
   }
   window::bitmaps::TextureRect white_block() override { return {}; }
+  // Images come out as the same sprite; the scale asked for is kept.
+  render::RenderResult<glyph_cache::CachedImage> cached_image(const cell::SharedImageData&,
+                                                             std::optional<std::size_t>,
+                                                             std::optional<std::size_t> scale) override {
+    ++images_asked;
+    image_scale = scale;
+    return glyph_cache::CachedImage{Sprite{texture, {10, 20, 30, 40}}, std::nullopt, true};
+  }
 
   std::shared_ptr<window::bitmaps::Texture2d> texture =
       std::make_shared<window::bitmaps::ImageTexture>(100, 100);
   std::optional<custom_glyph::BlockKey> asked;
+  int images_asked = 0;
+  std::optional<std::size_t> image_scale;
 };
 
-const WindowFrame kFrame{200, 100, {0.5f, 0.25f, 0.125f, 0.0625f}};
+const WindowFrame kFrame{200, 100, {0.5f, 0.25f, 0.125f, 0.0625f}, {}};
 
 TEST(FilledRectangle, CentredSolidQuad) {
   render::HeapQuadAllocator layers;
@@ -74,6 +85,60 @@ TEST(QuadForPolys, OneTintedQuadOfTheDrawnSize) {
   EXPECT_EQ(q.texture, (std::array<float, 4>{0.1f, 0.4f, 0.2f, 0.6f}));
   EXPECT_EQ(q.has_color, render::kIsGlyph);
   EXPECT_EQ(q.fg_color, (render::LinearColor{0, 1, 0, 1}));
+}
+
+TEST(ImageQuad, PlacedByTheFramesAllowanceAndTheLinesDirection) {
+  // The left half of the sprite (30 x 40 at 10, 20 in a 100 x 100 atlas) on
+  // the second cell (10 x 20 pixels), inset 1 on the left and 3 on the right.
+  const cell::ImageCell image{.top_left = cell::TextureCoordinate(0, 0),
+                              .bottom_right = cell::TextureCoordinate(0.5f, 1),
+                              .data = std::make_shared<cell::ImageData>(cell::ImageDataType::placeholder()),
+                              .padding_left = 1,
+                              .padding_right = 3,
+                              .image_id = std::nullopt,
+                              .placement_id = std::nullopt};
+  render::RenderMetrics metrics;
+  metrics.cell_size.width = 10;
+  metrics.cell_size.height = 20;
+  struct Case {
+    const char* name;
+    render::ImageAllowance allowance;
+    bool mirrored;
+    std::optional<std::array<float, 4>> position, texture;
+    std::optional<std::size_t> scale;
+  };
+  const Case cases[] = {
+      {"full_size", {}, false, {{-89, -50, -83, -30}}, {{0.1f, 0.25f, 0.2f, 0.6f}}, std::nullopt},
+      {"shrunk", render::ImageAllowance().stepped_down().stepped_down(), false, {{-89, -50, -83, -30}},
+       {{0.1f, 0.25f, 0.2f, 0.6f}}, 4},
+      // Cell 1 of an 80-pixel right-to-left line is 60 to 70; insets and
+      // texture change sides.
+      {"mirrored", {}, true, {{-37, -50, -31, -30}}, {{0.25f, 0.1f, 0.2f, 0.6f}}, std::nullopt},
+      {"not_allowed", render::ImageAllowance::no(), false, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    render::HeapQuadAllocator layers;
+    BlockSource source;
+    repaint::NextFrameDeadline next_frame;
+    WindowFrame frame = kFrame;
+    frame.images = c.allowance;
+    ImageCellPlace place;
+    place.column = 1;
+    place.metrics = &metrics;
+    place.mirrored = c.mirrored;
+    place.line_width = 80;
+    auto drawn = populate_image_quad(image, source, next_frame, layers, frame, place);
+    ASSERT_TRUE(drawn) << c.name << ": " << drawn.error().to_string();
+    if (!c.position) {
+      EXPECT_TRUE(layers.sub_layer(0).empty()) << c.name;
+      EXPECT_EQ(source.images_asked, 0) << c.name;
+      continue;
+    }
+    ASSERT_EQ(layers.sub_layer(0).size(), 1u) << c.name;
+    EXPECT_EQ(layers.sub_layer(0).front().position, *c.position) << c.name;
+    EXPECT_EQ(layers.sub_layer(0).front().texture, *c.texture) << c.name;
+    EXPECT_EQ(source.image_scale, c.scale) << c.name;
+  }
 }
 
 }  // namespace

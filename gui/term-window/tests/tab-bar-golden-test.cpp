@@ -151,7 +151,7 @@ void match_golden(const Scene& scene) {
     colors.next_frame = &next_frame;
     colors.now = now;
     const screen_line::WindowFrame frame{static_cast<float>(kWidth), static_cast<float>(height),
-                                         state.util_sprites().white_block.texture_coords()};
+                                         state.util_sprites().white_block.texture_coords(), {}};
     screen_line::LineWindow lines{clusters, colors, frame, std::nullopt};
     pane_paint::PanePaintWindow panes{lines, caches, 1, in.palette.cursor_fg, in.palette.cursor_bg};
     TabBarTargets tab_bar{view, state, glyphs, *fonts, *config, next_frame, now, false, {}};

@@ -31,6 +31,58 @@ TEST(KittyInflate, RoundTripsAndStopsAtTheLimit) {
   EXPECT_EQ(over.error().to_string(), "inflated data exceeds 99999 bytes");
 }
 
+TEST(KittyInflate, TheLastRunOfOnePixelStaysCompact) {
+  const auto repeat = [](std::size_t bytes, Bytes pixel) {
+    Bytes out;
+    while (out.size() < bytes) out.insert(out.end(), pixel.begin(), pixel.end());
+    out.resize(bytes);
+    return out;
+  };
+  const auto join = [](Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* name;
+    Bytes data;
+    std::size_t run_at_least;  // bytes of the trailing run kept compact
+  };
+  const Bytes noise = [] {
+    Bytes b(70000);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 131 + i / 7);
+    return b;
+  }();
+  const Case cases[] = {
+      {"all_one_pixel", repeat(400000, {0, 0, 0, 0}), 400000},
+      {"noise_then_one_pixel", join(noise, repeat(400000, {5, 6, 7, 8})), 300000},
+      {"one_pixel_then_noise", join(repeat(400000, {5, 6, 7, 8}), noise), 0},
+      {"two_colours", join(repeat(200000, {1, 1, 1, 1}), repeat(300000, {2, 2, 2, 2})), 200000},
+      {"unaligned_noise_then_one_pixel", join(Bytes(3, 9), repeat(200000, {0, 0, 0, 0})), 0},
+  };
+  for (const Case& c : cases) {
+    auto inflated = inflate_runs(deflate(c.data), c.data.size());
+    ASSERT_TRUE(inflated) << c.name << ": " << inflated.error().to_string();
+    EXPECT_EQ(inflated->size(), c.data.size()) << c.name;
+    EXPECT_GE(inflated->run_bytes, c.run_at_least) << c.name;
+    EXPECT_EQ(std::move(*inflated).whole(), c.data) << c.name;
+  }
+}
+
+TEST(KittyInflate, CompactPixelsKeepThePartlyGivenRowWhole) {
+  // 100 x 500 pixels whose first 65,536 inflated bytes (163.84 rows) are
+  // held: the run starts inside row 164, which is held whole.
+  Bytes data(100 * 4 * 3 + 12, 9);
+  data.resize(100 * 500 * 4, 0);
+  auto inflated = inflate_runs(deflate(data), data.size());
+  ASSERT_TRUE(inflated);
+  auto pixels = std::move(*inflated).as_pixels(100, 500);
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->head_rows(), 164u);
+  EXPECT_EQ(pixels->pixels(), data);
+  auto mismatched = inflate_runs(deflate(data), data.size());
+  EXPECT_FALSE(std::move(*mismatched).as_pixels(100, 499));
+}
+
 TEST(KittyInflate, RejectsBrokenStreams) {
   const Bytes garbage = {1, 2, 3, 4, 5};
   EXPECT_FALSE(inflate(garbage, 1000));

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "blob-store/content-id.h"
 #include "escape-parser/kitty/kitty-image.h"
 #include "term/kitty/tests/kitty-test-support.h"
 #include "test-support/capture-logger.h"
@@ -140,6 +141,18 @@ TEST_F(KittyTransmit, CompressedAndPngTransmissionsDecode) {
   EXPECT_EQ(k.pixels(2), pixels);
   k.feed(apc("a=t,f=100,i=3,o=z", b64(zlib(png(3, 2, pixels)))));
   EXPECT_EQ(k.pixels(3), pixels);
+}
+
+TEST_F(KittyTransmit, ACompressedPictureOfOneColourIsHeldCompactAndNamedByItsPixels) {
+  const Bytes pixels = solid(300, 200, {0, 0, 0, 0});
+  k.feed(apc("a=t,f=32,s=300,v=200,i=1,o=z", b64(zlib(pixels))));
+  const auto& image = k.kitty().id_to_data.at(1);
+  EXPECT_EQ(image->byte_len(), pixels.size());
+  EXPECT_EQ(image->hash(), blob_store::sha256(pixels));
+  // The same picture again shares the stored one.
+  k.feed(apc("a=t,f=32,s=300,v=200,i=2,o=z", b64(zlib(pixels))));
+  EXPECT_EQ(k.kitty().id_to_data.at(2), image);
+  EXPECT_EQ(k.pixels(1), pixels);
 }
 
 TEST_F(KittyTransmit, TransmitAndDisplayPlacesTheImageAtTheCursor) {

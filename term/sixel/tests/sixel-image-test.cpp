@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "blob-store/content-id.h"
 #include "term/images/tests/image-test-support.h"
 #include "term/log-targets.h"
 #include "term/sixel/sixel-image.h"
@@ -31,7 +32,7 @@ Sixel sixel_of(std::vector<escape_parser::SixelData> data,
 std::pair<std::uint32_t, std::uint8_t> pixel(const SixelCanvas& canvas, std::uint32_t x,
                                              std::uint32_t y) {
   const std::size_t at = (std::size_t{y} * canvas.width + x) * 4;
-  const auto* p = &canvas.rgba[at];
+  const auto* p = y < canvas.head_rows() ? &canvas.head[at] : canvas.fill.data();
   return {std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2], p[3]};
 }
 
@@ -111,6 +112,27 @@ TEST(SixelPaintTest, RasterClipsPainting) {
   ASSERT_EQ(canvas.width, 10u);
   ASSERT_EQ(canvas.height, 6u);
   EXPECT_EQ(pixel(canvas, 9, 5).first, 0x00FF00u);
+}
+
+TEST(SixelPaintTest, OnlyThePaintedBandsAreHeld) {
+  // A declared canvas far taller than the data: the rows below the last band
+  // are background, held as one pixel until the picture is read.
+  SixelColorMap colors = default_sixel_color_map();
+  colors[0] = RgbColor{0x102030};
+  auto canvas = paint_sixel(sixel_of({sx::Data{1}, sx::NewLine{}, sx::Data{2}}, 4, 3000), colors);
+  ASSERT_TRUE(canvas);
+  EXPECT_EQ(canvas->height, 3000u);
+  EXPECT_EQ(canvas->head_rows(), 12u);
+  EXPECT_EQ(pixel(*canvas, 0, 7), std::make_pair(0x00FF00u, std::uint8_t{255}));
+  EXPECT_EQ(pixel(*canvas, 3, 2999), std::make_pair(0x102030u, std::uint8_t{255}));
+  const auto whole = canvas->pixels();
+  ASSERT_EQ(whole.size(), 4u * 3000 * 4);
+  EXPECT_EQ(whole[(2999 * 4 + 3) * 4], 0x10);
+
+  // Commands that paint nothing hold no rows at all.
+  auto blank = paint_sixel(sixel_of({sx::NewLine{}, sx::NewLine{}}, 4, 30), colors);
+  ASSERT_TRUE(blank);
+  EXPECT_EQ(blank->head_rows(), 0u);
 }
 
 TEST(SixelPaintTest, HslConversion) {
@@ -244,6 +266,28 @@ TEST(SixelImageTest, ArrivesThroughTheParser) {
   EXPECT_EQ(rgba->width, 12u);
   EXPECT_EQ(rgba->height, 30u);
   EXPECT_EQ(rgba->data[0], 0xFF);  // 100% red
+}
+
+TEST(SixelImageTest, ALargeDeclaredCanvasIsSharedAndNamedByItsWholePixels) {
+  auto t = testing::make_terminal(80, 24);
+  const std::string image = "\x1bPq\"1;1;400;3000#1;2;100;0;0#1~~~~\x1b\\";
+  t.feed(image);
+  auto first = tiles_at(t, 0, 0);
+  ASSERT_FALSE(first.empty());
+  const cell::SharedImageData shown = first[0].data;
+  EXPECT_EQ(shown->byte_len(), 400u * 3000 * 4);
+  // Register 0 is black: four red columns in the first band, black elsewhere.
+  std::vector<std::uint8_t> expected(400u * 3000 * 4);
+  for (std::size_t i = 0; i < expected.size(); i += 4) expected[i + 3] = 255;
+  for (std::size_t row = 0; row < 6; ++row) {
+    for (std::size_t col = 0; col < 4; ++col) expected[(row * 400 + col) * 4] = 0xFF;
+  }
+  EXPECT_EQ(shown->hash(), blob_store::sha256(expected));
+
+  t.feed("\x1b[H" + image);
+  auto again = tiles_at(t, 0, 0);
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(again[0].data, shown);
 }
 
 }  // namespace
