@@ -29,6 +29,7 @@ WindowConfig with_decorations(WindowDecorationFlags flags) {
 
 TEST_F(WaylandWindowTest, WithoutCompositorDecorationsTheWindowDrawsItsOwnFrameAroundTheContent) {
   open();
+  if (HasFatalFailure() || IsSkipped()) return;
   ASSERT_TRUE(draw_a_frame());
   ASSERT_NE(state_->frame, nullptr);
   EXPECT_TRUE(state_->frame->visible());
@@ -62,6 +63,7 @@ TEST_F(WaylandWindowTest, WhichDecorationsShowTheOwnFrame) {
 
 TEST_F(WaylandWindowTest, AMaximizedWindowsSizeIncludesTheFrameAndTheContentGetsTheRest) {
   open();
+  if (HasFatalFailure() || IsSkipped()) return;
   ASSERT_TRUE(draw_a_frame());
   window_->maximize();
   ASSERT_TRUE(turn_until([&] {
@@ -81,6 +83,7 @@ TEST_F(WaylandWindowTest, AMaximizedWindowsSizeIncludesTheFrameAndTheContentGets
 TEST_F(WaylandWindowTest, AFullScreenWindowShowsNoFrame) {
   // The kiosk shell makes every toplevel full screen.
   open({.width = 640, .height = 480, .shell = "kiosk-shell.so"});
+  if (HasFatalFailure() || IsSkipped()) return;
   ASSERT_TRUE(turn_until([&] { return !events_of<event::Resized>().empty(); }));
   EXPECT_EQ(events_of<event::Resized>().back().dimensions, (Dimensions{640, 480, 96}));
   EXPECT_TRUE(state_->frame->shown());
@@ -90,6 +93,7 @@ TEST_F(WaylandWindowTest, AFullScreenWindowShowsNoFrame) {
 
 TEST_F(WaylandWindowTest, OnScreenTheWindowRepaintsOncePerFrameTheCompositorShows) {
   open();
+  if (HasFatalFailure() || IsSkipped()) return;
   ASSERT_TRUE(draw_a_frame());
   ASSERT_TRUE(turn_until([&] { return !events_of<event::NeedRepaint>().empty(); }));
   ASSERT_NE(state_->frame_callback, nullptr) << "a repaint of a shown window waits for a frame";
