@@ -1,5 +1,7 @@
 #include "gui/term-window/layer-options.h"
 
+#include "gui/term-window/frame-style-options.h"
+
 namespace gui::term_window {
 
 font::loaded::FontConfigHandle font_stack_config_from(const config::Config& config,
@@ -57,6 +59,7 @@ window::WindowConfig window_config_from(const config::Config& config) {
   w.xcursor_size = config.xcursor_size;
   w.wayland_window_background_blur = config.wayland_window_background_blur;
   w.kde_window_background_blur = config.kde_window_background_blur;
+  w.frame = frame_style_from(config);
   return w;
 }
 

@@ -3,6 +3,7 @@ list(APPEND GUI_SOURCES
   term-window/background-pass.cpp
   term-window/color-ease.cpp
   term-window/frame-stats.cpp
+  term-window/frame-style-options.cpp
   term-window/layer-options.cpp
   term-window/lua-dimensions.cpp
   term-window/modal-pass.cpp

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "input-types/window-decoration.h"
+#include "window/common/window-frame-style.h"
 
 namespace window {
 
@@ -42,6 +43,8 @@ struct WindowConfig {
   std::optional<std::uint32_t> xcursor_size;
   bool wayland_window_background_blur = false;
   bool kde_window_background_blur = false;
+  // The frame the window draws where the compositor draws none.
+  WindowFrameStyle frame;
 };
 
 // A shared, immutable configuration and the generation it was loaded under;

@@ -100,6 +100,14 @@ class WaylandConnection final : public Connection,
   // (wayland-cursor.cpp).
   void show_cursor(std::optional<MouseCursor> cursor);
   void apply_cursor(SeatInfo& seat);
+  // The pointer on a window's own frame (wayland-frame/frame-pointer.cpp):
+  // each is true when the event was the frame's, which then shows the
+  // shape of the part under the pointer.
+  bool frame_pointer_enter(SeatInfo& seat, wl_surface* surface, double x, double y);
+  bool frame_pointer_motion(SeatInfo& seat, double x, double y);
+  bool frame_pointer_button(SeatInfo& seat, std::uint32_t serial, std::uint32_t time_ms,
+                            std::uint32_t button, bool pressed);
+  bool frame_pointer_leave(SeatInfo& seat);
   // The seat the clipboard goes through: the one that last had input.
   SeatInfo* input_seat();
 
@@ -114,6 +122,7 @@ class WaylandConnection final : public Connection,
   void deliver_window_events();
   const WaylandState::CursorImage& cursor_image(MouseCursor cursor);
   void release_cursors();
+  void show_cursor_shape(SeatInfo& seat, MouseCursor cursor);
 
   std::unique_ptr<WaylandState> state_ = std::make_unique<WaylandState>();
   bool should_terminate_ = false;

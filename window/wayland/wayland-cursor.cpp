@@ -114,7 +114,12 @@ void WaylandConnection::apply_cursor(SeatInfo& seat) {
     wl_pointer_set_cursor(seat.pointer, seat.pointer_enter_serial, nullptr, 0, 0);
     return;
   }
-  const WaylandState::CursorImage& image = cursor_image(*state_->cursor);
+  show_cursor_shape(seat, *state_->cursor);
+}
+
+void WaylandConnection::show_cursor_shape(SeatInfo& seat, MouseCursor cursor) {
+  if (seat.pointer == nullptr || seat.pointer_enter_serial == 0) return;
+  const WaylandState::CursorImage& image = cursor_image(cursor);
   if (image.buffer == nullptr) return;  // the compositor's shape stays
   if (state_->cursor_surface == nullptr) {
     state_->cursor_surface = wl_compositor_create_surface(state_->compositor);

@@ -80,6 +80,10 @@ void pointer_enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* su
                    wl_fixed_t x, wl_fixed_t y) {
   seat_of(data).pointer_enter_serial = serial;
   seat_of(data).last_serial = serial;
+  if (seat_of(data).owner->frame_pointer_enter(seat_of(data), surface, wl_fixed_to_double(x),
+                                               wl_fixed_to_double(y))) {
+    return;
+  }
   WaylandState& state = state_of(data);
   state.pointer_surface_id = window_id_of(state, surface);
   state.pending_mouse.entered = true;
@@ -88,14 +92,23 @@ void pointer_enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* su
   if (state.pointer_surface_id) seat_of(data).owner->apply_cursor(seat_of(data));
 }
 void pointer_leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+  if (seat_of(data).owner->frame_pointer_leave(seat_of(data))) return;
   state_of(data).pending_mouse.left = true;
 }
 void pointer_motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+  if (seat_of(data).owner->frame_pointer_motion(seat_of(data), wl_fixed_to_double(x),
+                                                wl_fixed_to_double(y))) {
+    return;
+  }
   state_of(data).pending_mouse.position = std::pair{wl_fixed_to_double(x), wl_fixed_to_double(y)};
 }
-void pointer_button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,
+void pointer_button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time,
                     std::uint32_t button, std::uint32_t state) {
   seat_of(data).last_serial = serial;
+  if (seat_of(data).owner->frame_pointer_button(seat_of(data), serial, time, button,
+                                                state == WL_POINTER_BUTTON_STATE_PRESSED)) {
+    return;
+  }
   state_of(data).pending_mouse.buttons.emplace_back(button,
                                                     state == WL_POINTER_BUTTON_STATE_PRESSED);
 }

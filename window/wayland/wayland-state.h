@@ -16,6 +16,7 @@
 #include "window/keyboard/keyboard-with-fallback.h"
 #include "window/wayland/global-table.h"
 #include "window/wayland/key-repeat.h"
+#include "window/wayland-frame/frame-layout.h"
 
 struct wl_display;
 struct wl_registry;
@@ -163,6 +164,14 @@ struct WaylandState {
   std::optional<std::uint64_t> active_surface_id;
   std::optional<std::uint64_t> pointer_surface_id;
   PendingMouse pending_mouse;
+  // The part of a window's own frame the pointer is on, and the shape it
+  // shows there (wayland-frame/frame-pointer.cpp).
+  struct FramePointer {
+    std::uint64_t window_id = 0;
+    wayland_frame::FramePart part = wayland_frame::FramePart::Title;
+    std::optional<MouseCursor> shape;
+  };
+  std::optional<FramePointer> frame_pointer;
 };
 
 }  // namespace window::wayland

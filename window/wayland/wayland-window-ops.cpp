@@ -10,6 +10,8 @@
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
+#include <algorithm>
+
 #include "logging/log.h"
 #include "text-input-unstable-v3-client-protocol.h"
 #include "window/log-targets.h"
@@ -29,6 +31,18 @@ void WaylandWindowInner::set_inner_size(std::size_t width, std::size_t height) {
   // size, which the GUI does after this Resized.
   dimensions.pixel_width = width;
   dimensions.pixel_height = height;
+  if (frame && xdg != nullptr) {
+    const std::size_t s = static_cast<std::size_t>(std::max(scale, 1));
+    auto units = [s](std::size_t pixels) {
+      return static_cast<std::int32_t>(std::clamp<std::size_t>((pixels + s - 1) / s, 1, 65535));
+    };
+    logical_width = units(width);
+    logical_height = units(height);
+    frame->set_content_size(logical_width, logical_height);
+    const auto g = frame->window_geometry();
+    xdg_surface_set_window_geometry(xdg, g.x, g.y, g.width, g.height);
+    frame->refresh();
+  }
   if (egl_window != nullptr) {
     const auto [w, h] = egl_window_size(width, height, scale);
     wl_egl_window_resize(egl_window, w, h, 0, 0);
@@ -98,10 +112,21 @@ void WaylandWindowInner::set_title(std::string next) {
   if (next == title) return;
   title = std::move(next);
   if (toplevel != nullptr) xdg_toplevel_set_title(toplevel, title.c_str());
+  if (frame) {
+    frame->set_title(title);
+    frame->refresh();
+  }
 }
 
 void WaylandWindowInner::config_did_change(WindowConfigHandle next) {
   config = std::move(next);
+  if (frame && xdg != nullptr) {
+    frame->set_style(config->frame);
+    apply_frame();
+    const auto g = frame->window_geometry();
+    xdg_surface_set_window_geometry(xdg, g.x, g.y, g.width, g.height);
+    frame->refresh();
+  }
   if (config->wayland_window_background_blur || config->kde_window_background_blur) {
     logging::warn(kWaylandWindowLogTarget, "window bg: blur wanted but no provider available");
   }

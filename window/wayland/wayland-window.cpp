@@ -5,10 +5,12 @@
 
 #include <wayland-client.h>
 #include <wayland-egl.h>
+#include <wayland-egl-backend.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <tuple>
 
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
@@ -32,12 +34,24 @@ void toplevel_configure(void* data, xdg_toplevel*, std::int32_t width, std::int3
        ++s) {
     if (*s == XDG_TOPLEVEL_STATE_MAXIMIZED) state |= WindowState::MAXIMIZED;
     if (*s == XDG_TOPLEVEL_STATE_FULLSCREEN) state |= WindowState::FULL_SCREEN;
+    if (*s == XDG_TOPLEVEL_STATE_ACTIVATED) window_of(data).pending_configure.activated = true;
   }
   window_of(data).toplevel_configure(width, height, state);
 }
 void toplevel_close(void* data, xdg_toplevel*) { window_of(data).toplevel_close(); }
 void toplevel_configure_bounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
-void toplevel_wm_capabilities(void*, xdg_toplevel*, wl_array*) {}
+void toplevel_wm_capabilities(void* data, xdg_toplevel*, wl_array* capabilities) {
+  wayland_frame::FrameCapabilities allowed{false, false, false};
+  for (const auto* c = static_cast<const std::uint32_t*>(capabilities->data);
+       reinterpret_cast<const char*>(c) <
+       static_cast<const char*>(capabilities->data) + capabilities->size;
+       ++c) {
+    if (*c == XDG_TOPLEVEL_WM_CAPABILITIES_MINIMIZE) allowed.minimize = true;
+    if (*c == XDG_TOPLEVEL_WM_CAPABILITIES_MAXIMIZE) allowed.maximize = true;
+    if (*c == XDG_TOPLEVEL_WM_CAPABILITIES_WINDOW_MENU) allowed.window_menu = true;
+  }
+  window_of(data).capabilities = allowed;
+}
 const xdg_toplevel_listener kToplevelListener = {toplevel_configure, toplevel_close,
                                                  toplevel_configure_bounds,
                                                  toplevel_wm_capabilities};
@@ -54,6 +68,14 @@ void surface_leave(void* data, wl_surface*, wl_output* output) {
   static_cast<WaylandWindowInner*>(data)->surface_outputs_changed(output, false);
 }
 const wl_surface_listener kWlSurfaceListener = {surface_enter, surface_leave};
+
+void decoration_configure(void* data, zxdg_toplevel_decoration_v1*, std::uint32_t mode) {
+  window_of(data).decoration_mode = mode;
+}
+const zxdg_toplevel_decoration_v1_listener kDecorationListener = {decoration_configure};
+
+void frame_callback_done(void* data, wl_callback*, std::uint32_t) { window_of(data).frame_done(); }
+const wl_callback_listener kFrameCallbackListener = {frame_callback_done};
 
 }  // namespace
 
@@ -85,6 +107,8 @@ WaylandWindowInner::~WaylandWindowInner() {
   key_repeat.reset();
   gl_context.reset();
   if (egl_window != nullptr) wl_egl_window_destroy(egl_window);
+  if (frame_callback != nullptr) wl_callback_destroy(frame_callback);
+  frame.reset();
   if (decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(decoration);
   if (toplevel != nullptr) xdg_toplevel_destroy(toplevel);
   if (xdg != nullptr) xdg_surface_destroy(xdg);
@@ -112,13 +136,30 @@ errors::Result<void> WaylandWindowInner::create_surface(std::string_view class_n
   xdg_toplevel_add_listener(toplevel, &kToplevelListener, this);
   xdg_toplevel_set_app_id(toplevel, std::string(class_name).c_str());
   xdg_toplevel_set_title(toplevel, title.c_str());
-  if (state.decoration_manager != nullptr &&
-      config->window_decorations != input_types::WindowDecorationFlags::NONE) {
+  using Flags = input_types::WindowDecorationFlags;
+  const Flags flags = config->window_decorations;
+  if (state.decoration_manager != nullptr && flags.contains(Flags::TITLE)) {
     decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(state.decoration_manager,
                                                                     toplevel);
-    zxdg_toplevel_decoration_v1_set_mode(decoration,
-                                         ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    zxdg_toplevel_decoration_v1_add_listener(decoration, &kDecorationListener, this);
+    // Title and resize handles are what a compositor's decorations give;
+    // anything else asks for our own.
+    zxdg_toplevel_decoration_v1_set_mode(
+        decoration, flags == (Flags::TITLE | Flags::RESIZE)
+                        ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
+                        : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
   }
+  auto made = wayland_frame::CsdFrame::create(state.compositor, state.subcompositor, state.shm,
+                                              surface);
+  if (!made) {
+    return std::unexpected(std::move(made.error()).add_context("failed to create csd frame"));
+  }
+  frame = std::move(*made);
+  frame->set_style(config->frame);
+  frame->set_title(title);
+  frame->set_content_size(logical_width, logical_height);
+  xdg_toplevel_set_min_size(toplevel, 32, 32);
+  xdg_surface_set_window_geometry(xdg, 0, 0, logical_width, logical_height);
   wl_surface_commit(surface);
   return {};
 }
@@ -129,16 +170,23 @@ void WaylandWindowInner::toplevel_configure(std::int32_t width, std::int32_t hei
 }
 
 void WaylandWindowInner::surface_configure(std::uint32_t serial) {
+  const bool state_changed = pending_configure.window_state != window_state;
   xdg_surface_ack_configure(xdg, serial);
-  if (pending_configure.width > 0 && pending_configure.height > 0) {
-    logical_width = pending_configure.width;
-    logical_height = pending_configure.height;
-  }
-  const Dimensions next = dimensions_at(logical_width, logical_height, scale);
-  const bool changed = next != dimensions || pending_configure.window_state != window_state ||
-                       !configured;
-  dimensions = next;
+  activated = pending_configure.activated;
+  pending_configure.activated = false;
   window_state = pending_configure.window_state;
+  apply_frame();
+  if (pending_configure.width > 0 && pending_configure.height > 0) {
+    std::tie(logical_width, logical_height) =
+        frame->content_size_for(pending_configure.width, pending_configure.height);
+  }
+  frame->set_content_size(logical_width, logical_height);
+  const auto geometry = frame->window_geometry();
+  xdg_surface_set_window_geometry(xdg, geometry.x, geometry.y, geometry.width, geometry.height);
+  frame->refresh();
+  const Dimensions next = dimensions_at(logical_width, logical_height, scale);
+  const bool changed = next != dimensions || state_changed || !configured;
+  dimensions = next;
   if (egl_window != nullptr) {
     const auto [w, h] = egl_window_size(dimensions.pixel_width, dimensions.pixel_height, scale);
     wl_egl_window_resize(egl_window, w, h, 0, 0);
@@ -164,6 +212,8 @@ void WaylandWindowInner::surface_outputs_changed(wl_output* output, bool entered
   if (next == scale) return;
   scale = next;
   wl_surface_set_buffer_scale(surface, scale);
+  frame->set_scale(scale);
+  frame->refresh();
   dimensions = dimensions_at(logical_width, logical_height, scale);
   if (egl_window != nullptr) {
     const auto [w, h] = egl_window_size(dimensions.pixel_width, dimensions.pixel_height, scale);
@@ -178,10 +228,24 @@ void WaylandWindowInner::deliver_pending() {
     resize_pending = false;
     events.dispatch(event::Resized{dimensions, window_state, false});
   }
-  if (invalidated && configured) {
-    invalidated = false;
-    events.dispatch(event::NeedRepaint{});
+  if (!invalidated || !configured) return;
+  // Once a buffer is on screen, no faster than the compositor shows frames;
+  // a window it does not show (minimized, covered) is not painted at all.
+  if (frame_callback != nullptr) return;
+  invalidated = false;
+  if (egl_window != nullptr && egl_window->attached_width > 0) {
+    frame_callback = wl_surface_frame(surface);
+    wl_callback_add_listener(frame_callback, &kFrameCallbackListener, this);
   }
+  events.dispatch(event::NeedRepaint{});
+  // The paint commits the request with its buffer; without a paint this
+  // sends it, so that the callback still comes.
+  if (frame_callback != nullptr) wl_surface_commit(surface);
+}
+
+void WaylandWindowInner::frame_done() {
+  if (frame_callback != nullptr) wl_callback_destroy(frame_callback);
+  frame_callback = nullptr;
 }
 
 void WaylandWindowInner::set_appearance(Appearance next) {

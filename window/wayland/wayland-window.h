@@ -6,7 +6,10 @@
 // pixels at the surface's buffer scale), its close into CloseRequested, and
 // the seat's keyboard and pointer events (routed by wayland-seat.cpp) into
 // key and mouse events; repaints asked for within one loop turn are
-// delivered once (wayland-window.cpp). The operations are in
+// delivered once, and once a frame is on screen no faster than the
+// compositor's frame callbacks (wayland-window.cpp). Where the compositor
+// draws no decorations the window draws its own frame (wayland-frame/),
+// and the content is the configured size less the frame. The operations are in
 // wayland-window-ops.cpp. GUI thread only: the record is borrowed, never
 // locked.
 //
@@ -31,10 +34,12 @@
 #include "window/common/window-ops.h"
 #include "window/wayland/key-repeat.h"
 #include "window/wayland/scroll-remainder.h"
+#include "window/wayland-frame/csd-frame.h"
 
 struct wl_surface;
 struct wl_output;
 struct wl_egl_window;
+struct wl_callback;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
@@ -42,12 +47,14 @@ struct zxdg_toplevel_decoration_v1;
 namespace window::wayland {
 
 class WaylandConnection;
+struct SeatInfo;
 
 // What an xdg toplevel configure asked for, applied by the surface's
 // configure that follows it.
 struct PendingConfigure {
   std::int32_t width = 0, height = 0;  // surface units; 0: the client chooses
   WindowState window_state;
+  bool activated = false;
 };
 
 // The window's size in pixels and its DPI for a surface of `width` ×
@@ -95,6 +102,15 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   void set_appearance(Appearance appearance);
   errors::Result<RawWindowHandle> raw_window_handle() const;
 
+  // The frame drawn here where the compositor draws none
+  // (wayland-frame/frame-actions.cpp): whether it is wanted, and the
+  // request one of its clicks makes.
+  bool frame_wanted() const;
+  void apply_frame();
+  void frame_action(SeatInfo& seat, std::uint32_t serial, const wayland_frame::FrameAction& action);
+  // The compositor is ready for the next frame.
+  void frame_done();
+
   // WindowOps
   void invalidate() override { invalidated = true; }
   void set_cursor(std::optional<MouseCursor> cursor) override;
@@ -141,6 +157,14 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   std::shared_ptr<egl::GlContext> gl_context;
 
   PendingConfigure pending_configure;
+  std::unique_ptr<wayland_frame::CsdFrame> frame;
+  // The decoration mode the compositor last configured; none before it says.
+  std::optional<std::uint32_t> decoration_mode;
+  bool activated = true;
+  wayland_frame::FrameCapabilities capabilities;
+  // Outstanding while the compositor has not shown the last frame; repaints
+  // asked for meanwhile wait for it.
+  wl_callback* frame_callback = nullptr;
   bool configured = false;
   bool resize_pending = false;
   bool invalidated = false;

@@ -1,0 +1,13 @@
+# The frame a Wayland window draws itself where the compositor draws none: the layout of the title bar, its buttons and the resize margins with their hit-testing, the pointer's clicks and drags on them as requests to the compositor, the drawing with cairo and pango into shared memory, and the subsurfaces that show it.
+pkg_check_modules(WINDOW_FRAME_DRAW REQUIRED IMPORTED_TARGET cairo pangocairo)
+list(APPEND WINDOW_SOURCES
+  wayland-frame/csd-frame.cpp
+  wayland-frame/frame-actions.cpp
+  wayland-frame/frame-input.cpp
+  wayland-frame/frame-layout.cpp
+  wayland-frame/frame-paint.cpp
+  wayland-frame/frame-pointer.cpp)
+list(APPEND WINDOW_PRIVATE_DEPS PkgConfig::WINDOW_FRAME_DRAW)
+# Its tests write what they read back from the screen as PNG files on request, and draw titles
+# with the fonts of the test fontconfig set-up.
+list(APPEND WINDOW_TEST_DEPS test_support_images test_support_fontconfig)
