@@ -20,7 +20,7 @@ errors::Result<void> LazyLibrary::open() {
                              reason != nullptr ? reason : "cannot be loaded");
     }
   });
-  if (handle_ == nullptr) return errors::fail(failure_);
+  if (handle_ == nullptr) return errors::fail(*failure_);
   return {};
 }
 

@@ -71,7 +71,9 @@ class LazyLibrary {
   std::string_view feature_;
   std::once_flag once_;
   void* handle_ = nullptr;
-  std::string failure_;  // the open's error, when it failed
+  // The open's error, when it failed (an optional: an empty std::string is
+  // not a constant initializer for every compiler the fuzz build uses).
+  std::optional<std::string> failure_;
 };
 
 // A table of functions of one library, bound together on first use. `Table`
