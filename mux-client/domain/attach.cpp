@@ -1,6 +1,8 @@
 // Attaching a client domain, the version check, and mirroring a pane list.
 
+#include <functional>
 #include <set>
+#include <unordered_map>
 
 #include "config/frontend/version-info.h"
 #include "executor/thread/spawn-into-new-thread.h"
@@ -170,23 +172,41 @@ executor::Task<errors::Result<void>> ClientDomain::reconcile(
     }
     tab->set_title(panes.tab_titles[i]);
 
-    std::optional<std::string> workspace;
-    tab->sync_with_pane_tree(*root_size, tree, [&](const mux::PaneEntry& entry) {
-      workspace = entry.workspace;
-      panes_to_forget.erase(entry.pane_id);
-      if (auto local = link->remote_to_local_pane(entry.pane_id)) {
-        if (auto pane = mux->get_pane(*local)) return pane;
-        link->remove_old_pane_mapping(entry.pane_id);
+    // The panes are found or made before the tab takes them: the tab calls
+    // back under its own lock, and the registry's lock goes before a tab's.
+    std::unordered_map<mux::PaneId, std::shared_ptr<mux::Pane>> tree_panes;
+    const std::function<void(const mux::PaneNode&)> resolve = [&](const mux::PaneNode& node) {
+      if (const auto* split = node.as_split()) {
+        if (split->left) resolve(*split->left);
+        if (split->right) resolve(*split->right);
+        return;
       }
-      auto pane = std::make_shared<ClientPane>(link, entry.tab_id, entry.pane_id, entry.size,
-                                               entry.title);
+      const mux::PaneEntry* entry = node.as_leaf();
+      if (entry == nullptr) return;
+      if (auto local = link->remote_to_local_pane(entry->pane_id)) {
+        if (auto pane = mux->get_pane(*local)) {
+          tree_panes[entry->pane_id] = std::move(pane);
+          return;
+        }
+        link->remove_old_pane_mapping(entry->pane_id);
+      }
+      auto pane = std::make_shared<ClientPane>(link, entry->tab_id, entry->pane_id, entry->size,
+                                               entry->title);
       logging::debug(kDomainLogTarget, "domain: {} attaching to remote pane {} -> local pane_id {}",
-                     domain_id, entry.pane_id, pane->pane_id());
+                     domain_id, entry->pane_id, pane->pane_id());
       if (auto added = mux->add_pane(pane); !added) {
         logging::error(kDomainLogTarget, "failed to add pane to mux: {}", added.error().to_string());
         std::abort();
       }
-      return std::shared_ptr<mux::Pane>(pane);
+      tree_panes[entry->pane_id] = std::move(pane);
+    };
+    resolve(tree);
+
+    std::optional<std::string> workspace;
+    tab->sync_with_pane_tree(*root_size, tree, [&](const mux::PaneEntry& entry) {
+      workspace = entry.workspace;
+      panes_to_forget.erase(entry.pane_id);
+      return tree_panes.at(entry.pane_id);
     });
 
     std::optional<mux::WindowId> local_window = link->remote_to_local_window(remote_window);

@@ -139,6 +139,11 @@ TEST_F(MisbehavingClientsTest, NoClientCostsAnotherItsService) {
 // cost little to encode. About 70 MiB must be queued to show the real
 // limit; no smaller test can.
 TEST_F(MisbehavingClientsTest, AClientThatReadsNothingIsEndedAtSixtyFourMebibytes) {
+#if defined(__SANITIZE_THREAD__)
+  // Some 70 MiB of replies pass through ThreadSanitizer's shadow memory: past
+  // the wait under load. The AddressSanitizer lane runs it.
+  GTEST_SKIP() << "too slow under ThreadSanitizer";
+#endif
   test_support::CaptureLogger::instance().clear();
   start_listener();
   auto good = connect();

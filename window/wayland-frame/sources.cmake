@@ -8,6 +8,7 @@ list(APPEND WINDOW_SOURCES
   wayland-frame/frame-paint.cpp
   wayland-frame/frame-pointer.cpp)
 list(APPEND WINDOW_PRIVATE_DEPS PkgConfig::WINDOW_FRAME_DRAW)
-# Its tests write what they read back from the screen as PNG files on request, and draw titles
-# with the fonts of the test fontconfig set-up.
-list(APPEND WINDOW_TEST_DEPS test_support_images test_support_fontconfig)
+# Its tests write what they read back from the screen as PNG files on request. They keep the
+# installed fontconfig set-up: the test set-up's FcFini at exit would meet pango's font map,
+# whose own thread may still hold fontconfig's caches.
+list(APPEND WINDOW_TEST_DEPS test_support_images)
