@@ -23,10 +23,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 
+#include "bench/common/printable-lines.h"
 #include "executor/event-loop/event-loop.h"
 #include "executor/schedule/spawn.h"
 #include "lua-support/main-thread.h"
@@ -55,17 +55,7 @@ std::string load_average() {
 // Lines of up to 120 printable characters, the last one `marker`.
 void write_input(const std::filesystem::path& path, std::size_t bytes, const std::string& marker) {
   std::ofstream out(path, std::ios::binary);
-  std::mt19937 random(7);
-  std::string line;
-  std::size_t written = 0;
-  while (written < bytes) {
-    line.clear();
-    const std::size_t length = random() % 121;
-    while (line.size() < length) line.push_back(static_cast<char>(' ' + random() % 95));
-    line += "\n";
-    out << line;
-    written += line.size();
-  }
+  bench::write_printable_lines(out, bytes);
   out << marker << "\n";
 }
 

@@ -19,10 +19,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 
+#include "bench/common/printable-lines.h"
 #include "executor/event-loop/event-loop.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
@@ -48,26 +48,11 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Lines of up to 120 printable ASCII characters (the pseudo-terminal turns
-// each line feed into a carriage return and a line feed), as the scrolling
-// input of the terminal throughput benchmark.
-// Returns the number of printable bytes written (all but the line feeds).
+// The scrolling input (the pseudo-terminal turns each line feed into a
+// carriage return and a line feed); returns its printable bytes.
 std::size_t write_input(const std::filesystem::path& path, std::size_t bytes) {
   std::ofstream out(path, std::ios::binary);
-  std::mt19937 random(7);
-  std::string line;
-  std::size_t written = 0;
-  std::size_t printable = 0;
-  while (written < bytes) {
-    line.clear();
-    std::size_t length = random() % 121;
-    while (line.size() < length) line.push_back(static_cast<char>(' ' + random() % 95));
-    line += "\n";
-    out << line;
-    written += line.size();
-    printable += length;
-  }
-  return printable;
+  return bench::write_printable_lines(out, bytes);
 }
 
 double raw_drain(const std::filesystem::path& file, std::size_t bytes) {

@@ -19,12 +19,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 
 #include <fmt/format.h>
 
+#include "bench/common/printable-lines.h"
 #include "executor/event-loop/event-loop.h"
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
@@ -45,20 +45,10 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Printable lines of up to 79 characters, then `last`.
+// Printable lines of up to 79 characters without spaces, then `last`.
 void write_input(const std::filesystem::path& path, std::size_t bytes, const std::string& last) {
   std::ofstream out(path, std::ios::binary);
-  std::mt19937 random(7);
-  std::string line;
-  std::size_t written = 0;
-  while (written < bytes) {
-    line.clear();
-    std::size_t length = random() % 80;
-    while (line.size() < length) line.push_back(static_cast<char>('!' + random() % 94));
-    line += "\n";
-    out << line;
-    written += line.size();
-  }
+  bench::write_printable_lines(out, bytes, {.max_length = 79, .first = '!', .count = 94});
   out << last << "\n";
 }
 
