@@ -250,6 +250,10 @@ TEST_F(X11DesktopTest, ABurstOfResizesInOneTurnGivesOneResize) {
   start();
   if (IsSkipped()) return;
   const std::string& w = recorder_->window;
+  // The first repaint settles the window's geometry: one still to come
+  // (a loaded machine) would find the burst's last size itself and report
+  // it as a plain resize before the configure events are read.
+  ASSERT_TRUE(recorder_->wait_for("event NeedRepaint").has_value());
   recorder_->send("hold");
   ASSERT_TRUE(recorder_->wait_for("held").has_value());
   ASSERT_EQ(run_on(*desktop_, {"xdotool", "windowsize", "--sync", w, "310", "210", "windowsize",
