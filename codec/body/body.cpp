@@ -4,13 +4,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 #include "codec/log-targets.h"
 #include "logging/log.h"
 
 namespace codec {
 namespace {
-
-constexpr std::size_t kCompressorOutput = 32 * 1024;
 
 errors::Error zstd_error(std::size_t code) {
   return errors::Error(ZSTD_getErrorName(code));
@@ -21,59 +23,91 @@ PayloadCodecError too_large() {
       fmt::format("decompressed body exceeds the limit of {} bytes", kMaxDecompressedBody));
 }
 
-}  // namespace
-
-struct CompressingSink::State {
+// zstd's contexts are kept per thread between bodies: setting up a context's
+// tables costs more than compressing a small body. A reset keeps the
+// parameters set when the context was made.
+struct CompressorSlot {
   ZSTD_CCtx* context = nullptr;
-  // Written by the compressor before it is read: no need to clear it.
-  std::unique_ptr<std::uint8_t[]> staging =
-      std::make_unique_for_overwrite<std::uint8_t[]>(kCompressorOutput);
-  std::vector<std::uint8_t> compressed;
-  std::optional<errors::Error> error;
-
-  ~State() { ZSTD_freeCCtx(context); }
-
-  // Runs the compressor over `input` (or ends the frame) and moves its
-  // output through the staging buffer into `compressed`.
-  bool run(std::span<const std::uint8_t> bytes, ZSTD_EndDirective directive) {
-    ZSTD_inBuffer input{bytes.data(), bytes.size(), 0};
-    for (;;) {
-      ZSTD_outBuffer output{staging.get(), kCompressorOutput, 0};
-      const std::size_t left = ZSTD_compressStream2(context, &output, &input, directive);
-      if (ZSTD_isError(left)) {
-        error = zstd_error(left);
-        return false;
-      }
-      compressed.insert(compressed.end(), staging.get(), staging.get() + output.pos);
-      const bool done = directive == ZSTD_e_end ? left == 0 : input.pos == input.size;
-      if (done) return true;
-    }
-  }
+  ~CompressorSlot() { ZSTD_freeCCtx(context); }
 };
 
-errors::Result<std::unique_ptr<CompressingSink>> CompressingSink::create() {
-  std::unique_ptr<CompressingSink> sink(new CompressingSink());
-  sink->state_ = std::make_unique<State>();
-  sink->state_->context = ZSTD_createCCtx();
-  if (sink->state_->context == nullptr) return errors::fail("zstd: cannot create a compressor");
-  const std::size_t set = ZSTD_CCtx_setParameter(sink->state_->context, ZSTD_c_compressionLevel,
-                                                 kCompressionLevel);
-  if (ZSTD_isError(set)) return std::unexpected(zstd_error(set));
-  return sink;
-}
+struct DecompressorSlot {
+  ZSTD_DCtx* spare = nullptr;
+  ~DecompressorSlot() { ZSTD_freeDCtx(spare); }
+};
 
-CompressingSink::~CompressingSink() = default;
+thread_local CompressorSlot compressor_slot;
+thread_local DecompressorSlot decompressor_slot;
 
-PayloadResult<void> CompressingSink::take(std::span<const std::uint8_t> bytes) {
-  if (!state_->run(bytes, ZSTD_e_continue)) {
-    return payload_fail(PayloadCodecError::io(state_->error->to_string()));
+errors::Result<ZSTD_CCtx*> thread_compressor() {
+  if (compressor_slot.context != nullptr) {
+    ZSTD_CCtx_reset(compressor_slot.context, ZSTD_reset_session_only);
+    return compressor_slot.context;
   }
-  return {};
+  ZSTD_CCtx* context = ZSTD_createCCtx();
+  if (context == nullptr) return errors::fail("zstd: cannot create a compressor");
+  const std::size_t set = ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kCompressionLevel);
+  if (ZSTD_isError(set)) {
+    ZSTD_freeCCtx(context);
+    return std::unexpected(zstd_error(set));
+  }
+  compressor_slot.context = context;
+  return context;
 }
 
-errors::Result<std::vector<std::uint8_t>> CompressingSink::finish() {
-  if (!state_->run({}, ZSTD_e_end)) return std::unexpected(*state_->error);
-  return std::move(state_->compressed);
+// A decompressor of this thread's, or a new one: sources can be open side by
+// side, so each takes the spare and gives it back when it is done.
+errors::Result<ZSTD_DCtx*> take_decompressor() {
+  if (ZSTD_DCtx* spare = std::exchange(decompressor_slot.spare, nullptr)) return spare;
+  ZSTD_DCtx* context = ZSTD_createDCtx();
+  if (context == nullptr) return errors::fail("zstd: cannot create a decompressor");
+  const std::size_t set = ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, kMaxWindowLog);
+  if (ZSTD_isError(set)) {
+    ZSTD_freeDCtx(context);
+    return std::unexpected(zstd_error(set));
+  }
+  return context;
+}
+
+void give_back_decompressor(ZSTD_DCtx* context) {
+  if (context == nullptr) return;
+  if (decompressor_slot.spare != nullptr) {
+    ZSTD_freeDCtx(context);
+    return;
+  }
+  ZSTD_DCtx_reset(context, ZSTD_reset_session_only);
+  decompressor_slot.spare = context;
+}
+
+}  // namespace
+
+errors::Result<std::vector<std::uint8_t>> compress_body(std::span<const std::uint8_t> plain) {
+  auto context = thread_compressor();
+  if (!context) return std::unexpected(std::move(context.error()));
+  // The input goes in before the frame is ended, as a stream's would: ending
+  // it in the first call would write the content size into the header. The
+  // output room is never cleared: only the pages zstd writes are touched.
+  std::size_t room = ZSTD_compressBound(plain.size());
+  auto staging = std::make_unique_for_overwrite<std::uint8_t[]>(room);
+  ZSTD_inBuffer input{plain.data(), plain.size(), 0};
+  ZSTD_outBuffer output{staging.get(), room, 0};
+  for (ZSTD_EndDirective directive : {ZSTD_e_continue, ZSTD_e_end}) {
+    for (;;) {
+      const std::size_t left = ZSTD_compressStream2(*context, &output, &input, directive);
+      if (ZSTD_isError(left)) return std::unexpected(zstd_error(left));
+      if (directive == ZSTD_e_end ? left == 0 : input.pos == input.size) break;
+      if (output.pos == output.size) {
+        // Not reached within the bound; grown all the same rather than failed.
+        room *= 2;
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(room);
+        std::copy_n(staging.get(), output.pos, larger.get());
+        staging = std::move(larger);
+        output.dst = staging.get();
+        output.size = room;
+      }
+    }
+  }
+  return std::vector<std::uint8_t>(staging.get(), staging.get() + output.pos);
 }
 
 struct DecompressingSource::State {
@@ -82,7 +116,7 @@ struct DecompressingSource::State {
   std::uint64_t produced = 0;
   bool frame_done = false;
 
-  ~State() { ZSTD_freeDCtx(context); }
+  ~State() { give_back_decompressor(context); }
 };
 
 errors::Result<std::unique_ptr<DecompressingSource>> DecompressingSource::create(
@@ -90,10 +124,9 @@ errors::Result<std::unique_ptr<DecompressingSource>> DecompressingSource::create
   std::unique_ptr<DecompressingSource> source(new DecompressingSource());
   source->state_ = std::make_unique<State>();
   State& state = *source->state_;
-  state.context = ZSTD_createDCtx();
-  if (state.context == nullptr) return errors::fail("zstd: cannot create a decompressor");
-  const std::size_t set = ZSTD_DCtx_setParameter(state.context, ZSTD_d_windowLogMax, kMaxWindowLog);
-  if (ZSTD_isError(set)) return std::unexpected(zstd_error(set));
+  auto context = take_decompressor();
+  if (!context) return std::unexpected(std::move(context.error()));
+  state.context = *context;
   state.input = ZSTD_inBuffer{compressed.data(), compressed.size(), 0};
   return source;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // A payload record as a frame body and back. Bodies of at most 32 bytes go
-// plain; a longer one is encoded a second time straight into a zstd stream
-// (level 3) and goes compressed only when that is strictly shorter.
+// plain; a longer one is also compressed (a zstd stream at level 3) and goes
+// compressed only when that is strictly shorter.
 // Decoding reads only the bytes the record needs, through a streaming
 // decompressor when the body is compressed; bytes after the record are
 // ignored. Decompression stops at 1 GiB of output, with a window of at most
@@ -28,20 +28,9 @@ struct EncodedBody {
   bool is_compressed = false;
 };
 
-// The zstd ends of the body codec.
-class CompressingSink final : public PayloadSink {
- public:
-  static errors::Result<std::unique_ptr<CompressingSink>> create();
-  ~CompressingSink() override;
-  PayloadResult<void> take(std::span<const std::uint8_t> bytes) override;
-  // Ends the zstd frame; the compressed bytes.
-  errors::Result<std::vector<std::uint8_t>> finish();
-
- private:
-  CompressingSink() = default;
-  struct State;
-  std::unique_ptr<State> state_;
-};
+// The zstd end of the body codec: `plain` as one zstd frame (level 3, no
+// content size in its header, as a stream writes it).
+errors::Result<std::vector<std::uint8_t>> compress_body(std::span<const std::uint8_t> plain);
 
 class DecompressingSource final : public PayloadSource {
  public:
@@ -68,16 +57,7 @@ errors::Result<EncodedBody> serialize(const T& record) {
   }
   if (plain.bytes().size() <= kCompressionThreshold) return EncodedBody{plain.take_bytes(), false};
 
-  auto sink = CompressingSink::create();
-  if (!sink) return std::unexpected(std::move(sink.error()));
-  PayloadWriter compressing(**sink, 32 * 1024);
-  if (auto encoded = encode_value(compressing, record); !encoded) {
-    return std::unexpected(encoded.error().to_error());
-  }
-  if (auto finished = compressing.finish(); !finished) {
-    return std::unexpected(finished.error().to_error());
-  }
-  auto compressed = (*sink)->finish();
+  auto compressed = compress_body(plain.bytes());
   if (!compressed) return std::unexpected(std::move(compressed.error()));
   return choose_body(plain.take_bytes(), std::move(*compressed));
 }

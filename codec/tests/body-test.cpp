@@ -7,6 +7,8 @@
 
 #include <zstd.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <random>
 
@@ -93,6 +95,63 @@ TEST(Body, CompressedBodiesAreZstdFramesBothWays) {
       std::span(reinterpret_cast<const std::uint8_t*>(theirs.data()), theirs.size()), true);
   ASSERT_TRUE(decoded) << decoded.error().to_string();
   EXPECT_EQ(*decoded, palette);
+}
+
+// The frame a zstd stream at our level writes for `plain` fed in pieces of
+// `piece` bytes.
+std::vector<std::uint8_t> streamed_frame(std::span<const std::uint8_t> plain, std::size_t piece) {
+  ZSTD_CCtx* context = ZSTD_createCCtx();
+  ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kCompressionLevel);
+  std::vector<std::uint8_t> out;
+  std::vector<std::uint8_t> staging(ZSTD_CStreamOutSize());
+  auto feed = [&](std::span<const std::uint8_t> bytes, ZSTD_EndDirective end) {
+    ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
+    for (;;) {
+      ZSTD_outBuffer o{staging.data(), staging.size(), 0};
+      const std::size_t left = ZSTD_compressStream2(context, &o, &in, end);
+      out.insert(out.end(), staging.begin(), staging.begin() + o.pos);
+      if (end == ZSTD_e_end ? left == 0 : in.pos == in.size) return;
+    }
+  };
+  for (std::size_t at = 0; at < plain.size(); at += piece) {
+    feed(plain.subspan(at, std::min(piece, plain.size() - at)), ZSTD_e_continue);
+  }
+  feed({}, ZSTD_e_end);
+  ZSTD_freeCCtx(context);
+  return out;
+}
+
+TEST(Body, ABodyIsTheFrameAStreamWritesAndLeavesNoStateForTheNext) {
+  // Text over several of zstd's 128 KiB blocks, so that block edges matter.
+  WriteToPane text{1, {}};
+  for (int line = 0; text.data.size() < 300'000; ++line) {
+    const std::string row = fmt::format("line {} of the scrollback, {}\r\n", line, line * 7919 % 1000);
+    text.data.insert(text.data.end(), row.begin(), row.end());
+  }
+  const std::vector<std::uint8_t> plain = testing::encode_bytes(text);
+  auto first = serialize(text);
+  ASSERT_TRUE(first && first->is_compressed);
+  EXPECT_EQ(first->bytes, streamed_frame(plain, 997));
+  EXPECT_EQ(ZSTD_getFrameContentSize(first->bytes.data(), first->bytes.size()),
+            ZSTD_CONTENTSIZE_UNKNOWN);
+
+  // Another body on the same thread in between changes nothing.
+  ASSERT_TRUE(serialize(SetPalette{3, term::ColorPalette{}}));
+  auto again = serialize(text);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->bytes, first->bytes);
+
+  // Two bodies read side by side on one thread.
+  auto palette = serialize(SetPalette{3, term::ColorPalette{}});
+  ASSERT_TRUE(palette && palette->is_compressed);
+  auto outer = DecompressingSource::create(first->bytes);
+  ASSERT_TRUE(outer);
+  PayloadReader outer_reader(**outer);
+  auto inner = deserialize<SetPalette>(palette->bytes, true);
+  ASSERT_TRUE(inner) << inner.error().to_string();
+  auto read = decode_value<WriteToPane>(outer_reader);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, text);
 }
 
 // A zstd frame of the WriteToPane header and `zeros` zero bytes, made in
