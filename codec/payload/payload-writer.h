@@ -5,10 +5,7 @@
 // little-endian floats, counted strings and byte runs, option tags and
 // variant indices. Records are their fields in order with nothing between.
 //
-// The writer fills a byte buffer. With a `PayloadSink` it hands the bytes on
-// whenever a piece has gathered and at `finish`, so a compressor sees exactly
-// the bytes a plain body would hold. Writing into memory cannot fail; a
-// sink's failure is kept and reported by `finish`.
+// The writer fills a byte buffer; writing into memory cannot fail.
 //
 // Codecs of many small values (the cells of a line) may write straight into
 // memory: `room(n)` gives space for at most n bytes at the end, and
@@ -16,7 +13,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -26,17 +22,9 @@
 
 namespace codec {
 
-class PayloadSink {
- public:
-  virtual ~PayloadSink() = default;
-  virtual PayloadResult<void> take(std::span<const std::uint8_t> bytes) = 0;
-};
-
 class PayloadWriter {
  public:
   PayloadWriter() = default;
-  // Hands the bytes to `sink` in pieces of about `piece_size`.
-  PayloadWriter(PayloadSink& sink, std::size_t piece_size);
 
   void write_byte(std::uint8_t value) {
     *room(1) = value;
@@ -75,10 +63,7 @@ class PayloadWriter {
     return buffer_.data() + length_;
   }
   // Keeps `count` bytes written into the last `room`.
-  void commit(std::size_t count) {
-    length_ += count;
-    if (sink_ != nullptr && length_ >= piece_size_) drain();
-  }
+  void commit(std::size_t count) { length_ += count; }
   // Expects about `count` more bytes.
   void reserve(std::size_t count) { (void)room(count); }
 
@@ -92,10 +77,7 @@ class PayloadWriter {
     at[3] = static_cast<std::uint8_t>(bits >> 24);
   }
 
-  // Without a sink: the bytes written. With one: hands over the rest and
-  // reports the first failure of the sink.
-  PayloadResult<void> finish();
-  // The bytes written and not yet handed to a sink.
+  // The bytes written.
   std::span<const std::uint8_t> bytes() const { return {buffer_.data(), length_}; }
   std::size_t size() const { return length_; }
   std::vector<std::uint8_t> take_bytes() {
@@ -106,14 +88,10 @@ class PayloadWriter {
 
  private:
   void grow(std::size_t most);
-  void drain();
 
   // Bytes 0..length_ are written; the rest is room.
   std::vector<std::uint8_t> buffer_;
   std::size_t length_ = 0;
-  PayloadSink* sink_ = nullptr;
-  std::size_t piece_size_ = 0;
-  std::optional<PayloadCodecError> sink_error_;
 };
 
 }  // namespace codec
