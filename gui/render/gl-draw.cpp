@@ -106,6 +106,15 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
     if (through_target && !fresh) damage = state.frame_damage().compare(snapshot);
   }
   const bool unchanged = damage && damage->empty();
+  // A small box drawn the same way before is sent as it was read then. Only
+  // the box drawn is ever read back from the target, so what the target
+  // holds there need not be brought up to date.
+  std::optional<FrameMemoKey> memo_key;
+  const std::vector<std::uint32_t>* remembered = nullptr;
+  if (pixels && through_target && damage && !unchanged) {
+    memo_key = FrameMemo::key_of(snapshot, *damage, atlas->writes());
+    if (memo_key) remembered = state.frame_memo().find(*memo_key);
+  }
   if (damage && !unchanged) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(damage->left, height - damage->bottom, damage->right - damage->left, damage->bottom - damage->top);
@@ -114,7 +123,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   // first; a resized window needs it set again.
   glViewport(0, 0, static_cast<GLsizei>(uniforms.pixel_width), static_cast<GLsizei>(uniforms.pixel_height));
   glClearColor(0, 0, 0, 0);
-  if (!unchanged) glClear(GL_COLOR_BUFFER_BIT);
+  if (!unchanged && remembered == nullptr) glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_BLEND);
   glUseProgram(gl.glyph.program.id());
   glBindVertexArray(gl.vertex_array.id());
@@ -143,13 +152,13 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
       VertexBufferSet& set = layer->sub_layer(index);
       std::size_t quads = set.next_quad();
       const FrameSnapshot::SubLayer* taken =
-          partial && snapshot_index < snapshot.sub_layers.size() ? &snapshot.sub_layers[snapshot_index] : nullptr;
+          partial && remembered == nullptr && snapshot_index < snapshot.sub_layers.size() ? &snapshot.sub_layers[snapshot_index] : nullptr;
       ++snapshot_index;
       if (taken != nullptr && quads > 0) {
         within = quad_indices_within(taken->vertices, *damage, width, height);
         quads = within.size() / kIndicesPerQuad;
       }
-      if (quads > 0 && !failure && !unchanged) {
+      if (quads > 0 && !failure && !unchanged && remembered == nullptr) {
         const bool subpixel = index == 1 && uniforms.lcd_render_target;
         glUniform1i(gl.subpixel_aa, subpixel ? 1 : 0);
         if (subpixel) {
@@ -183,9 +192,18 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   if (through_target && !unchanged) {
     if (!pixels) {
       state.frame_target().present(0);
+    } else if (remembered != nullptr) {
+      window::egl::FramePixels& out = state.frame_pixels_buffer();
+      out.x = damage->left;
+      out.y = damage->top;
+      out.width = damage->right - damage->left;
+      out.height = damage->bottom - damage->top;
+      out.pixels = *remembered;
+      state.set_frame_pixels_ready(true);
     } else if (!failure) {
       state.frame_target().read_back(damage.value_or(PixelBox{0, 0, width, height}),
                                      state.frame_pixels_buffer());
+      if (memo_key) state.frame_memo().remember(*memo_key, state.frame_pixels_buffer().pixels);
       state.set_frame_pixels_ready(true);
     }
   }

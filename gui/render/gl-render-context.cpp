@@ -54,6 +54,7 @@ OpenGlAtlasTexture::OpenGlAtlasTexture(std::uint32_t side) : texture_(gl::make_t
 
 void OpenGlAtlasTexture::write(window::bitmaps::PixelRect rect, const window::bitmaps::BitmapImage& image) {
   const auto [width, height] = image.image_dimensions();
+  ++writes_;
   glBindTexture(GL_TEXTURE_2D, texture_.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(rect.x), static_cast<GLint>(rect.y),

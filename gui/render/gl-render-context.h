@@ -55,9 +55,12 @@ class OpenGlAtlasTexture final : public window::bitmaps::Texture2d {
   std::uint32_t width() const override { return side_; }
   std::uint32_t height() const override { return side_; }
   GLuint id() const { return texture_.id(); }
+  // How many times texels were written: drawn pixels stay the same only while it does.
+  std::uint64_t writes() const { return writes_; }
 
  private:
   gl::Texture texture_;
+  std::uint64_t writes_ = 0;
   std::uint32_t side_;
 };
 

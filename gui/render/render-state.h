@@ -18,6 +18,7 @@
 #include "errors/error.h"
 #include "gui/glyph-cache/glyph-cache.h"
 #include "gui/render/frame-damage.h"
+#include "gui/render/frame-memo.h"
 #include "gui/render/gl-draw-state.h"
 #include "gui/render/gl-frame-target.h"
 #include "gui/render/layer-list.h"
@@ -58,6 +59,8 @@ class RenderState {
   const std::optional<GlDrawState>& gl_draw_state() const { return gl_; }
   // What the last frame drew, and where the frame is kept (made on first use).
   FrameDamage& frame_damage() { return damage_; }
+  // Small boxes read back before, for a window that takes pixels.
+  FrameMemo& frame_memo() { return memo_; }
   // The part of the window the last draw changed; none when it drew the
   // whole window (or not into the window).
   const std::optional<PixelBox>& last_damage() const { return last_damage_; }
@@ -99,6 +102,7 @@ class RenderState {
   std::optional<GlDrawState> gl_;
   LayerList layers_;
   FrameDamage damage_;
+  FrameMemo memo_;
   std::unique_ptr<gl::FrameTarget> frame_target_;
   std::uint64_t atlas_generation_ = 0;
   std::optional<bool> window_buffer_preserved_;

@@ -2,7 +2,8 @@
 # recorded), the layers with their rotating vertex buffers, the render
 # contexts (OpenGL, in memory), and the render state with the OpenGL glyph
 # program (shaders in render/shaders/, embedded at build time) and drawing,
-# read back for the window where the renderer is software;
+# read back for the window where the renderer is software (small boxes drawn
+# before are sent again as they were read);
 # the WebGPU back end's adapter and surface decisions over an interface, and
 # the front end that stands in for it.
 tondrel_embed_files(gui_render_shaders
@@ -27,6 +28,7 @@ list(APPEND GUI_SOURCES
   render/gl-render-context.cpp
   render/gl-draw.cpp
   render/frame-damage.cpp
+  render/frame-memo.cpp
   render/gl-frame-target.cpp
   render/software-renderer.cpp
   render/window-buffer.cpp

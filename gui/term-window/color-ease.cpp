@@ -1,5 +1,6 @@
 #include "gui/term-window/color-ease.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gui::term_window {
@@ -24,24 +25,32 @@ std::optional<EaseStep> ColorEase::intensity(Instant now, std::uint8_t animation
   const float elapsed = static_cast<float>(since.count() / 1'000'000'000) +
                         static_cast<float>(since.count() % 1'000'000'000) / 1e9f;
 
+  using Kind = config::EasingFunction::Kind;
+  const std::uint8_t fps = animation_fps == 0 ? 1 : animation_fps;
+  const bool at_frame_rate =
+      !(in_function.kind() == Kind::Constant && out_function.kind() == Kind::Constant) && fps != 1;
+  // The curves are read at the nearest tick of the frame rate, not at the
+  // moment the frame happens to be made: every cycle then shows the same
+  // few values, and a frame seen before can be sent again as it was drawn.
+  const float sampled =
+      at_frame_rate ? std::round(elapsed * static_cast<float>(fps)) / static_cast<float>(fps) : elapsed;
+  const auto unit = [](float x) { return std::clamp(x, 0.0f, 1.0f); };
+
   float value;
   bool fading_in = elapsed < in_duration;
   if (fading_in) {
-    value = in_function.evaluate(elapsed / in_duration);
+    value = in_function.evaluate(unit(sampled / in_duration));
   } else {
     const float x = (elapsed - in_duration) / out_duration;
     if (!(x < 1.0f)) {
       start.reset();
       return std::nullopt;
     }
-    value = 1.0f - out_function.evaluate(x);
+    value = 1.0f - out_function.evaluate(unit((sampled - in_duration) / out_duration));
   }
 
-  using Kind = config::EasingFunction::Kind;
-  const std::uint8_t fps = animation_fps == 0 ? 1 : animation_fps;
   Instant next;
-  if ((in_function.kind() == Kind::Constant && out_function.kind() == Kind::Constant) ||
-      fps == 1) {
+  if (!at_frame_rate) {
     next = *start + seconds_to_nanos(in_duration);
     if (!fading_in) next += seconds_to_nanos(out_duration);
   } else {

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "logging/log.h"
 #include "utf8/validate.h"
@@ -44,7 +45,28 @@ std::unique_ptr<XimClient> XimClient::create(xcb_connection_t* connection, int s
   xcb_xim_set_log_handler(client->im_, log_library);
   xcb_xim_set_use_compound_text(client->im_, true);
   xcb_xim_set_use_utf8_string(client->im_, true);
+  client->watch_servers(connection, screen);
   return client;
+}
+
+void XimClient::watch_servers(xcb_connection_t* connection, int screen) {
+  auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screen && roots.rem > 0; ++i) xcb_screen_next(&roots);
+  if (roots.rem == 0) return;
+  root_ = roots.data->root;
+  constexpr std::string_view kName = "XIM_SERVERS";
+  auto* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, kName.size(), kName.data()), nullptr);
+  auto* attributes = xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, root_), nullptr);
+  if (atom != nullptr && attributes != nullptr) {
+    servers_atom_ = atom->atom;
+    // Added to what this client already selects on the root.
+    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, root_, XCB_CW_EVENT_MASK, &mask);
+  }
+  std::free(atom);
+  std::free(attributes);
 }
 
 XimClient::~XimClient() {
@@ -72,12 +94,25 @@ bool XimClient::process_event(const xcb_generic_event_t& event) {
   ++events_offered_;
   if (im_ == nullptr) return false;
   auto* raw = const_cast<xcb_generic_event_t*>(&event);
-  if (xcb_xim_filter_event(im_, raw)) return true;
   const std::uint8_t type = event.response_type & 0x7f;
+  // Looked at before the library, which may take the event for itself.
+  if (type == XCB_PROPERTY_NOTIFY) {
+    const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+    if (property.window == root_ && property.atom == servers_atom_ && servers_atom_ != 0) {
+      open_wanted_ = true;
+    }
+  }
+  if (xcb_xim_filter_event(im_, raw)) return true;
   if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
   if (!context_) {
     if (!opened_) {
-      xcb_xim_open(im_, on_open, true, this);
+      // Opening asks the display twice and waits for each answer: without
+      // an input method that would be on every key, so it is tried again
+      // only once the list of input methods changed (or one went away).
+      if (open_wanted_) {
+        open_wanted_ = false;
+        xcb_xim_open(im_, on_open, true, this);
+      }
     } else {
       create_context();
     }
@@ -190,6 +225,7 @@ void XimClient::on_preedit_done(xcb_xim_t*, xcb_xic_t, void* p) {
 void XimClient::on_disconnected(xcb_xim_t*, void* p) {
   XimClient* self = self_of(p);
   self->opened_ = false;
+  self->open_wanted_ = true;
   self->context_pending_ = false;
   self->context_.reset();
 }

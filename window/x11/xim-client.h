@@ -6,7 +6,8 @@
 // pre-edit spot at the text cursor, sends key events to the input method
 // while a context is open, and hands back what the input method sends:
 // committed text, the pre-edit text and its end, and key events it did not
-// use. GUI thread only; the callbacks run inside process_event.
+// use. An input method that is not there is looked for again when the root's
+// XIM_SERVERS changes. GUI thread only; the callbacks run inside process_event.
 
 #include <xcb/xcb.h>
 
@@ -61,6 +62,8 @@ class XimClient {
 
  private:
   XimClient() = default;
+  // Selects the root's property changes, to hear of input methods that come later.
+  void watch_servers(xcb_connection_t* connection, int screen);
   void create_context();
   void send_spot();
   std::string to_utf8(const char* bytes, std::size_t length) const;
@@ -83,6 +86,10 @@ class XimClient {
   std::uint32_t input_style_ = kXimNoStyle;
   Callbacks callbacks_;
   bool opened_ = false;
+  // Whether a key should try to open the input method again.
+  bool open_wanted_ = false;
+  xcb_window_t root_ = 0;
+  xcb_atom_t servers_atom_ = 0;
   bool context_pending_ = false;
   std::optional<std::uint16_t> context_;
   // The window the context belongs to, and where the focus and spot are now.

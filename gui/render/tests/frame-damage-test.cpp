@@ -4,6 +4,7 @@
 // window; and what makes the whole window be drawn.
 
 #include "gui/render/frame-damage.h"
+#include "gui/render/tests/solid-quads.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,7 @@
 namespace gui::render {
 namespace {
 
-// A solid quad over window pixels x0..x1, y0..y1 of colour `red`.
-void add_quad(std::vector<Vertex>& vertices, float x0, float y0, float x1, float y1, float red = 1) {
-  for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
-    Vertex v;
-    v.position = {x - 50, y - 40};
-    v.fg_color = {red, 0, 0, 1};
-    v.has_color = kIsSolidColor;
-    vertices.push_back(v);
-  }
-}
+using testing::add_quad;
 
 FrameSnapshot frame(const std::function<void(std::vector<Vertex>&)>& quads) {
   FrameSnapshot f;

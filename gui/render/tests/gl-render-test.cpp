@@ -137,6 +137,20 @@ void place(Quad& quad, float x0, float y0, float x1, float y1) {
   quad.set_hsv(std::nullopt);
 }
 
+// A white top row and a dot of `corner` in the bottom-right pixel.
+std::function<void(MappedLayer&)> top_row_and_corner(LinearColor corner) {
+  return [corner](MappedLayer& layer) {
+    Quad top = layer.allocate(0);
+    place(top, 0, 0, 4, 1);
+    top.set_fg_color({1, 1, 1, 1});
+    top.set_has_color(kIsSolidColor);
+    Quad dot = layer.allocate(0);
+    place(dot, 3, 3, 4, 4);
+    dot.set_fg_color(corner);
+    dot.set_has_color(kIsSolidColor);
+  };
+}
+
 TEST_F(GlRender, CompilesTheFirstDesktopHeader) {
   on_gl([&] {
     ASSERT_TRUE(state_->gl_draw_state().has_value());
@@ -321,18 +335,7 @@ TEST_F(GlRender, AFrameDrawnWhereItChangedMatchesTheWholeFrame) {
 TEST_F(GlRender, AWindowThatTakesPixelsIsSentOnlyWhatChanged) {
   on_gl([&] {
     state_->set_presents_pixels(true);
-    const auto frame = [](LinearColor corner) {
-      return [corner](MappedLayer& layer) {
-        Quad top = layer.allocate(0);
-        place(top, 0, 0, 4, 1);
-        top.set_fg_color({1, 1, 1, 1});
-        top.set_has_color(kIsSolidColor);
-        Quad dot = layer.allocate(0);
-        place(dot, 3, 3, 4, 4);
-        dot.set_fg_color(corner);
-        dot.set_has_color(kIsSolidColor);
-      };
-    };
+    const auto frame = top_row_and_corner;
     const auto box = [](const window::egl::FramePixels& p) {
       return std::array{p.x, p.y, p.width, p.height};
     };
@@ -354,6 +357,39 @@ TEST_F(GlRender, AWindowThatTakesPixelsIsSentOnlyWhatChanged) {
 
     draw(frame({0, 0, 1, 1}));
     EXPECT_EQ(state_->frame_pixels(), nullptr);
+  });
+}
+
+// A box that goes back to what it showed before (a blinking cursor) is sent
+// as it was read then, without being drawn: the same pixels as drawing it.
+// Once the atlas was written, the box is drawn again.
+TEST_F(GlRender, ABoxDrawnTheSameWayBeforeIsSentAsItWasRead) {
+  on_gl([&] {
+    state_->set_presents_pixels(true);
+    const auto frame = top_row_and_corner;
+    const std::vector<std::uint32_t> red{0, 0, 0, 0xffff0000u};
+    const std::vector<std::uint32_t> blue{0, 0, 0, 0xff0000ffu};
+    const auto sent = [&] {
+      const auto* p = state_->frame_pixels();
+      return p == nullptr ? std::vector<std::uint32_t>{} : p->pixels;
+    };
+    draw(frame({1, 0, 0, 1}));
+    draw(frame({0, 0, 1, 1}));
+    EXPECT_EQ(sent(), blue);
+    draw(frame({1, 0, 0, 1}));
+    EXPECT_EQ(sent(), red);
+    EXPECT_EQ(state_->frame_memo().hits(), 0u);
+    draw(frame({0, 0, 1, 1}));
+    EXPECT_EQ(sent(), blue);
+    EXPECT_EQ(state_->frame_memo().hits(), 1u);
+    draw(frame({1, 0, 0, 1}));
+    EXPECT_EQ(sent(), red);
+    EXPECT_EQ(state_->frame_memo().hits(), 2u);
+
+    sprite(0xff0000ffu, 0x00ff00ffu);
+    draw(frame({0, 0, 1, 1}));
+    EXPECT_EQ(sent(), blue);
+    EXPECT_EQ(state_->frame_memo().hits(), 2u);
   });
 }
 

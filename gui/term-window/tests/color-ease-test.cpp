@@ -29,6 +29,10 @@ TEST(ColorEaseTest, IntensityAlongBothFades) {
   const Case cases[] = {
       {"linear halfway in", Kind::Linear, Kind::Linear, 500ms, 0.5f},
       {"linear halfway out", Kind::Linear, Kind::Linear, 1500ms, 0.5f},
+      // Read at the nearest tick of 10 frames a second.
+      {"linear just after a tick", Kind::Linear, Kind::Linear, 512ms, 0.5f},
+      {"linear just before a tick", Kind::Linear, Kind::Linear, 1488ms, 0.5f},
+      {"linear near the end of the fade-in", Kind::Linear, Kind::Linear, 990ms, 1.0f},
       {"constant while fading in", Kind::Constant, Kind::Constant, 300ms, 0.0f},
       {"constant while fading out", Kind::Constant, Kind::Constant, 1300ms, 1.0f},
       // The polynomial starts at its first number, not at 0.

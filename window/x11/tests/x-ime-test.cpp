@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "window/x11/tests/x-window-fixture.h"
 
 namespace window::x11 {
@@ -22,13 +24,24 @@ class ImeTest : public XWindowTest {
   }
   // The key press the peer sends to the window.
   void press_key() {
+    send_key();
+    sync();
+    one_turn();
+  }
+  void send_key() {
     xcb_key_press_event_t key{};
     key.response_type = XCB_KEY_PRESS;
     key.detail = 38;  // "a" on the usual keymaps
     key.event = state_->handle_id;
     send(state_->handle_id, XCB_EVENT_MASK_KEY_PRESS, &key);
+  }
+  // How many requests the window's connection sent while it took a key.
+  unsigned requests_for_key() {
+    send_key();
     sync();
+    const unsigned before = xcb_no_operation(conn_->conn()).sequence;
     one_turn();
+    return xcb_no_operation(conn_->conn()).sequence - before - 1;
   }
   WindowConfig config_;
 };
@@ -82,6 +95,27 @@ TEST_F(ImeTest, EventsAreOfferedToTheInputMethodOnlyWithUseIme) {
     EXPECT_TRUE(typed) << use_ime;
     TearDown();
   }
+}
+
+TEST_F(ImeTest, WithoutAnInputMethodKeysLookForOneOnlyOnceTheRootListChanges) {
+  open_with(true, ImePreeditRendering::Builtin);
+  if (IsSkipped()) return;
+  ASSERT_NE(conn_->ime(), nullptr);
+  EXPECT_EQ(requests_for_key(), 0u) << "a key asked the display while no input method runs";
+  EXPECT_EQ(requests_for_key(), 0u);
+
+  // An input method registers itself in the root's XIM_SERVERS.
+  const std::string_view name = "XIM_SERVERS";
+  auto* atom = xcb_intern_atom_reply(peer_, xcb_intern_atom(peer_, 0, name.size(), name.data()), nullptr);
+  ASSERT_NE(atom, nullptr);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(peer_)).data->root;
+  xcb_change_property(peer_, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_ATOM, 32, 0, nullptr);
+  std::free(atom);
+  xcb_flush(peer_);
+  sync();
+  one_turn();
+  EXPECT_GE(requests_for_key(), 2u) << "the changed list was not looked at";
+  EXPECT_EQ(requests_for_key(), 0u);
 }
 
 TEST_F(ImeTest, AFailedForwardedEventEndsTheLoopAtItsNextEvent) {
