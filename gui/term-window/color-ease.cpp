@@ -16,7 +16,7 @@ std::chrono::nanoseconds seconds_to_nanos(double seconds) {
 ColorEase ColorEase::from_rate(std::uint64_t rate_ms, config::EasingFunction in,
                                config::EasingFunction out, Instant now) {
   const float seconds = static_cast<float>(rate_ms) / 1000.0f;
-  return ColorEase{seconds, seconds, in, out, std::nullopt, now};
+  return ColorEase{seconds, seconds, in, out, std::nullopt, now, true};
 }
 
 std::optional<EaseStep> ColorEase::intensity(Instant now, std::uint8_t animation_fps) {
@@ -29,11 +29,12 @@ std::optional<EaseStep> ColorEase::intensity(Instant now, std::uint8_t animation
   const std::uint8_t fps = animation_fps == 0 ? 1 : animation_fps;
   const bool at_frame_rate =
       !(in_function.kind() == Kind::Constant && out_function.kind() == Kind::Constant) && fps != 1;
+  const bool sample_at_ticks = at_frame_rate && at_ticks;
   // The curves are read at the nearest tick of the frame rate, not at the
   // moment the frame happens to be made: every cycle then shows the same
   // few values, and a frame seen before can be sent again as it was drawn.
   const float sampled =
-      at_frame_rate ? std::round(elapsed * static_cast<float>(fps)) / static_cast<float>(fps) : elapsed;
+      sample_at_ticks ? std::round(elapsed * static_cast<float>(fps)) / static_cast<float>(fps) : elapsed;
   const auto unit = [](float x) { return std::clamp(x, 0.0f, 1.0f); };
 
   float value;

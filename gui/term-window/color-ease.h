@@ -32,6 +32,9 @@ struct ColorEase {
   config::EasingFunction out_function;
   std::optional<Instant> start;
   Instant last_render;
+  // Blinks, which repeat, read their curves at the ticks of the frame rate
+  // (see `intensity`); a one-shot fade reads them at the moment asked.
+  bool at_ticks = false;
 
   // Both durations from one rate in milliseconds.
   static ColorEase from_rate(std::uint64_t rate_ms, config::EasingFunction in,
