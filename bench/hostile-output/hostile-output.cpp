@@ -271,9 +271,12 @@ int per_image_costs() {
     std::vector<std::uint8_t> compressed;
     const double decode = timed([&] { compressed = *escape_parser::base64_decode(payload); });
     std::optional<cell::LazyRgba8> pixels;
+    std::size_t repeated = 0;
     const double inflate = timed([&] {
       auto inflated = term::kitty::inflate_runs(compressed, 100'000'000);
-      if (inflated) pixels = std::move(*inflated).as_pixels(5000, 5000);
+      if (!inflated) return;
+      repeated = inflated->repeated_bytes;
+      pixels = std::move(*inflated).as_pixels(5000, 5000);
     });
     if (!pixels) return 1;
     cell::SharedImageData image;
@@ -290,9 +293,10 @@ int per_image_costs() {
     const double read = timed([&] { (void)image->pixels(); });
     const double digest = timed([&] { (void)image->hash(); });
     std::printf(
-        "per-image kitty 5000x5000 zlib: base64 %.3f s, inflate %.3f s, image data %.3f s; through "
-        "a terminal %.3f s; later, once: first read of the pixels %.3f s, SHA-256 %.3f s\n",
-        decode, inflate, store, whole, read, digest);
+        "per-image kitty 5000x5000 zlib: base64 %.3f s, inflate %.3f s (%.1f of 100 MB in "
+        "repeated blocks, counted), image data %.3f s; through a terminal %.3f s; later, once: "
+        "first read of the pixels %.3f s, SHA-256 %.3f s\n",
+        decode, inflate, static_cast<double>(repeated) / 1e6, store, whole, read, digest);
     std::fflush(stdout);
   }
   return 0;
