@@ -2,8 +2,9 @@
 // piece by piece (never held whole) and fed to a terminal of 80x24 with the
 // default scrollback, in pieces of 4096 bytes (or 65536 where named) as a
 // pane's reader hands output over. Each stream runs in a child process of
-// its own, so that the peak resident memory is that stream's alone. One line
-// per stream:
+// its own, so that the peak resident memory is that stream's alone; what a
+// sender would have ready (the bomb's compressed payload) is made before
+// the clock starts. One line per stream:
 //   <stream> <bytes> <seconds> <MB/s> <peak resident MiB>
 // Arguments name the streams to run; without any, all run. Then, unless
 // "--no-per-image" is given, one line per hostile image (a declared
@@ -47,6 +48,8 @@ struct Stream {
   const char* name;
   std::size_t piece;
   std::function<void(const Emit&)> generate;
+  // Made before the clock starts: what a real sender would have ready.
+  std::function<void()> prepare = {};
 };
 
 std::string base64(std::string_view bytes) {
@@ -82,13 +85,30 @@ void emit_filler(const Emit& emit, std::size_t bytes, char c) {
   }
 }
 
+// Compressed a MiB at a time, so that the bomb costs the bench no more than
+// its compressed size.
 std::string zlib_of_zeros(std::size_t bytes) {
-  const std::string zeros(bytes, '\0');
-  uLongf size = compressBound(static_cast<uLong>(zeros.size()));
-  std::string out(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-            reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uLong>(zeros.size()), 9);
-  out.resize(size);
+  const std::string zeros(std::size_t{1} << 20, '\0');
+  z_stream stream{};
+  deflateInit(&stream, 9);
+  std::string out;
+  char buffer[1 << 16];
+  for (std::size_t left = bytes;;) {
+    const std::size_t n = std::min(zeros.size(), left);
+    left -= n;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    stream.avail_in = static_cast<uInt>(n);
+    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    int status = Z_OK;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(buffer);
+      stream.avail_out = sizeof buffer;
+      status = deflate(&stream, flush);
+      out.append(buffer, sizeof buffer - stream.avail_out);
+    } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    if (left == 0) break;
+  }
+  deflateEnd(&stream);
   return out;
 }
 
@@ -156,9 +176,10 @@ std::vector<Stream> streams() {
                    emit("\x1b]2;");
                    emit_filler(emit, 300 * kMiB, 'x');
                  }});
-  all.push_back({"kitty-zlib-bomb", 4096, [](const Emit& emit) {
-                   // Each inflates to 100,000,000 bytes of 5000x5000 RGBA.
-                   const std::string payload = base64(zlib_of_zeros(100'000'000));
+  // Each inflates to 100,000,000 bytes of 5000x5000 RGBA.
+  const auto bomb = std::make_shared<std::string>();
+  all.push_back({"kitty-zlib-bomb", 4096, [bomb](const Emit& emit) {
+                   const std::string& payload = *bomb;
                    for (int id = 1; id <= 10; ++id) {
                      for (std::size_t at = 0; at < payload.size(); at += 4096) {
                        const bool last = at + 4096 >= payload.size();
@@ -169,7 +190,8 @@ std::vector<Stream> streams() {
                        emit("\x1b_G" + control + ";" + payload.substr(at, 4096) + "\x1b\\");
                      }
                    }
-                 }});
+                 },
+                 [bomb] { *bomb = base64(zlib_of_zeros(100'000'000)); }});
   return all;
 }
 
@@ -249,9 +271,12 @@ int per_image_costs() {
     std::vector<std::uint8_t> compressed;
     const double decode = timed([&] { compressed = *escape_parser::base64_decode(payload); });
     std::optional<cell::LazyRgba8> pixels;
+    std::size_t repeated = 0;
     const double inflate = timed([&] {
       auto inflated = term::kitty::inflate_runs(compressed, 100'000'000);
-      if (inflated) pixels = std::move(*inflated).as_pixels(5000, 5000);
+      if (!inflated) return;
+      repeated = inflated->repeated_bytes;
+      pixels = std::move(*inflated).as_pixels(5000, 5000);
     });
     if (!pixels) return 1;
     cell::SharedImageData image;
@@ -268,9 +293,10 @@ int per_image_costs() {
     const double read = timed([&] { (void)image->pixels(); });
     const double digest = timed([&] { (void)image->hash(); });
     std::printf(
-        "per-image kitty 5000x5000 zlib: base64 %.3f s, inflate %.3f s, image data %.3f s; through "
-        "a terminal %.3f s; later, once: first read of the pixels %.3f s, SHA-256 %.3f s\n",
-        decode, inflate, store, whole, read, digest);
+        "per-image kitty 5000x5000 zlib: base64 %.3f s, inflate %.3f s (%.1f of 100 MB in "
+        "repeated blocks, counted), image data %.3f s; through a terminal %.3f s; later, once: "
+        "first read of the pixels %.3f s, SHA-256 %.3f s\n",
+        decode, inflate, static_cast<double>(repeated) / 1e6, store, whole, read, digest);
     std::fflush(stdout);
   }
   return 0;
@@ -279,6 +305,7 @@ int per_image_costs() {
 int run_stream(const Stream& stream) {
   auto terminal = bench_terminal();
   Feeder feeder{*terminal, stream.piece, {}, 0};
+  if (stream.prepare) stream.prepare();
   const auto start = std::chrono::steady_clock::now();
   stream.generate([&](std::string_view bytes) { feeder(bytes); });
   feeder.finish();

@@ -1,9 +1,6 @@
 #include "term/kitty/kitty-decode.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <cstring>
 
 #include <fmt/format.h>
 
@@ -13,115 +10,6 @@
 namespace term::kitty {
 
 using escape_parser::KittyImageFormat;
-
-namespace {
-
-// One 4-byte pixel over the whole piece.
-bool uniform(std::span<const std::uint8_t> piece) {
-  return piece.size() >= 4 && piece.size() % 4 == 0 &&
-         std::memcmp(piece.data(), piece.data() + 4, piece.size() - 4) == 0;
-}
-
-// Appends, growing by doubling up to the limit, so that the largest output
-// allowed costs at most one copy of half of it.
-void append(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> piece, std::size_t limit) {
-  const std::size_t needed = out.size() + piece.size();
-  if (needed > out.capacity()) {
-    out.reserve(std::min(limit, std::max({needed, out.capacity() * 2, std::size_t{1} << 16})));
-  }
-  out.insert(out.end(), piece.begin(), piece.end());
-}
-
-void flush_run(InflatedBytes& out, std::size_t limit) {
-  if (out.run_bytes == 0) return;
-  const std::size_t at = out.bytes.size();
-  const std::size_t needed = at + out.run_bytes;
-  if (needed > out.bytes.capacity()) {
-    out.bytes.reserve(std::min(limit, std::max(needed, out.bytes.capacity() * 2)));
-  }
-  out.bytes.resize(needed);
-  cell::fill_pixels(std::span(out.bytes).subspan(at), out.run_pixel);
-  out.run_bytes = 0;
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> InflatedBytes::whole() && {
-  flush_run(*this, size());
-  return std::move(bytes);
-}
-
-std::optional<cell::LazyRgba8> InflatedBytes::as_pixels(std::uint32_t width,
-                                                        std::uint32_t height) && {
-  const std::size_t row = std::size_t{width} * 4;
-  if (row == 0 || size() != row * height) return std::nullopt;
-  cell::LazyRgba8 pixels;
-  pixels.width = width;
-  pixels.height = height;
-  pixels.fill = run_pixel;
-  // The run's first, partly given row is held whole.
-  const std::size_t held = (bytes.size() + row - 1) / row * row;
-  const std::size_t at = bytes.size();
-  pixels.head = std::move(bytes);
-  pixels.head.resize(held);
-  cell::fill_pixels(std::span(pixels.head).subspan(at), run_pixel);
-  return pixels;
-}
-
-errors::Result<InflatedBytes> inflate_runs(std::span<const std::uint8_t> data, std::size_t limit) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return errors::fail("zlib initialisation failed");
-  InflatedBytes out;
-  std::uint8_t buffer[64 * 1024];
-  std::size_t consumed = 0;
-  int status = Z_OK;
-  while (status != Z_STREAM_END) {
-    // avail_in is 32-bit; feed large inputs piecewise.
-    if (stream.avail_in == 0 && consumed < data.size()) {
-      const std::size_t piece = std::min<std::size_t>(data.size() - consumed, 1u << 30);
-      stream.next_in = const_cast<Bytef*>(data.data() + consumed);
-      stream.avail_in = static_cast<uInt>(piece);
-      consumed += piece;
-    }
-    stream.next_out = buffer;
-    stream.avail_out = sizeof buffer;
-    status = ::inflate(&stream, Z_NO_FLUSH);
-    const std::size_t produced = sizeof buffer - stream.avail_out;
-    if (status != Z_OK && status != Z_STREAM_END && !(status == Z_BUF_ERROR && produced > 0)) {
-      std::string why = stream.msg ? stream.msg : (status == Z_BUF_ERROR ? "unexpected end of stream"
-                                                                         : "corrupt deflate stream");
-      inflateEnd(&stream);
-      return errors::fail(std::move(why));
-    }
-    if (out.size() + produced > limit) {
-      inflateEnd(&stream);
-      return errors::failf("inflated data exceeds {} bytes", limit);
-    }
-    const std::span<const std::uint8_t> piece(buffer, produced);
-    if (out.size() % 4 == 0 && uniform(piece)) {
-      if (out.run_bytes > 0 && std::memcmp(out.run_pixel.data(), buffer, 4) != 0) {
-        flush_run(out, limit);
-      }
-      if (out.run_bytes == 0) std::memcpy(out.run_pixel.data(), buffer, 4);
-      out.run_bytes += produced;
-    } else if (produced > 0) {
-      flush_run(out, limit);
-      append(out.bytes, piece, limit);
-    }
-    if (status == Z_BUF_ERROR && stream.avail_in == 0 && consumed >= data.size() && produced == 0) {
-      break;
-    }
-  }
-  inflateEnd(&stream);
-  return out;
-}
-
-errors::Result<std::vector<std::uint8_t>> inflate(std::span<const std::uint8_t> data,
-                                                  std::size_t limit) {
-  auto inflated = inflate_runs(data, limit);
-  if (!inflated) return std::unexpected(std::move(inflated.error()));
-  return std::move(*inflated).whole();
-}
 
 std::size_t inflate_limit(std::optional<KittyImageFormat> format,
                           std::optional<std::uint32_t> width, std::optional<std::uint32_t> height) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// Turning the bytes of a kitty transmission into pixels: zlib inflation with
-// an output cap, and PNG, RGB or RGBA data into one RGBA frame.
+// Turning the bytes of a kitty transmission into pixels: the inflation
+// limits (the inflating itself is kitty-inflate.h), and PNG, RGB or RGBA
+// data into one RGBA frame.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,29 +14,9 @@
 #include "cell/image-data.h"
 #include "errors/error.h"
 #include "escape-parser/kitty/kitty-image.h"
+#include "term/kitty/kitty-inflate.h"
 
 namespace term::kitty {
-
-// Inflated output as the bytes up to a last run of one repeated 4-byte
-// pixel, and that run: a transfer that inflates to one colour costs the
-// inflating only.
-struct InflatedBytes {
-  std::vector<std::uint8_t> bytes;
-  cell::Pixel run_pixel{};
-  std::size_t run_bytes = 0;  // a multiple of 4, starting at a multiple of 4
-
-  std::size_t size() const { return bytes.size() + run_bytes; }
-  std::vector<std::uint8_t> whole() &&;
-  // The pixels of a width x height RGBA picture, compact; nullopt when the
-  // size does not match.
-  std::optional<cell::LazyRgba8> as_pixels(std::uint32_t width, std::uint32_t height) &&;
-};
-
-// Inflates a zlib stream; more than `limit` bytes of output fail with
-// "inflated data exceeds {limit} bytes".
-errors::Result<InflatedBytes> inflate_runs(std::span<const std::uint8_t> data, std::size_t limit);
-errors::Result<std::vector<std::uint8_t>> inflate(std::span<const std::uint8_t> data,
-                                                  std::size_t limit);
 
 // The most that inflation may produce for a transmission of this format and size.
 std::size_t inflate_limit(std::optional<escape_parser::KittyImageFormat> format,

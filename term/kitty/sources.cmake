@@ -5,6 +5,7 @@ list(APPEND TERM_SOURCES
   kitty/frame-draw.cpp
   kitty/kitty-decode.cpp
   kitty/kitty-frames.cpp
+  kitty/kitty-inflate.cpp
   kitty/kitty-log.cpp
   kitty/kitty-placement.cpp
   kitty/kitty-transmit.cpp)

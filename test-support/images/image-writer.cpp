@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -15,7 +16,86 @@ int write_memory(GifFileType* gif, const GifByteType* data, int len) {
   return len;
 }
 
+void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void put_chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+  put32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t at = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  put32(out, static_cast<std::uint32_t>(
+                 crc32(0, out.data() + at, static_cast<uInt>(out.size() - at))));
+}
+
+// Raw deflate of `row` repeated `rows` times, ending with `flush`.
+std::vector<std::uint8_t> raw_deflate(const std::vector<std::uint8_t>& row, std::uint32_t rows,
+                                      int flush) {
+  z_stream stream{};
+  if (deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2");
+  }
+  std::vector<std::uint8_t> out;
+  std::uint8_t buffer[1 << 16];
+  for (std::uint32_t r = 0; r < rows; ++r) {
+    stream.next_in = const_cast<Bytef*>(row.data());
+    stream.avail_in = static_cast<uInt>(row.size());
+    const int mode = r + 1 == rows ? flush : Z_NO_FLUSH;
+    do {
+      stream.next_out = buffer;
+      stream.avail_out = sizeof buffer;
+      ::deflate(&stream, mode);
+      out.insert(out.end(), buffer, buffer + (sizeof buffer - stream.avail_out));
+    } while (stream.avail_out == 0);
+  }
+  deflateEnd(&stream);
+  return out;
+}
+
 }  // namespace
+
+MarkedPngSeries::MarkedPngSeries(std::uint32_t width, std::uint32_t height,
+                                 std::array<std::uint8_t, 4> rgba)
+    : width_(width), height_(height), rgba_(rgba) {
+  if (width == 0 || height < 2) throw std::runtime_error("a series needs two rows");
+  std::vector<std::uint8_t> row(1 + std::size_t{width} * 4);
+  for (std::size_t i = 1; i < row.size(); ++i) row[i] = rgba[(i - 1) % 4];
+  // A fresh compressor refers to nothing before it: its output follows any
+  // stream that was flushed to a byte with an empty dictionary.
+  const std::vector<std::uint8_t> rest = raw_deflate(row, height - 1, Z_FINISH);
+  put_chunk(rest_chunk_, "IDAT", rest);
+  rest_adler_ = adler32(0, nullptr, 0);
+  for (std::uint32_t r = 1; r < height; ++r) {
+    rest_adler_ = adler32(rest_adler_, row.data(), static_cast<uInt>(row.size()));
+  }
+  rest_bytes_ = row.size() * (height - 1);
+}
+
+std::vector<std::uint8_t> MarkedPngSeries::png(std::uint32_t mark) const {
+  std::vector<std::uint8_t> row(1 + std::size_t{width_} * 4);
+  for (std::size_t i = 1; i < row.size(); ++i) row[i] = rgba_[(i - 1) % 4];
+  row[1] = static_cast<std::uint8_t>(mark);
+  row[2] = static_cast<std::uint8_t>(mark >> 8);
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> header;
+  put32(header, width_);
+  put32(header, height_);
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, not interlaced
+  put_chunk(out, "IHDR", header);
+  std::vector<std::uint8_t> first = {0x78, 0x01};
+  const std::vector<std::uint8_t> row_data = raw_deflate(row, 1, Z_FULL_FLUSH);
+  first.insert(first.end(), row_data.begin(), row_data.end());
+  put_chunk(out, "IDAT", first);
+  out.insert(out.end(), rest_chunk_.begin(), rest_chunk_.end());
+  const uLong adler = adler32_combine(adler32(adler32(0, nullptr, 0), row.data(), static_cast<uInt>(row.size())),
+                                      rest_adler_, static_cast<z_off_t>(rest_bytes_));
+  std::vector<std::uint8_t> check;
+  put32(check, static_cast<std::uint32_t>(adler));
+  put_chunk(out, "IDAT", check);
+  put_chunk(out, "IEND", {});
+  return out;
+}
 
 std::vector<std::uint8_t> encode_png(std::uint32_t width, std::uint32_t height,
                                      const std::vector<std::uint8_t>& rgba) {

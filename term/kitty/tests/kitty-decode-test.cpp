@@ -69,15 +69,15 @@ TEST(KittyInflate, TheLastRunOfOnePixelStaysCompact) {
 }
 
 TEST(KittyInflate, CompactPixelsKeepThePartlyGivenRowWhole) {
-  // 100 x 500 pixels whose first 65,536 inflated bytes (163.84 rows) are
-  // held: the run starts inside row 164, which is held whole.
+  // 100 x 500 pixels of which 1,212 bytes (3.03 rows) come before the run
+  // of zeros: the run starts inside row 4, which is held whole.
   Bytes data(100 * 4 * 3 + 12, 9);
   data.resize(100 * 500 * 4, 0);
   auto inflated = inflate_runs(deflate(data), data.size());
   ASSERT_TRUE(inflated);
   auto pixels = std::move(*inflated).as_pixels(100, 500);
   ASSERT_TRUE(pixels);
-  EXPECT_EQ(pixels->head_rows(), 164u);
+  EXPECT_EQ(pixels->head_rows(), 4u);
   EXPECT_EQ(pixels->pixels(), data);
   auto mismatched = inflate_runs(deflate(data), data.size());
   EXPECT_FALSE(std::move(*mismatched).as_pixels(100, 499));
