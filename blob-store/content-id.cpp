@@ -3,7 +3,8 @@
 #include <cstdlib>
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
+// Last: OpenSSL's names are calls through its lazily opened table from here.
+#include "lazy-openssl/openssl-calls.h"
 
 namespace blob_store {
 

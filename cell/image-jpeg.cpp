@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
-
 #include <fmt/format.h>
 
 #include "cell/image-codec.h"
+// Last: libpng's and libjpeg's names are calls through their tables from here.
+#include "cell/png-jpeg-calls.h"
 
 namespace cell::image_codec {
 namespace {
@@ -76,6 +76,7 @@ void finish(JpegState& s) {
 }  // namespace
 
 DecodeResult<Dimensions> jpeg_dimensions(std::span<const std::uint8_t> data) {
+  if (auto loaded = load_jpeg(); !loaded) return decode_error(loaded.error().to_string());
   JpegState s;
   if (read_header(s, data) != 0) {
     std::string message = s.err.message;
@@ -88,6 +89,7 @@ DecodeResult<Dimensions> jpeg_dimensions(std::span<const std::uint8_t> data) {
 }
 
 DecodeResult<Still> decode_jpeg(std::span<const std::uint8_t> data, const Limits& limits) {
+  if (auto loaded = load_jpeg(); !loaded) return decode_error(loaded.error().to_string());
   JpegState s;
   if (read_header(s, data) != 0) {
     std::string message = s.err.message;

@@ -2,7 +2,6 @@
 // the chunk stream, each decoded as a PNG of its own, and composited on the
 // canvas as the animation's dispose and blend operations say.
 
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,6 +11,8 @@
 #include <fmt/format.h>
 
 #include "cell/image-codec.h"
+// Last: libpng's and libjpeg's names are calls through their tables from here.
+#include "cell/png-jpeg-calls.h"
 
 namespace cell::image_codec {
 namespace {
@@ -111,6 +112,7 @@ DecodeResult<bool> png_is_animated(std::span<const std::uint8_t> data) {
 }
 
 DecodeResult<Still> decode_png_still(std::span<const std::uint8_t> data, const Limits& limits) {
+  if (auto loaded = load_png(); !loaded) return decode_error(loaded.error().to_string());
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

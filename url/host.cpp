@@ -12,12 +12,20 @@
 #include <fmt/format.h>
 #include <idn2.h>
 
+#include "lazy-library/lazy-library.h"
 #include "url/percent-encode.h"
 #include "utf8/decode.h"
 
 namespace url {
 
 namespace {
+
+// libidn2 (and libunistring under it) is opened on the first non-ASCII host:
+// most runs never meet one, and loading it is a large part of a short run.
+#define IDN2_FUNCTIONS(X) X(idn2_to_ascii_8z) X(idn2_free)
+LAZY_LIBRARY_TABLE(Idn2Functions, IDN2_FUNCTIONS);
+constinit lazy_library::LazyTable<Idn2Functions> idn2_table{TONDREL_IDN2_SONAME,
+                                                            "international domain names"};
 
 constexpr std::string_view kInvalidIpv4 = "invalid IPv4 address";
 constexpr std::string_view kInvalidIpv6 = "invalid IPv6 address";
@@ -246,9 +254,13 @@ errors::Result<std::string> domain_to_ascii(const std::string& domain) {
     for (char& c : lower) c = ascii_lower(c);
     return lower;
   }
+  auto idn2 = idn2_table.get();
+  if (!idn2) return std::unexpected(idn2.error());
   char* converted = nullptr;
-  const int status = idn2_to_ascii_8z(domain.c_str(), &converted, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT);
-  const std::unique_ptr<char, decltype(&idn2_free)> owned(converted, &idn2_free);
+  const int status =
+      (*idn2)->idn2_to_ascii_8z(domain.c_str(), &converted, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT);
+  const auto free_converted = [free = (*idn2)->idn2_free](char* text) { free(text); };
+  const std::unique_ptr<char, decltype(free_converted)> owned(converted, free_converted);
   if (status != IDN2_OK || converted == nullptr) return errors::fail(std::string(kInvalidIdn));
   std::string ascii = converted;
   for (char& c : ascii) c = ascii_lower(c);

@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include <jpeglib.h>
-#include <png.h>
+// Last: libpng's and libjpeg's names are calls through their tables from here.
+#include "cell/png-jpeg-calls.h"
 
 namespace cli::imgcat {
 
@@ -34,6 +33,7 @@ void png_ignore_warning(png_structp, png_const_charp) {}
 }  // namespace
 
 errors::Result<std::vector<std::uint8_t>> encode_png(const RgbaImage& image) {
+  if (auto loaded = cell::load_png(); !loaded) return std::unexpected(loaded.error());
   PngMessage message;
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, png_fail, png_ignore_warning);
@@ -76,6 +76,7 @@ void jpeg_fail(j_common_ptr cinfo) {
 
 errors::Result<std::vector<std::uint8_t>> encode_jpeg(const RgbaImage& image) {
   if (image.width == 0 || image.height == 0) return errors::fail("cannot encode an empty image");
+  if (auto loaded = cell::load_jpeg(); !loaded) return std::unexpected(loaded.error());
   jpeg_compress_struct cinfo{};
   JpegError error{};
   cinfo.err = jpeg_std_error(&error.manager);
@@ -137,6 +138,7 @@ PngRows::~PngRows() {
 }
 
 errors::Result<std::unique_ptr<PngRows>> PngRows::open(std::span<const std::uint8_t> data) {
+  if (auto loaded = cell::load_png(); !loaded) return std::unexpected(loaded.error());
   auto state = std::make_unique<State>();
   state->data = data;
   State* s = state.get();

@@ -131,18 +131,25 @@ ConfigWithWarnings load_default_config_text(lua_State* L, const dynamic_value::V
 }
 
 errors::Result<Config> apply_config_overrides(const LuaContextFactory& make_context) {
-  auto lua = with_context(make_context("override"), "make_lua_context");
-  if (!lua) return std::unexpected(lua.error());
-  lua_State* L = (*lua)->get();
-  lua_support::StackGuard guard(L);
-  lua_newtable(L);
-  if (auto applied = apply_overrides_to(L, config_overrides()); !applied) {
-    return std::unexpected(std::move(applied.error()).add_context("apply_overrides_to"));
-  }
   constexpr std::string_view kContext =
       "Error converting lua value from overrides to Config struct";
-  auto tree = lua_support::lua_value_to_dynamic(L, -1);
-  if (!tree) return std::unexpected(std::move(tree.error()).add_context(std::string(kContext)));
+  // No pairs leave the table empty, which reads as an empty object: a Lua
+  // state of its own, the largest cost of a short run, would change nothing.
+  auto tree = [&]() -> errors::Result<dynamic_value::Value> {
+    if (config_overrides().empty()) return dynamic_value::Value(dynamic_value::Object{});
+    auto lua = with_context(make_context("override"), "make_lua_context");
+    if (!lua) return std::unexpected(lua.error());
+    lua_State* L = (*lua)->get();
+    lua_support::StackGuard guard(L);
+    lua_newtable(L);
+    if (auto applied = apply_overrides_to(L, config_overrides()); !applied) {
+      return std::unexpected(std::move(applied.error()).add_context("apply_overrides_to"));
+    }
+    auto value = lua_support::lua_value_to_dynamic(L, -1);
+    if (!value) return std::unexpected(std::move(value.error()).add_context(std::string(kContext)));
+    return value;
+  }();
+  if (!tree) return std::unexpected(std::move(tree.error()));
   auto converted = Config::from_dynamic(
       *tree, {dynamic_value::FieldPolicy::Reject, dynamic_value::FieldPolicy::Warn});
   if (!converted) {

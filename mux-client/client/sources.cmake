@@ -14,5 +14,4 @@ list(APPEND MUX_CLIENT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tls-stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transport-stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unix-connect.cpp)
-find_package(OpenSSL 3 REQUIRED)
-list(APPEND MUX_CLIENT_PRIVATE_DEPS OpenSSL::SSL OpenSSL::Crypto startup_env ssh ssh_config)
+list(APPEND MUX_CLIENT_PRIVATE_DEPS lazy_openssl startup_env ssh ssh_config)

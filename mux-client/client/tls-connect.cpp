@@ -6,9 +6,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -26,6 +23,8 @@
 #include "mux-client/log-targets.h"
 #include "startup-env/directories.h"
 #include "startup-env/sigpipe-blocked.h"
+// Last: OpenSSL's names are calls through its lazily opened table from here.
+#include "lazy-openssl/openssl-calls.h"
 
 namespace mux_client {
 
@@ -116,6 +115,7 @@ errors::Result<std::unique_ptr<TransportStream>> connect_tls(const config::TlsDo
                                                              const mux::ConnectionUI& ui,
                                                              const std::string& host,
                                                              AttemptFailure* failure) {
+  if (auto loaded = lazy_openssl::load_openssl(); !loaded) return std::unexpected(loaded.error());
   SSL_CTX* context = SSL_CTX_new(TLS_client_method());
   if (!context) return errors::fail(openssl_error_text("SSL_CTX_new"));
   struct ContextGuard {

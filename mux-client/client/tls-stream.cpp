@@ -2,13 +2,13 @@
 
 #include "mux-client/client/tls-stream.h"
 
-#include <openssl/err.h>
-
 #include "startup-env/sigpipe-blocked.h"
 
 #include <fcntl.h>
 
 #include <cerrno>
+// Last: OpenSSL's names are calls through its lazily opened table from here.
+#include "lazy-openssl/openssl-calls.h"
 
 namespace mux_client {
 
@@ -29,6 +29,8 @@ std::string openssl_error_text(std::string_view what) {
 // OpenSSL writes to the socket without MSG_NOSIGNAL, and reads write too
 // (alerts, key updates): a server that closed first must come back as EPIPE
 // from every call, never end the process that hosts the client.
+
+bool TlsStream::has_buffered_input() const { return SSL_pending(ssl_) > 0; }
 
 bool TlsStream::has_data_after_poll() {
   startup_env::SigpipeBlocked no_sigpipe;

@@ -25,7 +25,7 @@ class TlsStream final : public TransportStream {
   executor::Task<errors::Result<std::size_t>> write_some(
       std::span<const std::uint8_t> bytes) override;
   int poll_fd() const override { return socket_.raw(); }
-  bool has_buffered_input() const override { return SSL_pending(ssl_) > 0; }
+  bool has_buffered_input() const override;
   // Post-handshake messages (session tickets) make the socket readable
   // without any data for us: peek without blocking.
   bool has_data_after_poll() override;

@@ -4,39 +4,33 @@
 #include "mux-server-sessions/pki/certificates.h"
 
 #include <arpa/inet.h>
-#include <openssl/bio.h>
-#include <openssl/bn.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/sha.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
 
 #include <array>
 #include <cstring>
+// Last: OpenSSL's names are calls through its lazily opened table from here.
+#include "lazy-openssl/openssl-calls.h"
 
 namespace mux_server_sessions {
 
 namespace {
 
-template <class T, void (*Free)(T*)>
+template <class T, auto Free>
 struct Deleter {
   void operator()(T* p) const { Free(p); }
 };
-template <class T, void (*Free)(T*)>
+template <class T, auto Free>
 using Owned = std::unique_ptr<T, Deleter<T, Free>>;
 
-using X509Ptr = Owned<X509, X509_free>;
-using BioPtr = Owned<BIO, BIO_free_all>;
-using BignumPtr = Owned<BIGNUM, BN_free>;
-using IntegerPtr = Owned<ASN1_INTEGER, ASN1_INTEGER_free>;
-using TimePtr = Owned<ASN1_TIME, ASN1_TIME_free>;
-using OctetsPtr = Owned<ASN1_OCTET_STRING, ASN1_OCTET_STRING_free>;
-using ConstraintsPtr = Owned<BASIC_CONSTRAINTS, BASIC_CONSTRAINTS_free>;
+using X509Ptr = Owned<X509, [](X509* p) { X509_free(p); }>;
+using BioPtr = Owned<BIO, [](BIO* p) { BIO_free_all(p); }>;
+using BignumPtr = Owned<BIGNUM, [](BIGNUM* p) { BN_free(p); }>;
+using IntegerPtr = Owned<ASN1_INTEGER, [](ASN1_INTEGER* p) { ASN1_INTEGER_free(p); }>;
+using TimePtr = Owned<ASN1_TIME, [](ASN1_TIME* p) { ASN1_TIME_free(p); }>;
+using OctetsPtr = Owned<ASN1_OCTET_STRING, [](ASN1_OCTET_STRING* p) { ASN1_OCTET_STRING_free(p); }>;
+using ConstraintsPtr =
+    Owned<BASIC_CONSTRAINTS, [](BASIC_CONSTRAINTS* p) { BASIC_CONSTRAINTS_free(p); }>;
 
-void free_general_names(GENERAL_NAMES* names) { GENERAL_NAMES_free(names); }
-using NamesPtr = Owned<GENERAL_NAMES, free_general_names>;
+using NamesPtr = Owned<GENERAL_NAMES, [](GENERAL_NAMES* names) { GENERAL_NAMES_free(names); }>;
 
 EVP_PKEY* pkey(const KeyPair& key) { return static_cast<EVP_PKEY*>(key.native()); }
 
@@ -165,6 +159,7 @@ errors::Result<std::string> sign_to_pem(X509* cert, const KeyPair& signer) {
 }  // namespace
 
 errors::Result<KeyPair> KeyPair::generate() {
+  if (auto loaded = lazy_openssl::load_openssl(); !loaded) return std::unexpected(loaded.error());
   EVP_PKEY* key = EVP_EC_gen("P-256");
   if (!key) return std::unexpected(openssl_error("generating a P-256 key"));
   return KeyPair(key);

@@ -2,7 +2,6 @@
 
 #include "mux-server/ossl/async-ssl-stream.h"
 
-#include <openssl/err.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -10,6 +9,8 @@
 #include <cerrno>
 
 #include "mux-server-sessions/dispatch/reactor.h"
+// Last: OpenSSL's names are calls through its lazily opened table from here.
+#include "lazy-openssl/openssl-calls.h"
 
 namespace mux_server::ossl {
 

@@ -2,8 +2,6 @@
 // listening socket.
 
 #include <netdb.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +17,8 @@
 #include "mux-server/app/log-targets.h"
 #include "mux-server/ossl/async-ssl-stream.h"
 #include "mux-server/ossl/tls-listener.h"
+// Last: OpenSSL's names are calls through its lazily opened table from here.
+#include "lazy-openssl/openssl-calls.h"
 
 namespace mux_server::ossl {
 namespace {
@@ -89,6 +89,7 @@ errors::Result<std::shared_ptr<X509>> load_cert(const std::filesystem::path& pat
 }
 
 errors::Result<SslContext> build_acceptor(const config::TlsDomainServer& server) {
+  if (auto loaded = lazy_openssl::load_openssl(); !loaded) return std::unexpected(loaded.error());
   OPENSSL_init_ssl(0, nullptr);
   SslContext ctx(SSL_CTX_new(TLS_method()), &SSL_CTX_free);
   if (!ctx) return std::unexpected(openssl_error("SSL_CTX_new failed"));

@@ -5,8 +5,6 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <openssl/err.h>
-#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -23,6 +21,8 @@
 #include "mux-server-sessions/pki/pki.h"
 #include "mux-server/app/log-targets.h"
 #include "mux-server/ossl/async-ssl-stream.h"
+// Last: OpenSSL's names are calls through its lazily opened table from here.
+#include "lazy-openssl/openssl-calls.h"
 
 namespace mux_server::ossl {
 namespace {

@@ -46,7 +46,7 @@ std::string method_names(int methods) {
 }
 
 errors::Result<int> methods_offered(ssh_session session) {
-  const int methods = ssh_userauth_list(session, nullptr);
+  const int methods = libssh().ssh_userauth_list(session, nullptr);
   if (methods == SSH_AUTH_ERROR) return std::unexpected(libssh_error(session, "authentication error"));
   return methods;
 }
@@ -56,7 +56,7 @@ enum class Step { Done, NextPass, Continue };
 // Keyboard-interactive: Done on success, Continue after "Denied".
 errors::Result<Step> keyboard_interactive(SessionInner& inner, ssh_session session) {
   for (;;) {
-    const int rc = ssh_userauth_kbdint(session, nullptr, nullptr);
+    const int rc = libssh().ssh_userauth_kbdint(session, nullptr, nullptr);
     switch (rc) {
       case SSH_AUTH_SUCCESS: return Step::Done;
       case SSH_AUTH_PARTIAL: continue;
@@ -65,27 +65,29 @@ errors::Result<Step> keyboard_interactive(SessionInner& inner, ssh_session sessi
       case SSH_AUTH_INFO: break;
       default: return std::unexpected(libssh_error(session, "authentication error"));
     }
-    const char* instruction = ssh_userauth_kbdint_getinstruction(session);
-    (void)ssh_userauth_kbdint_getname(session);
+    const char* instruction = libssh().ssh_userauth_kbdint_getinstruction(session);
+    (void)libssh().ssh_userauth_kbdint_getname(session);
     std::vector<AuthenticationPrompt> prompts;
-    const int count = ssh_userauth_kbdint_getnprompts(session);
+    const int count = libssh().ssh_userauth_kbdint_getnprompts(session);
     for (int i = 0; i < count; ++i) {
       char echo = 0;
-      const char* prompt = ssh_userauth_kbdint_getprompt(session, static_cast<unsigned>(i), &echo);
+      const char* prompt =
+          libssh().ssh_userauth_kbdint_getprompt(session, static_cast<unsigned>(i), &echo);
       prompts.push_back({prompt ? prompt : "", echo != 0});
     }
     char* user = nullptr;
-    if (ssh_options_get(session, SSH_OPTIONS_USER, &user) != SSH_OK || !user) {
+    if (libssh().ssh_options_get(session, SSH_OPTIONS_USER, &user) != SSH_OK || !user) {
       return std::unexpected(libssh_error(session, "error getting user name"));
     }
     std::string username = user;
-    ssh_string_free_char(user);
+    libssh().ssh_string_free_char(user);
     auto answers = ask_user(inner.tx_event, std::move(username),
                             instruction ? instruction : "", std::move(prompts),
                             /*empty_is_cancel=*/false);
     if (!answers) return std::unexpected(std::move(answers.error()));
     for (std::size_t i = 0; i < answers->size(); ++i) {
-      if (ssh_userauth_kbdint_setanswer(session, static_cast<unsigned>(i), (*answers)[i].c_str()) < 0) {
+      if (libssh().ssh_userauth_kbdint_setanswer(session, static_cast<unsigned>(i),
+                                                 (*answers)[i].c_str()) < 0) {
         return std::unexpected(libssh_error(session, "authentication error"));
       }
     }
@@ -96,7 +98,7 @@ errors::Result<Step> keyboard_interactive(SessionInner& inner, ssh_session sessi
 
 errors::Result<void> libssh_authenticate(SessionInner& inner, ssh_session session) {
   // The passphrase callback was installed with the back end.
-  const int none = ssh_userauth_none(session, nullptr);
+  const int none = libssh().ssh_userauth_none(session, nullptr);
   if (none == SSH_AUTH_ERROR) return std::unexpected(libssh_error(session, "authentication error"));
   if (none == SSH_AUTH_SUCCESS) return {};
   auto methods = methods_offered(session);
@@ -105,7 +107,7 @@ errors::Result<void> libssh_authenticate(SessionInner& inner, ssh_session sessio
   for (;;) {
     std::map<std::string, std::string> outcomes;
     if (*methods & SSH_AUTH_METHOD_PUBLICKEY) {
-      const int rc = ssh_userauth_publickey_auto(session, nullptr, nullptr);
+      const int rc = libssh().ssh_userauth_publickey_auto(session, nullptr, nullptr);
       if (rc == SSH_AUTH_ERROR) return std::unexpected(libssh_error(session, "authentication error"));
       if (rc == SSH_AUTH_SUCCESS) return {};
       if (rc == SSH_AUTH_PARTIAL) {
@@ -122,7 +124,7 @@ errors::Result<void> libssh_authenticate(SessionInner& inner, ssh_session sessio
     if (*methods & SSH_AUTH_METHOD_PASSWORD) {
       auto answers = ask_user(inner.tx_event, {}, {}, {AuthenticationPrompt{"Password: ", false}});
       if (!answers) return std::unexpected(std::move(answers.error()));
-      const int rc = ssh_userauth_password(session, nullptr, answers->front().c_str());
+      const int rc = libssh().ssh_userauth_password(session, nullptr, answers->front().c_str());
       if (rc == SSH_AUTH_ERROR) return std::unexpected(libssh_error(session, "authentication error"));
       if (rc == SSH_AUTH_SUCCESS) return {};
       if (rc == SSH_AUTH_PARTIAL) {

@@ -20,61 +20,65 @@ class LibsshChannel : public BackendChannel {
     callbacks_.userdata = this;
     callbacks_.channel_exit_signal_function = &LibsshChannel::on_exit_signal;
     ssh_callbacks_init(&callbacks_);
-    ssh_set_channel_callbacks(channel_, &callbacks_);
+    libssh().ssh_set_channel_callbacks(channel_, &callbacks_);
   }
   ~LibsshChannel() override {
-    ssh_remove_channel_callbacks(channel_, &callbacks_);
-    ssh_channel_free(channel_);
+    libssh().ssh_remove_channel_callbacks(channel_, &callbacks_);
+    libssh().ssh_channel_free(channel_);
   }
 
   errors::Result<void> request_agent_forwarding() override {
-    return check(ssh_channel_request_auth_agent(channel_), "ssh_channel_request_auth_agent");
+    return check(libssh().ssh_channel_request_auth_agent(channel_),
+                 "ssh_channel_request_auth_agent");
   }
   errors::Result<void> request_pty(const std::string& term, pty::PtySize size) override {
-    return check(ssh_channel_request_pty_size(channel_, term.c_str(), size.cols, size.rows),
-                 "ssh_channel_request_pty_size");
+    return check(
+        libssh().ssh_channel_request_pty_size(channel_, term.c_str(), size.cols, size.rows),
+        "ssh_channel_request_pty_size");
   }
   errors::Result<void> set_env(const std::string& name, const std::string& value) override {
-    return check(ssh_channel_request_env(channel_, name.c_str(), value.c_str()),
+    return check(libssh().ssh_channel_request_env(channel_, name.c_str(), value.c_str()),
                  "ssh_channel_request_env");
   }
   errors::Result<void> exec(const std::string& command) override {
-    return check(ssh_channel_request_exec(channel_, command.c_str()), "ssh_channel_request_exec");
+    return check(libssh().ssh_channel_request_exec(channel_, command.c_str()),
+                 "ssh_channel_request_exec");
   }
   errors::Result<void> shell() override {
-    return check(ssh_channel_request_shell(channel_), "ssh_channel_request_shell");
+    return check(libssh().ssh_channel_request_shell(channel_), "ssh_channel_request_shell");
   }
   errors::Result<void> resize(pty::PtySize size) override {
-    return check(ssh_channel_change_pty_size(channel_, size.cols, size.rows),
+    return check(libssh().ssh_channel_change_pty_size(channel_, size.cols, size.rows),
                  "ssh_channel_change_pty_size");
   }
   errors::Result<void> signal(const std::string& signame) override {
-    return check(ssh_channel_request_send_signal(channel_, signame.c_str()),
+    return check(libssh().ssh_channel_request_send_signal(channel_, signame.c_str()),
                  "ssh_channel_request_send_signal");
   }
   ChannelIo read(int stream, std::span<char> buffer) override {
-    const int n = ssh_channel_read_nonblocking(channel_, buffer.data(),
-                                               static_cast<uint32_t>(buffer.size()), stream);
+    const int n = libssh().ssh_channel_read_nonblocking(
+        channel_, buffer.data(), static_cast<uint32_t>(buffer.size()), stream);
     if (n == SSH_EOF) return std::optional<std::size_t>(0);
     if (n == SSH_ERROR) return std::unexpected(libssh_error(session(), "ssh_channel_read_nonblocking"));
     if (n < 0) return std::optional<std::size_t>();  // SSH_AGAIN
     if (n == 0) {
-      if (ssh_channel_is_eof(channel_)) return std::optional<std::size_t>(0);
+      if (libssh().ssh_channel_is_eof(channel_)) return std::optional<std::size_t>(0);
       return std::optional<std::size_t>();
     }
     return std::optional<std::size_t>(static_cast<std::size_t>(n));
   }
   ChannelIo write(std::string_view bytes) override {
-    const int n = ssh_channel_write(channel_, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    const int n =
+        libssh().ssh_channel_write(channel_, bytes.data(), static_cast<uint32_t>(bytes.size()));
     if (n == SSH_ERROR) return std::unexpected(libssh_error(session(), "ssh_channel_write"));
     if (n <= 0) return std::optional<std::size_t>();  // no window yet, or SSH_AGAIN
     return std::optional<std::size_t>(static_cast<std::size_t>(n));
   }
-  void send_eof() override { (void)ssh_channel_send_eof(channel_); }
-  bool is_closed() override { return ssh_channel_is_closed(channel_) != 0; }
+  void send_eof() override { (void)libssh().ssh_channel_send_eof(channel_); }
+  bool is_closed() override { return libssh().ssh_channel_is_closed(channel_) != 0; }
   std::optional<pty::ExitStatus> exit_status() override {
-    if (!ssh_channel_is_eof(channel_)) return std::nullopt;
-    const int code = ssh_channel_get_exit_status(channel_);
+    if (!libssh().ssh_channel_is_eof(channel_)) return std::nullopt;
+    const int code = libssh().ssh_channel_get_exit_status(channel_);
     if (code != -1) return pty::ExitStatus{static_cast<std::uint32_t>(code), std::nullopt};
     if (exit_signal_) return pty::ExitStatus{1, *exit_signal_};
     return std::nullopt;
@@ -86,7 +90,7 @@ class LibsshChannel : public BackendChannel {
     auto* self = static_cast<LibsshChannel*>(userdata);
     self->exit_signal_ = signal && *signal ? std::string(signal) : std::string("unknown signal");
   }
-  ssh_session session() const { return ssh_channel_get_session(channel_); }
+  ssh_session session() const { return libssh().ssh_channel_get_session(channel_); }
   errors::Result<void> check(int rc, std::string_view function) {
     if (rc == SSH_OK) return {};
     return std::unexpected(libssh_error(session(), function));
@@ -100,7 +104,7 @@ class LibsshChannel : public BackendChannel {
 }  // namespace
 
 errors::Error libssh_error(ssh_session session, std::string_view function) {
-  const char* text = session ? ssh_get_error(session) : nullptr;
+  const char* text = session ? libssh().ssh_get_error(session) : nullptr;
   if (text && *text) return errors::Error(text);
   return errors::Error(fmt::format("{} failed", function));
 }
@@ -115,14 +119,14 @@ LibsshBackend::LibsshBackend(ssh_session session, BoundedSender<SessionEvent> ev
   callbacks_.auth_function = &LibsshBackend::ask_passphrase;
   callbacks_.channel_open_request_auth_agent_function = &LibsshBackend::open_agent_channel;
   ssh_callbacks_init(&callbacks_);
-  ssh_set_callbacks(session_, &callbacks_);
+  libssh().ssh_set_callbacks(session_, &callbacks_);
 }
 
 LibsshBackend::~LibsshBackend() {
   sftp_.reset();
-  for (ssh_channel channel : agent_channels_) ssh_channel_free(channel);
-  ssh_disconnect(session_);
-  ssh_free(session_);
+  for (ssh_channel channel : agent_channels_) libssh().ssh_channel_free(channel);
+  libssh().ssh_disconnect(session_);
+  libssh().ssh_free(session_);
 }
 
 int LibsshBackend::ask_passphrase(const char* prompt, char* buf, size_t len, int echo, int,
@@ -138,15 +142,15 @@ int LibsshBackend::ask_passphrase(const char* prompt, char* buf, size_t len, int
 ssh_channel LibsshBackend::open_agent_channel(ssh_session session, void* userdata) {
   auto* self = static_cast<LibsshBackend*>(userdata);
   if (!self->accept_agents_) return nullptr;
-  ssh_channel channel = ssh_channel_new(session);
+  ssh_channel channel = libssh().ssh_channel_new(session);
   if (channel) self->agent_channels_.push_back(channel);
   return channel;
 }
 
-int LibsshBackend::socket() const { return ssh_get_fd(session_); }
+int LibsshBackend::socket() const { return libssh().ssh_get_fd(session_); }
 
 short LibsshBackend::poll_events() {
-  const int flags = ssh_get_poll_flags(session_);
+  const int flags = libssh().ssh_get_poll_flags(session_);
   short events = 0;
   if (flags & SSH_READ_PENDING) events |= POLLIN;
   if (flags & SSH_WRITE_PENDING) events |= POLLOUT;
@@ -154,21 +158,23 @@ short LibsshBackend::poll_events() {
   return events ? events : POLLIN;
 }
 
-void LibsshBackend::set_blocking(bool blocking) { ssh_set_blocking(session_, blocking ? 1 : 0); }
+void LibsshBackend::set_blocking(bool blocking) {
+  libssh().ssh_set_blocking(session_, blocking ? 1 : 0);
+}
 
 errors::Result<void> LibsshBackend::send_keepalive() {
   static const std::string kPadding(128, 'B');
-  if (ssh_send_ignore(session_, kPadding.c_str()) != SSH_OK) {
+  if (libssh().ssh_send_ignore(session_, kPadding.c_str()) != SSH_OK) {
     return std::unexpected(libssh_error(session_, "ssh_send_ignore"));
   }
   return {};
 }
 
 errors::Result<std::unique_ptr<BackendChannel>> LibsshBackend::open_session_channel() {
-  ssh_channel channel = ssh_channel_new(session_);
+  ssh_channel channel = libssh().ssh_channel_new(session_);
   if (!channel) return std::unexpected(libssh_error(session_, "ssh_channel_new"));
   auto wrapped = libssh_channel(channel);
-  if (ssh_channel_open_session(channel) != SSH_OK) {
+  if (libssh().ssh_channel_open_session(channel) != SSH_OK) {
     return std::unexpected(libssh_error(session_, "ssh_channel_open_session"));
   }
   return wrapped;

@@ -8,11 +8,8 @@
 #include <memory>
 #include <string>
 
-#include <libssh/callbacks.h>
-#include <libssh/libssh.h>
-#include <libssh/sftp.h>
-
 #include "ssh/backend/backend.h"
+#include "ssh/libssh/libssh-library.h"
 #include "ssh/session/requests.h"
 
 namespace ssh {

@@ -37,17 +37,19 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
       !sent) {
     return std::unexpected(std::move(sent.error()));
   }
-  ssh_session session = ssh_new();
+  if (auto loaded = load_libssh(); !loaded) return std::unexpected(loaded.error());
+  ssh_session session = libssh().ssh_new();
   if (!session) return errors::fail("ssh_new failed");
   auto backend = std::make_unique<LibsshBackend>(session, inner.tx_event);
 
   if (target.verbose) {
     int verbosity = SSH_LOG_PACKET;
-    ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &verbosity);
-    ssh_set_log_callback(&log_libssh);
+    libssh().ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &verbosity);
+    libssh().ssh_set_log_callback(&log_libssh);
   }
-  auto set = [&](ssh_options_e option, const void* value, std::string_view name) -> errors::Result<void> {
-    if (ssh_options_set(session, option, value) != SSH_OK) {
+  auto set = [&](ssh_options_e option, const void* value,
+                 std::string_view name) -> errors::Result<void> {
+    if (libssh().ssh_options_set(session, option, value) != SSH_OK) {
       return std::unexpected(libssh_error(session, fmt::format("ssh_options_set {}", name)));
     }
     return {};
@@ -56,7 +58,7 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
   if (auto r = set(SSH_OPTIONS_HOST, target.host.c_str(), "host"); !r) return std::unexpected(r.error());
   if (auto r = set(SSH_OPTIONS_USER, target.user.c_str(), "user"); !r) return std::unexpected(r.error());
   if (auto r = set(SSH_OPTIONS_PORT, &port, "port"); !r) return std::unexpected(r.error());
-  if (ssh_options_parse_config(session, nullptr) != SSH_OK) {
+  if (libssh().ssh_options_parse_config(session, nullptr) != SSH_OK) {
     return std::unexpected(libssh_error(session, "ssh_options_parse_config"));
   }
   const auto& config = inner.config;
@@ -99,12 +101,12 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
   socket_t fd = transport->socket.raw();
   if (auto r = set(SSH_OPTIONS_FD, &fd, "fd"); !r) return std::unexpected(r.error());
 
-  if (ssh_connect(session) != SSH_OK) {
+  if (libssh().ssh_connect(session) != SSH_OK) {
     return std::unexpected(libssh_error(session, "ssh_connect")
                                .add_context(fmt::format("Connecting to {}:{}", target.host,
                                                         target.port)));
   }
-  const char* banner = ssh_get_serverbanner(session);
+  const char* banner = libssh().ssh_get_serverbanner(session);
   if (!banner) return std::unexpected(libssh_error(session, "ssh_get_serverbanner"));
   if (auto sent = inner.send_event(Banner{std::string(banner)}, "notifying user of banner"); !sent) {
     return std::unexpected(std::move(sent.error()));
@@ -115,9 +117,9 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
   if (auto authenticated = libssh_authenticate(inner, session); !authenticated) {
     return std::unexpected(std::move(authenticated.error()));
   }
-  if (char* issue = ssh_get_issue_banner(session)) {
+  if (char* issue = libssh().ssh_get_issue_banner(session)) {
     std::string text = issue;
-    ssh_string_free_char(issue);
+    libssh().ssh_string_free_char(issue);
     if (auto sent = inner.send_event(Banner{std::move(text)}, "notifying user of banner"); !sent) {
       return std::unexpected(std::move(sent.error()));
     }

@@ -22,20 +22,20 @@ constexpr std::string_view kOtherKeyType =
 
 errors::Result<std::string> server_fingerprint(ssh_session session) {
   ssh_key key = nullptr;
-  if (ssh_get_server_publickey(session, &key) != SSH_OK || !key) {
-    const char* text = ssh_get_error(session);
+  if (libssh().ssh_get_server_publickey(session, &key) != SSH_OK || !key) {
+    const char* text = libssh().ssh_get_error(session);
     return errors::fail(text && *text ? text : "failed to get server public key");
   }
   unsigned char* hash = nullptr;
   size_t length = 0;
-  const int rc = ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length);
-  ssh_key_free(key);
+  const int rc = libssh().ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length);
+  libssh().ssh_key_free(key);
   if (rc != SSH_OK || !hash) {
-    const char* text = ssh_get_error(session);
+    const char* text = libssh().ssh_get_error(session);
     return errors::fail(text && *text ? text : "failed to get public key hash");
   }
   std::string out = hex_pairs({hash, length});
-  ssh_clean_pubkey_hash(&hash);
+  libssh().ssh_clean_pubkey_hash(&hash);
   return out;
 }
 
@@ -50,10 +50,10 @@ errors::Result<void> libssh_verify_host(SessionInner& inner, ssh_session session
   // The first file is the one the session was set up with.
   const std::size_t checks = std::max<std::size_t>(files.size(), 1);
   for (std::size_t i = 0; i < checks; ++i) {
-    if (i > 0) ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, files[i].c_str());
+    if (i > 0) libssh().ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, files[i].c_str());
     const std::optional<std::string> file =
         files.empty() ? std::nullopt : std::optional<std::string>(files[i]);
-    switch (ssh_session_is_known_server(session)) {
+    switch (libssh().ssh_session_is_known_server(session)) {
       case SSH_KNOWN_HOSTS_OK:
         return {};
       case SSH_KNOWN_HOSTS_CHANGED:
@@ -65,7 +65,7 @@ errors::Result<void> libssh_verify_host(SessionInner& inner, ssh_session session
         continue;
       case SSH_KNOWN_HOSTS_ERROR:
       default: {
-        const char* text = ssh_get_error(session);
+        const char* text = libssh().ssh_get_error(session);
         return errors::fail(text && *text ? text : "unknown error in ssh_session_is_known_server");
       }
     }
@@ -75,13 +75,13 @@ errors::Result<void> libssh_verify_host(SessionInner& inner, ssh_session session
     return trusted;
   }
   if (files.empty()) return {};
-  ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, files.front().c_str());
+  libssh().ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, files.front().c_str());
   // A new file is made private before libssh appends to it.
   if (int fd = ::open(files.front().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
     ::close(fd);
   }
-  if (ssh_session_update_known_hosts(session) != SSH_OK) {
-    const char* text = ssh_get_error(session);
+  if (libssh().ssh_session_update_known_hosts(session) != SSH_OK) {
+    const char* text = libssh().ssh_get_error(session);
     return errors::fail(text && *text ? text : "error updating known hosts file");
   }
   return {};

@@ -12,9 +12,9 @@ namespace ssh {
 namespace {
 
 SftpChannelError libssh_sftp_error(sftp_session sftp, std::string_view function) {
-  const char* text = sftp ? ssh_get_error(sftp->session) : nullptr;
+  const char* text = sftp ? libssh().ssh_get_error(sftp->session) : nullptr;
   std::string message = text && *text ? std::string(text) : fmt::format("{} failed", function);
-  return SftpChannelError{SftpChannelError::Kind::LibSsh, sftp ? sftp_get_error(sftp) : 0,
+  return SftpChannelError{SftpChannelError::Kind::LibSsh, sftp ? libssh().sftp_get_error(sftp) : 0,
                           std::move(message)};
 }
 
@@ -42,7 +42,7 @@ Metadata to_metadata(sftp_attributes attributes) {
     out.accessed = attributes->atime;
     out.modified = attributes->mtime;
   }
-  sftp_attributes_free(attributes);
+  libssh().sftp_attributes_free(attributes);
   return out;
 }
 
@@ -64,11 +64,11 @@ std::string lossy_text(const char* text) {
 class LibsshFile : public SftpFileBackend {
  public:
   LibsshFile(sftp_session sftp, sftp_file file) : sftp_(sftp), file_(file) {}
-  ~LibsshFile() override { sftp_close(file_); }
+  ~LibsshFile() override { libssh().sftp_close(file_); }
 
   SftpResult<void> write(std::string_view bytes) override {
     while (!bytes.empty()) {
-      ssize_t n = sftp_write(file_, bytes.data(), bytes.size());
+      ssize_t n = libssh().sftp_write(file_, bytes.data(), bytes.size());
       if (n < 0) return std::unexpected(libssh_sftp_error(sftp_, "sftp_write"));
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -77,7 +77,7 @@ class LibsshFile : public SftpFileBackend {
   SftpResult<std::string> read(std::size_t max) override {
     std::string buffer(max, '\0');
     if (max == 0) return buffer;
-    ssize_t n = sftp_read(file_, buffer.data(), max);
+    ssize_t n = libssh().sftp_read(file_, buffer.data(), max);
     if (n < 0) return std::unexpected(libssh_sftp_error(sftp_, "sftp_read"));
     buffer.resize(static_cast<std::size_t>(n));
     return buffer;
@@ -88,12 +88,13 @@ class LibsshFile : public SftpFileBackend {
                                             "FileWrap::set_metadata not implemented for libssh::SftpFile"});
   }
   SftpResult<Metadata> metadata() override {
-    sftp_attributes attributes = sftp_fstat(file_);
+    sftp_attributes attributes = libssh().sftp_fstat(file_);
     if (!attributes) return std::unexpected(libssh_sftp_error(sftp_, "sftp_fstat"));
     return to_metadata(attributes);
   }
   SftpResult<void> fsync() override {
-    if (sftp_fsync(file_) != 0) return std::unexpected(libssh_sftp_error(sftp_, "sftp_fsync"));
+    if (libssh().sftp_fsync(file_) != 0)
+      return std::unexpected(libssh_sftp_error(sftp_, "sftp_fsync"));
     return {};
   }
 
@@ -105,18 +106,18 @@ class LibsshFile : public SftpFileBackend {
 class LibsshDir : public SftpDirBackend {
  public:
   LibsshDir(sftp_session sftp, sftp_dir dir) : sftp_(sftp), dir_(dir) {}
-  ~LibsshDir() override { sftp_closedir(dir_); }
+  ~LibsshDir() override { libssh().sftp_closedir(dir_); }
 
   SftpResult<DirEntry> next() override {
-    sftp_attributes attributes = sftp_readdir(sftp_, dir_);
+    sftp_attributes attributes = libssh().sftp_readdir(sftp_, dir_);
     if (!attributes) {
-      if (sftp_dir_eof(dir_)) {
+      if (libssh().sftp_dir_eof(dir_)) {
         return std::unexpected(SftpChannelError{SftpChannelError::Kind::Io, 0, std::string(kNoMoreFiles)});
       }
       return std::unexpected(libssh_sftp_error(sftp_, "sftp_readdir"));
     }
     if (!attributes->name || !utf8::is_valid(attributes->name)) {
-      sftp_attributes_free(attributes);
+      libssh().sftp_attributes_free(attributes);
       return std::unexpected(invalid_data("file name is not valid UTF-8"));
     }
     std::string name = attributes->name;
@@ -131,7 +132,7 @@ class LibsshDir : public SftpDirBackend {
 class LibsshSftp : public SftpBackend {
  public:
   explicit LibsshSftp(sftp_session sftp) : sftp_(sftp) {}
-  ~LibsshSftp() override { sftp_free(sftp_); }
+  ~LibsshSftp() override { libssh().sftp_free(sftp_); }
 
   SftpResult<std::unique_ptr<SftpFileBackend>> open(const std::string& path,
                                                     const OpenOptions& options) override {
@@ -144,30 +145,31 @@ class LibsshSftp : public SftpBackend {
       flags = (options.read ? O_RDWR : O_WRONLY) | O_APPEND | O_CREAT;
     }
     if (options.mode < 0) return std::unexpected(invalid_data("negative mode"));
-    sftp_file file = sftp_open(sftp_, path.c_str(), flags, static_cast<mode_t>(options.mode));
+    sftp_file file =
+        libssh().sftp_open(sftp_, path.c_str(), flags, static_cast<mode_t>(options.mode));
     if (!file) return std::unexpected(libssh_sftp_error(sftp_, "sftp_open"));
     return std::unique_ptr<SftpFileBackend>(std::make_unique<LibsshFile>(sftp_, file));
   }
   SftpResult<std::unique_ptr<SftpDirBackend>> open_dir(const std::string& path) override {
-    sftp_dir dir = sftp_opendir(sftp_, path.c_str());
+    sftp_dir dir = libssh().sftp_opendir(sftp_, path.c_str());
     if (!dir) return std::unexpected(libssh_sftp_error(sftp_, "sftp_opendir"));
     return std::unique_ptr<SftpDirBackend>(std::make_unique<LibsshDir>(sftp_, dir));
   }
   bool skips_dot_entries() const override { return false; }
   SftpResult<void> create_dir(const std::string& path, std::int32_t mode) override {
     if (mode < 0) return std::unexpected(invalid_data("negative mode"));
-    return check(sftp_mkdir(sftp_, path.c_str(), static_cast<mode_t>(mode)), "sftp_mkdir");
+    return check(libssh().sftp_mkdir(sftp_, path.c_str(), static_cast<mode_t>(mode)), "sftp_mkdir");
   }
   SftpResult<void> remove_dir(const std::string& path) override {
-    return check(sftp_rmdir(sftp_, path.c_str()), "sftp_rmdir");
+    return check(libssh().sftp_rmdir(sftp_, path.c_str()), "sftp_rmdir");
   }
   SftpResult<Metadata> metadata(const std::string& path) override {
-    sftp_attributes attributes = sftp_stat(sftp_, path.c_str());
+    sftp_attributes attributes = libssh().sftp_stat(sftp_, path.c_str());
     if (!attributes) return std::unexpected(libssh_sftp_error(sftp_, "sftp_stat"));
     return to_metadata(attributes);
   }
   SftpResult<Metadata> symlink_metadata(const std::string& path) override {
-    sftp_attributes attributes = sftp_lstat(sftp_, path.c_str());
+    sftp_attributes attributes = libssh().sftp_lstat(sftp_, path.c_str());
     if (!attributes) return std::unexpected(libssh_sftp_error(sftp_, "sftp_lstat"));
     return to_metadata(attributes);
   }
@@ -191,31 +193,31 @@ class LibsshSftp : public SftpBackend {
       attributes.atime = static_cast<std::uint32_t>(*metadata.accessed);
       attributes.mtime = static_cast<std::uint32_t>(*metadata.modified);
     }
-    return check(sftp_setstat(sftp_, path.c_str(), &attributes), "sftp_setstat");
+    return check(libssh().sftp_setstat(sftp_, path.c_str(), &attributes), "sftp_setstat");
   }
   SftpResult<void> symlink(const std::string& target, const std::string& link) override {
-    return check(sftp_symlink(sftp_, target.c_str(), link.c_str()), "sftp_symlink");
+    return check(libssh().sftp_symlink(sftp_, target.c_str(), link.c_str()), "sftp_symlink");
   }
   SftpResult<std::string> read_link(const std::string& path) override {
-    char* target = sftp_readlink(sftp_, path.c_str());
+    char* target = libssh().sftp_readlink(sftp_, path.c_str());
     if (!target) return std::unexpected(libssh_sftp_error(sftp_, "sftp_readlink"));
     std::string out = lossy_text(target);
-    ssh_string_free_char(target);
+    libssh().ssh_string_free_char(target);
     return out;
   }
   SftpResult<std::string> canonicalize(const std::string& path) override {
-    char* real = sftp_canonicalize_path(sftp_, path.c_str());
+    char* real = libssh().sftp_canonicalize_path(sftp_, path.c_str());
     if (!real) return std::unexpected(libssh_sftp_error(sftp_, "sftp_canonicalize_path"));
     std::string out = lossy_text(real);
-    ssh_string_free_char(real);
+    libssh().ssh_string_free_char(real);
     return out;
   }
   SftpResult<void> rename(const std::string& from, const std::string& to,
                           const RenameOptions&) override {
-    return check(sftp_rename(sftp_, from.c_str(), to.c_str()), "sftp_rename");
+    return check(libssh().sftp_rename(sftp_, from.c_str(), to.c_str()), "sftp_rename");
   }
   SftpResult<void> remove_file(const std::string& path) override {
-    return check(sftp_unlink(sftp_, path.c_str()), "sftp_unlink");
+    return check(libssh().sftp_unlink(sftp_, path.c_str()), "sftp_unlink");
   }
 
  private:
@@ -230,14 +232,14 @@ class LibsshSftp : public SftpBackend {
 }  // namespace
 
 SftpResult<std::unique_ptr<SftpBackend>> open_libssh_sftp(ssh_session session) {
-  sftp_session sftp = sftp_new(session);
+  sftp_session sftp = libssh().sftp_new(session);
   if (!sftp) {
     return std::unexpected(SftpChannelError{SftpChannelError::Kind::LibSsh, 0,
                                             libssh_error(session, "sftp_new").to_string()});
   }
-  if (sftp_init(sftp) != SSH_OK) {
+  if (libssh().sftp_init(sftp) != SSH_OK) {
     auto error = libssh_sftp_error(sftp, "sftp_init");
-    sftp_free(sftp);
+    libssh().sftp_free(sftp);
     return std::unexpected(std::move(error));
   }
   return std::unique_ptr<SftpBackend>(std::make_unique<LibsshSftp>(sftp));

@@ -4,4 +4,5 @@ list(APPEND SSH_SOURCES
   libssh/libssh-backend.cpp
   libssh/libssh-connect.cpp
   libssh/libssh-host-key.cpp
+  libssh/libssh-library.cpp
   libssh/libssh-sftp.cpp)

@@ -83,27 +83,28 @@ enum class Tried { Nothing, Something, Accepted };
 
 // The agent's identities in turn.
 errors::Result<Tried> try_agent(LIBSSH2_SESSION* session, const std::string& user) {
-  LIBSSH2_AGENT* agent = libssh2_agent_init(session);
+  LIBSSH2_AGENT* agent = libssh2().libssh2_agent_init(session);
   if (!agent) return std::unexpected(libssh2_error(session, "preparing the agent"));
   struct Release {
     LIBSSH2_AGENT* agent;
     ~Release() {
-      libssh2_agent_disconnect(agent);
-      libssh2_agent_free(agent);
+      libssh2().libssh2_agent_disconnect(agent);
+      libssh2().libssh2_agent_free(agent);
     }
   } release{agent};
-  if (libssh2_agent_connect(agent) != 0) return Tried::Nothing;
-  if (libssh2_agent_list_identities(agent) != 0) {
+  if (libssh2().libssh2_agent_connect(agent) != 0) return Tried::Nothing;
+  if (libssh2().libssh2_agent_list_identities(agent) != 0) {
     return std::unexpected(libssh2_error(session, "listing the agent's identities"));
   }
   Tried tried = Tried::Nothing;
   libssh2_agent_publickey* identity = nullptr;
   for (;;) {
-    const int rc = libssh2_agent_get_identity(agent, &identity, identity);
+    const int rc = libssh2().libssh2_agent_get_identity(agent, &identity, identity);
     if (rc == 1) break;
     if (rc < 0) return std::unexpected(libssh2_error(session, "reading the agent's identities"));
     tried = Tried::Something;
-    if (libssh2_agent_userauth(agent, user.c_str(), identity) == 0) return Tried::Accepted;
+    if (libssh2().libssh2_agent_userauth(agent, user.c_str(), identity) == 0)
+      return Tried::Accepted;
   }
   return tried;
 }
@@ -118,9 +119,9 @@ errors::Result<Tried> try_identity_files(SessionInner& inner, LIBSSH2_SESSION* s
     tried = Tried::Something;
     const std::string pub = path + ".pub";
     const char* public_key = exists(pub) ? pub.c_str() : nullptr;
-    if (libssh2_userauth_publickey_fromfile_ex(session, user.c_str(),
-                                               static_cast<unsigned>(user.size()), public_key,
-                                               path.c_str(), nullptr) == 0) {
+    if (libssh2().libssh2_userauth_publickey_fromfile_ex(session, user.c_str(),
+                                                         static_cast<unsigned>(user.size()),
+                                                         public_key, path.c_str(), nullptr) == 0) {
       logging::info(kAuthLogTarget, "pubkey_file immediately ok for {}", path);
       return Tried::Accepted;
     }
@@ -129,9 +130,9 @@ errors::Result<Tried> try_identity_files(SessionInner& inner, LIBSSH2_SESSION* s
                                 fmt::format("Passphrase to decrypt {} for {}@{}:\n> ", path, user, host),
                                 false}});
     if (!answers) return std::unexpected(std::move(answers.error()));
-    if (libssh2_userauth_publickey_fromfile_ex(session, user.c_str(),
-                                               static_cast<unsigned>(user.size()), public_key,
-                                               path.c_str(), answers->front().c_str()) == 0) {
+    if (libssh2().libssh2_userauth_publickey_fromfile_ex(
+            session, user.c_str(), static_cast<unsigned>(user.size()), public_key, path.c_str(),
+            answers->front().c_str()) == 0) {
       return Tried::Accepted;
     }
     logging::warn(kAuthLogTarget, "pubkey auth: {}",
@@ -144,12 +145,13 @@ errors::Result<Tried> try_identity_files(SessionInner& inner, LIBSSH2_SESSION* s
 
 errors::Result<void> libssh2_authenticate(SessionInner& inner, LIBSSH2_SESSION* session,
                                           const std::string& user, const std::string& host) {
-  if (libssh2_userauth_authenticated(session)) return {};
+  if (libssh2().libssh2_userauth_authenticated(session)) return {};
   KeyboardInteractivePrompter prompter{&inner.tx_event};
   // The server is asked once: libssh2 1.10 loses the buffer of an earlier
   // answer when asked again, and a refusal does not change the methods.
-  const char* list = libssh2_userauth_list(session, user.c_str(), static_cast<unsigned>(user.size()));
-  if (!list && !libssh2_userauth_authenticated(session)) {
+  const char* list =
+      libssh2().libssh2_userauth_list(session, user.c_str(), static_cast<unsigned>(user.size()));
+  if (!list && !libssh2().libssh2_userauth_authenticated(session)) {
     return std::unexpected(libssh2_error(session, "asking for the authentication methods"));
   }
   const std::set<std::string> methods = split_methods(list);
@@ -157,7 +159,7 @@ errors::Result<void> libssh2_authenticate(SessionInner& inner, LIBSSH2_SESSION* 
   for (;;) {
     bool progress = false;
 
-    if (!libssh2_userauth_authenticated(session) && methods.contains("publickey")) {
+    if (!libssh2().libssh2_userauth_authenticated(session) && methods.contains("publickey")) {
       auto only = inner.config.find("identitiesonly");
       Tried agent = Tried::Nothing;
       if (only != inner.config.end() && only->second == "yes") {
@@ -174,24 +176,25 @@ errors::Result<void> libssh2_authenticate(SessionInner& inner, LIBSSH2_SESSION* 
         progress |= *tried != Tried::Nothing;
       }
     }
-    if (!libssh2_userauth_authenticated(session) && methods.contains("password")) {
+    if (!libssh2().libssh2_userauth_authenticated(session) && methods.contains("password")) {
       progress = true;
       auto answers = ask_user(inner.tx_event, user, {},
                               {AuthenticationPrompt{fmt::format("Password for {}@{}: ", user, host), false}});
       if (!answers) return std::unexpected(std::move(answers.error()));
-      if (libssh2_userauth_password_ex(session, user.c_str(), static_cast<unsigned>(user.size()),
-                                       answers->front().c_str(),
-                                       static_cast<unsigned>(answers->front().size()), nullptr) != 0) {
+      if (libssh2().libssh2_userauth_password_ex(
+              session, user.c_str(), static_cast<unsigned>(user.size()), answers->front().c_str(),
+              static_cast<unsigned>(answers->front().size()), nullptr) != 0) {
         logging::error(kAuthLogTarget, "while attempting password auth: {}",
                        libssh2_error(session, "password").to_string());
       }
     }
-    if (!libssh2_userauth_authenticated(session) && methods.contains("keyboard-interactive")) {
+    if (!libssh2().libssh2_userauth_authenticated(session) &&
+        methods.contains("keyboard-interactive")) {
       progress = true;
-      void** abstract = libssh2_session_abstract(session);
+      void** abstract = libssh2().libssh2_session_abstract(session);
       void* before = *abstract;
       *abstract = &prompter;
-      const int rc = libssh2_userauth_keyboard_interactive_ex(
+      const int rc = libssh2().libssh2_userauth_keyboard_interactive_ex(
           session, user.c_str(), static_cast<unsigned>(user.size()),
           &KeyboardInteractivePrompter::respond);
       *abstract = before;
@@ -201,7 +204,7 @@ errors::Result<void> libssh2_authenticate(SessionInner& inner, LIBSSH2_SESSION* 
                        libssh2_error(session, "keyboard-interactive").to_string());
       }
     }
-    if (libssh2_userauth_authenticated(session)) return {};
+    if (libssh2().libssh2_userauth_authenticated(session)) return {};
     if (!progress) return errors::fail("no authentication method left");
   }
 }

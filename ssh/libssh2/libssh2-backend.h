@@ -6,10 +6,8 @@
 #include <memory>
 #include <string>
 
-#include <libssh2.h>
-#include <libssh2_sftp.h>
-
 #include "ssh/backend/backend.h"
+#include "ssh/libssh2/libssh2-library.h"
 
 namespace ssh {
 
@@ -28,7 +26,9 @@ class Libssh2Backend : public Backend {
 
   int socket() const override { return socket_; }
   short poll_events() override;
-  void set_blocking(bool blocking) override { libssh2_session_set_blocking(session_, blocking ? 1 : 0); }
+  void set_blocking(bool blocking) override {
+    libssh2().libssh2_session_set_blocking(session_, blocking ? 1 : 0);
+  }
   bool has_keepalive() const override { return false; }
   errors::Result<void> send_keepalive() override { return {}; }
   errors::Result<std::unique_ptr<BackendChannel>> open_session_channel() override;

@@ -22,31 +22,34 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh2(SessionInner& inner,
       !sent) {
     return std::unexpected(std::move(sent.error()));
   }
+  if (auto loaded = load_libssh2(); !loaded) return std::unexpected(loaded.error());
   auto connected = connect_to_host(inner.config, target.host, target.port, target.verbose);
   if (!connected) return std::unexpected(std::move(connected.error()));
   transport.emplace(std::move(*connected));
 
   static std::once_flag initialised;
-  std::call_once(initialised, [] { libssh2_init(0); });
-  LIBSSH2_SESSION* session = libssh2_session_init_ex(nullptr, nullptr, nullptr, nullptr);
+  std::call_once(initialised, [] { libssh2().libssh2_init(0); });
+  LIBSSH2_SESSION* session = libssh2().libssh2_session_init_ex(nullptr, nullptr, nullptr, nullptr);
   if (!session) return errors::fail("libssh2_session_init_ex failed");
   auto backend = std::make_unique<Libssh2Backend>(session, transport->socket.raw());
-  if (target.verbose) libssh2_trace(session, 0x3fe);
+  if (target.verbose) libssh2().libssh2_trace(session, 0x3fe);
   if (auto ciphers = inner.config.find("ciphers"); ciphers != inner.config.end()) {
-    libssh2_session_method_pref(session, LIBSSH2_METHOD_CRYPT_CS, ciphers->second.c_str());
-    libssh2_session_method_pref(session, LIBSSH2_METHOD_CRYPT_SC, ciphers->second.c_str());
+    libssh2().libssh2_session_method_pref(session, LIBSSH2_METHOD_CRYPT_CS,
+                                          ciphers->second.c_str());
+    libssh2().libssh2_session_method_pref(session, LIBSSH2_METHOD_CRYPT_SC,
+                                          ciphers->second.c_str());
   }
   if (auto macs = inner.config.find("macs"); macs != inner.config.end()) {
-    libssh2_session_method_pref(session, LIBSSH2_METHOD_MAC_CS, macs->second.c_str());
-    libssh2_session_method_pref(session, LIBSSH2_METHOD_MAC_SC, macs->second.c_str());
+    libssh2().libssh2_session_method_pref(session, LIBSSH2_METHOD_MAC_CS, macs->second.c_str());
+    libssh2().libssh2_session_method_pref(session, LIBSSH2_METHOD_MAC_SC, macs->second.c_str());
   }
-  libssh2_session_set_blocking(session, 1);
+  libssh2().libssh2_session_set_blocking(session, 1);
   const std::string address = fmt::format("{}:{}", target.host, target.port);
-  if (libssh2_session_handshake(session, transport->socket.raw()) != 0) {
+  if (libssh2().libssh2_session_handshake(session, transport->socket.raw()) != 0) {
     return std::unexpected(libssh2_error(session, "handshake")
                                .add_context(fmt::format("ssh handshake with {}", address)));
   }
-  const char* banner = libssh2_session_banner_get(session);
+  const char* banner = libssh2().libssh2_session_banner_get(session);
   if (auto sent = inner.send_event(
           Banner{banner ? std::optional<std::string>(banner) : std::nullopt},
           "notifying user of banner");
@@ -65,7 +68,7 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh2(SessionInner& inner,
       !sent) {
     return std::unexpected(std::move(sent.error()));
   }
-  libssh2_session_set_blocking(session, 0);
+  libssh2().libssh2_session_set_blocking(session, 0);
   return std::unique_ptr<Backend>(std::move(backend));
 }
 

@@ -38,9 +38,10 @@ KeyType key_type(int type) {
 // One file's entries in a collection of their own, so that a mismatch can
 // name its file.
 struct KnownHosts {
-  explicit KnownHosts(LIBSSH2_SESSION* session) : hosts(libssh2_knownhost_init(session)) {}
+  explicit KnownHosts(LIBSSH2_SESSION* session)
+      : hosts(libssh2().libssh2_knownhost_init(session)) {}
   ~KnownHosts() {
-    if (hosts) libssh2_knownhost_free(hosts);
+    if (hosts) libssh2().libssh2_knownhost_free(hosts);
   }
   LIBSSH2_KNOWNHOSTS* hosts;
 };
@@ -53,7 +54,8 @@ errors::Result<void> read_lines(LIBSSH2_KNOWNHOSTS* hosts, const std::string& pa
   while (std::getline(in, line)) {
     ++number;
     if (line.empty() || line.front() == '#') continue;
-    if (libssh2_knownhost_readline(hosts, line.data(), line.size(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) != 0) {
+    if (libssh2().libssh2_knownhost_readline(hosts, line.data(), line.size(),
+                                             LIBSSH2_KNOWNHOST_FILE_OPENSSH) != 0) {
       logging::debug(kSessionInnerLogTarget, "{}:{}: a line libssh2 cannot read, skipped", path, number);
     }
   }
@@ -66,16 +68,15 @@ errors::Result<std::string> entry_line(LIBSSH2_SESSION* session, const std::stri
   KnownHosts fresh(session);
   if (!fresh.hosts) return std::unexpected(libssh2_error(session, "preparing known hosts"));
   libssh2_knownhost* entry = nullptr;
-  if (libssh2_knownhost_addc(fresh.hosts, name.c_str(), nullptr, key, key_length, comment.c_str(),
-                             comment.size(),
-                             LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW | format,
-                             &entry) != 0) {
+  if (libssh2().libssh2_knownhost_addc(
+          fresh.hosts, name.c_str(), nullptr, key, key_length, comment.c_str(), comment.size(),
+          LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW | format, &entry) != 0) {
     return std::unexpected(libssh2_error(session, "adding known_hosts entry in memory"));
   }
   std::string line(8192, '\0');
   size_t length = 0;
-  if (libssh2_knownhost_writeline(fresh.hosts, entry, line.data(), line.size(), &length,
-                                  LIBSSH2_KNOWNHOST_FILE_OPENSSH) != 0) {
+  if (libssh2().libssh2_knownhost_writeline(fresh.hosts, entry, line.data(), line.size(), &length,
+                                            LIBSSH2_KNOWNHOST_FILE_OPENSSH) != 0) {
     return std::unexpected(libssh2_error(session, "adding known_hosts entry in memory"));
   }
   line.resize(length);
@@ -90,12 +91,13 @@ errors::Result<void> libssh2_verify_host(SessionInner& inner, LIBSSH2_SESSION* s
                                          const std::string& address) {
   size_t key_length = 0;
   int type = 0;
-  const char* key = libssh2_session_hostkey(session, &key_length, &type);
+  const char* key = libssh2().libssh2_session_hostkey(session, &key_length, &type);
   if (!key) return errors::fail("failed to get ssh host key");
   std::string fingerprint;
-  if (const char* sha256 = libssh2_hostkey_hash(session, LIBSSH2_HOSTKEY_HASH_SHA256)) {
+  if (const char* sha256 = libssh2().libssh2_hostkey_hash(session, LIBSSH2_HOSTKEY_HASH_SHA256)) {
     fingerprint = "SHA256:" + base64_unpadded({reinterpret_cast<const unsigned char*>(sha256), 32});
-  } else if (const char* sha1 = libssh2_hostkey_hash(session, LIBSSH2_HOSTKEY_HASH_SHA1)) {
+  } else if (const char* sha1 =
+                 libssh2().libssh2_hostkey_hash(session, LIBSSH2_HOSTKEY_HASH_SHA1)) {
     fingerprint = "SHA1";
     for (int i = 0; i < 20; ++i) fingerprint += fmt::format(":{:02x}", static_cast<unsigned char>(sha1[i]));
   } else {
@@ -111,9 +113,9 @@ errors::Result<void> libssh2_verify_host(SessionInner& inner, LIBSSH2_SESSION* s
     if (!known.hosts) return std::unexpected(libssh2_error(session, "preparing known hosts"));
     if (auto read = read_lines(known.hosts, path); !read) return read;
     libssh2_knownhost* found = nullptr;
-    int outcome = libssh2_knownhost_checkp(known.hosts, host.c_str(), port, key, key_length,
-                                           LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW,
-                                           &found);
+    int outcome = libssh2().libssh2_knownhost_checkp(
+        known.hosts, host.c_str(), port, key, key_length,
+        LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW, &found);
     switch (outcome) {
       case LIBSSH2_KNOWNHOST_CHECK_MATCH: return {};
       case LIBSSH2_KNOWNHOST_CHECK_MISMATCH:

@@ -14,11 +14,11 @@ namespace {
 SftpChannelError sftp_error(LIBSSH2_SESSION* session, LIBSSH2_SFTP* sftp) {
   char* message = nullptr;
   int length = 0;
-  const int code = libssh2_session_last_error(session, &message, &length, 0);
+  const int code = libssh2().libssh2_session_last_error(session, &message, &length, 0);
   std::string text = message ? std::string(message, static_cast<std::size_t>(length))
                              : std::string("unknown error");
   if (sftp && code == LIBSSH2_ERROR_SFTP_PROTOCOL) {
-    const unsigned long status = libssh2_sftp_last_error(sftp);
+    const unsigned long status = libssh2().libssh2_sftp_last_error(sftp);
     if (status >= 1 && status <= 21) {
       return SftpChannelError{SftpChannelError::Kind::Sftp, static_cast<int>(status),
                               fmt::format("SftpError({}): {}", status, text)};
@@ -83,11 +83,11 @@ class Libssh2File : public SftpFileBackend {
  public:
   Libssh2File(LIBSSH2_SESSION* session, LIBSSH2_SFTP* sftp, LIBSSH2_SFTP_HANDLE* handle)
       : session_(session), sftp_(sftp), handle_(handle) {}
-  ~Libssh2File() override { libssh2_sftp_close_handle(handle_); }
+  ~Libssh2File() override { libssh2().libssh2_sftp_close_handle(handle_); }
 
   SftpResult<void> write(std::string_view bytes) override {
     while (!bytes.empty()) {
-      ssize_t n = libssh2_sftp_write(handle_, bytes.data(), bytes.size());
+      ssize_t n = libssh2().libssh2_sftp_write(handle_, bytes.data(), bytes.size());
       if (n < 0) return std::unexpected(sftp_error(session_, sftp_));
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -96,7 +96,7 @@ class Libssh2File : public SftpFileBackend {
   SftpResult<std::string> read(std::size_t max) override {
     std::string buffer(max, '\0');
     if (max == 0) return buffer;
-    ssize_t n = libssh2_sftp_read(handle_, buffer.data(), max);
+    ssize_t n = libssh2().libssh2_sftp_read(handle_, buffer.data(), max);
     if (n < 0) return std::unexpected(sftp_error(session_, sftp_));
     buffer.resize(static_cast<std::size_t>(n));
     return buffer;
@@ -104,16 +104,19 @@ class Libssh2File : public SftpFileBackend {
   SftpResult<void> flush() override { return {}; }
   SftpResult<void> set_metadata(const Metadata& metadata) override {
     LIBSSH2_SFTP_ATTRIBUTES attributes = to_attributes(metadata);
-    if (libssh2_sftp_fstat_ex(handle_, &attributes, 1) != 0) return std::unexpected(sftp_error(session_, sftp_));
+    if (libssh2().libssh2_sftp_fstat_ex(handle_, &attributes, 1) != 0)
+      return std::unexpected(sftp_error(session_, sftp_));
     return {};
   }
   SftpResult<Metadata> metadata() override {
     LIBSSH2_SFTP_ATTRIBUTES attributes{};
-    if (libssh2_sftp_fstat_ex(handle_, &attributes, 0) != 0) return std::unexpected(sftp_error(session_, sftp_));
+    if (libssh2().libssh2_sftp_fstat_ex(handle_, &attributes, 0) != 0)
+      return std::unexpected(sftp_error(session_, sftp_));
     return to_metadata(attributes);
   }
   SftpResult<void> fsync() override {
-    if (libssh2_sftp_fsync(handle_) != 0) return std::unexpected(sftp_error(session_, sftp_));
+    if (libssh2().libssh2_sftp_fsync(handle_) != 0)
+      return std::unexpected(sftp_error(session_, sftp_));
     return {};
   }
 
@@ -127,12 +130,13 @@ class Libssh2Dir : public SftpDirBackend {
  public:
   Libssh2Dir(LIBSSH2_SESSION* session, LIBSSH2_SFTP* sftp, LIBSSH2_SFTP_HANDLE* handle)
       : session_(session), sftp_(sftp), handle_(handle) {}
-  ~Libssh2Dir() override { libssh2_sftp_close_handle(handle_); }
+  ~Libssh2Dir() override { libssh2().libssh2_sftp_close_handle(handle_); }
 
   SftpResult<DirEntry> next() override {
     char name[4096];
     LIBSSH2_SFTP_ATTRIBUTES attributes{};
-    const int n = libssh2_sftp_readdir_ex(handle_, name, sizeof name, nullptr, 0, &attributes);
+    const int n =
+        libssh2().libssh2_sftp_readdir_ex(handle_, name, sizeof name, nullptr, 0, &attributes);
     if (n == 0) {
       return std::unexpected(
           SftpChannelError{SftpChannelError::Kind::Ssh2, LIBSSH2_ERROR_FILE, std::string(kNoMoreFiles)});
@@ -152,7 +156,7 @@ class Libssh2Dir : public SftpDirBackend {
 class Libssh2Sftp : public SftpBackend {
  public:
   Libssh2Sftp(LIBSSH2_SESSION* session, LIBSSH2_SFTP* sftp) : session_(session), sftp_(sftp) {}
-  ~Libssh2Sftp() override { libssh2_sftp_shutdown(sftp_); }
+  ~Libssh2Sftp() override { libssh2().libssh2_sftp_shutdown(sftp_); }
 
   SftpResult<std::unique_ptr<SftpFileBackend>> open(const std::string& path,
                                                     const OpenOptions& options) override {
@@ -162,24 +166,24 @@ class Libssh2Sftp : public SftpBackend {
     } else if (options.write == WriteMode::Append) {
       flags |= LIBSSH2_FXF_WRITE | LIBSSH2_FXF_APPEND | LIBSSH2_FXF_CREAT;
     }
-    LIBSSH2_SFTP_HANDLE* handle = libssh2_sftp_open_ex(
+    LIBSSH2_SFTP_HANDLE* handle = libssh2().libssh2_sftp_open_ex(
         sftp_, path.c_str(), length(path), flags, options.mode,
         options.ty == OpenFileType::Dir ? LIBSSH2_SFTP_OPENDIR : LIBSSH2_SFTP_OPENFILE);
     if (!handle) return std::unexpected(sftp_error(session_, sftp_));
     return std::unique_ptr<SftpFileBackend>(std::make_unique<Libssh2File>(session_, sftp_, handle));
   }
   SftpResult<std::unique_ptr<SftpDirBackend>> open_dir(const std::string& path) override {
-    LIBSSH2_SFTP_HANDLE* handle = libssh2_sftp_open_ex(sftp_, path.c_str(), length(path),
-                                                       LIBSSH2_FXF_READ, 0, LIBSSH2_SFTP_OPENDIR);
+    LIBSSH2_SFTP_HANDLE* handle = libssh2().libssh2_sftp_open_ex(
+        sftp_, path.c_str(), length(path), LIBSSH2_FXF_READ, 0, LIBSSH2_SFTP_OPENDIR);
     if (!handle) return std::unexpected(sftp_error(session_, sftp_));
     return std::unique_ptr<SftpDirBackend>(std::make_unique<Libssh2Dir>(session_, sftp_, handle));
   }
   bool skips_dot_entries() const override { return true; }
   SftpResult<void> create_dir(const std::string& path, std::int32_t mode) override {
-    return check(libssh2_sftp_mkdir_ex(sftp_, path.c_str(), length(path), mode));
+    return check(libssh2().libssh2_sftp_mkdir_ex(sftp_, path.c_str(), length(path), mode));
   }
   SftpResult<void> remove_dir(const std::string& path) override {
-    return check(libssh2_sftp_rmdir_ex(sftp_, path.c_str(), length(path)));
+    return check(libssh2().libssh2_sftp_rmdir_ex(sftp_, path.c_str(), length(path)));
   }
   SftpResult<Metadata> metadata(const std::string& path) override { return stat(path, LIBSSH2_SFTP_STAT); }
   SftpResult<Metadata> symlink_metadata(const std::string& path) override {
@@ -187,13 +191,14 @@ class Libssh2Sftp : public SftpBackend {
   }
   SftpResult<void> set_metadata(const std::string& path, const Metadata& metadata) override {
     LIBSSH2_SFTP_ATTRIBUTES attributes = to_attributes(metadata);
-    return check(libssh2_sftp_stat_ex(sftp_, path.c_str(), length(path), LIBSSH2_SFTP_SETSTAT, &attributes));
+    return check(libssh2().libssh2_sftp_stat_ex(sftp_, path.c_str(), length(path),
+                                                LIBSSH2_SFTP_SETSTAT, &attributes));
   }
   SftpResult<void> symlink(const std::string& target, const std::string& link) override {
     std::string link_path = link;
-    auto made = check(libssh2_sftp_symlink_ex(sftp_, target.c_str(), length(target),
-                                              link_path.data(), length(link_path),
-                                              LIBSSH2_SFTP_SYMLINK));
+    auto made = check(libssh2().libssh2_sftp_symlink_ex(sftp_, target.c_str(), length(target),
+                                                        link_path.data(), length(link_path),
+                                                        LIBSSH2_SFTP_SYMLINK));
     // libssh2 1.10 reads the server's success status of this request as a
     // failure (status 15): the link itself says whether it was made.
     if (!made && made.error().kind == SftpChannelError::Kind::Sftp) {
@@ -214,10 +219,11 @@ class Libssh2Sftp : public SftpBackend {
     long flags = (options.overwrite ? LIBSSH2_SFTP_RENAME_OVERWRITE : 0) |
                  (options.atomic ? LIBSSH2_SFTP_RENAME_ATOMIC : 0) |
                  (options.native ? LIBSSH2_SFTP_RENAME_NATIVE : 0);
-    return check(libssh2_sftp_rename_ex(sftp_, from.c_str(), length(from), to.c_str(), length(to), flags));
+    return check(libssh2().libssh2_sftp_rename_ex(sftp_, from.c_str(), length(from), to.c_str(),
+                                                  length(to), flags));
   }
   SftpResult<void> remove_file(const std::string& path) override {
-    return check(libssh2_sftp_unlink_ex(sftp_, path.c_str(), length(path)));
+    return check(libssh2().libssh2_sftp_unlink_ex(sftp_, path.c_str(), length(path)));
   }
 
  private:
@@ -227,14 +233,15 @@ class Libssh2Sftp : public SftpBackend {
   }
   SftpResult<Metadata> stat(const std::string& path, int kind) {
     LIBSSH2_SFTP_ATTRIBUTES attributes{};
-    if (libssh2_sftp_stat_ex(sftp_, path.c_str(), length(path), kind, &attributes) != 0) {
+    if (libssh2().libssh2_sftp_stat_ex(sftp_, path.c_str(), length(path), kind, &attributes) != 0) {
       return std::unexpected(sftp_error(session_, sftp_));
     }
     return to_metadata(attributes);
   }
   SftpResult<std::string> resolve(const std::string& path, int kind) {
     char target[4096];
-    const int n = libssh2_sftp_symlink_ex(sftp_, path.c_str(), length(path), target, sizeof target, kind);
+    const int n = libssh2().libssh2_sftp_symlink_ex(sftp_, path.c_str(), length(path), target,
+                                                    sizeof target, kind);
     if (n < 0) return std::unexpected(sftp_error(session_, sftp_));
     std::string out(target, static_cast<std::size_t>(n));
     if (!utf8::is_valid(out)) return std::unexpected(invalid_data("path is not valid UTF-8"));
@@ -248,7 +255,7 @@ class Libssh2Sftp : public SftpBackend {
 }  // namespace
 
 SftpResult<std::unique_ptr<SftpBackend>> open_libssh2_sftp(LIBSSH2_SESSION* session) {
-  LIBSSH2_SFTP* sftp = libssh2_sftp_init(session);
+  LIBSSH2_SFTP* sftp = libssh2().libssh2_sftp_init(session);
   if (!sftp) return std::unexpected(sftp_error(session, nullptr));
   return std::unique_ptr<SftpBackend>(std::make_unique<Libssh2Sftp>(session, sftp));
 }

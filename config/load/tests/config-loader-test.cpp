@@ -309,6 +309,24 @@ TEST_F(LoaderTest, EveryPathFillsInTheDerivedValues) {
   EXPECT_EQ(*overridden.config, *plain.config);
 }
 
+TEST_F(LoaderTest, OverridesMakeALuaStateOnlyWhenThereArePairs) {
+  int made = 0;
+  const LoadInputs base = inputs();
+  const LuaContextFactory counting = [&](const fs::path& file) {
+    ++made;
+    return base.make_context(file);
+  };
+  ASSERT_TRUE(set_config_overrides({}, counting));
+  EXPECT_EQ(made, 0);
+  auto plain = apply_config_overrides(counting);
+  ASSERT_TRUE(plain) << plain.error().to_string();
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(*plain, Config::default_config());
+
+  ASSERT_TRUE(set_config_overrides({{"font_size", "14"}}, counting));
+  EXPECT_EQ(made, 1);
+}
+
 TEST_F(LoaderTest, SetConfigOverridesChecksThePairs) {
   const auto make = inputs().make_context;
   EXPECT_TRUE(set_config_overrides({{"font_size", "14"}}, make));
