@@ -16,9 +16,9 @@ namespace {
 // Bytes one direction of a channel may move in one round, and the rounds
 // of one turn: enough to keep a fast channel going without a poll between
 // packets, little enough that other channels and requests wait for one
-// turn only briefly.
-constexpr std::size_t kRoundAllowance = 128 * 1024;
-constexpr int kRoundsPerTurn = 8;
+// turn only briefly (256 KiB a direction: some milliseconds).
+constexpr std::size_t kRoundAllowance = 64 * 1024;
+constexpr int kRoundsPerTurn = 4;
 
 // The local writer closed its end or reading it failed: the bytes already
 // in the ring still go to the channel, then its end.
