@@ -79,9 +79,10 @@ std::size_t pump_input(ChannelInfo& info, std::span<char> staging) {
       }
     }
     moved += accepted;
-    // Less taken than offered: the window or the connection is full. Less
-    // offered than a chunk: nothing more is waiting.
-    if (accepted < staged || staged < kChannelWriteChunk || !in.fd) break;
+    // Less offered than a chunk: nothing more is waiting. Less taken than
+    // offered goes on: a library may take one packet a call, a little short
+    // of a chunk; a full window answers nothing taken on the next offer.
+    if (staged < kChannelWriteChunk || !in.fd) break;
   }
   // The end of the input follows the last of its bytes.
   if (info.input_ended && !info.eof_sent && in.buf.len() == 0) {

@@ -28,6 +28,7 @@ class RecordingChannel : public BackendChannel {
   std::string received;
   std::vector<std::size_t> offers;
   std::size_t window = SIZE_MAX;
+  std::size_t per_call = kChannelWriteChunk;
   bool commit_then_block = false;
   bool fail_writes = false;
   int eofs = 0;
@@ -60,7 +61,7 @@ class RecordingChannel : public BackendChannel {
       committed_.reset();
       return std::optional<std::size_t>(n);
     }
-    const std::size_t n = std::min({bytes.size(), window, kChannelWriteChunk});
+    const std::size_t n = std::min({bytes.size(), window, per_call});
     if (n == 0) return std::optional<std::size_t>();
     window -= n;
     if (commit_then_block) {
@@ -138,6 +139,17 @@ TEST(ChannelPump, InputGoesOutInFullPacketsRingFirstAndInOrder) {
   EXPECT_EQ(f.channel->offers, (std::vector<std::size_t>{32'768, 32'768, 32'768, 1'696}));
   EXPECT_EQ(f.info.descriptors[0].buf.len(), 0u);
   EXPECT_EQ(f.channel->eofs, 0);
+}
+
+TEST(ChannelPump, AChannelTakingOnePacketACallIsFedOnInTheSameTurn) {
+  Fixture f;
+  // One packet a call, each shorter than a chunk.
+  f.channel->per_call = 20'000;
+  const std::string sent = pattern(100'000);
+  f.type(sent);
+
+  f.turn();
+  EXPECT_TRUE(f.channel->received == sent) << "received " << f.channel->received.size();
 }
 
 TEST(ChannelPump, BytesTheChannelDoesNotTakeStayQueuedInOrder) {
