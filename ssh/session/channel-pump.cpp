@@ -140,12 +140,13 @@ std::size_t pump_output(ChannelInfo& info, int index) {
 
 }  // namespace
 
-void pump_channel(ChannelInfo& info, std::span<char> staging) {
+bool pump_channel(ChannelInfo& info, std::span<char> staging) {
   for (int round = 0; round < kRoundsPerTurn; ++round) {
     const std::size_t moved =
         pump_input(info, staging) + pump_output(info, 1) + pump_output(info, 2);
-    if (moved == 0) break;
+    if (moved == 0) return false;
   }
+  return true;
 }
 
 }  // namespace ssh

@@ -23,7 +23,9 @@ struct ChannelInfo;
 inline constexpr std::size_t kChannelWriteChunk = 32 * 1024;
 
 // `staging` holds at least `kChannelWriteChunk` bytes; its contents are
-// scratch.
-void pump_channel(ChannelInfo& info, std::span<char> staging);
+// scratch. True when the turn's allowance ran out while bytes were still
+// moving: some may wait inside the library, where poll(2) cannot see them,
+// so the loop must not sleep before the next turn.
+bool pump_channel(ChannelInfo& info, std::span<char> staging);
 
 }  // namespace ssh

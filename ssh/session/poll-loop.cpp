@@ -94,11 +94,12 @@ errors::Result<pty::FileDescriptor> connect_unix(const std::string& path) {
 
 }  // namespace
 
-void SessionInner::serve_channels(std::span<char> staging) {
+bool SessionInner::serve_channels(std::span<char> staging) {
+  bool unfinished = false;
   std::vector<ChannelId> finished;
   for (auto& [id, info] : channels) {
     deliver_exit_status(*info);
-    pump_channel(*info, staging);
+    unfinished |= pump_channel(*info, staging);
     // The status of a process outlives its streams: the server sends it
     // after their end.
     const bool streams_done = !info->descriptors[0].fd && !info->descriptors[1].fd &&
@@ -110,6 +111,7 @@ void SessionInner::serve_channels(std::span<char> staging) {
     }
   }
   for (ChannelId id : finished) channels.erase(id);
+  return unfinished;
 }
 
 void SessionInner::accept_agent_channels(Backend& backend) {
@@ -155,7 +157,7 @@ errors::Result<void> SessionInner::run(Backend& backend) {
       }
     }
 
-    serve_channels(staging);
+    const bool unfinished = serve_channels(staging);
 
     char drained[16];
     (void)sender_read.read(drained);
@@ -189,15 +191,17 @@ errors::Result<void> SessionInner::run(Backend& backend) {
       }
     }
 
+    // Bytes left inside the library for the next turn: look, do not sleep.
     const std::chrono::milliseconds wait =
-        poll_wait(timeout, backend.has_keepalive() ? keepalive_interval : std::nullopt,
-                  last_keepalive, std::chrono::steady_clock::now());
+        unfinished ? std::chrono::milliseconds(0)
+                   : poll_wait(timeout, backend.has_keepalive() ? keepalive_interval : std::nullopt,
+                               last_keepalive, std::chrono::steady_clock::now());
     // A signal meant for another thread is no failure of the session.
     if (::poll(entries.data(), entries.size(), pty::poll_timeout_millis(wait)) < 0 &&
         errno != EINTR) {
       return std::unexpected(errors::system_error("poll failed", errno).add_context("poll"));
     }
-    timeout = next_backoff(timeout);
+    timeout = unfinished ? kShortestPollWait : next_backoff(timeout);
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].revents == 0) continue;

@@ -122,7 +122,7 @@ struct Fixture {
       got.append(buffer, *n);
     }
   }
-  void turn() { pump_channel(info, staging); }
+  bool turn() { return pump_channel(info, staging); }
 };
 
 TEST(ChannelPump, InputGoesOutInFullPacketsRingFirstAndInOrder) {
@@ -226,6 +226,27 @@ TEST(ChannelPump, OutputReachesTheReaderAndWaitsWhileItIsFull) {
   got += f.drain(1);
   EXPECT_TRUE(got == f.channel->output) << "read back " << got.size();
   EXPECT_EQ(f.drain(2), "");
+}
+
+TEST(ChannelPump, ATurnCutShortSaysThatBytesAreLeft) {
+  Fixture f;
+  // Room for more than one turn's allowance in the reader's socket.
+  const int room = 1 << 20;
+  ASSERT_EQ(
+      ::setsockopt(f.info.descriptors[1].fd->raw(), SOL_SOCKET, SO_SNDBUF, &room, sizeof room), 0);
+  int got_room = 0;
+  socklen_t size = sizeof got_room;
+  ::getsockopt(f.info.descriptors[1].fd->raw(), SOL_SOCKET, SO_SNDBUF, &got_room, &size);
+  if (got_room < 400'000) GTEST_SKIP() << "the socket buffer cannot hold a turn's allowance";
+  f.channel->output = pattern(300'000);
+
+  // What is left sits in the channel, out of poll's sight.
+  EXPECT_TRUE(f.turn()) << "a turn that ran out of allowance said nothing was left";
+  EXPECT_LT(f.channel->output_given, f.channel->output.size());
+  std::string got = f.drain(1);
+  EXPECT_FALSE(f.turn()) << "a turn that emptied the channel said bytes were left";
+  got += f.drain(1);
+  EXPECT_TRUE(got == f.channel->output) << "read back " << got.size();
 }
 
 }  // namespace
