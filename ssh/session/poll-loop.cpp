@@ -1,6 +1,6 @@
 // The session thread's loop once authenticated: keepalives, bytes between
-// each channel and its local descriptors, exit statuses, requests, agent
-// forwards, then one poll(2) until something is ready.
+// each channel and its local descriptors (channel-pump.h), exit statuses,
+// requests, agent forwards, then one poll(2) until something is ready.
 
 #include <errno.h>
 #include <poll.h>
@@ -16,6 +16,7 @@
 #include "logging/log.h"
 #include "pty/descriptors/poll.h"
 #include "ssh/log-targets.h"
+#include "ssh/session/channel-pump.h"
 #include "ssh/session/poll-wait.h"
 #include "ssh/session/session-inner.h"
 #include "ssh/session/socket-io.h"
@@ -23,11 +24,6 @@
 namespace ssh {
 
 namespace {
-
-
-bool would_block(const pty::IoError& error) {
-  return error.os_error == EAGAIN || error.os_error == EWOULDBLOCK || error.os_error == EINTR;
-}
 
 void close_descriptor(DescriptorState& state) { state.fd.reset(); }
 
@@ -40,55 +36,6 @@ void deliver_exit_status(ChannelInfo& info) {
     info.exited = true;
     (void)info.exit->try_send(*status);
     info.exit.reset();
-  }
-}
-
-// One channel's turn: its exit status, then its input, then its output.
-void serve_channel(ChannelInfo& info) {
-  deliver_exit_status(info);
-
-  DescriptorState& in = info.descriptors[0];
-  if (in.buf.len() > 0) {
-    auto written = info.channel->write(in.buf.data());
-    if (!written) {
-      logging::trace(kSessionInnerLogTarget,
-                     "Failed to write data to channel {} stdin: {}, closing pipe", info.channel_id,
-                     written.error().add_context("writing to channel").to_string());
-      close_descriptor(in);
-      in.buf.consume(in.buf.len());
-      info.input_ended = true;
-      info.eof_sent = true;
-    } else if (*written) {
-      in.buf.consume(**written);
-    }
-  }
-  // The end of the input follows the last of its bytes.
-  if (info.input_ended && !info.eof_sent && in.buf.len() == 0) {
-    info.channel->send_eof();
-    info.eof_sent = true;
-  }
-
-  for (int index : {1, 2}) {
-    DescriptorState& out = info.descriptors[index];
-    if (!out.fd || out.buf.free_space() == 0) continue;
-    auto read = info.channel->read(index - 1, out.buf.space());
-    if (read && !*read) continue;
-    if (read && **read > 0) {
-      out.buf.commit(**read);
-      continue;
-    }
-    const std::string error = read ? std::string("EOF") : read.error().to_string();
-    if (out.buf.len() == 0) {
-      logging::trace(kSessionInnerLogTarget,
-                     "Failed to read data from channel {} stream {}: {}, closing pipe",
-                     info.channel_id, index, error);
-      close_descriptor(out);
-    } else {
-      logging::trace(kSessionInnerLogTarget,
-                     "Failed to read data from channel {} stream {}: {}, but still have some "
-                     "buffer to drain",
-                     info.channel_id, index, error);
-    }
   }
 }
 
@@ -147,10 +94,12 @@ errors::Result<pty::FileDescriptor> connect_unix(const std::string& path) {
 
 }  // namespace
 
-void SessionInner::serve_channels(Backend&) {
+bool SessionInner::serve_channels(std::span<char> staging) {
+  bool unfinished = false;
   std::vector<ChannelId> finished;
   for (auto& [id, info] : channels) {
-    serve_channel(*info);
+    deliver_exit_status(*info);
+    unfinished |= pump_channel(*info, staging);
     // The status of a process outlives its streams: the server sends it
     // after their end.
     const bool streams_done = !info->descriptors[0].fd && !info->descriptors[1].fd &&
@@ -162,6 +111,7 @@ void SessionInner::serve_channels(Backend&) {
     }
   }
   for (ChannelId id : finished) channels.erase(id);
+  return unfinished;
 }
 
 void SessionInner::accept_agent_channels(Backend& backend) {
@@ -194,9 +144,11 @@ errors::Result<void> SessionInner::run(Backend& backend) {
   std::chrono::milliseconds timeout = kShortestPollWait;
   std::vector<pollfd> entries;
   std::vector<std::pair<ChannelId, int>> owners;
+  std::vector<char> staging(kChannelWriteChunk);
   for (;;) {
     const auto now = std::chrono::steady_clock::now();
-    if (keepalive_interval && backend.has_keepalive() && now - last_keepalive >= *keepalive_interval) {
+    if (keepalive_interval && backend.has_keepalive() &&
+        now - last_keepalive >= *keepalive_interval) {
       logging::trace(kSessionInnerLogTarget, "sending keep alive");
       last_keepalive = now;
       if (auto sent = backend.send_keepalive(); !sent) {
@@ -205,7 +157,7 @@ errors::Result<void> SessionInner::run(Backend& backend) {
       }
     }
 
-    serve_channels(backend);
+    const bool unfinished = serve_channels(staging);
 
     char drained[16];
     (void)sender_read.read(drained);
@@ -239,15 +191,17 @@ errors::Result<void> SessionInner::run(Backend& backend) {
       }
     }
 
+    // Bytes left inside the library for the next turn: look, do not sleep.
     const std::chrono::milliseconds wait =
-        poll_wait(timeout, backend.has_keepalive() ? keepalive_interval : std::nullopt,
-                  last_keepalive, std::chrono::steady_clock::now());
+        unfinished ? std::chrono::milliseconds(0)
+                   : poll_wait(timeout, backend.has_keepalive() ? keepalive_interval : std::nullopt,
+                               last_keepalive, std::chrono::steady_clock::now());
     // A signal meant for another thread is no failure of the session.
     if (::poll(entries.data(), entries.size(), pty::poll_timeout_millis(wait)) < 0 &&
         errno != EINTR) {
       return std::unexpected(errors::system_error("poll failed", errno).add_context("poll"));
     }
-    timeout = next_backoff(timeout);
+    timeout = unfinished ? kShortestPollWait : next_backoff(timeout);
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].revents == 0) continue;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -80,7 +81,8 @@ struct SessionInner {
 
  private:
   errors::Result<void> connect_and_run();
-  void serve_channels(Backend& backend);
+  // True when a channel has bytes left for the next turn.
+  bool serve_channels(std::span<char> staging);
   void accept_agent_channels(Backend& backend);
   errors::Result<PtyReply> open_pty_channel(Backend& backend, NewPty& request);
   errors::Result<ExecResult> open_exec_channel(Backend& backend, Exec& request);

@@ -1,14 +1,27 @@
 #pragma once
 
-// Writing into one end of a socket pair without SIGPIPE: once the other end
-// is closed the write fails with EPIPE instead of ending the process.
+// The session thread's side of a channel's socket pairs. Writes go out
+// without SIGPIPE: once the other end is closed the write fails with EPIPE
+// instead of ending the process. Input can be looked at before it is taken,
+// so that bytes a channel does not accept yet stay queued in the socket.
 
+#include <span>
 #include <string_view>
 
 #include "pty/descriptors/io-error.h"
 
 namespace ssh {
 
+// EAGAIN and EINTR: nothing happened, try again on a later turn.
+bool would_block(const pty::IoError& error);
+
 pty::IoResult send_nosignal(int fd, std::string_view bytes);
+
+// The bytes waiting in the socket, copied without taking them; 0 at its end.
+pty::IoResult peek_waiting(int fd, std::span<char> buffer);
+
+// Takes `count` bytes already seen by `peek_waiting`, using `scratch` as
+// room to read them into.
+pty::IoResult take_waiting(int fd, std::size_t count, std::span<char> scratch);
 
 }  // namespace ssh
