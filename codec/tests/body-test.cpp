@@ -97,28 +97,47 @@ TEST(Body, CompressedBodiesAreZstdFramesBothWays) {
   EXPECT_EQ(*decoded, palette);
 }
 
+// A zstd frame written by a stream, fed piece by piece.
+class StreamedFrame {
+ public:
+  StreamedFrame(int level, int window_log = 0) {
+    ZSTD_CCtx_setParameter(context_, ZSTD_c_compressionLevel, level);
+    if (window_log != 0) ZSTD_CCtx_setParameter(context_, ZSTD_c_windowLog, window_log);
+  }
+  StreamedFrame(const StreamedFrame&) = delete;
+  StreamedFrame& operator=(const StreamedFrame&) = delete;
+  ~StreamedFrame() { ZSTD_freeCCtx(context_); }
+
+  void feed(std::span<const std::uint8_t> bytes) { run(bytes, ZSTD_e_continue); }
+  std::vector<std::uint8_t> finish() {
+    run({}, ZSTD_e_end);
+    return std::move(out_);
+  }
+
+ private:
+  void run(std::span<const std::uint8_t> bytes, ZSTD_EndDirective end) {
+    ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
+    for (;;) {
+      ZSTD_outBuffer o{staging_.data(), staging_.size(), 0};
+      const std::size_t left = ZSTD_compressStream2(context_, &o, &in, end);
+      out_.insert(out_.end(), staging_.begin(), staging_.begin() + o.pos);
+      if (end == ZSTD_e_end ? left == 0 : in.pos == in.size) return;
+    }
+  }
+
+  ZSTD_CCtx* context_ = ZSTD_createCCtx();
+  std::vector<std::uint8_t> staging_ = std::vector<std::uint8_t>(ZSTD_CStreamOutSize());
+  std::vector<std::uint8_t> out_;
+};
+
 // The frame a zstd stream at our level writes for `plain` fed in pieces of
 // `piece` bytes.
 std::vector<std::uint8_t> streamed_frame(std::span<const std::uint8_t> plain, std::size_t piece) {
-  ZSTD_CCtx* context = ZSTD_createCCtx();
-  ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kCompressionLevel);
-  std::vector<std::uint8_t> out;
-  std::vector<std::uint8_t> staging(ZSTD_CStreamOutSize());
-  auto feed = [&](std::span<const std::uint8_t> bytes, ZSTD_EndDirective end) {
-    ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
-    for (;;) {
-      ZSTD_outBuffer o{staging.data(), staging.size(), 0};
-      const std::size_t left = ZSTD_compressStream2(context, &o, &in, end);
-      out.insert(out.end(), staging.begin(), staging.begin() + o.pos);
-      if (end == ZSTD_e_end ? left == 0 : in.pos == in.size) return;
-    }
-  };
+  StreamedFrame frame(kCompressionLevel);
   for (std::size_t at = 0; at < plain.size(); at += piece) {
-    feed(plain.subspan(at, std::min(piece, plain.size() - at)), ZSTD_e_continue);
+    frame.feed(plain.subspan(at, std::min(piece, plain.size() - at)));
   }
-  feed({}, ZSTD_e_end);
-  ZSTD_freeCCtx(context);
-  return out;
+  return frame.finish();
 }
 
 TEST(Body, ABodyIsTheFrameAStreamWritesAndLeavesNoStateForTheNext) {
@@ -160,29 +179,13 @@ std::vector<std::uint8_t> compressed_zeros(std::uint64_t declared, std::uint64_t
   PayloadWriter header;
   header.write_u64(1);
   header.write_u64(declared);
-  std::vector<std::uint8_t> out;
-  ZSTD_CCtx* context = ZSTD_createCCtx();
-  ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 1);
-  ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, 27);
-  std::vector<std::uint8_t> staging(ZSTD_CStreamOutSize());
+  StreamedFrame frame(1, 27);
   const std::vector<std::uint8_t> chunk(1 << 20, 0);
-  auto feed = [&](std::span<const std::uint8_t> bytes, ZSTD_EndDirective end) {
-    ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
-    for (;;) {
-      ZSTD_outBuffer o{staging.data(), staging.size(), 0};
-      const std::size_t left = ZSTD_compressStream2(context, &o, &in, end);
-      out.insert(out.end(), staging.begin(), staging.begin() + o.pos);
-      if (end == ZSTD_e_end ? left == 0 : in.pos == in.size) return;
-    }
-  };
-  feed(header.bytes(), ZSTD_e_continue);
+  frame.feed(header.bytes());
   for (std::uint64_t sent = 0; sent < zeros; sent += chunk.size()) {
-    feed(std::span(chunk).first(std::min<std::uint64_t>(chunk.size(), zeros - sent)),
-         ZSTD_e_continue);
+    frame.feed(std::span(chunk).first(std::min<std::uint64_t>(chunk.size(), zeros - sent)));
   }
-  feed({}, ZSTD_e_end);
-  ZSTD_freeCCtx(context);
-  return out;
+  return frame.finish();
 }
 
 TEST(Body, ABodyThatWouldExpandBeyondOneGibibyteFailsAtOnce) {
