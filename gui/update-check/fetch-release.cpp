@@ -2,11 +2,9 @@
 
 #include "gui/update-check/fetch-release.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
-
 #include <fmt/format.h>
+
+#include "gui/update-check/curl-library.h"
 
 namespace gui::update_check {
 namespace {
@@ -22,52 +20,59 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* userd
 }
 
 struct Easy {
-  CURL* handle = curl_easy_init();
-  curl_slist* headers = nullptr;
+  explicit Easy(const CurlFunctions& f) : curl(f), handle(f.curl_easy_init()) {}
+  Easy(const Easy&) = delete;
+  Easy& operator=(const Easy&) = delete;
   ~Easy() {
-    curl_slist_free_all(headers);
-    if (handle != nullptr) curl_easy_cleanup(handle);
+    curl.curl_slist_free_all(headers);
+    if (handle != nullptr) curl.curl_easy_cleanup(handle);
   }
+  const CurlFunctions& curl;
+  CURL* handle;
+  curl_slist* headers = nullptr;
 };
 
 }  // namespace
 
 errors::Result<Release> fetch_latest_release(const FetchOptions& options) {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  Easy easy;
+  auto functions = curl_functions();
+  if (!functions) {
+    return std::unexpected(std::move(functions.error()).add_context("failed to query github releases"));
+  }
+  const CurlFunctions& curl = **functions;
+  Easy easy(curl);
   if (easy.handle == nullptr)
     return errors::fail("failed to query github releases: no HTTP client");
   CURL* h = easy.handle;
   const std::string agent = "corvane/corvane-" + options.build_version;
   std::string body;
   char message[CURL_ERROR_SIZE] = {};
-  easy.headers = curl_slist_append(easy.headers, "Connection: Close");
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
-  if (curl_easy_setopt(h, CURLOPT_URL, options.url.c_str()) != CURLE_OK) {
+  easy.headers = curl.curl_slist_append(easy.headers, "Connection: Close");
+  curl.curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
+  if (curl.curl_easy_setopt(h, CURLOPT_URL, options.url.c_str()) != CURLE_OK) {
     return errors::failf("invalid release endpoint address {}", options.url);
   }
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, agent.c_str());
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.connect_timeout.count()));
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stall_timeout.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(options.total_timeout.count()));
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+  curl.curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+  curl.curl_easy_setopt(h, CURLOPT_USERAGENT, agent.c_str());
+  curl.curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
+  curl.curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl.curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.connect_timeout.count()));
+  curl.curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl.curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stall_timeout.count()));
+  curl.curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(options.total_timeout.count()));
+  curl.curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
+  curl.curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
 
-  const CURLcode done = curl_easy_perform(h);
+  const CURLcode done = curl.curl_easy_perform(h);
   if (done != CURLE_OK) {
     return errors::failf("failed to query github releases: {}",
-                         message[0] != '\0' ? message : curl_easy_strerror(done));
+                         message[0] != '\0' ? message : curl.curl_easy_strerror(done));
   }
   long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  curl.curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (status != 200) return errors::failf("the release endpoint answered with status {}", status);
   auto release = parse_release(body);
   if (!release) return std::unexpected(release.error());
