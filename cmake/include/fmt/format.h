@@ -7,6 +7,13 @@
 // this header.
 #pragma once
 
+// Without fmt's "GCC optimize" push and pop around its headers: a precompiled
+// header (cmake/tondrel.cmake) loses the pop, which left every file that used
+// it compiled at -Og.
+#ifndef FMT_GCC_PRAGMA
+#define FMT_GCC_PRAGMA(arg)
+#endif
+
 #include_next <fmt/format.h>
 
 #if !defined(FMT_HEADER_ONLY) && FMT_VERSION < 100000
