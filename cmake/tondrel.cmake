@@ -76,11 +76,14 @@ function(tondrel_precompile_common_headers target)
   foreach(header IN LISTS headers)
     string(MAKE_C_IDENTIFIER "${header}" key)
     if(count_${key} GREATER_EQUAL least)
+      # For C++ files only (some libraries hold C files too); the header's
+      # closing > would end the expression.
+      string(REPLACE ">" "$<ANGLE-R>" quoted "${header}")
       # fmt last: its headers include standard ones.
       if(header MATCHES "^<fmt/")
-        list(APPEND common_fmt "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+        list(APPEND common_fmt "$<$<COMPILE_LANGUAGE:CXX>:${quoted}>")
       else()
-        list(APPEND common "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+        list(APPEND common "$<$<COMPILE_LANGUAGE:CXX>:${quoted}>")
       endif()
     endif()
   endforeach()
