@@ -16,7 +16,9 @@
 
 #include_next <fmt/format.h>
 
-#if !defined(FMT_HEADER_ONLY) && FMT_VERSION < 100000
+// g++ only: clang mangles the instantiation's name otherwise than the g++ that
+// built libfmt, so its programs would not link (the fuzz build).
+#if !defined(FMT_HEADER_ONLY) && FMT_VERSION < 100000 && !defined(__clang__)
 FMT_BEGIN_NAMESPACE
 namespace detail {
 extern template FMT_API void vformat_to<char>(buffer<char>&, basic_string_view<char>,
