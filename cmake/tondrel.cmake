@@ -34,6 +34,12 @@ function(tondrel_precompile_common_headers target)
   if(TONDREL_PRECOMPILE_MIN_FILES EQUAL 0 OR file_count LESS TONDREL_PRECOMPILE_MIN_FILES)
     return()
   endif()
+  # Only in the sanitizer builds, which compile the whole tree: an -O2 build
+  # through the header reports -Warray-bounds and -Wstringop-overflow inside
+  # inlined libstdc++ code that it does not report without it.
+  if(NOT TONDREL_SANITIZE AND NOT TONDREL_TSAN)
+    return()
+  endif()
   set(headers "")
   foreach(file IN LISTS files)
     if(NOT EXISTS "${file}")
