@@ -55,6 +55,13 @@ Error Error::unknown_field_for_struct(std::string field_name, std::string_view t
                                      owned(possible)});
 }
 
+Error::Error(Variant variant) : variant_(std::move(variant)) {}
+Error::Error(const Error&) = default;
+Error::Error(Error&&) noexcept = default;
+Error& Error::operator=(const Error&) = default;
+Error& Error::operator=(Error&&) noexcept = default;
+Error::~Error() = default;
+
 Error Error::message(std::string text) { return Error(Message{std::move(text)}); }
 
 Error Error::array_size_mismatch(std::size_t vec_size, std::size_t array_size) {

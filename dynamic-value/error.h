@@ -123,7 +123,14 @@ class Error {
                    NoConversion, CharFromWrongSizedString, IncorrectNumberOfEnumKeys,
                    ErrorInField, ErrorInNestedField, InvalidFieldType, DeprecatedField>;
 
-  explicit Error(Variant variant) : variant_(std::move(variant)) {}
+  explicit Error(Variant variant);
+  // Compiled once, in error.cpp: inline, every file including this header
+  // instantiated the variant's visitors for them.
+  Error(const Error&);
+  Error(Error&&) noexcept;
+  Error& operator=(const Error&);
+  Error& operator=(Error&&) noexcept;
+  ~Error();
 
   static Error invalid_variant_for_type(std::string variant_name, std::string_view type_name,
                                         std::span<const std::string_view> possible);

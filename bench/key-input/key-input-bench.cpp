@@ -24,6 +24,7 @@
 #include <fmt/format.h>
 
 #include "config/schema/config.h"
+#include "escape-parser/parser/action.h"
 #include "executor/event-loop/event-loop.h"
 #include "executor/schedule/spawn.h"
 #include "gui/input/input-map-bindings.h"

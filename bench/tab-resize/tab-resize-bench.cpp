@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "mux/tab/tab.h"
+#include "escape-parser/parser/action.h"
 
 namespace {
 

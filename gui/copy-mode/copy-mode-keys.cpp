@@ -1,6 +1,7 @@
 // Keys that reach copy mode itself: the character of a pending jump, and
 // the editing of the search pattern in search mode.
 
+#include "escape-parser/parser/action.h"
 #include "gui/copy-mode/copy-overlay-pane.h"
 #include "gui/input-map/input-map.h"
 #include "utf8/encode.h"

@@ -1,6 +1,7 @@
 // The pass-through operations of a stand-in pane.
 
 #include "gui/overlay-host/delegating-pane.h"
+#include "escape-parser/parser/action.h"
 
 namespace gui::overlay_host {
 

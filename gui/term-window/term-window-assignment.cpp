@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "config/state/config-state.h"
+#include "escape-parser/parser/action.h"
 #include "executor/schedule/spawn.h"
 #include "gui/copy-mode/activate-copy-mode.h"
 #include "gui/frontend/gui-front-end.h"

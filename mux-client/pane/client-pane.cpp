@@ -4,6 +4,7 @@
 #include "mux-client/pane/client-pane.h"
 
 #include "config/state/config-state.h"
+#include "escape-parser/parser/action.h"
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
 #include "mux-client/domain/client-domain.h"
@@ -256,6 +257,8 @@ errors::Result<> ClientPane::mouse_event(const term::MouseEvent& event) const {
 bool ClientPane::is_dead() const {
   return with_renderable([](Renderable& r) { return r.dead; });
 }
+
+void ClientPane::perform_actions(std::vector<escape_parser::Action>) const {}
 
 void ClientPane::kill() const {
   if (auto mux = mux::Mux::try_get()) {

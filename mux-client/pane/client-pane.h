@@ -82,7 +82,7 @@ class ClientPane final : public mux::Pane {
   errors::Result<> key_down(const input_types::KeyCode& key,
                             input_types::Modifiers modifiers) const override;
   errors::Result<> mouse_event(const term::MouseEvent& event) const override;
-  void perform_actions(std::vector<escape_parser::Action>) const override {}
+  void perform_actions(std::vector<escape_parser::Action>) const override;
   bool is_dead() const override;
   void kill() const override;
   term::ColorPalette palette() const override;

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "escape-parser/parser/action.h"
 #include "logging/log.h"
 #include "mux/local/control-handler.h"
 #include "mux/log-targets.h"

@@ -20,7 +20,6 @@
 #include "config/types/option-enums.h"
 #include "dynamic-value/value.h"
 #include "errors/error.h"
-#include "escape-parser/parser/action.h"
 #include "executor/task/task.h"
 #include "input-types/key-code.h"
 #include "input-types/modifiers.h"
@@ -37,6 +36,12 @@
 #include "term/terminal/color-palette.h"
 #include "term/terminal/mouse-event.h"
 #include "term/terminal/terminal-configuration.h"
+
+// Declared only: the parsed actions are a large variant that few of the
+// files including this header touch.
+namespace escape_parser {
+class Action;
+}  // namespace escape_parser
 
 namespace mux {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/frontend/version-info.h"
+#include "escape-parser/parser/action.h"
 #include "mux/pane/terminal-view.h"
 #include "mux/term-config/term-config.h"
 #include "mux/term-pane/input-conversion.h"

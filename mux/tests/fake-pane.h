@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "escape-parser/parser/action.h"
 #include "mux/pane/pane.h"
 
 namespace mux::testing {

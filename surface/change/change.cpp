@@ -8,6 +8,16 @@
 
 namespace surface {
 
+Change::Change(const Change&) = default;
+Change::Change(Change&&) noexcept = default;
+Change& Change::operator=(const Change&) = default;
+Change& Change::operator=(Change&&) noexcept = default;
+Change::~Change() = default;
+
+Change Change::text(std::string_view text) { return Change(Text{std::string(text)}); }
+
+bool operator==(const Change& a, const Change& b) { return a.value == b.value; }
+
 namespace {
 
 constexpr std::string_view kLineAttributeNames[] = {

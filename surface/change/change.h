@@ -156,8 +156,17 @@ struct Change {
   template <class T>
   requires std::is_constructible_v<Variant, T&&> Change(T&& v) : value(std::forward<T>(v)) {}
 
+  // Copies, moves, comparison and destruction are compiled once, in
+  // change.cpp: inline, every file including this header instantiated the
+  // variant's visitors for them.
+  Change(const Change&);
+  Change(Change&&) noexcept;
+  Change& operator=(const Change&);
+  Change& operator=(Change&&) noexcept;
+  ~Change();
+
   // A text change holding a copy of `text`.
-  static Change text(std::string_view text) { return Change(Text{std::string(text)}); }
+  static Change text(std::string_view text);
 
   std::size_t index() const { return value.index(); }
   template <class T>
@@ -168,7 +177,7 @@ struct Change {
   // "Text(\"abc\")", "CursorPosition { x: Relative(2), y: Absolute(0) }", ...
   std::string debug_string() const;
 
-  friend bool operator==(const Change& a, const Change& b) { return a.value == b.value; }
+  friend bool operator==(const Change& a, const Change& b);
 };
 
 // Text forms of the enumerations: their variant names.

@@ -2,6 +2,7 @@
 
 #include "test-support/mux/pty-pane.h"
 
+#include "escape-parser/parser/action.h"
 #include "pty/native/native-pty-system.h"
 #include "utf8/encode.h"
 

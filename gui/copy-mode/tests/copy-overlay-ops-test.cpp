@@ -5,6 +5,7 @@
 
 #include <variant>
 
+#include "escape-parser/parser/action.h"
 #include "gui/copy-mode/copy-overlay-pane.h"
 #include "gui/overlay-host/tests/overlay-fixture.h"
 

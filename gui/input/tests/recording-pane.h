@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "escape-parser/parser/action.h"
 #include "mux/pane/pane.h"
 
 namespace gui::input::testing {

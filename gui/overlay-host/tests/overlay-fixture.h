@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "escape-parser/parser/action.h"
 #include "executor/schedule/block-on.h"
 #include "gui/overlay-host/delegating-pane.h"
 #include "gui/overlay-host/overlay-host.h"

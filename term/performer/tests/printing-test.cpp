@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "term/terminal/tests/test-support.h"
+#include "escape-parser/parser/action.h"
 
 namespace term {
 namespace {
