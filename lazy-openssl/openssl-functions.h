@@ -38,7 +38,7 @@ namespace lazy_openssl {
   X(ERR_peek_error) X(EVP_DigestFinal_ex) X(EVP_DigestInit_ex) X(EVP_DigestUpdate) \
   X(EVP_MD_CTX_free) X(EVP_MD_CTX_new) X(EVP_PKEY_Q_keygen) X(EVP_PKEY_free) X(EVP_sha256) \
   X(GENERAL_NAMES_free) X(GENERAL_NAME_free) X(GENERAL_NAME_new) X(GENERAL_NAME_set0_value) \
-  X(OPENSSL_init_ssl) X(OPENSSL_sk_new_null) X(OPENSSL_sk_push) X(OpenSSL_version_num) \
+  X(OPENSSL_init_crypto) X(OPENSSL_init_ssl) X(OPENSSL_sk_new_null) X(OPENSSL_sk_push) X(OpenSSL_version_num) \
   X(PEM_read_bio_X509) X(PEM_write_bio_PrivateKey) X(PEM_write_bio_X509) X(SHA256) \
   X(SSL_CTX_ctrl) X(SSL_CTX_free) X(SSL_CTX_get_cert_store) X(SSL_CTX_new) \
   X(SSL_CTX_set_cipher_list) X(SSL_CTX_set_default_verify_paths) X(SSL_CTX_set_options) \
