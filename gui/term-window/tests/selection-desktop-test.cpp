@@ -33,7 +33,11 @@ class SelectionDesktopTest : public DesktopInputTest {
     auto done = test_support::run_child(
         {"sh", "-c", "xclip -i -selection clipboard '" + file + "' >/dev/null 2>&1"}, desktop_->env());
     ASSERT_TRUE(done && done->exit_status == 0) << "xclip -i failed";
-    ASSERT_EQ(clipboard("clipboard"), text) << "the clipboard does not hold the text";
+    // xclip takes the selection from this window after it has gone to the
+    // background: under load the window may still answer the first reads.
+    std::string held;
+    ASSERT_TRUE(turn_until([&] { return (held = clipboard("clipboard")) == text; }, 30s))
+        << "the clipboard does not hold the text but " << held;
   }
   // Both clipboards hold `want` (each selection gesture copies to both).
   void expect_copied(const std::string& want, const std::string& what) {
