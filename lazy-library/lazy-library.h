@@ -78,18 +78,21 @@ class LazyLibrary {
 
 // A table of functions of one library, bound together on first use. `Table`
 // has a member `errors::Result<void> bind(LazyLibrary&)`, as
-// LAZY_LIBRARY_TABLE gives.
+// LAZY_LIBRARY_TABLE gives. `set_up`, when given, runs once on the bound
+// table before anyone else uses it (a library's own global initialisation).
 template <class Table>
 class LazyTable {
  public:
-  constexpr LazyTable(std::string_view soname, std::string_view feature)
-      : library_(soname, feature) {}
+  using SetUp = void (*)(const Table&);
+  constexpr LazyTable(std::string_view soname, std::string_view feature, SetUp set_up = nullptr)
+      : library_(soname, feature), set_up_(set_up) {}
 
   errors::Result<const Table*> get() {
     std::call_once(once_, [this] {
       Table table;
       if (auto bound = table.bind(library_); bound) {
         table_.emplace(table);
+        if (set_up_ != nullptr) set_up_(*table_);
       } else {
         failure_.emplace(std::move(bound.error()));
       }
@@ -100,6 +103,7 @@ class LazyTable {
 
  private:
   LazyLibrary library_;
+  SetUp set_up_;
   std::once_flag once_;
   std::optional<Table> table_;
   std::optional<errors::Error> failure_;

@@ -2,22 +2,15 @@
 
 #include "gui/update-check/curl-library.h"
 
-#include <mutex>
-
 namespace gui::update_check {
 namespace {
 
-constinit lazy_library::LazyTable<CurlFunctions> curl_table{TONDREL_CURL_SONAME,
-                                                            "the release check"};
+constinit lazy_library::LazyTable<CurlFunctions> curl_table{
+    TONDREL_CURL_SONAME, "the release check",
+    [](const CurlFunctions& curl) { curl.curl_global_init(CURL_GLOBAL_DEFAULT); }};
 
 }  // namespace
 
-errors::Result<const CurlFunctions*> curl_functions() {
-  auto functions = curl_table.get();
-  if (!functions) return std::unexpected(std::move(functions.error()));
-  static std::once_flag initialised;
-  std::call_once(initialised, [&] { (*functions)->curl_global_init(CURL_GLOBAL_DEFAULT); });
-  return functions;
-}
+errors::Result<const CurlFunctions*> curl_functions() { return curl_table.get(); }
 
 }  // namespace gui::update_check

@@ -5,17 +5,12 @@
 namespace lua_api::plugin {
 namespace {
 
-constinit lazy_library::LazyTable<GitLibrary> library{TONDREL_LIBGIT2_SONAME,
-                                                      "Lua plugins (corvane.plugin)"};
+constinit lazy_library::LazyTable<GitLibrary> library{
+    TONDREL_LIBGIT2_SONAME, "Lua plugins (corvane.plugin)",
+    [](const GitLibrary& git) { (void)git.git_libgit2_init(); }};
 
 }  // namespace
 
-errors::Result<const GitLibrary*> git_library() {
-  auto git = library.get();
-  if (!git) return git;
-  static const int initialised = (*git)->git_libgit2_init();
-  (void)initialised;
-  return git;
-}
+errors::Result<const GitLibrary*> git_library() { return library.get(); }
 
 }  // namespace lua_api::plugin

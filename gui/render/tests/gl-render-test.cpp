@@ -137,17 +137,19 @@ void place(Quad& quad, float x0, float y0, float x1, float y1) {
   quad.set_hsv(std::nullopt);
 }
 
+// A quad of `color` over pixels x0..x1, y0..y1.
+void solid(MappedLayer& layer, float x0, float y0, float x1, float y1, LinearColor color) {
+  Quad quad = layer.allocate(0);
+  place(quad, x0, y0, x1, y1);
+  quad.set_fg_color(color);
+  quad.set_has_color(kIsSolidColor);
+}
+
 // A white top row and a dot of `corner` in the bottom-right pixel.
 std::function<void(MappedLayer&)> top_row_and_corner(LinearColor corner) {
   return [corner](MappedLayer& layer) {
-    Quad top = layer.allocate(0);
-    place(top, 0, 0, 4, 1);
-    top.set_fg_color({1, 1, 1, 1});
-    top.set_has_color(kIsSolidColor);
-    Quad dot = layer.allocate(0);
-    place(dot, 3, 3, 4, 4);
-    dot.set_fg_color(corner);
-    dot.set_has_color(kIsSolidColor);
+    solid(layer, 0, 0, 4, 1, {1, 1, 1, 1});
+    solid(layer, 3, 3, 4, 4, corner);
   };
 }
 
@@ -303,14 +305,8 @@ TEST_F(GlRender, AFrameDrawnWhereItChangedMatchesTheWholeFrame) {
     state_->set_framebuffer_keeps_frames(true);
     const auto columns = [](LinearColor right) {
       return [right](MappedLayer& layer) {
-        Quad left_quad = layer.allocate(0);
-        place(left_quad, 0, 0, 1, 4);
-        left_quad.set_fg_color({1, 1, 1, 1});
-        left_quad.set_has_color(kIsSolidColor);
-        Quad right_quad = layer.allocate(0);
-        place(right_quad, 3, 0, 4, 4);
-        right_quad.set_fg_color(right);
-        right_quad.set_has_color(kIsSolidColor);
+        solid(layer, 0, 0, 1, 4, {1, 1, 1, 1});
+        solid(layer, 3, 0, 4, 4, right);
       };
     };
     draw(columns({1, 0, 0, 1}));
