@@ -75,6 +75,11 @@ class Recorder {
     if (!out) ADD_FAILURE() << "no \"" << needle << "\" in:\n" << child_->output();
     return out;
   }
+  // Whether `needle` has shown at any point, waiting for it when not yet:
+  // for events an earlier wait may already have read past.
+  bool has_shown(std::string_view needle) {
+    return child_->output().find(needle) != std::string::npos || wait_for(needle).has_value();
+  }
   void send(const std::string& line) { child_->write(line + "\n"); }
   // Sends `line` until `needle` shows, five seconds at a time, four times at
   // most. On a loaded machine the window manager has been seen to leave a
@@ -253,7 +258,7 @@ TEST_F(X11DesktopTest, ABurstOfResizesInOneTurnGivesOneResize) {
   // The first repaint settles the window's geometry: one still to come
   // (a loaded machine) would find the burst's last size itself and report
   // it as a plain resize before the configure events are read.
-  ASSERT_TRUE(recorder_->wait_for("event NeedRepaint").has_value());
+  ASSERT_TRUE(recorder_->has_shown("event NeedRepaint"));
   recorder_->send("hold");
   ASSERT_TRUE(recorder_->wait_for("held").has_value());
   ASSERT_EQ(run_on(*desktop_, {"xdotool", "windowsize", "--sync", w, "310", "210", "windowsize",
