@@ -61,6 +61,20 @@ TEST_F(DesktopWindowTest, ShowsABashPromptAndFollowsItsOutput) {
   expect_golden([&] { return grab_cells(0, 0, 30, 3); }, "bash-printf");
 }
 
+// The first CJK text in a window is shaped before any font for it is
+// found; once the fallback search ends it is shaped again with the font
+// found, and the frame that meets the new fonts is not lost.
+TEST_F(DesktopWindowTest, TextShapedBeforeItsFallbackFontWasFoundIsDrawnWithItOnceFound) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText));
+  // 日本, as octal escapes: no locale needed to print them.
+  ASSERT_TRUE(pane_->write_input("printf '\\346\\227\\245\\346\\234\\254\\n'\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "\n日本\n")) << screen_text(*pane_);
+  expect_golden([&] { return grab_cells(0, 1, 4, 1); }, "cjk-after-fallback");
+  const std::string logs = recent_logs();
+  EXPECT_EQ(logs.find("paint_pass failed"), std::string::npos) << logs;
+}
+
 TEST_F(DesktopWindowTest, TheCloseButtonEndsThePaneAndTheWindow) {
   open_window();
   ASSERT_TRUE(screen_shows(*pane_, kPromptText));
