@@ -2,6 +2,8 @@
 
 #include "cli/app/command-line.h"
 
+#include <CLI/CLI.hpp>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -63,6 +65,12 @@ cmdline::Command gui_definition() {
   gui_subcommands::add_gui_subcommands(command);
   return command;
 }
+
+// Here, where the parser's classes are whole.
+Definition::Definition() = default;
+Definition::~Definition() = default;
+
+bool Definition::got_subcommand(const std::string& name) const { return app_->got_subcommand(name); }
 
 std::unique_ptr<Definition> Definition::build() {
   std::unique_ptr<Definition> definition(new Definition());

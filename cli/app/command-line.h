@@ -12,8 +12,6 @@
 //   auto opt = parse_command_line(*definition, args);    // args without argv[0]
 //   if (!opt) { write(opt.error()); exit(opt.error().status); }
 
-#include <CLI/CLI.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/app/cli11-forward.h"
 #include "cli/commands/cli-definition.h"
 #include "cmdline/command.h"
 #include "cli/commands/cli-records.h"
@@ -72,17 +71,20 @@ struct EarlyExit {
 class Definition {
  public:
   static std::unique_ptr<Definition> build();
+  ~Definition();
   Definition(const Definition&) = delete;
   Definition& operator=(const Definition&) = delete;
 
   CLI::App& app() { return *app_; }
+  // Whether the parse chose the subcommand `name` of the program.
+  bool got_subcommand(const std::string& name) const;
   // The subcommand word's definitions of the GUI subcommands.
   const std::vector<CLI::App*>& gui_subcommands() const { return gui_; }
   // imgcat, record and replay, which run in this process.
   ToolSubcommands& tools() { return *tools_; }
 
  private:
-  Definition() = default;
+  Definition();
   friend std::expected<Opt, EarlyExit> parse_command_line(Definition&,
                                                           const std::vector<std::string>&);
   void add_cli(CLI::App& app);

@@ -39,7 +39,7 @@ errors::Result<void> run(const std::vector<std::string>& args) {
     std::_Exit(opt.error().status);
   }
   // The tools leave no subcommand of the others': before the GUI hand-over.
-  if (definition->app().got_subcommand("record")) {
+  if (definition->got_subcommand("record")) {
     if (auto config = init_config(opt->global); !config) return std::unexpected(std::move(config.error()));
   }
   if (auto status = run_chosen_tool(definition->tools())) {
