@@ -136,8 +136,22 @@ TEST_F(DesktopWindowTest, ALargeOutputEndsWithItsLastLinesOnScreenAndFramesAtMos
   ASSERT_TRUE(screen_shows(*pane_, kPromptText));
   const auto frames_before = window()->frame_stats().frames_total;
   ASSERT_TRUE(pane_->write_input("cat " + path + "; echo cat-done\r").has_value());
-  ASSERT_TRUE(screen_shows(*pane_, "cat-done\n" + std::string(kPromptText), 240s))
-      << "cat did not finish:\n" << screen_text(*pane_);
+  // Seconds on an idle machine, but minutes under ThreadSanitizer on a busy
+  // one: the wait goes on while the last whole line on screen moves on.
+  const auto last_line_shown = [&]() -> std::optional<unsigned long> {
+    const std::string text = screen_text(*pane_);
+    const auto at = text.rfind(" of the big file");
+    if (at == std::string::npos || at < 7) return std::nullopt;
+    return std::stoul(text.substr(at - 7, 7));
+  };
+  std::optional<unsigned long> reached;
+  bool finished = false;
+  while (!(finished = screen_shows(*pane_, "cat-done\n" + std::string(kPromptText), 60s))) {
+    const auto now_at = last_line_shown();
+    if (!now_at || (reached && *now_at <= *reached)) break;
+    reached = now_at;
+  }
+  ASSERT_TRUE(finished) << "cat neither finished nor moved on for a minute:\n" << screen_text(*pane_);
 
   // The lines above "cat-done" are the file's last ones, in order.
   const std::string screen = screen_text(*pane_);
