@@ -261,6 +261,8 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   if ((*gl)->backend().presents_pixels() && render::is_software_renderer(self.frame_.gpu_info) &&
       render::gl::FrameTarget::usable()) {
     self.frame_.state->set_presents_pixels(true);
+    // Every frame goes through the frame target: the surface's own buffers are never drawn.
+    (void)(*gl)->backend().release_swap_buffers();
   }
   self.background_layers_ = background::load_background_layers(*config, self.background_window(),
                                                                self.background_cell());

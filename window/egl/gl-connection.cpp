@@ -122,8 +122,10 @@ errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection
                                8,
                                EGL_BLUE_SIZE,
                                8,
+                               // Nothing is drawn with a depth test: a depth
+                               // buffer would be a window's size held for nothing.
                                EGL_DEPTH_SIZE,
-                               24,
+                               0,
                                EGL_CONFORMANT,
                                api_bit,
                                EGL_RENDERABLE_TYPE,
@@ -216,8 +218,29 @@ GlState::~GlState() {
   const EGLDisplay display = connection_->display();
   egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>(W::MakeCurrent)(
       display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface)>(W::DestroySurface)(display, surface_);
+  if (surface_ != EGL_NO_SURFACE) {
+    egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface)>(W::DestroySurface)(display, surface_);
+  }
   egl.get<EGLBoolean (*)(EGLDisplay, EGLContext)>(W::DestroyContext)(display, context_);
+}
+
+bool GlState::release_swap_buffers() const {
+  if (surface_ == EGL_NO_SURFACE) return true;
+  if (connection_->extensions().find("EGL_KHR_surfaceless_context") == std::string::npos) {
+    return false;
+  }
+  const EglWrapper& egl = connection_->egl();
+  const EGLDisplay display = connection_->display();
+  if (!egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>(W::MakeCurrent)(
+          display, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+    logging::debug(kEglLogTarget, "keeping the window surface: {}",
+                   egl_error(egl, "MakeCurrent without a surface").to_string());
+    make_current();
+    return false;
+  }
+  egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface)>(W::DestroySurface)(display, surface_);
+  surface_ = EGL_NO_SURFACE;
+  return true;
 }
 
 SwapBuffersError swap_buffers_error_for(EGLint egl_error_code) {

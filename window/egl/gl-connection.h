@@ -89,6 +89,10 @@ class GlState final : public GlBackend {
   void* get_proc_address(std::string_view name) const override;
   std::pair<std::uint32_t, std::uint32_t> framebuffer_dimensions() const override;
   bool is_current() const override;
+  // Destroys the window surface and makes the context current without one
+  // (EGL_KHR_surfaceless_context); drawing then goes to framebuffers of the
+  // context's own. False, with the surface kept, where the driver cannot.
+  bool release_swap_buffers() const override;
 
   // "GlState { connection: GlConnection { .. }, surface: 0x.., context: 0x.. }"
   std::string debug_text() const;
@@ -98,7 +102,8 @@ class GlState final : public GlBackend {
       : connection_(std::move(connection)), surface_(surface), context_(context) {}
 
   std::shared_ptr<GlConnection> connection_;
-  EGLSurface surface_;
+  // EGL_NO_SURFACE once released: the state is held as a const back end.
+  mutable EGLSurface surface_;
   EGLContext context_;
 };
 

@@ -61,6 +61,10 @@ class GlBackend {
     (void)pixels;
     return swap_buffers();
   }
+  // For a window shown only through present_pixels from now on: lets go of
+  // what a swap needs (the surface's back and depth buffers, each the size
+  // of the window). False, keeping them, where the back end cannot.
+  virtual bool release_swap_buffers() const { return false; }
   // Null when the driver does not know the name.
   virtual void* get_proc_address(std::string_view name) const = 0;
   // Width and height of the drawable; 0 where the driver cannot say.

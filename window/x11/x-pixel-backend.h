@@ -38,6 +38,7 @@ class XPixelBackend final : public egl::GlBackend {
   // flushed before it returns.
   std::expected<void, egl::SwapBuffersError> present_pixels(
       const egl::FramePixels& pixels) const override;
+  bool release_swap_buffers() const override { return state_.release_swap_buffers(); }
   void* get_proc_address(std::string_view name) const override {
     return state_.get_proc_address(name);
   }

@@ -3,6 +3,10 @@
 
 #include "font/builtin/builtin-fonts.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -71,6 +75,32 @@ TEST(BuiltinFontsTest, ParsedLikeTheFilesTheyCameFrom) {
   RangeSet wanted;
   wanted.add_range(0xF000, 0xF100);
   EXPECT_FALSE(fonts[29].coverage_intersection(wanted)->is_empty());
+}
+
+// Whether the page holding `at` is mapped in this process (/proc/self/pagemap).
+bool page_mapped(const std::uint8_t* at) {
+  const int fd = ::open("/proc/self/pagemap", O_RDONLY);
+  if (fd < 0) return true;
+  std::uint64_t entry = 0;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto offset = static_cast<off_t>(reinterpret_cast<std::uintptr_t>(at) / page * sizeof entry);
+  const bool read = ::pread(fd, &entry, sizeof entry, offset) == sizeof entry;
+  ::close(fd);
+  return !read || (entry >> 63) != 0;
+}
+
+TEST(BuiltinFontsTest, ParsingLetsGoOfThePagesItRead) {
+  const BuiltinFontFile& regular = builtin_font_files()[11];
+  ASSERT_EQ(regular.name, "JetBrainsMono-Regular.ttf");
+  const std::uint8_t* middle = regular.data.data() + regular.data.size() / 2;
+  std::vector<ParsedFont> fonts;
+  ASSERT_TRUE(load_built_in_fonts(fonts).has_value());
+  EXPECT_FALSE(page_mapped(middle)) << "the parsed file's pages are still mapped";
+  // Read again, the bytes are the file's.
+  std::ifstream in(system_file(regular.name), std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(middle - regular.data.data()));
+  EXPECT_EQ(static_cast<std::uint8_t>(in.get()), *middle);
+  EXPECT_TRUE(page_mapped(middle));
 }
 
 }  // namespace

@@ -137,5 +137,45 @@ TEST(EglXvfb, ATextureTakesWrittenRectanglesOfRgbaBytes) {
   XCloseDisplay(display);
 }
 
+// A window shown only through its own pixels gives up its surface and its
+// buffers; the context stays current and draws into textures as before.
+TEST(EglXvfb, ReleasingTheSwapBuffersKeepsTheContextDrawing) {
+  if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  auto x = test_support::XvfbServer::start();
+  ASSERT_TRUE(x.has_value()) << "Xvfb did not start";
+  Display* display = XOpenDisplay(x->display().c_str());
+  ASSERT_NE(display, nullptr);
+  const Window window = mapped_window(display, kSize);
+  {
+    [[maybe_unused]] const IgnoreDriverLeaks ignore;
+    auto state = software_egl(display, window);
+    ASSERT_TRUE(state.has_value()) << state.error().to_string();
+    ASSERT_NE(state->connection()->extensions().find("EGL_KHR_surfaceless_context"), std::string::npos)
+        << "Mesa offers contexts without a surface";
+    auto shared = std::make_shared<GlState>(std::move(*state));
+    auto context = std::make_shared<const GlContext>(shared);
+    context->backend().make_current();
+    ASSERT_TRUE(context->backend().release_swap_buffers());
+    EXPECT_EQ(shared->surface(), EGL_NO_SURFACE);
+    EXPECT_TRUE(context->backend().release_swap_buffers()) << "a second release finds nothing to do";
+
+    GlFrame frame = context->begin_frame();
+    EXPECT_TRUE(context->is_current());
+    auto texture = GlTexture2d::create(context, 2, 1);
+    ASSERT_TRUE(texture.has_value()) << texture.error().to_string();
+    const std::uint8_t pixels[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    (*texture)->write({0, 0, 2, 1}, bitmaps::Image::with_rgba32(2, 1, 8, pixels));
+    using GetTexImageFn = void (*)(unsigned, int, unsigned, unsigned, void*);
+    auto get = reinterpret_cast<GetTexImageFn>(context->get_proc_address("glGetTexImage"));
+    ASSERT_NE(get, nullptr);
+    std::uint8_t back[8] = {};
+    get(0x0DE1, 0, 0x1908, 0x1401, back);
+    EXPECT_EQ(std::vector<std::uint8_t>(back, back + 8), std::vector<std::uint8_t>(pixels, pixels + 8));
+    (*texture).reset();
+    (void)frame;
+  }
+  XCloseDisplay(display);
+}
+
 }  // namespace
 }  // namespace window::egl
