@@ -9,6 +9,7 @@ function(tondrel_add_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tondrel_precompile_common_headers(${name} ${ARG_SOURCES})
+  tondrel_link_archives_at_folder_end()
 endfunction()
 
 # tondrel_precompile_common_headers(<target> <sources>...)

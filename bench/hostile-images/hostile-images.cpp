@@ -24,6 +24,7 @@
 #include "blob-store/simple-tempdir.h"
 #include "escape-parser/base64/base64.h"
 #include "gui/frame-decoder/decoded-frame.h"
+#include "gui/frame-decoder/decoder-pool.h"
 #include "gui/pane-paint/offscreen-painter.h"
 #include "gui/render/memory-render-context.h"
 #include "test-support/images/image-writer.h"
@@ -66,6 +67,7 @@ std::string inline_image(const std::vector<std::uint8_t>& file, int cols, int ro
 // `count` distinct side x side PNGs (one pixel tells them apart).
 void BM_ManyLargeImages(benchmark::State& state) {
   ensure_storage();
+  gui::frame_decoder::ProcessDecoderPool decoders;
   const auto count = static_cast<std::size_t>(state.range(0));
   const auto side = static_cast<std::uint32_t>(state.range(1));
   std::vector<std::uint8_t> rgba(std::size_t{side} * side * 4, 90);
@@ -87,6 +89,7 @@ BENCHMARK(BM_ManyLargeImages)->Args({20, 1000})->Args({500, 4000})->Unit(benchma
 // played for two seconds of painting.
 void BM_ManyFrames(benchmark::State& state) {
   ensure_storage();
+  gui::frame_decoder::ProcessDecoderPool decoders;
   const auto frames = static_cast<std::size_t>(state.range(0));
   std::vector<test_support::Rgb> colours;
   for (int i = 0; i < 200; ++i) colours.push_back({static_cast<std::uint8_t>(i), 0, 0});

@@ -2,6 +2,8 @@
 
 #include "cli/app/command-line.h"
 
+#include <CLI/CLI.hpp>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -64,7 +66,49 @@ cmdline::Command gui_definition() {
   return command;
 }
 
+// Here, where the parser's classes are whole.
+Definition::Definition() = default;
+Definition::~Definition() = default;
+
+bool Definition::got_subcommand(const std::string& name) const { return app_->got_subcommand(name); }
+
 std::unique_ptr<Definition> Definition::build() {
+  std::unique_ptr<Definition> definition = build_global();
+  CLI::App& app = *definition->app_;
+  // The GUI's subcommands: listed here, their words checked by the GUI's
+  // own definition.
+  const cmdline::Command gui = gui_definition();
+  for (const cmdline::Command& sub : gui.subcommands) {
+    CLI::App* added = app.add_subcommand(sub.name, sub.about);
+    added->prefix_command();
+    added->allow_extras();
+    added->set_help_flag();
+    if (sub.hidden) added->group("");
+    definition->gui_.push_back(added);
+  }
+
+  definition->add_cli(app);
+  definition->tools_ = add_tool_subcommands(app);
+  definition->add_set_working_directory(app);
+  definition->add_shell_completion(app);
+  return definition;
+}
+
+std::unique_ptr<Definition> Definition::build_for(const std::vector<std::string>& args) {
+  const auto at = subcommand_word(args);
+  const bool cli_line = at && args[*at] == "cli";
+  // Help and version pages describe the whole program.
+  const bool asks_for_page = std::any_of(args.begin(), args.end(), [](const std::string& word) {
+    return word == "-h" || word == "--help" || word == "--help-all" || word == "-V" ||
+           word == "--version";
+  });
+  if (!cli_line || asks_for_page) return build();
+  std::unique_ptr<Definition> definition = build_global();
+  definition->add_cli(*definition->app_);
+  return definition;
+}
+
+std::unique_ptr<Definition> Definition::build_global() {
   std::unique_ptr<Definition> definition(new Definition());
   definition->app_ = std::make_unique<CLI::App>(
       "Tondrel TTY: a GPU-accelerated terminal emulator with a built-in multiplexer",
@@ -99,23 +143,6 @@ std::unique_ptr<Definition> Definition::build() {
       ->allow_extra_args(false)
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-
-  // The GUI's subcommands: listed here, their words checked by the GUI's
-  // own definition.
-  const cmdline::Command gui = gui_definition();
-  for (const cmdline::Command& sub : gui.subcommands) {
-    CLI::App* added = app.add_subcommand(sub.name, sub.about);
-    added->prefix_command();
-    added->allow_extras();
-    added->set_help_flag();
-    if (sub.hidden) added->group("");
-    definition->gui_.push_back(added);
-  }
-
-  definition->add_cli(app);
-  definition->tools_ = add_tool_subcommands(app);
-  definition->add_set_working_directory(app);
-  definition->add_shell_completion(app);
   return definition;
 }
 
@@ -163,7 +190,7 @@ std::expected<Opt, EarlyExit> parse_command_line(Definition& definition,
   // A GUI subcommand's words are the GUI's to read ("start -- prog args"
   // included), and "-e" in the place of the subcommand word is its
   // blocking-start: the GUI's definition checks them all.
-  if (auto at = subcommand_word(args)) {
+  if (auto at = subcommand_word(args); at && args[*at] != "cli") {
     const std::string& word = args[*at];
     const cmdline::Command gui = gui_definition();
     const cmdline::Command* sub = gui.find_subcommand(word);

@@ -8,11 +8,9 @@
 // program's own definition (gui-subcommands/), which also answers their
 // --help.
 //
-//   auto definition = Definition::build();
+//   auto definition = Definition::build_for(args);
 //   auto opt = parse_command_line(*definition, args);    // args without argv[0]
 //   if (!opt) { write(opt.error()); exit(opt.error().status); }
-
-#include <CLI/CLI.hpp>
 
 #include <memory>
 #include <optional>
@@ -21,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/app/cli11-forward.h"
 #include "cli/commands/cli-definition.h"
 #include "cmdline/command.h"
 #include "cli/commands/cli-records.h"
@@ -71,18 +70,29 @@ struct EarlyExit {
 
 class Definition {
  public:
+  // The whole definition.
   static std::unique_ptr<Definition> build();
+  // The definition that reads `args` as the whole one does: for a `cli`
+  // line that asks for no help or version, only the global options and the
+  // cli branch, which a short cli run would otherwise spend a tenth of its
+  // time building.
+  static std::unique_ptr<Definition> build_for(const std::vector<std::string>& args);
+  ~Definition();
   Definition(const Definition&) = delete;
   Definition& operator=(const Definition&) = delete;
 
   CLI::App& app() { return *app_; }
+  // Whether the parse chose the subcommand `name` of the program.
+  bool got_subcommand(const std::string& name) const;
   // The subcommand word's definitions of the GUI subcommands.
   const std::vector<CLI::App*>& gui_subcommands() const { return gui_; }
-  // imgcat, record and replay, which run in this process.
-  ToolSubcommands& tools() { return *tools_; }
+  // imgcat, record and replay, which run in this process; null in a
+  // definition of the cli branch alone.
+  ToolSubcommands* tools() { return tools_.get(); }
 
  private:
-  Definition() = default;
+  Definition();
+  static std::unique_ptr<Definition> build_global();
   friend std::expected<Opt, EarlyExit> parse_command_line(Definition&,
                                                           const std::vector<std::string>&);
   void add_cli(CLI::App& app);

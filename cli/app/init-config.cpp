@@ -9,8 +9,10 @@
 
 namespace cli {
 
-errors::Result<config::state::ConfigHandle> init_config(const GlobalOptions& options) {
+errors::Result<config::state::ConfigHandle> init_config(const GlobalOptions& options,
+                                                        bool keep_lua_state) {
   config::state::CommonInitOptions init;
+  init.keep_lua_state = keep_lua_state;
   if (options.config_file) init.config_file = std::filesystem::path(*options.config_file);
   for (const auto& [name, value] : options.config_overrides) init.overrides.push_back({name, value});
   init.skip_config = options.skip_config;

@@ -2,7 +2,8 @@
 
 // Loading the configuration the global options select, for the subcommands
 // that need it: then the configured resource limits, and SSH_AUTH_SOCK from
-// `default_ssh_auth_sock` when it is set.
+// `default_ssh_auth_sock` when it is set. The cli subcommands, which run no
+// Lua after the load, pass `keep_lua_state` false (LoadInputs::keep_lua_state).
 
 #include "cli/app/command-line.h"
 #include "config/state/config-handle.h"
@@ -10,6 +11,7 @@
 
 namespace cli {
 
-errors::Result<config::state::ConfigHandle> init_config(const GlobalOptions& options);
+errors::Result<config::state::ConfigHandle> init_config(const GlobalOptions& options,
+                                                        bool keep_lua_state = true);
 
 }  // namespace cli

@@ -31,7 +31,7 @@ errors::Result<void> run(const std::vector<std::string>& args) {
   std::optional<pty::UmaskSaver> umask_guard;
   umask_guard.emplace();
 
-  auto definition = Definition::build();
+  auto definition = Definition::build_for(args);
   auto opt = parse_command_line(*definition, args);
   if (!opt) {
     std::fputs(opt.error().text.c_str(), opt.error().to_stdout ? stdout : stderr);
@@ -39,13 +39,15 @@ errors::Result<void> run(const std::vector<std::string>& args) {
     std::_Exit(opt.error().status);
   }
   // The tools leave no subcommand of the others': before the GUI hand-over.
-  if (definition->app().got_subcommand("record")) {
-    if (auto config = init_config(opt->global); !config) return std::unexpected(std::move(config.error()));
-  }
-  if (auto status = run_chosen_tool(definition->tools())) {
-    umask_guard.reset();
-    std::fflush(nullptr);
-    std::_Exit(*status);
+  if (ToolSubcommands* tools = definition->tools()) {
+    if (definition->got_subcommand("record")) {
+      if (auto config = init_config(opt->global); !config) return std::unexpected(std::move(config.error()));
+    }
+    if (auto status = run_chosen_tool(*tools)) {
+      umask_guard.reset();
+      std::fflush(nullptr);
+      std::_Exit(*status);
+    }
   }
 
   if (!opt->sub || std::holds_alternative<GuiSubCommand>(*opt->sub)) {

@@ -2,6 +2,8 @@
 
 #include "cli/commands/cli-definition.h"
 
+#include <CLI/CLI.hpp>
+
 #include <fmt/format.h>
 
 #include <array>

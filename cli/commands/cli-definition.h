@@ -4,11 +4,10 @@
 // added to the `cli` subcommand's definition. Each entry's `take` gives the
 // record its options filled in after a parse.
 
-#include <CLI/CLI.hpp>
-
 #include <functional>
 #include <vector>
 
+#include "cli/app/cli11-forward.h"
 #include "cli/commands/cli-records.h"
 
 namespace cli {

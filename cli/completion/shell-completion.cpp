@@ -2,6 +2,8 @@
 
 #include "cli/completion/shell-completion.h"
 
+#include <CLI/CLI.hpp>
+
 #include <fmt/format.h>
 
 #include <functional>

@@ -1,5 +1,7 @@
 #include "cli/tools/tool-subcommands.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include <CLI/CLI.hpp>
+#include "cli/app/cli11-forward.h"
 
 namespace cli {
 

@@ -183,6 +183,9 @@ ConfigWithWarnings overridden_default_config(const LoadInputs& inputs) {
 errors::Result<LoadedConfig> load_overridden_default(const LoadInputs& inputs) {
   auto [config, warnings] = overridden_default_config(inputs);
   if (!config) return std::unexpected(config.error());
+  if (!inputs.keep_lua_state) {
+    return LoadedConfig{std::move(*config), std::nullopt, std::nullopt, std::move(warnings)};
+  }
   auto lua = inputs.make_context("");
   if (!lua) return std::unexpected(lua.error());
   return LoadedConfig{std::move(*config), std::nullopt, std::move(*lua), std::move(warnings)};

@@ -39,6 +39,11 @@ struct LoadInputs {
   // in its "colors" folder.
   std::vector<std::filesystem::path> config_dirs;
   LuaContextFactory make_context;
+  // False for a program that runs no Lua once its configuration is loaded
+  // (the front end's cli subcommands): a skipped configuration then gives
+  // the plain defaults without making a Lua state to keep beside them, the
+  // largest cost of such a short run. A script still runs in its own.
+  bool keep_lua_state = true;
 
   // The process-wide home and configuration directories.
   static LoadInputs from_process(LuaContextFactory make_context);

@@ -12,6 +12,12 @@ errors::Result<void> common_init(const CommonInitOptions& options, ConfigState& 
   } else if (options.skip_config) {
     load::set_config_skip(true);
   }
+  if (!options.keep_lua_state) {
+    if (auto inputs = state.load_inputs()) {
+      inputs->keep_lua_state = false;
+      state.set_load_inputs(std::move(*inputs));
+    }
+  }
   load::LuaContextFactory make_context = state.context_factory();
   auto checked = load::set_config_overrides(options.overrides, make_context);
   if (!checked) {

@@ -20,6 +20,8 @@ struct CommonInitOptions {
   std::optional<std::filesystem::path> config_file;
   std::vector<load::OverridePair> overrides;
   bool skip_config = false;
+  // See LoadInputs::keep_lua_state.
+  bool keep_lua_state = true;
 };
 
 // `state` must have its load inputs installed.

@@ -25,7 +25,7 @@ std::atomic<std::uint64_t> next_loaded_font_id{0};
 errors::Error clear_shape_cache() { return errors::Error(std::string(kClearShapeCache)); }
 
 bool is_clear_shape_cache(const errors::Error& error) {
-  return error.root_message() == kClearShapeCache && error.contexts().empty();
+  return error.root_message() == kClearShapeCache;
 }
 
 LoadedFont::LoadedFont(Parts parts)

@@ -35,6 +35,8 @@ struct ConfigurationState;
 
 // "Font fallback recalculated": shaping merged new fallback fonts first.
 errors::Error clear_shape_cache();
+// Also through the contexts that the layers between shaping and the frame
+// add: the signal is for whoever drops the shapes, however deep it started.
 bool is_clear_shape_cache(const errors::Error& error);
 
 class LoadedFont {

@@ -23,6 +23,7 @@
 #include "gui/app/ssh-start.h"
 #include "gui/app/startup-task.h"
 #include "gui/app/term-window-maker.h"
+#include "gui/frame-decoder/decoder-pool.h"
 #include "gui/frontend/gui-front-end.h"
 #include "gui/lifecycle/gui-win.h"
 #include "gui/listings/font-report.h"
@@ -299,6 +300,8 @@ errors::Result<void> run(const std::vector<std::string>& args) {
 }
 
 int gui_main(int argc, char** argv) {
+  // Its end joins the decoder threads before the statics they use go.
+  frame_decoder::ProcessDecoderPool image_decoders;
   lua_support::mark_lua_main_thread();
   lifecycle::register_gui_module();
   config::state::set_config_error_callback(

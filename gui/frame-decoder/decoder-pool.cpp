@@ -2,55 +2,94 @@
 
 #include <algorithm>
 
+#include "errors/panic.h"
 #include "gui/frame-decoder/frame-stream.h"
 
 namespace gui::frame_decoder {
 
-DecoderPool::DecoderPool(std::size_t threads) {
-  for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) {
-    threads_.emplace_back([this] { work(); });
-  }
-}
-
-DecoderPool::~DecoderPool() {
+bool PoolQueue::push(std::shared_ptr<FrameStream> stream) {
   {
     std::lock_guard lock(mutex_);
-    stopping_ = true;
-    queue_.clear();
-  }
-  wake_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
-}
-
-void DecoderPool::submit(std::shared_ptr<FrameStream> stream) {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
+    if (closed_) return false;
     queue_.push_back(std::move(stream));
   }
   wake_.notify_one();
+  return true;
 }
 
-void DecoderPool::work() {
-  while (true) {
-    std::shared_ptr<FrameStream> stream;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      stream = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    stream->run();
+std::shared_ptr<FrameStream> PoolQueue::pop() {
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+  if (closed_) return nullptr;
+  std::shared_ptr<FrameStream> stream = std::move(queue_.front());
+  queue_.pop_front();
+  return stream;
+}
+
+void PoolQueue::close() {
+  std::deque<std::shared_ptr<FrameStream>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    dropped.swap(queue_);
+  }
+  wake_.notify_all();
+  // Outside the queue's lock: a stream pushes under its own lock.
+  for (const auto& stream : dropped) stream->end_unrun();
+}
+
+bool PoolQueue::closed() const {
+  std::lock_guard lock(mutex_);
+  return closed_;
+}
+
+DecoderPool::DecoderPool(std::size_t threads) {
+  for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) {
+    threads_.emplace_back([queue = queue_] {
+      while (std::shared_ptr<FrameStream> stream = queue->pop()) stream->run();
+    });
   }
 }
 
-DecoderPool& process_decoder_pool() {
-  // Never destroyed: a decoder thread may be in a step while the process
-  // exits, and its streams live in caches destroyed in any order.
-  static DecoderPool* pool =
-      new DecoderPool(std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4));
-  return *pool;
+DecoderPool::~DecoderPool() { stop(); }
+
+void DecoderPool::stop() {
+  queue_->close();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
+}
+
+std::size_t process_decoder_threads() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+}
+
+namespace {
+
+// Trivially destroyed or constant-initialized: still valid while any
+// other static goes.
+std::mutex current_mutex;
+std::shared_ptr<PoolQueue> current_queue;
+
+}  // namespace
+
+ProcessDecoderPool::ProcessDecoderPool() : pool_(process_decoder_threads()) {
+  std::lock_guard lock(current_mutex);
+  if (current_queue) errors::panic("a second process decoder pool was made while one lives");
+  current_queue = pool_.queue();
+}
+
+ProcessDecoderPool::~ProcessDecoderPool() {
+  {
+    std::lock_guard lock(current_mutex);
+    current_queue.reset();
+  }
+  pool_.stop();
+}
+
+std::shared_ptr<PoolQueue> process_decoder_queue() {
+  std::lock_guard lock(current_mutex);
+  return current_queue;
 }
 
 }  // namespace gui::frame_decoder

@@ -8,13 +8,32 @@ namespace gui::frame_decoder {
 
 void FrameStream::schedule_locked() {
   if (scheduled_ || ended_ || !receiver_alive_) return;
-  scheduled_ = true;
-  pool_.submit(shared_from_this());
+  if (queue_->push(shared_from_this())) {
+    scheduled_ = true;
+  } else {
+    // The producer stays until the stream goes: the receiver holds the lock.
+    ended_ = true;
+    ready_.notify_all();
+  }
+}
+
+void FrameStream::end_locked(std::unique_lock<std::mutex>& lock) {
+  ended_ = true;
+  std::unique_ptr<FrameProducer> done = std::move(producer_);
+  ready_.notify_all();
+  lock.unlock();
+  done.reset();  // the file's bytes and the decoder state go now
+}
+
+void FrameStream::end_unrun() {
+  std::unique_lock lock(mutex_);
+  scheduled_ = false;
+  end_locked(lock);
 }
 
 void FrameStream::run() {
   std::unique_lock lock(mutex_);
-  while (receiver_alive_ && !ended_ && frames_.size() < kFramesAhead) {
+  while (receiver_alive_ && !ended_ && frames_.size() < kFramesAhead && !queue_->closed()) {
     // The producer is touched by one pool thread at a time: scheduled_
     // stays set while this runs.
     lock.unlock();
@@ -34,13 +53,7 @@ void FrameStream::run() {
     }
   }
   scheduled_ = false;
-  if (ended_ || !receiver_alive_) {
-    ended_ = true;
-    std::unique_ptr<FrameProducer> done = std::move(producer_);
-    ready_.notify_all();
-    lock.unlock();
-    done.reset();  // the file's bytes and the decoder state go now
-  }
+  if (ended_ || !receiver_alive_ || queue_->closed()) end_locked(lock);
 }
 
 FrameReceiver::~FrameReceiver() {
@@ -68,8 +81,9 @@ Received FrameReceiver::recv_timeout(std::chrono::nanoseconds timeout) {
   return frame;
 }
 
-FrameReceiver open_frame_stream(std::unique_ptr<FrameProducer> producer, DecoderPool& pool) {
-  auto stream = std::make_shared<FrameStream>(std::move(producer), pool);
+FrameReceiver open_frame_stream(std::unique_ptr<FrameProducer> producer,
+                                std::shared_ptr<PoolQueue> queue) {
+  auto stream = std::make_shared<FrameStream>(std::move(producer), std::move(queue));
   {
     std::lock_guard lock(stream->mutex_);
     stream->schedule_locked();

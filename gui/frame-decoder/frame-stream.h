@@ -4,9 +4,9 @@
 // two decoded frames wait; the decoder pool works on the stream only while
 // there is room, so a stream whose frames nobody takes holds no thread.
 // When the receiving side goes, the decoder drops its work at its next
-// step.
+// step; when the pool stops, the stream ends as if the file did.
 //
-//   auto [stream, receiver] = FrameStream::open(std::move(source), pool);
+//   auto receiver = open_frame_stream(std::move(producer), pool.queue());
 //   auto got = receiver.recv_timeout(std::chrono::milliseconds(125));
 //   if (auto* frame = std::get_if<DecodedFrame>(&got)) ...
 
@@ -23,7 +23,7 @@
 
 namespace gui::frame_decoder {
 
-class DecoderPool;
+class PoolQueue;
 class FrameReceiver;
 
 // Where the frames come from: the decoder of one file, run step by step.
@@ -42,25 +42,30 @@ inline constexpr std::size_t kFramesAhead = 2;
 
 class FrameStream : public std::enable_shared_from_this<FrameStream> {
  public:
-  FrameStream(std::unique_ptr<FrameProducer> producer, DecoderPool& pool)
-      : producer_(std::move(producer)), pool_(pool) {}
+  FrameStream(std::unique_ptr<FrameProducer> producer, std::shared_ptr<PoolQueue> queue)
+      : producer_(std::move(producer)), queue_(std::move(queue)) {}
 
-  // Decodes until two frames wait, the sequence ends or the receiver has
-  // gone. Run by the pool; never by two threads at once.
+  // Decodes until two frames wait, the sequence ends, the receiver has
+  // gone or the pool stops. Run by the pool; never by two threads at once.
   void run();
+  // Ends a stream that the pool dropped from its queue when it stopped.
+  void end_unrun();
 
  private:
   friend class FrameReceiver;
-  friend FrameReceiver open_frame_stream(std::unique_ptr<FrameProducer> producer, DecoderPool& pool);
+  friend FrameReceiver open_frame_stream(std::unique_ptr<FrameProducer> producer,
+                                         std::shared_ptr<PoolQueue> queue);
   // Queues the stream on the pool unless it is queued, running or done;
-  // the caller holds the lock.
+  // the caller holds the lock. A stopped pool ends the stream.
   void schedule_locked();
+  // Ends the sequence; the caller holds `lock`, which this releases.
+  void end_locked(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<DecodedFrame> frames_;
   std::unique_ptr<FrameProducer> producer_;
-  DecoderPool& pool_;
+  std::shared_ptr<PoolQueue> queue_;
   bool scheduled_ = false;
   bool ended_ = false;
   bool receiver_alive_ = true;
@@ -83,7 +88,8 @@ class FrameReceiver {
   std::shared_ptr<FrameStream> stream_;
 };
 
-// Starts decoding on `pool`.
-FrameReceiver open_frame_stream(std::unique_ptr<FrameProducer> producer, DecoderPool& pool);
+// Starts decoding on the pool of `queue`.
+FrameReceiver open_frame_stream(std::unique_ptr<FrameProducer> producer,
+                                std::shared_ptr<PoolQueue> queue);
 
 }  // namespace gui::frame_decoder

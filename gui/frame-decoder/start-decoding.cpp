@@ -177,6 +177,8 @@ class FileProducer final : public FrameProducer {
 
 errors::Result<FrameReceiver> start_frame_decoder(const blob_store::BlobLease& lease,
                                                   const DecoderSetup& setup) {
+  std::shared_ptr<PoolQueue> queue = setup.pool != nullptr ? setup.pool->queue() : process_decoder_queue();
+  if (!queue) return errors::fail("no image decoder pool is running");
   auto reader = lease.get_reader();
   if (!reader) {
     return fail_in("lease.get_reader()", reader.error().to_string());
@@ -198,8 +200,8 @@ errors::Result<FrameReceiver> start_frame_decoder(const blob_store::BlobLease& l
   if (!format) return errors::fail("cannot determine image format");
   auto file = (*reader)->read_to_end();
   if (!file) return fail_in("lease.get_reader()", file.error().to_string());
-  DecoderPool& pool = setup.pool != nullptr ? *setup.pool : process_decoder_pool();
-  return open_frame_stream(std::make_unique<FileProducer>(std::move(*file), *format, setup), pool);
+  return open_frame_stream(std::make_unique<FileProducer>(std::move(*file), *format, setup),
+                           std::move(queue));
 }
 
 }  // namespace gui::frame_decoder

@@ -22,8 +22,10 @@ struct DecoderSetup {
   DecoderPool* pool = nullptr;    // the process's when null
 };
 
-// Fails with "lease.get_reader()", "guess format from lease" or "cannot
-// determine image format"; decoding errors come later, in the log.
+// Fails with "no image decoder pool is running" (no `ProcessDecoderPool`
+// lives and `setup` names no pool), "lease.get_reader()", "guess format
+// from lease" or "cannot determine image format"; decoding errors come
+// later, in the log.
 errors::Result<FrameReceiver> start_frame_decoder(const blob_store::BlobLease& lease,
                                                   const DecoderSetup& setup = {});
 

@@ -93,7 +93,7 @@ errors::Result<void> OffscreenPainter::paint_once(
     auto painted = paint_pane(window, view, place, mapped);
     if (painted) return {};
     // New fallback fonts arrived while shaping: shape again with them.
-    if (painted.error().error().root_message() == font::loaded::clear_shape_cache().root_message()) {
+    if (font::loaded::is_clear_shape_cache(painted.error().error())) {
       caches_.shapes_stale();
       continue;
     }

@@ -125,8 +125,17 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   // the cached lines stale.
   frame_.caches->quad_epoch = quad_generation_;
   state.glyph_cache().begin_paint(now);
-  shaping::ShapeContext shaping{*frame_.caches->shapes, *fonts_, *frame_.glyphs,
-                                inputs.metrics,         config.custom_block_glyphs, {}};
+  // Text shaped before its fallback fonts are found is shaped again when
+  // the search ends, in the panes as in the tab bar.
+  std::function<void()> fallback_done;
+  if (window_) {
+    fallback_done = [handle = *window_] {
+      handle.notify(TermWindowNotif{TermWindowNotif::InvalidateShapeCache{}});
+    };
+  }
+  shaping::ShapeContext shaping{*frame_.caches->shapes, *fonts_,
+                                *frame_.glyphs,         inputs.metrics,
+                                config.custom_block_glyphs, fallback_done};
   line_clusters::ClusterWindow clusters{*frame_.caches->line_shapes, shaping,
                                         config,
                                         animations_.blink,
@@ -148,12 +157,6 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   pane_paint::PanePaintWindow panes{lines, *frame_.caches, config_.generation,
                                     inputs.palette.cursor_fg, inputs.palette.cursor_bg};
   panes.has_background_layers = !background_layers_.empty();
-  std::function<void()> fallback_done;
-  if (window_) {
-    fallback_done = [handle = *window_] {
-      handle.notify(TermWindowNotif{TermWindowNotif::InvalidateShapeCache{}});
-    };
-  }
   TabBarTargets tab_bar{tab_bar_, state,  *frame_.glyphs, *fonts_, config, frame_.next_frame,
                         now,      false, std::move(fallback_done)};
   PassTargets targets{mapped, frame, panes, &tab_bar, &state, &frame_.next_frame};

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "cell/image-cell.h"
+#include "executor/promise/promise.h"
 #include "logging/log.h"
 #include "mux-client/domain/client-domain.h"
 #include "mux-client/log-targets.h"
@@ -28,13 +29,18 @@ struct ImageHashHash {
 };
 
 using ImageDataCache = LruMap<cell::ImageHash, cell::SharedImageData, ImageHashHash>;
+using ImageWaiter = executor::Promise<cell::SharedImageData>;
 
-// The cache and its lock, made on first use. The lock is taken alone (never
-// with a render lock or a link's map lock inside or around it) and held for
-// one lookup or one insertion, never across a remote call.
+// The cache and its lock, made on first use, with the hashes asked of a
+// server and not answered yet: a resolve that meets one waits for that
+// answer instead of asking again (the same row arrives both as bonus lines
+// and as the reply to a fetch). The lock is taken alone (never with a
+// render lock or a link's map lock inside or around it) and held for one
+// lookup or one insertion, never across a remote call.
 struct ImageDataCacheHolder {
   std::mutex mutex;
   ImageDataCache cache{kImageDataCacheCapacity, kImageDataCacheCapacity};
+  std::unordered_map<cell::ImageHash, std::vector<ImageWaiter>, ImageHashHash> fetching;
 };
 
 ImageDataCacheHolder& image_data_cache() {
@@ -42,17 +48,79 @@ ImageDataCacheHolder& image_data_cache() {
   return holder;
 }
 
-std::optional<cell::SharedImageData> cached_image(const cell::ImageHash& hash) {
+// What a resolve does about one hash: the cached data; or the answer of the
+// fetch under way to wait for; or neither, and the caller fetches it.
+struct Lookup {
+  std::optional<cell::SharedImageData> hit;
+  std::optional<executor::PromiseFuture<cell::SharedImageData>> wait;
+};
+
+Lookup look_up(const cell::ImageHash& hash) {
   auto& holder = image_data_cache();
   std::lock_guard lock(holder.mutex);
-  if (auto* hit = holder.cache.find(hash)) return *hit;
-  return std::nullopt;
+  if (auto* hit = holder.cache.find(hash)) return {*hit, std::nullopt};
+  auto [fetch, first] = holder.fetching.try_emplace(hash);
+  if (first) return {};
+  ImageWaiter waiter;
+  auto future = waiter.get_future();
+  fetch->second.push_back(std::move(waiter));
+  return {std::nullopt, std::move(future)};
 }
 
-void cache_image(const cell::ImageHash& hash, cell::SharedImageData data) {
+// Ends the fetch of `hash`: caches what came and hands it to the waiters.
+void end_fetch(const cell::ImageHash& hash, std::optional<cell::SharedImageData> data) {
   auto& holder = image_data_cache();
-  std::lock_guard lock(holder.mutex);
-  holder.cache.put(hash, std::move(data));
+  std::vector<ImageWaiter> waiters;
+  {
+    std::lock_guard lock(holder.mutex);
+    if (data) holder.cache.put(hash, *data);
+    if (auto fetch = holder.fetching.find(hash); fetch != holder.fetching.end()) {
+      waiters = std::move(fetch->second);
+      holder.fetching.erase(fetch);
+    }
+  }
+  for (auto& waiter : waiters) {
+    if (data) {
+      waiter.result(*data);
+    } else {
+      waiter.result(errors::fail("the image's fetch failed"));
+    }
+  }
+}
+
+// The fetches a resolve has taken on: those left unended (the task was
+// dropped) end without data, so that their waiters go on.
+class OwnedFetches {
+ public:
+  OwnedFetches() = default;
+  OwnedFetches(const OwnedFetches&) = delete;
+  OwnedFetches& operator=(const OwnedFetches&) = delete;
+  ~OwnedFetches() {
+    for (const auto& hash : open_) end_fetch(hash, std::nullopt);
+  }
+  void take(const cell::ImageHash& hash) { open_.insert(hash); }
+  void end(const cell::ImageHash& hash, std::optional<cell::SharedImageData> data) {
+    open_.erase(hash);
+    end_fetch(hash, std::move(data));
+  }
+
+ private:
+  std::set<cell::ImageHash> open_;
+};
+
+// Asks the server for one image's data; logs what fails.
+executor::Task<std::optional<cell::SharedImageData>> fetch_image(std::shared_ptr<ClientDomainLink> link,
+                                                                 codec::GetImageCell request) {
+  auto reply = co_await link->client.get_image_cell(std::move(request));
+  if (!reply) {
+    logging::error(kRenderableLogTarget, "failed to retrieve image {}", reply.error().to_string());
+    co_return std::nullopt;
+  }
+  if (!reply->data) {
+    logging::error(kRenderableLogTarget, "no image data!");
+    co_return std::nullopt;
+  }
+  co_return std::move(*reply->data);
 }
 
 }  // namespace
@@ -70,28 +138,39 @@ executor::Task<codec::SerializedLines::Lines> resolve_line_images(
   if (images.empty()) co_return std::move(lines);
 
   std::map<cell::ImageHash, cell::SharedImageData> resolved;
-  std::set<cell::ImageHash> requested;
+  std::set<cell::ImageHash> seen;
   std::vector<codec::GetImageCell> requests;
+  std::vector<std::pair<codec::GetImageCell, executor::PromiseFuture<cell::SharedImageData>>> waits;
+  OwnedFetches owned;
   for (const auto& image : images) {
-    if (auto hit = cached_image(image.data_hash)) {
-      resolved[image.data_hash] = std::move(*hit);
-    } else if (requested.insert(image.data_hash).second) {
-      requests.push_back({remote_pane_id, image.line_idx, image.cell_idx, image.data_hash});
+    if (!seen.insert(image.data_hash).second) continue;
+    codec::GetImageCell request{remote_pane_id, image.line_idx, image.cell_idx, image.data_hash};
+    Lookup found = look_up(image.data_hash);
+    if (found.hit) {
+      resolved[image.data_hash] = std::move(*found.hit);
+    } else if (found.wait) {
+      waits.emplace_back(request, std::move(*found.wait));
+    } else {
+      owned.take(image.data_hash);
+      requests.push_back(request);
     }
   }
+  // Every fetch of this resolve ends before it waits for another's.
   for (auto& request : requests) {
     const cell::ImageHash hash = request.data_hash;
-    auto reply = co_await link->client.get_image_cell(std::move(request));
-    if (!reply) {
-      logging::error(kRenderableLogTarget, "failed to retrieve image {}", reply.error().to_string());
+    auto data = co_await fetch_image(link, std::move(request));
+    if (data) resolved[hash] = *data;
+    owned.end(hash, std::move(data));
+  }
+  for (auto& [request, wait] : waits) {
+    const cell::ImageHash hash = request.data_hash;
+    auto data = co_await wait;
+    if (data) {
+      resolved[hash] = std::move(*data);
       continue;
     }
-    if (!reply->data) {
-      logging::error(kRenderableLogTarget, "no image data!");
-      continue;
-    }
-    cache_image(hash, *reply->data);
-    resolved[hash] = std::move(*reply->data);
+    // Another fetch failed (its server went, say): this pane's asks itself.
+    if (auto own = co_await fetch_image(link, std::move(request))) resolved[hash] = std::move(*own);
   }
 
   // A row sent twice is stored from its last copy, which gets the images.

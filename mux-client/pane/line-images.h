@@ -2,8 +2,9 @@
 
 // The images of received lines: each placement names its image data by
 // hash; data this process does not hold yet is fetched from the server
-// with one `GetImageCell` per distinct hash and kept in one process-wide
-// cache of the 128 most recently used images, shared by every client pane.
+// with one `GetImageCell` per distinct hash, however many received lines
+// name it at once, and kept in one process-wide cache of the 128 most
+// recently used images, shared by every client pane.
 
 #include <cstddef>
 #include <memory>

@@ -270,8 +270,9 @@ TEST_F(AttachTest, ImageCellsArriveWithTheirDataAndACachedHashIsNotAskedForAgain
     }
     return n;
   };
-  const std::size_t requests = image_requests();
-  EXPECT_GE(requests, 1u);
+  // The row arrives both as bonus lines and as a fetched row, often at
+  // once: the hash is asked for once all the same.
+  EXPECT_EQ(image_requests(), 1u) << "the image was asked for more than once";
 
   // Fetched again, the row's image comes from the process's cache.
   pane->with_renderable([](Renderable& cache) { cache.mark_all_stale(); });
@@ -285,7 +286,7 @@ TEST_F(AttachTest, ImageCellsArriveWithTheirDataAndACachedHashIsNotAskedForAgain
   auto [first, again] = pane->get_lines({0, 1});
   ASSERT_FALSE(again.empty());
   EXPECT_TRUE(again[0].cells_mut()[0].attrs().images().has_value());
-  EXPECT_EQ(image_requests(), requests) << "a cached hash was asked for again";
+  EXPECT_EQ(image_requests(), 1u) << "a cached hash was asked for again";
   EXPECT_GE(cached_image_count(), 1u);
 }
 }  // namespace

@@ -135,6 +135,15 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
       } else if (p.atom == atoms.net_wm_state) {
         sure_about_geometry = false;
         verify_focus = true;
+        // A state set after the configure that went with it, or with none
+        // (a window already the screen's size), brings no resize and maybe
+        // no repaint: it is reported here.
+        const WindowState state = get_window_state().value_or(window_state);
+        if (state != window_state) {
+          window_state = state;
+          pending.emplace_back(
+              event::Resized{Dimensions{width, height, dpi_to_dimension(dpi)}, window_state, false});
+        }
       }
       return {};
     }

@@ -9,9 +9,54 @@
 namespace cli {
 namespace {
 
+// As the program parses: through the definition built for the line.
 std::expected<Opt, EarlyExit> parse(std::vector<std::string> args) {
+  auto definition = Definition::build_for(args);
+  return parse_command_line(*definition, args);
+}
+
+std::expected<Opt, EarlyExit> parse_whole(std::vector<std::string> args) {
   auto definition = Definition::build();
   return parse_command_line(*definition, args);
+}
+
+// A cli line reads the same through the cli branch alone as through the
+// whole definition: the same record, or the same status and text.
+TEST(CommandLineTest, TheCliBranchAloneReadsCliLinesAsTheWholeDefinition) {
+  const std::vector<std::vector<std::string>> lines{
+      {"-n", "cli", "--prefer-mux", "--no-auto-start", "list"},
+      {"--config", "font_size=12", "cli", "list", "--format", "json"},
+      {"cli", "--class", "k", "spawn", "--", "bash", "-l"},
+      {"cli", "split-pane", "--right", "--percent", "30"},
+      {"cli"},
+      {"cli", "lst"},
+      {"cli", "list", "--format", "JSON"},
+      {"cli", "split-pane", "--left", "--top"},
+      {"cli", "start"},
+      {"-n", "--config-file", "x", "cli", "list"},
+      {"cli", "list", "--help"},
+  };
+  for (const auto& line : lines) {
+    const std::string shown = ::testing::PrintToString(line);
+    auto narrow = parse(line);
+    auto whole = parse_whole(line);
+    ASSERT_EQ(narrow.has_value(), whole.has_value()) << shown;
+    if (!whole) {
+      EXPECT_EQ(narrow.error().status, whole.error().status) << shown;
+      EXPECT_EQ(narrow.error().to_stdout, whole.error().to_stdout) << shown;
+      EXPECT_EQ(narrow.error().text, whole.error().text) << shown;
+      continue;
+    }
+    EXPECT_EQ(narrow->global.skip_config, whole->global.skip_config) << shown;
+    EXPECT_EQ(narrow->global.config_overrides, whole->global.config_overrides) << shown;
+    ASSERT_TRUE(narrow->sub && whole->sub) << shown;
+    const auto& n = std::get<CliCommand>(*narrow->sub);
+    const auto& w = std::get<CliCommand>(*whole->sub);
+    EXPECT_EQ(n.sub.index(), w.sub.index()) << shown;
+    EXPECT_EQ(n.prefer_mux, w.prefer_mux) << shown;
+    EXPECT_EQ(n.no_auto_start, w.no_auto_start) << shown;
+    EXPECT_EQ(n.class_name, w.class_name) << shown;
+  }
 }
 
 TEST(CommandLineTest, GlobalOptionsAndOverridesInOrder) {

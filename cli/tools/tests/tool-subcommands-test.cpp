@@ -1,5 +1,6 @@
 #include "cli/tools/tool-subcommands.h"
 
+#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
 #include <string>

@@ -309,6 +309,35 @@ TEST_F(LoaderTest, EveryPathFillsInTheDerivedValues) {
   EXPECT_EQ(*overridden.config, *plain.config);
 }
 
+TEST_F(LoaderTest, WithoutAKeptLuaStateASkippedLoadMakesNoneAndGivesTheSameConfig) {
+  set_config_skip(true);
+  const LoadedConfig kept = load_config(inputs());
+  ASSERT_TRUE(kept.config) << error_text(kept);
+  ASSERT_TRUE(kept.lua.has_value());
+
+  int made = 0;
+  LoadInputs without = inputs();
+  const LuaContextFactory base = without.make_context;
+  without.make_context = [&](const fs::path& file) {
+    ++made;
+    return base(file);
+  };
+  without.keep_lua_state = false;
+  const LoadedConfig loaded = load_config(without);
+  ASSERT_TRUE(loaded.config) << error_text(loaded);
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(loaded.lua.has_value());
+  EXPECT_EQ(*loaded.config, *kept.config);
+
+  // A script still runs, in a state of its own.
+  set_config_skip(false);
+  write_file(user_dir_ / "tondrel-tty.lua", term_script("from-script"));
+  const LoadedConfig scripted = load_config(without);
+  ASSERT_TRUE(scripted.config) << error_text(scripted);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(scripted.config->term, "from-script");
+}
+
 TEST_F(LoaderTest, OverridesMakeALuaStateOnlyWhenThereArePairs) {
   int made = 0;
   const LoadInputs base = inputs();

@@ -158,6 +158,9 @@ TEST(FontConfigurationTest, FallbackFontsAreMergedOnTheNextShape) {
   ASSERT_FALSE(cleared.has_value());
   EXPECT_TRUE(is_clear_shape_cache(cleared.error()));
   EXPECT_EQ(cleared.error().to_string(), "Font fallback recalculated");
+  // The frame meets it through the layers that shaped for it.
+  EXPECT_TRUE(is_clear_shape_cache(errors::Error(cleared.error()).add_context("paint_pane")));
+  EXPECT_FALSE(is_clear_shape_cache(errors::Error("shaper error: Font fallback recalculated")));
   EXPECT_GT(loaded.clone_handles().size(), before);
   auto shaped = shape({});
   ASSERT_TRUE(shaped.has_value());

@@ -1,11 +1,13 @@
 // The frame decoder over real files: the frames and delays of still and
 // animated files, the errors that stop it from starting, the caps that end
 // a sequence early, and the pool: a stream whose frames nobody takes holds
-// no thread, so one thread serves many images.
+// no thread, so one thread serves many images, and a pool that stops ends
+// every stream it has not run.
 
 #include <gtest/gtest.h>
 
 #include <latch>
+#include <thread>
 
 #include "gui/frame-decoder/start-decoding.h"
 #include "gui/frame-decoder/tests/blob-storage-fixture.h"
@@ -51,7 +53,15 @@ struct FileCase {
   std::vector<std::chrono::milliseconds> delays;
 };
 
-class FileFrames : public ::testing::TestWithParam<FileCase> {};
+// The tests that decode on the process's pool own it while they run.
+class FileFrames : public ::testing::TestWithParam<FileCase> {
+ protected:
+  ProcessDecoderPool decoders_;
+};
+class FrameDecoder : public ::testing::Test {
+ protected:
+  ProcessDecoderPool decoders_;
+};
 
 TEST_P(FileFrames, EveryFrameArrivesInOrderWithItsDelay) {
   const FileCase& c = GetParam();
@@ -83,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(FrameDecoder, SolidFramesKeepTheirColours) {
+TEST_F(FrameDecoder, SolidFramesKeepTheirColours) {
   const auto gif = test_support::encode_solid_gif(3, 2, {{255, 0, 0}, {0, 0, 255}}, 0);
   auto receiver = start_frame_decoder(store(gif));
   ASSERT_TRUE(receiver) << receiver.error().to_string();
@@ -94,13 +104,13 @@ TEST(FrameDecoder, SolidFramesKeepTheirColours) {
   EXPECT_EQ(frames[0].duration, 0ms) << "a zero delay is sent as zero";
 }
 
-TEST(FrameDecoder, BytesOfNoKnownFormatStartNoDecoder) {
+TEST_F(FrameDecoder, BytesOfNoKnownFormatStartNoDecoder) {
   auto receiver = start_frame_decoder(store(cell_fixture("not-an-image.bin")));
   ASSERT_FALSE(receiver);
   EXPECT_EQ(receiver.error().to_string(), "cannot determine image format");
 }
 
-TEST(FrameDecoder, ACorruptFirstFrameEndsTheStreamWithALoggedError) {
+TEST_F(FrameDecoder, ACorruptFirstFrameEndsTheStreamWithALoggedError) {
   auto& log = test_support::CaptureLogger::instance();
   log.clear();
   std::vector<std::uint8_t> gif = test_support::encode_solid_gif(8, 8, {{1, 2, 3}}, 1);
@@ -115,7 +125,7 @@ TEST(FrameDecoder, ACorruptFirstFrameEndsTheStreamWithALoggedError) {
   EXPECT_TRUE(logged) << "no \"Error decoding image\" record naming the first frame";
 }
 
-TEST(FrameDecoder, AnAnimationPastTheFrameCapEndsAtTheCap) {
+TEST_F(FrameDecoder, AnAnimationPastTheFrameCapEndsAtTheCap) {
   const auto gif = test_support::encode_cycling_gif(2, 2, {{9, 9, 9}, {7, 7, 7}}, 40, 1);
   DecoderSetup setup;
   setup.caps.max_frames = 25;
@@ -124,7 +134,7 @@ TEST(FrameDecoder, AnAnimationPastTheFrameCapEndsAtTheCap) {
   EXPECT_EQ(drain(*receiver).size(), 25u);
 }
 
-TEST(FrameDecoder, AnImageLargerThanTheCapsSendsNoFrame) {
+TEST_F(FrameDecoder, AnImageLargerThanTheCapsSendsNoFrame) {
   const auto png = test_support::encode_png(64, 2, std::vector<std::uint8_t>(64 * 2 * 4, 200));
   DecoderSetup setup;
   setup.caps.max_width = 32;
@@ -133,7 +143,7 @@ TEST(FrameDecoder, AnImageLargerThanTheCapsSendsNoFrame) {
   EXPECT_TRUE(drain(*receiver).empty());
 }
 
-TEST(FrameDecoder, TheSharedBudgetEndsDecodingWhenFullAndRefillsAsFramesGo) {
+TEST_F(FrameDecoder, TheSharedBudgetEndsDecodingWhenFullAndRefillsAsFramesGo) {
   // Room for three 2x2 frames of 16 bytes.
   FrameBudget budget(48);
   DecoderSetup setup;
@@ -162,7 +172,7 @@ class BlockingProducer final : public FrameProducer {
   std::latch& release_;
 };
 
-TEST(FrameDecoder, StreamsWaitingToBeReadHoldNoThread) {
+TEST_F(FrameDecoder, StreamsWaitingToBeReadHoldNoThread) {
   DecoderPool pool(1);
   DecoderSetup setup;
   setup.pool = &pool;
@@ -182,10 +192,10 @@ TEST(FrameDecoder, StreamsWaitingToBeReadHoldNoThread) {
       << "the pool's only thread stayed with an animation nobody reads";
 }
 
-TEST(FrameDecoder, AFullPoolDelaysButDoesNotLoseAStream) {
+TEST_F(FrameDecoder, AFullPoolDelaysButDoesNotLoseAStream) {
   DecoderPool pool(1);
   std::latch release(1);
-  FrameReceiver blocker = open_frame_stream(std::make_unique<BlockingProducer>(release), pool);
+  FrameReceiver blocker = open_frame_stream(std::make_unique<BlockingProducer>(release), pool.queue());
   DecoderSetup setup;
   setup.pool = &pool;
   auto receiver = start_frame_decoder(store(cell_fixture("still.png")), setup);
@@ -193,6 +203,51 @@ TEST(FrameDecoder, AFullPoolDelaysButDoesNotLoseAStream) {
   EXPECT_TRUE(std::holds_alternative<Timeout>(receiver->try_recv()));
   release.count_down();
   EXPECT_TRUE(std::holds_alternative<DecodedFrame>(receiver->recv_timeout(kPatience)));
+}
+
+TEST(DecoderPoolStop, StreamsQueuedOrStartedAfterTheStopEnd) {
+  auto pool = std::make_unique<DecoderPool>(1);
+  std::latch release(1);
+  FrameReceiver blocker = open_frame_stream(std::make_unique<BlockingProducer>(release), pool->queue());
+  DecoderSetup setup;
+  setup.pool = pool.get();
+  auto queued = start_frame_decoder(store(cell_fixture("still.png")), setup);
+  ASSERT_TRUE(queued) << queued.error().to_string();
+  // The stop waits for the thread the blocker holds.
+  std::thread stopper([&] { pool->stop(); });
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!pool->queue()->closed() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(pool->queue()->closed()) << "the stop never closed the queue";
+  EXPECT_TRUE(std::holds_alternative<Closed>(queued->recv_timeout(kPatience)))
+      << "a stream waiting in the queue of a stopped pool did not end";
+  release.count_down();
+  stopper.join();
+  EXPECT_TRUE(std::holds_alternative<Closed>(blocker.recv_timeout(kPatience)));
+  auto late = start_frame_decoder(store(cell_fixture("still.png")), setup);
+  ASSERT_TRUE(late) << late.error().to_string();
+  EXPECT_TRUE(std::holds_alternative<Closed>(late->recv_timeout(kPatience)))
+      << "a stream opened on a stopped pool did not end";
+  // Receivers may outlive the pool.
+  pool.reset();
+  EXPECT_TRUE(std::holds_alternative<Closed>(late->try_recv()));
+}
+
+TEST(DecoderPoolStop, DecodingStartsOnlyWhileAProcessPoolLives) {
+  const auto lease = store(cell_fixture("still.png"));
+  auto before = start_frame_decoder(lease);
+  ASSERT_FALSE(before);
+  EXPECT_EQ(before.error().to_string(), "no image decoder pool is running");
+  {
+    ProcessDecoderPool decoders;
+    auto during = start_frame_decoder(lease);
+    ASSERT_TRUE(during) << during.error().to_string();
+    EXPECT_EQ(drain(*during).size(), 1u);
+  }
+  auto after = start_frame_decoder(lease);
+  ASSERT_FALSE(after);
+  EXPECT_EQ(after.error().to_string(), "no image decoder pool is running");
 }
 
 }  // namespace

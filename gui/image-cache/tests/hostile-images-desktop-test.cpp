@@ -12,7 +12,6 @@
 #include "cell/image-codec.h"
 #include "escape-parser/base64/base64.h"
 #include "gui/frame-decoder/decoded-frame.h"
-#include "gui/frame-decoder/tests/blob-storage-fixture.h"
 #include "gui/term-window/tests/desktop-input-fixture.h"
 #include "mux/local/local-pane.h"
 #include "test-support/images/image-writer.h"
@@ -74,13 +73,6 @@ class HostileImagesDesktopTest : public DesktopInputTest {
 // the 50 MB of output, 30 s to show it), too long for both sanitizer
 // lanes; bench/hostile-images runs 500 of them.
 TEST_F(HostileImagesDesktopTest, AFloodOfLargeImagesAndFramesLeavesTheWindowAnsweringKeys) {
-#if defined(__SANITIZE_THREAD__)
-  // The flood leaves the decoder pool busy when the test binary exits, and
-  // the pool is not stopped before the process's statics go (the blob
-  // storage): ThreadSanitizer reports that exit. The AddressSanitizer lane
-  // runs the test.
-  GTEST_SKIP() << "the decoder pool outlives the process's statics at exit";
-#endif
   constexpr std::size_t kImages = 100;
   constexpr std::uint32_t kSide = 4000;
   constexpr std::size_t kFrames = 100'000;
@@ -94,8 +86,6 @@ TEST_F(HostileImagesDesktopTest, AFloodOfLargeImagesAndFramesLeavesTheWindowAnsw
     out << inline_image(test_support::encode_cycling_gif(8, 8, colours, kFrames, 2), 10, 5);
   }
 
-  // Where the program keeps decoded frames.
-  frame_decoder::testing::ensure_blob_storage();
   open_focused_window();
   auto tab = mux_->get_active_tab_for_window(mux_window_);
   ASSERT_NE(tab, nullptr);

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "gui/frame-decoder/decoder-pool.h"
 #include "gui/frame-decoder/tests/blob-storage-fixture.h"
 #include "gui/glyph-cache/glyph-cache.h"
 #include "test-support/images/image-writer.h"
@@ -71,6 +72,8 @@ class ImageCacheTest : public ::testing::Test {
     return {};
   }
 
+  // Before the cache, which holds the receivers of its streams.
+  frame_decoder::ProcessDecoderPool decoders_;
   std::optional<GlyphCache> cache_;
 };
 
@@ -198,7 +201,7 @@ class HoldingProducer final : public frame_decoder::FrameProducer {
 TEST_F(ImageCacheTest, APaintWhoseWaitIsSpentDoesNotWaitForMoreImages) {
   frame_decoder::DecoderPool pool(1);
   std::latch release(1);
-  auto blocker = frame_decoder::open_frame_stream(std::make_unique<HoldingProducer>(release), pool);
+  auto blocker = frame_decoder::open_frame_stream(std::make_unique<HoldingProducer>(release), pool.queue());
   cache_->set_decoder_setup({.caps = {}, .budget = nullptr, .pool = &pool});
   // The paint began long ago: its shared wait for first frames is over.
   cache_->begin_paint(Clock::now() - 1s);

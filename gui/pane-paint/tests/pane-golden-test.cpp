@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "escape-parser/base64/base64.h"
+#include "gui/frame-decoder/decoder-pool.h"
 #include "gui/frame-decoder/tests/blob-storage-fixture.h"
 #include "gui/pane-paint/offscreen-painter.h"
 #include "test-support/images/image-writer.h"
@@ -60,6 +61,9 @@ class PaneGolden : public ::testing::Test {
   void SetUp() override {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   }
+
+  // Pictures sent as files decode on the process's pool.
+  frame_decoder::ProcessDecoderPool decoders_;
 
   // Paints `bytes` on a rows x cols pane and checks the frame against the
   // golden `name`.

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@
 
 #include "config/state/config-state.h"
 #include "executor/schedule/spawn.h"
+#include "gui/frame-decoder/decoder-pool.h"
+#include "gui/frame-decoder/tests/blob-storage-fixture.h"
 #include "gui/term-window/term-window.h"
 #include "lua-support/main-thread.h"
 #include "mux/domain/local-domain.h"
@@ -123,6 +126,11 @@ class DesktopWindowTest : public ::testing::Test {
     window::Connection::set_for_this_thread(conn_);
     window::install_spawn_schedulers();
 
+    // Where pictures shown in the window keep their bytes, and the threads
+    // that decode them, as at the program's start.
+    frame_decoder::testing::ensure_blob_storage();
+    decoders_.emplace();
+
     mux::install_config_option_sources();
     local_ = std::make_shared<mux::LocalDomain>("local");
     mux_ = std::make_shared<mux::Mux>(local_);
@@ -152,6 +160,9 @@ class DesktopWindowTest : public ::testing::Test {
     while (window::SpawnQueue::global().run()) {
     }
     executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
+    // The windows, and the receivers of their decoders, are gone.
+    decoders_.reset();
+    expect_no_image_setup_failure();
     home_.reset();
     desktop_.reset();
 #if defined(__SANITIZE_ADDRESS__)
@@ -160,6 +171,17 @@ class DesktopWindowTest : public ::testing::Test {
   }
 
   virtual void adjust_desktop(test_support::X11DesktopOptions&) const {}
+
+  // A picture that found no storage or no decoder shows as a black square
+  // and only logs: the test that sent it fails here.
+  static void expect_no_image_setup_failure() {
+    for (const auto& record : test_support::CaptureLogger::instance().records()) {
+      if (record.message.find("Storage has not been initialized") != std::string::npos ||
+          record.message.find("no image decoder pool is running") != std::string::npos) {
+        ADD_FAILURE() << "an image was not shown: " << record.message;
+      }
+    }
+  }
 
   // No file watching: the watch thread of the process-wide configuration
   // would reload when the test's home goes, while the test binary exits.
@@ -309,6 +331,7 @@ class DesktopWindowTest : public ::testing::Test {
   mux::WindowId mux_window_ = 0;
   std::shared_ptr<mux::Pane> pane_;
   std::shared_ptr<TermWindowBox> box_;
+  std::optional<frame_decoder::ProcessDecoderPool> decoders_;
 };
 
 }  // namespace gui::term_window::testing

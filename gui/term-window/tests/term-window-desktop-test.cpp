@@ -61,6 +61,20 @@ TEST_F(DesktopWindowTest, ShowsABashPromptAndFollowsItsOutput) {
   expect_golden([&] { return grab_cells(0, 0, 30, 3); }, "bash-printf");
 }
 
+// The first CJK text in a window is shaped before any font for it is
+// found; once the fallback search ends it is shaped again with the font
+// found, and the frame that meets the new fonts is not lost.
+TEST_F(DesktopWindowTest, TextShapedBeforeItsFallbackFontWasFoundIsDrawnWithItOnceFound) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText));
+  // 日本, as octal escapes: no locale needed to print them.
+  ASSERT_TRUE(pane_->write_input("printf '\\346\\227\\245\\346\\234\\254\\n'\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "\n日本\n")) << screen_text(*pane_);
+  expect_golden([&] { return grab_cells(0, 1, 4, 1); }, "cjk-after-fallback");
+  const std::string logs = recent_logs();
+  EXPECT_EQ(logs.find("paint_pass failed"), std::string::npos) << logs;
+}
+
 TEST_F(DesktopWindowTest, TheCloseButtonEndsThePaneAndTheWindow) {
   open_window();
   ASSERT_TRUE(screen_shows(*pane_, kPromptText));
@@ -122,8 +136,22 @@ TEST_F(DesktopWindowTest, ALargeOutputEndsWithItsLastLinesOnScreenAndFramesAtMos
   ASSERT_TRUE(screen_shows(*pane_, kPromptText));
   const auto frames_before = window()->frame_stats().frames_total;
   ASSERT_TRUE(pane_->write_input("cat " + path + "; echo cat-done\r").has_value());
-  ASSERT_TRUE(screen_shows(*pane_, "cat-done\n" + std::string(kPromptText), 240s))
-      << "cat did not finish:\n" << screen_text(*pane_);
+  // Seconds on an idle machine, but minutes under ThreadSanitizer on a busy
+  // one: the wait goes on while the last whole line on screen moves on.
+  const auto last_line_shown = [&]() -> std::optional<unsigned long> {
+    const std::string text = screen_text(*pane_);
+    const auto at = text.rfind(" of the big file");
+    if (at == std::string::npos || at < 7) return std::nullopt;
+    return std::stoul(text.substr(at - 7, 7));
+  };
+  std::optional<unsigned long> reached;
+  bool finished = false;
+  while (!(finished = screen_shows(*pane_, "cat-done\n" + std::string(kPromptText), 60s))) {
+    const auto now_at = last_line_shown();
+    if (!now_at || (reached && *now_at <= *reached)) break;
+    reached = now_at;
+  }
+  ASSERT_TRUE(finished) << "cat neither finished nor moved on for a minute:\n" << screen_text(*pane_);
 
   // The lines above "cat-done" are the file's last ones, in order.
   const std::string screen = screen_text(*pane_);

@@ -204,16 +204,18 @@ TEST_F(TmuxControlModeTest, TheSessionIsHandedToATmuxDomainUntilTmuxDetaches) {
   EXPECT_TRUE(run_until([&] { return pane->tmux_domain() == nullptr; })) << screen_text(*pane);
   EXPECT_TRUE(run_until([&] { return mux_->get_pane(mirrored->pane_id()) == nullptr; }));
   EXPECT_TRUE(mux_->get_domain(domain->domain_id()));
-  // tmux's exit gives the shell two fresh lines (after the command line and
-  // the prompt it comes back with): wait for both prompts before typing.
+  // Keys typed now reach the shell once tmux has left the foreground and
+  // the shell has shown its prompt again. What of "detach" tmux left unread
+  // reaches the shell as fresh lines first, as many as the timing made:
+  // those come before the keys typed next, so no count of prompts is waited for.
+  const std::string notice(kTmuxControlModeNotice.substr(2));
   EXPECT_TRUE(run_until([&] {
+    const auto program = pane->get_foreground_process_name(CachePolicy::FetchNow);
     const std::string text = screen_text(*pane);
-    std::size_t prompts = 0;
-    for (auto at = text.find(kPrompt); at != std::string::npos; at = text.find(kPrompt, at + 1)) {
-      ++prompts;
-    }
-    return prompts >= 4;
-  })) << screen_text(*pane);
+    const auto shown = text.find(notice);
+    return program && std::filesystem::path(*program).filename() == "bash" &&
+           shown != std::string::npos && text.find(kPrompt, shown + notice.size()) != std::string::npos;
+  })) << "the shell did not come back to the foreground with a prompt:\n" << screen_text(*pane);
   // Keys reach the shell again.
   for (char c : std::string_view("echo back-in-bash\r")) {
     ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(static_cast<char32_t>(c)),

@@ -121,6 +121,12 @@ std::string run_output(const X11Desktop& desktop, std::vector<std::string> argv)
   return out ? out->out : "";
 }
 
+// The last line of `text`, which a wait for a needle ends with.
+std::string last_line(const std::string& text) {
+  const std::size_t start = text.rfind('\n');
+  return start == std::string::npos ? text : text.substr(start + 1);
+}
+
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -297,13 +303,46 @@ TEST_F(X11DesktopTest, TitleAndWindowManagerStates) {
   EXPECT_EQ(state.find("_NET_WM_STATE_MAXIMIZED"), std::string::npos) << state;
   auto full = recorder_->ask_until("fullscreen on", "state=FULL_SCREEN");
   ASSERT_TRUE(full.has_value());
+  // The window manager may set the state before the size: the state then
+  // first comes with the old size, and the size follows.
+  if (last_line(*full).find("resized 640x480") == std::string::npos) {
+    full = recorder_->wait_for("state=FULL_SCREEN");
+    ASSERT_TRUE(full.has_value());
+  }
   // Full screen on the 640×480 screen, without decorations.
-  EXPECT_NE(full->find("resized 640x480"), std::string::npos) << *full;
+  EXPECT_NE(last_line(*full).find("resized 640x480"), std::string::npos) << *full;
   state = wm_state();
   EXPECT_NE(state.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << state;
   ASSERT_TRUE(recorder_->ask_until("fullscreen off", "state=(empty)").has_value());
   state = wm_state();
   EXPECT_EQ(state.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << state;
+}
+
+// A window manager may change the state after the configure that goes with
+// it, or with none at all: the change is reported all the same, as a
+// resize to the same size with the new state.
+TEST_F(X11DesktopTest, AStateChangeWithoutAResizeIsReported) {
+  start();
+  if (IsSkipped()) return;
+  ASSERT_TRUE(recorder_->has_shown("event NeedRepaint"));
+  xcb_connection_t* c = xcb_connect(desktop_->display().c_str(), nullptr);
+  ASSERT_EQ(xcb_connection_has_error(c), 0);
+  auto atom = [&](const std::string& name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
+    const xcb_atom_t got = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return got;
+  };
+  const xcb_atom_t state = atom("_NET_WM_STATE");
+  const xcb_atom_t values[] = {atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")};
+  const auto window = static_cast<xcb_window_t>(std::stoul(recorder_->window));
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32, 2, values);
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  auto reported = recorder_->wait_for("live=false state=MAXIMIZED");
+  xcb_disconnect(c);
+  ASSERT_TRUE(reported.has_value()) << "the state change was not reported";
+  EXPECT_NE(last_line(*reported).find("resized 300x200"), std::string::npos) << *reported;
 }
 
 TEST_F(X11DesktopTest, DecorationsIconAndSizeHintsAsXpropShowsThem) {
