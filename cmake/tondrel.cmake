@@ -113,6 +113,24 @@ function(tondrel_add_program name)
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
 
+# The test files of a binary compiled in batches, one translation unit per
+# batch (CMake's unity build): the headers of the library under test are then
+# parsed, and its templates instantiated, once per batch instead of once per
+# file, which was most of a test file's compile time; the sanitizer builds
+# compile their test files in about half the CPU time. On by default in those
+# builds, so that every build that runs the tests groups them as CI does. The
+# files of a batch share one scope: helpers at namespace scope need names of
+# their own (two files' anonymous-namespace `read_file` collide), and inside
+# a library with a `testing` namespace of its own GoogleTest's is `::testing`.
+if(TONDREL_SANITIZE OR TONDREL_TSAN)
+  set(unity_tests_default ON)
+else()
+  set(unity_tests_default OFF)
+endif()
+option(TONDREL_UNITY_TESTS "Compile each test binary's files in batches (unity build)"
+  ${unity_tests_default})
+set(TONDREL_UNITY_TESTS_BATCH 8 CACHE STRING "Test files per batch of a unity-built test binary")
+
 # tondrel_add_tests(<name> DEPS ... [DATA_DIR <dir>])
 # The one GoogleTest binary of the library in the calling folder; each test
 # suite becomes one CTest test, <name>:<suite> (run one case with the
@@ -138,6 +156,14 @@ function(tondrel_add_tests name)
   endif()
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock test_support_main)
+  if(TONDREL_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TONDREL_UNITY_TESTS_BATCH})
+    # Each test file is included by the batch, so g++ takes the types of its
+    # anonymous namespace for a header's and warns where a header's template
+    # (a coroutine's frame) holds one: only in the unity build, and no fault.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # Set as a property, not through target_precompile_headers(REUSE_FROM),
   # which wants test-support configured already.
   set_property(TARGET ${name} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM test_support_main)

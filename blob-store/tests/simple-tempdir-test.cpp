@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> byte_vector(std::string_view text) { return {text.begin(), text.end()}; }
 
 std::vector<std::string> files_in(const fs::path& dir) {
   std::vector<std::string> names;
@@ -49,7 +49,7 @@ class BlobStoreTest : public testing::Test {
   }
 
   BlobLease store(std::string_view text) {
-    auto data = bytes(text);
+    auto data = byte_vector(text);
     auto lease = BlobManager::store(data);
     EXPECT_TRUE(lease.has_value()) << lease.error().to_string();
     return *lease;
@@ -68,7 +68,7 @@ TEST_F(BlobStoreTest, FileNamedBySha256OfContent) {
   ASSERT_TRUE(out.has_value());
   ASSERT_GE(out->size(), 64u);
   EXPECT_EQ("sha256-" + out->substr(0, 64), lease.content_id().to_string());
-  EXPECT_EQ(lease.get_data(), bytes("hello blob"));
+  EXPECT_EQ(lease.get_data(), byte_vector("hello blob"));
 }
 
 TEST_F(BlobStoreTest, SameBytesStoredOnceUntilLastLeaseGoes) {
@@ -155,7 +155,7 @@ TEST_F(BlobStoreTest, WithoutStorageEverythingFailsAndDropsQuietly) {
   clear_storage();
   EXPECT_EQ(lease->get_data().error(), BlobError::storage_not_init());
   EXPECT_EQ(lease->get_reader().error(), BlobError::storage_not_init());
-  auto data = bytes("x");
+  auto data = byte_vector("x");
   EXPECT_EQ(BlobManager::store(data).error().to_string(), "Storage has not been initialized");
   EXPECT_EQ(get_storage().error(), BlobError::storage_not_init());
   lease.reset();
@@ -171,14 +171,14 @@ TEST_F(BlobStoreTest, SecondRegistrationReplacesFirst) {
   EXPECT_EQ(get_storage()->get(), other->get());
   lease.reset();  // released against the second storage, which does not know it
   EXPECT_TRUE(fs::exists(path));
-  EXPECT_EQ(storage_->refcount(ContentId::for_data(bytes("first"))), 1u);
+  EXPECT_EQ(storage_->refcount(ContentId::for_data(byte_vector("first"))), 1u);
 }
 
 TEST_F(BlobStoreTest, LeaseExistingAndMissingContent) {
   BlobLease lease = store("exists");
   EXPECT_TRUE(storage_->lease_existing(lease.content_id(), LeaseId::make()).has_value());
   EXPECT_EQ(storage_->refcount(lease.content_id()), 2u);
-  ContentId missing = ContentId::for_data(bytes("missing"));
+  ContentId missing = ContentId::for_data(byte_vector("missing"));
   EXPECT_EQ(storage_->lease_existing(missing, LeaseId::make()).error(),
             BlobError::content_not_found(missing));
   auto data = storage_->get_data(missing, LeaseId::make());
@@ -192,11 +192,11 @@ TEST_F(BlobStoreTest, LeaseExistingAndMissingContent) {
 }
 
 TEST_F(BlobStoreTest, FailedWriteLeavesCountUnchanged) {
-  const ContentId id = ContentId::for_data(bytes("blocked"));
+  const ContentId id = ContentId::for_data(byte_vector("blocked"));
   // A directory in the content's place makes the rename fail.
   fs::create_directory(storage_->root() / id.to_string());
   fs::create_directory(storage_->root() / id.to_string() / "inside");
-  auto data = bytes("blocked");
+  auto data = byte_vector("blocked");
   auto lease = BlobManager::store(data);
   ASSERT_FALSE(lease.has_value());
   EXPECT_EQ(lease.error().kind(), BlobError::Kind::Io);
@@ -239,7 +239,7 @@ TEST_F(BlobStoreTest, ConcurrentStoresAndReleases) {
       for (int i = 0; i < 50; ++i) {
         BlobLease a = store("shared content");
         BlobLease b = store("content " + std::to_string(i % 5));
-        EXPECT_EQ(a.get_data(), bytes("shared content"));
+        EXPECT_EQ(a.get_data(), byte_vector("shared content"));
       }
     });
   }

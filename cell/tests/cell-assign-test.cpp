@@ -15,7 +15,8 @@
 namespace cell {
 namespace {
 
-std::unique_ptr<ImageCell> placement(std::int32_t z, std::optional<std::uint32_t> placement_id) {
+std::unique_ptr<ImageCell> numbered_placement(std::int32_t z,
+                                              std::optional<std::uint32_t> placement_id) {
   static const auto data =
       std::make_shared<ImageData>(ImageDataType::new_single_frame(1, 1, {0, 0, 0, 255}));
   return std::make_unique<ImageCell>(ImageCell{TextureCoordinate(0, 0), TextureCoordinate(1, 1),
@@ -52,8 +53,9 @@ CellAttributes random_attrs(std::mt19937& rng) {
   }
   const std::size_t images = rng() % 6 == 0 ? 1 + rng() % 2 : 0;
   for (std::size_t i = 0; i < images; ++i) {
-    attrs.attach_image(placement(static_cast<std::int32_t>(rng() % 3),
-                                 rng() % 2 == 0 ? std::optional<std::uint32_t>(1) : std::nullopt));
+    attrs.attach_image(
+        numbered_placement(static_cast<std::int32_t>(rng() % 3),
+                           rng() % 2 == 0 ? std::optional<std::uint32_t>(1) : std::nullopt));
   }
   return attrs;
 }

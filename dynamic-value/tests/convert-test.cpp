@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kConvertNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::uint64_t kU64Max = std::numeric_limits<std::uint64_t>::max();
 constexpr std::int64_t kI64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kI64Min = std::numeric_limits<std::int64_t>::min();
@@ -117,7 +117,7 @@ TEST(DynFloats, Table) {
       {Value(3u), "3"},
       {Value(-3), "-3"},
       {Value(kU64Max), "1.8446744073709552e+19"},
-      {Value(kNaN), "nan"},
+      {Value(kConvertNaN), "nan"},
       {Value("1.5"), "error: Cannot convert `String` to `f64`"},
   });
   check_table<float>({
@@ -133,10 +133,10 @@ TEST(DynFloats, Table) {
   check_table<NotNan>({
       {Value(1.5), "1.5"},
       {Value(7), "7"},
-      {Value(kNaN), "error: NotNan constructed with NaN"},
+      {Value(kConvertNaN), "error: NotNan constructed with NaN"},
       {Value(false), "error: Cannot convert `Bool` to `f64`"},
   });
-  EXPECT_FALSE(NotNan::make(kNaN));
+  EXPECT_FALSE(NotNan::make(kConvertNaN));
   EXPECT_EQ(NotNan::make(2.0)->value(), 2.0);
 }
 
@@ -181,7 +181,7 @@ TEST(DynDurations, SecondsToNanosecondPrecision) {
   const Bad bad[] = {
       {Value(-1), "duration must not be negative"},
       {Value(-0.5), "duration must not be negative"},
-      {Value(kNaN), "duration must not be NaN"},
+      {Value(kConvertNaN), "duration must not be NaN"},
       {Value(std::numeric_limits<double>::infinity()), "duration is too large"},
       {Value(1e300), "duration is too large"},
       {Value(kU64Max), "duration is too large"},

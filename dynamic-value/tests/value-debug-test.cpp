@@ -99,7 +99,7 @@ TEST(DynDebugForm, PrettyTable) {
   EXPECT_EQ(object.debug_string(), Value(object).debug_string());
 }
 
-Value nested_arrays(std::size_t depth) {
+Value nested_debug_arrays(std::size_t depth) {
   Value v(7);
   for (std::size_t i = 0; i < depth; ++i) {
     Array a;
@@ -110,11 +110,11 @@ Value nested_arrays(std::size_t depth) {
 }
 
 TEST(DynDebugForm, NestingBeyondTheLimitPrintsAMarker) {
-  const Value at_limit = nested_arrays(kMaxNestingDepth);
+  const Value at_limit = nested_debug_arrays(kMaxNestingDepth);
   EXPECT_EQ(at_limit.debug_string().find("deeper"), std::string::npos);
   EXPECT_NE(at_limit.debug_string().find("[7]"), std::string::npos);
 
-  const Value beyond = nested_arrays(kMaxNestingDepth + 1);
+  const Value beyond = nested_debug_arrays(kMaxNestingDepth + 1);
   const std::string compact = beyond.debug_string();
   EXPECT_NE(compact.find("[<value nested deeper than 512 levels>]"), std::string::npos);
   EXPECT_EQ(compact.find('7'), std::string::npos);
@@ -122,7 +122,7 @@ TEST(DynDebugForm, NestingBeyondTheLimitPrintsAMarker) {
             std::string::npos);
 
   // Far deeper input prints in bounded time and stack.
-  const Value very_deep = nested_arrays(100'000);
+  const Value very_deep = nested_debug_arrays(100'000);
   EXPECT_NE(very_deep.debug_string().find("deeper than 512"), std::string::npos);
 }
 

@@ -48,7 +48,7 @@ TEST_F(ScopedExecutorTest, MainThreadSpawnNeverUsesIt) {
   EXPECT_EQ(main_thread_tasks_, 1);
 }
 
-Task<int> wait_for(PromiseFuture<int> future, DropFlag) {
+Task<int> await_value(PromiseFuture<int> future, DropFlag) {
   auto r = co_await future;
   co_return *r;
 }
@@ -59,7 +59,7 @@ TEST_F(ScopedExecutorTest, PendingTasksDieWithTheExecutor) {
   std::optional<JoinHandle<int>> pending;
   {
     ScopedExecutor guard;
-    pending.emplace(spawn(wait_for(promise.get_future(), DropFlag{dropped})));
+    pending.emplace(spawn(await_value(promise.get_future(), DropFlag{dropped})));
     EXPECT_EQ(ScopedExecutor::run(value(1)), 1);
     EXPECT_FALSE(*dropped);
   }

@@ -93,7 +93,7 @@ class ModelCache {
   std::uint64_t recency_ = 0;
 };
 
-config::Config with_capacity(std::size_t capacity) {
+config::Config model_config_with_capacity(std::size_t capacity) {
   config::Config config;
   config.line_state_cache_size = capacity;
   return config;
@@ -105,7 +105,8 @@ TEST(LfuCacheModel, RandomOperationsAgreeWithTheSlowModel) {
     const std::size_t capacity = 1 + random() % 24;
     LfuCache<std::uint64_t, int, Fnv1aU64> cache(
         "model.hit.rate", "model.miss.rate",
-        [](const config::Config& c) { return c.line_state_cache_size; }, with_capacity(capacity));
+        [](const config::Config& c) { return c.line_state_cache_size; },
+        model_config_with_capacity(capacity));
     ModelCache model(capacity, 0);
     const std::uint64_t key_space = capacity * 2 + 3;
     for (int step = 0; step < 4000; ++step) {
@@ -124,7 +125,7 @@ TEST(LfuCacheModel, RandomOperationsAgreeWithTheSlowModel) {
         model.put(key, value);
       } else if (op < 99) {
         const std::size_t new_capacity = random() % 30;
-        cache.apply_config(with_capacity(new_capacity));
+        cache.apply_config(model_config_with_capacity(new_capacity));
         model.set_capacity(new_capacity);
       } else {
         cache.clear();

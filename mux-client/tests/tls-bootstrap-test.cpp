@@ -24,7 +24,7 @@
 namespace mux_client {
 namespace {
 
-int free_tcp_port() {
+int free_bootstrap_port() {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -71,7 +71,7 @@ class TlsBootstrapTest : public ClientMuxTest {
  protected:
   void SetUp() override {
     ClientMuxTest::SetUp();
-    port_ = free_tcp_port();
+    port_ = free_bootstrap_port();
     const auto config = config_dir_.path() / "tls.lua";
     std::ofstream(config) << "return { tls_servers = { { bind_address = '127.0.0.1:" << port_
                           << "' } } }\n";

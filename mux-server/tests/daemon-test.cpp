@@ -17,7 +17,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string read_file(const std::filesystem::path& path) {
+std::string read_run_file(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
@@ -38,7 +38,7 @@ TEST(ServerDaemon, TheDaemonLocksItsPidFileAndASecondStartIsRefused) {
 
   const auto pid = run.daemon_pid();
   ASSERT_TRUE(pid.has_value());
-  const std::string pid_text = read_file(run.pid_file());
+  const std::string pid_text = read_run_file(run.pid_file());
   EXPECT_EQ(pid_text, std::to_string(*pid) + "\n");
   EXPECT_EQ(::kill(*pid, 0), 0) << "the pid file names no live process";
   struct stat status {};
@@ -50,7 +50,7 @@ TEST(ServerDaemon, TheDaemonLocksItsPidFileAndASecondStartIsRefused) {
   auto second = run.daemonize({"-n"});
   EXPECT_EQ(second.exit_status, 1);
   EXPECT_THAT(second.err, HasSubstr("unable to lock pid file " + run.pid_file().string() + ": "));
-  EXPECT_EQ(read_file(run.pid_file()), pid_text);
+  EXPECT_EQ(read_run_file(run.pid_file()), pid_text);
   EXPECT_NE(run.request(*client, codec::Ping{}), nullptr) << "the first daemon stopped serving";
 }
 
@@ -89,7 +89,7 @@ TEST(ServerDaemon, APidFileThatIsASymbolicLinkFailsTheStartAndKeepsItsTarget) {
   auto started = run.daemonize({"-n"});
   EXPECT_EQ(started.exit_status, 1);
   EXPECT_THAT(started.err, HasSubstr("opening pid file " + run.pid_file().string()));
-  EXPECT_EQ(read_file(target), "keep me\n");
+  EXPECT_EQ(read_run_file(target), "keep me\n");
 }
 
 // In the foreground a failed start ends the process itself, with status 1
@@ -121,7 +121,7 @@ TEST(ServerForeground, FailuresEndWithStatusOneAndTheirCause) {
       EXPECT_THAT(output.err, HasSubstr(text));
     }
     if (c.regular_file_at_socket) {
-      EXPECT_EQ(read_file(run.socket()), "not a socket\n");
+      EXPECT_EQ(read_run_file(run.socket()), "not a socket\n");
     }
   }
 }

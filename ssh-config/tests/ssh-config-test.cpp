@@ -46,14 +46,14 @@ TEST(SshConfig, EmptyConfigHasNoHosts) {
 }
 
 // No home, no environment: only the defaults that need neither.
-HostOptionSources bare_sources() {
+HostOptionSources no_option_sources() {
   HostOptionSources sources;
   sources.local_user = "me";
   return sources;
 }
 
 TEST(SshConfig, FirstObtainedValueWins) {
-  const HostOptionSources sources = bare_sources();
+  const HostOptionSources sources = no_option_sources();
   SshConfig config;
   config.add_config_text(kUserConfig, "user");
   config.add_config_text("Host *\n  User star\n  Port 22\n  ForwardAgent yes\n", "system");

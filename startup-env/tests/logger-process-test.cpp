@@ -50,7 +50,7 @@ ChildRun run_child(const fs::path& program, const std::vector<std::string>& reco
   return {output->pid, output->exit_status, output->out, output->err};
 }
 
-std::string read_file(const fs::path& path) {
+std::string read_log_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
@@ -58,7 +58,7 @@ std::string read_file(const fs::path& path) {
 }
 
 // Replaces each line's time of day by "T" after checking its form.
-std::string without_times(const std::string& text) {
+std::string log_without_times(const std::string& text) {
   static const std::regex time_stamp(R"((^|\n)\d\d:\d\d:\d\d\.\d\d\d  )");
   return std::regex_replace(text, time_stamp, "$1T  ");
 }
@@ -118,13 +118,13 @@ TEST_F(LoggerProcess, PipeGetsPlainLinesAndTheFileTheSame) {
       "T  ERROR  webgpu_core   > device lost\n"
       "T  INFO   a_target_of_20_bytes > wide target\n"
       "T  INFO   config               > after the wide target\n";
-  EXPECT_EQ(without_times(child.err), expected);
+  EXPECT_EQ(log_without_times(child.err), expected);
   EXPECT_EQ(child.err.find('\x1b'), std::string::npos);
 
   fs::path file = log_file(child);
   EXPECT_EQ(file.filename().string(),
             "startup_env_log_child-log-" + std::to_string(child.pid) + ".txt");
-  EXPECT_EQ(read_file(file), child.err);
+  EXPECT_EQ(read_log_file(file), child.err);
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -147,8 +147,8 @@ TEST_F(LoggerProcess, TerminalGetsColouredLinesAndTheFileStaysPlain) {
       "T  \x1b[31mERROR \x1b[0m \x1b[1mwebgpu_core  \x1b[0m > device lost\n"
       "T  \x1b[32mINFO  \x1b[0m \x1b[1ma_target_of_20_bytes\x1b[0m > wide target\n"
       "T  \x1b[32mINFO  \x1b[0m \x1b[1mconfig              \x1b[0m > after the wide target\n";
-  EXPECT_EQ(without_times(child.err), expected);
-  EXPECT_EQ(without_times(read_file(log_file(child))),
+  EXPECT_EQ(log_without_times(child.err), expected);
+  EXPECT_EQ(log_without_times(read_log_file(log_file(child))),
             "T  INFO   config > Reloaded configuration! generation=1\n"
             "T  WARN   config::color > Ignoring invalid colors.indexed index 3\n"
             "T  ERROR  webgpu_core   > device lost\n"
@@ -202,7 +202,7 @@ TEST_F(LoggerProcess, HonoursCorvaneLog) {
   for (const auto& c : cases) {
     SCOPED_TRACE(*c.corvane_log);
     ChildRun child = run(c.corvane_log, records);
-    EXPECT_EQ(without_times(child.err), c.stderr_text);
+    EXPECT_EQ(log_without_times(child.err), c.stderr_text);
     EXPECT_TRUE(child.out.ends_with("max=" + c.max_level + "\n")) << child.out;
   }
 }
@@ -220,7 +220,8 @@ TEST_F(LoggerProcess, RelativeRuntimeDirectoryFallsBackUnderHome) {
   fs::path fallback = home() / ".local/share/tondrel-tty";
   fs::create_directories(fallback);
   ChildRun child = run_child(STARTUP_ENV_LOG_CHILD, {"INFO|t|m"}, env, ErrorStream::Pipe);
-  EXPECT_EQ(without_times(read_file(fallback / log_file_name("startup_env_log_child", child.pid))),
+  EXPECT_EQ(log_without_times(
+                read_log_file(fallback / log_file_name("startup_env_log_child", child.pid))),
             "T  INFO   t > m\n");
 }
 

@@ -15,7 +15,7 @@ using dynamic_value::Object;
 using dynamic_value::Value;
 using testing_support::conversion_text;
 
-struct Case {
+struct OverlayCase {
   std::string result;
   std::string_view expected;
 };
@@ -23,7 +23,7 @@ struct Case {
 Value emit(std::string_view event) { return Value(Object{{"EmitEvent", Value(event)}}); }
 
 TEST(OverlayArgs, DefaultsAndRequiredKeys) {
-  const Case cases[] = {
+  const OverlayCase cases[] = {
       {conversion_text<Confirmation>(Value(Object{{"action", emit("yes")}})),
        "Confirmation { action: EmitEvent(\"yes\"), cancel: None, message: \"\xF0\x9F\x9B\x91 "
        "Really continue?\" }"},
@@ -85,7 +85,7 @@ TEST(OverlayArgs, DefaultsAndRequiredKeys) {
        "Error processing PaneSelectArguments::mode: missing field `mode`.\n{\n    \"mode\": "
        "nil,\n}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
+  for (const OverlayCase& c : cases) EXPECT_EQ(c.result, c.expected);
 }
 
 // The texts an overlay shows when its record leaves them out, and what the

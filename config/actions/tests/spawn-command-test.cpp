@@ -24,13 +24,13 @@ using dynamic_value::Object;
 using dynamic_value::Value;
 using testing_support::conversion_text;
 
-struct Case {
+struct SpawnCase {
   std::string result;
   std::string_view expected;
 };
 
 TEST(SpawnCommand, Conversion) {
-  const Case cases[] = {
+  const SpawnCase cases[] = {
       {conversion_text<SpawnCommand>(Value(Object{})), "SpawnCommand domain=CurrentPaneDomain"},
       {conversion_text<SpawnCommand>(Value(Object{{"label", Value()}, {"args", Value()}})),
        "SpawnCommand domain=CurrentPaneDomain"},
@@ -54,7 +54,7 @@ TEST(SpawnCommand, Conversion) {
        "Error processing SpawnCommand::args: Cannot convert `String` to `Vec`.\n{\n    \"args\": "
        "\"ls -l\",\n}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
+  for (const SpawnCase& c : cases) EXPECT_EQ(c.result, c.expected);
 
   auto strict = conversion_text<SpawnCommand>(Value(Object{{"argz", Array{}}}),
                                               ConversionOptions{FieldPolicy::Reject});
@@ -188,7 +188,7 @@ TEST(SpawnCommand, FailureDumpRedactsEnvironment) {
 }
 
 TEST(SpawnTabDomain, Conversion) {
-  const Case cases[] = {
+  const SpawnCase cases[] = {
       {conversion_text<SpawnTabDomain>(Value("DefaultDomain")), "DefaultDomain"},
       {conversion_text<SpawnTabDomain>(Value("CurrentPaneDomain")), "CurrentPaneDomain"},
       {conversion_text<SpawnTabDomain>(Value(Object{{"DomainName", "remote"}})),
@@ -211,7 +211,7 @@ TEST(SpawnTabDomain, Conversion) {
        "keys"},
       {conversion_text<SpawnTabDomain>(Value(1)), "Cannot convert `I64` to `SpawnTabDomain`"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
+  for (const SpawnCase& c : cases) EXPECT_EQ(c.result, c.expected);
   EXPECT_TRUE(dynamic_value::same_content(SpawnTabDomain::domain_id(3).to_dynamic(),
                                           Value(Object{{"DomainId", std::uint64_t{3}}})));
   EXPECT_TRUE(
@@ -219,7 +219,7 @@ TEST(SpawnTabDomain, Conversion) {
 }
 
 TEST(SplitPane, Conversion) {
-  const Case cases[] = {
+  const SpawnCase cases[] = {
       {conversion_text<SplitPane>(Value(Object{{"direction", "Right"}})),
        "SplitPane { direction: Right, size: Percent(50), command: SpawnCommand "
        "domain=CurrentPaneDomain, top_level: false }"},
@@ -263,7 +263,7 @@ TEST(SplitPane, Conversion) {
        "`clockwise` is not a valid RotationDirection variant. Did you mean `Clockwise`? The "
        "other option is `CounterClockwise`"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
+  for (const SpawnCase& c : cases) EXPECT_EQ(c.result, c.expected);
 
   auto split = dynamic_value::from_dynamic<SplitPane>(Value(Object{{"direction", "Right"}}));
   ASSERT_TRUE(split);

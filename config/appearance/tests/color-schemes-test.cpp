@@ -22,7 +22,7 @@ namespace {
 
 const std::string kCollection = std::string(TONDREL_TEST_DATA_DIR) + "/../../data/color-schemes";
 
-std::string read_file(const std::string& path) {
+std::string read_scheme_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -38,7 +38,7 @@ struct IndexRow {
 // index.tsv of the shipped collection, read from the source tree.
 std::vector<IndexRow> shipped_index() {
   std::vector<IndexRow> rows;
-  std::istringstream lines(read_file(kCollection + "/index.tsv"));
+  std::istringstream lines(read_scheme_text(kCollection + "/index.tsv"));
   std::string line;
   while (std::getline(lines, line)) {
     IndexRow row;
@@ -61,7 +61,7 @@ TEST(BuiltinColorSchemes, EmbeddedFilesAreTheShippedOnes) {
   ASSERT_EQ(index.size(), 1002u);
   ASSERT_EQ(files.size(), index.size() + 1);
   for (const BuiltinSchemeFile& file : files) {
-    const std::string shipped = read_file(kCollection + "/" + std::string(file.name));
+    const std::string shipped = read_scheme_text(kCollection + "/" + std::string(file.name));
     ASSERT_FALSE(shipped.empty()) << file.name;
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(file.data.data()), file.data.size()),
               shipped)
@@ -74,7 +74,8 @@ TEST(BuiltinColorSchemes, EmbeddedFilesAreTheShippedOnes) {
   EXPECT_EQ(table.back().name, "zenwritten_light");
   for (std::size_t i = 0; i < table.size(); ++i) {
     EXPECT_EQ(table[i].name, index[i].name);
-    EXPECT_EQ(table[i].toml_text, read_file(kCollection + "/" + index[i].file)) << index[i].name;
+    EXPECT_EQ(table[i].toml_text, read_scheme_text(kCollection + "/" + index[i].file))
+        << index[i].name;
   }
 }
 
@@ -105,7 +106,9 @@ TEST(BuiltinColorSchemes, MapHoldsEveryNameAndAliasByTheReplacementRule) {
   std::size_t insertions = 0;
   for (const IndexRow& row : shipped_index()) {
     const Palette colors =
-        ColorSchemeFile::from_toml_str(read_file(kCollection + "/" + row.file)).value().colors;
+        ColorSchemeFile::from_toml_str(read_scheme_text(kCollection + "/" + row.file))
+            .value()
+            .colors;
     expected[row.name] = colors;
     for (const std::string& alias : row.aliases) expected[alias] = colors;
     insertions += 1 + row.aliases.size();
@@ -126,7 +129,8 @@ TEST(BuiltinColorSchemes, MapHoldsEveryNameAndAliasByTheReplacementRule) {
   EXPECT_EQ(map.at("tokyonight"), map.at("tokyonight_night"));
   EXPECT_EQ(map.at("Paraiso (base16)"), map.at("Paraiso Dark"));
   const auto own =
-      ColorSchemeFile::from_toml_str(read_file(kCollection + "/Paraiso_base16.toml")).value();
+      ColorSchemeFile::from_toml_str(read_scheme_text(kCollection + "/Paraiso_base16.toml"))
+          .value();
   EXPECT_NE(map.at("Paraiso (base16)"), own.colors);
   EXPECT_FALSE(map.contains("catppuccin mocha"));
 }

@@ -30,7 +30,7 @@ std::optional<Value> general_read(std::string_view text) {
   }
 }
 
-std::string read_file(const std::string& path) {
+std::string read_layout_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -104,7 +104,7 @@ TEST(SchemeLayoutReader, SubsetAndGivingUp) {
 // reader reads to the same value.
 TEST(SchemeLayoutReader, AgreesWithTheGeneralReaderOnRandomEdits) {
   std::vector<std::string> sources = {
-      read_file(std::string(TONDREL_TEST_DATA_DIR) + "/schemes/golden.toml")};
+      read_layout_text(std::string(TONDREL_TEST_DATA_DIR) + "/schemes/golden.toml")};
   const auto table = builtin_color_scheme_table();
   for (std::size_t i = 0; i < table.size(); i += 97) sources.emplace_back(table[i].toml_text);
 

@@ -24,7 +24,7 @@ using dynamic_value::Object;
 using dynamic_value::Value;
 
 // Deprecated options are defaults too.
-constexpr ConversionOptions kStrict{FieldPolicy::Reject, FieldPolicy::Ignore};
+constexpr ConversionOptions kStrictKeepDeprecated{FieldPolicy::Reject, FieldPolicy::Ignore};
 
 struct Row {
   std::string name;
@@ -83,7 +83,8 @@ TEST(Catalogue, EveryOptionInOrderWithItsDefault) {
     EXPECT_EQ(Config::option_names()[i], row.name);
 
     // The field: the row's default, given as the option, changes nothing.
-    auto one = Config::from_dynamic(Value(Object{{Value(row.name), row.default_value}}), kStrict);
+    auto one = Config::from_dynamic(Value(Object{{Value(row.name), row.default_value}}),
+                                    kStrictKeepDeprecated);
     ASSERT_TRUE(one) << one.error().to_string();
     EXPECT_TRUE(*one == defaults) << row.default_value.debug_string();
 
@@ -97,7 +98,7 @@ TEST(Catalogue, EveryOptionInOrderWithItsDefault) {
   EXPECT_EQ(written.as_object()->size(), rows.size());
 
   // All rows at once give the default configuration too.
-  auto all = Config::from_dynamic(Value(std::move(every_default)), kStrict);
+  auto all = Config::from_dynamic(Value(std::move(every_default)), kStrictKeepDeprecated);
   ASSERT_TRUE(all) << all.error().to_string();
   EXPECT_TRUE(*all == defaults);
   EXPECT_TRUE(Config{} == defaults);

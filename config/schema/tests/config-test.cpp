@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/schema/tests/conversion-policies.h"
 #include "config/types/dropped-file-quoting.h"
 #include "dynamic-value/convert.h"
 
@@ -14,8 +15,6 @@ using dynamic_value::FieldPolicy;
 using dynamic_value::Object;
 using dynamic_value::Value;
 
-constexpr ConversionOptions kWarn{FieldPolicy::Warn, FieldPolicy::Warn};
-constexpr ConversionOptions kDeny{FieldPolicy::Reject, FieldPolicy::Reject};
 constexpr ConversionOptions kIgnore{FieldPolicy::Ignore, FieldPolicy::Ignore};
 
 std::string failure(const Value& value, ConversionOptions options = kDeny) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/schema/config.h"
+#include "config/schema/tests/conversion-policies.h"
 #include "config/types/bell.h"
 #include "dynamic-value/convert.h"
 #include "dynamic-value/record-schema.h"
@@ -54,9 +55,6 @@ struct dynamic_value::EnumNames<config::Direction> {
 
 namespace config {
 namespace {
-
-constexpr ConversionOptions kWarn{FieldPolicy::Warn, FieldPolicy::Warn};
-constexpr ConversionOptions kDeny{FieldPolicy::Reject, FieldPolicy::Reject};
 
 template <class T>
 std::function<std::string()> convert(Value value, ConversionOptions options) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "config/schema/config.h"
+#include "config/schema/tests/conversion-policies.h"
 #include "dynamic-value/convert.h"
 
 namespace config {
@@ -20,7 +21,6 @@ using dynamic_value::FieldPolicy;
 using dynamic_value::Object;
 using dynamic_value::Value;
 
-constexpr ConversionOptions kDeny{FieldPolicy::Reject, FieldPolicy::Reject};
 constexpr ConversionOptions kKeepDeprecated{FieldPolicy::Reject, FieldPolicy::Ignore};
 
 template <class T>

@@ -19,14 +19,14 @@ using testing::I;
 using testing::P;
 using testing::unspecified;
 
-struct Case {
+struct EncodeCase {
   CSI value;
   std::string bytes;
 };
 
 TEST(CsiEncode, WritesTheShortestByteForm) {
   using input_types::Modifiers;
-  const std::vector<Case> cases{
+  const std::vector<EncodeCase> cases{
       {csi_of(Cursor::Up{1}), "\x1b[A"},
       {csi_of(Cursor::Up{5}), "\x1b[5A"},
       {csi_of(Cursor::Position{{1}, {1}}), "\x1b[1;1H"},
@@ -86,7 +86,7 @@ TEST(CsiEncode, WritesTheShortestByteForm) {
       {csi_of(CSI::SelectCharacterPath{CharacterPath::ImplementationDefault, 4}), "\x1b[0;4 k"},
       {unspecified({P('?'), I(5), P(';')}, 'W'), "\x1b[?5;W"},
   };
-  for (const Case& c : cases) {
+  for (const EncodeCase& c : cases) {
     EXPECT_EQ(c.value.to_string(), c.bytes) << c.value.debug_string();
   }
 }

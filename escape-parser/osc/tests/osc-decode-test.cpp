@@ -13,7 +13,7 @@ namespace {
 using Osc = OperatingSystemCommand;
 using Params = std::vector<std::string>;
 
-Osc parse(const Params& params) { return Osc::parse(std::span<const std::string>(params)); }
+Osc parse_osc(const Params& params) { return Osc::parse(std::span<const std::string>(params)); }
 
 // The params written as they appear between ESC ] and the terminator.
 Params split(std::string_view text) {
@@ -35,7 +35,7 @@ struct Case {
 
 void run(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    const Osc got = parse(split(c.text));
+    const Osc got = parse_osc(split(c.text));
     EXPECT_EQ(got, c.expected) << c.text << "\n  got:      " << got.debug_string()
                                << "\n  expected: " << c.expected.debug_string();
   }
@@ -136,9 +136,9 @@ TEST(OscDecode, HyperlinksExtensionsAndUnimplementedCodes) {
 TEST(OscDecode, InvalidUtf8IsKeptByteForByte) {
   const Params params{"2", std::string("a\xff"
                                        "b")};
-  EXPECT_EQ(parse(params), Osc(Osc::Unspecified{params}));
+  EXPECT_EQ(parse_osc(params), Osc(Osc::Unspecified{params}));
   // Replaced, not rejected, where the text is read leniently.
-  EXPECT_EQ(parse({"777", std::string("a\xff")}), Osc(Osc::RxvtExtension{{"a\xef\xbf\xbd"}}));
+  EXPECT_EQ(parse_osc({"777", std::string("a\xff")}), Osc(Osc::RxvtExtension{{"a\xef\xbf\xbd"}}));
 }
 
 TEST(OscDecode, SemanticPrompts) {
@@ -330,7 +330,7 @@ TEST(OscDecode, FailuresAreTracedWithoutSecrets) {
   auto& log = test_support::CaptureLogger::instance();
   auto traced = [&](const Params& params) {
     log.clear();
-    const Osc result = parse(params);
+    const Osc result = parse_osc(params);
     EXPECT_TRUE(result.get<Osc::Unspecified>() != nullptr);
     const auto records = log.records_for("corvane_escape_parser");
     EXPECT_EQ(records.size(), 1u);

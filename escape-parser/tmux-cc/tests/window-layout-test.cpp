@@ -89,7 +89,7 @@ const BadLayoutCase kBadLayoutCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(TmuxCcErrors, BadWindowLayouts, ::testing::ValuesIn(kBadLayoutCases));
 
-std::string nested_layout(int depth) {
+std::string nested_window_layout(int depth) {
   std::string open, close;
   for (int i = 0; i < depth; ++i) {
     open += "2x2,0,0";
@@ -100,7 +100,7 @@ std::string nested_layout(int depth) {
 }
 
 TEST(TmuxCcWindowLayoutDepth, DeepestAcceptedLayoutGivesOneEntryPerSplit) {
-  auto entries = parse_window_layout(nested_layout(kMaxLayoutDepth));
+  auto entries = parse_window_layout(nested_window_layout(kMaxLayoutDepth));
   ASSERT_TRUE(entries) << text_of(entries.error());
   ASSERT_EQ(entries->size(), static_cast<std::size_t>(kMaxLayoutDepth));
   // Every split carries the id of the one pane at the bottom.
@@ -108,7 +108,7 @@ TEST(TmuxCcWindowLayoutDepth, DeepestAcceptedLayoutGivesOneEntryPerSplit) {
 }
 
 TEST(TmuxCcWindowLayoutDepth, DeeperLayoutIsAParseError) {
-  auto entries = parse_window_layout(nested_layout(kMaxLayoutDepth + 1));
+  auto entries = parse_window_layout(nested_window_layout(kMaxLayoutDepth + 1));
   ASSERT_FALSE(entries);
   EXPECT_EQ(kind_of(entries.error()), "Grammar");
   EXPECT_EQ(text_of(entries.error()).rfind("layout nested deeper than 1024 splits", 0), 0u);

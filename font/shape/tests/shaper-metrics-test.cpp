@@ -27,7 +27,7 @@ std::unique_ptr<HarfbuzzShaper> shaper_of(
   return shaper ? std::move(*shaper) : nullptr;
 }
 
-const std::filesystem::path kMono = test_fonts::jetbrains_mono("Regular");
+const std::filesystem::path kMonoFont = test_fonts::jetbrains_mono("Regular");
 
 std::size_t sizes_set(const std::vector<test_support::LogRecord>& records) {
   std::size_t count = 0;
@@ -40,7 +40,7 @@ std::size_t sizes_set(const std::vector<test_support::LogRecord>& records) {
 // underline position -155 and thickness 50, OS/2 cap height 730. At 12 pt
 // and 96 dpi the face has 16 pixels per em, 0.016 pixels per unit.
 TEST(ShaperMetricsTest, MetricsComeFromTheSizedFace) {
-  auto shaper = shaper_of({{kMono, 1.0}});
+  auto shaper = shaper_of({{kMonoFont, 1.0}});
   auto metrics = shaper->metrics_for_idx(0, 12.0, 96);
   ASSERT_TRUE(metrics.has_value()) << metrics.error().to_string();
 
@@ -64,7 +64,7 @@ TEST(ShaperMetricsTest, MetricsComeFromTheSizedFace) {
 
 TEST(ShaperMetricsTest, RepeatedQueriesAreCached) {
   auto& logger = test_support::CaptureLogger::instance();
-  auto shaper = shaper_of({{kMono, 1.0}});
+  auto shaper = shaper_of({{kMonoFont, 1.0}});
   logger.clear();
   const auto first = shaper->metrics_for_idx(0, 12.0, 96);
   const auto second = shaper->metrics_for_idx(0, 12.0, 96);
@@ -93,8 +93,8 @@ TEST(ShaperMetricsTest, ScaledFontsMoveBackOntoTheBaseline) {
   // its 18-pixel strike (20 is as near and comes later), whose EBLC
   // descender is -3; bitmap strikes are never moved.
   const Case cases[] = {
-      {"scaled outlines", kMono, 1.2, -6.0, -1.0},
-      {"unscaled", kMono, 1.0, -5.0, 0.0},
+      {"scaled outlines", kMonoFont, 1.2, -6.0, -1.0},
+      {"unscaled", kMonoFont, 1.0, -5.0, 0.0},
       {"bitmap strike", test_fonts::kTerminus, 1.2, -3.0, 0.0},
   };
   for (const Case& c : cases) {
@@ -110,7 +110,7 @@ TEST(ShaperMetricsTest, ABitmapPrimaryFarFromTheSizeIsSkipped) {
   // Noto Color Emoji has one strike of 109 pixels; 10 points at 96 dpi asks
   // for 13.3.
   auto& logger = test_support::CaptureLogger::instance();
-  auto shaper = shaper_of({{test_fonts::kNotoColorEmoji, 1.0}, {kMono, 1.0}});
+  auto shaper = shaper_of({{test_fonts::kNotoColorEmoji, 1.0}, {kMonoFont, 1.0}});
   logger.clear();
   auto metrics = shaper->metrics(10.0, 96);
   ASSERT_TRUE(metrics.has_value()) << metrics.error().to_string();
@@ -134,7 +134,7 @@ TEST(ShaperMetricsTest, ABitmapPrimaryFarFromTheSizeIsSkipped) {
 }
 
 TEST(ShaperMetricsTest, AFontNearTheSizeIsTaken) {
-  auto shaper = shaper_of({{kMono, 1.0}, {test_fonts::kNotoSansCjk, 1.0}});
+  auto shaper = shaper_of({{kMonoFont, 1.0}, {test_fonts::kNotoSansCjk, 1.0}});
   auto metrics = shaper->metrics(10.0, 96);
   ASSERT_TRUE(metrics.has_value());
   EXPECT_EQ(*metrics, shaper->metrics_for_idx(0, 10.0, 96).value());
@@ -142,7 +142,7 @@ TEST(ShaperMetricsTest, AFontNearTheSizeIsTaken) {
 }
 
 TEST(ShaperMetricsTest, AnIndexBeyondTheListIsAnError) {
-  auto shaper = shaper_of({{kMono, 1.0}});
+  auto shaper = shaper_of({{kMonoFont, 1.0}});
   auto metrics = shaper->metrics_for_idx(5, 12.0, 96);
   ASSERT_FALSE(metrics.has_value());
   EXPECT_EQ(metrics.error().to_string(), "metrics_for_idx: there is no font with idx=5");
@@ -151,7 +151,7 @@ TEST(ShaperMetricsTest, AnIndexBeyondTheListIsAnError) {
 TEST(ShaperMetricsTest, MeasuringAnotherSizeDoesNotChangeShaping) {
   // Every glyph of a monospaced font advances the same; HarfBuzz caches the
   // advances it has seen, so the second run asks for a new glyph.
-  auto shaper = shaper_of({{kMono, 1.0}});
+  auto shaper = shaper_of({{kMonoFont, 1.0}});
   const auto advance = [&](std::string_view text) {
     std::vector<char32_t> missing;
     auto glyphs = shaper->shape(text, 12.0, 96, missing, std::nullopt, bidi::Direction::LeftToRight,

@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kLimit = 90s;
 
-std::string read_file(const std::filesystem::path& path) {
+std::string read_program_file(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
@@ -66,7 +66,7 @@ TEST(GuiOnWayland, TheShellRunsTheKeysTypedOnTheCompositorsKeyboard) {
   // shell waiting for the end of a quoted string.
   const auto typed = home.path() / "typed";
   const auto until = std::chrono::steady_clock::now() + kLimit;
-  while (read_file(typed) != "A-b_c.9\n" && std::chrono::steady_clock::now() < until) {
+  while (read_program_file(typed) != "A-b_c.9\n" && std::chrono::steady_clock::now() < until) {
     ASSERT_FALSE(gui->wait_exit(0ms).has_value()) << "the GUI ended; stderr:\n" << gui->err();
     test_support::run_child({"xdotool", "key", "ctrl+u"}, x);
     test_support::run_child(
@@ -74,7 +74,8 @@ TEST(GuiOnWayland, TheShellRunsTheKeysTypedOnTheCompositorsKeyboard) {
     test_support::run_child({"xdotool", "key", "Return"}, x);
     std::this_thread::sleep_for(500ms);
   }
-  ASSERT_EQ(read_file(typed), "A-b_c.9\n") << "the typed line never ran; stderr:\n" << gui->err();
+  ASSERT_EQ(read_program_file(typed), "A-b_c.9\n") << "the typed line never ran; stderr:\n"
+                                                   << gui->err();
 }
 
 }  // namespace

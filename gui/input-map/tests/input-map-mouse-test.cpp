@@ -24,7 +24,7 @@ using Kind = MouseEventTrigger::Kind;
 using Button = MouseButton::Kind;
 
 const Modifiers kNone = Modifiers::NONE;
-const Modifiers kShift = Modifiers::SHIFT;
+const Modifiers kShiftHeld = Modifiers::SHIFT;
 const Modifiers kAlt = Modifiers::ALT;
 
 MouseEventTrigger trigger(Kind kind, std::uint64_t streak, Button button, std::uint64_t amount = 0) {
@@ -61,14 +61,14 @@ TEST(InputMapMouse, TheDefaultBindingsOnEachScreen) {
       {trigger(Kind::Down, 1, Button::Left), kNone, kSelectCell, kSelectCell},
       {trigger(Kind::Down, 1, Button::Left), kAlt, "SelectTextAtMouseCursor(Block)",
        "SelectTextAtMouseCursor(Block)"},
-      {trigger(Kind::Down, 1, Button::Left), kShift, "ExtendSelectionToMouseCursor(Cell)",
+      {trigger(Kind::Down, 1, Button::Left), kShiftHeld, "ExtendSelectionToMouseCursor(Cell)",
        "ExtendSelectionToMouseCursor(Cell)"},
-      {trigger(Kind::Up, 1, Button::Left), kShift, kCompleteOrOpen, kCompleteOrOpen},
+      {trigger(Kind::Up, 1, Button::Left), kShiftHeld, kCompleteOrOpen, kCompleteOrOpen},
       {trigger(Kind::Up, 1, Button::Left), kNone, kCompleteOrOpen, kCompleteOrOpen},
       {trigger(Kind::Up, 1, Button::Left), kAlt, kComplete, kComplete},
-      {trigger(Kind::Down, 1, Button::Left), kShift | kAlt, "ExtendSelectionToMouseCursor(Block)",
-       "ExtendSelectionToMouseCursor(Block)"},
-      {trigger(Kind::Up, 1, Button::Left), kShift | kAlt,
+      {trigger(Kind::Down, 1, Button::Left), kShiftHeld | kAlt,
+       "ExtendSelectionToMouseCursor(Block)", "ExtendSelectionToMouseCursor(Block)"},
+      {trigger(Kind::Up, 1, Button::Left), kShiftHeld | kAlt,
        "CompleteSelectionOrOpenLinkAtMouseCursor(PrimarySelection)",
        "CompleteSelectionOrOpenLinkAtMouseCursor(PrimarySelection)"},
       {trigger(Kind::Up, 2, Button::Left), kNone, kComplete, kComplete},
@@ -85,7 +85,7 @@ TEST(InputMapMouse, TheDefaultBindingsOnEachScreen) {
        "PasteFrom(PrimarySelection)"},
       {trigger(Kind::Drag, 1, Button::Left), Modifiers::SUPER, "StartWindowDrag",
        "StartWindowDrag"},
-      {trigger(Kind::Drag, 1, Button::Left), Modifiers::CTRL | kShift, "StartWindowDrag",
+      {trigger(Kind::Drag, 1, Button::Left), Modifiers::CTRL | kShiftHeld, "StartWindowDrag",
        "StartWindowDrag"},
   };
   const InputMap map(config::Config::default_config());
@@ -207,11 +207,13 @@ TEST(InputMapMouse, WhatAWindowPassesForAnEvent) {
     bool reporting;  // expected
   };
   const Case cases[] = {
-      {"pane does not grab the mouse", kShift | kAlt, false, kShift, kShift | kAlt, false},
-      {"pane grabs it", kAlt, true, kShift, kAlt, true},
-      {"bypass held: removed, no reporting", kShift | kAlt, true, kShift, kAlt, false},
-      {"only part of the bypass held", kShift, true, kShift | Modifiers::CTRL, kShift, true},
-      {"whole bypass held", kShift | Modifiers::CTRL, true, kShift | Modifiers::CTRL, kNone,
+      {"pane does not grab the mouse", kShiftHeld | kAlt, false, kShiftHeld, kShiftHeld | kAlt,
+       false},
+      {"pane grabs it", kAlt, true, kShiftHeld, kAlt, true},
+      {"bypass held: removed, no reporting", kShiftHeld | kAlt, true, kShiftHeld, kAlt, false},
+      {"only part of the bypass held", kShiftHeld, true, kShiftHeld | Modifiers::CTRL, kShiftHeld,
+       true},
+      {"whole bypass held", kShiftHeld | Modifiers::CTRL, true, kShiftHeld | Modifiers::CTRL, kNone,
        false},
   };
   for (const Case& c : cases) {
@@ -231,7 +233,7 @@ TEST(InputMapMouse, WhatAWindowPassesForAnEvent) {
             trigger(Kind::Up, 3, Button::Left));
   const InputMap map(config::Config::default_config());
   EXPECT_EQ(bound(map, mouse_lookup_trigger(trigger(Kind::Down, 1, Button::WheelUp, 4)),
-                  mouse_lookup_mods(kNone, false, false, kShift)),
+                  mouse_lookup_mods(kNone, false, false, kShiftHeld)),
             "ScrollByCurrentEventWheelDelta");
 }
 

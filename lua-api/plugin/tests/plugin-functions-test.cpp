@@ -36,7 +36,7 @@ std::string read(const fs::path& path) {
   return text.str();
 }
 
-class PluginFunctionsTest : public testing::Test {
+class PluginFunctionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::once_flag once;
@@ -64,7 +64,7 @@ class PluginFunctionsTest : public testing::Test {
     options.error = test_support::ErrorStream::Pipe;
     const auto ran = test_support::run_child(options);
     ASSERT_TRUE(ran) << "git did not run";
-    ASSERT_EQ(ran->exit_status, 0) << "git " << testing::PrintToString(args) << ": " << ran->err;
+    ASSERT_EQ(ran->exit_status, 0) << "git " << ::testing::PrintToString(args) << ": " << ran->err;
   }
 
   // A bare upstream whose main branch holds plugin/init.lua returning
@@ -144,7 +144,8 @@ TEST_F(PluginFunctionsTest, RequiredListedAndFastForwarded) {
   make_upstream("v1");
   EXPECT_EQ(eval("plugin.require('" + url_ + "').version"), "v1");
   auto log = plugin_log();
-  EXPECT_TRUE(logged(log, "Cloned " + url_ + " into " + plugin_dir().string())) << testing::PrintToString(log);
+  EXPECT_TRUE(logged(log, "Cloned " + url_ + " into " + plugin_dir().string()))
+      << ::testing::PrintToString(log);
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& m) {
     return m.find(" is at commit ") != std::string::npos;
   }));
@@ -160,13 +161,15 @@ TEST_F(PluginFunctionsTest, RequiredListedAndFastForwarded) {
   commit_upstream("v2");
   EXPECT_EQ(eval("plugin.update_all()"), "nil");
   log = plugin_log();
-  EXPECT_TRUE(logged(log, component_for_url(url_) + " can fast forward!")) << testing::PrintToString(log);
-  EXPECT_TRUE(logged(log, "Updated " + spec_text())) << testing::PrintToString(log);
+  EXPECT_TRUE(logged(log, component_for_url(url_) + " can fast forward!"))
+      << ::testing::PrintToString(log);
+  EXPECT_TRUE(logged(log, "Updated " + spec_text())) << ::testing::PrintToString(log);
   EXPECT_EQ(read(plugin_dir() / "plugin" / "init.lua"), "return { version = 'v2' }\n");
 
   EXPECT_EQ(eval("plugin.update_all()"), "nil");
   log = plugin_log();
-  EXPECT_TRUE(logged(log, component_for_url(url_) + " is up to date!")) << testing::PrintToString(log);
+  EXPECT_TRUE(logged(log, component_for_url(url_) + " is up to date!"))
+      << ::testing::PrintToString(log);
   EXPECT_TRUE(logged(log, "Updated " + spec_text()));
 }
 
@@ -183,8 +186,10 @@ TEST_F(PluginFunctionsTest, RewrittenUpstreamOverALocalCommitFails) {
 
   EXPECT_EQ(eval("plugin.update_all()"), "nil");
   const auto log = plugin_log();
-  EXPECT_TRUE(logged(log, component_for_url(url_) + " will merge")) << testing::PrintToString(log);
-  EXPECT_TRUE(logged(log, "Failed to update " + spec_text() + ": merge conflicts")) << testing::PrintToString(log);
+  EXPECT_TRUE(logged(log, component_for_url(url_) + " will merge"))
+      << ::testing::PrintToString(log);
+  EXPECT_TRUE(logged(log, "Failed to update " + spec_text() + ": merge conflicts"))
+      << ::testing::PrintToString(log);
   EXPECT_FALSE(logged(log, "Updated " + spec_text()));
 }
 
@@ -198,8 +203,9 @@ TEST_F(PluginFunctionsTest, DivergedWithoutConflictsMergesIntoTheWorkingTree) {
   plugin_log();
   EXPECT_EQ(eval("plugin.update_all()"), "nil");
   const auto log = plugin_log();
-  EXPECT_TRUE(logged(log, component_for_url(url_) + " will merge")) << testing::PrintToString(log);
-  EXPECT_TRUE(logged(log, "Updated " + spec_text())) << testing::PrintToString(log);
+  EXPECT_TRUE(logged(log, component_for_url(url_) + " will merge"))
+      << ::testing::PrintToString(log);
+  EXPECT_TRUE(logged(log, "Updated " + spec_text())) << ::testing::PrintToString(log);
   EXPECT_EQ(read(plugin_dir() / "plugin" / "init.lua"), "return { version = 'v2' }\n");
   EXPECT_EQ(read(plugin_dir() / "local.txt"), "mine\n");
 }
@@ -213,7 +219,8 @@ TEST_F(PluginFunctionsTest, FastForwardKeepsUncommittedChanges) {
   plugin_log();
   EXPECT_EQ(eval("plugin.update_all()"), "nil");
   const auto log = plugin_log();
-  EXPECT_TRUE(logged(log, "Failed to update " + spec_text() + ": local changes")) << testing::PrintToString(log);
+  EXPECT_TRUE(logged(log, "Failed to update " + spec_text() + ": local changes"))
+      << ::testing::PrintToString(log);
   EXPECT_EQ(read(plugin_dir() / "plugin" / "init.lua"), "return { version = 'mine' }\n");
   // The branch did not move either.
   EXPECT_EQ(git_output({"rev-parse", "HEAD"}, plugin_dir()), before);
@@ -275,7 +282,7 @@ TEST_F(PluginFunctionsTest, OneBrokenRepositoryDoesNotStopTheOthers) {
       RepoSpec{gone_url, component_for_url(gone_url), data_ / "plugins" / component_for_url(gone_url)}.debug_string();
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& m) {
     return m.rfind("Failed to update " + gone_spec + ": connect: ", 0) == 0;
-  })) << testing::PrintToString(log);
+  })) << ::testing::PrintToString(log);
   EXPECT_TRUE(logged(log, "Updated " + spec_text()));
   EXPECT_EQ(read(plugin_dir() / "plugin" / "init.lua"), "return { version = 'v2' }\n");
 }

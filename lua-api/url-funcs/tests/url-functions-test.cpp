@@ -27,7 +27,7 @@ constexpr std::string_view kPrelude = R"(
   end
 )";
 
-class UrlFunctionsTest : public testing::Test {
+class UrlFunctionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::once_flag once;

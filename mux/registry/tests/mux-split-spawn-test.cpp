@@ -12,7 +12,7 @@ namespace {
 
 using Kind = config::SpawnTabDomain::Kind;
 
-config::SpawnTabDomain of(Kind kind) { return config::SpawnTabDomain{kind, {}, 0}; }
+config::SpawnTabDomain split_domain_of(Kind kind) { return config::SpawnTabDomain{kind, {}, 0}; }
 
 pty::CommandBuilder program(std::vector<std::string> argv) {
   return pty::CommandBuilder::from_argv(std::move(argv));
@@ -94,9 +94,9 @@ TEST_F(MuxSplitSpawnTest, TheNewPaneTakesTheRequestedSideAndSize) {
     SCOPED_TRACE(c.name);
     auto pane = spawn(std::vector<std::string>{"cat"});
     ASSERT_TRUE(pane);
-    auto split = run(mux_->split_pane(pane->pane_id(), c.request,
-                                      SplitPaneSource::spawn(program({"cat"})),
-                                      of(Kind::CurrentPaneDomain)));
+    auto split =
+        run(mux_->split_pane(pane->pane_id(), c.request, SplitPaneSource::spawn(program({"cat"})),
+                             split_domain_of(Kind::CurrentPaneDomain)));
     ASSERT_TRUE(split.has_value()) << split.error().to_string();
     auto [new_pane, size] = *split;
     EXPECT_EQ(new_pane->domain_id(), local_->domain_id());
@@ -119,14 +119,13 @@ TEST_F(MuxSplitSpawnTest, TheNewPaneTakesTheRequestedSideAndSize) {
 TEST_F(MuxSplitSpawnTest, ATopLevelSplitRunsAlongTheWholeTab) {
   auto first = spawn(std::vector<std::string>{"cat"});
   ASSERT_TRUE(first);
-  auto below = run(mux_->split_pane(first->pane_id(),
-                                    request(SplitDirection::Vertical, true, SplitSize::percent(50)),
-                                    SplitPaneSource::spawn(program({"cat"})),
-                                    of(Kind::CurrentPaneDomain)));
+  auto below = run(mux_->split_pane(
+      first->pane_id(), request(SplitDirection::Vertical, true, SplitSize::percent(50)),
+      SplitPaneSource::spawn(program({"cat"})), split_domain_of(Kind::CurrentPaneDomain)));
   ASSERT_TRUE(below.has_value()) << below.error().to_string();
   auto right = run(mux_->split_pane(
       first->pane_id(), request(SplitDirection::Horizontal, true, SplitSize::cells(10), true),
-      SplitPaneSource::spawn(program({"cat"})), of(Kind::CurrentPaneDomain)));
+      SplitPaneSource::spawn(program({"cat"})), split_domain_of(Kind::CurrentPaneDomain)));
   ASSERT_TRUE(right.has_value()) << right.error().to_string();
   PositionedPane placed = placement(*tab_of(first->pane_id()), right->first->pane_id());
   EXPECT_EQ(placed.left, 70u);
@@ -151,10 +150,9 @@ TEST_F(MuxSplitSpawnTest, TheNewProgramStartsInTheSplitPanesDirectory) {
   ASSERT_TRUE(screen_shows(*pane, kPrompt));
 
   auto pwd = program({"sh", "-c", "echo in:$(pwd); exec cat"});
-  auto split = run(mux_->split_pane(pane->pane_id(),
-                                    request(SplitDirection::Horizontal, true, SplitSize::percent(50)),
-                                    SplitPaneSource::spawn(std::move(pwd)),
-                                    of(Kind::CurrentPaneDomain)));
+  auto split = run(mux_->split_pane(
+      pane->pane_id(), request(SplitDirection::Horizontal, true, SplitSize::percent(50)),
+      SplitPaneSource::spawn(std::move(pwd)), split_domain_of(Kind::CurrentPaneDomain)));
   ASSERT_TRUE(split.has_value()) << split.error().to_string();
   auto new_pane = std::dynamic_pointer_cast<LocalPane>(split->first);
   ASSERT_TRUE(new_pane);
@@ -165,10 +163,9 @@ TEST_F(MuxSplitSpawnTest, TheNewProgramStartsInTheSplitPanesDirectory) {
   test_support::TempDir own;
   auto elsewhere = program({"sh", "-c", "echo own:$(pwd); exec cat"});
   elsewhere.cwd(own.path().string());
-  auto second = run(mux_->split_pane(pane->pane_id(),
-                                     request(SplitDirection::Vertical, true, SplitSize::percent(50)),
-                                     SplitPaneSource::spawn(std::move(elsewhere)),
-                                     of(Kind::CurrentPaneDomain)));
+  auto second = run(mux_->split_pane(
+      pane->pane_id(), request(SplitDirection::Vertical, true, SplitSize::percent(50)),
+      SplitPaneSource::spawn(std::move(elsewhere)), split_domain_of(Kind::CurrentPaneDomain)));
   ASSERT_TRUE(second.has_value()) << second.error().to_string();
   auto second_pane = std::dynamic_pointer_cast<LocalPane>(second->first);
   EXPECT_TRUE(
@@ -183,7 +180,7 @@ TEST_F(MuxSplitSpawnTest, TheNewPaneSharesTheSplitPanesConfiguration) {
   pane->set_config(config);
   auto split = run(mux_->split_pane(pane->pane_id(), SplitRequest{},
                                     SplitPaneSource::spawn(program({"cat"})),
-                                    of(Kind::CurrentPaneDomain)));
+                                    split_domain_of(Kind::CurrentPaneDomain)));
   ASSERT_TRUE(split.has_value()) << split.error().to_string();
   EXPECT_EQ(split->first->get_config(), config);
 }
@@ -196,13 +193,14 @@ TEST_F(MuxSplitSpawnTest, ASplitFailsWithWhatIsMissing) {
   auto split = [&](PaneId id, config::SpawnTabDomain domain) {
     return error_of(run(mux_->split_pane(id, SplitRequest{}, SplitPaneSource::spawn(), domain)));
   };
-  EXPECT_EQ(split(loose->pane_id(), of(Kind::CurrentPaneDomain)),
+  EXPECT_EQ(split(loose->pane_id(), split_domain_of(Kind::CurrentPaneDomain)),
             fmt::format("pane_id {} invalid", loose->pane_id()));
   EXPECT_EQ(split(pane->pane_id(), config::SpawnTabDomain::domain_name("nowhere")),
             "resolve_spawn_tab_domain: domain name \"nowhere\" is invalid. Possible names are "
             "local, local-test.");
   // The default domain of this registry makes no panes.
-  EXPECT_EQ(split(pane->pane_id(), of(Kind::DefaultDomain)), "domain local cannot spawn panes");
+  EXPECT_EQ(split(pane->pane_id(), split_domain_of(Kind::DefaultDomain)),
+            "domain local cannot spawn panes");
   EXPECT_EQ(tab_of(pane->pane_id())->count_panes(), 1u);
 }
 
@@ -233,9 +231,9 @@ TEST_F(MuxSplitSpawnTest, ATabSpawnedIntoAWindowTakesItsActiveTabsSizeAndBecomes
   pane->set_config(config);
   WindowId window = mux_->resolve_pane_id(pane->pane_id())->window_id;
 
-  auto spawned = run(mux_->spawn_tab_or_window(window, of(Kind::CurrentPaneDomain), program({"cat"}),
-                                               std::nullopt, TerminalSize{5, 5, 0, 0, 96},
-                                               pane->pane_id(), "ignored", std::nullopt));
+  auto spawned = run(mux_->spawn_tab_or_window(
+      window, split_domain_of(Kind::CurrentPaneDomain), program({"cat"}), std::nullopt,
+      TerminalSize{5, 5, 0, 0, 96}, pane->pane_id(), "ignored", std::nullopt));
   ASSERT_TRUE(spawned.has_value()) << spawned.error().to_string();
   EXPECT_EQ(spawned->window_id, window);
   EXPECT_EQ(spawned->tab->get_size().cols, 100u);
@@ -251,10 +249,9 @@ TEST_F(MuxSplitSpawnTest, ATabSpawnedIntoAWindowTakesItsActiveTabsSizeAndBecomes
 TEST_F(MuxSplitSpawnTest, AWindowSpawnedAnewIsAnnouncedWithItsTab) {
   mux_->set_default_domain(local_);
   recorder_->clear();
-  auto spawned = run(mux_->spawn_tab_or_window(std::nullopt, of(Kind::DefaultDomain),
-                                               program({"cat"}), std::nullopt,
-                                               TerminalSize{12, 40, 0, 0, 96}, std::nullopt,
-                                               "work", std::nullopt));
+  auto spawned = run(mux_->spawn_tab_or_window(
+      std::nullopt, split_domain_of(Kind::DefaultDomain), program({"cat"}), std::nullopt,
+      TerminalSize{12, 40, 0, 0, 96}, std::nullopt, "work", std::nullopt));
   ASSERT_TRUE(spawned.has_value()) << spawned.error().to_string();
   drain();
   EXPECT_EQ(spawned->tab->get_size().cols, 40u);
@@ -273,17 +270,18 @@ TEST_F(MuxSplitSpawnTest, ASpawnFailsWithWhatIsMissingAndKeepsSecretsOutOfItsTex
                                                   TerminalSize{}, std::nullopt, "default",
                                                   std::nullopt)));
   };
-  EXPECT_EQ(spawn_into(999999, of(Kind::CurrentPaneDomain), std::nullopt),
+  EXPECT_EQ(spawn_into(999999, split_domain_of(Kind::CurrentPaneDomain), std::nullopt),
             "window_id 999999 not found on this server");
   WindowId empty = mux_->new_empty_window().window_id;
-  EXPECT_EQ(spawn_into(empty, of(Kind::CurrentPaneDomain), std::nullopt),
+  EXPECT_EQ(spawn_into(empty, split_domain_of(Kind::CurrentPaneDomain), std::nullopt),
             fmt::format("window {} has no tabs", empty));
   EXPECT_EQ(spawn_into(std::nullopt, config::SpawnTabDomain::domain_id(99999), std::nullopt),
             "resolve_spawn_tab_domain: domain id 99999 is invalid");
 
   auto secret = program({"vim", "notes"});
   secret.env("API_TOKEN", "hunter2");
-  std::string failed = spawn_into(std::nullopt, of(Kind::DefaultDomain), std::move(secret));
+  std::string failed =
+      spawn_into(std::nullopt, split_domain_of(Kind::DefaultDomain), std::move(secret));
   EXPECT_EQ(failed,
             "Spawning in domain `local`: TerminalSize { rows: 24, cols: 80, pixel_width: 0, "
             "pixel_height: 0, dpi: 0 } command=Some(CommandBuilder { args: [\"vim\", \"notes\"], "

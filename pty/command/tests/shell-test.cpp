@@ -17,7 +17,7 @@
 namespace pty {
 namespace {
 
-std::optional<UserEntry> no_user() { return std::nullopt; }
+std::optional<UserEntry> no_shell_user() { return std::nullopt; }
 std::optional<UserEntry> user_with_bash() { return UserEntry{"/", "/bin/bash"}; }
 std::optional<UserEntry> user_with_bad_shell() { return UserEntry{"/", "/bin/caf\xe9"}; }
 std::optional<UserEntry> user_with_missing_shell() { return UserEntry{"/", "/nonexistent/sh"}; }
@@ -51,7 +51,7 @@ TEST(ShellTest, PicksTheFirstUsableShell) {
        {"$SHELL -> " + not_executable + " which is not executable (" + eacces +
         "), falling back to password db lookup"}},
       {std::string("/bin/caf\xe9"), user_with_bash, "/bin/bash", {}},  // not UTF-8: not taken
-      {std::nullopt, no_user, "/bin/sh", {}},
+      {std::nullopt, no_shell_user, "/bin/sh", {}},
       {std::nullopt,
        user_with_bad_shell,
        "/bin/sh",

@@ -17,8 +17,8 @@
 namespace pty {
 namespace {
 
-bool is_open(int fd) { return ::fcntl(fd, F_GETFD) >= 0; }
-bool has_cloexec(int fd) { return (::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0; }
+bool fd_is_open(int fd) { return ::fcntl(fd, F_GETFD) >= 0; }
+bool fd_has_cloexec(int fd) { return (::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0; }
 
 int fails_with_einval(int) {
   errno = EINVAL;
@@ -34,20 +34,20 @@ TEST(FileDescriptorTest, DuplicatesAreCloseOnExecAndIndependentOwners) {
   ASSERT_TRUE(pipe.has_value());
   // A descriptor without close-on-exec as the source.
   const int plain = ::dup(pipe->write.raw());
-  ASSERT_FALSE(has_cloexec(plain));
+  ASSERT_FALSE(fd_has_cloexec(plain));
   auto copy = FileDescriptor::dup(plain);
   ASSERT_TRUE(copy.has_value());
-  EXPECT_TRUE(has_cloexec(copy->raw()));
+  EXPECT_TRUE(fd_has_cloexec(copy->raw()));
   auto clone = copy->try_clone();
   ASSERT_TRUE(clone.has_value());
-  EXPECT_TRUE(has_cloexec(clone->raw()));
+  EXPECT_TRUE(fd_has_cloexec(clone->raw()));
   auto stdio = copy->as_child_stdio();
   ASSERT_TRUE(stdio.has_value());
-  EXPECT_TRUE(has_cloexec(stdio->raw()));
+  EXPECT_TRUE(fd_has_cloexec(stdio->raw()));
 
   const int copy_fd = copy->raw();
   { FileDescriptor gone = std::move(*copy); }
-  EXPECT_FALSE(is_open(copy_fd));
+  EXPECT_FALSE(fd_is_open(copy_fd));
   ASSERT_TRUE(clone->write("x").has_value());  // the clone still reaches the pipe
   ::close(plain);
 
@@ -65,7 +65,7 @@ TEST(FileDescriptorTest, FallbackWithoutDupfdCloexecStillSetsCloexec) {
   auto copy = detail::dup_cloexec(plain, fails_with_einval);
   ASSERT_TRUE(copy.has_value()) << copy.error().to_string();
   EXPECT_NE(copy->raw(), plain);
-  EXPECT_TRUE(has_cloexec(copy->raw()));
+  EXPECT_TRUE(fd_has_cloexec(copy->raw()));
   ::close(plain);
 }
 
@@ -129,7 +129,7 @@ TEST(FileDescriptorTest, ReleaseGivesUpOwnership) {
   ASSERT_TRUE(pipe.has_value());
   const int raw = std::move(pipe->write).release();
   { Pipe gone = std::move(*pipe); }
-  EXPECT_TRUE(is_open(raw));
+  EXPECT_TRUE(fd_is_open(raw));
   ::close(raw);
 }
 

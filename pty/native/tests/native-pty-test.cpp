@@ -19,7 +19,7 @@
 namespace pty {
 namespace {
 
-bool has_cloexec(int fd) { return (::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0; }
+bool pty_has_cloexec(int fd) { return (::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0; }
 
 TEST(NativePtyTest, PairHasSizeNameAttributesAndCloseOnExecSides) {
   auto pair = local_pty_system()->openpty({0, 0, 0, 0});
@@ -37,10 +37,10 @@ TEST(NativePtyTest, PairHasSizeNameAttributesAndCloseOnExecSides) {
   ASSERT_TRUE(master.tty_name().has_value());
   EXPECT_TRUE(master.tty_name()->starts_with("/dev/pts/")) << *master.tty_name();
   ASSERT_TRUE(master.raw_descriptor().has_value());
-  EXPECT_TRUE(has_cloexec(*master.raw_descriptor()));
+  EXPECT_TRUE(pty_has_cloexec(*master.raw_descriptor()));
   auto* slave = dynamic_cast<NativeSlavePty*>(pair->slave.get());
   ASSERT_NE(slave, nullptr);
-  EXPECT_TRUE(has_cloexec(slave->descriptor().raw()));
+  EXPECT_TRUE(pty_has_cloexec(slave->descriptor().raw()));
   auto attributes = master.get_terminal_attributes();
   ASSERT_TRUE(attributes.has_value());
   EXPECT_EQ(attributes->c_cc[VEOF], 4);                        // ^D, the default

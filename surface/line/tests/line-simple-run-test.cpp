@@ -64,7 +64,7 @@ void push_in_pieces(ClusteredLine& line, std::string_view run, const cell::CellA
   }
 }
 
-Line random_line(std::mt19937& rng) {
+Line random_run_line(std::mt19937& rng) {
   return testing::random_line(rng, 40, [&](Line& line, std::size_t x) {
     const std::string run = random_run(rng, 30);
     line.write_simple_run(x, run, columns_of(run), wide_marks_of(run), testing::random_attrs(rng),
@@ -87,7 +87,7 @@ void write_each(Line& line, std::size_t x, std::string_view run, const cell::Cel
 TEST(LineSimpleRunTest, MatchesWritingEachCharacterAsAGrapheme) {
   std::mt19937 rng(20241218);
   for (int round = 0; round < 4000; ++round) {
-    const Line start = random_line(rng);
+    const Line start = random_run_line(rng);
     const std::size_t x = rng() % (start.len() + 6);
     const std::string run = random_run(rng, 90);  // long enough to cross a bit-set block
     const cell::CellAttributes attrs = testing::random_attrs(rng);

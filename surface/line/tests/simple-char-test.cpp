@@ -57,7 +57,8 @@ TEST(SimpleChar, StrayBytesAreNotSimple) {
       {"\x1f", 0},               // a control
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(simple_char_length_at(c.bytes, 0, true), c.length) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(simple_char_length_at(c.bytes, 0, true), c.length)
+        << ::testing::PrintToString(c.bytes);
   }
 }
 

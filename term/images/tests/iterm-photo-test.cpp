@@ -64,7 +64,7 @@ std::string file_stream(const std::string& args, const std::string& bytes) {
          (args.empty() ? "" : ";" + args) + ":" + escape_parser::base64_encode(bytes) + "\x07";
 }
 
-cell::ImageDataType::Variant placed_kind(const testing::TestTerminal& t) {
+cell::ImageDataType::Variant placed_photo_kind(const testing::TestTerminal& t) {
   auto tiles = tiles_at(t, 0, 0);
   EXPECT_EQ(tiles.size(), 1u);
   return tiles.empty() ? cell::ImageDataType::Variant{} : (*tiles[0].data->data()).value();
@@ -104,7 +104,7 @@ TEST(ItermPhotoTest, LargeJpegStreamIsResampledToTheTerminal) {
   EXPECT_EQ(t->cursor_pos().x, kCols - 1);
   EXPECT_EQ(t->cursor_pos().y, static_cast<VisibleRowIndex>(kRows - 1));
 
-  auto kind = placed_kind(t);
+  auto kind = placed_photo_kind(t);
   const auto* rgba = std::get_if<cell::Rgba8>(&kind);
   ASSERT_TRUE(rgba) << "a JPEG larger than its target is resampled to RGBA";
   ASSERT_EQ(rgba->width, 800u);
@@ -180,7 +180,7 @@ void check_requested_size(const SizeCase& c, const std::string& jpeg, std::uint3
   auto t = testing::make_pixel_terminal(kCols, kRows, kCellWidth, kCellHeight);
   t.feed(file_stream(args, jpeg));
 
-  auto kind = placed_kind(t);
+  auto kind = placed_photo_kind(t);
   if (c.resampled) {
     const auto* rgba = std::get_if<cell::Rgba8>(&kind);
     ASSERT_TRUE(rgba);

@@ -8,7 +8,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-bool logged(std::string_view needle) {
+bool logged_frame_message(std::string_view needle) {
   for (const auto& r : test_support::CaptureLogger::instance().records()) {
     if (r.message.find(needle) != std::string::npos) return true;
   }
@@ -81,7 +81,7 @@ TEST_F(KittyFrames, EditingFrameOneInPlaceKeepsASingleImage) {
   EXPECT_EQ(pixels[(9 * 10 + 9) * 4], 1);
   EXPECT_EQ(pixels[0], 200);
   k.feed(apc("a=f,i=1,r=3,f=32,s=2,v=2", rect));
-  EXPECT_TRUE(logged("attempted to edit frame 3 but there is only a single frame"));
+  EXPECT_TRUE(logged_frame_message("attempted to edit frame 3 but there is only a single frame"));
   EXPECT_TRUE(is_single());
 }
 
@@ -90,17 +90,17 @@ TEST_F(KittyFrames, FrameRangeErrors) {
   k.feed(apc("a=f,i=1,f=32,s=2,v=2", rect));
   ASSERT_EQ(anim().frames.size(), 3u);
   k.feed(apc("a=f,i=1,c=5,f=32,s=2,v=2", rect));
-  EXPECT_TRUE(logged("attempted to copy frame 5 which is outside range 1-3"));
+  EXPECT_TRUE(logged_frame_message("attempted to copy frame 5 which is outside range 1-3"));
   k.feed(apc("a=f,i=1,r=7,f=32,s=2,v=2", rect));
-  EXPECT_TRUE(logged("attempted to edit frame 7 which is outside range 1-3"));
-  EXPECT_TRUE(logged("while handling KittyImage::TransmitFrame"));
+  EXPECT_TRUE(logged_frame_message("attempted to edit frame 7 which is outside range 1-3"));
+  EXPECT_TRUE(logged_frame_message("while handling KittyImage::TransmitFrame"));
   EXPECT_EQ(anim().frames.size(), 3u);
 }
 
 TEST_F(KittyFrames, UnknownImageAnswersEnoent) {
   k.feed(apc("a=f,i=99,f=32,s=2,v=2", rect));
   EXPECT_EQ(k.answers(), "\x1b_Gi=99;ENOENT\x1b\\");
-  EXPECT_TRUE(logged("no matching image id 99 in id_to_data for image_number None"));
+  EXPECT_TRUE(logged_frame_message("no matching image id 99 in id_to_data for image_number None"));
   k.feed(apc("a=f,i=99,q=2,f=32,s=2,v=2", rect));
   EXPECT_EQ(k.answers(), "");
 }
@@ -110,10 +110,10 @@ TEST_F(KittyFrames, ComposeOnASingleImage) {
   EXPECT_EQ(k.pixels(1), original);
   EXPECT_FALSE(logged_error("ComposeFrame"));
   k.feed(apc("a=c,i=1,r=2,c=1"));
-  EXPECT_TRUE(logged("src_frame=2 target_frame=1 but there is only a single frame"));
+  EXPECT_TRUE(logged_frame_message("src_frame=2 target_frame=1 but there is only a single frame"));
   k.feed(apc("a=c,i=1"));
   EXPECT_EQ(k.answers(), "\x1b_Gi=1;ENOENT\x1b\\");
-  EXPECT_TRUE(logged("missing source frame"));
+  EXPECT_TRUE(logged_frame_message("missing source frame"));
   k.feed(apc("a=c,I=4,r=1,c=1"));
   EXPECT_EQ(k.answers(), "\x1b_GI=4;ENOENT\x1b\\");
 }
@@ -130,7 +130,7 @@ TEST_F(KittyFrames, ComposeCopiesBetweenFrames) {
   k.feed(apc("a=c,i=1,r=2,c=1,X=20"));
   EXPECT_FALSE(logged_error("ComposeFrame"));
   k.feed(apc("a=c,i=1,r=1,c=3"));
-  EXPECT_TRUE(logged("target_frame 3 is out of range"));
+  EXPECT_TRUE(logged_frame_message("target_frame 3 is out of range"));
 }
 
 TEST_F(KittyFrames, EditingDoesNotChangeLaterCopiesOfTheSameBytes) {

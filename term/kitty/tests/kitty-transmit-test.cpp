@@ -12,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-bool logged(std::string_view needle) {
+bool logged_transmit_message(std::string_view needle) {
   for (const auto& r : test_support::CaptureLogger::instance().records()) {
     if (r.message.find(needle) != std::string::npos) return true;
   }
@@ -85,7 +85,7 @@ TEST_F(KittyTransmit, ABadChunkFailsTheWholeTransmissionInOrder) {
     k.feed(apc("a=t,f=24,s=3,v=1,i=3,m=1", good));
     for (const auto& chunk : c.middle) k.feed(chunk);
     k.feed(apc("m=0", good));
-    EXPECT_TRUE(logged(c.message));
+    EXPECT_TRUE(logged_transmit_message(c.message));
     EXPECT_TRUE(k.kitty().accumulator.empty());
     EXPECT_TRUE(k.kitty().id_to_data.empty());
   }
@@ -126,7 +126,7 @@ TEST_F(KittyTransmit, DecodingErrorsAreLoggedAndStoreNothing) {
   for (const auto& c : cases) {
     test_support::CaptureLogger::instance().clear();
     k.feed(apc(c.control, b64(c.data)));
-    EXPECT_TRUE(logged(c.message)) << c.control;
+    EXPECT_TRUE(logged_transmit_message(c.message)) << c.control;
   }
   EXPECT_TRUE(k.kitty().id_to_data.empty());
   k.feed(apc("a=t,f=24,s=2,v=1,i=1", b64(Bytes(6, 1))));
@@ -208,7 +208,7 @@ TEST_F(KittyTransmit, PruningRemovesUnplacedImagesOverTheLimit) {
   EXPECT_EQ(k.kitty().id_to_data.count(2), 0u);
   EXPECT_EQ(k.kitty().id_to_data.count(3), 1u);
   EXPECT_EQ(k.kitty().used_memory, 210 * kMiB + 4);
-  EXPECT_TRUE(logged("using 346.03 MB RAM for images, pruned 125.83 MB"));
+  EXPECT_TRUE(logged_transmit_message("using 346.03 MB RAM for images, pruned 125.83 MB"));
 }
 
 TEST_F(KittyTransmit, AnOversizedChunkedTransmissionIsDiscarded) {
@@ -222,7 +222,8 @@ TEST_F(KittyTransmit, AnOversizedChunkedTransmissionIsDiscarded) {
     ASSERT_TRUE(k.state().kitty.perform(k.state().kitty_context(), std::move(*chunk)));
   }
   EXPECT_TRUE(k.kitty().accumulator.empty());
-  EXPECT_TRUE(logged("kitty image transmission exceeds 134217728 bytes of payload"));
+  EXPECT_TRUE(
+      logged_transmit_message("kitty image transmission exceeds 134217728 bytes of payload"));
 }
 
 // ---- placements and deletion
@@ -275,7 +276,7 @@ TEST_F(KittyPlacement, PlacementErrors) {
   for (const auto& c : cases) {
     test_support::CaptureLogger::instance().clear();
     k.feed(apc(c.control));
-    EXPECT_TRUE(logged(c.message)) << c.control;
+    EXPECT_TRUE(logged_transmit_message(c.message)) << c.control;
   }
   EXPECT_TRUE(k.kitty().placements.empty());
 }
@@ -287,7 +288,7 @@ TEST_F(KittyPlacement, DeleteWithDataFreesTheImage) {
   EXPECT_TRUE(k.kitty().id_to_data.empty());
   EXPECT_EQ(k.kitty().used_memory, 0u);
   k.feed(apc("a=p,i=3"));
-  EXPECT_TRUE(logged("no matching image id 3 in id_to_data"));
+  EXPECT_TRUE(logged_transmit_message("no matching image id 3 in id_to_data"));
 }
 
 TEST_F(KittyPlacement, DeleteAllWithAndWithoutData) {
@@ -309,7 +310,8 @@ TEST_F(KittyPlacement, UnhandledDeleteTargetsOnlyWarn) {
   k.feed(apc("a=p,i=3"));
   k.feed(apc("a=d,d=x,x=1"));
   EXPECT_EQ(tiles(), 1u);
-  EXPECT_TRUE(logged("unhandled KittyImage::Delete DeleteColumn { x: 1, delete: false } Verbose"));
+  EXPECT_TRUE(logged_transmit_message(
+      "unhandled KittyImage::Delete DeleteColumn { x: 1, delete: false } Verbose"));
 }
 
 TEST_F(KittyPlacement, AnonymousImagesStack) {

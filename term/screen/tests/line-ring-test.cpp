@@ -68,7 +68,7 @@ TEST(LineRing, MoveLineMatchesRemoveThenInsert) {
   for (std::size_t capacity : {1u, 2u, 7u, 16u}) {
     for (std::size_t fill : {capacity, capacity - 1}) {
       if (fill == 0) continue;
-      SCOPED_TRACE(testing::Message() << capacity << " " << fill);
+      SCOPED_TRACE(::testing::Message() << capacity << " " << fill);
       LineRing ring;
       ring.set_growth_limit(capacity);
       ring.reserve(capacity);

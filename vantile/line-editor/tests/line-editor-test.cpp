@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vantile/input/tests/input-test-support.h"
 #include "vantile/line-editor/line-editor.h"
 #include "vantile/line-editor/tests/fake-terminal.h"
 
@@ -16,11 +17,9 @@ namespace {
 using surface::AxisPosition;
 using surface::Change;
 using test_support::FakeTerminal;
+using test_support::key;
 using K = KeyCode::Kind;
 
-InputEvent key(KeyCode code, Modifiers mods = Modifiers::NONE) {
-  return InputEvent::key(code, mods);
-}
 InputEvent ctrl(char upper) {
   return key(KeyCode::Char(static_cast<char32_t>(upper)), Modifiers::CTRL);
 }

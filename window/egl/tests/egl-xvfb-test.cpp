@@ -24,10 +24,10 @@ namespace {
 
 // Mesa's driver keeps some allocations of its own after the library is
 // closed; the leak checker is told to ignore what is allocated meanwhile.
-struct IgnoreDriverLeaks {
+struct IgnoreXvfbDriverLeaks {
 #if defined(__SANITIZE_ADDRESS__)
-  IgnoreDriverLeaks() { __lsan_disable(); }
-  ~IgnoreDriverLeaks() { __lsan_enable(); }
+  IgnoreXvfbDriverLeaks() { __lsan_disable(); }
+  ~IgnoreXvfbDriverLeaks() { __lsan_enable(); }
 #endif
 };
 
@@ -62,7 +62,7 @@ TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
   const Window window = mapped_window(display, kSize);
 
   {
-    [[maybe_unused]] const IgnoreDriverLeaks ignore;
+    [[maybe_unused]] const IgnoreXvfbDriverLeaks ignore;
     auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     state->make_current();
@@ -110,7 +110,7 @@ TEST(EglXvfb, ATextureTakesWrittenRectanglesOfRgbaBytes) {
   ASSERT_NE(display, nullptr);
   const Window window = mapped_window(display, 16);
   {
-    [[maybe_unused]] const IgnoreDriverLeaks ignore;
+    [[maybe_unused]] const IgnoreXvfbDriverLeaks ignore;
     auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     auto context = std::make_shared<const GlContext>(std::make_shared<GlState>(std::move(*state)));

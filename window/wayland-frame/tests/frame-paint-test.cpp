@@ -48,7 +48,7 @@ TitleBarLook look_of(std::string_view title, bool active = true,
   return look;
 }
 
-const FrameLayout kLayout(300, 200, FrameMetrics{}, FrameCapabilities{}, true);
+const FrameLayout kPaintLayout(300, 200, FrameMetrics{}, FrameCapabilities{}, true);
 constexpr std::array<int, 3> kBackground = {51, 51, 51};  // 0.2
 constexpr std::array<int, 3> kBorder = {43, 32, 66};
 constexpr std::array<int, 3> kHoverBackground = {31, 31, 31};
@@ -66,7 +66,7 @@ std::size_t bright_pixels(const Canvas& c, std::int32_t x0, std::int32_t x1, std
 
 TEST(FramePaintTest, TheBarTakesTheConfiguredColoursAndLightsTheHoveredButton) {
   const WindowFrameStyle style;
-  const Canvas c = paint(kLayout, style, look_of("", true, FrameButton::Close));
+  const Canvas c = paint(kPaintLayout, style, look_of("", true, FrameButton::Close));
   EXPECT_EQ(c.at(5, 5), kBackground);
   EXPECT_EQ(c.at(150, 15), kBackground);
   EXPECT_EQ(c.at(5, 29), kBorder);
@@ -84,8 +84,8 @@ TEST(FramePaintTest, TheInactiveColoursAreUsedWithoutFocus) {
   WindowFrameStyle style;
   style.inactive_titlebar_bg = {1, 0, 0, 1};
   style.inactive_titlebar_border_bottom = {0, 0, 1, 1};
-  const Canvas active = paint(kLayout, style, look_of("", true));
-  const Canvas inactive = paint(kLayout, style, look_of("", false));
+  const Canvas active = paint(kPaintLayout, style, look_of("", true));
+  const Canvas inactive = paint(kPaintLayout, style, look_of("", false));
   EXPECT_EQ(active.at(5, 5), kBackground);
   EXPECT_EQ(inactive.at(5, 5), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(inactive.at(5, 29), (std::array<int, 3>{0, 0, 255}));
@@ -101,12 +101,12 @@ TEST(FramePaintTest, TheTitleIsCentredWhereItFitsAndCutBeforeTheButtons) {
 
   // Centred on a 300-wide bar it would run into the buttons (from 165):
   // it moves left, into the room they leave.
-  const Canvas moved = paint(kLayout, style, look_of("Terminal"));
+  const Canvas moved = paint(kPaintLayout, style, look_of("Terminal"));
   EXPECT_GT(bright_pixels(moved, 10, 155, 5, 25), 20U);
   EXPECT_EQ(bright_pixels(moved, 155, 210, 0, 16), 0U);
 
-  const Canvas long_title =
-      paint(kLayout, style, look_of("a title far too long to fit beside the buttons of this bar"));
+  const Canvas long_title = paint(
+      kPaintLayout, style, look_of("a title far too long to fit beside the buttons of this bar"));
   EXPECT_GT(bright_pixels(long_title, 10, 60, 5, 25), 20U) << "the long title starts at the left";
   // Above the minimize glyph's line, the minimize button holds no text.
   EXPECT_EQ(bright_pixels(long_title, 155, 210, 0, 16), 0U);
@@ -114,7 +114,7 @@ TEST(FramePaintTest, TheTitleIsCentredWhereItFitsAndCutBeforeTheButtons) {
 
 TEST(FramePaintTest, AtScaleTwoEverythingHasTwiceThePixels) {
   const WindowFrameStyle style;
-  const Canvas c = paint(kLayout, style, look_of("Terminal", true, FrameButton::Close), 2);
+  const Canvas c = paint(kPaintLayout, style, look_of("Terminal", true, FrameButton::Close), 2);
   ASSERT_EQ(c.width, 600);
   ASSERT_EQ(c.height, 60);
   EXPECT_EQ(c.at(10, 10), kBackground);
