@@ -132,17 +132,24 @@ class SshDomainTest : public MuxFixture {
       return screen(pane).find(text) != std::string::npos;
     });
   }
-  // True once the remote shell answers: what is typed before the hand-over
-  // goes to the dialogue, so the probe is typed again every second.
+  // True once the remote shell answers and prompts again: what is typed
+  // before the hand-over goes to the dialogue, so the probe is typed again
+  // every second until its answer shows; what is typed before the next
+  // prompt would be echoed ahead of it, and its output land on the
+  // prompt's row.
   bool shell_ready(const Pane& pane) {
     auto next_try = std::chrono::steady_clock::now();
+    bool answered = false;
     return run_until([&] {
-      if (std::chrono::steady_clock::now() >= next_try) {
+      if (!answered && std::chrono::steady_clock::now() >= next_try) {
         (void)pane.write_input("echo shell-$((6*7))\r");
         next_try += std::chrono::seconds(1);
       }
-      for (const std::string& row : visible_rows(pane)) {
-        if (row == "shell-42") return true;
+      const std::vector<std::string> rows = visible_rows(pane);
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] != "shell-42") continue;
+        answered = true;
+        if (i + 1 < rows.size() && rows[i + 1] == "$") return true;
       }
       return false;
     });

@@ -100,12 +100,12 @@ std::string describe(const WindowEvent& event) {
   return window::event_debug_text(event);
 }
 
-// The full-screen state of the last resize, and the state last asked for,
-// so that a repeated "fullscreen on" does not toggle the state back: the
-// repeat comes when the window manager is slow to answer, and toggles again
-// only once a resize has shown the first request did not take.
+// The full-screen state of the last resize, so that "fullscreen on" when
+// the window is already full screen does not toggle it back. An ask repeated
+// because the window manager left the first unanswered asks again: the
+// window reads the state from the server, and the server's state has not
+// changed, so the repeat asks for the same change.
 std::atomic<bool> last_full_screen{false};
-std::atomic<bool> toggle_pending{false};
 
 struct Hold {
   std::mutex mutex;
@@ -243,7 +243,6 @@ int main(int argc, char** argv) {
       [](WindowEvent event, const window::NativeWindow&) {
         if (const auto* r = std::get_if<window::event::Resized>(&event)) {
           last_full_screen = r->window_state.contains(window::WindowState::FULL_SCREEN);
-          toggle_pending = false;
         }
         print("event " + describe(event));
       },
@@ -279,9 +278,7 @@ int main(int argc, char** argv) {
       } else if (line == "restore") {
         handle.restore();
       } else if (line == "fullscreen on" || line == "fullscreen off") {
-        if (last_full_screen != (line == "fullscreen on") && !toggle_pending.exchange(true)) {
-          handle.toggle_fullscreen();
-        }
+        if (last_full_screen != (line == "fullscreen on")) handle.toggle_fullscreen();
       } else if (line.starts_with("decorations ")) {
         auto decorations = input_types::WindowDecorationFlags::parse(line.substr(12));
         if (!decorations) {
