@@ -19,6 +19,15 @@
 namespace gui::term_window::testing {
 namespace {
 
+// How much the process may grow through the flood. ThreadSanitizer keeps
+// shadow memory beside every byte of the heap, which its resident size
+// counts too.
+#if defined(__SANITIZE_THREAD__)
+constexpr double kGrowthLimitMib = 3072.0;
+#else
+constexpr double kGrowthLimitMib = 1536.0;
+#endif
+
 TEST(MarkedPngSeries, EachPngDecodesToItsColourWithItsMark) {
   const test_support::MarkedPngSeries series(300, 200, {10, 20, 30, 255});
   for (std::uint32_t mark : {0u, 1u, 0x1234u}) {
@@ -152,7 +161,7 @@ TEST_F(HostileImagesDesktopTest, AFloodOfLargeImagesAndFramesLeavesTheWindowAnsw
   // far less.
   EXPECT_LE(frame_decoder::process_frame_budget().in_use(),
             frame_decoder::process_frame_budget().limit());
-  EXPECT_LT(after.peak - before.now, 1536.0) << "the GUI grew past its caps";
+  EXPECT_LT(after.peak - before.now, kGrowthLimitMib) << "the GUI grew past its caps";
 }
 
 }  // namespace

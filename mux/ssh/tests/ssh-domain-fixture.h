@@ -149,7 +149,8 @@ class SshDomainTest : public MuxFixture {
       for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i] != "shell-42") continue;
         answered = true;
-        if (i + 1 < rows.size() && rows[i + 1] == "$") return true;
+        // "$ " of sh or "bash-5.2$ ", trailing blanks removed.
+        if (i + 1 < rows.size() && rows[i + 1].ends_with("$")) return true;
       }
       return false;
     });
