@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -51,6 +53,13 @@ bool accepts_connections(const std::string& path, pid_t compositor) {
 }
 
 }  // namespace
+
+std::string WestonServer::log() const {
+  std::ifstream in(runtime_dir_->path() / "weston.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 std::optional<WestonServer> WestonServer::start(const WestonOptions& options) {
   if (!available()) return std::nullopt;

@@ -44,6 +44,8 @@ class WestonServer {
   std::string socket_path() const { return (runtime_dir_->path() / socket_name_).string(); }
   const std::filesystem::path& runtime_dir() const { return runtime_dir_->path(); }
   const std::string& socket_name() const { return socket_name_; }
+  // What the compositor has logged so far (a client it dropped, say).
+  std::string log() const;
 
  private:
   WestonServer(std::unique_ptr<TempDir> runtime_dir, std::string socket_name,

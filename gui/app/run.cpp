@@ -227,7 +227,8 @@ errors::Result<void> start_terminal_gui(const gui_subcommands::StartCommand& opt
   return {};
 }
 
-errors::Result<void> run(const std::vector<std::string>& args) {
+errors::Result<void> run(const std::vector<std::string>& args,
+                         frame_decoder::ProcessDecoderPool& image_decoders) {
   auto opt = parse_command_line(args);
   if (!opt) {
     const std::string text = cmdline::render(opt.error());
@@ -269,10 +270,11 @@ errors::Result<void> run(const std::vector<std::string>& args) {
   }
 
   return std::visit(
-      [](const auto& chosen) -> errors::Result<void> {
+      [&image_decoders](const auto& chosen) -> errors::Result<void> {
         using V = std::decay_t<decltype(chosen)>;
         if constexpr (std::is_same_v<V, gui_subcommands::Start>) {
           auto started = start_terminal_gui(chosen.options, std::nullopt);
+          image_decoders.stop();
           blob_store::clear_storage();
           return started;
         } else if constexpr (std::is_same_v<V, gui_subcommands::Connect>) {
@@ -310,7 +312,7 @@ int gui_main(int argc, char** argv) {
       [](std::string_view text) { mux::show_configuration_error_window(text); });
   install_panic_notifier();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (auto ran = run(args); !ran) terminate_with_error(ran.error());
+  if (auto ran = run(args, image_decoders); !ran) terminate_with_error(ran.error());
   mux::Mux::shutdown();
   frontend::shutdown_front_end();
   return 0;

@@ -18,11 +18,15 @@
 #include "errors/error.h"
 #include "gui-subcommands/subcommand.h"
 #include "gui/app/command-line.h"
+#include "gui/frame-decoder/decoder-pool.h"
 
 namespace gui::app {
 
 int gui_main(int argc, char** argv);
-errors::Result<void> run(const std::vector<std::string>& args);
+// `image_decoders` is stopped before a start's blob storage is removed, so
+// that no frame still decoding loses its data.
+errors::Result<void> run(const std::vector<std::string>& args,
+                         frame_decoder::ProcessDecoderPool& image_decoders);
 
 // The subcommand to act on: the command line's, else the one that the
 // words of default_gui_startup_args name (after "corvane-gui"); a

@@ -79,10 +79,12 @@ ProcessDecoderPool::ProcessDecoderPool() : pool_(process_decoder_threads()) {
   current_queue = pool_.queue();
 }
 
-ProcessDecoderPool::~ProcessDecoderPool() {
+ProcessDecoderPool::~ProcessDecoderPool() { stop(); }
+
+void ProcessDecoderPool::stop() {
   {
     std::lock_guard lock(current_mutex);
-    current_queue.reset();
+    if (current_queue == pool_.queue()) current_queue.reset();
   }
   pool_.stop();
 }

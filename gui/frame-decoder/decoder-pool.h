@@ -76,6 +76,10 @@ class ProcessDecoderPool {
   ProcessDecoderPool(const ProcessDecoderPool&) = delete;
   ProcessDecoderPool& operator=(const ProcessDecoderPool&) = delete;
 
+  // Stops the pool before its end (before the blob storage goes, say);
+  // decoding that starts afterwards fails. The end then does nothing more.
+  void stop();
+
  private:
   DecoderPool pool_;
 };

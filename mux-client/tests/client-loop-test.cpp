@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <future>
 #include <thread>
 
 #include "codec/stream/fd-stream.h"
@@ -174,9 +175,12 @@ TEST_P(OneAtATime, CallsAfterTheServerHungUpFailAtOnce) {
 TEST(ClientLoop, ACancelledSearchWhoseReplyArrivesLateLeavesTheClientWorking) {
   ScriptedServer server;
   Client client = server.start();
-  std::thread peer([&] {
+  std::promise<void> caller_gone;
+  std::thread peer([&, gone = caller_gone.get_future()] {
     const auto first = server.read();
-    // Answered after its caller went away, then the next request.
+    // Answered after its caller went away (an answer before would let the
+    // search finish), then the next request.
+    gone.wait();
     server.write(codec::Pdu(codec::SearchScrollbackResponse{}), first.serial);
     const auto next = server.read();
     server.write(codec::Pdu(codec::UnitResponse{}), next.serial);
@@ -191,6 +195,7 @@ TEST(ClientLoop, ACancelledSearchWhoseReplyArrivesLateLeavesTheClientWorking) {
     }
     EXPECT_FALSE(handle.is_finished());
   }
+  caller_gone.set_value();
   auto killed = executor::block_on(client.kill_pane({1}));
   peer.join();
   EXPECT_TRUE(killed.has_value()) << killed.error().to_string();

@@ -6,7 +6,7 @@
 // and the messaging option.
 //
 //   auto outcome = exit_outcome({.behavior = Hold, ...}, status, "\"bash\" in domain \"local\"");
-//   if (!outcome.message.empty()) inject_pane_output(pane, outcome.message);
+//   if (!outcome.message.empty()) inject_after_pane_output(pane, outcome.message);
 
 #include <cstdint>
 #include <span>

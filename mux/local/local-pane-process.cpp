@@ -83,8 +83,8 @@ bool LocalPane::is_dead() const {
     process_ = ProcessDeadPendingClose{false};
   }
   logging::debug(kLocalPaneLogTarget, "child terminated, new state is {}", debug_string(process_));
-  // Parsed here; applied on the main thread below the program's last output.
-  if (!outcome.message.empty()) inject_pane_output(pane_id_, outcome.message);
+  // Below the program's last output: applied once the reader has reached its end.
+  if (!outcome.message.empty()) inject_after_pane_output(pane_id_, outcome.message);
   return outcome.dead;
 }
 

@@ -1,5 +1,6 @@
 // The reader and parser threads of a pane's output, the delivery of each
-// batch, and text shown in a pane as if its program had written it.
+// batch, and text shown in a pane as if its program had written it, at once
+// or after the end of the output.
 
 #include "mux/reader/pane-output.h"
 
@@ -8,8 +9,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "errors/panic.h"
 #include "escape-parser/parser/action-stream.h"
@@ -133,6 +137,58 @@ class BatchStream final : public escape_parser::ActionStream {
   escape_parser::CollectingActor pending_;
 };
 
+// Text waiting for the end of a pane's output, and how far the output got.
+// `ended`, `after` and `read_to_end` are guarded by RunningOutputs::mutex.
+struct OutputTail {
+  bool ended = false;        // the last batch is applied
+  bool read_to_end = false;  // the reader has met the end of the output
+  std::string after;
+  std::atomic<std::uint64_t> bytes_read{0};
+  std::condition_variable changed;
+};
+
+// The panes whose output is running. Never destroyed: a drain thread may
+// still wait when the program ends.
+struct RunningOutputs {
+  std::mutex mutex;
+  std::unordered_map<PaneId, std::shared_ptr<OutputTail>> tails;
+};
+
+RunningOutputs& running_outputs() {
+  static auto* outputs = new RunningOutputs;
+  return *outputs;
+}
+
+std::shared_ptr<OutputTail> begin_output(PaneId pane) {
+  RunningOutputs& outputs = running_outputs();
+  std::lock_guard lock(outputs.mutex);
+  return outputs.tails.try_emplace(pane, std::make_shared<OutputTail>()).first->second;
+}
+
+// Called by the reader once nothing more comes: what waits is now sure to
+// follow the last batch, however long the parser takes to get there.
+void output_read_to_end(OutputTail& tail) {
+  std::lock_guard lock(running_outputs().mutex);
+  tail.read_to_end = true;
+  tail.changed.notify_all();
+}
+
+// Called once the last batch of the pane's output is applied.
+void end_output(PaneId pane) {
+  RunningOutputs& outputs = running_outputs();
+  std::string after;
+  {
+    std::lock_guard lock(outputs.mutex);
+    auto found = outputs.tails.find(pane);
+    if (found == outputs.tails.end()) return;
+    found->second->ended = true;
+    after = std::move(found->second->after);
+    found->second->changed.notify_all();
+    outputs.tails.erase(found);
+  }
+  if (!after.empty()) inject_pane_output(pane, after);
+}
+
 // Waits for input on `fd` for at most `timeout`; true when it is readable.
 bool wait_readable(const pty::FileDescriptor& fd, Clock::duration timeout) {
   pollfd entry{fd.raw(), POLLIN, 0};
@@ -140,7 +196,8 @@ bool wait_readable(const pty::FileDescriptor& fd, Clock::duration timeout) {
   return ready && *ready == 1;
 }
 
-void parse_buffered_data(std::weak_ptr<Pane> pane, DeadFlag dead, pty::FileDescriptor socket) {
+void parse_buffered_data(std::weak_ptr<Pane> pane, PaneId pane_id, DeadFlag dead,
+                         pty::FileDescriptor socket) {
   MuxOptions options = current_options();
   std::size_t length = std::max<std::size_t>(options.mux_output_parser_buffer_size, 1);
   auto buffer = std::make_unique_for_overwrite<char[]>(length);
@@ -202,6 +259,7 @@ void parse_buffered_data(std::weak_ptr<Pane> pane, DeadFlag dead, pty::FileDescr
     delay = std::chrono::milliseconds(options.mux_output_parser_coalesce_delay_ms);
   }
   if (!batch.empty()) batch.deliver();
+  end_output(pane_id);
 }
 
 executor::Task<void> remove_pane_task(PaneId pane) {
@@ -217,16 +275,17 @@ executor::Task<void> prune_after_eof_task(PaneId pane) {
   co_return;
 }
 
-void read_from_pane_pty(std::weak_ptr<Pane> weak, std::optional<std::string> banner,
-                        std::unique_ptr<pty::PtyReader> reader) {
+void read_from_pane_pty(std::weak_ptr<Pane> weak, PaneId pane_id, std::shared_ptr<OutputTail> tail,
+                        std::optional<std::string> banner, std::unique_ptr<pty::PtyReader> reader) {
   auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
   auto dead = std::make_shared<std::atomic<bool>>(false);
-  PaneId pane_id;
   std::optional<config::ExitBehavior> exit_behavior;
   {
     auto pane = weak.lock();
-    if (!pane) return;
-    pane_id = pane->pane_id();
+    if (!pane) {
+      end_output(pane_id);
+      return;
+    }
     exit_behavior = pane->exit_behavior();
   }
 
@@ -237,6 +296,7 @@ void read_from_pane_pty(std::weak_ptr<Pane> weak, std::optional<std::string> ban
     inject_pane_output(
         pane_id,
         "⚠️  corvane: read_from_pane_pty: Unable to allocate a socketpair: " + error);
+    end_output(pane_id);
     return;
   }
   auto& [writer, parser_end] = *pair;
@@ -245,8 +305,8 @@ void read_from_pane_pty(std::weak_ptr<Pane> weak, std::optional<std::string> ban
   (void)::setsockopt(writer.raw(), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
   (void)::setsockopt(parser_end.raw(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
 
-  start_thread([weak, dead, socket = std::move(parser_end)]() mutable {
-    parse_buffered_data(std::move(weak), std::move(dead), std::move(socket));
+  start_thread([weak, pane_id, dead, socket = std::move(parser_end)]() mutable {
+    parse_buffered_data(std::move(weak), pane_id, std::move(dead), std::move(socket));
   });
 
   if (banner) (void)write_all(writer, *banner);
@@ -263,12 +323,14 @@ void read_from_pane_pty(std::weak_ptr<Pane> weak, std::optional<std::string> ban
       break;
     }
     logging::trace(kMuxLogTarget, "read_pty pane {} read {} bytes", pane_id, *count);
+    tail->bytes_read.fetch_add(*count, std::memory_order_relaxed);
     if (auto written = write_all(writer, std::string_view(buffer.get(), *count)); !written) {
       logging::error(kMuxLogTarget, "read_pty failed to write to parser for pane {}: {}", pane_id,
                      written.error().to_string());
       break;
     }
   }
+  output_read_to_end(*tail);
 
   if (exit_behavior.value_or(current_options().exit_behavior) == config::ExitBehavior::Close) {
     executor::spawn(remove_pane_task(pane_id)).detach();
@@ -291,9 +353,16 @@ executor::Task<void> inject_task(PaneId pane_id, std::vector<escape_parser::Acti
 
 void start_pane_output(std::weak_ptr<Pane> pane, std::optional<std::string> banner,
                        std::unique_ptr<pty::PtyReader> reader) {
-  start_thread([pane = std::move(pane), banner = std::move(banner),
+  auto shared = pane.lock();
+  if (!shared) return;
+  const PaneId pane_id = shared->pane_id();
+  shared.reset();
+  // Before the reader runs, so that nothing can miss the end of its output.
+  std::shared_ptr<OutputTail> tail = begin_output(pane_id);
+  start_thread([pane = std::move(pane), pane_id, tail = std::move(tail), banner = std::move(banner),
                 reader = std::move(reader)]() mutable {
-    read_from_pane_pty(std::move(pane), std::move(banner), std::move(reader));
+    read_from_pane_pty(std::move(pane), pane_id, std::move(tail), std::move(banner),
+                       std::move(reader));
   });
 }
 
@@ -302,6 +371,45 @@ void inject_pane_output(PaneId pane, std::string_view text) {
   escape_parser::CollectingActor actions;
   parser.parse(text, actions);
   executor::spawn(inject_task(pane, actions.take())).detach();
+}
+
+void inject_after_pane_output(PaneId pane, std::string_view text,
+                              std::chrono::milliseconds drain_limit) {
+  if (text.empty()) return;
+  RunningOutputs& outputs = running_outputs();
+  std::unique_lock lock(outputs.mutex);
+  auto found = outputs.tails.find(pane);
+  if (found == outputs.tails.end()) {
+    lock.unlock();
+    inject_pane_output(pane, text);
+    return;
+  }
+  std::shared_ptr<OutputTail> tail = found->second;
+  const bool waiting = !tail->after.empty();
+  tail->after += text;
+  lock.unlock();
+  if (waiting) return;
+  // Left to the end of the output while the reader gets on towards it; shown
+  // anyway once nothing has come for the limit (a background job holds the
+  // terminal open), or after kDrainRounds limits of steady output.
+  start_thread([pane, drain_limit, tail = std::move(tail)] {
+    constexpr int kDrainRounds = 10;
+    RunningOutputs& outputs = running_outputs();
+    std::unique_lock lock(outputs.mutex);
+    for (int round = 0; round < kDrainRounds; ++round) {
+      const std::uint64_t seen = tail->bytes_read.load(std::memory_order_relaxed);
+      if (tail->changed.wait_for(lock, drain_limit,
+                                 [&] { return tail->ended || tail->read_to_end; })) {
+        return;
+      }
+      if (tail->bytes_read.load(std::memory_order_relaxed) == seen) break;
+    }
+    std::string after = std::exchange(tail->after, {});
+    lock.unlock();
+    logging::debug(kMuxLogTarget, "output of pane {} has not ended; showing what waited for it",
+                   pane);
+    if (!after.empty()) inject_pane_output(pane, after);
+  });
 }
 
 }  // namespace mux

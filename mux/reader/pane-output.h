@@ -34,6 +34,18 @@ void start_pane_output(std::weak_ptr<Pane> pane, std::optional<std::string> bann
 // applied on the main thread, then announced as PaneOutput.
 void inject_pane_output(PaneId pane, std::string_view text);
 
+// How long text waiting for the end of a pane's output waits for more of the
+// output when the end does not come (a background job holds the terminal).
+inline constexpr std::chrono::milliseconds kOutputDrainLimit{2000};
+
+// Like inject_pane_output, but after the pane's last batch once its reader
+// has met the end of the output (the message of an exited program belongs
+// below what it wrote last). While the end has not come, shown once nothing
+// has come for `drain_limit` (or after ten such limits of steady output); at
+// once when the pane has no output running.
+void inject_after_pane_output(PaneId pane, std::string_view text,
+                              std::chrono::milliseconds drain_limit = kOutputDrainLimit);
+
 // How much a synchronized update may hold before it is applied anyway (the
 // update itself stays on): a program that never ends one must not grow
 // memory without bound or freeze its pane.

@@ -108,10 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "paths [\"/m/mod.lua\"] changed, reload config"}}),
     [](const auto& info) { return info.param.name; });
 
+// Each change the watch sees is one system call, whose events all come
+// together: however long the test thread waits between two of them, the
+// reloads counted are the save's and the fence's, never a save split in two.
+// (The temporary file is written before the watch is armed: written after, it
+// is a burst of its own whenever the rename comes later than the settle time.)
 TEST(ConfigWatchTest, EditorStyleSaveOfAWatchedDirectoryReloadsOnce) {
   test_support::CaptureLogger::instance().clear();
   test_support::TempDir dir;
   const fs::path script = dir.file("cfg.lua", "return {}\n");
+  const fs::path saved = dir.file(".cfg.lua.tmp", "return { scrollback_lines = 9 }\n");
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -128,19 +134,22 @@ TEST(ConfigWatchTest, EditorStyleSaveOfAWatchedDirectoryReloadsOnce) {
 
   const auto wait_for = [&](int count) {
     std::unique_lock lock(mutex);
-    return changed.wait_for(lock, 10s, [&] { return reloads >= count; });
+    return changed.wait_for(lock, 60s, [&] { return reloads >= count; });
   };
-  dir.file(".cfg.lua.tmp", "return { scrollback_lines = 9 }\n");
-  fs::rename(dir.path() / ".cfg.lua.tmp", script);
-  ASSERT_TRUE(wait_for(1));
+  // The rename over the script: moved from, moved to, and the end of the
+  // script's old file.
+  fs::rename(saved, script);
+  ASSERT_TRUE(wait_for(1)) << "the save did not reload";
 
   // A late second reload of the save would come before the fence's.
-  dir.file("fence", "");
-  ASSERT_TRUE(wait_for(2));
+  fs::create_directory(dir.path() / "fence");
+  ASSERT_TRUE(wait_for(2)) << "the fence did not reload";
   watch->reset();
   EXPECT_EQ(reloads, 2);
   const auto records = changed_path_records();
   ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0], "paths [\"" + saved.string() + "\", \"" + script.string() +
+                            "\"] changed, reload config");
   EXPECT_EQ(records[1], "paths [\"" + (dir.path() / "fence").string() + "\"] changed, reload config");
 }
 

@@ -1,8 +1,11 @@
 // The built tondrel-tty-gui on a Wayland compositor with enable_wayland set
 // and no X display to fall back to: Weston's X11 back end on Xvfb, whose
 // seat takes xdotool's keys, with the kiosk shell, which gives the window
-// the output and the keyboard. What the shell in the window writes to a file
-// shows that the typed keys arrived byte for byte. (The clipboard against
+// the output and the keyboard. The line is typed once the window has the
+// keyboard (the GUI logs its focus), and only once: the compositor drops a
+// client that leaves a flood of events unread for long, as the GUI's first
+// frame under the sanitizers can. What the shell in the window writes to a
+// file shows that the typed keys arrived byte for byte. (The clipboard against
 // wl-copy and wl-paste is tested on the window itself, in window/wayland.)
 // Like the other program tests it takes seconds (the GUI's start-up under
 // the sanitizers): only the built program shows the back end chosen and
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -52,30 +56,41 @@ TEST(GuiOnWayland, TheShellRunsTheKeysTypedOnTheCompositorsKeyboard) {
   }
   // No X display: only the compositor can show the window.
   const test_support::EnvOverrides env = {
-      {"DISPLAY", ""},          {"WAYLAND_DISPLAY", weston->socket_path()},
-      {"HOME", h},              {"XDG_CONFIG_HOME", h + "/config"},
-      {"XDG_CACHE_HOME", h + "/cache"}, {"XDG_DATA_HOME", h + "/data"},
-      {"SHELL", "/bin/sh"}};
+      {"DISPLAY", ""},
+      {"WAYLAND_DISPLAY", weston->socket_path()},
+      {"HOME", h},
+      {"XDG_CONFIG_HOME", h + "/config"},
+      {"XDG_CACHE_HOME", h + "/cache"},
+      {"XDG_DATA_HOME", h + "/data"},
+      {"SHELL", "/bin/sh"},
+      {"CORVANE_LOG", "info,tondrel_tty_gui::termwindow=trace,tondrel_tty_gui::termwindow::=info"}};
   auto gui = GuiProcess::start({"-n", "--config", "enable_wayland=true", "start", "--", "sh"}, env);
   ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
 
   const test_support::EnvOverrides x = {{"DISPLAY", xvfb->display()}};
-  // Keys typed before the window has the keyboard go nowhere: the line is
-  // typed again (after Ctrl+U clears any part of it) until the shell ran it.
-  // It has no quotes, so that a part of it that did arrive cannot leave the
-  // shell waiting for the end of a quoted string.
-  const auto typed = home.path() / "typed";
   const auto until = std::chrono::steady_clock::now() + kLimit;
-  while (read_program_file(typed) != "A-b_c.9\n" && std::chrono::steady_clock::now() < until) {
-    ASSERT_FALSE(gui->wait_exit(0ms).has_value()) << "the GUI ended; stderr:\n" << gui->err();
-    test_support::run_child({"xdotool", "key", "ctrl+u"}, x);
-    test_support::run_child(
-        {"xdotool", "type", "--delay", "20", "echo A-b_c.9 >" + typed.string()}, x);
-    test_support::run_child({"xdotool", "key", "Return"}, x);
-    std::this_thread::sleep_for(500ms);
-  }
-  ASSERT_EQ(read_program_file(typed), "A-b_c.9\n") << "the typed line never ran; stderr:\n"
-                                                   << gui->err();
+  const auto wait_for = [&](const std::function<bool()>& done) {
+    while (!done()) {
+      if (gui->wait_exit(0ms).has_value() || std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
+  };
+  ASSERT_TRUE(wait_for([&] {
+    return gui->err().find("Setting focus to true") != std::string::npos;
+  })) << "the window never had the keyboard; stderr:\n"
+      << gui->err() << "\nweston:\n"
+      << weston->log();
+
+  const auto typed = home.path() / "typed";
+  test_support::run_child({"xdotool", "type", "--delay", "20", "echo A-b_c.9 >" + typed.string()},
+                          x);
+  test_support::run_child({"xdotool", "key", "Return"}, x);
+  EXPECT_TRUE(wait_for([&] { return read_program_file(typed) == "A-b_c.9\n"; }))
+      << "the typed line never ran; the file holds \"" << read_program_file(typed)
+      << "\"; stderr:\n"
+      << gui->err() << "\nweston:\n"
+      << weston->log();
 }
 
 }  // namespace

@@ -248,6 +248,17 @@ TEST(DecoderPoolStop, DecodingStartsOnlyWhileAProcessPoolLives) {
   auto after = start_frame_decoder(lease);
   ASSERT_FALSE(after);
   EXPECT_EQ(after.error().to_string(), "no image decoder pool is running");
+
+  // Stopped by its owner before its end: the next pool may come while it lives.
+  ProcessDecoderPool stopped;
+  stopped.stop();
+  auto once_stopped = start_frame_decoder(lease);
+  ASSERT_FALSE(once_stopped);
+  EXPECT_EQ(once_stopped.error().to_string(), "no image decoder pool is running");
+  ProcessDecoderPool next;
+  auto on_next = start_frame_decoder(lease);
+  ASSERT_TRUE(on_next) << on_next.error().to_string();
+  EXPECT_EQ(drain(*on_next).size(), 1u);
 }
 
 }  // namespace

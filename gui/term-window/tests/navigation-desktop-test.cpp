@@ -51,6 +51,15 @@ class NavigationDesktopTest : public DesktopInputTest {
       for (mux::WindowId id : mux_->iter_windows()) mux_->kill_window(id);
     }
     if (conn_) turn_until([] { return false; }, 500ms);
+    // A task under way may hold the front end (one creating a window for
+    // what the closed one showed). The front end's end releases the
+    // thread's connection: it comes here, between turns, once no task holds
+    // it, and not inside a later turn whose next window task would find no
+    // connection.
+    if (conn_ && front_) {
+      EXPECT_TRUE(turn_until([&] { return front_.use_count() <= 2; }, 60s))
+          << "a task kept the front end";
+    }
     front_.reset();
     frontend::shutdown_front_end();
     // The front end's end takes the connection out of the thread's slot;

@@ -169,6 +169,25 @@ TEST_F(LocalProgramsTest, AFailedExitShowsItsMessageAndHoldsThePane) {
   EXPECT_TRUE(pane->is_dead());
 }
 
+TEST_F(LocalProgramsTest, TheExitMessageComesBelowOutputStillUnreadWhenTheProgramEnded) {
+  MuxOptions options;
+  options.exit_behavior = config::ExitBehavior::CloseOnCleanExit;
+  set_options(options);
+  // Carriage returns, which move nothing off the screen and are slow to apply, are
+  // still being parsed when the program has gone; its last words follow.
+  auto pane = spawn(
+      std::vector<std::string>{
+          "sh", "-c", "head -c 20000 /dev/zero | tr '\\0' '\\r'; printf 'last words'; exit 3"},
+      TerminalSize{24, 200, 0, 0, 96});
+  ASSERT_TRUE(pane);
+  ASSERT_TRUE(screen_shows(*pane, "Exited with code 3.")) << screen_text(*pane);
+  const std::string text = screen_text(*pane);
+  EXPECT_EQ(text.find("last words\n⚠️  Process \"sh -c "), 0u) << text;
+  EXPECT_NE(text.find("didn't exit cleanly\nExited with code 3.\nThis message is shown because "),
+            std::string::npos)
+      << text;
+}
+
 class TmuxControlModeTest : public LocalProgramsTest {
  protected:
   void TearDown() override {

@@ -200,6 +200,31 @@ TEST_F(PaneOutputTest, TextShownInAPaneIsAppliedOnTheMainThread) {
   EXPECT_THAT(recorder_->texts(), ElementsAre(fmt::format("PaneOutput({})", pane->pane_id())));
   inject_pane_output(999999, "gone");  // a pane that is gone: nothing
   drain();
+  // Without output running, text for after it needs wait for nothing.
+  inject_after_pane_output(pane->pane_id(), "later\r\n");
+  drain();
+  EXPECT_EQ(pane->batch_count(), 2u);
+}
+
+TEST_F(PaneOutputTest, TextForAfterTheOutputFollowsItsLastBatch) {
+  auto pane = spawn("read line; printf last", config::ExitBehavior::Hold);
+  show(pane);
+  // A limit no run reaches: only the end of the output lets the text go.
+  inject_after_pane_output(pane->pane_id(), "after", std::chrono::minutes(5));
+  drain();
+  EXPECT_EQ(pane->printed(), "");
+  ASSERT_TRUE(pane->write_input("\n").has_value());
+  EXPECT_TRUE(run_until([&] { return pane->printed_bytes() >= 9; })) << pane->printed();
+  EXPECT_EQ(pane->printed(), "lastafter");
+}
+
+TEST_F(PaneOutputTest, TextForAfterAnOutputThatDoesNotEndIsShownOnceItGoesQuiet) {
+  auto pane = spawn("printf before; sleep 60");
+  show(pane);
+  ASSERT_TRUE(run_until([&] { return pane->printed_bytes() >= 6; })) << pane->printed();
+  inject_after_pane_output(pane->pane_id(), "after", std::chrono::milliseconds(100));
+  EXPECT_TRUE(run_until([&] { return pane->printed_bytes() >= 11; })) << pane->printed();
+  EXPECT_EQ(pane->printed(), "beforeafter");
 }
 
 }  // namespace

@@ -11,8 +11,7 @@
 //   sync     prints "synced";
 //   title T  sets the window's title to T;
 //   maximize, restore, fullscreen on|off  ask the window manager for that
-//            state (full screen by a toggle, sent only when the last resize
-//            was in the other state);
+//            state by name, so that an ask repeated cannot undo the first;
 //   decorations D  a configuration whose window_decorations are D
 //            ("TITLE|RESIZE", "NONE"), handed to the window;
 //   icon     sets a 2×1 icon: opaque red, then half-transparent blue;
@@ -30,7 +29,6 @@
 // records of TARGET and its children, debug level and above, as
 // "log <message>" lines).
 
-#include <atomic>
 #include <clocale>
 #include <condition_variable>
 #include <cstdio>
@@ -52,6 +50,7 @@
 #include "window/common/connection.h"
 #include "window/common/spawn-queue.h"
 #include "window/common/window-config.h"
+#include "window/x11/x-connection.h"
 #include "window/x11/x-window.h"
 
 namespace {
@@ -100,12 +99,25 @@ std::string describe(const WindowEvent& event) {
   return window::event_debug_text(event);
 }
 
-// The full-screen state of the last resize, so that "fullscreen on" when
-// the window is already full screen does not toggle it back. An ask repeated
-// because the window manager left the first unanswered asks again: the
-// window reads the state from the server, and the server's state has not
-// changed, so the repeat asks for the same change.
-std::atomic<bool> last_full_screen{false};
+// Adds or removes the full-screen state. A toggle decided by the state the
+// window last saw would undo the first ask when it is repeated after the
+// window manager answered it but before the window saw the answer.
+executor::Task<void> ask_full_screen(xcb_window_t window, bool on) {
+  auto connection = std::dynamic_pointer_cast<window::x11::XConnection>(window::Connection::get());
+  if (!connection) co_return;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = connection->atoms().net_wm_state;
+  message.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+  message.data.data32[1] = connection->atoms().net_wm_state_fullscreen;
+  message.data.data32[3] = 1;  // asked by an application
+  xcb_send_event(connection->conn(), 0, connection->root(),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection->conn());
+}
 
 struct Hold {
   std::mutex mutex;
@@ -240,12 +252,7 @@ int main(int argc, char** argv) {
   geometry.height = 200;
   auto made = window::x11::XWindow::new_window(
       class_name, "event recorder", geometry,
-      [](WindowEvent event, const window::NativeWindow&) {
-        if (const auto* r = std::get_if<window::event::Resized>(&event)) {
-          last_full_screen = r->window_state.contains(window::WindowState::FULL_SCREEN);
-        }
-        print("event " + describe(event));
-      },
+      [](WindowEvent event, const window::NativeWindow&) { print("event " + describe(event)); },
       window::current_window_config());
   if (!made) {
     print(fmt::format("error {}", made.error().to_string()));
@@ -278,7 +285,9 @@ int main(int argc, char** argv) {
       } else if (line == "restore") {
         handle.restore();
       } else if (line == "fullscreen on" || line == "fullscreen off") {
-        if (last_full_screen != (line == "fullscreen on")) handle.toggle_fullscreen();
+        executor::spawn(
+            ask_full_screen(static_cast<xcb_window_t>(handle.id()), line == "fullscreen on"))
+            .detach();
       } else if (line.starts_with("decorations ")) {
         auto decorations = input_types::WindowDecorationFlags::parse(line.substr(12));
         if (!decorations) {
