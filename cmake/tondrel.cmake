@@ -20,12 +20,12 @@ function(tondrel_add_library name)
 endfunction()
 
 # The libraries compiled in batches too (CMake's unity build), in the builds
-# without sanitizers: the Release build of the programs (./dev.sh run)
+# without sanitizers or fuzzing: the Release build of the programs (./dev.sh run)
 # parses the headers a library's files share once per batch instead of once
 # per file. Files with compile options or definitions of their own stay out
 # of the batches (CMake leaves them out). File-local names must differ
 # between the files of a library, as they must between test files.
-if(TONDREL_SANITIZE OR TONDREL_TSAN)
+if(TONDREL_SANITIZE OR TONDREL_TSAN OR TONDREL_FUZZ)
   set(unity_libraries_default OFF)
 else()
   set(unity_libraries_default ON)
