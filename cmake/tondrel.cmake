@@ -19,13 +19,15 @@ function(tondrel_add_library name)
   tondrel_link_archives_at_folder_end()
 endfunction()
 
-# The libraries compiled in batches too (CMake's unity build), in the builds
-# without sanitizers or fuzzing: the Release build of the programs (./dev.sh run)
-# parses the headers a library's files share once per batch instead of once
-# per file. Files with compile options or definitions of their own stay out
-# of the batches (CMake leaves them out). File-local names must differ
-# between the files of a library, as they must between test files.
-if(TONDREL_SANITIZE OR TONDREL_TSAN OR TONDREL_FUZZ)
+# The libraries compiled in batches too (CMake's unity build): the headers a
+# library's files share are parsed once per batch instead of once per file.
+# The Release build of the programs (./dev.sh run) compiles in about 40% of
+# the CPU time, the AddressSanitizer build's libraries in about half; the
+# latter is CI's first lane, so a clash of file-local names between the files
+# of a library fails there too. Not in the ThreadSanitizer and fuzz builds,
+# where it is untried. Files with compile options or definitions of their own
+# stay out of the batches (CMake leaves them out).
+if(TONDREL_TSAN OR TONDREL_FUZZ)
   set(unity_libraries_default OFF)
 else()
   set(unity_libraries_default ON)
