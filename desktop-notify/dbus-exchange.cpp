@@ -20,6 +20,9 @@
 #include "logging/log.h"
 #include "lua-api/spawn-funcs/open-url.h"
 
+// Last: from here on sd-bus's names go through the lazily opened table.
+#include "lazy-sdbus/sd-bus-calls.h"
+
 namespace desktop_notify {
 namespace {
 
@@ -159,6 +162,7 @@ bool connection_ended(int r) { return r == -ECONNRESET || r == -ENOTCONN || r ==
 }  // namespace
 
 errors::Result<void> notify_and_wait(const Toast& toast) {
+  if (auto loaded = lazy_sdbus::load_sd_bus(); !loaded) return std::unexpected(loaded.error());
   BusHandle bus;
   if (int r = sd_bus_open_user(&bus.bus); r < 0) {
     return std::unexpected(bus_error("connecting to the session bus", r));

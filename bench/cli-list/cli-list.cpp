@@ -1,6 +1,7 @@
 // One `tondrel-tty cli list` call (start, connect, list 20 panes, print,
 // exit) against the multiplexer server, beside one `tmux list-panes -a`
-// against a tmux server holding 20 panes, in the same run: 200 calls each.
+// against a tmux server holding 20 panes, in the same run: 200 calls each,
+// taking turns. The counters ours_ms and tmux_ms are the wall time per call.
 // Both servers run in a private directory and are ended afterwards.
 //
 //   build/release/bench/cli-list
@@ -9,6 +10,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -79,43 +81,52 @@ void stop_servers() {
   if (pid_file >> pid && pid > 1) ::kill(pid, SIGTERM);
 }
 
-void count_rows(benchmark::State& state, const std::string& out) {
-  // A header and one row per pane for both programs' listings.
+// The rows of the last listing: a header and one row per pane.
+std::size_t count_rows(const std::string& out) {
   std::size_t rows = 0;
   for (char c : out) rows += c == '\n' ? 1 : 0;
-  state.counters["rows"] = static_cast<double>(rows);
+  return rows;
 }
 
-void BM_TondrelCliList(benchmark::State& state) {
-  const std::vector<std::string> argv{TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux", "--no-auto-start", "list"};
-  std::string out;
-  for (auto _ : state) {
+// The two programs take turns call by call, the first of each pair
+// alternating, so that a swing of the machine's load reaches both alike.
+void BM_CliListBesideTmux(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::vector<std::string> ours{TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux",
+                                      "--no-auto-start", "list"};
+  const std::vector<std::string> tmux{"tmux", "-S", tmux_socket(), "list-panes", "-a"};
+  Clock::duration ours_time{}, tmux_time{};
+  std::string ours_out, tmux_out;
+  bool ours_first = true;
+  auto timed = [](const std::vector<std::string>& argv, Clock::duration& total,
+                  std::string& out) {
+    const auto start = Clock::now();
     auto listed = run(argv);
-    if (!listed || listed->exit_status != 0) {
-      state.SkipWithError("cli list failed");
+    total += Clock::now() - start;
+    if (!listed || listed->exit_status != 0) return false;
+    out = listed->out;
+    return true;
+  };
+  for (auto _ : state) {
+    const bool ok = ours_first ? timed(ours, ours_time, ours_out) && timed(tmux, tmux_time, tmux_out)
+                               : timed(tmux, tmux_time, tmux_out) && timed(ours, ours_time, ours_out);
+    if (!ok) {
+      state.SkipWithError("a listing failed");
       return;
     }
-    out = listed->out;
+    ours_first = !ours_first;
   }
-  count_rows(state, out);
+  const auto per_call_ms = [&](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["ours_ms"] = per_call_ms(ours_time);
+  state.counters["tmux_ms"] = per_call_ms(tmux_time);
+  state.counters["ours_rows"] = static_cast<double>(count_rows(ours_out));
+  state.counters["tmux_rows"] = static_cast<double>(count_rows(tmux_out));
 }
 
-void BM_TmuxListPanes(benchmark::State& state) {
-  const std::vector<std::string> argv{"tmux", "-S", tmux_socket(), "list-panes", "-a"};
-  std::string out;
-  for (auto _ : state) {
-    auto listed = run(argv);
-    if (!listed || listed->exit_status != 0) {
-      state.SkipWithError("tmux list-panes failed");
-      return;
-    }
-    out = listed->out;
-  }
-  count_rows(state, out);
-}
-
-BENCHMARK(BM_TondrelCliList)->Iterations(kCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TmuxListPanes)->Iterations(kCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliListBesideTmux)->Iterations(kCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

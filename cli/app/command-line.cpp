@@ -55,6 +55,25 @@ std::optional<std::size_t> subcommand_word(const std::vector<std::string>& args)
   return std::nullopt;
 }
 
+// The cli subcommand a line names after `cli` and its own options, when it
+// is one of them; nothing when the words are anything else.
+std::optional<std::string_view> cli_subcommand_name(const std::vector<std::string>& args,
+                                                    std::size_t from) {
+  for (std::size_t i = from; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--no-auto-start" || word == "--prefer-mux" || word.starts_with("--class=")) {
+      continue;
+    }
+    if (word == "--class") {
+      ++i;
+      continue;
+    }
+    if (is_cli_subcommand_name(word)) return word;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // It validates the words of a GUI subcommand and writes their help pages.
@@ -104,7 +123,7 @@ std::unique_ptr<Definition> Definition::build_for(const std::vector<std::string>
   });
   if (!cli_line || asks_for_page) return build();
   std::unique_ptr<Definition> definition = build_global();
-  definition->add_cli(*definition->app_);
+  definition->add_cli(*definition->app_, cli_subcommand_name(args, *at + 1));
   return definition;
 }
 
@@ -146,7 +165,7 @@ std::unique_ptr<Definition> Definition::build_global() {
   return definition;
 }
 
-void Definition::add_cli(CLI::App& app) {
+void Definition::add_cli(CLI::App& app, std::optional<std::string_view> only) {
   cli_ = app.add_subcommand("cli", "Interact with experimental mux server");
   cli_->require_subcommand(1);
   cli_->add_flag("--no-auto-start", cli_command_.no_auto_start, "Don't automatically start the server");
@@ -157,7 +176,7 @@ void Definition::add_cli(CLI::App& app) {
            "When connecting to a gui instance, if you started the gui with `--class SOMETHING`, "
            "you should also pass that same value here in order for the client to find the "
            "correct gui instance");
-  cli_subcommands_ = add_cli_subcommands(*cli_);
+  cli_subcommands_ = add_cli_subcommands(*cli_, only);
 }
 
 void Definition::add_set_working_directory(CLI::App& app) {

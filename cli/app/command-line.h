@@ -74,8 +74,9 @@ class Definition {
   static std::unique_ptr<Definition> build();
   // The definition that reads `args` as the whole one does: for a `cli`
   // line that asks for no help or version, only the global options and the
-  // cli branch, which a short cli run would otherwise spend a tenth of its
-  // time building.
+  // cli branch (with only the cli subcommand the line names, when it names
+  // one), which a short cli run would otherwise spend a tenth of its time
+  // building.
   static std::unique_ptr<Definition> build_for(const std::vector<std::string>& args);
   ~Definition();
   Definition(const Definition&) = delete;
@@ -95,7 +96,8 @@ class Definition {
   static std::unique_ptr<Definition> build_global();
   friend std::expected<Opt, EarlyExit> parse_command_line(Definition&,
                                                           const std::vector<std::string>&);
-  void add_cli(CLI::App& app);
+  // `only`: that cli subcommand alone.
+  void add_cli(CLI::App& app, std::optional<std::string_view> only = {});
   void add_set_working_directory(CLI::App& app);
   void add_shell_completion(CLI::App& app);
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -85,6 +86,11 @@ CliSubcommandEntry entry(CLI::App* app, std::shared_ptr<Record> record) {
 
 }  // namespace
 
+bool is_cli_subcommand_name(std::string_view word) {
+  return std::find(kCliSubcommandNames.begin(), kCliSubcommandNames.end(), word) !=
+         kCliSubcommandNames.end();
+}
+
 std::optional<mux::PaneDirection> pane_direction_from_word(std::string_view word) {
   for (const auto& [name, direction] : kDirections) {
     if (name.size() != word.size()) continue;
@@ -98,26 +104,28 @@ std::optional<mux::PaneDirection> pane_direction_from_word(std::string_view word
   return std::nullopt;
 }
 
-std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
+std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli,
+                                                    std::optional<std::string_view> only) {
   std::vector<CliSubcommandEntry> entries;
+  auto wanted = [&](std::string_view name) { return !only || *only == name; };
 
-  {
+  if (wanted("list")) {
     auto record = std::make_shared<ListCommand>();
     CLI::App* sub = cli.add_subcommand("list", "list windows, tabs and panes");
     add_format(sub, record->format);
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("list-clients")) {
     auto record = std::make_shared<ListClientsCommand>();
     CLI::App* sub = cli.add_subcommand("list-clients", "list clients");
     add_format(sub, record->format);
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("proxy")) {
     auto record = std::make_shared<ProxyCommand>();
     entries.push_back(entry(cli.add_subcommand("proxy", "start rpc proxy pipe"), record));
   }
-  {
+  if (wanted("tlscreds")) {
     auto record = std::make_shared<TlsCredsCommand>();
     CLI::App* sub = cli.add_subcommand("tlscreds", "obtain tls credentials");
     add_flag(sub, "--pem", record->pem,
@@ -127,7 +135,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
              "with no additional authentication.");
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("move-pane-to-new-tab")) {
     auto record = std::make_shared<MovePaneToNewTab>();
     CLI::App* sub = cli.add_subcommand("move-pane-to-new-tab", "Move a pane into a new tab");
     add_pane_id(sub,
@@ -145,7 +153,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
              "name.  The default name is \"default\"");
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("split-pane")) {
     auto record = std::make_shared<SplitPane>();
     CLI::App* sub = cli.add_subcommand(
         "split-pane",
@@ -183,7 +191,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
     move->excludes(cwd)->excludes(prog);
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("spawn")) {
     auto record = std::make_shared<SpawnCommand>();
     CLI::App* sub = cli.add_subcommand(
         "spawn",
@@ -212,7 +220,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
               "-l` will spawn bash as if it were a login shell");
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("send-text")) {
     auto record = std::make_shared<SendText>();
     CLI::App* sub = cli.add_subcommand(
         "send-text",
@@ -225,7 +233,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
              "The text to send. If omitted, will read the text from stdin");
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("get-text")) {
     auto record = std::make_shared<GetText>();
     CLI::App* sub = cli.add_subcommand(
         "get-text", "Retrieves the textual content of a pane and output it to stdout");
@@ -243,7 +251,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
              "text will be returned");
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("activate-pane-direction")) {
     auto record = std::make_shared<ActivatePaneDirection>();
     CLI::App* sub = cli.add_subcommand("activate-pane-direction",
                                        "Activate an adjacent pane in the specified direction");
@@ -251,7 +259,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
     add_direction(sub, record->direction, "The direction to switch to");
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("get-pane-direction")) {
     auto record = std::make_shared<GetPaneDirection>();
     CLI::App* sub = cli.add_subcommand(
         "get-pane-direction", "Determine the adjacent pane in the specified direction");
@@ -262,19 +270,19 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
     add_direction(sub, record->direction, "The direction to consider");
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("kill-pane")) {
     auto record = std::make_shared<KillPane>();
     CLI::App* sub = cli.add_subcommand("kill-pane", "Kill a pane");
     add_pane_id(sub, record->pane_id, kTargetPaneHelp);
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("activate-pane")) {
     auto record = std::make_shared<ActivatePane>();
     CLI::App* sub = cli.add_subcommand("activate-pane", "Activate (focus) a pane");
     add_pane_id(sub, record->pane_id, kTargetPaneHelp);
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("adjust-pane-size")) {
     auto record = std::make_shared<CliAdjustPaneSize>();
     CLI::App* sub =
         cli.add_subcommand("adjust-pane-size", "Adjust the size of a pane directionally");
@@ -284,7 +292,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
             "Specify the number of cells to resize by, defaults to 1");
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("activate-tab")) {
     auto record = std::make_shared<ActivateTab>();
     CLI::App* sub = cli.add_subcommand("activate-tab", "Activate a tab");
     auto* tab_id = add_u64(sub, "--tab-id", record->tab_id, "TAB_ID", "Specify the target tab by its id");
@@ -307,7 +315,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
     tab_id->excludes(index)->excludes(relative)->excludes(no_wrap)->excludes(pane);
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("set-tab-title")) {
     auto record = std::make_shared<SetTabTitle>();
     CLI::App* sub = cli.add_subcommand("set-tab-title", "Change the title of a tab");
     auto* tab = add_u64(sub, "--tab-id", record->tab_id, "TAB_ID", "Specify the target tab by its id");
@@ -315,7 +323,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
     add_required_text(sub, "TITLE", record->title, "The new title for the tab");
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("set-window-title")) {
     auto record = std::make_shared<SetWindowTitle>();
     CLI::App* sub = cli.add_subcommand("set-window-title", "Change the title of a window");
     auto* window = add_u64(sub, "--window-id", record->window_id, "WINDOW_ID",
@@ -324,7 +332,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
     add_required_text(sub, "TITLE", record->title, "The new title for the window");
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("rename-workspace")) {
     auto record = std::make_shared<RenameWorkspace>();
     CLI::App* sub = cli.add_subcommand("rename-workspace", "Rename a workspace");
     add_text(sub, "--workspace", record->workspace, "WORKSPACE", "Specify the workspace to rename");
@@ -332,7 +340,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli) {
     add_required_text(sub, "NEW_WORKSPACE", record->new_workspace, "The new name for the workspace");
     entries.push_back(entry(sub, record));
   }
-  {
+  if (wanted("zoom-pane")) {
     auto record = std::make_shared<ZoomPane>();
     CLI::App* sub = cli.add_subcommand("zoom-pane", "Zoom, unzoom, or toggle zoom state");
     add_pane_id(sub, record->pane_id, kTargetPaneHelp);

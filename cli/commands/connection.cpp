@@ -43,7 +43,8 @@ errors::Result<CliConnection> connect_cli(const GlobalOptions& global, const Cli
   auto domain = choose_unix_domain(global, command.prefer_mux, command.class_name);
   if (!domain) return std::unexpected(std::move(domain.error()));
   const mux::ConnectionUI ui = mux::ConnectionUI::new_headless();
-  auto client = mux_client::Client::make_new(std::nullopt, *domain, true, ui, command.no_auto_start);
+  // One request at a time: each is made on this thread, with no client thread.
+  auto client = mux_client::Client::make_new_on_caller(*domain, ui, command.no_auto_start);
   if (!client) return std::unexpected(std::move(client.error()));
   return CliConnection{std::move(*domain), std::move(*client)};
 }

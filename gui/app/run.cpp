@@ -17,6 +17,7 @@
 #include "config/state/error-callback.h"
 #include "executor/schedule/spawn.h"
 #include "gui/app/fatal-errors.h"
+#include "gui/app/heap-trim.h"
 #include "gui/app/log-targets.h"
 #include "gui/app/running-gui-offer.h"
 #include "gui/app/setup-mux.h"
@@ -97,6 +98,7 @@ void spawn_startup_task(executor::Task<errors::Result<void>> body, std::unique_p
         auto done = co_await std::move(body);
         if (!done) terminate_with_error(done.error());
         activity.reset();
+        executor::spawn(trim_heap_after_startup()).detach();
       }(std::move(body), std::move(activity)))
       .detach();
 }

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -57,14 +56,45 @@ void write_report(StatsInner& inner, std::ostream& output) {
   }
 }
 
-void run_stats_reporter(std::shared_ptr<StatsInner> inner, Stats::ReportInterval interval) {
+void ReportWake::poke() {
+  {
+    std::lock_guard lock(mutex_);
+    ++pokes_;
+  }
+  changed_.notify_all();
+}
+
+std::uint64_t ReportWake::wait(std::uint64_t seen, std::optional<Clock::time_point> deadline) {
+  std::unique_lock lock(mutex_);
+  auto poked = [&] { return pokes_ > seen; };
+  if (deadline) {
+    changed_.wait_until(lock, *deadline, poked);
+  } else {
+    changed_.wait(lock, poked);
+  }
+  return pokes_;
+}
+
+void run_stats_reporter(std::shared_ptr<StatsInner> inner, Stats::ReportInterval interval,
+                        std::shared_ptr<ReportWake> wake) {
   auto last = Clock::now();
+  std::uint64_t seen = 0;
   while (true) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::uint64_t seconds = interval();
-    if (seconds == 0) continue;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - last);
-    if (static_cast<std::uint64_t>(elapsed.count()) < seconds) continue;
+    if (seconds == 0) {
+      seen = wake->wait(seen, std::nullopt);
+      continue;
+    }
+    // Far intervals saturate rather than overflow the clock.
+    const auto room = std::chrono::duration_cast<std::chrono::seconds>(Clock::time_point::max() - last);
+    const std::optional<Clock::time_point> due =
+        seconds < static_cast<std::uint64_t>(room.count())
+            ? std::optional(last + std::chrono::seconds(static_cast<std::int64_t>(seconds)))
+            : std::nullopt;
+    if (!due || Clock::now() < *due) {
+      seen = wake->wait(seen, due);
+      continue;
+    }
     write_report(*inner, std::cerr);
     last = Clock::now();
   }

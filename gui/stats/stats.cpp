@@ -37,9 +37,17 @@ metrics::Histogram Stats::histogram(const metrics::MetricKey& key) {
 
 errors::Result<void> Stats::init(ReportInterval interval) {
   std::shared_ptr<StatsInner> inner = shared_stats_inner();
-  if (!interval) interval = configured_interval;
+  auto wake = std::make_shared<ReportWake>();
+  if (!interval) {
+    interval = configured_interval;
+    // Kept for good, like the configuration state it subscribes to.
+    new config::state::ReloadSubscription(config::state::add_config_reload_subscriber([wake] {
+      wake->poke();
+      return true;
+    }));
+  }
   // Never joined: it reports until the process ends.
-  std::thread(run_stats_reporter, inner, std::move(interval)).detach();
+  std::thread(run_stats_reporter, inner, std::move(interval), std::move(wake)).detach();
   auto installed = metrics::install_recorder(std::make_shared<Stats>(inner));
   if (!installed) return errors::failf("Failed to set metrics recorder:{}", installed.error().to_string());
   return {};

@@ -22,7 +22,7 @@ class Stats final : public metrics::Recorder {
   explicit Stats(std::shared_ptr<StatsInner> inner) : inner_(std::move(inner)) {}
 
   // Reads `periodic_stat_logging` (seconds, 0 = no report) from the current
-  // configuration once a second.
+  // configuration, again after each reload.
   using ReportInterval = std::function<std::uint64_t()>;
 
   // Starts the reporting thread and installs a Stats over the shared state;

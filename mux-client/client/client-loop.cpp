@@ -77,6 +77,33 @@ std::string chain_text(const errors::Error& error) { return error.to_string(); }
 
 }  // namespace
 
+FrameRead read_frame(TransportStream& stream, std::uint64_t next_serial,
+                     std::optional<mux::DomainId> local_domain_id) {
+  FrameRead out;
+  auto decoded = executor::block_on(codec::Pdu::decode_async(stream, next_serial));
+  if (!decoded) {
+    out.callers_text = "Error while decoding response pdu: " + chain_text(decoded.error());
+    logging::error(kClientLogTarget, "{}", out.callers_text);
+    out.ended = std::move(decoded.error()).add_context("Error while decoding response pdu");
+    return out;
+  }
+  logging::debug(kClientLogTarget, "decoded serial {} {}", decoded->serial,
+                 decoded->pdu.pdu_name());
+  if (decoded->serial == 0) {
+    auto handled = process_unilateral(local_domain_id, std::move(*decoded));
+    if (!handled) {
+      errors::Error error =
+          std::move(handled.error()).add_context("processing unilateral PDU from server");
+      logging::error(kClientLogTarget, "process_unilateral: {}", error.to_string());
+      out.callers_text = std::string(kClientWasDestroyed);
+      out.ended = std::move(error);
+    }
+    return out;
+  }
+  out.reply = std::move(*decoded);
+  return out;
+}
+
 errors::Error client_thread(ClientConnection& connection,
                             std::optional<mux::DomainId> local_domain_id, RequestQueue& requests) {
   PendingReplies pending;
@@ -109,25 +136,13 @@ errors::Error client_thread(ClientConnection& connection,
       if (!stream->has_data_after_poll()) continue;
     }
 
-    auto decoded = executor::block_on(codec::Pdu::decode_async(*stream, next_serial));
-    if (!decoded) {
-      const std::string text = "Error while decoding response pdu: " + chain_text(decoded.error());
-      logging::error(kClientLogTarget, "{}", text);
-      pending.fail_all(text);
-      return std::move(decoded.error()).add_context("Error while decoding response pdu");
+    FrameRead frame = read_frame(*stream, next_serial, local_domain_id);
+    if (frame.ended) {
+      pending.fail_all(frame.callers_text);
+      return std::move(*frame.ended);
     }
-    logging::debug(kClientLogTarget, "decoded serial {} {}", decoded->serial,
-                   decoded->pdu.pdu_name());
-    if (decoded->serial == 0) {
-      auto handled = process_unilateral(local_domain_id, std::move(*decoded));
-      if (!handled) {
-        errors::Error error =
-            std::move(handled.error()).add_context("processing unilateral PDU from server");
-        logging::error(kClientLogTarget, "process_unilateral: {}", error.to_string());
-        return error;
-      }
-      continue;
-    }
+    if (!frame.reply) continue;
+    auto& decoded = frame.reply;
     if (auto waiting = pending.take(decoded->serial)) {
       if (auto slot = waiting->reply.lock()) {
         slot->promise.result(std::move(decoded->pdu));

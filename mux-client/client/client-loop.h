@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "errors/error.h"
 #include "mux-client/client/client-connection.h"
@@ -16,6 +17,17 @@
 #include "mux/pane/pane-types.h"
 
 namespace mux_client {
+
+// What reading one frame came to: a reply, nothing (a push, handed to
+// `process_unilateral`), or the end of the run with the text for the
+// callers still waiting.
+struct FrameRead {
+  std::optional<codec::DecodedPdu> reply;
+  std::optional<errors::Error> ended;
+  std::string callers_text;
+};
+FrameRead read_frame(TransportStream& stream, std::uint64_t next_serial,
+                     std::optional<mux::DomainId> local_domain_id);
 
 // One run over the connection's stream; never succeeds.
 errors::Error client_thread(ClientConnection& connection,

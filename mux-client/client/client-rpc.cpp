@@ -40,6 +40,7 @@ errors::Result<Reply> expect_reply(errors::Result<codec::Pdu> result) {
 
 executor::Task<errors::Result<codec::Pdu>> Client::send_pdu(
     codec::Pdu pdu, std::optional<std::chrono::steady_clock::time_point> deadline) const {
+  if (shared_->on_caller) co_return shared_->on_caller->call(std::move(pdu), deadline);
   auto slot = std::make_shared<ReplySlot>();
   auto future = slot->promise.get_future();
   if (!shared_->queue->push(SendPdu{std::move(pdu), slot, deadline})) {
@@ -49,6 +50,7 @@ executor::Task<errors::Result<codec::Pdu>> Client::send_pdu(
 }
 
 errors::Result<codec::Pdu> Client::send_pdu_blocking(codec::Pdu pdu) const {
+  if (shared_->on_caller) return shared_->on_caller->call(std::move(pdu), std::nullopt);
   auto slot = std::make_shared<ReplySlot>();
   auto future = slot->promise.get_future();
   if (!shared_->queue->push(SendPdu{std::move(pdu), slot, std::nullopt})) {

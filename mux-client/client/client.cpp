@@ -31,6 +31,14 @@ errors::Result<Client> Client::make_new(std::optional<mux::DomainId> local_domai
   return connect_then_start(local_domain_id, std::move(domain), initial, ui, no_auto_start);
 }
 
+errors::Result<Client> Client::make_new_on_caller(config::UnixDomain domain,
+                                                  const mux::ConnectionUI& ui, bool no_auto_start) {
+  ClientConnection connection(std::move(domain));
+  auto connected = connection.connect(true, ui, no_auto_start);
+  if (!connected) return std::unexpected(std::move(connected.error()));
+  return on_caller_from_connection(std::nullopt, std::move(connection));
+}
+
 errors::Result<Client> Client::new_tls(std::optional<mux::DomainId> local_domain_id,
                                        config::TlsDomainClient domain,
                                        const mux::ConnectionUI& ui) {
@@ -68,6 +76,16 @@ Client Client::from_connection(std::optional<mux::DomainId> local_domain_id,
   shared->is_reconnectable = std::holds_alternative<config::TlsDomainClient>(connection.config);
   shared->is_local = std::holds_alternative<config::UnixDomain>(connection.config);
   std::thread(run_with_reconnect, local_domain_id, std::move(connection), *queue).detach();
+  return Client(std::move(shared));
+}
+
+Client Client::on_caller_from_connection(std::optional<mux::DomainId> local_domain_id,
+                                         ClientConnection connection) {
+  auto shared = std::make_shared<Shared>();
+  shared->local_domain_id = local_domain_id;
+  shared->on_caller = std::make_unique<CallerLoop>(local_domain_id, std::move(connection.stream));
+  shared->client_id = mux::ClientId::make_new();
+  shared->is_local = std::holds_alternative<config::UnixDomain>(connection.config);
   return Client(std::move(shared));
 }
 

@@ -11,6 +11,11 @@
 //   auto panes = co_await client->list_panes();          // in a task
 //   auto written = client->send_pdu_blocking(pdu);      // on a plain thread
 //
+// A one-shot program that makes one request at a time takes the kind made
+// by `make_new_on_caller`: it has no client thread, and each request is
+// written and its reply read on the thread that makes it (the caller
+// blocks there even inside a task).
+//
 // Each remote call records its duration in the histogram "rpc" and adds 1
 // to the counter "rpc.count", both labelled "method"; a reply of another
 // kind than expected fails with "unexpected response Ok(...)".
@@ -23,6 +28,7 @@
 #include "codec/pdu/pdu.h"
 #include "errors/error.h"
 #include "executor/task/task.h"
+#include "mux-client/client/caller-loop.h"
 #include "mux-client/client/client-connection.h"
 #include "mux-client/client/request-queue.h"
 #include "mux/clients/client-id.h"
@@ -47,9 +53,16 @@ class Client {
   static errors::Result<Client> new_for_domain(mux::DomainId local_domain_id,
                                                ClientDomainConfig config,
                                                const mux::ConnectionUI& ui);
+  // Connects to a unix domain as an initial connection, for requests made
+  // on the caller's thread (see above); no local domain.
+  static errors::Result<Client> make_new_on_caller(config::UnixDomain domain,
+                                                   const mux::ConnectionUI& ui, bool no_auto_start);
   // Starts the client thread over a connected record.
   static Client from_connection(std::optional<mux::DomainId> local_domain_id,
                                 ClientConnection connection);
+  // The caller-thread kind over a connected record.
+  static Client on_caller_from_connection(std::optional<mux::DomainId> local_domain_id,
+                                          ClientConnection connection);
 
   // One request, answered by the reply with its serial. A deadline makes
   // the call give up with "Timeout" when it passes.
@@ -85,11 +98,15 @@ class Client {
  private:
   struct Shared {
     std::optional<mux::DomainId> local_domain_id;
+    // One of the two: the client thread's queue, or the caller-run loop.
     std::shared_ptr<RequestQueue> queue;
+    std::unique_ptr<CallerLoop> on_caller;
     mux::ClientId client_id;
     bool is_reconnectable = false;
     bool is_local = false;
-    ~Shared() { queue->close_senders(); }
+    ~Shared() {
+      if (queue) queue->close_senders();
+    }
   };
   explicit Client(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 

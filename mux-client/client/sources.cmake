@@ -1,6 +1,7 @@
 # client/: the connection, its transports (unix, proxy, SSH, TLS with its
 # bootstrap over SSH), request dispatch and reconnection.
 list(APPEND MUX_CLIENT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/caller-loop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/child-process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client-connection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client-errors.cpp

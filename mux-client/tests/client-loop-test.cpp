@@ -1,6 +1,7 @@
 // The client loop against a scripted server on the far end of a socket
 // pair: serial numbering, reply matching, error replies, late replies and
-// the end of the connection.
+// the end of the connection. The one-at-a-time tests run for both kinds of
+// client: with a client thread and with requests made on the caller's.
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -23,11 +24,13 @@ class ScriptedServer {
     server_end_.emplace(pty::FileDescriptor::adopt(pair[1]));
   }
 
-  Client start() {
+  Client start(bool on_caller = false) {
     ClientConnection connection(config::UnixDomain{});
     connection.stream = std::make_unique<UnixStream>(std::move(*client_end_));
+    if (on_caller) return Client::on_caller_from_connection(std::nullopt, std::move(connection));
     return Client::from_connection(std::nullopt, std::move(connection));
   }
+
 
   codec::DecodedPdu read() {
     codec::FdStream stream(server_end_->raw());
@@ -75,9 +78,33 @@ TEST(ClientLoop, NumbersRequestsFromOneAndMatchesRepliesBySerial) {
             "unexpected response Ok(ErrorResponse(ErrorResponse { reason: \"no such pane\" }))");
 }
 
-TEST(ClientLoop, ALateReplyIsDroppedAndTheConnectionGoesOn) {
+class OneAtATime : public ::testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(ClientLoop, OneAtATime, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OnCaller" : "ClientThread"; });
+
+TEST_P(OneAtATime, ARequestIsAnsweredBeforeTheNextAndPushesBetweenGoToNoCaller) {
   ScriptedServer server;
-  Client client = server.start();
+  Client client = server.start(GetParam());
+  std::thread peer([&] {
+    for (std::uint64_t serial = 1; serial <= 3; ++serial) {
+      const auto request = server.read();
+      EXPECT_EQ(request.serial, serial);
+      server.write(codec::Pdu(codec::TabResized{3}), 0);
+      server.write(codec::Pdu(codec::PaneRemoved{serial}), 0);
+      server.write(codec::Pdu(codec::UnitResponse{}), request.serial);
+    }
+  });
+  for (mux::PaneId pane = 1; pane <= 3; ++pane) {
+    auto killed = executor::block_on(client.kill_pane({pane}));
+    EXPECT_TRUE(killed.has_value()) << killed.error().to_string();
+  }
+  peer.join();
+}
+
+TEST_P(OneAtATime, ALateReplyIsDroppedAndTheConnectionGoesOn) {
+  ScriptedServer server;
+  Client client = server.start(GetParam());
   auto version = executor::block_on(client.get_codec_version_with_timeout(std::chrono::milliseconds(50)));
   ASSERT_FALSE(version.has_value());
   EXPECT_EQ(version.error().to_string(), "Timeout");
@@ -94,9 +121,9 @@ TEST(ClientLoop, ALateReplyIsDroppedAndTheConnectionGoesOn) {
   EXPECT_TRUE(killed.has_value()) << killed.error().to_string();
 }
 
-TEST(ClientLoop, AnUnknownSerialFailsEveryPendingCall) {
+TEST_P(OneAtATime, AnUnknownSerialFailsEveryPendingCall) {
   ScriptedServer server;
-  Client client = server.start();
+  Client client = server.start(GetParam());
   std::thread peer([&] {
     const auto request = server.read();
     // The serial of a call already answered (and not pending any more).
@@ -116,9 +143,9 @@ TEST(ClientLoop, AnUnknownSerialFailsEveryPendingCall) {
   ASSERT_FALSE(after.has_value());
 }
 
-TEST(ClientLoop, ASerialAboveTheNextIsACorruptResponse) {
+TEST_P(OneAtATime, ASerialAboveTheNextIsACorruptResponse) {
   ScriptedServer server;
-  Client client = server.start();
+  Client client = server.start(GetParam());
   std::thread peer([&] {
     const auto request = server.read();
     server.write(codec::Pdu(codec::UnitResponse{}), request.serial + 5);
@@ -132,9 +159,9 @@ TEST(ClientLoop, ASerialAboveTheNextIsACorruptResponse) {
       << reply.error().to_string();
 }
 
-TEST(ClientLoop, CallsAfterTheServerHungUpFailAtOnce) {
+TEST_P(OneAtATime, CallsAfterTheServerHungUpFailAtOnce) {
   ScriptedServer server;
-  Client client = server.start();
+  Client client = server.start(GetParam());
   server.close();
   // The first call may be written before the loop notices the end.
   (void)executor::block_on(client.kill_pane({1}));

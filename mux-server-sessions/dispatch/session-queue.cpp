@@ -3,6 +3,7 @@
 
 #include "mux-server-sessions/dispatch/session-queue.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "codec/frame/frame.h"
@@ -95,6 +96,12 @@ std::size_t SessionQueue::queued_bytes() const {
 bool SessionQueue::has_item() const {
   std::lock_guard lock(mutex_);
   return !items_.empty() || overflow_.has_value();
+}
+
+bool SessionQueue::socket_readable_now() const {
+  pollfd fd{fd_, POLLIN, 0};
+  // A hang-up or error counts too: the read that follows reports it.
+  return ::poll(&fd, 1, 0) > 0;
 }
 
 bool SessionQueue::suspend(std::coroutine_handle<> at) {

@@ -61,11 +61,13 @@ class SessionQueue {
   std::size_t queued_bytes() const;
 
   // Waits for a queued item or for the socket to become readable; a queued
-  // item wins when both are there.
+  // item wins when both are there. A socket readable already is taken at
+  // once, without a round through the readiness thread (a new client's
+  // first request is usually there when its session starts).
   auto next() {
     struct Next {
       SessionQueue* queue;
-      bool await_ready() { return queue->has_item(); }
+      bool await_ready() { return queue->has_item() || queue->socket_readable_now(); }
       bool await_suspend(std::coroutine_handle<> at) { return queue->suspend(at); }
       SessionItem await_resume() { return queue->take(); }
     };
@@ -78,6 +80,7 @@ class SessionQueue {
  private:
   bool push(SessionItem item, std::size_t cost);
   bool has_item() const;
+  bool socket_readable_now() const;
   bool suspend(std::coroutine_handle<> at);
   SessionItem take();
 

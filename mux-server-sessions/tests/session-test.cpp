@@ -208,6 +208,33 @@ TEST_F(SessionTest, FramesSentInOneWriteAreAllAnswered) {
   }
 }
 
+TEST_F(SessionTest, ManyClientsAreAnsweredWhetherTheyAskedBeforeOrAfterTheirSessionStarted) {
+  start_listener();
+  const std::size_t before = live_sessions();
+  constexpr int kEach = 12;
+  // The early clients' requests wait in their sockets before the loop turns
+  // (their sessions find them readable at once); the late ones ask once
+  // their sessions wait for input.
+  std::vector<std::unique_ptr<test_support::ProtocolClient>> early, late;
+  std::vector<std::uint64_t> early_serials;
+  for (int i = 0; i < kEach; ++i) {
+    early.push_back(connect());
+    early_serials.push_back(early.back()->send(codec::Pdu(codec::Ping{})));
+    late.push_back(connect());
+  }
+  ASSERT_TRUE(wait_until([&] { return live_sessions() >= before + 2 * kEach; }))
+      << "not every connection got its session";
+  for (int i = 0; i < kEach; ++i) {
+    EXPECT_NE(as<codec::Pong>(wait_reply(*early[i], early_serials[i])), nullptr)
+        << "no Pong for early client " << i;
+  }
+  for (int i = 0; i < kEach; ++i) {
+    const std::uint64_t serial = late[i]->send(codec::Pdu(codec::Ping{}));
+    EXPECT_NE(as<codec::Pong>(wait_reply(*late[i], serial)), nullptr)
+        << "no Pong for late client " << i;
+  }
+}
+
 TEST_F(SessionTest, InputIsFollowedByTheChangesThenThePaletteThenTheReply) {
   auto pane = test_support::TerminalPane::create(4, 20);
   pane->feed("hello");

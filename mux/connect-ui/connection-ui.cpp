@@ -76,17 +76,22 @@ ConnectionUI ConnectionUI::with_params(ConnectionUIParams params) {
 }
 
 ConnectionUI ConnectionUI::new_headless() {
-  auto [requests, received] = executor::channel<UIRequest>();
-  try {
-    std::thread(run_headless, std::move(received)).detach();
-  } catch (const std::system_error&) {
-    errors::panic("failed to spawn thread");
+  return ConnectionUI(std::make_shared<HeadlessState>());
+}
+
+errors::Result<void> ConnectionUI::send(UIRequest request) const {
+  if (!headless_) return requests_->send(std::move(request));
+  if (headless_->closed.load()) return errors::fail(std::string(executor::kSendOnClosedChannel));
+  if (std::holds_alternative<UIRequest::Close>(request.value)) {
+    headless_->closed.store(true);
+    return {};
   }
-  return ConnectionUI(std::move(requests));
+  answer_headless(request);
+  return {};
 }
 
 void ConnectionUI::output(std::vector<surface::Change> changes) const {
-  (void)requests_.send(UIRequest{UIRequest::Output{std::move(changes)}});
+  (void)send(UIRequest{UIRequest::Output{std::move(changes)}});
 }
 
 void ConnectionUI::output_str(std::string_view text) const {
@@ -97,7 +102,7 @@ void ConnectionUI::title(std::string_view title) const {
   output({surface::Change(surface::Change::Title{std::string(title)})});
 }
 
-void ConnectionUI::close() const { (void)requests_.send(UIRequest{UIRequest::Close{}}); }
+void ConnectionUI::close() const { (void)send(UIRequest{UIRequest::Close{}}); }
 
 errors::Result<std::string> ConnectionUI::input(std::string_view prompt_text) const {
   return prompt(prompt_text, true);
@@ -112,7 +117,7 @@ errors::Result<std::string> ConnectionUI::prompt(std::string_view prompt_text, b
   auto answer = promise.get_future();
   SplitPrompt split = split_prompt(prompt_text);
   if (split.lead_in) output({surface::Change::text(*split.lead_in)});
-  auto sent = requests_.send(UIRequest{
+  auto sent = send(UIRequest{
       UIRequest::Input{std::move(split.prompt), echo, Responder<std::string>(std::move(promise))}});
   if (!sent) return std::unexpected(send_failed(std::move(sent.error())));
   return answer.wait();
@@ -122,7 +127,7 @@ errors::Result<void> ConnectionUI::sleep_with_reason(std::string_view reason,
                                                      std::chrono::nanoseconds duration) const {
   executor::Promise<void> promise;
   auto done = promise.get_future();
-  auto sent = requests_.send(UIRequest{
+  auto sent = send(UIRequest{
       UIRequest::Sleep{std::string(reason), duration, Responder<void>(std::move(promise))}});
   if (!sent) return std::unexpected(send_failed(std::move(sent.error())));
   return done.wait();
@@ -135,9 +140,9 @@ void ConnectionUI::report_failure(const errors::Error& error) const {
 }
 
 bool ConnectionUI::test_alive() const {
-  if (!requests_.send(UIRequest{UIRequest::Output{}})) return false;
+  if (!send(UIRequest{UIRequest::Output{}})) return false;
   std::this_thread::sleep_for(kAlivePause);
-  return requests_.send(UIRequest{UIRequest::Output{}}).has_value();
+  return send(UIRequest{UIRequest::Output{}}).has_value();
 }
 
 }  // namespace mux

@@ -7,8 +7,8 @@
 // handle; a UI thread owns an in-process terminal shown in a tab of its own,
 // renders the output, runs the line editor for prompts and draws countdowns.
 // Handles are cheap to copy; every copy feeds the same window. The headless
-// kind answers the same requests without a window: output is logged at
-// trace level and every prompt fails.
+// kind answers the same requests without a window, on the requester's own
+// thread: output is logged at trace level and every prompt fails.
 //
 //   auto ui = ConnectionUI::create();
 //   ui.title("corvane: Connecting...");
@@ -22,7 +22,9 @@
 // when the last handle goes without one, the window counts down from 120
 // seconds before it closes (unless made without the close delay).
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +60,7 @@ class ConnectionUI {
   // Starts the window's runner and returns at once; the window appears when
   // the main thread has registered it, and requests sent before wait.
   static ConnectionUI with_params(ConnectionUIParams params);
-  // Starts a detached thread that answers requests without a window.
+  // Answers requests without a window and without a thread of its own.
   static ConnectionUI new_headless();
 
   // Failed sends of these four are dropped: the window has ended.
@@ -108,11 +110,20 @@ class ConnectionUI {
   // Logs the failure at error level and shows it.
   void report_failure(const errors::Error& error) const;
 
-  explicit ConnectionUI(executor::Sender<UIRequest> requests) : requests_(std::move(requests)) {}
+  // Set once a headless handle was closed; shared by its copies.
+  struct HeadlessState {
+    std::atomic<bool> closed{false};
+  };
 
+  explicit ConnectionUI(executor::Sender<UIRequest> requests) : requests_(std::move(requests)) {}
+  explicit ConnectionUI(std::shared_ptr<HeadlessState> headless) : headless_(std::move(headless)) {}
+
+  // To the window's thread, or answered here when headless.
+  errors::Result<void> send(UIRequest request) const;
   errors::Result<std::string> prompt(std::string_view prompt, bool echo) const;
 
-  executor::Sender<UIRequest> requests_;
+  std::optional<executor::Sender<UIRequest>> requests_;
+  std::shared_ptr<HeadlessState> headless_;
 };
 
 // The lead-in text (each line with "\r\n") and the prompt line of a prompt

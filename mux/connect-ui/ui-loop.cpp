@@ -114,22 +114,18 @@ errors::Result<void> run_connection_window(VantileTerminal& terminal,
   return {};
 }
 
-void run_headless(executor::Receiver<UIRequest> requests) {
-  while (true) {
-    auto next = next_request(requests, {});
-    if (!next || !*next) return;
-    UIRequest* request = &**next;
-    if (std::holds_alternative<UIRequest::Close>(request->value)) return;
-    if (auto* output = std::get_if<UIRequest::Output>(&request->value)) {
+void answer_headless(UIRequest& request) {
+  if (auto* output = std::get_if<UIRequest::Output>(&request.value)) {
+    if (logging::enabled(logging::Level::Trace, kConnUiLogTarget)) {
       logging::trace(kConnUiLogTarget, "Output: {}", debug_text(output->changes));
-    } else if (auto* input = std::get_if<UIRequest::Input>(&request->value)) {
-      input->respond.respond(errors::fail("Input requested from headless context"));
-    } else if (auto* sleep = std::get_if<UIRequest::Sleep>(&request->value)) {
-      logging::error(kConnUiLogTarget, "{} (sleeping for {})", sleep->reason,
-                     duration_text(sleep->duration));
-      std::this_thread::sleep_for(sleep->duration);
-      sleep->respond.respond({});
     }
+  } else if (auto* input = std::get_if<UIRequest::Input>(&request.value)) {
+    input->respond.respond(errors::fail("Input requested from headless context"));
+  } else if (auto* sleep = std::get_if<UIRequest::Sleep>(&request.value)) {
+    logging::error(kConnUiLogTarget, "{} (sleeping for {})", sleep->reason,
+                   duration_text(sleep->duration));
+    std::this_thread::sleep_for(sleep->duration);
+    sleep->respond.respond({});
   }
 }
 

@@ -38,9 +38,9 @@ errors::Result<void> run_connection_window(VantileTerminal& terminal,
                                            executor::Receiver<UIRequest> requests,
                                            bool disable_close_delay, const CountdownClock& clock);
 
-// The headless loop, on its own thread; ends on a close request or when every
-// handle is gone.
-void run_headless(executor::Receiver<UIRequest> requests);
+// A headless handle's answer to one request other than a close, on the
+// requester's thread: output logged, prompts failed, sleeps logged and slept.
+void answer_headless(UIRequest& request);
 
 // A duration as the headless log writes it: "120s", "1.5s", "250ms", "1.25µs", "7ns".
 std::string duration_text(std::chrono::nanoseconds duration);

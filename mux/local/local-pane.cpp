@@ -252,15 +252,22 @@ errors::Result<> LocalPane::resize(const TerminalSize& size) const {
 
 errors::Result<> LocalPane::key_down(const input_types::KeyCode& key,
                                      input_types::Modifiers modifiers) const {
-  record_input();
   if (in_tmux_mode()) {
+    record_input();
     logging::trace(kLocalPaneLogTarget, "key: {}", key_log_text(key));
     if (key.kind() != input_types::KeyCode::Kind::Char || key.as_char() != U'q') return {};
     std::lock_guard lock(terminal_mutex_);
     return term::send_paste(terminal_->input_context(), "detach\n");
   }
-  std::lock_guard lock(terminal_mutex_);
-  return term::key_down(terminal_->input_context(), key, modifiers);
+  errors::Result<> sent;
+  {
+    std::lock_guard lock(terminal_mutex_);
+    sent = term::key_down(terminal_->input_context(), key, modifiers);
+  }
+  // After the key is on its way: noting the input wakes the agent proxy's
+  // thread, which should not compete with the key's own road.
+  record_input();
+  return sent;
 }
 
 errors::Result<> LocalPane::key_up(const input_types::KeyCode& key,

@@ -14,6 +14,9 @@
 #include "logging/log.h"
 #include "window/log-targets.h"
 
+// Last: from here on sd-bus's names go through the lazily opened table.
+#include "lazy-sdbus/sd-bus-calls.h"
+
 namespace window::portal {
 namespace {
 
@@ -96,6 +99,13 @@ Appearance appearance_from_color_scheme(const SettingValue& value) {
 }
 
 errors::Result<SettingsPortal> SettingsPortal::connect_session() {
+  // Without a bus to reach, libsystemd is not even opened.
+  if (!lazy_sdbus::session_bus_may_exist()) {
+    return errors::fail(
+        "connecting to the session bus: DBUS_SESSION_BUS_ADDRESS is not set and there is no "
+        "$XDG_RUNTIME_DIR/bus");
+  }
+  if (auto loaded = lazy_sdbus::load_sd_bus(); !loaded) return std::unexpected(loaded.error());
   sd_bus* bus = nullptr;
   const int rc = sd_bus_open_user(&bus);
   if (rc < 0) return std::unexpected(errors::system_error("connecting to the session bus", -rc));
@@ -103,6 +113,7 @@ errors::Result<SettingsPortal> SettingsPortal::connect_session() {
 }
 
 errors::Result<SettingsPortal> SettingsPortal::connect_address(const std::string& address) {
+  if (auto loaded = lazy_sdbus::load_sd_bus(); !loaded) return std::unexpected(loaded.error());
   sd_bus* bus = nullptr;
   int rc = sd_bus_new(&bus);
   if (rc >= 0) rc = sd_bus_set_address(bus, address.c_str());

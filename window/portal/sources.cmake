@@ -3,4 +3,6 @@ list(APPEND WINDOW_SOURCES
   portal/settings-portal.cpp
   portal/appearance-cache.cpp
   portal/appearance-watcher.cpp)
-list(APPEND WINDOW_DEPS PkgConfig::WINDOW_SYSTEMD)
+list(APPEND WINDOW_DEPS lazy_sdbus)
+# The tests' fake portal speaks sd-bus itself.
+list(APPEND WINDOW_TEST_DEPS PkgConfig::WINDOW_SYSTEMD)

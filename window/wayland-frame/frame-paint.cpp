@@ -1,11 +1,14 @@
 #include "window/wayland-frame/frame-paint.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "logging/log.h"
+#include "window/log-targets.h"
+#include "window/wayland-frame/pango-library.h"
 
 namespace window::wayland_frame {
 
@@ -61,50 +64,62 @@ void draw_title(cairo_t* cr, const FrameLayout& layout, const WindowFrameStyle& 
   const std::int32_t height = layout.metrics().title_height;
   const std::int32_t padding = 10;
   const std::int32_t room = right_edge - 2 * padding;
-  if (room <= 0 || title.empty()) return;
+  if (room <= 0 || title.empty() || fonts.font_map() == nullptr) return;
+  // The font map was made through the table, so it is there.
+  const PangoFunctions& pango = **pango_functions();
   PangoContext* context =
-      pango_font_map_create_context(static_cast<PangoFontMap*>(fonts.font_map()));
-  pango_cairo_update_context(cr, context);
-  PangoLayout* text = pango_layout_new(context);
-  g_object_unref(context);
+      pango.pango_font_map_create_context(static_cast<PangoFontMap*>(fonts.font_map()));
+  pango.pango_cairo_update_context(cr, context);
+  PangoLayout* text = pango.pango_layout_new(context);
+  pango.g_object_unref(context);
   std::string families;
   for (const auto& f : style.font_families) {
     if (!families.empty()) families += ',';
     families += f;
   }
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, families.empty() ? "sans-serif" : families.c_str());
-  pango_font_description_set_weight(
+  PangoFontDescription* font = pango.pango_font_description_new();
+  pango.pango_font_description_set_family(font, families.empty() ? "sans-serif" : families.c_str());
+  pango.pango_font_description_set_weight(
       font, static_cast<PangoWeight>(std::clamp<int>(style.font_weight, 100, 1000)));
-  pango_font_description_set_style(font,
+  pango.pango_font_description_set_style(font,
                                    style.font_italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   const double pixels = std::clamp(style.font_size_points, 1.0, 200.0) * 96.0 / 72.0;
-  pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
-  pango_layout_set_font_description(text, font);
-  pango_font_description_free(font);
-  pango_layout_set_single_paragraph_mode(text, TRUE);
-  pango_layout_set_ellipsize(text, PANGO_ELLIPSIZE_END);
-  pango_layout_set_width(text, room * PANGO_SCALE);
-  pango_layout_set_text(text, title.data(), static_cast<int>(title.size()));
+  pango.pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
+  pango.pango_layout_set_font_description(text, font);
+  pango.pango_font_description_free(font);
+  pango.pango_layout_set_single_paragraph_mode(text, TRUE);
+  pango.pango_layout_set_ellipsize(text, PANGO_ELLIPSIZE_END);
+  pango.pango_layout_set_width(text, room * PANGO_SCALE);
+  pango.pango_layout_set_text(text, title.data(), static_cast<int>(title.size()));
   int w = 0, h = 0;
-  pango_layout_get_pixel_size(text, &w, &h);
+  pango.pango_layout_get_pixel_size(text, &w, &h);
   // Centred on the whole bar when that leaves the buttons clear.
   double x = (layout.content_width() - w) / 2.0;
   if (x + w > right_edge - padding) x = padding + (room - w) / 2.0;
   x = std::max<double>(x, padding);
   set_color(cr, color);
   cairo_move_to(cr, std::round(x), -height + std::round((height - h) / 2.0));
-  pango_cairo_show_layout(cr, text);
-  g_object_unref(text);
+  pango.pango_cairo_show_layout(cr, text);
+  pango.g_object_unref(text);
 }
 
 }  // namespace
 
 // Not the library's default font map: that one lives in per-thread storage
 // for the life of the thread.
-TitleFonts::TitleFonts() : font_map_(pango_cairo_font_map_new()) {}
+TitleFonts::TitleFonts() : font_map_(nullptr) {
+  auto pango = pango_functions();
+  if (!pango) {
+    // The bar is drawn without its title.
+    logging::error(kWaylandWindowLogTarget, "{}", pango.error().to_string());
+    return;
+  }
+  font_map_ = (*pango)->pango_cairo_font_map_new();
+}
 
-TitleFonts::~TitleFonts() { g_object_unref(static_cast<PangoFontMap*>(font_map_)); }
+TitleFonts::~TitleFonts() {
+  if (font_map_ != nullptr) (*pango_functions())->g_object_unref(font_map_);
+}
 
 std::shared_ptr<TitleFonts> TitleFonts::shared() {
   // GUI thread only, like the frames.

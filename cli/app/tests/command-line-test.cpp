@@ -20,8 +20,9 @@ std::expected<Opt, EarlyExit> parse_whole(std::vector<std::string> args) {
   return parse_command_line(*definition, args);
 }
 
-// A cli line reads the same through the cli branch alone as through the
-// whole definition: the same record, or the same status and text.
+// A cli line reads the same through the cli branch alone (with only the
+// subcommand it names, when it names one) as through the whole definition:
+// the same record, or the same status and text.
 TEST(CommandLineTest, TheCliBranchAloneReadsCliLinesAsTheWholeDefinition) {
   const std::vector<std::vector<std::string>> lines{
       {"-n", "cli", "--prefer-mux", "--no-auto-start", "list"},
@@ -35,6 +36,16 @@ TEST(CommandLineTest, TheCliBranchAloneReadsCliLinesAsTheWholeDefinition) {
       {"cli", "start"},
       {"-n", "--config-file", "x", "cli", "list"},
       {"cli", "list", "--help"},
+      {"cli", "--class=k", "--prefer-mux", "get-text", "--start-line", "-3"},
+      {"cli", "--class", "list", "list-clients"},
+      {"cli", "list", "list-clients"},
+      {"cli", "list", "extra"},
+      {"cli", "activate-pane-direction"},
+      {"cli", "activate-pane-direction", "sideways"},
+      {"cli", "zoom-pane", "--zoom", "--unzoom"},
+      {"cli", "--no-auto-start", "kill-pane", "--pane-id", "x"},
+      {"cli", "--unknown", "list"},
+      {"cli", "proxy"},
   };
   for (const auto& line : lines) {
     const std::string shown = ::testing::PrintToString(line);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -99,6 +100,37 @@ TEST_F(CliServerTest, AServerWithoutPanesListsOnlyTheHeader) {
       kDeadline))
       << ::testing::PrintToString(table);
   EXPECT_EQ(server_.cli({"list", "--format", "json"}).out, "[]");
+}
+
+// A GUI started without XDG_RUNTIME_DIR keeps its socket and its display's
+// link in ~/.local/share/tondrel-tty; a cli run in the same environment
+// finds it through the link (here naming the server's socket, as a GUI's
+// names its own). Without the link the same run finds nothing.
+TEST_F(CliServerTest, WithoutARuntimeVariableTheGuiLinkIsReadUnderTheHome) {
+  const auto home_runtime = server_.root() / "home" / ".local" / "share" / "tondrel-tty";
+  std::filesystem::create_directories(home_runtime);
+  const auto link = home_runtime / "x11-:173-org.tondrel.tty";
+  std::filesystem::create_symlink(server_.socket(), link);
+
+  test_support::RunOptions options;
+  options.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--no-auto-start", "list"};
+  options.environment.emplace();
+  for (const auto& [name, value] : server_.env()) {
+    if (name != "XDG_RUNTIME_DIR") options.environment->push_back(name + "=" + value);
+  }
+  options.environment->push_back("DISPLAY=:173");
+  options.error = test_support::ErrorStream::Pipe;
+  auto listed = test_support::run_child(options);
+  ASSERT_TRUE(listed.has_value());
+  EXPECT_EQ(listed->exit_status, 0) << listed->err;
+  EXPECT_TRUE(listed->out.starts_with("WINID TABID PANEID WORKSPACE SIZE")) << listed->out;
+  EXPECT_NE(listed->out.find("\n    0     0      0 "), std::string::npos) << listed->out;
+
+  std::filesystem::remove(link);
+  auto unlinked = test_support::run_child(options);
+  ASSERT_TRUE(unlinked.has_value());
+  EXPECT_EQ(unlinked->exit_status, 1) << unlinked->out;
+  EXPECT_NE(unlinked->err.find((home_runtime / "sock").string()), std::string::npos) << unlinked->err;
 }
 
 TEST_F(CliServerTest, TlsCredsAreOneFrameWithSerialZeroOrPem) {

@@ -1,6 +1,8 @@
 #include "gui/stats/stats-report.h"
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,23 @@ TEST(StatsReport, RowsArePaddedToTheirColumnsAndSortedByKey) {
             "\n"
             "STAT                                  COUNT\n"
             "Key(rpc.count, [method = list_panes]) 7    \n");
+}
+
+TEST(ReportWake, APokeEndsTheWaitOnceAndADeadlineEndsItWithoutOne) {
+  ReportWake wake;
+  // A poke before the wait is not lost.
+  wake.poke();
+  EXPECT_EQ(wake.wait(0, std::nullopt), 1u);
+
+  // Waiting for a second poke with no deadline ends when another thread pokes.
+  std::thread poker([&] { wake.poke(); });
+  EXPECT_EQ(wake.wait(1, std::nullopt), 2u);
+  poker.join();
+
+  // No poke: the deadline ends the wait, the count unchanged.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(20);
+  EXPECT_EQ(wake.wait(2, deadline), 2u);
+  EXPECT_GE(Clock::now(), deadline);
 }
 
 }  // namespace
