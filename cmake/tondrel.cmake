@@ -9,8 +9,32 @@ function(tondrel_add_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tondrel_precompile_common_headers(${name} ${ARG_SOURCES})
+  if(TONDREL_UNITY_LIBRARIES)
+    set_target_properties(${name} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TONDREL_UNITY_LIBRARIES_BATCH})
+    # As for the test files (below): an anonymous-namespace type held by a
+    # header's template is only a warning once its file is one of a batch.
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
   tondrel_link_archives_at_folder_end()
 endfunction()
+
+# The libraries compiled in batches too (CMake's unity build): the headers a
+# library's files share are parsed once per batch instead of once per file.
+# The Release build of the programs (./dev.sh run) compiles in about 40% of
+# the CPU time, the AddressSanitizer build's libraries in about half; the
+# latter is CI's first lane, so a clash of file-local names between the files
+# of a library fails there too. Not in the ThreadSanitizer and fuzz builds,
+# where it is untried. Files with compile options or definitions of their own
+# stay out of the batches (CMake leaves them out).
+if(TONDREL_TSAN OR TONDREL_FUZZ)
+  set(unity_libraries_default OFF)
+else()
+  set(unity_libraries_default ON)
+endif()
+option(TONDREL_UNITY_LIBRARIES "Compile each library's files in batches (unity build)"
+  ${unity_libraries_default})
+set(TONDREL_UNITY_LIBRARIES_BATCH 8 CACHE STRING "Library files per batch of a unity-built library")
 
 # tondrel_precompile_common_headers(<target> <sources>...)
 # Precompiles, once for the target, the standard and fmt headers that at

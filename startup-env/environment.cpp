@@ -1,10 +1,10 @@
 #include "startup-env/environment.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <shared_mutex>
-
-extern char** environ;
 
 namespace startup_env {
 namespace {

@@ -8,9 +8,9 @@
 namespace config {
 namespace {
 
-using K = CopyModeAssignment::Kind;
+using CopyKind = CopyModeAssignment::Kind;
 
-constexpr std::array<std::string_view, CopyModeAssignment::kKindCount> kNames{
+constexpr std::array<std::string_view, CopyModeAssignment::kKindCount> kCopyModeNames{
     "MoveToViewportBottom",
     "MoveToViewportTop",
     "MoveToViewportMiddle",
@@ -51,12 +51,14 @@ constexpr std::array<std::string_view, CopyModeAssignment::kKindCount> kNames{
     "JumpBackward",
     "JumpAgain",
     "JumpReverse"};
-static_assert(static_cast<std::size_t>(K::JumpReverse) + 1 == CopyModeAssignment::kKindCount);
+static_assert(static_cast<std::size_t>(CopyKind::JumpReverse) + 1 ==
+              CopyModeAssignment::kKindCount);
 
-constexpr std::array<bool, CopyModeAssignment::kKindCount> kHasData = [] {
+constexpr std::array<bool, CopyModeAssignment::kKindCount> kCopyModeHasData = [] {
   std::array<bool, CopyModeAssignment::kKindCount> has{};
-  for (K k : {K::SetSelectionMode, K::MoveByPage, K::MoveBackwardZoneOfType,
-              K::MoveForwardZoneOfType, K::JumpForward, K::JumpBackward}) {
+  for (CopyKind k :
+       {CopyKind::SetSelectionMode, CopyKind::MoveByPage, CopyKind::MoveBackwardZoneOfType,
+        CopyKind::MoveForwardZoneOfType, CopyKind::JumpForward, CopyKind::JumpBackward}) {
     has[static_cast<std::size_t>(k)] = true;
   }
   return has;
@@ -65,7 +67,9 @@ constexpr std::array<bool, CopyModeAssignment::kKindCount> kHasData = [] {
 constexpr auto kJumpFields = dynamic_value::record(
     "Jump", dynamic_value::field("prev_char", &CopyModeAssignment::Jump::prev_char).required());
 
-std::string_view name_of(K kind) { return kNames[static_cast<std::size_t>(kind)]; }
+std::string_view copy_mode_name(CopyKind kind) {
+  return kCopyModeNames[static_cast<std::size_t>(kind)];
+}
 
 }  // namespace
 
@@ -84,11 +88,12 @@ CopyModeAssignment CopyModeAssignment::jump(Kind kind, Jump jump) {
   return CopyModeAssignment(kind, Payload(jump));
 }
 
-std::span<const std::string_view> CopyModeAssignment::variant_names() { return kNames; }
+std::span<const std::string_view> CopyModeAssignment::variant_names() { return kCopyModeNames; }
 
 std::expected<CopyModeAssignment, dynamic_value::Error> CopyModeAssignment::from_dynamic(
     const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options) {
-  auto variant = dynamic_value::read_enum_variant(value, "CopyModeAssignment", kNames, kHasData);
+  auto variant = dynamic_value::read_enum_variant(value, "CopyModeAssignment", kCopyModeNames,
+                                                  kCopyModeHasData);
   if (!variant) return std::unexpected(std::move(variant.error()));
   const auto kind = static_cast<Kind>(variant->index);
   switch (kind) {
@@ -121,7 +126,7 @@ std::expected<CopyModeAssignment, dynamic_value::Error> CopyModeAssignment::from
 }
 
 dynamic_value::Value CopyModeAssignment::to_dynamic() const {
-  const std::string_view name = name_of(kind_);
+  const std::string_view name = copy_mode_name(kind_);
   return std::visit(
       [&](const auto& payload) -> dynamic_value::Value {
         using P = std::decay_t<decltype(payload)>;
@@ -138,7 +143,7 @@ dynamic_value::Value CopyModeAssignment::to_dynamic() const {
 }
 
 void CopyModeAssignment::debug(dynamic_value::DebugWriter& writer) const {
-  const std::string_view name = name_of(kind_);
+  const std::string_view name = copy_mode_name(kind_);
   std::visit(
       [&](const auto& payload) {
         using P = std::decay_t<decltype(payload)>;

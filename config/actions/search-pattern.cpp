@@ -5,15 +5,16 @@
 namespace config {
 namespace {
 
-constexpr std::string_view kNames[] = {"CaseSensitiveString", "CaseInSensitiveString",
-                                       "CaseSmartString", "Regex", "CurrentSelectionOrEmptyString"};
-constexpr bool kHasData[] = {true, true, true, true, false};
+constexpr std::string_view kPatternNames[] = {"CaseSensitiveString", "CaseInSensitiveString",
+                                              "CaseSmartString", "Regex",
+                                              "CurrentSelectionOrEmptyString"};
+constexpr bool kPatternHasData[] = {true, true, true, true, false};
 
 }  // namespace
 
 std::expected<Pattern, dynamic_value::Error> Pattern::from_dynamic(
     const dynamic_value::Value& value, const dynamic_value::ConversionOptions& options) {
-  auto variant = dynamic_value::read_enum_variant(value, "Pattern", kNames, kHasData);
+  auto variant = dynamic_value::read_enum_variant(value, "Pattern", kPatternNames, kPatternHasData);
   if (!variant) return std::unexpected(std::move(variant.error()));
   Pattern out{static_cast<Kind>(variant->index), {}};
   if (variant->has_payload()) {
@@ -25,7 +26,7 @@ std::expected<Pattern, dynamic_value::Error> Pattern::from_dynamic(
 }
 
 dynamic_value::Value Pattern::to_dynamic() const {
-  const std::string_view name = kNames[static_cast<std::size_t>(kind)];
+  const std::string_view name = kPatternNames[static_cast<std::size_t>(kind)];
   if (kind == Kind::CurrentSelectionOrEmptyString) {
     return dynamic_value::enum_variant_to_dynamic(name);
   }
@@ -33,7 +34,7 @@ dynamic_value::Value Pattern::to_dynamic() const {
 }
 
 void Pattern::debug(dynamic_value::DebugWriter& writer) const {
-  const std::string_view name = kNames[static_cast<std::size_t>(kind)];
+  const std::string_view name = kPatternNames[static_cast<std::size_t>(kind)];
   if (kind == Kind::CurrentSelectionOrEmptyString) {
     writer.text(name);
   } else {

@@ -14,7 +14,7 @@ struct NamedWeight {
   std::uint16_t value;
 };
 
-constexpr NamedWeight kNames[] = {
+constexpr NamedWeight kWeightNames[] = {
     {"Thin", 100}, {"ExtraLight", 200}, {"Light", 300},  {"DemiLight", 350},
     {"Book", 380}, {"Regular", 400},    {"Medium", 500}, {"DemiBold", 600},
     {"Bold", 700}, {"ExtraBold", 800},  {"Black", 900},  {"ExtraBlack", 1000},
@@ -32,14 +32,14 @@ std::expected<FontWeight, dynamic_value::Error> from_number(std::uint64_t n) {
 }  // namespace
 
 std::optional<std::string_view> FontWeight::name() const {
-  for (const NamedWeight& named : kNames) {
+  for (const NamedWeight& named : kWeightNames) {
     if (named.value == value_) return named.name;
   }
   return std::nullopt;
 }
 
 std::optional<FontWeight> FontWeight::from_name(std::string_view name) {
-  for (const NamedWeight& named : kNames) {
+  for (const NamedWeight& named : kWeightNames) {
     if (named.name == name) return FontWeight(named.value);
   }
   return std::nullopt;

@@ -16,7 +16,7 @@ constexpr std::string_view kUpdateWindowReason =
     "this option no longer does anything and will be removed in a future release";
 
 // clang-format off
-constexpr auto kOptions = [] {
+constexpr auto kAnimationSelectionOptions = [] {
   using dynamic_value::field;
   using C = Config;
   return dynamic_value::record(
@@ -75,15 +75,16 @@ constexpr auto kOptions = [] {
 }();
 // clang-format on
 
-static_assert(kOptions.names.size() == 50);
-static_assert(kOptions.names.front() == "inactive_pane_hsb" &&
-              kOptions.names.back() == "search_font_dirs_for_fallback");
-static_assert(dynamic_value::detail::names_are_unique(kOptions.names), "an option is named twice");
+static_assert(kAnimationSelectionOptions.names.size() == 50);
+static_assert(kAnimationSelectionOptions.names.front() == "inactive_pane_hsb" &&
+              kAnimationSelectionOptions.names.back() == "search_font_dirs_for_fallback");
+static_assert(dynamic_value::detail::names_are_unique(kAnimationSelectionOptions.names),
+              "an option is named twice");
 
 }  // namespace
 
 OptionFamily animation_input_selection_options() {
-  return option_family_of<kOptions>();
+  return option_family_of<kAnimationSelectionOptions>();
 }
 
 }  // namespace config

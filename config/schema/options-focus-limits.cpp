@@ -13,7 +13,7 @@ namespace config {
 namespace {
 
 // clang-format off
-constexpr auto kOptions = [] {
+constexpr auto kFocusLimitsOptions = [] {
   using dynamic_value::field;
   using C = Config;
   return dynamic_value::record(
@@ -57,15 +57,14 @@ constexpr auto kOptions = [] {
 }();
 // clang-format on
 
-static_assert(kOptions.names.size() == 30);
-static_assert(kOptions.names.front() == "use_cap_height_to_scale_fallback_fonts" &&
-              kOptions.names.back() == "ulimit_nproc");
-static_assert(dynamic_value::detail::names_are_unique(kOptions.names), "an option is named twice");
+static_assert(kFocusLimitsOptions.names.size() == 30);
+static_assert(kFocusLimitsOptions.names.front() == "use_cap_height_to_scale_fallback_fonts" &&
+              kFocusLimitsOptions.names.back() == "ulimit_nproc");
+static_assert(dynamic_value::detail::names_are_unique(kFocusLimitsOptions.names),
+              "an option is named twice");
 
 }  // namespace
 
-OptionFamily focus_cache_limit_options() {
-  return option_family_of<kOptions>();
-}
+OptionFamily focus_cache_limit_options() { return option_family_of<kFocusLimitsOptions>(); }
 
 }  // namespace config

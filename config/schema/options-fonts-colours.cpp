@@ -14,7 +14,7 @@ namespace config {
 namespace {
 
 // clang-format off
-constexpr auto kOptions = [] {
+constexpr auto kFontsColoursOptions = [] {
   using dynamic_value::field;
   using C = Config;
   return dynamic_value::record(
@@ -68,14 +68,14 @@ constexpr auto kOptions = [] {
 }();
 // clang-format on
 
-static_assert(kOptions.names.size() == 43);
-static_assert(kOptions.names.front() == "font_size" && kOptions.names.back() == "color_schemes");
-static_assert(dynamic_value::detail::names_are_unique(kOptions.names), "an option is named twice");
+static_assert(kFontsColoursOptions.names.size() == 43);
+static_assert(kFontsColoursOptions.names.front() == "font_size" &&
+              kFontsColoursOptions.names.back() == "color_schemes");
+static_assert(dynamic_value::detail::names_are_unique(kFontsColoursOptions.names),
+              "an option is named twice");
 
 }  // namespace
 
-OptionFamily font_colour_options() {
-  return option_family_of<kOptions>();
-}
+OptionFamily font_colour_options() { return option_family_of<kFontsColoursOptions>(); }
 
 }  // namespace config

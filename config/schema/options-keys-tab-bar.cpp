@@ -17,7 +17,7 @@ constexpr std::string_view kBackgroundBlurReason =
     "in a future release";
 
 // clang-format off
-constexpr auto kOptions = [] {
+constexpr auto kKeysTabBarOptions = [] {
   using dynamic_value::field;
   using C = Config;
   return dynamic_value::record(
@@ -78,15 +78,14 @@ constexpr auto kOptions = [] {
 }();
 // clang-format on
 
-static_assert(kOptions.names.size() == 51);
-static_assert(kOptions.names.front() == "keys" &&
-              kOptions.names.back() == "window_background_opacity");
-static_assert(dynamic_value::detail::names_are_unique(kOptions.names), "an option is named twice");
+static_assert(kKeysTabBarOptions.names.size() == 51);
+static_assert(kKeysTabBarOptions.names.front() == "keys" &&
+              kKeysTabBarOptions.names.back() == "window_background_opacity");
+static_assert(dynamic_value::detail::names_are_unique(kKeysTabBarOptions.names),
+              "an option is named twice");
 
 }  // namespace
 
-OptionFamily key_tab_bar_background_options() {
-  return option_family_of<kOptions>();
-}
+OptionFamily key_tab_bar_background_options() { return option_family_of<kKeysTabBarOptions>(); }
 
 }  // namespace config

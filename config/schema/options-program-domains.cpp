@@ -13,7 +13,7 @@ namespace config {
 namespace {
 
 // clang-format off
-constexpr auto kOptions = [] {
+constexpr auto kProgramDomainsOptions = [] {
   using dynamic_value::field;
   using C = Config;
   return dynamic_value::record(
@@ -72,15 +72,14 @@ constexpr auto kOptions = [] {
 }();
 // clang-format on
 
-static_assert(kOptions.names.size() == 46);
-static_assert(kOptions.names.front() == "scrollback_lines" &&
-              kOptions.names.back() == "mux_env_remove");
-static_assert(dynamic_value::detail::names_are_unique(kOptions.names), "an option is named twice");
+static_assert(kProgramDomainsOptions.names.size() == 46);
+static_assert(kProgramDomainsOptions.names.front() == "scrollback_lines" &&
+              kProgramDomainsOptions.names.back() == "mux_env_remove");
+static_assert(dynamic_value::detail::names_are_unique(kProgramDomainsOptions.names),
+              "an option is named twice");
 
 }  // namespace
 
-OptionFamily program_domain_options() {
-  return option_family_of<kOptions>();
-}
+OptionFamily program_domain_options() { return option_family_of<kProgramDomainsOptions>(); }
 
 }  // namespace config

@@ -10,7 +10,9 @@ using Params = std::span<const CsiParam>;
 
 namespace {
 
-bool is_byte(const CsiParam& param, char c) { return param.is_byte(static_cast<std::uint8_t>(c)); }
+bool param_is_byte(const CsiParam& param, char c) {
+  return param.is_byte(static_cast<std::uint8_t>(c));
+}
 
 // An extended colour form: the code, then separators (all ';' or all ':'),
 // the type number, perhaps a colour space, and the components. Positions
@@ -51,7 +53,7 @@ Match match_form(Params p, const ColorForm& form, ExtendedColor& out) {
   // The structure first: separators and colour space; the type was checked.
   for (std::uint8_t i = 1; i < form.items; ++i) {
     if ((form.separators >> i) & 1u) {
-      if (!is_byte(p[i], form.separator)) return Match::No;
+      if (!param_is_byte(p[i], form.separator)) return Match::No;
     }
   }
   if (form.space != 0 && !p[form.space].is_integer()) return Match::No;
@@ -102,7 +104,8 @@ SgrDecoded one(Sgr value) { return {std::move(value), 1}; }
 std::ptrdiff_t last_non_sgr_byte(Params params) {
   for (std::size_t i = params.size(); i > 0; --i) {
     const CsiParam& item = params[i - 1];
-    if (item.is_p() && !is_byte(item, ';') && !is_byte(item, ':') && !is_byte(item, '?')) {
+    if (item.is_p() && !param_is_byte(item, ';') && !param_is_byte(item, ':') &&
+        !param_is_byte(item, '?')) {
       return static_cast<std::ptrdiff_t>(i - 1);
     }
   }
@@ -116,7 +119,7 @@ namespace {
 [[gnu::always_inline]] inline std::optional<SgrDecoded> decode_sgr_with(Params p, bool shortcut) {
   if (p.empty()) return SgrDecoded{Sgr::Reset{}, 0};
   // An empty parameter stands for 0.
-  if (is_byte(p[0], ';')) return one(Sgr::Reset{});
+  if (param_is_byte(p[0], ';')) return one(Sgr::Reset{});
   auto code = p[0].as_integer();
   if (!code) return std::nullopt;
   const std::int64_t c = *code;
@@ -131,7 +134,7 @@ namespace {
     case 3:
       return one(Sgr::Italic{true});
     case 4:
-      if (p.size() >= 3 && is_byte(p[1], ':')) {
+      if (p.size() >= 3 && param_is_byte(p[1], ':')) {
         auto style = p[2].as_integer();
         if (style && *style >= 0 && *style < 6) {
           return SgrDecoded{Sgr::Underline{static_cast<cell::Underline>(*style)}, 3};

@@ -19,7 +19,7 @@ std::string_view bytes_of(const std::vector<std::uint8_t>& data) {
   return {reinterpret_cast<const char*>(data.data()), data.size()};
 }
 
-std::string optional_text(const std::optional<std::string>& text) {
+std::string iterm_optional_text(const std::optional<std::string>& text) {
   return text ? "Some(" + detail::quoted(*text) + ")" : "None";
 }
 
@@ -76,15 +76,16 @@ std::string ITermFileData::debug_string() const {
       "ITermFileData {{ name: {}, size: {}, width: {}, height: {}, preserve_aspect_ratio: {}, "
       "inline: {}, "
       "do_not_move_cursor: {}, data: <{} bytes> }}",
-      optional_text(name), size ? fmt::format("Some({})", *size) : "None", width.debug_string(),
-      height.debug_string(), preserve_aspect_ratio, inline_, do_not_move_cursor, data.size());
+      iterm_optional_text(name), size ? fmt::format("Some({})", *size) : "None",
+      width.debug_string(), height.debug_string(), preserve_aspect_ratio, inline_,
+      do_not_move_cursor, data.size());
 }
 
 std::string UnicodeVersionOp::debug_string() const {
   return std::visit(Overloaded{
                         [](const Set& v) { return fmt::format("Set({})", v.value); },
-                        [](const Push& v) { return "Push(" + optional_text(v.value) + ")"; },
-                        [](const Pop& v) { return "Pop(" + optional_text(v.value) + ")"; },
+                        [](const Push& v) { return "Push(" + iterm_optional_text(v.value) + ")"; },
+                        [](const Pop& v) { return "Pop(" + iterm_optional_text(v.value) + ")"; },
                     },
                     value);
 }

@@ -35,7 +35,7 @@ struct BufferedFile {
   ~BufferedFile() { close(fd); }
 };
 
-std::string strerror_text(int errnum) { return std::strerror(errnum); }
+std::string stream_error_text(int errnum) { return std::strerror(errnum); }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ class FontStream {
     BufferedFile& f = **file;
     if (lseek(f.fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
       logging::error(kFtwrapLogTarget, "failed to seek {} to offset {}: {}", self->name_, offset,
-                     strerror_text(errno));
+                     stream_error_text(errno));
       return 0;
     }
     const bool buffered = count < BufferedFile::kBufferSize;
@@ -109,7 +109,7 @@ class FontStream {
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
       logging::error(kFtwrapLogTarget, "failed to read {} bytes @ offset {} of {}: {}", count,
-                     offset, self->name_, strerror_text(errno));
+                     offset, self->name_, stream_error_text(errno));
       return 0;
     }
     if (!buffered) return static_cast<unsigned long>(got);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr FT_Int32 kNoHinting = FT_LOAD_NO_HINTING;
 
-std::string_view pixel_mode_name(unsigned char mode) {
+std::string_view pixel_mode_short_name(unsigned char mode) {
   switch (mode) {
     case FT_PIXEL_MODE_NONE:
       return "None";
@@ -70,7 +70,7 @@ errors::Result<RasterizedGlyph> convert_bgra(const FT_Bitmap& bitmap, int left, 
     return errors::failf(
         "build image from data with width={}, height={} and pitch={}.Expected pitch={}. format "
         "is {}",
-        width, rows, bitmap.pitch, stride, pixel_mode_name(bitmap.pixel_mode));
+        width, rows, bitmap.pitch, stride, pixel_mode_short_name(bitmap.pixel_mode));
   }
   std::size_t min_x = width, max_x = 0, min_y = rows, max_y = 0;
   for (std::size_t y = 0; y < rows; ++y) {
@@ -173,7 +173,7 @@ errors::Result<RasterizedGlyph> convert_bitmap(const FT_Bitmap& bitmap, int left
       }
       return glyph;
     default:
-      return errors::failf("unhandled pixel mode: {}", pixel_mode_name(bitmap.pixel_mode));
+      return errors::failf("unhandled pixel mode: {}", pixel_mode_short_name(bitmap.pixel_mode));
   }
 }
 

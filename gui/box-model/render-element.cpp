@@ -10,8 +10,8 @@ namespace gui::box_model {
 
 namespace {
 
-float fmin_(float a, float b) { return std::fmin(a, b); }
-float fmax_(float a, float b) { return std::fmax(a, b); }
+float float_min(float a, float b) { return std::fmin(a, b); }
+float float_max(float a, float b) { return std::fmax(a, b); }
 
 bool all_zero(const LinearRgba& c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; }
 
@@ -104,11 +104,12 @@ render::RenderResult<void> render_element(ElementRenderWindow& window, const Com
         q->set_has_color(render::kIsGrayScale);
       }
       const RectF bands[] = {
-          {bx + w1, by, bw - (w1 + w2), fmax_(h1, h2)},
-          {bx + w3, by + bh - fmax_(h3, h4), bw - (w3 + w4), fmax_(h3, h4)},
-          {bx, by + h1, fmax_(w1, w3), bh - (h1 + h3)},
-          {bx + bw - fmax_(w2, w4), by + h2, fmax_(w2, w4), bh - (h2 + h4)},
-          {bx + w1, by + fmin_(h1, h2), bw - (w1 + w2), bh - (fmin_(h1, h2) + fmin_(h3, h4))},
+          {bx + w1, by, bw - (w1 + w2), float_max(h1, h2)},
+          {bx + w3, by + bh - float_max(h3, h4), bw - (w3 + w4), float_max(h3, h4)},
+          {bx, by + h1, float_max(w1, w3), bh - (h1 + h3)},
+          {bx + bw - float_max(w2, w4), by + h2, float_max(w2, w4), bh - (h2 + h4)},
+          {bx + w1, by + float_min(h1, h2), bw - (w1 + w2),
+           bh - (float_min(h1, h2) + float_min(h3, h4))},
       };
       for (const RectF& band : bands) {
         render::Quad q = screen_line::filled_rectangle(quads, 0, frame, band.x, band.y, band.width, band.height, {});

@@ -10,7 +10,7 @@
 namespace gui::copy_mode {
 namespace {
 
-using Kind = config::KeyAssignment::Kind;
+using AssignmentKind = config::KeyAssignment::Kind;
 
 mux::Pattern::Kind pattern_kind(config::Pattern::Kind kind) {
   switch (kind) {
@@ -41,7 +41,7 @@ input::AssignmentResult activate_copy_mode(term_window::TermWindow& window,
                                            const std::shared_ptr<mux::Pane>& pane,
                                            const config::KeyAssignment& assignment) {
   if (!pane) return input::AssignmentOutcome::Handled;
-  const bool search = assignment.kind() == Kind::Search;
+  const bool search = assignment.kind() == AssignmentKind::Search;
   const config::Pattern* wanted = search ? assignment.get<config::Pattern>() : nullptr;
   bool replace_current = false;
   if (const auto* overlay = dynamic_cast<const CopyOverlayPane*>(pane.get())) {

@@ -62,6 +62,9 @@ std::span<const Poly> dashed_branch_polys(char32_t c) {
   return table.at(c - 0xF5D2);
 }
 
+// The branch flags unqualified in these two tables only: the block tables
+// beside this file have flags of the same names.
+namespace branch_tables {
 using namespace branch;
 
 constexpr std::uint16_t kBranchSets[] = {
@@ -113,6 +116,11 @@ constexpr std::uint16_t kCircleArms[] = {
 static_assert(std::size(kBranchSets) == 0xF5ED - 0xF5D6 + 1);
 static_assert(std::size(kCircleArms) * 2 == 0xF60D - 0xF5EE + 1);
 
+}  // namespace branch_tables
+
+using branch_tables::kBranchSets;
+using branch_tables::kCircleArms;
+
 }  // namespace
 
 std::optional<BlockKey> private_use_key(char32_t c) {
@@ -143,12 +151,13 @@ std::optional<BlockKey> private_use_key(char32_t c) {
   if (c >= 0xEE06 && c <= 0xEE0B) {
     return BlockKey{BlockKey::Spinner{static_cast<std::uint8_t>(c - 0xEE06)}};
   }
-  if (c == 0xF5D0) return BlockKey{BlockKey::Branches{kHorizontal}};
-  if (c == 0xF5D1) return BlockKey{BlockKey::Branches{kVertical}};
+  if (c == 0xF5D0) return BlockKey{BlockKey::Branches{branch::kHorizontal}};
+  if (c == 0xF5D1) return BlockKey{BlockKey::Branches{branch::kVertical}};
   if (c >= 0xF5D2 && c <= 0xF5D5) return BlockKey{P{dashed_branch_polys(c)}};
   if (c >= 0xF5D6 && c <= 0xF5ED) return BlockKey{BlockKey::Branches{kBranchSets[c - 0xF5D6]}};
   if (c >= 0xF5EE && c <= 0xF60D) {
-    const std::uint16_t circle = (c - 0xF5EE) % 2 == 0 ? kCircleFilled : kCircleOutline;
+    const std::uint16_t circle =
+        (c - 0xF5EE) % 2 == 0 ? branch::kCircleFilled : branch::kCircleOutline;
     return BlockKey{
         BlockKey::Branches{static_cast<std::uint16_t>(circle | kCircleArms[(c - 0xF5EE) / 2])}};
   }

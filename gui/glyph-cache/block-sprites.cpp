@@ -11,7 +11,9 @@
 namespace gui::glyph_cache {
 namespace {
 
-std::uint16_t low_16_bits(std::int64_t value) { return static_cast<std::uint16_t>(value & 0xffff); }
+std::uint16_t sprite_low_16_bits(std::int64_t value) {
+  return static_cast<std::uint16_t>(value & 0xffff);
+}
 
 template <typename Map, typename Key, typename Draw>
 render::RenderResult<window::bitmaps::Sprite> cached_sprite(window::bitmaps::Atlas& atlas, Map& map,
@@ -27,8 +29,8 @@ render::RenderResult<window::bitmaps::Sprite> cached_sprite(window::bitmaps::Atl
 
 render::RenderResult<window::bitmaps::Sprite> GlyphCache::cached_block(
     const custom_glyph::BlockKey& key, const render::RenderMetrics& metrics) {
-  const SizedBlockKey sized{key, low_16_bits(metrics.cell_size.width),
-                            low_16_bits(metrics.cell_size.height)};
+  const SizedBlockKey sized{key, sprite_low_16_bits(metrics.cell_size.width),
+                            sprite_low_16_bits(metrics.cell_size.height)};
   return cached_sprite(atlas_, custom_sprites_.block_sprites, sized, [&] {
     return custom_glyph::draw_block(key, custom_glyph::drawing_size(key, metrics),
                                     config_->anti_alias_custom_block_glyphs);
@@ -51,8 +53,8 @@ render::RenderResult<window::bitmaps::Sprite> GlyphCache::decoration_sprite(
     const render::RenderMetrics& metrics) {
   const cell::Underline effective =
       custom_glyph::effective_underline(highlighted_hyperlink, underline);
-  const DecorationSpriteKey key{low_16_bits(metrics.cell_size.width),
-                                low_16_bits(metrics.cell_size.height),
+  const DecorationSpriteKey key{sprite_low_16_bits(metrics.cell_size.width),
+                                sprite_low_16_bits(metrics.cell_size.height),
                                 static_cast<std::uint8_t>(effective), strikethrough, overline};
   return cached_sprite(atlas_, custom_sprites_.decoration_sprites, key, [&] {
     return custom_glyph::draw_decoration(metrics, effective, strikethrough, overline);

@@ -13,11 +13,13 @@
 namespace gui::lifecycle {
 namespace {
 
-const TabInformation& self_at(lua_State* L) {
+const TabInformation& tab_at(lua_State* L) {
   return *static_cast<TabInformation*>(luaL_checkudata(L, 1, kTabInformationTypeName));
 }
 
-void push_size(lua_State* L, std::uint64_t v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
+void push_tab_number(lua_State* L, std::uint64_t v) {
+  lua_pushinteger(L, static_cast<lua_Integer>(v));
+}
 
 // Every pane of the tab as the multiplexer lays it out (zoom honoured);
 // empty once the tab is gone.
@@ -47,13 +49,13 @@ int push_window_title(lua_State* L, const TabInformation& tab) {
   return 1;
 }
 
-int index(lua_State* L) {
-  const TabInformation& tab = self_at(L);
+int tab_index_method(lua_State* L) {
+  const TabInformation& tab = tab_at(L);
   const std::string_view key = luaL_checkstring(L, 2);
   if (key == "tab_id") {
-    push_size(L, tab.tab_id);
+    push_tab_number(L, tab.tab_id);
   } else if (key == "tab_index") {
-    push_size(L, tab.tab_index);
+    push_tab_number(L, tab.tab_index);
   } else if (key == "is_active") {
     lua_pushboolean(L, tab.is_active);
   } else if (key == "is_last_active") {
@@ -67,7 +69,7 @@ int index(lua_State* L) {
   } else if (key == "panes") {
     return push_panes(L, tab);
   } else if (key == "window_id") {
-    push_size(L, tab.window_id);
+    push_tab_number(L, tab.window_id);
   } else if (key == "tab_title") {
     lua_pushlstring(L, tab.tab_title.data(), tab.tab_title.size());
   } else if (key == "window_title") {
@@ -78,7 +80,7 @@ int index(lua_State* L) {
   return 1;
 }
 
-int collect(lua_State* L) {
+int tab_collect(lua_State* L) {
   static_cast<TabInformation*>(luaL_checkudata(L, 1, kTabInformationTypeName))->~TabInformation();
   return 0;
 }
@@ -92,9 +94,9 @@ errors::Result<void> push_tab_information(lua_State* L, const TabInformation& ta
   if (luaL_newmetatable(L, kTabInformationTypeName)) {
     lua_pushliteral(L, "TabInformation");
     lua_setfield(L, -2, "__name");
-    lua_pushcfunction(L, index);
+    lua_pushcfunction(L, tab_index_method);
     lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, collect);
+    lua_pushcfunction(L, tab_collect);
     lua_setfield(L, -2, "__gc");
   }
   lua_setmetatable(L, -2);

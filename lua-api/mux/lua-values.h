@@ -39,4 +39,10 @@ errors::Result<void> push_list(lua_State* L, const std::vector<T>& items, PushIt
   return {};
 }
 
+// A method's result from a push: one value on the stack, or the push's failure.
+inline errors::Result<int> pushed_one(errors::Result<void> pushed) {
+  if (!pushed) return std::unexpected(std::move(pushed.error()));
+  return 1;
+}
+
 }  // namespace lua_api

@@ -15,11 +15,6 @@
 namespace lua_api {
 namespace {
 
-errors::Result<int> pushed_one(errors::Result<void> pushed) {
-  if (!pushed) return std::unexpected(std::move(pushed.error()));
-  return 1;
-}
-
 errors::Result<std::shared_ptr<mux::Domain>> resolve(ObjectId id) {
   auto mux = get_mux();
   if (!mux) return std::unexpected(mux.error());
@@ -122,7 +117,7 @@ errors::Result<AsyncWork> label_body(lua_State* L) {
 int attach(lua_State* L) { return async_function<attach_body>(L); }
 int label(lua_State* L) { return async_function<label_body>(L); }
 
-constexpr IdMethod kMethods[] = {
+constexpr IdMethod kDomainMethods[] = {
     {"domain_id", domain_id},
     {"is_spawnable", is_spawnable},
     {"attach", nullptr, attach},
@@ -135,7 +130,8 @@ constexpr IdMethod kMethods[] = {
 
 }  // namespace
 
-const IdObjectKind kMuxDomainKind{"MuxDomain", "mux_lua::domain::MuxDomain", "domain_id", kMethods};
+const IdObjectKind kMuxDomainKind{"MuxDomain", "mux_lua::domain::MuxDomain", "domain_id",
+                                  kDomainMethods};
 
 errors::Result<void> push_mux_domain(lua_State* L, mux::DomainId id) {
   return push_id_object(L, kMuxDomainKind, id);

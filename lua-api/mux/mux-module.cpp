@@ -26,11 +26,6 @@ namespace {
 
 constexpr std::string_view kGetDomainError = "invalid domain identifier passed to mux.get_domain";
 
-errors::Result<int> pushed_one(errors::Result<void> pushed) {
-  if (!pushed) return std::unexpected(std::move(pushed.error()));
-  return 1;
-}
-
 errors::Result<std::uint64_t> id_argument(lua_State* L, int position) {
   auto id = lua_support::integer_at<std::uint64_t>(L, position, "u64");
   if (!id) return std::unexpected(lua_support::bad_argument(position, id.error()));

@@ -78,7 +78,7 @@ errors::Result<int> activate(const MethodCall& call) {
 
 // In registration order; `split` goes after `pane_id`, `move_to_new_tab` and
 // `move_to_new_window` before `activate`.
-constexpr IdMethod kMethods[] = {
+constexpr IdMethod kPaneMethods[] = {
     {"pane_id", pane_id},
     {"split", nullptr, mux_pane_split},
     {"send_paste", pane_methods::send_paste},
@@ -115,7 +115,7 @@ constexpr IdMethod kMethods[] = {
 
 }  // namespace
 
-const IdObjectKind kMuxPaneKind{"MuxPane", "mux_lua::pane::MuxPane", "pane_id", kMethods};
+const IdObjectKind kMuxPaneKind{"MuxPane", "mux_lua::pane::MuxPane", "pane_id", kPaneMethods};
 
 errors::Result<void> push_mux_pane(lua_State* L, mux::PaneId id) {
   return push_id_object(L, kMuxPaneKind, id);

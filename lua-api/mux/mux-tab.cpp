@@ -20,11 +20,6 @@ namespace {
 
 constexpr std::string_view kPaneDirectionType = "config::keyassignment::PaneDirection";
 
-errors::Result<int> pushed_one(errors::Result<void> pushed) {
-  if (!pushed) return std::unexpected(std::move(pushed.error()));
-  return 1;
-}
-
 // The tab the call's object names, with the Mux looked up first.
 errors::Result<std::shared_ptr<mux::Tab>> resolve(const MethodCall& call) {
   auto mux = get_mux();
@@ -185,7 +180,7 @@ errors::Result<int> activate(const MethodCall& call) {
   return 0;
 }
 
-constexpr IdMethod kMethods[] = {
+constexpr IdMethod kTabMethods[] = {
     {"tab_id", tab_id},
     {"window", window},
     {"get_title", get_title},
@@ -203,7 +198,7 @@ constexpr IdMethod kMethods[] = {
 
 }  // namespace
 
-const IdObjectKind kMuxTabKind{"MuxTab", "mux_lua::tab::MuxTab", "tab_id", kMethods};
+const IdObjectKind kMuxTabKind{"MuxTab", "mux_lua::tab::MuxTab", "tab_id", kTabMethods};
 
 errors::Result<void> push_mux_tab(lua_State* L, mux::TabId id) {
   return push_id_object(L, kMuxTabKind, id);

@@ -19,11 +19,6 @@
 namespace lua_api {
 namespace {
 
-errors::Result<int> pushed_one(errors::Result<void> pushed) {
-  if (!pushed) return std::unexpected(std::move(pushed.error()));
-  return 1;
-}
-
 template <class Body>
 errors::Result<int> with_window(const MethodCall& call, Body body) {
   auto mux = get_mux();
@@ -206,24 +201,19 @@ errors::Result<AsyncWork> spawn_tab_body(lua_State* L) {
 
 int spawn_tab(lua_State* L) { return async_function<spawn_tab_body>(L); }
 
-constexpr IdMethod kMethods[] = {
-    {"window_id", window_id},
-    {"gui_window", nullptr, gui_window},
-    {"get_workspace", get_workspace},
-    {"set_workspace", set_workspace},
-    {"spawn_tab", nullptr, spawn_tab},
-    {"get_title", get_title},
-    {"set_title", set_title},
-    {"tabs", tabs},
-    {"tabs_with_info", tabs_with_info},
-    {"active_tab", active_tab},
+constexpr IdMethod kWindowMethods[] = {
+    {"window_id", window_id},           {"gui_window", nullptr, gui_window},
+    {"get_workspace", get_workspace},   {"set_workspace", set_workspace},
+    {"spawn_tab", nullptr, spawn_tab},  {"get_title", get_title},
+    {"set_title", set_title},           {"tabs", tabs},
+    {"tabs_with_info", tabs_with_info}, {"active_tab", active_tab},
     {"active_pane", active_pane},
 };
 
 }  // namespace
 
 const IdObjectKind kMuxWindowKind{"MuxWindow", "mux_lua::window::MuxWindow", "mux_window_id",
-                                  kMethods};
+                                  kWindowMethods};
 
 errors::Result<void> push_mux_window(lua_State* L, mux::WindowId id) {
   return push_id_object(L, kMuxWindowKind, id);

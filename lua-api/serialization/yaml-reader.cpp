@@ -28,7 +28,7 @@ constexpr std::string_view kTextTag = "tag:yaml.org,2002:str";
 // Thrown from the builder through the parser, caught in read_yaml.
 struct TooDeep {};
 
-class Builder : public YAML::EventHandler {
+class YamlBuilder : public YAML::EventHandler {
  public:
   JsonValue& root() { return root_; }
 
@@ -147,9 +147,9 @@ errors::Result<JsonValue> read_yaml(std::string_view text) {
   std::istringstream stream{std::string(text)};
   try {
     YAML::Parser parser(stream);
-    Builder builder;
+    YamlBuilder builder;
     if (!parser.HandleNextDocument(builder)) return JsonValue();
-    Builder rest;
+    YamlBuilder rest;
     if (parser.HandleNextDocument(rest)) {
       return errors::fail("a YAML text with more than one document cannot be decoded");
     }

@@ -7,14 +7,13 @@
 #include "logging/log.h"
 #include "mux-server-sessions/gui-socket/gui-sock-symlink.h"
 #include "mux-server-sessions/local/socket-directory.h"
+#include "mux-server-sessions/log-targets.h"
 #include "startup-env/directories.h"
 #include "startup-env/environment.h"
 
 namespace mux_server_sessions {
 
 namespace {
-
-constexpr std::string_view kGuiLogTarget = "tondrel_tty_gui";
 
 void serve(const std::shared_ptr<LocalListener>& listener, const GuiSocketOptions& options) {
   std::optional<PublishedSymlink> link;

@@ -5,14 +5,9 @@
 #include "codec/payload/wire.h"
 #include "logging/log.h"
 #include "mux-server-sessions/gui-socket/gui-sock-symlink.h"
+#include "mux-server-sessions/log-targets.h"
 
 namespace mux_server_sessions {
-
-namespace {
-
-constexpr std::string_view kGuiLogTarget = "tondrel_tty_gui";
-
-}  // namespace
 
 std::string Publish::debug_string() const {
   switch (kind) {

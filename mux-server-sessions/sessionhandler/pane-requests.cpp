@@ -13,7 +13,7 @@ namespace mux_server_sessions {
 
 namespace {
 
-codec::Pdu unit() { return codec::Pdu(codec::UnitResponse{}); }
+codec::Pdu unit_reply() { return codec::Pdu(codec::UnitResponse{}); }
 
 errors::Result<std::shared_ptr<mux::Pane>> find_pane(mux::PaneId id) {
   auto pane = mux::Mux::get()->get_pane(id);
@@ -32,7 +32,7 @@ Reply input_then_push(mux::PaneId id, PduSender sender, SharedPushState state, D
   if (auto pushed = maybe_push_pane_changes(*pane, std::move(sender), std::move(state)); !pushed) {
     return std::unexpected(std::move(pushed.error()));
   }
-  return unit();
+  return unit_reply();
 }
 
 }  // namespace
@@ -73,14 +73,14 @@ Reply handle_send_key_down(const codec::SendKeyDown& request, PduSender sender,
       return std::unexpected(std::move(queued.error()));
     }
   }
-  return unit();
+  return unit_reply();
 }
 
 Reply handle_erase_scrollback(const codec::EraseScrollbackRequest& request) {
   auto pane = find_pane(request.pane_id);
   if (!pane) return std::unexpected(std::move(pane.error()));
   (*pane)->erase_scrollback(request.erase_mode);
-  return unit();
+  return unit_reply();
 }
 
 Reply handle_get_pane_renderable_dimensions(const codec::GetPaneRenderableDimensions& request) {
@@ -157,7 +157,7 @@ Reply handle_set_palette(codec::SetPalette request) {
     pane->set_config(std::move(term_config));
   }
   mux->notify(mux::MuxNotification::Alert{request.pane_id, term::Alert::PaletteChanged{}});
-  return unit();
+  return unit_reply();
 }
 
 executor::Task<Reply> handle_search_scrollback(codec::SearchScrollbackRequest request) {

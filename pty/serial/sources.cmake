@@ -3,3 +3,5 @@ list(APPEND PTY_SOURCES
   serial/serial-child.cpp
   serial/serial-port.cpp
   serial/serial-pty.cpp)
+# The kernel's termios2 header cannot share a translation unit with <termios.h>.
+set_source_files_properties(serial/serial-port.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -17,8 +17,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kTerminalStateLogTarget;
-
 using escape_parser::csi::Cursor;
 
 surface::CursorShape shape_of(escape_parser::csi::CursorStyle style) {
@@ -111,7 +109,8 @@ void clear_tab_stops(CursorScroll& t, escape_parser::csi::TabulationClear kind) 
     case TabulationClear::ClearCharacterTabStopsAtActiveLine:
     case TabulationClear::ClearAllLineTabStops:
       if (t.config->log_unknown_escape_sequences()) {
-        logging::warn(kTarget, "unhandled TabulationClear {}", escape_parser::csi::name_of(kind));
+        logging::warn(kTerminalStateLogTarget, "unhandled TabulationClear {}",
+                      escape_parser::csi::name_of(kind));
       }
       return;
   }
@@ -125,8 +124,9 @@ void set_top_and_bottom_margins(CursorScroll& t, escape_parser::csi::OneBased to
   if (final_row <= first) return;
   t.top_and_bottom_margins = {first, final_row + 1};
   t.set_cursor_pos(CursorMove::absolute(0), CursorMove::absolute(0));
-  if (logging::enabled(logging::Level::Debug, kTarget)) {
-    logging::debug(kTarget, "SetTopAndBottomMargins {} (and move cursor to top left: {})",
+  if (logging::enabled(logging::Level::Debug, kTerminalStateLogTarget)) {
+    logging::debug(kTerminalStateLogTarget,
+                   "SetTopAndBottomMargins {} (and move cursor to top left: {})",
                    t.top_and_bottom_margins, t.cursor.debug_string());
   }
 }
@@ -226,7 +226,8 @@ void perform_csi_cursor(CursorScroll& state, AnswerWriter& answers,
           }
         } else if constexpr (std::is_same_v<T, Cursor::CursorStyle>) {
           state.cursor.shape = shape_of(f.value);
-          logging::debug(kTarget, "Cursor shape is now {}", escape_parser::csi::name_of(f.value));
+          logging::debug(kTerminalStateLogTarget, "Cursor shape is now {}",
+                         escape_parser::csi::name_of(f.value));
         } else {
           static_assert(sizeof(T) == 0, "every cursor function is handled");
         }

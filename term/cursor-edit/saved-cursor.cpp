@@ -10,12 +10,6 @@
 
 namespace term {
 
-namespace {
-
-constexpr std::string_view kTarget = kTerminalStateLogTarget;
-
-}  // namespace
-
 void save_cursor(CursorScroll& state) {
   SavedCursor saved{
       .position = state.cursor,
@@ -25,8 +19,8 @@ void save_cursor(CursorScroll& state) {
       .g0_charset = state.charsets.g0,
       .g1_charset = state.charsets.g1,
   };
-  if (logging::enabled(logging::Level::Debug, kTarget)) {
-    logging::debug(kTarget, "saving cursor {} is_alt={}", saved.debug_string(),
+  if (logging::enabled(logging::Level::Debug, kTerminalStateLogTarget)) {
+    logging::debug(kTerminalStateLogTarget, "saving cursor {} is_alt={}", saved.debug_string(),
                    state.screen.alt_screen_active());
   }
   state.screen.active().saved_cursor() = std::move(saved);
@@ -35,8 +29,8 @@ void save_cursor(CursorScroll& state) {
 void restore_cursor(CursorScroll& state) {
   const std::optional<SavedCursor>& stored = state.screen.active().saved_cursor();
   const SavedCursor saved = stored ? *stored : SavedCursor{};
-  if (logging::enabled(logging::Level::Debug, kTarget)) {
-    logging::debug(kTarget, "restore cursor {} is_alt={}", saved.debug_string(),
+  if (logging::enabled(logging::Level::Debug, kTerminalStateLogTarget)) {
+    logging::debug(kTerminalStateLogTarget, "restore cursor {} is_alt={}", saved.debug_string(),
                    state.screen.alt_screen_active());
   }
   const Screen& active = state.screen.active();

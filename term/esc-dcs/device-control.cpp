@@ -17,7 +17,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kTerminalStateLogTarget;
 // Longer request data is cut in log records.
 constexpr std::size_t kLoggedDataBytes = 256;
 
@@ -39,7 +38,7 @@ std::string decrqss_answer(const TerminalState& state, const std::vector<std::ui
   if (setting == "\"p") return "\x1bP1$r65;1\"p\x1b\\";
   if (state.config->log_unknown_escape_sequences()) {
     const std::size_t shown = std::min(data.size(), kLoggedDataBytes);
-    logging::warn(kTarget, "unhandled DECRQSS {}",
+    logging::warn(kTerminalStateLogTarget, "unhandled DECRQSS {}",
                   escape_parser::tmux_cc::quote_bytes(std::span(data.data(), shown)));
   }
   return "\x1bP0$r\x1b\\";
@@ -52,7 +51,7 @@ void perform_device_control(TerminalState& state, escape_parser::DeviceControlMo
     if (is_decrqss(*request)) {
       send_answer(state, decrqss_answer(state, request->data));
     } else if (state.config->log_unknown_escape_sequences()) {
-      logging::warn(kTarget, "unhandled {}", mode.debug_string());
+      logging::warn(kTerminalStateLogTarget, "unhandled {}", mode.debug_string());
     }
     return;
   }
@@ -62,7 +61,7 @@ void perform_device_control(TerminalState& state, escape_parser::DeviceControlMo
   }
   if (state.config->log_unknown_escape_sequences()) {
     // Data bytes are pane output; the header alone says what was dropped.
-    logging::warn(kTarget, "unhandled {}",
+    logging::warn(kTerminalStateLogTarget, "unhandled {}",
                   mode.as_data() ? std::string("Data(..)") : mode.debug_string());
   }
 }

@@ -17,8 +17,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kTerminalStateLogTarget;
-
 // The cursor's line gets the size flags (all three cleared first).
 void set_line_size(TerminalState& state, std::uint16_t flags) {
   Screen& screen = state.active_screen();
@@ -51,7 +49,7 @@ void perform_esc(TerminalState& state, const escape_parser::Esc& esc) {
   const EscCode* code = esc.code();
   if (code == nullptr) {
     if (state.config->log_unknown_escape_sequences()) {
-      logging::warn(kTarget, "ESC: unhandled {}", esc.debug_string());
+      logging::warn(kTerminalStateLogTarget, "ESC: unhandled {}", esc.debug_string());
     }
     return;
   }
@@ -82,11 +80,11 @@ void perform_esc(TerminalState& state, const escape_parser::Esc& esc) {
       break;
     case EscCode::DecApplicationKeyPad:
       state.modes.application_keypad = true;
-      logging::debug(kTarget, "DECKPAM on");
+      logging::debug(kTerminalStateLogTarget, "DECKPAM on");
       break;
     case EscCode::DecNormalKeyPad:
       state.modes.application_keypad = false;
-      logging::debug(kTarget, "DECKPAM off");
+      logging::debug(kTerminalStateLogTarget, "DECKPAM off");
       break;
     case EscCode::Index:
       state.index();
@@ -127,7 +125,7 @@ void perform_esc(TerminalState& state, const escape_parser::Esc& esc) {
       break;
     default:
       if (state.config->log_unknown_escape_sequences()) {
-        logging::warn(kTarget, "ESC: unhandled {}", esc.debug_string());
+        logging::warn(kTerminalStateLogTarget, "ESC: unhandled {}", esc.debug_string());
       }
       break;
   }

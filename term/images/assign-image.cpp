@@ -17,8 +17,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kImageLogTarget;
-
 __extension__ typedef unsigned __int128 Wide;
 
 constexpr std::uint64_t kMaxU64 = std::numeric_limits<std::uint64_t>::max();
@@ -186,7 +184,7 @@ errors::Result<PlacementInfo> CellImagePlacer::assign_image_to_cells(
                                     ? grid_.cursor.y + static_cast<VisibleRowIndex>(r)
                                     : grid_.cursor.y;
 
-    logging::debug(kTarget, "setting cells for y={} x=[{}..{}]", row, start_col,
+    logging::debug(kImageLogTarget, "setting cells for y={} x=[{}..{}]", row, start_col,
                    start_col + cols_to_visit);
     float x = x_start;
     std::uint64_t remaining_width = horizontal.total;

@@ -25,7 +25,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kItermLogTarget;
 constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 
 using escape_parser::osc::ITermImageDimension;
@@ -139,7 +138,7 @@ errors::Result<void> set_image(TerminalState& state, escape_parser::osc::ITermFi
     if (state.download_handler) {
       state.download_handler->save_to_downloads(std::move(file.name), std::move(file.data));
     } else {
-      logging::error(kTarget, "Ignoring file download request name={} size={}",
+      logging::error(kItermLogTarget, "Ignoring file download request name={} size={}",
                      debug_name(file.name), file.data.size());
     }
     return {};
@@ -149,19 +148,19 @@ errors::Result<void> set_image(TerminalState& state, escape_parser::osc::ITermFi
   const std::optional<codec::Format> format = codec::detect_format(bytes);
   auto dimensions = codec::read_dimensions(bytes);
   if (!dimensions) {
-    logging::error(kTarget, "Unable to decode image: {}: size={} {}", dimensions.error().message,
-                   file.data.size(), file.debug_string());
+    logging::error(kItermLogTarget, "Unable to decode image: {}: size={} {}",
+                   dimensions.error().message, file.data.size(), file.debug_string());
     return {};
   }
   const std::uint32_t image_width = dimensions->width;
   const std::uint32_t image_height = dimensions->height;
   if (auto checked = check_image_size(image_width, image_height); !checked) {
-    logging::error(kTarget, "{}, ImageInfo {{ width: {}, height: {}, format: {} }}",
+    logging::error(kItermLogTarget, "{}, ImageInfo {{ width: {}, height: {}, format: {} }}",
                    checked.error().to_string(), image_width, image_height, format_name(format));
     return {};
   }
   if (state.pixel_width == 0 || state.pixel_height == 0) {
-    logging::error(kTarget, "my pixel dimensions are wacky! {}x{}", state.pixel_width,
+    logging::error(kItermLogTarget, "my pixel dimensions are wacky! {}x{}", state.pixel_width,
                    state.pixel_height);
     return {};
   }
@@ -197,7 +196,7 @@ errors::Result<void> set_image(TerminalState& state, escape_parser::osc::ITermFi
 
   auto image = state.images.raw_image_to_image_data(std::move(*data));
   if (!image) {
-    logging::error(kTarget, "error processing image data: {}", image.error().to_string());
+    logging::error(kItermLogTarget, "error processing image data: {}", image.error().to_string());
     return {};
   }
   auto placed = state.images.assign_image_to_cells(ImageAttachParams{
@@ -207,7 +206,7 @@ errors::Result<void> set_image(TerminalState& state, escape_parser::osc::ITermFi
       .do_not_move_cursor = file.do_not_move_cursor,
       .data = std::move(*image),
   });
-  if (!placed) logging::error(kTarget, "set iterm2 image: {}", placed.error().to_string());
+  if (!placed) logging::error(kItermLogTarget, "set iterm2 image: {}", placed.error().to_string());
   return {};
 }
 

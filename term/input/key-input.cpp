@@ -14,12 +14,6 @@
 
 namespace term {
 
-namespace {
-
-constexpr std::string_view kTarget = kKeyboardLogTarget;
-
-}  // namespace
-
 input_types::term_keys::KeyEncoding current_key_encoding(const InputContext& ctx) {
   const auto& stack = ctx.screen.keyboard_stack();
   if (!stack.empty()) return stack.back();
@@ -47,11 +41,11 @@ errors::Result<void> encode_key(InputContext ctx, input_types::KeyCode key,
 
   const std::string_view what = is_down ? "key_down" : "key_up";
   if (ctx.config.debug_key_events()) {
-    logging::info(kTarget, "{}: sending {}, {} {}", what, logging::quoted_for_debug(bytes),
-                  key.debug_text(), modifiers.debug_text());
-  } else if (logging::enabled(logging::Level::Trace, kTarget)) {
-    logging::trace(kTarget, "{}: sending <{} bytes>, {} {}", what, bytes.size(), key.debug_text(),
-                   modifiers.debug_text());
+    logging::info(kKeyboardLogTarget, "{}: sending {}, {} {}", what,
+                  logging::quoted_for_debug(bytes), key.debug_text(), modifiers.debug_text());
+  } else if (logging::enabled(logging::Level::Trace, kKeyboardLogTarget)) {
+    logging::trace(kKeyboardLogTarget, "{}: sending <{} bytes>, {} {}", what, bytes.size(),
+                   key.debug_text(), modifiers.debug_text());
   }
 
   if (auto written = ctx.answers.write(bytes); !written) return written;

@@ -20,8 +20,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kMouseLogTarget;
-
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > std::numeric_limits<std::uint64_t>::max() - b
              ? std::numeric_limits<std::uint64_t>::max()
@@ -67,12 +65,12 @@ errors::Result<void> write_report(InputContext ctx, const MouseEvent& event, std
     report.y = static_cast<std::uint64_t>(event.y);
   }
   const std::string bytes = encode_mouse_report(report);
-  if (logging::enabled(logging::Level::Trace, kTarget)) {
+  if (logging::enabled(logging::Level::Trace, kMouseLogTarget)) {
     if (sgr) {
-      logging::trace(kTarget, "{} {} ESC [<{};{};{}{}", label, mouse_event_debug_text(event), code,
-                     report.x, report.y, release ? 'm' : 'M');
+      logging::trace(kMouseLogTarget, "{} {} ESC [<{};{};{}{}", label,
+                     mouse_event_debug_text(event), code, report.x, report.y, release ? 'm' : 'M');
     } else {
-      logging::trace(kTarget, "{} {}", mouse_event_debug_text(event),
+      logging::trace(kMouseLogTarget, "{} {}", mouse_event_debug_text(event),
                      logging::quoted_for_debug(bytes));
     }
   }

@@ -15,8 +15,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kTerminalStateLogTarget;
-
 // One left-to-right pass without overlap.
 std::string remove_once(std::string_view text, std::string_view marker) {
   std::string out;
@@ -63,7 +61,8 @@ errors::Result<void> send_paste(InputContext ctx, std::string_view text) {
   output.append(remove_paste_markers(canonicalize(canon, text)));
   if (ctx.modes.bracketed_paste) output.append(kPasteEndMarker);
 
-  logging::trace(kTarget, "send_paste: {} bytes pasted, {} bytes sent, bracketed {}", text.size(),
+  logging::trace(kTerminalStateLogTarget,
+                 "send_paste: {} bytes pasted, {} bytes sent, bracketed {}", text.size(),
                  output.size(), ctx.modes.bracketed_paste);
   return send_text(ctx, output);
 }

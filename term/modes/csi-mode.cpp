@@ -20,8 +20,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kTerminalStateLogTarget;
-
 using escape_parser::csi::DecPrivateMode;
 using escape_parser::csi::DecPrivateModeCode;
 using escape_parser::csi::Mode;
@@ -149,15 +147,16 @@ void set_dec_private_mode(TerminalState& state, const DecPrivateMode& mode, bool
   if (const auto* code = std::get_if<DecPrivateModeCode>(&mode.value)) {
     set_dec_private_mode(state, *code, enable);
   } else if (state.config->log_unknown_escape_sequences()) {
-    logging::warn(kTarget, "unhandled DecPrivateMode {}", mode.debug_string());
+    logging::warn(kTerminalStateLogTarget, "unhandled DecPrivateMode {}", mode.debug_string());
   }
 }
 
 void save_or_restore_dec_private_mode(TerminalState& state, const DecPrivateMode& mode) {
   if (std::holds_alternative<DecPrivateModeCode>(mode.value)) {
-    logging::warn(kTarget, "save/restore dec mode {} unimplemented", mode.debug_string());
+    logging::warn(kTerminalStateLogTarget, "save/restore dec mode {} unimplemented",
+                  mode.debug_string());
   } else if (state.config->log_unknown_escape_sequences()) {
-    logging::warn(kTarget, "unhandled DecPrivateMode {}", mode.debug_string());
+    logging::warn(kTerminalStateLogTarget, "unhandled DecPrivateMode {}", mode.debug_string());
   }
 }
 
@@ -184,7 +183,7 @@ void set_terminal_mode(TerminalState& state, const Mode& whole, const TerminalMo
     }
   }
   if (state.config->log_unknown_escape_sequences()) {
-    logging::warn(kTarget, "unhandled {}", whole.debug_string());
+    logging::warn(kTerminalStateLogTarget, "unhandled {}", whole.debug_string());
   }
 }
 
@@ -200,13 +199,13 @@ void xterm_key_mode(TerminalState& state, const Mode::XtermKeyMode& mode) {
     } else {
       state.keyboard.modify_other_keys.reset();
     }
-    logging::debug(kTarget, "XtermKeyMode OtherKeys -> {}",
+    logging::debug(kTerminalStateLogTarget, "XtermKeyMode OtherKeys -> {}",
                    optional_text(state.keyboard.modify_other_keys));
     return;
   }
   if (state.config->log_unknown_escape_sequences()) {
-    logging::warn(kTarget, "unhandled XtermKeyMode {} {}", escape_parser::csi::name_of(mode.resource),
-                  optional_text(mode.value));
+    logging::warn(kTerminalStateLogTarget, "unhandled XtermKeyMode {} {}",
+                  escape_parser::csi::name_of(mode.resource), optional_text(mode.value));
   }
 }
 

@@ -12,8 +12,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kTerminalStateLogTarget;
-
 using escape_parser::csi::DecPrivateMode;
 using escape_parser::csi::DecPrivateModeCode;
 using escape_parser::csi::TerminalMode;
@@ -81,7 +79,8 @@ std::optional<bool> terminal_mode_state(const TerminalState& state, TerminalMode
 void answer(TerminalState& state, std::string_view debug_form, bool dec_private,
             std::uint16_t number, std::optional<bool> set) {
   const int status = !set ? 0 : (*set ? 1 : 2);
-  logging::trace(kTarget, "{} -> recognized={} status={}", debug_form, set.has_value(), status);
+  logging::trace(kTerminalStateLogTarget, "{} -> recognized={} status={}", debug_form,
+                 set.has_value(), status);
   const std::string reply = fmt::format("\x1b[{}{};{}$y", dec_private ? "?" : "", number, status);
   (void)state.write_answer(reply);
   (void)state.flush_answers();

@@ -14,8 +14,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kItermLogTarget;
-
 using escape_parser::osc::ITermProprietary;
 using escape_parser::osc::OperatingSystemCommand;
 using escape_parser::osc::UnicodeVersionOp;
@@ -23,14 +21,15 @@ using escape_parser::osc::UnicodeVersionOp;
 void set_user_var(TerminalState& state, const ITermProprietary::SetUserVar& var) {
   // Values are the program's data: logs give their size only.
   if (var.value.size() > kMaxUserVarValueBytes || var.name.size() > kMaxUserVarValueBytes) {
-    logging::warn(kTarget, "SetUserVar ignored: name of {} bytes, value of {} bytes exceeds {} bytes",
+    logging::warn(kItermLogTarget,
+                  "SetUserVar ignored: name of {} bytes, value of {} bytes exceeds {} bytes",
                   var.name.size(), var.value.size(), kMaxUserVarValueBytes);
     return;
   }
   auto existing = state.titles.user_vars.find(var.name);
   if (existing == state.titles.user_vars.end()) {
     if (state.titles.user_vars.size() >= kMaxUserVars) {
-      logging::warn(kTarget, "SetUserVar ignored: already {} user variables", kMaxUserVars);
+      logging::warn(kItermLogTarget, "SetUserVar ignored: already {} user variables", kMaxUserVars);
       return;
     }
     state.titles.user_vars.emplace(var.name, var.value);
@@ -61,7 +60,8 @@ void change_unicode_version(TerminalState& state, const UnicodeVersionOp& op) {
     state.unicode_version.version = set->value;
   } else if (const auto* push = std::get_if<UnicodeVersionOp::Push>(&op.value)) {
     if (stack.size() >= kMaxUnicodeVersionStack) {
-      logging::warn(kTarget, "unicode version stack holds {} entries; the oldest is dropped",
+      logging::warn(kItermLogTarget,
+                    "unicode version stack holds {} entries; the oldest is dropped",
                     kMaxUnicodeVersionStack);
       stack.erase(stack.begin());
     }
@@ -94,10 +94,10 @@ void perform_iterm(TerminalState& state, const ITermProprietary& command) {
   } else if (const auto* file = command.get<ITermProprietary::File>()) {
     // Shown inline, or handed to the owner's downloads.
     if (auto done = set_image(state, *file->value); !done) {
-      logging::error(kTarget, "iterm2 file: {}", done.error().to_string());
+      logging::error(kItermLogTarget, "iterm2 file: {}", done.error().to_string());
     }
   } else if (state.config->log_unknown_escape_sequences()) {
-    logging::warn(kTarget, "unhandled iterm2: {}", command.debug_string());
+    logging::warn(kItermLogTarget, "unhandled iterm2: {}", command.debug_string());
   }
 }
 

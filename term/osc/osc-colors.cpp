@@ -15,8 +15,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kPerformerLogTarget;
-
 using escape_parser::osc::ChangeColorPair;
 using escape_parser::osc::DynamicColorNumber;
 using escape_parser::osc::OperatingSystemCommand;
@@ -76,7 +74,7 @@ std::vector<color::SrgbaTuple ColorPalette::*> set_fields(DynamicColorNumber num
 }  // namespace
 
 void change_color_number(TerminalState& state, const std::vector<ChangeColorPair>& pairs) {
-  logging::trace(kTarget, "ChangeColorNumber: {}",
+  logging::trace(kPerformerLogTarget, "ChangeColorNumber: {}",
                  list_debug(pairs, [](const ChangeColorPair& p) { return p.debug_string(); }));
   for (const ChangeColorPair& pair : pairs) {
     if (const auto* c = std::get_if<color::SrgbaTuple>(&pair.color.value)) {
@@ -92,7 +90,7 @@ void change_color_number(TerminalState& state, const std::vector<ChangeColorPair
 }
 
 void reset_colors(TerminalState& state, const std::vector<std::uint8_t>& indices) {
-  logging::trace(kTarget, "ResetColors: {}",
+  logging::trace(kPerformerLogTarget, "ResetColors: {}",
                  list_debug(indices, [](std::uint8_t i) { return std::to_string(i); }));
   if (indices.empty()) {
     state.palette_override.reset();
@@ -105,7 +103,7 @@ void reset_colors(TerminalState& state, const std::vector<std::uint8_t>& indices
 
 void change_dynamic_colors(TerminalState& state, DynamicColorNumber first,
                            const std::vector<OscColorValue>& items) {
-  logging::trace(kTarget, "ChangeDynamicColors: {} {}",
+  logging::trace(kPerformerLogTarget, "ChangeDynamicColors: {} {}",
                  escape_parser::osc::name_of(first),
                  list_debug(items, [](const OscColorValue& v) { return v.debug_string(); }));
   unsigned n = static_cast<unsigned>(first);
@@ -113,7 +111,8 @@ void change_dynamic_colors(TerminalState& state, DynamicColorNumber first,
     const unsigned this_number = n++;
     if (this_number < 10 || this_number > 19) continue;
     const auto number = static_cast<DynamicColorNumber>(this_number);
-    logging::trace(kTarget, "ChangeDynamicColors item: {}", escape_parser::osc::name_of(number));
+    logging::trace(kPerformerLogTarget, "ChangeDynamicColors item: {}",
+                   escape_parser::osc::name_of(number));
     const auto fields = set_fields(number);
     if (fields.empty()) continue;
     if (const auto* c = std::get_if<color::SrgbaTuple>(&item.value)) {
@@ -126,7 +125,7 @@ void change_dynamic_colors(TerminalState& state, DynamicColorNumber first,
                                             : state.config->color_palette().*fields.front();
       const OperatingSystemCommand response =
           OperatingSystemCommand::ChangeDynamicColors{number, {OscColorValue(current)}};
-      logging::trace(kTarget, "Color Query response {}", response.debug_string());
+      logging::trace(kPerformerLogTarget, "Color Query response {}", response.debug_string());
       answer(state, response);
     }
   }
@@ -134,7 +133,7 @@ void change_dynamic_colors(TerminalState& state, DynamicColorNumber first,
 }
 
 void reset_dynamic_color(TerminalState& state, DynamicColorNumber number) {
-  logging::trace(kTarget, "ResetDynamicColor: {}", escape_parser::osc::name_of(number));
+  logging::trace(kPerformerLogTarget, "ResetDynamicColor: {}", escape_parser::osc::name_of(number));
   if (state.palette_override) {
     const ColorPalette configured = state.config->color_palette();
     for (auto field : set_fields(number)) (*state.palette_override).*field = configured.*field;

@@ -19,7 +19,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kPerformerLogTarget;
 // Unknown parameters are shown cut to this many bytes each.
 constexpr std::size_t kMaxLoggedUnknownParamBytes = 256;
 
@@ -57,7 +56,7 @@ void set_hyperlink(TerminalState& state, const std::optional<cell::Hyperlink>& l
   const std::size_t id_bytes = id == link->params.end() ? 0 : id->second.size();
   if (link->uri.size() > kMaxHyperlinkUriBytes || id_bytes > kMaxHyperlinkIdBytes) {
     if (!state.warned_of_long_hyperlink) {
-      logging::warn(kTarget,
+      logging::warn(kPerformerLogTarget,
                     "OSC 8 link ignored: URI of {} bytes (at most {}), id of {} bytes (at most {})",
                     link->uri.size(), kMaxHyperlinkUriBytes, id_bytes, kMaxHyperlinkIdBytes);
       state.warned_of_long_hyperlink = true;
@@ -73,7 +72,7 @@ void notify_rxvt(TerminalState& state, const std::vector<std::string>& params) {
   if (params.empty() || params[0] != "notify") return;
   if (params.size() == 1) {
     // The list is ["notify"]: nothing of the program's text to hide.
-    logging::warn(kTarget, "malformed rxvt notify escape: [\"notify\"]");
+    logging::warn(kPerformerLogTarget, "malformed rxvt notify escape: [\"notify\"]");
     return;
   }
   if (params.size() == 2) {
@@ -148,7 +147,7 @@ void log_unspecified(const TerminalState& state, const std::vector<std::string>&
     text += utf8::replace_invalid(
         std::string_view(param).substr(0, kMaxLoggedUnknownParamBytes));
   }
-  logging::warn(kTarget, "{}", text);
+  logging::warn(kPerformerLogTarget, "{}", text);
 }
 
 }  // namespace
@@ -164,7 +163,8 @@ void perform_osc(TerminalState& state, const Osc& command) {
   // The performer has printed pending text already; a tmux title still being
   // collected here never got its terminator.
   if (state.titles.tmux_title) {
-    logging::debug(kTarget, "ST never received for pending tmux title escape sequence: <{} bytes>",
+    logging::debug(kPerformerLogTarget,
+                   "ST never received for pending tmux title escape sequence: <{} bytes>",
                    state.titles.tmux_title->size());
     state.titles.tmux_title.reset();
     state.titles.tmux_title_truncated = false;
@@ -194,14 +194,14 @@ void perform_osc(TerminalState& state, const Osc& command) {
           if (!state.clipboard) return;
           auto done = state.clipboard->set_contents(selection_of(v.selection), v.text);
           if (!done) {
-            logging::error(kTarget, "failed to set clipboard in response to OSC 52: {}",
+            logging::error(kPerformerLogTarget, "failed to set clipboard in response to OSC 52: {}",
                            done.error().to_string());
           }
         } else if constexpr (std::is_same_v<T, Osc::SystemNotification>) {
           if (state.alert_handler) {
             state.raise_alert(Alert::ToastNotification{std::nullopt, v.value, true});
           } else {
-            logging::info(kTarget, "Application sends SystemNotification: <{} bytes>",
+            logging::info(kPerformerLogTarget, "Application sends SystemNotification: <{} bytes>",
                           v.value.size());
           }
         } else if constexpr (std::is_same_v<T, Osc::RxvtExtension>) {

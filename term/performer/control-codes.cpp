@@ -10,12 +10,6 @@
 
 namespace term {
 
-namespace {
-
-constexpr std::string_view kTarget = kPerformerLogTarget;
-
-}  // namespace
-
 void Performer::control(escape_parser::ControlCode code) {
   using escape_parser::ControlCode;
   end_pending_tmux_title();
@@ -48,7 +42,7 @@ void Performer::other_control(escape_parser::ControlCode code) {
       if (state_.alert_handler) {
         state_.raise_alert(Alert::Bell{});
       } else {
-        logging::info(kTarget, "Ding! (this is the bell)");
+        logging::info(kPerformerLogTarget, "Ding! (this is the bell)");
       }
       break;
     case ControlCode::Backspace:
@@ -87,7 +81,8 @@ void Performer::other_control(escape_parser::ControlCode code) {
       break;
     default:
       if (state_.config->log_unknown_escape_sequences()) {
-        logging::warn(kTarget, "unhandled ControlCode {}", escape_parser::control_code_name(code));
+        logging::warn(kPerformerLogTarget, "unhandled ControlCode {}",
+                      escape_parser::control_code_name(code));
       }
       break;
   }

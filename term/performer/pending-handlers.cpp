@@ -13,13 +13,11 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kPerformerLogTarget;
-
 // `form` gives the debug form; it is built only when it is logged.
 template <class Form>
 void not_handled_yet(const TerminalState& state, std::string_view kind, Form&& form) {
   if (state.config->log_unknown_escape_sequences()) {
-    logging::debug(kTarget, "not handled yet: {} {}", kind, form());
+    logging::debug(kPerformerLogTarget, "not handled yet: {} {}", kind, form());
   }
 }
 

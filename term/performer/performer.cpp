@@ -26,8 +26,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kPerformerLogTarget;
-
 using escape_parser::Action;
 
 }  // namespace
@@ -35,7 +33,7 @@ using escape_parser::Action;
 Performer::Performer(TerminalState& state, Paths paths)
     : state_(state),
       reference_(paths == Paths::Reference),
-      trace_(logging::enabled(logging::Level::Trace, kTarget)) {
+      trace_(logging::enabled(logging::Level::Trace, kPerformerLogTarget)) {
   refresh_print_shortcuts();
 }
 
@@ -76,14 +74,14 @@ void Performer::append_to_tmux_title(std::string_view utf8) {
   title.append(utf8.substr(0, room));
   if (!state_.titles.tmux_title_truncated) {
     state_.titles.tmux_title_truncated = true;
-    logging::warn(kTarget, "tmux title longer than {} bytes; the rest is dropped",
+    logging::warn(kPerformerLogTarget, "tmux title longer than {} bytes; the rest is dropped",
                   Titles::kMaxTmuxTitleBytes);
   }
 }
 
 void Performer::end_pending_tmux_title() {
   if (!state_.titles.tmux_title) return;
-  logging::debug(kTarget,
+  logging::debug(kPerformerLogTarget,
                  "ST never received for pending tmux title escape sequence: <{} bytes>",
                  state_.titles.tmux_title->size());
   state_.titles.tmux_title.reset();
@@ -200,7 +198,7 @@ void Performer::action(Action&& action) {
           flush_print();
           auto done = state_.kitty.perform(state_.kitty_context(), std::move(*payload));
           if (!done) {
-            logging::error(kTarget, "kitty_img: {}", done.error());
+            logging::error(kPerformerLogTarget, "kitty_img: {}", done.error());
           }
         } else {
           static_assert(sizeof(T) == 0, "every action kind is routed");
@@ -222,7 +220,7 @@ void Performer::perform_csi(const escape_parser::csi::CSI& csi) {
   } else if (const auto* device = csi.device()) {
     perform_csi_device(state_, *device);
   } else if (csi.mouse()) {
-    logging::error(kTarget, "mouse report sent by app? {}", csi.debug_string());
+    logging::error(kPerformerLogTarget, "mouse report sent by app? {}", csi.debug_string());
   } else if (const auto* window = csi.window()) {
     perform_csi_window(WindowContext{.grid = state_,
                                      .titles = state_.titles,
@@ -236,7 +234,7 @@ void Performer::perform_csi(const escape_parser::csi::CSI& csi) {
     perform_select_character_path(state_, *path);
   } else if (const auto* unspecified = csi.unspecified()) {
     if (state_.config->log_unknown_escape_sequences()) {
-      logging::warn(kTarget, "unknown unspecified CSI: {}", unspecified->to_string());
+      logging::warn(kPerformerLogTarget, "unknown unspecified CSI: {}", unspecified->to_string());
     }
   }
 }

@@ -24,8 +24,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kPerformerLogTarget;
-
 using surface::is_printable_ascii;
 using surface::simple_char_length_at;
 
@@ -412,7 +410,8 @@ void Performer::print_cluster(std::string_view cluster, std::size_t width) {
   if (width == 0) width = cell::grapheme_column_width(cluster, &s.unicode_version);
   if (width == 0) {
     if (!cell::grapheme_is_white_space(cluster)) {
-      logging::trace(kTarget, "Eliding zero-width grapheme of {} bytes", cluster.size());
+      logging::trace(kPerformerLogTarget, "Eliding zero-width grapheme of {} bytes",
+                     cluster.size());
       return;
     }
     width = 1;
@@ -438,8 +437,9 @@ void Performer::place_cluster(std::string_view cluster, std::size_t width) {
   }
 
   if (trace_) {
-    logging::trace(kTarget, "print x={} y={} print_width={} width={} cell=<{} bytes> {}", x,
-                   s.cursor.y, width, right_margin, cluster.size(), s.pen.debug_string());
+    logging::trace(kPerformerLogTarget,
+                   "print x={} y={} print_width={} width={} cell=<{} bytes> {}", x, s.cursor.y,
+                   width, right_margin, cluster.size(), s.pen.debug_string());
   }
 
   line.write_grapheme(x, cluster, width, s.pen, s.seqno);

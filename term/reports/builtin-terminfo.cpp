@@ -11,8 +11,6 @@ namespace {
 
 #include "term/reports/builtin-terminfo-data.inc"
 
-constexpr std::string_view kTarget = kTerminalStateLogTarget;
-
 std::optional<terminfo::TerminfoDatabase> parse_builtin() {
   const std::string_view bytes(reinterpret_cast<const char*>(kBuiltinTerminfo),
                                sizeof(kBuiltinTerminfo));
@@ -20,7 +18,8 @@ std::optional<terminfo::TerminfoDatabase> parse_builtin() {
   if (!parsed) {
     // The table is generated and tested; should it ever be broken the
     // terminal still answers, with every name unknown.
-    logging::error(kTarget, "built-in terminfo entry does not parse: {}", parsed.error().message);
+    logging::error(kTerminalStateLogTarget, "built-in terminfo entry does not parse: {}",
+                   parsed.error().message);
     return std::nullopt;
   }
   return std::move(*parsed);

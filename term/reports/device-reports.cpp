@@ -21,8 +21,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kTerminalStateLogTarget;
-
 // The VT500 family with sixel graphics, selective erase, user windows, ANSI
 // colour and clipboard access.
 constexpr std::string_view kPrimaryAttributes = "\x1b[?65;4;6;18;22;52c";
@@ -69,7 +67,7 @@ void perform_csi_device(TerminalState& state, const escape_parser::csi::Device& 
         using T = std::decay_t<decltype(request)>;
         if constexpr (std::is_same_v<T, D::DeviceAttributes>) {
           if (state.config->log_unknown_escape_sequences()) {
-            logging::warn(kTarget, "unhandled: {}", request.value.debug_string());
+            logging::warn(kTerminalStateLogTarget, "unhandled: {}", request.value.debug_string());
           }
         } else if constexpr (std::is_same_v<T, D::SoftReset>) {
           soft_reset(state);

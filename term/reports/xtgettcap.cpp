@@ -17,8 +17,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kTerminalStateLogTarget;
-
 void append_hex(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   for (const char c : bytes) {
@@ -50,7 +48,7 @@ std::string quoted_names(const std::vector<std::string>& names) {
 
 void perform_xt_get_tcap(std::string_view term_program, AnswerWriter& answers,
                          const std::vector<std::string>& names) {
-  const bool trace = logging::enabled(logging::Level::Trace, kTarget);
+  const bool trace = logging::enabled(logging::Level::Trace, kTerminalStateLogTarget);
   std::string answer;
   for (const std::string& name : names) {
     answer += "\x1bP";
@@ -63,14 +61,14 @@ void perform_xt_get_tcap(std::string_view term_program, AnswerWriter& answers,
       answer += "0+r";
       append_hex(answer, name);
       if (trace) {
-        logging::trace(kTarget, "xt_get_tcap: unknown name {}",
+        logging::trace(kTerminalStateLogTarget, "xt_get_tcap: unknown name {}",
                        escape_parser::tmux_cc::quote_text(name));
       }
     }
     answer += "\x1b\\";
   }
   if (trace) {
-    logging::trace(kTarget, "XTGETTCAP {} responding with {}", quoted_names(names),
+    logging::trace(kTerminalStateLogTarget, "XTGETTCAP {} responding with {}", quoted_names(names),
                    escape_parser::tmux_cc::quote_text(answer));
   }
   send_answer(answers, answer);

@@ -11,12 +11,6 @@
 
 namespace term {
 
-namespace {
-
-constexpr std::string_view kTarget = kSixelLogTarget;
-
-}  // namespace
-
 void show_sixel(TerminalState& state, const escape_parser::Sixel& sixel) {
   // With private registers every image starts from the defaults and its
   // definitions are forgotten afterwards.
@@ -28,14 +22,15 @@ void show_sixel(TerminalState& state, const escape_parser::Sixel& sixel) {
   }
   auto canvas = paint_sixel(sixel, *colors);
   if (!canvas) {
-    logging::error(kTarget, "{}", canvas.error().to_string());
+    logging::error(kSixelLogTarget, "{}", canvas.error().to_string());
     return;
   }
   const std::uint32_t width = canvas->width;
   const std::uint32_t height = canvas->height;
   auto image = state.images.lazy_image_to_image_data(std::move(*canvas));
   if (!image) {
-    logging::error(kTarget, "error while processing sixel image: {}", image.error().to_string());
+    logging::error(kSixelLogTarget, "error while processing sixel image: {}",
+                   image.error().to_string());
     return;
   }
 
@@ -54,7 +49,7 @@ void show_sixel(TerminalState& state, const escape_parser::Sixel& sixel) {
       .data = std::move(*image),
   });
   if (display_mode) state.cursor = saved;
-  if (!placed) logging::error(kTarget, "set sixel image: {}", placed.error().to_string());
+  if (!placed) logging::error(kSixelLogTarget, "set sixel image: {}", placed.error().to_string());
 }
 
 }  // namespace term

@@ -14,7 +14,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kSixelLogTarget;
 constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 
 std::uint32_t add_sat(std::uint32_t a, std::uint32_t b) { return a > kMaxU32 - b ? kMaxU32 : a + b; }
@@ -149,7 +148,7 @@ errors::Result<SixelCanvas> paint_sixel(const escape_parser::Sixel& sixel, Sixel
             if (found != colors.end()) {
               current = found->second;
             } else {
-              logging::error(kTarget, "sixel selected noexistent colormap entry {}",
+              logging::error(kSixelLogTarget, "sixel selected noexistent colormap entry {}",
                              c.color_number);
               current = escape_parser::RgbColor{0xFFFFFF};
             }

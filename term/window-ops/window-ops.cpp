@@ -17,8 +17,6 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view kTarget = kTerminalStateLogTarget;
-
 using escape_parser::csi::Window;
 
 void answer_csi(AnswerWriter& answers, Window answer) {
@@ -71,7 +69,7 @@ void perform_csi_window(WindowContext ctx, const Window& window) {
             send_answer(ctx.answers, rectangle_checksum_answer(ctx.grid, op));
           }
         } else if (ctx.grid.config->log_unknown_escape_sequences()) {
-          logging::warn(kTarget, "unhandled Window CSI {}", window.debug_string());
+          logging::warn(kTerminalStateLogTarget, "unhandled Window CSI {}", window.debug_string());
         }
       },
       window.value);

@@ -26,7 +26,7 @@ std::uint32_t saturate_u32(std::uint64_t value) {
       std::min<std::uint64_t>(value, std::numeric_limits<std::uint32_t>::max()));
 }
 
-std::int32_t saturate_i32(std::uint64_t value) {
+std::int32_t saturate_to_i32(std::uint64_t value) {
   return static_cast<std::int32_t>(
       std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
@@ -288,8 +288,8 @@ ToolkitResult<void> TerminfoRenderer::image(RenderTarget& target, const surface:
   }
   osc::ITermFileData file;
   file.size = bytes.size();
-  file.width = osc::ITermImageDimension::Cells{saturate_i32(image.width)};
-  file.height = osc::ITermImageDimension::Cells{saturate_i32(image.height)};
+  file.width = osc::ITermImageDimension::Cells{saturate_to_i32(image.width)};
+  file.height = osc::ITermImageDimension::Cells{saturate_to_i32(image.height)};
   file.preserve_aspect_ratio = true;
   file.inline_ = true;
   file.do_not_move_cursor = false;
@@ -306,12 +306,12 @@ ToolkitResult<void> TerminfoRenderer::scroll_region(RenderTarget& target, std::s
   if (region_size == 0 || !region) return {};
   const std::uint64_t last_row = static_cast<std::uint64_t>(first_row) + (region_size - 1);
   if (auto r = write_capability(target, "change_scroll_region", *region,
-                                {saturate_i32(first_row), saturate_i32(last_row)});
+                                {saturate_to_i32(first_row), saturate_to_i32(last_row)});
       !r) {
     return r;
   }
   if (scroll_count == 0) return {};
-  const std::int32_t count = saturate_i32(scroll_count);
+  const std::int32_t count = saturate_to_i32(scroll_count);
   auto wrote = write_if_present(target, up ? "parm_index" : "parm_rindex", {count});
   if (!wrote) return std::unexpected(std::move(wrote.error()));
   if (*wrote) return {};
@@ -320,7 +320,7 @@ ToolkitResult<void> TerminfoRenderer::scroll_region(RenderTarget& target, std::s
   const auto address = capability("cursor_address");
   if (!step || !address) return {};
   if (auto r = write_capability(target, "cursor_address", *address,
-                                {saturate_i32(up ? last_row : first_row), 0});
+                                {saturate_to_i32(up ? last_row : first_row), 0});
       !r) {
     return r;
   }

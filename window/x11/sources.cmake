@@ -24,3 +24,6 @@ list(APPEND WINDOW_SOURCES
   x11/x-window-dnd.cpp
   x11/uri-list.cpp)
 list(APPEND WINDOW_DEPS PkgConfig::WINDOW_X11)
+# Xlib's macros (None, Bool, min, max) would reach the files after it in a batch.
+set_source_files_properties(x11/x-connection.cpp x11/x-connection-loop.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
