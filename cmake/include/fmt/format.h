@@ -1,5 +1,6 @@
 // <fmt/format.h> as installed, with its formatting engine for char marked as
-// instantiated in the shared libfmt (which exports it). Without the mark,
+// instantiated once, in fmt's compiled part (fmt-compiled/, built from the
+// same headers and linked into every program). Without the mark,
 // every file that formats into a buffer (format_to, every formatter of our
 // own types) compiled the whole engine again: several CPU seconds per file
 // under the sanitizers. This folder comes first on every target's include
@@ -16,8 +17,9 @@
 
 #include_next <fmt/format.h>
 
-// g++ only: clang mangles the instantiation's name otherwise than the g++ that
-// built libfmt, so its programs would not link (the fuzz build).
+// g++ only: under clang (the fuzz build) each file compiles the engine
+// itself, as it did when the compiled part came from Debian's g++-built libfmt,
+// whose names clang mangles otherwise.
 #if !defined(FMT_HEADER_ONLY) && FMT_VERSION < 100000 && !defined(__clang__)
 FMT_BEGIN_NAMESPACE
 namespace detail {
