@@ -10,13 +10,19 @@ function(tondrel_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tondrel_precompile_common_headers(${name} ${ARG_SOURCES})
   if(TONDREL_UNITY_LIBRARIES)
-    set_target_properties(${name} PROPERTIES
-      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TONDREL_UNITY_LIBRARIES_BATCH})
-    # As for the test files (below): an anonymous-namespace type held by a
-    # header's template is only a warning once its file is one of a batch.
-    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    tondrel_compile_in_batches(${name} ${TONDREL_UNITY_LIBRARIES_BATCH})
   endif()
   tondrel_link_archives_at_folder_end()
+endfunction()
+
+# tondrel_compile_in_batches(<target> <files per batch>)
+# The target's files compiled a batch to a translation unit (CMake's unity
+# build). Each file is included by its batch, so g++ takes the types of its
+# anonymous namespace for a header's and warns where a header's template (a
+# coroutine's frame) holds one: only in a batch, and no fault.
+function(tondrel_compile_in_batches target batch_size)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endfunction()
 
 # The libraries compiled in batches too (CMake's unity build): the headers a
@@ -181,12 +187,7 @@ function(tondrel_add_tests name)
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock test_support_main)
   if(TONDREL_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES
-      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TONDREL_UNITY_TESTS_BATCH})
-    # Each test file is included by the batch, so g++ takes the types of its
-    # anonymous namespace for a header's and warns where a header's template
-    # (a coroutine's frame) holds one: only in the unity build, and no fault.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    tondrel_compile_in_batches(${name} ${TONDREL_UNITY_TESTS_BATCH})
   endif()
   # Set as a property, not through target_precompile_headers(REUSE_FROM),
   # which wants test-support configured already.

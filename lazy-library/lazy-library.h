@@ -23,6 +23,8 @@
 // Opening is thread-safe and happens once; a failure is remembered and
 // returned again. Nothing is closed: the functions stay valid until exit.
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -99,6 +101,23 @@ class LazyTable {
     });
     if (failure_) return std::unexpected(*failure_);
     return &*table_;
+  }
+
+  // For a feature that checks once where it starts and then calls through
+  // the table freely: `load` opens the library the first time, `loaded` is
+  // the table after a successful load (and ends the process with the
+  // loading error otherwise).
+  errors::Result<void> load() {
+    if (auto table = get(); !table) return std::unexpected(table.error());
+    return {};
+  }
+  const Table& loaded() {
+    auto table = get();
+    if (!table) {
+      std::fprintf(stderr, "%s\n", table.error().to_string().c_str());
+      std::abort();
+    }
+    return **table;
   }
 
  private:

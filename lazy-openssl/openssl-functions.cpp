@@ -2,9 +2,6 @@
 
 #include "lazy-openssl/openssl-functions.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace lazy_openssl {
 namespace {
 
@@ -18,18 +15,8 @@ constinit lazy_library::LazyTable<OpensslFunctions> table{
 
 }  // namespace
 
-errors::Result<void> load_openssl() {
-  if (auto functions = table.get(); !functions) return std::unexpected(functions.error());
-  return {};
-}
+errors::Result<void> load_openssl() { return table.load(); }
 
-const OpensslFunctions& openssl() {
-  auto functions = table.get();
-  if (!functions) {
-    std::fprintf(stderr, "%s\n", functions.error().to_string().c_str());
-    std::abort();
-  }
-  return **functions;
-}
+const OpensslFunctions& openssl() { return table.loaded(); }
 
 }  // namespace lazy_openssl

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -24,18 +23,8 @@ bool session_bus_may_exist() {
   return ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
 }
 
-errors::Result<void> load_sd_bus() {
-  if (auto functions = table.get(); !functions) return std::unexpected(functions.error());
-  return {};
-}
+errors::Result<void> load_sd_bus() { return table.load(); }
 
-const SdBusFunctions& sd_bus_functions() {
-  auto functions = table.get();
-  if (!functions) {
-    std::fprintf(stderr, "%s\n", functions.error().to_string().c_str());
-    std::abort();
-  }
-  return **functions;
-}
+const SdBusFunctions& sd_bus_functions() { return table.loaded(); }
 
 }  // namespace lazy_sdbus
