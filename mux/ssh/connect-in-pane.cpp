@@ -13,8 +13,6 @@
 namespace mux {
 namespace {
 
-constexpr std::string_view kHostPrompt = "Enter [y/n]> ";
-
 errors::Result<void> shown(vantile::ToolkitResult<void> result) {
   if (!result) return std::unexpected(result.error().to_error());
   return {};

@@ -10,8 +10,6 @@
 namespace mux {
 namespace {
 
-constexpr std::string_view kHostPrompt = "Enter [y/n]> ";
-
 errors::Result<void> answer_prompts(const ConnectionUI& ui, ssh::AuthenticationEvent& event) {
   if (!event.username.empty()) ui.output_str(fmt::format("Authentication for {}\n", event.username));
   if (!event.instructions.empty()) {
