@@ -4,10 +4,7 @@
 
 #include <unistd.h>
 
-#include <system_error>
-#include <thread>
-
-#include "errors/panic.h"
+#include "mux/local/leader-refresh-queue.h"
 #include "process-info/local-process-info.h"
 
 namespace mux {
@@ -28,7 +25,7 @@ LeaderCache::Probe LeaderCache::system_probe() {
 LeaderCache::LeaderCache(std::optional<pty::FileDescriptor> terminal, Probe probe)
     : terminal_(std::move(terminal)), probe_(std::move(probe)) {}
 
-LeaderInfo LeaderCache::read_locked() {
+LeaderInfo LeaderCache::read() const {
   LeaderInfo info;
   info.descriptor = terminal_ ? terminal_->raw() : -1;
   info.process_group = probe_.foreground_group(info.descriptor);
@@ -43,6 +40,19 @@ LeaderInfo LeaderCache::read_locked() {
   return info;
 }
 
+void LeaderCache::refresh() {
+  // Read without the lock: a lookup meanwhile answers the stale record at
+  // once instead of waiting on /proc.
+  LeaderInfo fresh = read();
+  std::lock_guard lock(mutex_);
+  // A fetch that ran meanwhile and read later is kept.
+  if (info_ && info_->updated > fresh.updated) {
+    info_->refreshing = false;
+    return;
+  }
+  info_ = std::move(fresh);
+}
+
 LeaderInfo LeaderCache::lookup(const std::shared_ptr<LeaderCache>& cache, CachePolicy policy) {
   std::lock_guard lock(cache->mutex_);
   if (policy == CachePolicy::AllowCached && cache->info_) {
@@ -50,18 +60,11 @@ LeaderInfo LeaderCache::lookup(const std::shared_ptr<LeaderCache>& cache, CacheP
     const bool stale = cache->probe_.now() - info.updated > kMaxAge;
     if (stale && info.descriptor != -1 && !info.refreshing) {
       info.refreshing = true;
-      try {
-        std::thread([cache] {
-          std::lock_guard refresh_lock(cache->mutex_);
-          cache->info_ = cache->read_locked();
-        }).detach();
-      } catch (const std::system_error&) {
-        errors::panic("failed to spawn thread");
-      }
+      LeaderRefreshQueue::shared().submit([cache] { cache->refresh(); });
     }
     return info;
   }
-  cache->info_ = cache->read_locked();
+  cache->info_ = cache->read();
   return *cache->info_;
 }
 

@@ -4,8 +4,8 @@
 // and where": the foreground process group of the pane's terminal, with the
 // executable and working directory of its leader. An answer younger than
 // 300 ms may be reused; when a caller allows a cached answer and it is
-// older, the old answer is returned at once and one refresh runs on a
-// thread of its own.
+// older, the old answer is returned at once and the record is read again on
+// the refresh thread shared by all panes (leader-refresh-queue.h).
 //
 //   auto leader = std::make_shared<LeaderCache>(std::move(master_dup));
 //   auto info = LeaderCache::lookup(leader, CachePolicy::AllowCached);
@@ -55,18 +55,21 @@ class LeaderCache {
   explicit LeaderCache(std::optional<pty::FileDescriptor> terminal, Probe probe = system_probe());
 
   // A copy of the record under the policy; the cache is shared with the
-  // refresh threads it starts (a thread that cannot be started is fatal,
+  // refresh it queues (a refresh thread that cannot be started is fatal,
   // "failed to spawn thread").
   static LeaderInfo lookup(const std::shared_ptr<LeaderCache>& cache, CachePolicy policy);
 
  private:
-  // A fresh record, read with the lock held.
-  LeaderInfo read_locked();
+  // A fresh record; the descriptor and the probe never change, so no lock
+  // is needed.
+  LeaderInfo read() const;
+  // Reads the record again and stores it.
+  void refresh();
 
   std::mutex mutex_;
   std::optional<LeaderInfo> info_;
-  std::optional<pty::FileDescriptor> terminal_;
-  Probe probe_;
+  const std::optional<pty::FileDescriptor> terminal_;
+  const Probe probe_;
 };
 
 }  // namespace mux

@@ -6,6 +6,7 @@ list(APPEND MUX_SOURCES
   local/exit-message.cpp
   local/process-state.cpp
   local/leader-info.cpp
+  local/leader-refresh-queue.cpp
   local/control-handler.cpp
   local/logical-scan.cpp
   local/pane-search.cpp

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "mux/local/leader-info.h"
 #include "test-support/eventually.h"
@@ -18,9 +22,15 @@ struct FakeProbe {
   std::atomic<int> reads{0};
   std::atomic<bool> hold_reads{false};
   std::atomic<LeaderCache::Clock::rep> now{0};
+  std::mutex threads_mutex;
+  std::set<std::thread::id> reading_threads;
 
   LeaderCache::Probe probe() {
     return {[this](int) {
+              {
+                std::lock_guard lock(threads_mutex);
+                reading_threads.insert(std::this_thread::get_id());
+              }
               const int n = ++reads;
               while (hold_reads.load()) std::this_thread::yield();
               return static_cast<pid_t>(100 + n);
@@ -64,11 +74,18 @@ TEST(LeaderCache, AStaleAnswerIsReturnedWhileOneRefreshRuns) {
   fake.advance(301ms);
   fake.hold_reads = true;
   EXPECT_EQ(LeaderCache::lookup(cache, CachePolicy::AllowCached).process_group, 101);
-  // The refresh thread waits inside its read, holding the cache: wait for it
-  // to get there, then let it finish.
+  // The refresh thread waits inside its read: wait for it to get there. A
+  // lookup meanwhile answers the stale record without waiting for the read.
   const bool refresh_started = test_support::eventually([&] { return fake.reads.load() >= 2; });
+  auto during_refresh = std::async(std::launch::async, [&] {
+    return LeaderCache::lookup(cache, CachePolicy::AllowCached).process_group;
+  });
+  const bool answered = during_refresh.wait_for(test_support::kEventualDeadline) ==
+                        std::future_status::ready;
   fake.hold_reads = false;
   ASSERT_TRUE(refresh_started) << "no background refresh read the leader";
+  ASSERT_TRUE(answered) << "a lookup waited for the refresh's read";
+  EXPECT_EQ(during_refresh.get(), 101);
   // Later calls see the refreshed record; none starts a second refresh
   // while it is fresh.
   LeaderInfo seen;
@@ -79,6 +96,33 @@ TEST(LeaderCache, AStaleAnswerIsReturnedWhileOneRefreshRuns) {
   EXPECT_EQ(seen.process_group, 102);
   EXPECT_FALSE(seen.refreshing);
   EXPECT_EQ(fake.reads, 2);
+}
+
+TEST(LeaderCache, TheStaleRecordsOfManyPanesAreReadOnOneThread) {
+  constexpr int kPanes = 20;
+  FakeProbe fake;
+  std::vector<std::shared_ptr<LeaderCache>> caches;
+  for (int i = 0; i < kPanes; ++i) {
+    caches.push_back(cache_with_descriptor(fake));
+    (void)LeaderCache::lookup(caches.back(), CachePolicy::AllowCached);
+  }
+  fake.reading_threads.clear();
+  fake.advance(301ms);
+  // The first refresh is held in its read until every pane has asked.
+  fake.hold_reads = true;
+  for (const auto& cache : caches) (void)LeaderCache::lookup(cache, CachePolicy::AllowCached);
+  const bool first_read = test_support::eventually([&] { return fake.reads.load() > kPanes; });
+  fake.hold_reads = false;
+  ASSERT_TRUE(first_read) << "no background refresh read a leader";
+  EXPECT_TRUE(test_support::eventually([&] { return fake.reads.load() == 2 * kPanes; }))
+      << "only " << fake.reads.load() - kPanes << " of " << kPanes << " stale records were read";
+  for (const auto& cache : caches) {
+    EXPECT_TRUE(test_support::eventually(
+        [&] { return !LeaderCache::lookup(cache, CachePolicy::AllowCached).refreshing; }))
+        << "a refreshed record was never stored";
+  }
+  std::lock_guard lock(fake.threads_mutex);
+  EXPECT_EQ(fake.reading_threads.size(), 1u);
 }
 
 TEST(LeaderCache, WithoutADescriptorNoBackgroundRefreshStarts) {
