@@ -1,7 +1,5 @@
 #include "config/schema/default-hyperlink-rules.h"
 
-#include "errors/panic.h"
-
 namespace config {
 
 namespace {
@@ -31,14 +29,11 @@ constexpr RuleText kRules[] = {
 std::vector<surface::Rule> default_hyperlink_rules() {
   std::vector<surface::Rule> rules;
   rules.reserve(std::size(kRules));
+  // Every configuration holds them and most programs never match text, so
+  // each is compiled when first matched. The patterns are fixed: only a
+  // regex engine without the features they use would fail to compile them.
   for (const RuleText& text : kRules) {
-    auto rule = surface::Rule::with_highlight_group(text.regex, text.format, text.highlight);
-    if (!rule) {
-      // The patterns are fixed; only a regex engine without the features
-      // they use gets here.
-      errors::panicf("built-in hyperlink rule {}: {}", text.regex, rule.error().to_string());
-    }
-    rules.push_back(std::move(*rule));
+    rules.push_back(surface::Rule{surface::Regex::deferred(text.regex), text.format, text.highlight});
   }
   return rules;
 }

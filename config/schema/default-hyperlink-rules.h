@@ -13,7 +13,7 @@
 
 namespace config {
 
-// A new list of the six rules, compiled afresh on every call.
+// A new list of the six rules; each is compiled when it is first matched.
 std::vector<surface::Rule> default_hyperlink_rules();
 
 }  // namespace config

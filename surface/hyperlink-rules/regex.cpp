@@ -5,8 +5,10 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
 #include <vector>
 
+#include "errors/panic.h"
 #include "logging/log.h"
 #include "surface/log-targets.h"
 #include "utf8/validate.h"
@@ -39,6 +41,7 @@ std::size_t next_char(std::string_view text, std::size_t pos) {
 struct Regex::Compiled {
   pcre2_code* code = nullptr;
   pcre2_match_context* context = nullptr;  // the limits; read-only after compiling
+  std::size_t group_count = 1;
 
   Compiled() = default;
   Compiled(const Compiled&) = delete;
@@ -127,13 +130,21 @@ std::string RegexError::to_string() const {
   return fmt::format("{} at offset {}", message, offset);
 }
 
-std::expected<Regex, RegexError> Regex::compile(std::string_view pattern) {
+// The compiled form, made once: at once by compile(), on first use for a
+// deferred pattern.
+struct Regex::Slot {
+  std::once_flag once;
+  std::unique_ptr<const Compiled> compiled;
+};
+
+std::expected<std::unique_ptr<Regex::Compiled>, RegexError> Regex::compile_pattern(
+    std::string_view pattern) {
   int code = 0;
   PCRE2_SIZE offset = 0;
   // UCP: \w, \s, \d and \b follow Unicode properties, as users of URL and
   // mail patterns expect for non-ASCII text.
   constexpr std::uint32_t kOptions = PCRE2_UTF | PCRE2_UCP;
-  auto compiled = std::make_shared<Compiled>();
+  auto compiled = std::make_unique<Compiled>();
   compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
                                  kOptions, &code, &offset, nullptr);
   if (!compiled->code) {
@@ -149,8 +160,32 @@ std::expected<Regex, RegexError> Regex::compile(std::string_view pattern) {
 
   std::uint32_t captures = 0;
   pcre2_pattern_info(compiled->code, PCRE2_INFO_CAPTURECOUNT, &captures);
-  return Regex(std::string(pattern), std::move(compiled), std::size_t{captures} + 1);
+  compiled->group_count = std::size_t{captures} + 1;
+  return compiled;
 }
+
+std::expected<Regex, RegexError> Regex::compile(std::string_view pattern) {
+  auto compiled = compile_pattern(pattern);
+  if (!compiled) return std::unexpected(std::move(compiled.error()));
+  auto slot = std::make_shared<Slot>();
+  std::call_once(slot->once, [&] { slot->compiled = std::move(*compiled); });
+  return Regex(std::string(pattern), std::move(slot));
+}
+
+Regex Regex::deferred(std::string_view pattern) {
+  return Regex(std::string(pattern), std::make_shared<Slot>());
+}
+
+const Regex::Compiled& Regex::compiled() const {
+  std::call_once(slot_->once, [&] {
+    auto compiled = compile_pattern(pattern_);
+    if (!compiled) errors::panicf("regex {:?}: {}", pattern_, compiled.error().to_string());
+    slot_->compiled = std::move(*compiled);
+  });
+  return *slot_->compiled;
+}
+
+std::size_t Regex::group_count() const { return compiled().group_count; }
 
 std::size_t Regex::for_each_match(std::string_view text,
                                   const std::function<void(Captures)>& on_match) const {
@@ -164,15 +199,16 @@ std::optional<std::string> Regex::for_each_match_until_failure(
 
 Regex::WalkOutcome Regex::walk_matches(std::string_view text, const std::function<void(Captures)>& on_match,
                                std::size_t max_failures) const {
+  const Compiled& compiled = this->compiled();
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
-      pcre2_match_data_create_from_pattern(compiled_->code, nullptr));
+      pcre2_match_data_create_from_pattern(compiled.code, nullptr));
   if (!data) return {1, error_text(PCRE2_ERROR_NOMEMORY)};
-  Walk walk{compiled_->code,
-            compiled_->context,
+  Walk walk{compiled.code,
+            compiled.context,
             pattern_,
             data.get(),
             on_match,
-            std::vector<std::optional<GroupSpan>>(group_count_),
+            std::vector<std::optional<GroupSpan>>(compiled.group_count),
             max_failures,
             0,
             std::nullopt};

@@ -51,11 +51,15 @@ inline constexpr std::size_t kRegexMaxFailedAttempts = 4;
 class Regex {
  public:
   static std::expected<Regex, RegexError> compile(std::string_view pattern);
+  // A pattern known to compile (a built-in one), compiled when it is first
+  // used: a program that never matches it does not pay for it. One that
+  // does not compile is fatal on first use. Copies share the compiled form.
+  static Regex deferred(std::string_view pattern);
 
   // The text the expression was compiled from.
   const std::string& pattern() const { return pattern_; }
   // Number of groups including group 0.
-  std::size_t group_count() const { return group_count_; }
+  std::size_t group_count() const;
 
   // Calls `on_match` for the successive non-overlapping matches from left to
   // right. An attempt the engine fails (a limit, a bad subject) is skipped
@@ -72,6 +76,7 @@ class Regex {
 
  private:
   struct Compiled;
+  struct Slot;
   struct WalkOutcome {
     std::size_t failures = 0;
     std::optional<std::string> first_failure;
@@ -79,12 +84,14 @@ class Regex {
   WalkOutcome walk_matches(std::string_view text, const std::function<void(Captures)>& on_match,
                    std::size_t max_failures) const;
 
-  Regex(std::string pattern, std::shared_ptr<const Compiled> compiled, std::size_t group_count)
-      : pattern_(std::move(pattern)), compiled_(std::move(compiled)), group_count_(group_count) {}
+  static std::expected<std::unique_ptr<Compiled>, RegexError> compile_pattern(
+      std::string_view pattern);
+  Regex(std::string pattern, std::shared_ptr<Slot> slot)
+      : pattern_(std::move(pattern)), slot_(std::move(slot)) {}
+  const Compiled& compiled() const;
 
   std::string pattern_;
-  std::shared_ptr<const Compiled> compiled_;
-  std::size_t group_count_ = 1;
+  std::shared_ptr<Slot> slot_;
 };
 
 }  // namespace surface

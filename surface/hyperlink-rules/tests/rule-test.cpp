@@ -284,18 +284,30 @@ namespace surface {
 namespace {
 
 TEST(RegexTest, GroupsAndMatches) {
-  auto re = Regex::compile("(\\w+)(?:-(\\d+))?");
-  ASSERT_TRUE(re.has_value());
-  EXPECT_EQ(re->group_count(), 3u);
-  std::vector<std::vector<std::optional<GroupSpan>>> seen;
-  EXPECT_EQ(
-      re->for_each_match("ab-12 cd", [&](Captures c) { seen.emplace_back(c.begin(), c.end()); }),
-      0u);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0][0], (GroupSpan{0, 5}));
-  EXPECT_EQ(seen[0][2], (GroupSpan{3, 5}));
-  EXPECT_EQ(seen[1][1], (GroupSpan{6, 8}));
-  EXPECT_FALSE(seen[1][2].has_value());
+  constexpr std::string_view kPattern = "(\\w+)(?:-(\\d+))?";
+  auto compiled = Regex::compile(kPattern);
+  ASSERT_TRUE(compiled.has_value());
+  // A deferred pattern compiles on first use, here in a copy of it.
+  const Regex deferred = Regex::deferred(kPattern);
+  const Regex deferred_copy = deferred;
+  for (const Regex* re : std::initializer_list<const Regex*>{&*compiled, &deferred_copy, &deferred}) {
+    std::vector<std::vector<std::optional<GroupSpan>>> seen;
+    EXPECT_EQ(
+        re->for_each_match("ab-12 cd", [&](Captures c) { seen.emplace_back(c.begin(), c.end()); }),
+        0u);
+    EXPECT_EQ(re->group_count(), 3u);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0][0], (GroupSpan{0, 5}));
+    EXPECT_EQ(seen[0][2], (GroupSpan{3, 5}));
+    EXPECT_EQ(seen[1][1], (GroupSpan{6, 8}));
+    EXPECT_FALSE(seen[1][2].has_value());
+  }
+}
+
+TEST(RegexFatalTest, ADeferredPatternThatDoesNotCompileEndsTheProcessWhenFirstUsed) {
+  const Regex broken = Regex::deferred("(unclosed");
+  EXPECT_EQ(broken.pattern(), "(unclosed");
+  EXPECT_DEATH((void)broken.for_each_match("text", [](Captures) {}), "unclosed");
 }
 
 TEST(RegexTest, FailedAttemptsAreCountedAndBounded) {
