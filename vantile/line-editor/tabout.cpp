@@ -15,6 +15,9 @@ namespace {
 // offers it; this stand-in uses the character widths of utf8proc and is the
 // only place that measures text here.
 std::size_t display_width(std::string_view text) {
+  // Printable ASCII, the text of nearly every cell: one column a byte, each
+  // byte a cluster of its own.
+  if (std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7F; })) return text.size();
   std::vector<std::size_t> boundaries = grapheme_boundaries(text);
   std::size_t width = 0;
   for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {

@@ -45,6 +45,7 @@ TEST(Tabout, AlignsColumnsToTheirWidestEntry) {
        {{"name", Alignment::Left}, {"v", Alignment::Right}},
        {{"\xE4\xB8\xAD\xE6\x96\x87", "1"}, {"ab", "2"}},
        "name v\n\xE4\xB8\xAD\xE6\x96\x87 1\nab   2\n"},
+      {"control characters take no column", {{"xyz", Alignment::Left}}, {{"a\tb"}}, "xyz\na\tb \n"},
       {"combining marks take no column", {{"x", Alignment::Left}}, {{"e\xCC\x81" "e"}}, "x \n" "e\xCC\x81" "e\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(table(c.columns, c.rows), c.expected) << c.label;
