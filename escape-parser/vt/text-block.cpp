@@ -1,15 +1,19 @@
 #include "escape-parser/vt/text-block.h"
 
+#if defined(__x86_64__)
+#include <sys/platform/x86.h>
+#endif
+
 namespace escape_parser {
 
 #if defined(__x86_64__)
 
 namespace {
 
-bool processor_has_avx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
+// From the features the C library found when the program was loaded: the
+// compiler's own check queries the processor again, which in a virtual
+// machine costs a short-lived program a good part of its start.
+bool processor_has_avx2() { return CPU_FEATURE_ACTIVE(AVX2); }
 
 constexpr WideSplats make_wide_splats() {
   WideSplats s{};

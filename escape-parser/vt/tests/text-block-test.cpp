@@ -95,6 +95,13 @@ std::vector<Block> backgrounds(std::size_t size) {
   return out;
 }
 
+#if defined(__x86_64__)
+TEST(TextBlock, TheWideScanIsChosenExactlyWhenTheProcessorHasAvx2) {
+  __builtin_cpu_init();
+  EXPECT_EQ(kWideTextBlocks, __builtin_cpu_supports("avx2") != 0);
+}
+#endif
+
 TEST(TextBlock, EveryByteValueAtEveryOffset) {
   for (const Width& width : widths()) {
     for (const Block& background : backgrounds(width.bytes)) {
