@@ -35,7 +35,7 @@ executor::Task<errors::Result<std::size_t>> DescriptorStream::read_some(std::spa
   if (pos_ == end_) {
     ssize_t n;
     do {
-      n = ::read(read_side_.raw(), buffer_.data(), buffer_.size());
+      n = ::read(read_side_.raw(), buffer_.get(), kBufferSize);
     } while (n < 0 && errno == EINTR);
     if (n < 0) co_return std::unexpected(stream_error("reading from the server", errno));
     pos_ = 0;
@@ -43,7 +43,7 @@ executor::Task<errors::Result<std::size_t>> DescriptorStream::read_some(std::spa
     if (n == 0) co_return std::size_t{0};
   }
   const std::size_t count = std::min(buffer.size(), end_ - pos_);
-  std::memcpy(buffer.data(), buffer_.data() + pos_, count);
+  std::memcpy(buffer.data(), buffer_.get() + pos_, count);
   pos_ += count;
   co_return count;
 }

@@ -43,17 +43,21 @@ class DescriptorStream : public TransportStream {
   bool has_buffered_input() const override { return pos_ < end_; }
 
  protected:
+  // The buffer is left uninitialised: only the pages reads fill are touched,
+  // one for a short reply instead of sixteen.
   DescriptorStream(pty::FileDescriptor read_side, std::optional<pty::FileDescriptor> write_side)
-      : read_side_(std::move(read_side)), write_side_(std::move(write_side)) {
-    buffer_.resize(64 * 1024);
-  }
+      : read_side_(std::move(read_side)),
+        write_side_(std::move(write_side)),
+        buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize)) {}
 
  private:
   int write_fd() const { return write_side_ ? write_side_->raw() : read_side_.raw(); }
 
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
   pty::FileDescriptor read_side_;
   std::optional<pty::FileDescriptor> write_side_;
-  std::vector<std::uint8_t> buffer_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
 };
