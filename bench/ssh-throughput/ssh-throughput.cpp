@@ -37,7 +37,7 @@ struct Server {
     static Server server = [] {
       Server s;
       s.sshd = test_support::SshdServer::start(
-          {{std::string("Ciphers ") + kCipher, std::string("MACs ") + kMac}, false});
+          {.extra_config = {std::string("Ciphers ") + kCipher, std::string("MACs ") + kMac}});
       if (!s.sshd) return s;
       s.key = s.sshd->make_client_key("bench");
       s.known_hosts = (s.sshd->dir() / "known_hosts").string();
