@@ -79,16 +79,8 @@ errors::Result<bool> XConnection::turn(bool wait) {
     if (auto flushed = flush(); !flushed) {
       return std::unexpected(std::move(flushed.error()).add_context("flushing pending requests"));
     }
-    while (EventPtr next{xcb_poll_for_queued_event(conn_)}) {
-      if (auto error = as_error(*next)) {
-        return std::unexpected(std::move(*error).add_context("poll_for_queued_event"));
-      }
-      if (auto handled = process_xcb_event_ime(*next); !handled) {
-        return std::unexpected(std::move(handled.error()).add_context("process_xcb_event_ime"));
-      }
-      if (auto flushed = flush(); !flushed) {
-        return std::unexpected(std::move(flushed.error()).add_context("flushing pending requests"));
-      }
+    if (auto handled = process_queued_events(); !handled) {
+      return std::unexpected(std::move(handled.error()));
     }
     if (auto broken = connection_error(conn_)) {
       return std::unexpected(std::move(*broken).add_context("poll_for_queued_event"));
@@ -106,6 +98,14 @@ errors::Result<bool> XConnection::turn(bool wait) {
   if (!wait) return true;
   // Tasks spawned by the dispatch wrote the pipe: the poll returns at once.
   if (auto flushed = flush(); !flushed) return std::unexpected(std::move(flushed.error()));
+  // A reply the dispatch waited for (a repaint asks for the focus and the
+  // geometry), and the flush too while it waits to write, read the events
+  // that came meanwhile off the socket into xcb's queue, where the poll
+  // cannot see them: a focus change or a key would wait there until some
+  // later event woke the loop.
+  auto late = process_queued_events();
+  if (!late) return std::unexpected(std::move(late.error()).add_context("process_queued_xcb"));
+  if (*late > 0) return true;
   pollfd fds[2] = {{xcb_get_file_descriptor(conn_), POLLIN, 0},
                    {SpawnQueue::global().raw_fd(), POLLIN, 0}};
   // A timer that fell due meanwhile writes the pipe, so the poll returns at once.
@@ -114,6 +114,23 @@ errors::Result<bool> XConnection::turn(bool wait) {
     return errors::failf("polling for events: {}", std::strerror(errno));
   }
   return true;
+}
+
+errors::Result<std::size_t> XConnection::process_queued_events() {
+  std::size_t handled = 0;
+  while (EventPtr next{xcb_poll_for_queued_event(conn_)}) {
+    if (auto error = as_error(*next)) {
+      return std::unexpected(std::move(*error).add_context("poll_for_queued_event"));
+    }
+    if (auto done = process_xcb_event_ime(*next); !done) {
+      return std::unexpected(std::move(done.error()).add_context("process_xcb_event_ime"));
+    }
+    if (auto flushed = flush(); !flushed) {
+      return std::unexpected(std::move(flushed.error()).add_context("flushing pending requests"));
+    }
+    ++handled;
+  }
+  return handled;
 }
 
 errors::Result<void> XConnection::dispatch_pending_events() {

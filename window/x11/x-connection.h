@@ -75,8 +75,9 @@ class XConnection final : public Connection, public std::enable_shared_from_this
 
   // One turn of the event loop: events read and routed, requests flushed,
   // one spawned task, the windows' pending events; then, when `wait` is set
-  // and no task waits, sleeps until the display, the spawn queue or a GUI
-  // timer has something. Returns false once termination was asked for.
+  // and no task waits, handles the events that the dispatch's replies read
+  // meanwhile or, with none, sleeps until the display, the spawn queue or a
+  // GUI timer has something. Returns false once termination was asked for.
   errors::Result<bool> turn(bool wait);
 
   // The events of one X event: offered to the input method first (when
@@ -144,6 +145,8 @@ class XConnection final : public Connection, public std::enable_shared_from_this
  private:
   XConnection() = default;
   errors::Result<void> dispatch_pending_events();
+  // Handles the events xcb has already read off the socket; how many.
+  errors::Result<std::size_t> process_queued_events();
 
   _XDisplay* display_ = nullptr;
   xcb_connection_t* conn_ = nullptr;

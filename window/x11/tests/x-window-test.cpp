@@ -7,16 +7,20 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "executor/schedule/spawn.h"
+#include "executor/task/task.h"
 #include "test-support/capture-logger.h"
 #include "window/x11/tests/x-window-fixture.h"
 
@@ -186,6 +190,65 @@ TEST_F(XWindowTest, ButtonsAndFocusDetails) {
                          "screen_coords: (0, 0), mouse_buttons: NONE, modifiers: NONE })",
                          "MouseEvent(MouseEvent { kind: Press(Middle), coords: (7, 8), "
                          "screen_coords: (0, 0), mouse_buttons: NONE, modifiers: NONE })"}));
+}
+
+executor::Task<void> wake_up() { co_return; }
+
+bool logged(std::string_view text) {
+  for (const auto& record : test_support::CaptureLogger::instance().records()) {
+    if (record.message.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A repaint that waits for a reply lets xcb read the events sent before it
+// off the socket into its queue; the loop handles them before it sleeps.
+// The peer holds the server until it has sent a focus-in, so that the
+// repaint's geometry request is answered only after it.
+TEST_F(XWindowTest, AnEventReadWhileARepaintWaitedForAReplyIsHandledBeforeTheLoopSleeps) {
+  open();
+  if (IsSkipped()) return;
+  const logging::Level level = logging::max_level();
+  logging::set_max_level(logging::Level::Trace);
+  // The repaints of the opening asked for the geometry too.
+  test_support::CaptureLogger::instance().clear();
+  constexpr std::uint8_t kNotifyNonlinear = 3;
+  xcb_grab_server(peer_);
+  send_focus(false, kNotifyNonlinear);  // the next repaint asks for the geometry
+  send_expose(300, 200);
+  std::free(xcb_get_input_focus_reply(peer_, xcb_get_input_focus(peer_), nullptr));
+  std::atomic<bool> focused = false;
+  std::atomic<bool> woken = false;
+  std::thread peer([&] {
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!logged("unsure about geometry") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
+    send_focus(true, kNotifyNonlinear);
+    std::free(xcb_get_input_focus_reply(peer_, xcb_get_input_focus(peer_), nullptr));
+    xcb_ungrab_server(peer_);
+    xcb_flush(peer_);
+    // Only a loop that slept through the focus-in needs waking.
+    deadline = std::chrono::steady_clock::now() + 20s;
+    while (!focused.load() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
+    if (!focused.load()) {
+      woken = true;
+      executor::spawn(wake_up()).detach();
+    }
+  });
+  while (!focused.load() && !woken.load()) {
+    auto turned = conn_->turn(true);
+    EXPECT_TRUE(turned.has_value()) << turned.error().to_string();
+    if (!turned) break;
+    focused = count_of("FocusChanged(true)") > 0;
+  }
+  peer.join();
+  logging::set_max_level(level);
+  EXPECT_TRUE(logged("unsure about geometry")) << "the repaint did not ask for the geometry";
+  EXPECT_FALSE(woken.load()) << "the focus-in waited in xcb's queue while the loop slept";
+  EXPECT_EQ(count_of("FocusChanged(true)"), 1u);
 }
 
 TEST_F(XWindowTest, DeleteWindowIsACloseRequestAndDestroyNotifyRemovesTheWindow) {
