@@ -4,6 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "executor/schedule/schedulers.h"
 #include "lua-support/main-thread.h"
 
@@ -28,16 +32,23 @@ void ServerFixture::TearDown() {
   for (auto& running : listeners_) running.thread.join();
   listeners_.clear();
   EXPECT_TRUE(wait_until([] { return live_sessions() == 0; })) << "sessions still running";
+  std::vector<std::weak_ptr<mux::Pane>> panes;
   for (const auto& pane : mux_->iter_panes()) {
+    panes.push_back(pane);
     pane->kill();
     mux_->remove_pane(pane->pane_id());
   }
-  wait_until([] { return false; }, std::chrono::milliseconds(50));
   while (loop_->run_one()) {
   }
   mux::Mux::shutdown();
   mux_.reset();
   local_.reset();
+  // A pane's parser applies what its program wrote before it was killed
+  // as long as the pane lives: a flood's backlog would run on into the
+  // next test of the binary, slowing it and filling its log.
+  EXPECT_TRUE(wait_until([&] {
+    return std::all_of(panes.begin(), panes.end(), [](const auto& p) { return p.expired(); });
+  })) << "a pane outlived the test";
   executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
   loop_.reset();
 }
