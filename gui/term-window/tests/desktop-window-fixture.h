@@ -114,7 +114,11 @@ class DesktopWindowTest : public ::testing::Test {
     logging::set_max_level(logging::Level::Debug);
     lua_support::mark_lua_main_thread();
     home_ = std::make_unique<test_support::ConfigHome>();
-    home_->write_script(config_script());
+    // Whatever the test configures, the update checker asks no server:
+    // a test reaches no network, and the checker's fetch (libcurl and its
+    // resolver thread) would still be under way when the binary exits.
+    home_->write_script("local config = (function()\n" + config_script() +
+                        "end)()\nconfig.check_for_updates = false\nreturn config\n");
     config::state::config_state().set_load_inputs(home_->inputs());
     config::state::reload();
     ASSERT_TRUE(config::state::configuration_result().has_value())
