@@ -77,7 +77,7 @@ class BackgroundGolden : public ::testing::Test {
 
   // Draws the layers (file-less: images are given) and checks the golden.
   void check(const std::string& name, std::vector<LoadedBackgroundLayer> layers, float top = 0) {
-    IgnoreDriverLeaks ignore;
+    [[maybe_unused]] const IgnoreDriverLeaks ignore;
     render::testing::GlThread thread;
     std::string why;
     thread.run([&] {
