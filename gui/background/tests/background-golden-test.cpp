@@ -14,10 +14,7 @@
 #include "gui/render/gl-render-context.h"
 #include "gui/render/tests/golden-png.h"
 #include "gui/render/tests/offscreen-gl.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "test-support/driver-leaks.h"
 
 namespace gui::background {
 namespace {
@@ -28,13 +25,6 @@ using config::Dimension;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
-
-struct IgnoreDriverLeaks {
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreDriverLeaks() { __lsan_disable(); }
-  ~IgnoreDriverLeaks() { __lsan_enable(); }
-#endif
-};
 
 // 4x4: red top left, green top right, blue bottom left, white bottom right.
 cell::SharedImageData quadrants() {
@@ -77,7 +67,7 @@ class BackgroundGolden : public ::testing::Test {
 
   // Draws the layers (file-less: images are given) and checks the golden.
   void check(const std::string& name, std::vector<LoadedBackgroundLayer> layers, float top = 0) {
-    [[maybe_unused]] const IgnoreDriverLeaks ignore;
+    [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
     render::testing::GlThread thread;
     std::string why;
     thread.run([&] {

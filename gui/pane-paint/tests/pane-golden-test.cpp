@@ -19,28 +19,18 @@
 #include "gui/frame-decoder/decoder-pool.h"
 #include "gui/frame-decoder/tests/blob-storage-fixture.h"
 #include "gui/pane-paint/offscreen-painter.h"
-#include "test-support/images/image-writer.h"
-#include "test-support/mux/terminal-pane.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/memory-render-context.h"
 #include "gui/render/tests/golden-png.h"
 #include "gui/render/tests/offscreen-gl.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "test-support/driver-leaks.h"
+#include "test-support/images/image-writer.h"
+#include "test-support/mux/terminal-pane.h"
 
 namespace gui::pane_paint {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct IgnoreDriverLeaks {
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreDriverLeaks() { __lsan_disable(); }
-  ~IgnoreDriverLeaks() { __lsan_enable(); }
-#endif
-};
 
 // A 4x2 PNG, red on the left and blue on the right, in base64.
 std::string red_blue_png_base64() {
@@ -69,7 +59,7 @@ class PaneGolden : public ::testing::Test {
   // golden `name`.
   void check(const std::string& name, const std::string& bytes, std::size_t rows = 24,
              std::size_t cols = 80, std::optional<selection::SelectionRange> selection = {}) {
-    IgnoreDriverLeaks ignore;
+    [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
     auto config = std::make_shared<config::Config>();
     config->cursor_blink_rate = 0;
     config->text_blink_rate = 0;

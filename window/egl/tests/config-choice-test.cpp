@@ -8,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
+#include "test-support/driver-leaks.h"
 #include "window/egl/egl-error.h"
 #include "window/egl/egl-wrapper.h"
 #include "window/egl/gl-connection.h"
@@ -108,17 +105,8 @@ TEST(EglEntryPoints, TheFallbackNameIsAskedOnlyWhenTheFirstIsMissing) {
                                              "eglWaitGL"}));
 }
 
-// Mesa keeps allocations of its own after the library is closed; the leak
-// checker ignores what is allocated meanwhile.
-struct IgnoreDriverLeaks {
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreDriverLeaks() { __lsan_disable(); }
-  ~IgnoreDriverLeaks() { __lsan_enable(); }
-#endif
-};
-
 TEST(EglEntryPoints, ANameWithANulInsideIsAProgrammingError) {
-  [[maybe_unused]] const IgnoreDriverLeaks ignore;
+  [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
   auto egl = EglWrapper::open("libEGL.so.1");
   if (!egl) GTEST_SKIP() << egl.error().to_string();
   EXPECT_NE(egl_get_proc_address(*egl, "eglGetError"), nullptr);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "test-support/child-process.h"
+#include "test-support/driver-leaks.h"
 #include "test-support/xvfb-server.h"
 #include "window/bitmaps/image.h"
 #include "window/egl/gl-connection.h"
@@ -15,21 +16,8 @@
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
 #include <X11/Xlib.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace window::egl {
 namespace {
-
-// Mesa's driver keeps some allocations of its own after the library is
-// closed; the leak checker is told to ignore what is allocated meanwhile.
-struct IgnoreXvfbDriverLeaks {
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreXvfbDriverLeaks() { __lsan_disable(); }
-  ~IgnoreXvfbDriverLeaks() { __lsan_enable(); }
-#endif
-};
 
 constexpr int kSize = 64;
 constexpr unsigned kGlColorBufferBit = 0x4000;
@@ -62,7 +50,7 @@ TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
   const Window window = mapped_window(display, kSize);
 
   {
-    [[maybe_unused]] const IgnoreXvfbDriverLeaks ignore;
+    [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
     auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     state->make_current();
@@ -110,7 +98,7 @@ TEST(EglXvfb, ATextureTakesWrittenRectanglesOfRgbaBytes) {
   ASSERT_NE(display, nullptr);
   const Window window = mapped_window(display, 16);
   {
-    [[maybe_unused]] const IgnoreXvfbDriverLeaks ignore;
+    [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
     auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     auto context = std::make_shared<const GlContext>(std::make_shared<GlState>(std::move(*state)));
@@ -147,7 +135,7 @@ TEST(EglXvfb, ReleasingTheSwapBuffersKeepsTheContextDrawing) {
   ASSERT_NE(display, nullptr);
   const Window window = mapped_window(display, kSize);
   {
-    [[maybe_unused]] const IgnoreDriverLeaks ignore;
+    [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
     auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     ASSERT_NE(state->connection()->extensions().find("EGL_KHR_surfaceless_context"), std::string::npos)
