@@ -16,6 +16,10 @@ class PaneWriterSink final : public term::ByteSink {
     return writer_->write_all(bytes);
   }
   errors::Result<void> flush() override { return writer_->flush(); }
+  errors::Result<std::size_t> try_write(std::string_view bytes) override {
+    if (interrupted_.load()) return 0;
+    return writer_->try_write(bytes);
+  }
   void interrupt() noexcept override { interrupted_.store(true); }
 
  private:
@@ -30,6 +34,15 @@ errors::Result<void> SharedPaneWriter::write_all(std::string_view bytes) {
   written_.store(true);
   std::lock_guard lock(mutex_);
   return write_all_to(*writer_, bytes);
+}
+
+errors::Result<std::size_t> SharedPaneWriter::try_write(std::string_view bytes) {
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock()) return 0;
+  written_.store(true);
+  auto taken = writer_->try_write(bytes);
+  if (!taken) return errors::fail(taken.error().to_string());
+  return *taken;
 }
 
 errors::Result<void> SharedPaneWriter::flush() {

@@ -2,8 +2,9 @@
 
 // The one writer into a local pane's pseudo-terminal, shared by the pane's
 // `writer` (the tmux domain's commands) and by its terminal's answer thread
-// (keys, pastes, typed text and answers), behind one lock so that their
-// writes never interleave.
+// (keys, pastes, typed text and answers, which the terminal's callers also
+// write straight through try_write while that thread is idle), behind one
+// lock so that their writes never interleave.
 //
 //   auto shared = std::make_shared<SharedPaneWriter>(std::move(pty_writer));
 //   auto terminal = term::Terminal::create(..., pane_writer_sink(shared));
@@ -26,9 +27,12 @@ class SharedPaneWriter {
   explicit SharedPaneWriter(std::unique_ptr<pty::PtyWriter> writer) : writer_(std::move(writer)) {}
 
   errors::Result<void> write_all(std::string_view bytes);
+  // As much of `bytes` as the pty takes without waiting; none while another
+  // write holds the lock.
+  errors::Result<std::size_t> try_write(std::string_view bytes);
   errors::Result<void> flush();
   LockedWriter lock();
-  // Whether write_all or lock was called since the last call.
+  // Whether write_all, try_write or lock was called since the last call.
   bool take_written() { return written_.exchange(false); }
 
  private:

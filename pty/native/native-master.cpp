@@ -1,5 +1,6 @@
 #include "pty/native/native-master.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,16 +15,32 @@
 namespace pty {
 namespace {
 
+// Waits until `fd` is ready for `events`, or has hung up (the next read or
+// write then says how).
+std::expected<void, IoError> wait_until_ready(const FileDescriptor& fd, short events) {
+  pollfd entry{fd.raw(), events, 0};
+  while (::poll(&entry, 1, -1) < 0) {
+    if (errno != EINTR) return std::unexpected(IoError::from_errno(errno));
+  }
+  return {};
+}
+
+bool would_block(const IoError& error) { return error.os_error == EAGAIN || error.os_error == EWOULDBLOCK; }
+
 class MasterReader : public PtyReader {
  public:
   explicit MasterReader(FileDescriptor fd) : fd_(std::move(fd)) {}
 
   IoResult read(std::span<char> buffer) override {
-    auto n = fd_.read(buffer);
-    // Linux answers EIO once nothing has the slave open any more: that is
-    // the end of the program's output, not a failure.
-    if (!n && n.error().os_error == EIO) return 0;
-    return n;
+    for (;;) {
+      auto n = fd_.read(buffer);
+      if (n) return n;
+      // Linux answers EIO once nothing has the slave open any more: that is
+      // the end of the program's output, not a failure.
+      if (n.error().os_error == EIO) return 0;
+      if (!would_block(n.error())) return n;
+      if (auto ready = wait_until_ready(fd_, POLLIN); !ready) return std::unexpected(ready.error());
+    }
   }
 
  private:
@@ -35,7 +52,8 @@ class MasterWriter : public PtyWriter {
   explicit MasterWriter(FileDescriptor fd) : fd_(std::move(fd)) {}
 
   // Ends the program's input: a canonical-mode reader honours the end-of-file
-  // character only at the start of a line, hence the newline before it.
+  // character only at the start of a line, hence the newline before it. Not
+  // waited for: a program that reads no more must not keep its pane open.
   ~MasterWriter() override {
     termios attributes{};
     if (::tcgetattr(fd_.raw(), &attributes) != 0) return;
@@ -45,7 +63,20 @@ class MasterWriter : public PtyWriter {
     [[maybe_unused]] auto ignored = fd_.write(std::string_view(bytes, 2));
   }
 
-  IoResult write(std::string_view bytes) override { return fd_.write(bytes); }
+  IoResult write(std::string_view bytes) override {
+    for (;;) {
+      auto n = fd_.write(bytes);
+      if (n || !would_block(n.error())) return n;
+      if (auto ready = wait_until_ready(fd_, POLLOUT); !ready) return std::unexpected(ready.error());
+    }
+  }
+
+  IoResult try_write(std::string_view bytes) override {
+    auto n = fd_.write(bytes);
+    if (!n && (would_block(n.error()) || n.error().os_error == EINTR)) return 0;
+    return n;
+  }
+
   std::expected<void, IoError> flush() override { return {}; }
 
  private:
@@ -84,6 +115,9 @@ errors::Result<std::unique_ptr<PtyWriter>> NativeMasterPty::take_writer() {
   writer_taken_ = true;
   auto fd = fd_.try_clone();
   if (!fd) return std::unexpected(std::move(fd.error()));
+  // From here on the master never blocks, so that try_write cannot wait; the
+  // readers and the writer wait in poll instead.
+  if (auto set = fd->set_non_blocking(true); !set) return std::unexpected(std::move(set.error()));
   return std::make_unique<MasterWriter>(std::move(*fd));
 }
 

@@ -24,6 +24,10 @@ class PtyWriter {
   virtual ~PtyWriter() = default;
   // Bytes of `bytes` written, possibly fewer than all of them.
   virtual IoResult write(std::string_view bytes) = 0;
+  // Bytes of `bytes` the program's side takes at once, possibly none, without
+  // waiting for it to read and without buffering (no flush is owed for them).
+  // Writers that cannot tell take none.
+  virtual IoResult try_write(std::string_view) { return 0; }
   virtual std::expected<void, IoError> flush() = 0;
 };
 

@@ -25,6 +25,7 @@ struct AnswerChannel {
   std::condition_variable ready;
   std::deque<Message> queue;
   std::size_t queued = 0;  // data bytes sent and not yet written
+  bool writing = false;    // the thread is in the sink
   bool sender_gone = false;
   bool receiver_gone = false;
   bool dropping = false;
@@ -49,6 +50,13 @@ struct AnswerChannel {
     lock.unlock();
     ready.notify_one();
     return {};
+  }
+
+  // Whether the thread waits for work with its sink: only the sending side
+  // can then give it any, so the sender may use the sink meanwhile.
+  bool idle() {
+    std::lock_guard lock(mutex);
+    return queue.empty() && !writing && !receiver_gone;
   }
 
   // The sink lives as long as the thread runs; `receiver_gone` under the
@@ -81,15 +89,20 @@ void run_writer(std::shared_ptr<detail::AnswerChannel> channel, std::unique_ptr<
       if (ch.queue.empty()) break;
       message = std::move(ch.queue.front());
       ch.queue.pop_front();
+      ch.writing = true;
     }
-    errors::Result<void> result;
-    if (message.flush) {
-      result = sink->flush();
-    } else {
-      result = sink->write(message.data);
+    const errors::Result<void> result =
+        message.flush ? sink->flush() : sink->write(message.data);
+    {
       std::lock_guard lock(ch.mutex);
-      ch.queued -= message.data.size();
-      if (ch.dropping && ch.queued < AnswerWriter::kQueueResumeBelow) ch.dropping = false;
+      if (!message.flush) {
+        ch.queued -= message.data.size();
+        if (ch.dropping && ch.queued < AnswerWriter::kQueueResumeBelow) ch.dropping = false;
+      }
+      // Gone in the same step, so that the sender never takes a failing
+      // thread for an idle one.
+      if (!result) ch.receiver_gone = true;
+      ch.writing = false;
     }
     if (!result) {
       logging::debug(kTerminalStateLogTarget, "answer writer stops: {}", result.error());
@@ -135,7 +148,17 @@ errors::Result<void> AnswerWriter::send_buffer() {
   std::string data;
   data.reserve(kBufferCapacity);
   data.swap(buffer_);
+  flush_owed_ = true;
   return channel_->send({.flush = false, .data = std::move(data)});
+}
+
+bool AnswerWriter::write_directly() {
+  // The thread, once idle, takes work only from this side, which is busy here.
+  if (!channel_->idle()) return false;
+  auto taken = sink_->try_write(buffer_);
+  if (!taken || *taken == 0) return false;
+  buffer_.erase(0, *taken);
+  return buffer_.empty();
 }
 
 errors::Result<void> AnswerWriter::write(std::string_view bytes) {
@@ -143,6 +166,7 @@ errors::Result<void> AnswerWriter::write(std::string_view bytes) {
     if (auto sent = send_buffer(); !sent) return sent;
   }
   if (bytes.size() >= kBufferCapacity) {
+    flush_owed_ = true;
     return channel_->send({.flush = false, .data = std::string(bytes)});
   }
   buffer_.append(bytes);
@@ -150,7 +174,10 @@ errors::Result<void> AnswerWriter::write(std::string_view bytes) {
 }
 
 errors::Result<void> AnswerWriter::flush() {
+  // What the sink took at once needs no flush; bytes the thread wrote might.
+  if (!buffer_.empty() && write_directly() && !flush_owed_) return {};
   if (auto sent = send_buffer(); !sent) return sent;
+  flush_owed_ = false;
   return channel_->send({.flush = true, .data = {}});
 }
 

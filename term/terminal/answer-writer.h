@@ -4,7 +4,10 @@
 // answers, focus reports and encoded keys, mouse events and pastes. Writes go
 // into a small buffer in front of a queue served by one writer thread that
 // owns the pane's byte sink, so a program that does not read its input never
-// blocks the thread applying its output.
+// blocks the thread applying its output. A flush while that thread has
+// nothing to do hands the buffer to the sink at once, as far as the sink
+// takes it without waiting: a key then reaches the program without waking
+// the thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,13 +22,19 @@
 namespace term {
 
 // Where answers end up (the pane's pseudo-terminal, a socket, a test buffer).
-// Used by the writer thread only.
+// Used by the writer thread, and through try_write by the terminal's callers
+// while that thread is idle.
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
   // Writes every byte, or fails.
   virtual errors::Result<void> write(std::string_view bytes) = 0;
   virtual errors::Result<void> flush() = 0;
+  // Writes as much of `bytes` as goes without waiting, behind everything
+  // written before and with no flush owed for it, and says how much that
+  // was; after a failure write() gets the bytes and meets it again. Sinks
+  // that cannot tell take nothing, which is the default.
+  virtual errors::Result<std::size_t> try_write(std::string_view) { return 0; }
   // Called from the terminal's own thread when the terminal is dropped, while
   // the writer thread may be inside write or flush: a write that waits for a
   // peer that does not read should give up and fail, so that dropping the
@@ -62,7 +71,8 @@ class AnswerWriter {
   // sink failed). While the queue is over its bound, bytes are dropped and
   // the write counts as done.
   errors::Result<void> write(std::string_view bytes);
-  // Sends the buffer and asks the thread to flush the sink.
+  // Sends the buffer and asks the thread to flush the sink, or, while the
+  // thread is idle, writes it to the sink at once as far as it goes.
   errors::Result<void> flush();
 
   // Bytes handed to the thread and not yet written by it.
@@ -73,9 +83,15 @@ class AnswerWriter {
  private:
   explicit AnswerWriter(std::shared_ptr<detail::AnswerChannel> channel);
   errors::Result<void> send_buffer();
+  // Writes the front of the buffer to the sink from this thread, when
+  // nothing is queued or being written ahead of it; returns whether the
+  // whole buffer went.
+  bool write_directly();
 
   std::shared_ptr<detail::AnswerChannel> channel_;
   std::string buffer_;
+  // Whether bytes went to the thread after its last flush request.
+  bool flush_owed_ = false;
   // Owned by the writer thread; valid until the thread is joined.
   ByteSink* sink_ = nullptr;
   std::thread thread_;

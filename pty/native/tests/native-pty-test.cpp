@@ -7,7 +7,10 @@
 #include <termios.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,46 @@ TEST(NativePtyTest, FailuresInTheChildComeBackAsErrors) {
     ASSERT_FALSE(child.has_value());
     EXPECT_EQ(child.error().to_string(), c.error);
   }
+}
+
+
+TEST(NativePtyTest, TryWriteNeverWaitsAndWriteWaitsUntilTheProgramReads) {
+  auto pair = local_pty_system()->openpty({24, 80, 0, 0});
+  ASSERT_TRUE(pair.has_value());
+  // Raw and without echo: input the program has not read is kept, not echoed
+  // or dropped as an overlong line.
+  termios mode = pair->master->get_terminal_attributes().value();
+  ::cfmakeraw(&mode);
+  ASSERT_EQ(::tcsetattr(*pair->master->raw_descriptor(), TCSANOW, &mode), 0);
+  auto child = pair->slave->spawn_command(testing::clean_command({"sh", "-c", "exec cat >/dev/null"}));
+  ASSERT_TRUE(child.has_value()) << child.error().to_string();
+  pair->slave.reset();
+  auto writer = pair->master->take_writer();
+  ASSERT_TRUE(writer.has_value());
+  const auto pid = static_cast<pid_t>(*(*child)->process_id());
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+
+  // The stopped program reads nothing: the terminal fills and then takes none.
+  const std::string chunk(4096, 'k');
+  std::size_t offered = 0;
+  bool refused = false;
+  while (!refused && offered < (std::size_t{64} << 20)) {
+    auto taken = (*writer)->try_write(chunk);
+    ASSERT_TRUE(taken.has_value()) << taken.error().to_string();
+    refused = *taken == 0;
+    offered += *taken;
+  }
+  EXPECT_TRUE(refused) << "the terminal took " << offered << " bytes from a stopped program";
+
+  auto blocked = std::async(std::launch::async, [&] { return (*writer)->write(chunk); });
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  ASSERT_EQ(blocked.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+      << "the write never went once the program read again";
+  auto written = blocked.get();
+  ASSERT_TRUE(written.has_value()) << written.error().to_string();
+  EXPECT_GT(*written, 0u);
+  ASSERT_TRUE((*child)->kill().has_value());
+  EXPECT_TRUE((*child)->wait().has_value());
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "term/terminal/tests/test-support.h"
 
@@ -181,6 +183,120 @@ TEST(AnswerWriter, DroppingTheWriterAfterTheSinkFailedNeedsNoInterrupt) {
   }
   ASSERT_TRUE((*writer)->closed());
   writer->reset();  // the sink is gone already; dropping must not touch it
+}
+
+
+// Short texts as they are, long ones by their size.
+std::string shown(std::string_view bytes) {
+  return bytes.size() <= 16 ? std::string(bytes) : std::to_string(bytes.size()) + " bytes";
+}
+
+// A sink that takes up to `take` bytes at once (none when negative: a
+// failure), logs each call with the bytes it got or took, and holds its
+// thread's writes while closed.
+class DirectSink : public ByteSink {
+ public:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> log;
+    int take = 1 << 20;
+    bool open = true;
+    bool writing = false;
+  };
+  explicit DirectSink(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  errors::Result<void> write(std::string_view bytes) override {
+    std::unique_lock lock(state_->mutex);
+    state_->writing = true;
+    state_->changed.notify_all();
+    state_->changed.wait(lock, [&] { return state_->open; });
+    state_->writing = false;
+    state_->log.push_back("write " + shown(bytes));
+    state_->changed.notify_all();
+    return {};
+  }
+  errors::Result<void> flush() override {
+    std::lock_guard lock(state_->mutex);
+    state_->log.push_back("flush");
+    return {};
+  }
+  errors::Result<std::size_t> try_write(std::string_view bytes) override {
+    std::lock_guard lock(state_->mutex);
+    if (state_->take < 0) return errors::fail("sink refuses");
+    const std::size_t taken = std::min(bytes.size(), static_cast<std::size_t>(state_->take));
+    if (taken > 0) state_->log.push_back("at once " + shown(bytes.substr(0, taken)));
+    return taken;
+  }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+TEST(AnswerWriter, AFlushWhileTheThreadIsIdleWritesWhatTheSinkTakesAtOnce) {
+  struct Case {
+    const char* name;
+    int take;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"all of it: nothing for the thread", 100, {"at once abcdef"}},
+      {"a part: the rest behind it", 2, {"at once ab", "write cdef", "flush"}},
+      {"nothing", 0, {"write abcdef", "flush"}},
+      {"a failure: all left to write", -1, {"write abcdef", "flush"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto state = std::make_shared<DirectSink::State>();
+    state->take = c.take;
+    {
+      auto writer = AnswerWriter::start(std::make_unique<DirectSink>(state));
+      ASSERT_TRUE(writer);
+      ASSERT_TRUE((*writer)->write("abc"));
+      ASSERT_TRUE((*writer)->write("def"));
+      ASSERT_TRUE((*writer)->flush());
+    }  // the thread has ended: the log is whole
+    EXPECT_EQ(state->log, c.log);
+  }
+}
+
+TEST(AnswerWriter, BytesWaitBehindWhatTheThreadIsWriting) {
+  auto state = std::make_shared<DirectSink::State>();
+  state->open = false;
+  const std::string big(AnswerWriter::kBufferCapacity, 'x');
+  {
+    auto writer = AnswerWriter::start(std::make_unique<DirectSink>(state));
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE((*writer)->write(big));
+    {
+      std::unique_lock lock(state->mutex);
+      ASSERT_TRUE(state->changed.wait_for(lock, std::chrono::seconds(10),
+                                          [&] { return state->writing; }))
+          << "the thread never began the large write";
+    }
+    ASSERT_TRUE((*writer)->write("key"));
+    ASSERT_TRUE((*writer)->flush());
+    std::lock_guard lock(state->mutex);
+    state->open = true;
+    state->changed.notify_all();
+  }
+  EXPECT_EQ(state->log, (std::vector<std::string>{"write " + shown(big), "write key", "flush"}));
+}
+
+TEST(AnswerWriter, BytesWrittenAtOnceAfterUnflushedOnesStillAskForTheFlush) {
+  auto state = std::make_shared<DirectSink::State>();
+  const std::string big(AnswerWriter::kBufferCapacity, 'x');
+  {
+    auto writer = AnswerWriter::start(std::make_unique<DirectSink>(state));
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE((*writer)->write(big));
+    for (int i = 0; i < 5000 && (*writer)->queued_bytes() > 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ((*writer)->queued_bytes(), 0u) << "the thread never wrote the large write";
+    ASSERT_TRUE((*writer)->write("key"));
+    ASSERT_TRUE((*writer)->flush());
+  }
+  EXPECT_EQ(state->log, (std::vector<std::string>{"write " + shown(big), "at once key", "flush"}));
 }
 
 }  // namespace
