@@ -93,11 +93,14 @@ void KeyInput::leader_done() {
   window_.repaint();
 }
 
-void KeyInput::log_event(std::string_view what, bool leader_active) const {
+template <class Event>
+void KeyInput::log_event(const Event& event, bool leader_active) const {
   const logging::Level level =
       options_.debug_key_events ? logging::Level::Info : logging::Level::Trace;
+  // The event's text is made only when it is logged: every key passes here.
   if (!logging::enabled(level, kKeyEventLogTarget)) return;
-  logging::log(level, kKeyEventLogTarget, "key_event {} {}", what, leader_active ? "LEADER" : "");
+  logging::log(level, kKeyEventLogTarget, "key_event {} {}", event.debug_text(),
+               leader_active ? "LEADER" : "");
 }
 
 std::optional<std::string> KeyInput::encode_kitty_input(const mux::Pane& pane,
@@ -109,13 +112,13 @@ std::optional<std::string> KeyInput::encode_kitty_input(const mux::Pane& pane,
 }
 
 void KeyInput::after_send(const mux::Pane& pane, const KeyCode& key, bool is_down) {
-  if (is_modifier_key(key)) return;
-  if (is_down) {
-    if (!window_.has_overlay(pane.pane_id()) && options_.scroll_to_bottom_on_input) {
-      window_.scroll_to_bottom(pane);
-    }
-    if (options_.hide_mouse_cursor_when_typing) window_.hide_pointer();
+  // A release changes nothing on screen; its frame would only hold up the
+  // one that shows the program's answer to the press.
+  if (is_modifier_key(key) || !is_down) return;
+  if (!window_.has_overlay(pane.pane_id()) && options_.scroll_to_bottom_on_input) {
+    window_.scroll_to_bottom(pane);
   }
+  if (options_.hide_mouse_cursor_when_typing) window_.hide_pointer();
   window_.repaint();
 }
 
@@ -206,7 +209,7 @@ bool KeyInput::key_event_impl(const std::shared_ptr<mux::Pane>& pane, const KeyC
 void KeyInput::raw_key_event(const input_types::RawKeyEvent& event,
                              const std::shared_ptr<mux::Pane>& pane) {
   const bool leader_active = check_leader();
-  log_event(event.debug_text(), leader_active);
+  log_event(event, leader_active);
   const auto seen = std::make_pair(event.modifiers, event.leds);
   if (state_.modifiers_and_leds != seen) {
     state_.modifiers_and_leds = seen;
@@ -236,7 +239,7 @@ void KeyInput::raw_key_event(const input_types::RawKeyEvent& event,
 void KeyInput::key_event(const input_types::KeyEvent& event, const std::shared_ptr<mux::Pane>& pane) {
   if (!pane) return;
   const bool leader_active = check_leader();
-  log_event(event.debug_text(), leader_active);
+  log_event(event, leader_active);
   if (key_event_impl(pane, event.key, event.modifiers, leader_active, true, event.key_is_down,
                      &event)) {
     return;

@@ -93,7 +93,8 @@ class KeyInput {
   std::optional<std::string> encode_kitty_input(const mux::Pane& pane,
                                                 const input_types::KeyEvent& event) const;
   void after_send(const mux::Pane& pane, const input_types::KeyCode& key, bool is_down);
-  void log_event(std::string_view what, bool leader_active) const;
+  template <class Event>
+  void log_event(const Event& event, bool leader_active) const;
 
   KeyInputState& state_;
   const BindingLookup& bindings_;
