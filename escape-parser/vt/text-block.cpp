@@ -1,6 +1,8 @@
 #include "escape-parser/vt/text-block.h"
 
-#if defined(__x86_64__)
+// glibc's header is C only (it spells bool `_Bool`), so clang's C++ cannot
+// read it; clang builds (the fuzzers) ask the compiler's check instead.
+#if defined(__x86_64__) && !defined(__clang__)
 #include <sys/platform/x86.h>
 #endif
 
@@ -13,7 +15,14 @@ namespace {
 // From the features the C library found when the program was loaded: the
 // compiler's own check queries the processor again, which in a virtual
 // machine costs a short-lived program a good part of its start.
-bool processor_has_avx2() { return CPU_FEATURE_ACTIVE(AVX2); }
+bool processor_has_avx2() {
+#if defined(__clang__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return CPU_FEATURE_ACTIVE(AVX2);
+#endif
+}
 
 constexpr WideSplats make_wide_splats() {
   WideSplats s{};
