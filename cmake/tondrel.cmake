@@ -174,6 +174,21 @@ set(TONDREL_UNITY_TESTS_BATCH 8 CACHE STRING "Test files per batch of a unity-bu
 # marks a library whose code and tests start no thread and share nothing
 # between threads: the ThreadSanitizer build, which looks for races only,
 # leaves its tests out. A build with TONDREL_TESTS=OFF has no test binaries.
+# tondrel_link_in_startup_order(<program> <order file>)
+# The Release program is linked without the code and data nothing uses, with
+# the functions of the order file laid out together, so that a run faults in
+# a few pages of it instead of pages all over it (the order is lld's only;
+# names gone from the code are passed over without a warning).
+function(tondrel_link_in_startup_order program order)
+  target_link_options(${program} PRIVATE $<$<CONFIG:Release>:-Wl,--gc-sections>)
+  if(TONDREL_LLD)
+    target_link_options(${program} PRIVATE
+      $<$<CONFIG:Release>:-Wl,--symbol-ordering-file=${order}>
+      $<$<CONFIG:Release>:-Wl,--no-warn-symbol-ordering>)
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS "${order}")
+  endif()
+endfunction()
+
 function(tondrel_add_tests name)
   cmake_parse_arguments(ARG "SINGLE_THREADED" "DATA_DIR" "DEPS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
