@@ -112,14 +112,15 @@ std::optional<std::string> KeyInput::encode_kitty_input(const mux::Pane& pane,
 }
 
 void KeyInput::after_send(const mux::Pane& pane, const KeyCode& key, bool is_down) {
-  // A release changes nothing on screen; its frame would only hold up the
-  // one that shows the program's answer to the press.
+  // A key sent to the program changes nothing on screen by itself: what it
+  // shows comes with the program's answer, and a frame painted for the key
+  // would only hold that one up. Scrolling back to the bottom repaints when
+  // it moves the view.
   if (is_modifier_key(key) || !is_down) return;
   if (!window_.has_overlay(pane.pane_id()) && options_.scroll_to_bottom_on_input) {
     window_.scroll_to_bottom(pane);
   }
   if (options_.hide_mouse_cursor_when_typing) window_.hide_pointer();
-  window_.repaint();
 }
 
 bool KeyInput::key_event_impl(const std::shared_ptr<mux::Pane>& pane, const KeyCode& key,

@@ -101,7 +101,7 @@ TEST_F(KeyInputTest, UnboundKeysGoToThePaneAsKeys) {
                                                    "down:F5 CTRL", "up:F5 CTRL"}));
   EXPECT_EQ(window_.scrolls, 2);
   EXPECT_EQ(window_.hidden, 2);
-  EXPECT_EQ(window_.repaints, 2) << "one repaint per press, none for a release";
+  EXPECT_EQ(window_.repaints, 0) << "a key sent to the program is drawn with its answer";
 }
 
 TEST_F(KeyInputTest, AModifierKeyAloneIsSentButChangesNothingElse) {
