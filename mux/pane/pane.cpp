@@ -3,6 +3,7 @@
 
 #include "mux/pane/pane.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace mux {
@@ -61,8 +62,55 @@ std::vector<LogicalLine> Pane::get_logical_lines(RowRange range) const {
   return out;
 }
 
+namespace {
+
+// The rows of `range` that the rules still have to see: from the first row
+// not scanned since it changed to the last one, widened to an edge of the
+// range where a logical line crosses it, since a changed row beyond the edge
+// has that whole line scanned again. None when nothing is left. Asked on
+// every frame, so it reads the rows' flags and only the rows at the edges to
+// their end, where the pass over logical lines reads every row.
+std::optional<RowRange> rows_to_scan(const Pane& pane, RowRange range) {
+  // A pane that shows no rows here goes through the full pass.
+  std::optional<RowRange> rows = range;
+  // Stable rows start at 0: the first row has none before it.
+  const StableRowIndex from = std::max<StableRowIndex>(range.start - 1, 0);
+  pane.with_lines_mut({from, range.end}, [&](StableRowIndex first, std::span<surface::Line*> lines) {
+    bool crosses_top = false;
+    if (first < range.start && !lines.empty()) {
+      crosses_top = lines.front()->last_cell_was_wrapped();
+      lines = lines.subspan(1);
+      ++first;
+    }
+    if (lines.empty()) return;
+    const StableRowIndex last = first + static_cast<StableRowIndex>(lines.size()) - 1;
+    std::optional<StableRowIndex> low, high;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i]->bits().contains(surface::LineBits::SCANNED_IMPLICIT_HYPERLINKS)) continue;
+      const StableRowIndex row = first + static_cast<StableRowIndex>(i);
+      if (!low) low = row;
+      high = row;
+    }
+    if (crosses_top) {
+      low = first;
+      if (!high) high = first;
+    }
+    if (lines.back()->last_cell_was_wrapped()) {
+      high = last;
+      if (!low) low = last;
+    }
+    rows = low ? std::optional<RowRange>(RowRange{*low, *high + 1}) : std::nullopt;
+  });
+  return rows;
+}
+
+}  // namespace
+
 void Pane::apply_hyperlinks(RowRange range, std::span<const surface::Rule> rules) const {
-  for_each_logical_line_in_range_mut(range, [&](RowRange, std::span<surface::Line*> lines) {
+  if (rules.empty()) return;
+  const std::optional<RowRange> rows = rows_to_scan(*this, range);
+  if (!rows) return;
+  for_each_logical_line_in_range_mut(*rows, [&](RowRange, std::span<surface::Line*> lines) {
     surface::Line::apply_link_rules(rules, lines);
     return true;
   });
