@@ -41,6 +41,18 @@ ResolvedColor resolve(ElementRenderWindow& window, const InheritableColor& own,
   return {c->color, c->alt_color, step->intensity};
 }
 
+void collect_hovered(const ElementRenderWindow& window, const ComputedElement& element,
+                     std::uint32_t& index, std::vector<std::uint32_t>& hovered) {
+  if (element.hover_colors) {
+    if (is_hovered(window, element)) hovered.push_back(index);
+    ++index;
+  }
+  if (element.kind != ElementContent::Kind::Children) return;
+  for (const ComputedElement& child : element.children) {
+    collect_hovered(window, child, index, hovered);
+  }
+}
+
 }  // namespace
 
 ResolvedColor resolve_bg_color(ElementRenderWindow& window, const ElementColors& colors,
@@ -61,13 +73,27 @@ bool is_hovered(const ElementRenderWindow& window, const ComputedElement& elemen
   return b.x <= x && x <= b.x + b.width && b.y <= y && y <= b.y + b.height;
 }
 
+std::vector<std::uint32_t> hovered_elements(const ElementRenderWindow& window,
+                                            const ComputedElement& element) {
+  std::vector<std::uint32_t> hovered;
+  if (!window.mouse || window.pane_captures_mouse) return hovered;
+  std::uint32_t index = 0;
+  collect_hovered(window, element, index, hovered);
+  return hovered;
+}
+
 render::RenderResult<void> render_element(ElementRenderWindow& window, const ComputedElement& element,
                                           const ElementColors* inherited) {
-  auto layer = window.state.layer_for_zindex(element.zindex);
-  if (!layer) return std::unexpected(render::RenderError(std::move(layer.error())));
+  ElementQuads quads;
+  if (auto ok = record_element(window, element, inherited, quads); !ok) return ok;
+  return quads.apply_to(window.state);
+}
+
+render::RenderResult<void> record_element(ElementRenderWindow& window, const ComputedElement& element,
+                                          const ElementColors* inherited, ElementQuads& into) {
   const ElementColors& c = is_hovered(window, element) ? *element.hover_colors : element.colors;
   {
-    render::MappedLayer quads = (*layer)->map_quads();
+    render::QuadAllocator& quads = into.layer(element.zindex);
     const screen_line::WindowFrame& frame = window.frame;
     const RectF& br = element.border_rect;
     const float bx = br.x, by = br.y, bw = br.width, bh = br.height;
@@ -192,7 +218,7 @@ render::RenderResult<void> render_element(ElementRenderWindow& window, const Com
   }
   if (element.kind == ElementContent::Kind::Children) {
     for (const ComputedElement& child : element.children) {
-      if (auto ok = render_element(window, child, &c); !ok) return ok;
+      if (auto ok = record_element(window, child, &c, into); !ok) return ok;
     }
   }
   return {};

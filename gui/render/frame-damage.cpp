@@ -8,18 +8,18 @@
 namespace gui::render {
 namespace {
 
-using Quad = std::span<const Vertex, kVerticesPerQuad>;
+using QuadVertices = std::span<const Vertex, kVerticesPerQuad>;
 
-Quad quad_at(const std::vector<Vertex>& vertices, std::size_t q) {
-  return Quad(vertices.data() + q * kVerticesPerQuad, kVerticesPerQuad);
+QuadVertices quad_at(const std::vector<Vertex>& vertices, std::size_t q) {
+  return QuadVertices(vertices.data() + q * kVerticesPerQuad, kVerticesPerQuad);
 }
 
-bool same(Quad a, Quad b) { return std::memcmp(a.data(), b.data(), a.size_bytes()) == 0; }
+bool same(QuadVertices a, QuadVertices b) { return std::memcmp(a.data(), b.data(), a.size_bytes()) == 0; }
 
 struct Bounds {
   float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
 
-  void add(Quad quad) {
+  void add(QuadVertices quad) {
     for (const Vertex& v : quad) {
       left = std::min(left, v.position[0]);
       right = std::max(right, v.position[0]);

@@ -8,6 +8,7 @@ list(APPEND GUI_SOURCES
   term-window/lua-dimensions.cpp
   term-window/modal-pass.cpp
   term-window/mux-subscription.cpp
+  term-window/offscreen-tab-bar.cpp
   term-window/paint-pass.cpp
   term-window/panes-pass.cpp
   term-window/render-metrics-compute.cpp

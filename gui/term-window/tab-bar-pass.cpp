@@ -2,8 +2,9 @@
 // the retro bar is the tab bar state's line drawn as one terminal line on
 // layer 0; the fancy bar is laid out once from the state (kept in the
 // window's tab bar part until the state changes) and rendered as
-// box-model elements from z-index 10 on. Either way its UI items join the
-// frame's list.
+// box-model elements from z-index 10 on, replayed on the frames after as
+// long as the pointer, the window's size and the atlas leave it alone.
+// Either way its UI items join the frame's list.
 
 #include "gui/box-model/render-element.h"
 #include "gui/cell-colors/linear-color.h"
@@ -11,6 +12,7 @@
 #include "gui/screen-line/render-screen-line.h"
 #include "gui/tab-bar/fancy-tab-bar.h"
 #include "gui/term-window/paint-pass.h"
+#include "metrics/recorder.h"
 
 namespace gui::term_window {
 
@@ -36,25 +38,28 @@ render::RenderResult<void> paint_fancy(const PaintInputs& inputs, PassTargets& t
                                      tb.fallback_done};
     auto built = tab_bar::build_fancy_tab_bar(build);
     if (!built) return std::unexpected(std::move(built.error()));
-    tb.view.fancy() = std::move(*built);
+    tb.view.fancy().emplace(std::move(*built));
   }
-  const box_model::ComputedElement& bar = *tb.view.fancy();
-  std::vector<ui_items::UIItem> ui = bar.ui_items();
+  FancyTabBar& bar = *tb.view.fancy();
   auto font = tb.fonts.title_font();
-  const render::RenderMetrics metrics =
+  const render::RenderMetrics bar_metrics =
       font ? tab_bar::title_metrics((*font)->metrics()) : inputs.metrics;
   box_model::ElementRenderWindow window{tb.state,
                                         targets.frame,
                                         tb.glyphs,
-                                        metrics,
+                                        bar_metrics,
                                         tb.view.mouse,
                                         tb.pane_captures_mouse,
                                         tb.next_frame,
                                         tb.now,
                                         tb.config.animation_fps};
-  if (auto ok = box_model::render_element(window, bar, nullptr); !ok) return ok;
+  auto drawn = bar.drawing.render(window, bar.element);
+  if (!drawn) return std::unexpected(std::move(drawn.error()));
+  if (*drawn == box_model::ElementReplay::Drawn::Recorded) {
+    metrics::increment_counter("render.tab_bar_rendered");
+  }
   auto& items = tb.view.ui_items();
-  items.insert(items.end(), ui.begin(), ui.end());
+  items.insert(items.end(), bar.ui_items.begin(), bar.ui_items.end());
   return {};
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 // The window's tab bar part: the tab bar state of the last build, the
-// fancy bar laid out from it (kept until the state changes), the UI items
-// of the last frame and the last pointer position. The paint pass draws
-// from it (tab-bar-pass.cpp); mouse handling asks it what lies under the
-// pointer.
+// fancy bar laid out from it with its drawing (kept until the state
+// changes), the UI items of the last frame and the last pointer position.
+// The paint pass draws from it (tab-bar-pass.cpp); mouse handling asks it
+// what lies under the pointer.
 //
 //   if (view.set_state(TabBarState::build(inputs))) window.invalidate();
 //   if (const UIItem* item = view.item_at(x, y)) ...
@@ -13,11 +13,23 @@
 #include <utility>
 #include <vector>
 
+#include "gui/box-model/element-replay.h"
 #include "gui/box-model/element.h"
 #include "gui/tab-bar/tab-bar-state.h"
 #include "gui/ui-items/ui-item.h"
 
 namespace gui::term_window {
+
+// The fancy bar as laid out, with what follows from the layout alone.
+struct FancyTabBar {
+  explicit FancyTabBar(box_model::ComputedElement laid_out)
+      : element(std::move(laid_out)), ui_items(element.ui_items()) {}
+
+  box_model::ComputedElement element;
+  std::vector<ui_items::UIItem> ui_items;
+  // The last frame's quads of the bar, replayed while they still hold.
+  box_model::ElementReplay drawing;
+};
 
 class TabBarView {
  public:
@@ -26,7 +38,7 @@ class TabBarView {
   // the fancy bar laid out from that one.
   bool set_state(tab_bar::TabBarState state);
 
-  std::optional<box_model::ComputedElement>& fancy() { return fancy_; }
+  std::optional<FancyTabBar>& fancy() { return fancy_; }
   void drop_fancy() { fancy_.reset(); }
 
   // The UI items of the last frame, in drawing order.
@@ -42,7 +54,7 @@ class TabBarView {
 
  private:
   tab_bar::TabBarState state_ = tab_bar::TabBarState::default_state();
-  std::optional<box_model::ComputedElement> fancy_;
+  std::optional<FancyTabBar> fancy_;
   std::vector<ui_items::UIItem> ui_items_;
 };
 

@@ -1,0 +1,21 @@
+#include "gui/box-model/element-quads.h"
+
+namespace gui::box_model {
+
+render::RenderResult<void> ElementQuads::apply_to(render::RenderState& state) const {
+  for (const auto& [zindex, quads] : layers_) {
+    auto layer = state.layer_for_zindex(zindex);
+    if (!layer) return std::unexpected(render::RenderError(std::move(layer.error())));
+    render::MappedLayer mapped = (*layer)->map_quads();
+    quads.apply_to(mapped);
+  }
+  return {};
+}
+
+std::size_t ElementQuads::quad_count() const {
+  std::size_t count = 0;
+  for (const auto& [zindex, quads] : layers_) count += quads.quad_count();
+  return count;
+}
+
+}  // namespace gui::box_model

@@ -1,0 +1,36 @@
+#pragma once
+
+// The quads of an element tree, recorded per z-index so that they can be
+// drawn again on later frames without walking the tree: render_element
+// records into one and replays it at once; the fancy tab bar keeps its
+// recording while nothing it was drawn from changes.
+//
+//   ElementQuads quads;
+//   record_element(window, element, nullptr, quads);
+//   quads.apply_to(state);   // this frame and every later one
+
+#include <cstdint>
+#include <map>
+
+#include "gui/render/heap-quad-allocator.h"
+#include "gui/render/render-error.h"
+#include "gui/render/render-state.h"
+
+namespace gui::box_model {
+
+class ElementQuads {
+ public:
+  // The recording of one z-index; stays valid while this lives.
+  render::QuadAllocator& layer(std::int8_t zindex) { return layers_[zindex]; }
+
+  // Appends every recorded quad to the render layer of its z-index, each
+  // layer mapped once.
+  render::RenderResult<void> apply_to(render::RenderState& state) const;
+
+  std::size_t quad_count() const;
+
+ private:
+  std::map<std::int8_t, render::HeapQuadAllocator> layers_;
+};
+
+}  // namespace gui::box_model
