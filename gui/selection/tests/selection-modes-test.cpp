@@ -5,14 +5,13 @@
 
 #include "gui/selection/selection-modes.h"
 #include "gui/selection/selection-text.h"
+#include "gui/selection/tests/coordinates.h"
 #include "test-support/mux/terminal-pane.h"
 
 namespace gui::selection {
 namespace {
 
 using config::SelectionMode;
-
-SelectionCoordinate at(std::size_t col, std::int64_t row) { return {SelectionX::at(col), row}; }
 
 class SelectionModesTest : public ::testing::Test {
  protected:

@@ -4,11 +4,10 @@
 
 #include <vector>
 
+#include "gui/selection/tests/coordinates.h"
+
 namespace gui::selection {
 namespace {
-
-SelectionCoordinate at(std::size_t x, std::int64_t y) { return {SelectionX::at(x), y}; }
-SelectionCoordinate before(std::int64_t y) { return {SelectionX::before_zero(), y}; }
 
 struct RowCase {
   SelectionRange range;
