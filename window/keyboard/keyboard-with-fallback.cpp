@@ -10,7 +10,6 @@
 namespace window::keyboard {
 namespace {
 
-using input_types::Handled;
 using input_types::KeyCode;
 using input_types::KeyEvent;
 using input_types::Modifiers;
@@ -61,7 +60,6 @@ std::optional<RepeatEvent> KeyboardWithFallback::process_key_event(std::uint32_t
   raw.raw_code = code;
   raw.repeat_count = 1;
   raw.key_is_down = key_is_down;
-  raw.handled = Handled();
 
   std::optional<KeyCode> text_key;
   std::uint32_t chosen_sym = selected_sym;
