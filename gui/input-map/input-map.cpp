@@ -88,6 +88,9 @@ InputMap::InputMap(const config::Config& config)
 
   keys_.by_name.try_emplace("copy_mode", copy_mode_key_table());
   keys_.by_name.try_emplace("search_mode", search_mode_key_table());
+  for (const auto& [press, entry] : keys_.default_table) {
+    default_kinds_.set(static_cast<std::size_t>(press.first.kind()));
+  }
 }
 
 const config::KeyTable* InputMap::table(std::string_view name) const {
@@ -98,6 +101,10 @@ const config::KeyTable* InputMap::table(std::string_view name) const {
 std::optional<config::KeyTableEntry> InputMap::lookup_key(
     const input_types::KeyCode& key, input_types::Modifiers mods,
     std::optional<std::string_view> table_name) const {
+  // Folding SHIFT into a letter keeps its kind.
+  if (!table_name && !default_kinds_.test(static_cast<std::size_t>(key.kind()))) {
+    return std::nullopt;
+  }
   const config::KeyTable* lookup_table = table_name ? table(*table_name) : &keys_.default_table;
   if (lookup_table == nullptr) return std::nullopt;
   auto found = lookup_table->find(key.normalize_shift(without_positional(mods)));

@@ -16,6 +16,7 @@
 // A window builds a fresh map on every configuration reload and drops the
 // old one; the map keeps no reference to the Config.
 
+#include <bitset>
 #include <optional>
 #include <string_view>
 
@@ -76,6 +77,10 @@ class InputMap {
 
  private:
   config::KeyTables keys_;
+  // The kinds of key the default table binds. Every press is offered as its
+  // physical and raw key too, kinds that tables seldom bind: those are
+  // answered without hashing the key.
+  std::bitset<input_types::KeyCode::kKindCount> default_kinds_;
   std::optional<config::LeaderBinding> leader_;
   config::MouseBindingMap mouse_;
 };

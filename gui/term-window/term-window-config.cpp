@@ -51,6 +51,7 @@ void TermWindow::config_was_reloaded() {
     connection_name_ = connection->window_manager_name();
   }
   config_ = configuration_with_overrides(config_overrides_);
+  key_options_ = input::KeyInputOptions::from(*config_);
   cached_palette_.reset();
   auto mux = mux::Mux::try_get();
   if (!mux) return;

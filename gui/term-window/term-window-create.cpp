@@ -134,7 +134,8 @@ TermWindow::TermWindow(Parts parts)
       }),
       connection_name_(std::move(parts.connection_name)),
       created_at_(Clock::now()),
-      bindings_(std::make_shared<input::InputMapBindings>(*config_)) {
+      bindings_(std::make_shared<input::InputMapBindings>(*config_)),
+      key_options_(input::KeyInputOptions::from(*config_)) {
   const Clock::time_point now = created_at_;
   const config::Config& c = *config_;
   animations_.cursor_blink =

@@ -111,17 +111,15 @@ void TermWindow::set_bindings(std::shared_ptr<const input::BindingLookup> bindin
 
 void TermWindow::raw_key_event(const input_types::RawKeyEvent& event) {
   if (!bindings_) return;
-  const auto options = input::KeyInputOptions::from(*config_);
   InputView view(*this);
-  input::KeyInput(key_input_, *bindings_, options, view, frame_.next_frame, Clock::now())
+  input::KeyInput(key_input_, *bindings_, key_options_, view, frame_.next_frame, Clock::now())
       .raw_key_event(event, get_active_pane_or_overlay());
 }
 
 void TermWindow::key_event(const input_types::KeyEvent& event) {
   if (!bindings_) return;
-  const auto options = input::KeyInputOptions::from(*config_);
   InputView view(*this);
-  input::KeyInput(key_input_, *bindings_, options, view, frame_.next_frame, Clock::now())
+  input::KeyInput(key_input_, *bindings_, key_options_, view, frame_.next_frame, Clock::now())
       .key_event(event, get_active_pane_or_overlay());
 }
 

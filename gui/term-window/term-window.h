@@ -378,6 +378,8 @@ class TermWindow {
   std::chrono::steady_clock::time_point created_at_;
   std::shared_ptr<const input::BindingLookup> bindings_;
   input::KeyInputState key_input_;
+  // From config_, made again when it changes: every key reads them.
+  input::KeyInputOptions key_options_;
   input::MouseInputState mouse_input_;
   std::shared_ptr<input::Modal> modal_;
   lifecycle::ScaleChangeQueue scale_changes_;

@@ -127,6 +127,27 @@ bool tree_contains_pane(const PaneTree& tree, PaneId pane_id) {
   return false;
 }
 
+namespace {
+
+// Counts `index` down over the leaves on the way.
+const std::shared_ptr<Pane>* pane_at(const PaneTree& tree, std::size_t& index) {
+  if (const auto* node = tree.as_node()) {
+    if (const auto* found = pane_at(*node->left, index)) return found;
+    return pane_at(*node->right, index);
+  }
+  if (const auto* leaf = tree.as_leaf()) {
+    if (index == 0) return leaf;
+    --index;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const std::shared_ptr<Pane>* pane_at_index(const PaneTree& tree, std::size_t index) {
+  return pane_at(tree, index);
+}
+
 std::optional<TerminalSize> compute_size_from_panes(PaneTree& tree) {
   if (const auto* leaf = tree.as_leaf()) {
     RenderableDimensions d = (*leaf)->get_dimensions();

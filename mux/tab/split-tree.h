@@ -41,6 +41,10 @@ void apply_sizes_from_splits(const PaneTree& tree, const TerminalSize& size);
 
 bool tree_contains_pane(const PaneTree& tree, PaneId pane_id);
 
+// The pane numbered `index` where panes are numbered leaf by leaf from the
+// left, as the tab's positioned panes are; nullptr past the last.
+const std::shared_ptr<Pane>* pane_at_index(const PaneTree& tree, std::size_t index);
+
 // Records in each split node the sizes its sides report (leaves: their
 // pane's dimensions) and yields the whole tree's size; none for an empty tree.
 std::optional<TerminalSize> compute_size_from_panes(PaneTree& tree);

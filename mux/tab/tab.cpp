@@ -152,9 +152,9 @@ bool Tab::contains_pane(PaneId pane_id) {
 
 std::shared_ptr<Pane> Tab::active_pane(Inner& in) const {
   if (in.zoomed) return in.zoomed;
-  auto panes = positioned_panes(in, false);
-  if (in.active >= panes.size()) return nullptr;
-  return panes[in.active].pane;
+  // Every key asks: the pane alone, without placing them all.
+  const std::shared_ptr<Pane>* pane = pane_at_index(in.tree, in.active);
+  return pane ? *pane : nullptr;
 }
 
 std::shared_ptr<Pane> Tab::get_active_pane() {

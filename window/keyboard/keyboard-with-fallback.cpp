@@ -10,7 +10,6 @@
 namespace window::keyboard {
 namespace {
 
-using input_types::Handled;
 using input_types::KeyCode;
 using input_types::KeyEvent;
 using input_types::Modifiers;
@@ -61,7 +60,6 @@ std::optional<RepeatEvent> KeyboardWithFallback::process_key_event(std::uint32_t
   raw.raw_code = code;
   raw.repeat_count = 1;
   raw.key_is_down = key_is_down;
-  raw.handled = Handled();
 
   std::optional<KeyCode> text_key;
   std::uint32_t chosen_sym = selected_sym;
@@ -77,7 +75,7 @@ std::optional<RepeatEvent> KeyboardWithFallback::process_key_event(std::uint32_t
       return std::nullopt;
     }
 
-    const FeedResult fallback_feed = fallback_->feed(code, fallback_sym);
+    const FeedResult::Kind fallback_kind = fallback_->feed_kind(fallback_sym);
     FeedResult feed = selected_->feed(code, selected_sym);
     switch (feed.kind) {
       case FeedResult::Kind::Composing:
@@ -91,9 +89,11 @@ std::optional<RepeatEvent> KeyboardWithFallback::process_key_event(std::uint32_t
         return std::nullopt;
       case FeedResult::Kind::Composed:
         if (!feed.text.empty()) text_key = KeyCode::from_text(feed.text);
-        logging::trace(kKeyboardLogTarget,
-                       "process_key_event: RawKeyEvent FeedResult::Composed. kc -> {}",
-                       text_key ? text_key->debug_text() : "None");
+        if (logging::enabled(logging::Level::Trace, kKeyboardLogTarget)) {
+          logging::trace(kKeyboardLogTarget,
+                         "process_key_event: RawKeyEvent FeedResult::Composed. kc -> {}",
+                         text_key ? text_key->debug_text() : "None");
+        }
         dispatch(event::AdviseDeadKeyStatus{DeadKeyStatus::none()});
         chosen_sym = feed.keysym;
         break;
@@ -101,11 +101,13 @@ std::optional<RepeatEvent> KeyboardWithFallback::process_key_event(std::uint32_t
         if (!feed.text.empty() && only_shift_or_none(modifiers)) {
           text_key = KeyCode::from_text(feed.text);
         }
-        logging::trace(
-            kKeyboardLogTarget,
-            "process_key_event: RawKeyEvent FeedResult::Nothing. kc -> {} fallback_feed={}",
-            text_key ? text_key->debug_text() : "None", fallback_feed.kind_name());
-        const bool fallback_plain = fallback_feed.kind == FeedResult::Kind::Nothing;
+        if (logging::enabled(logging::Level::Trace, kKeyboardLogTarget)) {
+          logging::trace(
+              kKeyboardLogTarget,
+              "process_key_event: RawKeyEvent FeedResult::Nothing. kc -> {} fallback_feed={}",
+              text_key ? text_key->debug_text() : "None", FeedResult::name_of(fallback_kind));
+        }
+        const bool fallback_plain = fallback_kind == FeedResult::Kind::Nothing;
         const std::optional<KeyCode> selected_key = keysym_to_keycode(selected_sym);
         if (!text_key && !only_shift_or_none(modifiers)) {
           const std::optional<char32_t> c = selected_key ? selected_key->as_char() : std::nullopt;

@@ -73,10 +73,12 @@ errors::Result<void> Keyboard::update_keymap(xcb_connection_t* connection) {
     return errors::fail("problem with new state");
   }
   phys_map_ = build_phys_code_map(keymap);
+  indices_ = indices_of(keymap);
   xkb_state_unref(state_);
   xkb_keymap_unref(keymap_);
   state_ = state;
   keymap_ = keymap;
+  applied_mask_.reset();
   return {};
 }
 

@@ -38,7 +38,7 @@ std::string_view feed_result_name(xkb_compose_feed_result result) {
 
 }  // namespace
 
-std::string_view FeedResult::kind_name() const {
+std::string_view FeedResult::name_of(Kind kind) {
   switch (kind) {
     case Kind::Composing:
       return "Composing";
@@ -85,6 +85,7 @@ errors::Result<std::unique_ptr<Keyboard>> Keyboard::finish(std::string_view labe
     return errors::fail("Failed to acquire compose table from locale");
   }
   keyboard->phys_map_ = build_phys_code_map(keymap);
+  keyboard->indices_ = indices_of(keymap);
   return keyboard;
 }
 
@@ -136,6 +137,22 @@ std::optional<input_types::PhysKeyCode> Keyboard::phys_code(std::uint32_t code) 
   return it->second;
 }
 
+Keyboard::Indices Keyboard::indices_of(xkb_keymap* keymap) {
+  // A name the keymap lacks gives an invalid index, which is never active.
+  Indices in;
+  in.num_lock = xkb_keymap_led_get_index(keymap, XKB_LED_NAME_NUM);
+  in.caps_lock = xkb_keymap_led_get_index(keymap, XKB_LED_NAME_CAPS);
+  in.shift = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT);
+  in.ctrl = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_CTRL);
+  in.alt = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_ALT);
+  in.logo = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_LOGO);
+  return in;
+}
+
+bool Keyboard::mod_index_is_active(std::uint32_t index) const {
+  return xkb_state_mod_index_is_active(state_, index, XKB_STATE_MODS_EFFECTIVE) == 1;
+}
+
 bool Keyboard::led_is_active(const char* name) const {
   // A name the keymap lacks gives -1, which is not lit.
   return xkb_state_led_name_is_active(state_, name) == 1;
@@ -147,17 +164,21 @@ bool Keyboard::mod_is_active(const char* name) const {
 
 Modifiers Keyboard::modifiers() const {
   Modifiers mods;
-  if (mod_is_active(XKB_MOD_NAME_SHIFT)) mods |= Modifiers::SHIFT;
-  if (mod_is_active(XKB_MOD_NAME_CTRL)) mods |= Modifiers::CTRL;
-  if (mod_is_active(XKB_MOD_NAME_ALT)) mods |= Modifiers::ALT;
-  if (mod_is_active(XKB_MOD_NAME_LOGO)) mods |= Modifiers::SUPER;
+  if (mod_index_is_active(indices_.shift)) mods |= Modifiers::SHIFT;
+  if (mod_index_is_active(indices_.ctrl)) mods |= Modifiers::CTRL;
+  if (mod_index_is_active(indices_.alt)) mods |= Modifiers::ALT;
+  if (mod_index_is_active(indices_.logo)) mods |= Modifiers::SUPER;
   return mods;
 }
 
 KeyboardLedState Keyboard::leds() const {
   KeyboardLedState leds;
-  if (led_is_active(XKB_LED_NAME_NUM)) leds |= KeyboardLedState::NUM_LOCK;
-  if (led_is_active(XKB_LED_NAME_CAPS)) leds |= KeyboardLedState::CAPS_LOCK;
+  if (xkb_state_led_index_is_active(state_, indices_.num_lock) == 1) {
+    leds |= KeyboardLedState::NUM_LOCK;
+  }
+  if (xkb_state_led_index_is_active(state_, indices_.caps_lock) == 1) {
+    leds |= KeyboardLedState::CAPS_LOCK;
+  }
   return leds;
 }
 
@@ -217,14 +238,40 @@ FeedResult Keyboard::feed(std::uint32_t code, std::uint32_t keysym) {
   return {FeedResult::Kind::Nothing, {}, keysym};
 }
 
+FeedResult::Kind Keyboard::feed_kind(std::uint32_t keysym) {
+  const xkb_compose_feed_result fed = xkb_compose_state_feed(compose_state_, keysym);
+  const xkb_compose_status status = xkb_compose_state_get_status(compose_state_);
+  logging::trace(kKeyboardLogTarget, "Compose::feed({}) -> result={} status={}", label_,
+                 feed_result_name(fed), compose_status_name(status));
+  // The compose state ends as `feed` leaves it: the preview `feed` makes of a
+  // dead key puts the sequence back where it was.
+  switch (status) {
+    case XKB_COMPOSE_NOTHING:
+      return FeedResult::Kind::Nothing;
+    case XKB_COMPOSE_COMPOSING:
+      return FeedResult::Kind::Composing;
+    case XKB_COMPOSE_COMPOSED:
+      xkb_compose_state_reset(compose_state_);
+      return FeedResult::Kind::Composed;
+    case XKB_COMPOSE_CANCELLED:
+      xkb_compose_state_reset(compose_state_);
+      return FeedResult::Kind::Cancelled;
+  }
+  return FeedResult::Kind::Nothing;
+}
+
 void Keyboard::reset_compose() {
   xkb_compose_state_reset(compose_state_);
   composition_.clear();
 }
 
 void Keyboard::update_mask(const StateMask& m) {
+  // Every key sets the event's modifiers and then the stored ones back; with
+  // no modifier held both are the mask in force, and the state stays as it is.
+  if (applied_mask_ == m) return;
   xkb_state_update_mask(state_, m.base_mods, m.latched_mods, m.locked_mods, m.base_group,
                         m.latched_group, m.locked_group);
+  applied_mask_ = m;
 }
 
 void Keyboard::update_state(const StateMask& mask) {

@@ -38,7 +38,8 @@ struct FeedResult {
   std::uint32_t keysym = 0;
 
   // "Composing", "Composed", "Nothing", "Cancelled"; never the text.
-  std::string_view kind_name() const;
+  std::string_view kind_name() const { return name_of(kind); }
+  static std::string_view name_of(Kind kind);
 };
 
 // The six values of an XKB state notification.
@@ -83,10 +84,14 @@ class Keyboard {
   // Feeds a key to the compose state (the key code and this keyboard's keysym
   // for it).
   FeedResult feed(std::uint32_t code, std::uint32_t keysym);
+  // Feeds a key as `feed` does but gives only the kind of the result, for
+  // a keyboard whose text nobody reads: it makes none.
+  FeedResult::Kind feed_kind(std::uint32_t keysym);
   // Forgets a sequence in progress and its preview.
   void reset_compose();
 
-  // Sets the state's modifiers and groups without storing them.
+  // Sets the state's modifiers and groups without storing them; a mask
+  // already in force is not applied again.
   void update_mask(const StateMask& mask);
   // Sets the state from an XKB state notification and stores it.
   void update_state(const StateMask& mask);
@@ -115,6 +120,15 @@ class Keyboard {
   static const std::string_view kSelected;
   static const std::string_view kFallback;
 
+  // The keymap's indices of the LEDs and modifiers every key reads: looking
+  // them up by name would hash the name each time.
+  struct Indices {
+    std::uint32_t num_lock = 0, caps_lock = 0;
+    std::uint32_t shift = 0, ctrl = 0, alt = 0, logo = 0;
+  };
+  static Indices indices_of(xkb_keymap* keymap);
+  bool mod_index_is_active(std::uint32_t index) const;
+
   std::string_view label_;
   std::int32_t device_id_;
   xkb_context* context_;
@@ -124,6 +138,9 @@ class Keyboard {
   xkb_compose_state* compose_state_ = nullptr;
   std::string composition_;
   PhysKeyMap phys_map_;
+  Indices indices_;
+  // The mask last given to the state; none when the state came from elsewhere.
+  std::optional<StateMask> applied_mask_;
   std::pair<input_types::Modifiers, input_types::KeyboardLedState> last_status_;
   StateMask state_mask_;
 };

@@ -61,6 +61,23 @@ TEST(InputMapKeys, ShiftFoldingAndPositionalModifiersAtLookup) {
   }
 }
 
+TEST(InputMapKeys, PhysicalAndRawKeysAreFoundOnlyWhereTheTableBindsThem) {
+  // The default table answers a kind it binds nothing of without a lookup.
+  const InputMap plain(config::Config::default_config());
+  const InputMap configured(toml_config(R"(
+    keys = [{key = "phys:A", mods = "CTRL", action = {EmitEvent = "phys"}},
+            {key = "raw:38", mods = "NONE", action = {EmitEvent = "raw"}}]
+  )"));
+  const KeyCode phys_a = KeyCode::Physical(input_types::PhysKeyCode::A);
+  const KeyCode raw_38 = KeyCode::RawCode(38);
+  EXPECT_EQ(bound(plain, phys_a, kCtrl), "-");
+  EXPECT_EQ(bound(plain, raw_38, Modifiers::NONE), "-");
+  EXPECT_EQ(bound(configured, phys_a, kCtrl | Modifiers::LEFT_CTRL), R"(EmitEvent("phys"))");
+  EXPECT_EQ(bound(configured, raw_38, Modifiers::NONE), R"(EmitEvent("raw"))");
+  EXPECT_EQ(bound(configured, KeyCode::RawCode(39), Modifiers::NONE), "-");
+  EXPECT_EQ(bound(configured, phys_a, Modifiers::NONE), "-");
+}
+
 TEST(InputMapKeys, ConfiguredBindingWinsOverTheDefaultAfterFolding) {
   // CTRL+SHIFT "t" folds onto the default CTRL "T" of New Tab.
   const InputMap map(toml_config(R"(

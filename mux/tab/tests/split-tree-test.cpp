@@ -97,6 +97,37 @@ TEST(SplitTreeTest, SizesGoDownToThePanesAndComeBack) {
   EXPECT_EQ(compute_size_from_panes(tree)->cols, 41u);
 }
 
+TEST(SplitTreeTest, PaneAtIndexCountsAsTheWalkOverTheTree) {
+  // (1 | 2) over (3 | (4 over 5)): the tab numbers its panes in the
+  // cursor's walk, which pane_at_index must match.
+  SplitDirectionAndSize v{SplitDirection::Vertical, cells(80, 11), cells(80, 12)};
+  SplitDirectionAndSize inner{SplitDirection::Vertical, cells(40, 6), cells(40, 5)};
+  SplitDirectionAndSize lower{SplitDirection::Horizontal, cells(39, 12), cells(40, 12)};
+  PaneTree tree = PaneTree::node(
+      side_by_side(40, 39, 11),
+      PaneTree::node(PaneTree::leaf(fake(3, lower.first)),
+                     PaneTree::node(PaneTree::leaf(fake(4, inner.first)),
+                                    PaneTree::leaf(fake(5, inner.second)), inner),
+                     lower),
+      v);
+  std::vector<PaneId> walked;
+  PaneCursor cursor = std::move(tree).cursor();
+  do {
+    if (auto* leaf = cursor.leaf_mut()) walked.push_back((*leaf)->pane_id());
+  } while (cursor.preorder_next());
+  tree = std::move(cursor).tree();
+
+  ASSERT_EQ(walked.size(), 5u);
+  for (std::size_t i = 0; i < walked.size(); ++i) {
+    const auto* pane = pane_at_index(tree, i);
+    ASSERT_NE(pane, nullptr) << "index " << i;
+    EXPECT_EQ((*pane)->pane_id(), walked[i]) << "index " << i;
+  }
+  EXPECT_EQ(pane_at_index(tree, 5), nullptr);
+  EXPECT_EQ(pane_at_index(PaneTree(), 0), nullptr);
+  EXPECT_EQ((*pane_at_index(PaneTree::leaf(fake(7, cells(80, 24))), 0))->pane_id(), 7u);
+}
+
 TEST(SplitTreeTest, PaneTreeExportPlacesEachPane) {
   PaneTree tree = side_by_side(40, 39, 24);
   auto active = *tree.as_node()->right->as_leaf();
