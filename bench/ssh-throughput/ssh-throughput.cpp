@@ -36,8 +36,9 @@ struct Server {
   static Server& get() {
     static Server server = [] {
       Server s;
-      s.sshd = test_support::SshdServer::start(
-          {.extra_config = {std::string("Ciphers ") + kCipher, std::string("MACs ") + kMac}});
+      test_support::SshdSettings settings;
+      settings.extra_config = {std::string("Ciphers ") + kCipher, std::string("MACs ") + kMac};
+      s.sshd = test_support::SshdServer::start(settings);
       if (!s.sshd) return s;
       s.key = s.sshd->make_client_key("bench");
       s.known_hosts = (s.sshd->dir() / "known_hosts").string();
