@@ -49,12 +49,7 @@ errors::Result<void> OffscreenTabBar::paint() {
     if (!done) {
       const auto& full = done.error().out_of_texture_space();
       if (!full) return std::unexpected(done.error().error());
-      auto rebuilt = state_->recreate_texture_atlas(fonts_, config_, metrics_, full->size);
-      if (!rebuilt) return std::unexpected(std::move(rebuilt.error()));
-      glyphs_ = std::make_unique<shaping::GlyphCacheSource>(state_->glyph_cache(), state_->util_sprites(),
-                                                            config_);
-      caches_.shapes_stale();
-      view_.drop_fancy();
+      if (auto rebuilt = rebuild_atlas(full->size); !rebuilt) return rebuilt;
       continue;
     }
     if (!state_->layers().any_overflowed()) return {};
@@ -64,8 +59,10 @@ errors::Result<void> OffscreenTabBar::paint() {
   return errors::fail("the tab bar did not fit its atlas and layers");
 }
 
-errors::Result<void> OffscreenTabBar::recreate_atlas() {
-  auto rebuilt = state_->recreate_texture_atlas(fonts_, config_, metrics_, std::nullopt);
+errors::Result<void> OffscreenTabBar::recreate_atlas() { return rebuild_atlas(std::nullopt); }
+
+errors::Result<void> OffscreenTabBar::rebuild_atlas(std::optional<std::size_t> side) {
+  auto rebuilt = state_->recreate_texture_atlas(fonts_, config_, metrics_, side);
   if (!rebuilt) return std::unexpected(std::move(rebuilt.error()));
   glyphs_ = std::make_unique<shaping::GlyphCacheSource>(state_->glyph_cache(), state_->util_sprites(), config_);
   caches_.shapes_stale();

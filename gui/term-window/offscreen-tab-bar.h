@@ -52,6 +52,8 @@ class OffscreenTabBar {
  private:
   explicit OffscreenTabBar(std::shared_ptr<const config::Config> config) : config_(config), caches_(*config) {}
   render::RenderResult<void> paint_once();
+  // A new atlas of `side` (or the first size), and everything drawn in the old one dropped.
+  errors::Result<void> rebuild_atlas(std::optional<std::size_t> side);
 
   std::shared_ptr<const config::Config> config_;
   std::shared_ptr<font::loaded::FontConfiguration> fonts_;

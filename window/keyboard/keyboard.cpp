@@ -36,6 +36,16 @@ std::string_view feed_result_name(xkb_compose_feed_result result) {
   return result == XKB_COMPOSE_FEED_ACCEPTED ? "Accepted" : "Ignored";
 }
 
+// Feeds `keysym` to the compose state and traces the outcome; the status after.
+xkb_compose_status feed_compose(xkb_compose_state* compose, std::string_view label, std::uint32_t keysym) {
+  const xkb_compose_feed_result fed = xkb_compose_state_feed(compose, keysym);
+  const xkb_compose_status status = xkb_compose_state_get_status(compose);
+  // The keysym would tell which key was typed; it stays out of the log.
+  logging::trace(kKeyboardLogTarget, "Compose::feed({}) -> result={} status={}", label,
+                 feed_result_name(fed), compose_status_name(status));
+  return status;
+}
+
 }  // namespace
 
 std::string_view FeedResult::name_of(Kind kind) {
@@ -187,13 +197,7 @@ FeedResult Keyboard::feed(std::uint32_t code, std::uint32_t keysym) {
   if (!was_composing) composition_.clear();
   const bool had_composition = !composition_.empty();
 
-  const xkb_compose_feed_result fed = xkb_compose_state_feed(compose_state_, keysym);
-  const xkb_compose_status status = xkb_compose_state_get_status(compose_state_);
-  // The keysym would tell which key was typed; it stays out of the log.
-  logging::trace(kKeyboardLogTarget, "Compose::feed({}) -> result={} status={}", label_,
-                 feed_result_name(fed), compose_status_name(status));
-
-  switch (status) {
+  switch (feed_compose(compose_state_, label_, keysym)) {
     case XKB_COMPOSE_NOTHING:
       return {FeedResult::Kind::Nothing, key_get_utf8(code), keysym};
     case XKB_COMPOSE_COMPOSING: {
@@ -239,13 +243,9 @@ FeedResult Keyboard::feed(std::uint32_t code, std::uint32_t keysym) {
 }
 
 FeedResult::Kind Keyboard::feed_kind(std::uint32_t keysym) {
-  const xkb_compose_feed_result fed = xkb_compose_state_feed(compose_state_, keysym);
-  const xkb_compose_status status = xkb_compose_state_get_status(compose_state_);
-  logging::trace(kKeyboardLogTarget, "Compose::feed({}) -> result={} status={}", label_,
-                 feed_result_name(fed), compose_status_name(status));
   // The compose state ends as `feed` leaves it: the preview `feed` makes of a
   // dead key puts the sequence back where it was.
-  switch (status) {
+  switch (feed_compose(compose_state_, label_, keysym)) {
     case XKB_COMPOSE_NOTHING:
       return FeedResult::Kind::Nothing;
     case XKB_COMPOSE_COMPOSING:
