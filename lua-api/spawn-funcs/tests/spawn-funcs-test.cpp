@@ -219,7 +219,10 @@ TEST_F(ChildProcessTest, AnEventHandlerWaitsForItsChild) {
   lua_getglobal(L, "corvane");
   lua_support::set_event_functions(L, -1);
   lua_pop(L, 1);
-  script("cli", "echo '[{\"id\": 1}]'");
+  // The child holds its answer until the handler has yielded, so the handler
+  // must wait for it; a finished child would be answered without waiting.
+  script("cli", "n=0; while [ ! -e $DIR/go ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n+1)); done; "
+                "echo '[{\"id\": 1}]'");
   ASSERT_TRUE(test_support::run_lua_chunk(L, in_dir(R"(
     corvane.on('resume', function()
       local ok, success, out = pcall(corvane.run_child_process, { '$DIR/bin/cli', 'sessions', '--json' })
@@ -232,6 +235,7 @@ TEST_F(ChildProcessTest, AnEventHandlerWaitsForItsChild) {
   while (!(outcome = emission.resume())) {
     auto wait = lua_support::take_pending_wait(L);
     ASSERT_TRUE(wait) << "the handler yielded without waiting for anything";
+    dir_.file("go", "");
     wait->wait();
     ++waits;
   }
