@@ -1,7 +1,7 @@
 #pragma once
 
 // What drawing the layers through OpenGL needs besides the buffers: the
-// glyph program with its uniform and attribute locations, a vertex array
+// glyph programs with their uniform and attribute locations, a vertex array
 // object, and the nearest and linear samplers over the atlas.
 
 #include <array>
@@ -13,14 +13,9 @@
 
 namespace gui::render {
 
-struct GlDrawState {
-  gl::GlyphProgram glyph;
-  gl::VertexArray vertex_array;
-  gl::Sampler nearest;
-  gl::Sampler linear;
-  // The indices of a frame drawn only where it changed: the quads that
-  // reach into the damage.
-  gl::Buffer damage_indices;
+// Where one of the glyph programs takes its uniforms and attributes.
+struct GlProgramLocations {
+  GLuint program = 0;
   GLint projection = -1;
   GLint foreground_text_hsb = -1;
   GLint subpixel_aa = -1;
@@ -30,7 +25,21 @@ struct GlDrawState {
   // the compiler dropped one.
   std::array<GLint, 7> attributes{};
 
-  // Compiles the glyph program (see compile_glyph_program).
+  static GlProgramLocations of(const gl::Program& program);
+};
+
+struct GlDrawState {
+  gl::GlyphProgram glyph;
+  GlProgramLocations full;
+  GlProgramLocations plain;
+  gl::VertexArray vertex_array;
+  gl::Sampler nearest;
+  gl::Sampler linear;
+  // The indices of a frame drawn only where it changed: the quads that
+  // reach into the damage.
+  gl::Buffer damage_indices;
+
+  // Compiles the glyph programs (see compile_glyph_program).
   static errors::Result<GlDrawState> create();
 };
 

@@ -18,7 +18,7 @@ constexpr AttributeLayout kAttributes[] = {
 constexpr const char* kAttributeNames[] = {"position", "tex",       "fg_color", "alt_color",
                                            "hsv",      "has_color", "mix_value"};
 
-void bind_vertex_layout(const GlDrawState& gl, GLuint vertex_buffer) {
+void bind_vertex_layout(const GlProgramLocations& gl, GLuint vertex_buffer) {
   glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
   for (std::size_t i = 0; i < std::size(kAttributes); ++i) {
     const GLint location = gl.attributes[i];
@@ -27,6 +27,27 @@ void bind_vertex_layout(const GlDrawState& gl, GLuint vertex_buffer) {
     glVertexAttribPointer(static_cast<GLuint>(location), kAttributes[i].components, GL_FLOAT, GL_FALSE,
                           sizeof(Vertex), reinterpret_cast<const void*>(kAttributes[i].offset));
   }
+}
+
+// Colour glyphs and images take their colour from the texel; only they need
+// the full program.
+bool needs_texel_colors(std::span<const Vertex> vertices) {
+  for (std::size_t i = 0; i < vertices.size(); i += kVerticesPerQuad) {
+    const float mode = vertices[i].has_color;
+    if (mode == kIsColorEmoji || mode == kIsBgImage) return true;
+  }
+  return false;
+}
+
+void set_frame_uniforms(const GlProgramLocations& gl, const FrameUniforms& uniforms) {
+  glUseProgram(gl.program);
+  // Unit 0 nearest, unit 1 linear: one texture seen through two samplers.
+  glUniform1i(gl.atlas_nearest_sampler, 0);
+  glUniform1i(gl.atlas_linear_sampler, 1);
+  const auto projection = projection_matrix(uniforms.pixel_width, uniforms.pixel_height);
+  glUniformMatrix4fv(gl.projection, 1, GL_FALSE, projection.data());
+  glUniform3f(gl.foreground_text_hsb, uniforms.foreground_text_hsb[0], uniforms.foreground_text_hsb[1],
+              uniforms.foreground_text_hsb[2]);
 }
 
 FrameSnapshot snapshot_of(RenderState& state, const FrameUniforms& uniforms) {
@@ -49,25 +70,33 @@ FrameSnapshot snapshot_of(RenderState& state, const FrameUniforms& uniforms) {
 
 }  // namespace
 
+GlProgramLocations GlProgramLocations::of(const gl::Program& program) {
+  GlProgramLocations at{.program = program.id()};
+  at.projection = glGetUniformLocation(at.program, "projection");
+  at.foreground_text_hsb = glGetUniformLocation(at.program, "foreground_text_hsb");
+  at.subpixel_aa = glGetUniformLocation(at.program, "subpixel_aa");
+  at.atlas_nearest_sampler = glGetUniformLocation(at.program, "atlas_nearest_sampler");
+  at.atlas_linear_sampler = glGetUniformLocation(at.program, "atlas_linear_sampler");
+  for (std::size_t i = 0; i < std::size(kAttributeNames); ++i) {
+    at.attributes[i] = glGetAttribLocation(at.program, kAttributeNames[i]);
+  }
+  return at;
+}
+
 errors::Result<GlDrawState> GlDrawState::create() {
   auto glyph = gl::compile_glyph_program();
   if (!glyph) return std::unexpected(std::move(glyph.error()));
+  const GlProgramLocations full = GlProgramLocations::of(glyph->program);
+  const GlProgramLocations plain = GlProgramLocations::of(glyph->plain);
   GlDrawState state{.glyph = std::move(*glyph),
+                    .full = full,
+                    .plain = plain,
                     .vertex_array = gl::make_vertex_array(),
                     .nearest = gl::make_sampler(GL_NEAREST),
                     .linear = gl::make_sampler(GL_LINEAR),
                     .damage_indices = gl::make_buffer()};
-  const GLuint program = state.glyph.program.id();
-  state.projection = glGetUniformLocation(program, "projection");
-  state.foreground_text_hsb = glGetUniformLocation(program, "foreground_text_hsb");
-  state.subpixel_aa = glGetUniformLocation(program, "subpixel_aa");
-  state.atlas_nearest_sampler = glGetUniformLocation(program, "atlas_nearest_sampler");
-  state.atlas_linear_sampler = glGetUniformLocation(program, "atlas_linear_sampler");
-  for (std::size_t i = 0; i < std::size(kAttributeNames); ++i) {
-    state.attributes[i] = glGetAttribLocation(program, kAttributeNames[i]);
-  }
   if (const std::string errors = gl::take_errors(); !errors.empty()) {
-    return errors::failf("preparing the glyph program: {}", errors);
+    return errors::failf("preparing the glyph programs: {}", errors);
   }
   return state;
 }
@@ -125,21 +154,15 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   glClearColor(0, 0, 0, 0);
   if (!unchanged && remembered == nullptr) glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_BLEND);
-  glUseProgram(gl.glyph.program.id());
   glBindVertexArray(gl.vertex_array.id());
-  // Unit 0 nearest, unit 1 linear: one texture seen through two samplers.
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas->id());
   glBindSampler(0, gl.nearest.id());
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, atlas->id());
   glBindSampler(1, gl.linear.id());
-  glUniform1i(gl.atlas_nearest_sampler, 0);
-  glUniform1i(gl.atlas_linear_sampler, 1);
-  const auto projection = projection_matrix(uniforms.pixel_width, uniforms.pixel_height);
-  glUniformMatrix4fv(gl.projection, 1, GL_FALSE, projection.data());
-  glUniform3f(gl.foreground_text_hsb, uniforms.foreground_text_hsb[0], uniforms.foreground_text_hsb[1],
-              uniforms.foreground_text_hsb[2]);
+  set_frame_uniforms(gl.full, uniforms);
+  set_frame_uniforms(gl.plain, uniforms);
 
   std::optional<errors::Error> failure;
   // A frame drawn only where it changed draws only the quads that reach
@@ -159,8 +182,10 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
         quads = within.size() / kIndicesPerQuad;
       }
       if (quads > 0 && !failure && !unchanged && remembered == nullptr) {
+        const GlProgramLocations& program = needs_texel_colors(set.written()) ? gl.full : gl.plain;
+        glUseProgram(program.program);
         const bool subpixel = index == 1 && uniforms.lcd_render_target;
-        glUniform1i(gl.subpixel_aa, subpixel ? 1 : 0);
+        glUniform1i(program.subpixel_aa, subpixel ? 1 : 0);
         if (subpixel) {
           glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
           glBlendFuncSeparate(GL_SRC1_COLOR, GL_ONE_MINUS_SRC1_COLOR, GL_SRC1_COLOR, GL_ONE_MINUS_SRC1_COLOR);
@@ -170,7 +195,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
         }
         auto& vertices = dynamic_cast<GlVertexBuffer&>(set.current_buffer());
         auto& indices = dynamic_cast<GlIndexBuffer&>(set.indices());
-        bind_vertex_layout(gl, vertices.id());
+        bind_vertex_layout(program, vertices.id());
         if (taken != nullptr) {
           glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.damage_indices.id());
           glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(within.size() * sizeof(std::uint32_t)),

@@ -65,11 +65,19 @@ errors::Result<GlyphProgram> compile_glyph_program() {
   std::vector<std::string> failures;
   for (std::string_view version : kVersions) {
     const std::string vertex = fmt::format("\t#version {}{}", version, shader_text("glyph-vertex.glsl"));
-    const std::string fragment =
-        fmt::format("\t#version {}{}", version, shader_text("glyph-fragment.glsl"));
-    auto program = compile_program(vertex, fragment);
-    if (program) return GlyphProgram{std::move(*program), std::string(version)};
-    failures.push_back(fmt::format("shader version: {}: {}", version, program.error().to_string()));
+    const std::string_view fragment = shader_text("glyph-fragment.glsl");
+    auto program = compile_program(vertex, fmt::format("\t#version {}\n#define TEXEL_COLORS{}", version, fragment));
+    if (!program) {
+      failures.push_back(fmt::format("shader version: {}: {}", version, program.error().to_string()));
+      continue;
+    }
+    auto plain = compile_program(vertex, fmt::format("\t#version {}{}", version, fragment));
+    if (!plain) {
+      failures.push_back(fmt::format("shader version: {}: without texel colours: {}", version,
+                                     plain.error().to_string()));
+      continue;
+    }
+    return GlyphProgram{std::move(*program), std::move(*plain), std::string(version)};
   }
   return errors::failf("Failed to compile shaders: {}", fmt::join(failures, "\n"));
 }

@@ -18,11 +18,16 @@ errors::Result<Program> compile_program(std::string_view vertex_source,
                                         std::string_view fragment_source);
 
 struct GlyphProgram {
+  // Every colouring mode.
   Program program;
+  // Fills, glyphs and grey-scale masks only: nothing that takes its colour
+  // from a texel, which a software renderer would pay for in every pixel.
+  Program plain;
   std::string version;  // the header that compiled
 };
 
-// "Failed to compile shaders: " then one "shader version: {}: {}" line per
+// Both programs from one shader text, the full one with TEXEL_COLORS
+// defined. "Failed to compile shaders: " then one "shader version: {}: {}" line per
 // header when none compiles.
 errors::Result<GlyphProgram> compile_glyph_program();
 

@@ -5,17 +5,23 @@
 // background image (linear sampling), 3 a solid fill, 4 a grey-scale mask.
 // The second output is the per-channel coverage of dual-source blending,
 // used while subpixel anti-aliasing is on. The colour leaves sRGB-encoded:
-// the framebuffer does no conversion of its own.
+// the framebuffer does no conversion of its own. Only colour glyphs and
+// images, whose colour comes from the texel, are transformed and encoded
+// here; the vertex stage did it for the rest.
+//
+// Compiled twice: with TEXEL_COLORS for every mode, and without for layers
+// of fills, glyphs and masks alone. A software renderer runs every branch
+// for every pixel, so the texel colour work would cost each full-window
+// fill as much as a picture.
 precision highp float;
 
 in vec2 o_tex;
-in vec4 o_fg_color;
-in vec4 o_fg_color_alt;
-in vec3 o_hsv;
-in float o_has_color;
-in float o_fg_color_mix;
+flat in vec4 o_fg;
+flat in vec3 o_rgb;
+flat in float o_mask_alpha;
+flat in vec3 o_hsv;
+flat in float o_has_color;
 
-uniform vec3 foreground_text_hsb;
 uniform sampler2D atlas_nearest_sampler;
 uniform sampler2D atlas_linear_sampler;
 uniform bool subpixel_aa;
@@ -23,12 +29,9 @@ uniform bool subpixel_aa;
 layout(location = 0, index = 0) out vec4 color;
 layout(location = 0, index = 1) out vec4 colorMask;
 
+#ifdef TEXEL_COLORS
 float srgb_channel(float x) {
   return x < 0.0031308 ? 12.92 * x : 1.055 * pow(x, 1.0 / 2.4) - 0.055;
-}
-
-vec4 to_srgb(vec4 c) {
-  return vec4(srgb_channel(c.r), srgb_channel(c.g), srgb_channel(c.b), c.a);
 }
 
 vec3 rgb2hsv(vec3 c) {
@@ -46,41 +49,40 @@ vec3 hsv2rgb(vec3 c) {
   return c.z * mix(K.xxx, clamp(p - K.xxx, 0.0, 1.0), c.y);
 }
 
-vec4 apply_hsv(vec4 c, vec3 transform) {
-  if (transform == vec3(1.0, 1.0, 1.0)) {
-    return c;
+// A colour glyph's or an image's texel, transformed and encoded.
+vec4 texel_color(vec4 c) {
+  vec3 rgb = c.rgb;
+  if (o_hsv != vec3(1.0, 1.0, 1.0)) {
+    rgb = hsv2rgb(rgb2hsv(rgb) * o_hsv);
   }
-  vec3 hsv = rgb2hsv(c.rgb) * transform;
-  return vec4(hsv2rgb(hsv), c.a);
+  return vec4(srgb_channel(rgb.r), srgb_channel(rgb.g), srgb_channel(rgb.b), c.a);
 }
+#endif
 
 void main() {
-  vec4 fg = mix(o_fg_color, o_fg_color_alt, o_fg_color_mix);
+  // One nearest texel serves every mode that reads the atlas that way.
+  vec4 texel = texture(atlas_nearest_sampler, o_tex);
   color = vec4(0.0);
   colorMask = vec4(1.0);
   if (o_has_color == 3.0) {
-    color = fg;
-  } else if (o_has_color == 2.0) {
-    color = texture(atlas_linear_sampler, o_tex);
-    colorMask = vec4(fg.a);
-    if (!subpixel_aa) {
-      color.a *= fg.a;
-    }
-  } else if (o_has_color == 1.0) {
-    color = texture(atlas_nearest_sampler, o_tex);
-    colorMask = vec4(color.a);
-  } else if (o_has_color == 4.0) {
-    colorMask = texture(atlas_nearest_sampler, o_tex);
-    color = fg;
-    color.a = mix(o_fg_color.a, o_fg_color_alt.a, clamp(o_fg_color_mix, 0.0, 1.0)) * colorMask.a;
+    color = vec4(o_rgb, o_fg.a);
   } else if (o_has_color == 0.0) {
-    colorMask = texture(atlas_nearest_sampler, o_tex);
-    color = fg;
+    colorMask = texel;
+    color = vec4(o_rgb, subpixel_aa ? o_fg.a : texel.a);
+  } else if (o_has_color == 4.0) {
+    colorMask = texel;
+    color = vec4(o_rgb, o_mask_alpha * texel.a);
+#ifdef TEXEL_COLORS
+  } else if (o_has_color == 1.0) {
+    colorMask = vec4(texel.a);
+    color = texel_color(texel);
+  } else if (o_has_color == 2.0) {
+    vec4 c = texture(atlas_linear_sampler, o_tex);
+    colorMask = vec4(o_fg.a);
     if (!subpixel_aa) {
-      color.a = colorMask.a;
+      c.a *= o_fg.a;
     }
-    color = apply_hsv(color, foreground_text_hsb);
+    color = texel_color(c);
+#endif
   }
-  color = apply_hsv(color, o_hsv);
-  color = to_srgb(color);
 }

@@ -1,6 +1,8 @@
 
 // The glyph program's vertex stage: pixels from the window centre to clip
-// space; every other attribute passes through to the fragment stage.
+// space. Every quad has one colour, transform and mode on all its corners,
+// so the colour work that needs no texel is done here, once per corner,
+// rather than for every pixel: a software renderer pays for each of those.
 precision highp float;
 
 in vec2 position;
@@ -12,20 +14,57 @@ in float has_color;
 in float mix_value;
 
 uniform mat4 projection;
+uniform vec3 foreground_text_hsb;
 
 out vec2 o_tex;
-out vec4 o_fg_color;
-out vec4 o_fg_color_alt;
-out vec3 o_hsv;
-out float o_has_color;
-out float o_fg_color_mix;
+// The mixed colour, linear.
+flat out vec4 o_fg;
+// The mixed colour's RGB after the transforms, sRGB-encoded: the whole
+// colour of a fill, of a glyph and of a grey-scale mask.
+flat out vec3 o_rgb;
+// A grey-scale mask's alpha before its coverage.
+flat out float o_mask_alpha;
+flat out vec3 o_hsv;
+flat out float o_has_color;
+
+float srgb_channel(float x) {
+  return x < 0.0031308 ? 12.92 * x : 1.055 * pow(x, 1.0 / 2.4) - 0.055;
+}
+
+vec3 rgb2hsv(vec3 c) {
+  vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);
+  vec4 p = mix(vec4(c.bg, K.wz), vec4(c.gb, K.xy), step(c.b, c.g));
+  vec4 q = mix(vec4(p.xyw, c.r), vec4(c.r, p.yzx), step(p.x, c.r));
+  float d = q.x - min(q.w, q.y);
+  float e = 1.0e-10;
+  return vec3(abs(q.z + (q.w - q.y) / (6.0 * d + e)), d / (q.x + e), q.x);
+}
+
+vec3 hsv2rgb(vec3 c) {
+  vec4 K = vec4(1.0, 2.0 / 3.0, 1.0 / 3.0, 3.0);
+  vec3 p = abs(fract(c.xxx + K.xyz) * 6.0 - K.www);
+  return c.z * mix(K.xxx, clamp(p - K.xxx, 0.0, 1.0), c.y);
+}
+
+vec3 apply_hsv(vec3 c, vec3 transform) {
+  if (transform == vec3(1.0, 1.0, 1.0)) {
+    return c;
+  }
+  return hsv2rgb(rgb2hsv(c) * transform);
+}
 
 void main() {
-  o_tex = tex;
-  o_has_color = has_color;
-  o_fg_color = fg_color;
-  o_fg_color_alt = alt_color;
-  o_fg_color_mix = mix_value;
+  vec4 fg = mix(fg_color, alt_color, mix_value);
+  vec3 rgb = fg.rgb;
+  if (has_color == 0.0) {
+    rgb = apply_hsv(rgb, foreground_text_hsb);
+  }
+  rgb = apply_hsv(rgb, hsv);
+  o_rgb = vec3(srgb_channel(rgb.r), srgb_channel(rgb.g), srgb_channel(rgb.b));
+  o_fg = fg;
+  o_mask_alpha = mix(fg_color.a, alt_color.a, clamp(mix_value, 0.0, 1.0));
   o_hsv = hsv;
+  o_has_color = has_color;
+  o_tex = tex;
   gl_Position = projection * vec4(position, 0.0, 1.0);
 }

@@ -240,6 +240,56 @@ TEST_F(GlRender, EveryColouringModeMatchesItsGoldenImage) {
            fill.set_has_color(kIsSolidColor);
          },
          {1, 1, 0.25f}},
+        {"mixed.txt", false,
+         [&](MappedLayer& layer) {
+           // Halfway from red to blue, fill and glyph alike; the grey-scale
+           // mask takes its alpha from the same mix.
+           Quad fill = layer.allocate(0);
+           place(fill, 0, 0, 4, 1);
+           fill.set_colors({1, 0, 0, 1}, {0, 0, 1, 1}, 0.5f);
+           fill.set_has_color(kIsSolidColor);
+           Quad glyph = layer.allocate(1);
+           place(glyph, 0, 1, 2, 4);
+           glyph.set_texture(coverage.texture_coords());
+           glyph.set_colors({1, 0, 0, 1}, {0, 0, 1, 1}, 0.25f);
+           glyph.set_has_color(kIsGlyph);
+           Quad mask = layer.allocate(2);
+           place(mask, 2, 1, 4, 4);
+           mask.set_texture(white.texture_coords());
+           mask.set_colors({0, 1, 0, 1}, {0, 1, 0, 0.2f}, 0.5f);
+           mask.set_has_color(kIsGrayScale);
+         }},
+        {"hsv-every-mode.txt", false,
+         [&](MappedLayer& layer) {
+           // A quad's own transform on each kind of quad, one row each, over
+           // the window's text transform, which reaches the glyph only.
+           const HsvTransform half_bright{1, 1, 0.5f};
+           Quad glyph = layer.allocate(1);
+           place(glyph, 0, 0, 4, 1);
+           glyph.set_texture(coverage.texture_coords());
+           glyph.set_fg_color({1, 0.5f, 0.25f, 1});
+           glyph.set_hsv(half_bright);
+           glyph.set_has_color(kIsGlyph);
+           Quad emoji = layer.allocate(1);
+           place(emoji, 0, 1, 4, 2);
+           emoji.set_texture(colors.texture_coords());
+           emoji.set_fg_color({0, 0, 0, 1});
+           emoji.set_hsv(half_bright);
+           emoji.set_has_color(kIsColorEmoji);
+           Quad image = layer.allocate(0);
+           place(image, 0, 2, 4, 3);
+           image.set_texture(colors.texture_coords());
+           image.set_fg_color({1, 1, 1, 0.5f});
+           image.set_hsv(half_bright);
+           image.set_has_color(kIsBgImage);
+           Quad mask = layer.allocate(2);
+           place(mask, 0, 3, 4, 4);
+           mask.set_texture(coverage.texture_coords());
+           mask.set_fg_color({0.25f, 1, 0.5f, 1});
+           mask.set_hsv(half_bright);
+           mask.set_has_color(kIsGrayScale);
+         },
+         {0.5f, 1, 0.5f}},
         {"subpixel.txt", true,
          [&](MappedLayer& layer) {
            // Sub-layer 1 blends per channel by the mask: green is masked out.
