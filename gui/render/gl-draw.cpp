@@ -1,7 +1,11 @@
 #include "gui/render/gl-draw.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "errors/panic.h"
 #include "gui/render/gl-render-context.h"
+#include "gui/render/leading-fills.h"
 
 namespace gui::render {
 namespace {
@@ -37,6 +41,20 @@ bool needs_texel_colors(std::span<const Vertex> vertices) {
     if (mode == kIsColorEmoji || mode == kIsBgImage) return true;
   }
   return false;
+}
+
+// The fills that the first sub-layer drawn starts with, where it blends as
+// usual, and that sub-layer.
+std::pair<const VertexBufferSet*, LeadingFills> first_fills(RenderState& state, int width, int height) {
+  for (const auto& layer : state.layers().layers()) {
+    for (std::size_t index = 0; index < kSubLayerCount; ++index) {
+      const VertexBufferSet& set = layer->sub_layer(index);
+      if (set.next_quad() == 0) continue;
+      if (index != 0) return {nullptr, {}};
+      return {&set, leading_fills(set.written(), width, height)};
+    }
+  }
+  return {nullptr, {}};
 }
 
 void set_frame_uniforms(const GlProgramLocations& gl, const FrameUniforms& uniforms) {
@@ -151,7 +169,8 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   // The viewport is the drawable's size when the context was made current
   // first; a resized window needs it set again.
   glViewport(0, 0, static_cast<GLsizei>(uniforms.pixel_width), static_cast<GLsizei>(uniforms.pixel_height));
-  glClearColor(0, 0, 0, 0);
+  const auto [filled, fills] = first_fills(state, width, height);
+  glClearColor(fills.clear_color[0], fills.clear_color[1], fills.clear_color[2], fills.clear_color[3]);
   if (!unchanged && remembered == nullptr) glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_BLEND);
   glBindVertexArray(gl.vertex_array.id());
@@ -173,12 +192,18 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   for (const auto& layer : state.layers().layers()) {
     for (std::size_t index = 0; index < kSubLayerCount; ++index) {
       VertexBufferSet& set = layer->sub_layer(index);
-      std::size_t quads = set.next_quad();
+      // The clear drew the fills this sub-layer starts with.
+      const std::size_t cleared = &set == filled ? fills.quads : 0;
+      std::size_t quads = set.next_quad() - cleared;
       const FrameSnapshot::SubLayer* taken =
           partial && remembered == nullptr && snapshot_index < snapshot.sub_layers.size() ? &snapshot.sub_layers[snapshot_index] : nullptr;
       ++snapshot_index;
       if (taken != nullptr && quads > 0) {
         within = quad_indices_within(taken->vertices, *damage, width, height);
+        const auto first_drawn = std::find_if(within.begin(), within.end(), [&](std::uint32_t vertex) {
+          return vertex >= cleared * kVerticesPerQuad;
+        });
+        within.erase(within.begin(), first_drawn);
         quads = within.size() / kIndicesPerQuad;
       }
       if (quads > 0 && !failure && !unchanged && remembered == nullptr) {
@@ -203,7 +228,9 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
         } else {
           glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.id());
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * kIndicesPerQuad), GL_UNSIGNED_INT, nullptr);
+        const std::size_t first_index = taken != nullptr ? 0 : cleared * kIndicesPerQuad;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * kIndicesPerQuad), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first_index * sizeof(std::uint32_t)));
         if (const std::string errors = gl::take_errors(); !errors.empty()) {
           failure = errors::Error(fmt::format("drawing z-index {} sub-layer {}: {}", layer->zindex(), index,
                                               errors));

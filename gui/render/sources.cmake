@@ -28,6 +28,7 @@ list(APPEND GUI_SOURCES
   render/gl-render-context.cpp
   render/gl-draw.cpp
   render/frame-damage.cpp
+  render/leading-fills.cpp
   render/frame-memo.cpp
   render/gl-frame-target.cpp
   render/software-renderer.cpp

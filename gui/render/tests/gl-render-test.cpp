@@ -375,6 +375,73 @@ TEST_F(GlRender, AFrameDrawnWhereItChangedMatchesTheWholeFrame) {
   });
 }
 
+// A frame whose first fill is opaque over the whole window draws it as the
+// clear colour, with the fills of that colour after it; each scene is drawn
+// once so and once with that fill split in halves, which no clear replaces.
+TEST_F(GlRender, AFrameThatStartsWithAnOpaqueFillDrawsAsItsFillsWould) {
+  on_gl([&] {
+    const Sprite coverage = sprite(0xffffffff, 0xffffff33);
+    const LinearColor orange{1, 0.2158605f, 0, 1};
+    const auto background = [](MappedLayer& layer, bool whole, const std::function<void(Quad&)>& colour) {
+      for (const auto& [x0, x1] : whole ? std::vector<std::pair<float, float>>{{0, 4}}
+                                       : std::vector<std::pair<float, float>>{{0, 2}, {2, 4}}) {
+        Quad quad = layer.allocate(0);
+        place(quad, x0, 0, x1, 4);
+        colour(quad);
+        quad.set_has_color(kIsSolidColor);
+      }
+    };
+    const auto fill = [](LinearColor color) { return [color](Quad& quad) { quad.set_fg_color(color); }; };
+    const struct {
+      const char* name;
+      std::function<void(MappedLayer&, bool)> paint;
+    } scenes[] = {
+        {"a pane's fill of the same colour and a glyph over it",
+         [&](MappedLayer& layer, bool whole) {
+           background(layer, whole, fill(orange));
+           solid(layer, 1, 1, 3, 3, orange);
+           Quad glyph = layer.allocate(1);
+           place(glyph, 0, 0, 2, 4);
+           glyph.set_texture(coverage.texture_coords());
+           glyph.set_fg_color({0, 0, 1, 1});
+           glyph.set_has_color(kIsGlyph);
+         }},
+        {"a translucent fill, which blends with what is under it",
+         [&](MappedLayer& layer, bool whole) { background(layer, whole, fill({0, 0, 1, 0.5f})); }},
+        {"the same colour dimmed, which is drawn",
+         [&](MappedLayer& layer, bool whole) {
+           background(layer, whole, fill(orange));
+           Quad dimmed = layer.allocate(0);
+           place(dimmed, 1, 1, 3, 3);
+           dimmed.set_fg_color(orange);
+           dimmed.set_hsv(HsvTransform{1, 1, 0.25f});
+           dimmed.set_has_color(kIsSolidColor);
+         }},
+        {"a colour mixed halfway from red to blue",
+         [&](MappedLayer& layer, bool whole) {
+           background(layer, whole, [](Quad& quad) { quad.set_colors({1, 0, 0, 1}, {0, 0, 1, 1}, 0.5f); });
+         }},
+    };
+    for (const auto& scene : scenes) {
+      const auto split = draw([&](MappedLayer& layer) { scene.paint(layer, false); });
+      const auto whole = draw([&](MappedLayer& layer) { scene.paint(layer, true); });
+      EXPECT_EQ(picture(whole), picture(split)) << scene.name;
+    }
+    // The first scene as it should look: the glyph over orange, its right
+    // column at coverage 0.2 blended in sRGB.
+    const std::uint32_t row[] = {0x0000ffffu, 0xcc6633ffu, 0xff8000ffu, 0xff8000ffu};
+    std::vector<std::uint32_t> expected;
+    for (int y = 0; y < kSide; ++y) expected.insert(expected.end(), std::begin(row), std::end(row));
+    EXPECT_EQ(picture(draw([&](MappedLayer& layer) { scenes[0].paint(layer, true); })), picture(expected));
+    // Drawn only where it changed, over the last frame, it matches too.
+    state_->set_framebuffer_keeps_frames(true);
+    draw([&](MappedLayer& layer) { scenes[2].paint(layer, true); });
+    const auto changed = draw([&](MappedLayer& layer) { scenes[0].paint(layer, true); });
+    EXPECT_NE(state_->last_damage(), std::nullopt);
+    EXPECT_EQ(picture(changed), picture(expected));
+  });
+}
+
 // A window that takes pixels is sent the whole first frame, then only the
 // box that changed, rows from the top as 0xAARRGGBB, and nothing when
 // nothing changed.
