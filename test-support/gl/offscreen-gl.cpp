@@ -1,11 +1,11 @@
-#include "gui/render/tests/offscreen-gl.h"
+#include "test-support/gl/offscreen-gl.h"
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <fmt/format.h>
 
-namespace gui::render::testing {
+namespace test_support {
 
 GlThread::GlThread() {
   thread_ = std::thread([this] {
@@ -149,4 +149,4 @@ std::vector<std::uint32_t> OffscreenGl::read_pixels() const {
   return pixels;
 }
 
-}  // namespace gui::render::testing
+}  // namespace test_support
