@@ -13,8 +13,8 @@
 #include "gui/render/gl-draw.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/tests/golden-png.h"
-#include "gui/render/tests/offscreen-gl.h"
 #include "test-support/driver-leaks.h"
+#include "test-support/gl/offscreen-gl.h"
 
 namespace gui::background {
 namespace {
@@ -68,10 +68,10 @@ class BackgroundGolden : public ::testing::Test {
   // Draws the layers (file-less: images are given) and checks the golden.
   void check(const std::string& name, std::vector<LoadedBackgroundLayer> layers, float top = 0) {
     [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
-    render::testing::GlThread thread;
+    test_support::GlThread thread;
     std::string why;
     thread.run([&] {
-      auto gl = render::testing::OffscreenGl::create(render::testing::OffscreenGl::Api::OpenGl, kWidth, kHeight);
+      auto gl = test_support::OffscreenGl::create(test_support::OffscreenGl::Api::OpenGl, kWidth, kHeight);
       if (!gl) {
         why = "skip";
         return;

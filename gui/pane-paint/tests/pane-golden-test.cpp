@@ -22,8 +22,8 @@
 #include "gui/render/gl-render-context.h"
 #include "gui/render/memory-render-context.h"
 #include "gui/render/tests/golden-png.h"
-#include "gui/render/tests/offscreen-gl.h"
 #include "test-support/driver-leaks.h"
+#include "test-support/gl/offscreen-gl.h"
 #include "test-support/images/image-writer.h"
 #include "test-support/mux/terminal-pane.h"
 
@@ -73,7 +73,7 @@ class PaneGolden : public ::testing::Test {
     const int w = static_cast<int>((*probe)->pixel_width());
     const int h = static_cast<int>((*probe)->pixel_height());
 
-    auto gl = render::testing::OffscreenGl::create(render::testing::OffscreenGl::Api::OpenGl, w, h);
+    auto gl = test_support::OffscreenGl::create(test_support::OffscreenGl::Api::OpenGl, w, h);
     if (!gl) GTEST_SKIP() << "no surfaceless OpenGL: " << gl.error().to_string();
     auto painter = OffscreenPainter::create(
         std::make_shared<render::GlRenderContext>((*gl)->context()), config, rows, cols);

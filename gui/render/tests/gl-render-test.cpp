@@ -19,15 +19,15 @@
 #include "gui/render/gl-draw.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/render-state.h"
-#include "gui/render/tests/offscreen-gl.h"
 #include "test-support/child-process.h"
+#include "test-support/gl/offscreen-gl.h"
 
 
 namespace gui::render {
 namespace {
 
-using testing::GlThread;
-using testing::OffscreenGl;
+using test_support::GlThread;
+using test_support::OffscreenGl;
 using window::bitmaps::Image;
 using window::bitmaps::Sprite;
 

@@ -13,12 +13,12 @@
 #include "gui/render/gl-draw.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/tests/golden-png.h"
-#include "gui/render/tests/offscreen-gl.h"
 #include "gui/shaping/glyph-cache-source.h"
 #include "gui/tab-bar/tab-bar-state.h"
 #include "gui/term-window/layer-options.h"
 #include "gui/term-window/paint-pass.h"
 #include "gui/term-window/render-metrics-compute.h"
+#include "test-support/gl/offscreen-gl.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -89,7 +89,7 @@ void match_golden(const Scene& scene) {
   ASSERT_TRUE(bar_height) << bar_height.error().to_string();
   const int height = static_cast<int>(*bar_height) * (scene.bottom ? 2 : 1);
 
-  auto gl = render::testing::OffscreenGl::create(render::testing::OffscreenGl::Api::OpenGl, kWidth, height);
+  auto gl = test_support::OffscreenGl::create(test_support::OffscreenGl::Api::OpenGl, kWidth, height);
   if (!gl) GTEST_SKIP() << "no surfaceless OpenGL: " << gl.error().to_string();
   auto state_made = render::RenderState::create(std::make_shared<render::GlRenderContext>((*gl)->context()),
                                                 fonts, config, *metrics, 1024);
@@ -213,7 +213,7 @@ void match_golden(const Scene& scene) {
 // checker misreads the driver's thread-local storage of a thread still alive
 // at exit.
 TEST_P(TabBarGolden, MatchesItsGolden) {
-  render::testing::GlThread thread;
+  test_support::GlThread thread;
   thread.run([&] { match_golden(GetParam()); });
 }
 

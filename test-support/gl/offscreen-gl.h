@@ -2,16 +2,17 @@
 
 // An OpenGL or OpenGL ES context without any window, on Mesa's surfaceless
 // EGL platform, drawing into a framebuffer object of a given size whose
-// pixels the test reads back. Skips (nullopt) where the platform is missing.
+// pixels can be read back. Fails, naming what is missing, where the platform
+// or the API is not there (a test skips then).
 //
 //   auto gl = OffscreenGl::create(OffscreenGl::Api::OpenGl, 4, 4);
 //   ... draw ...
 //   std::vector<std::uint32_t> pixels = gl->read_pixels();  // top row first
 //
-// Every GL call of a test belongs on one GlThread, which ends before the
-// test does: the leak checker misreads the thread-local storage that the
-// driver's libraries give a thread which uses them, when that thread is
-// still alive at exit (the main thread).
+// Every GL call of a test or benchmark belongs on one GlThread, which ends
+// before the program does: the leak checker misreads the thread-local
+// storage that the driver's libraries give a thread which uses them, when
+// that thread is still alive at exit (the main thread).
 
 #include <condition_variable>
 #include <cstdint>
@@ -26,7 +27,7 @@
 #include "errors/error.h"
 #include "window/egl/gl-context.h"
 
-namespace gui::render::testing {
+namespace test_support {
 
 class GlThread {
  public:
@@ -73,4 +74,4 @@ class OffscreenGl {
   int height_ = 0;
 };
 
-}  // namespace gui::render::testing
+}  // namespace test_support

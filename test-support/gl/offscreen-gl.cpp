@@ -1,11 +1,11 @@
-#include "gui/render/tests/offscreen-gl.h"
+#include "test-support/gl/offscreen-gl.h"
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <fmt/format.h>
 
-namespace gui::render::testing {
+namespace test_support {
 
 GlThread::GlThread() {
   thread_ = std::thread([this] {
@@ -79,6 +79,14 @@ errors::Result<std::unique_ptr<OffscreenGl>> OffscreenGl::create(Api api, int wi
   auto egl = std::make_shared<Egl>();
   egl->width = width;
   egl->height = height;
+  // libepoxy aborts the process on a call that nothing provides, so what
+  // the calls below need is asked first.
+  if (!epoxy_has_egl()) return errors::fail("no EGL library");
+  for (const char* extension : {"EGL_EXT_platform_base", "EGL_MESA_platform_surfaceless"}) {
+    if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, extension)) {
+      return errors::failf("no surfaceless EGL platform: EGL lacks {}", extension);
+    }
+  }
   egl->display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (egl->display == EGL_NO_DISPLAY) return errors::fail("no surfaceless EGL display");
   EGLint major = 0, minor = 0;
@@ -149,4 +157,4 @@ std::vector<std::uint32_t> OffscreenGl::read_pixels() const {
   return pixels;
 }
 
-}  // namespace gui::render::testing
+}  // namespace test_support
