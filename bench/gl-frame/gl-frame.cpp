@@ -148,6 +148,9 @@ void time_frames(benchmark::State& state, const FrameLook& look) {
 // Every GL call on one thread, which ends with the case (see offscreen-gl.h).
 void BM_GlFrame(benchmark::State& state, FrameLook look) {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  // Two rasterizer threads, as the window's own connection starts, unless
+  // the person running this chose otherwise.
+  setenv("LP_NUM_THREADS", "2", 0);
   test_support::GlThread thread;
   thread.run([&] { time_frames(state, look); });
 }
