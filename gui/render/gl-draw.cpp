@@ -6,6 +6,7 @@
 #include "errors/panic.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/leading-fills.h"
+#include "gui/render/program-runs.h"
 
 namespace gui::render {
 namespace {
@@ -31,16 +32,6 @@ void bind_vertex_layout(const GlProgramLocations& gl, GLuint vertex_buffer) {
     glVertexAttribPointer(static_cast<GLuint>(location), kAttributes[i].components, GL_FLOAT, GL_FALSE,
                           sizeof(Vertex), reinterpret_cast<const void*>(kAttributes[i].offset));
   }
-}
-
-// Colour glyphs and images take their colour from the texel; only they need
-// the full program.
-bool needs_texel_colors(std::span<const Vertex> vertices) {
-  for (std::size_t i = 0; i < vertices.size(); i += kVerticesPerQuad) {
-    const float mode = vertices[i].has_color;
-    if (mode == kIsColorEmoji || mode == kIsBgImage) return true;
-  }
-  return false;
 }
 
 // The fills that the first sub-layer drawn starts with, where it blends as
@@ -207,10 +198,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
         quads = within.size() / kIndicesPerQuad;
       }
       if (quads > 0 && !failure && !unchanged && remembered == nullptr) {
-        const GlProgramLocations& program = needs_texel_colors(set.written()) ? gl.full : gl.plain;
-        glUseProgram(program.program);
         const bool subpixel = index == 1 && uniforms.lcd_render_target;
-        glUniform1i(program.subpixel_aa, subpixel ? 1 : 0);
         if (subpixel) {
           glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
           glBlendFuncSeparate(GL_SRC1_COLOR, GL_ONE_MINUS_SRC1_COLOR, GL_SRC1_COLOR, GL_ONE_MINUS_SRC1_COLOR);
@@ -220,7 +208,6 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
         }
         auto& vertices = dynamic_cast<GlVertexBuffer&>(set.current_buffer());
         auto& indices = dynamic_cast<GlIndexBuffer&>(set.indices());
-        bind_vertex_layout(program, vertices.id());
         if (taken != nullptr) {
           glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.damage_indices.id());
           glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(within.size() * sizeof(std::uint32_t)),
@@ -228,9 +215,16 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
         } else {
           glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.id());
         }
-        const std::size_t first_index = taken != nullptr ? 0 : cleared * kIndicesPerQuad;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * kIndicesPerQuad), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(first_index * sizeof(std::uint32_t)));
+        const std::vector<ProgramRun> runs =
+            taken != nullptr ? program_runs(set.written(), within) : program_runs(set.written(), cleared, quads);
+        for (const ProgramRun& run : runs) {
+          const GlProgramLocations& program = run.texel_colors ? gl.full : gl.plain;
+          glUseProgram(program.program);
+          glUniform1i(program.subpixel_aa, subpixel ? 1 : 0);
+          bind_vertex_layout(program, vertices.id());
+          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indices), GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(run.first_index * sizeof(std::uint32_t)));
+        }
         if (const std::string errors = gl::take_errors(); !errors.empty()) {
           failure = errors::Error(fmt::format("drawing z-index {} sub-layer {}: {}", layer->zindex(), index,
                                               errors));

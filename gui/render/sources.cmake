@@ -29,6 +29,7 @@ list(APPEND GUI_SOURCES
   render/gl-draw.cpp
   render/frame-damage.cpp
   render/leading-fills.cpp
+  render/program-runs.cpp
   render/frame-memo.cpp
   render/gl-frame-target.cpp
   render/software-renderer.cpp
