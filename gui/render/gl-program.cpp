@@ -63,15 +63,21 @@ errors::Result<Program> compile_program(std::string_view vertex_source,
 errors::Result<GlyphProgram> compile_glyph_program() {
   static constexpr std::string_view kVersions[] = {"330 core", "330", "320 es", "300 es"};
   std::vector<std::string> failures;
+  // Both stages start with the colour functions they share.
+  const std::string_view colour = shader_text("glyph-colour.glsl");
   for (std::string_view version : kVersions) {
-    const std::string vertex = fmt::format("\t#version {}{}", version, shader_text("glyph-vertex.glsl"));
-    const std::string_view fragment = shader_text("glyph-fragment.glsl");
-    auto program = compile_program(vertex, fmt::format("\t#version {}\n#define TEXEL_COLORS{}", version, fragment));
+    const std::string vertex =
+        fmt::format("\t#version {}{}{}", version, colour, shader_text("glyph-vertex.glsl"));
+    const auto fragment = [&](std::string_view defines) {
+      return fmt::format("\t#version {}\n{}#extension GL_EXT_blend_func_extended : enable{}{}", version, defines,
+                         colour, shader_text("glyph-fragment.glsl"));
+    };
+    auto program = compile_program(vertex, fragment("#define TEXEL_COLORS\n"));
     if (!program) {
       failures.push_back(fmt::format("shader version: {}: {}", version, program.error().to_string()));
       continue;
     }
-    auto plain = compile_program(vertex, fmt::format("\t#version {}{}", version, fragment));
+    auto plain = compile_program(vertex, fragment(""));
     if (!plain) {
       failures.push_back(fmt::format("shader version: {}: without texel colours: {}", version,
                                      plain.error().to_string()));

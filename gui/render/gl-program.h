@@ -1,6 +1,6 @@
 #pragma once
 
-// Compiling GLSL into a program, and the glyph program, which tries the
+// Compiling GLSL into a program, and the glyph programs, which try the
 // version headers "330 core", "330", "320 es" and "300 es" in turn so that
 // one shader text serves desktop OpenGL 3.3 and OpenGL ES 3.x.
 

@@ -9,7 +9,8 @@
 tondrel_embed_files(gui_render_shaders
   NAMESPACE gui::render FUNCTION embedded_shaders
   HEADER gui/render/shader-sources.h TYPE ShaderFile
-  FILES "${CMAKE_CURRENT_SOURCE_DIR}/render/shaders/glyph-vertex.glsl"
+  FILES "${CMAKE_CURRENT_SOURCE_DIR}/render/shaders/glyph-colour.glsl"
+        "${CMAKE_CURRENT_SOURCE_DIR}/render/shaders/glyph-vertex.glsl"
         "${CMAKE_CURRENT_SOURCE_DIR}/render/shaders/glyph-fragment.glsl")
 
 # OpenGL entry points, resolved for the current context (desktop or GLES).

@@ -1,5 +1,4 @@
 
-#extension GL_EXT_blend_func_extended : enable
 // The glyph program's fragment stage. has_color picks the colouring: 0 a
 // monochrome glyph (atlas alpha is coverage), 1 a colour glyph, 2 a
 // background image (linear sampling), 3 a solid fill, 4 a grey-scale mask.
@@ -13,7 +12,6 @@
 // of fills, glyphs and masks alone. A software renderer runs every branch
 // for every pixel, so the texel colour work would cost each full-window
 // fill as much as a picture.
-precision highp float;
 
 in vec2 o_tex;
 flat in vec4 o_fg;
@@ -30,25 +28,6 @@ layout(location = 0, index = 0) out vec4 color;
 layout(location = 0, index = 1) out vec4 colorMask;
 
 #ifdef TEXEL_COLORS
-float srgb_channel(float x) {
-  return x < 0.0031308 ? 12.92 * x : 1.055 * pow(x, 1.0 / 2.4) - 0.055;
-}
-
-vec3 rgb2hsv(vec3 c) {
-  vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);
-  vec4 p = mix(vec4(c.bg, K.wz), vec4(c.gb, K.xy), step(c.b, c.g));
-  vec4 q = mix(vec4(p.xyw, c.r), vec4(c.r, p.yzx), step(p.x, c.r));
-  float d = q.x - min(q.w, q.y);
-  float e = 1.0e-10;
-  return vec3(abs(q.z + (q.w - q.y) / (6.0 * d + e)), d / (q.x + e), q.x);
-}
-
-vec3 hsv2rgb(vec3 c) {
-  vec4 K = vec4(1.0, 2.0 / 3.0, 1.0 / 3.0, 3.0);
-  vec3 p = abs(fract(c.xxx + K.xyz) * 6.0 - K.www);
-  return c.z * mix(K.xxx, clamp(p - K.xxx, 0.0, 1.0), c.y);
-}
-
 // A colour glyph's or an image's texel, transformed and encoded.
 vec4 texel_color(vec4 c) {
   vec3 rgb = c.rgb;

@@ -3,7 +3,6 @@
 // space. Every quad has one colour, transform and mode on all its corners,
 // so the colour work that needs no texel is done here, once per corner,
 // rather than for every pixel: a software renderer pays for each of those.
-precision highp float;
 
 in vec2 position;
 in vec2 tex;
@@ -26,25 +25,6 @@ flat out vec3 o_rgb;
 flat out float o_mask_alpha;
 flat out vec3 o_hsv;
 flat out float o_has_color;
-
-float srgb_channel(float x) {
-  return x < 0.0031308 ? 12.92 * x : 1.055 * pow(x, 1.0 / 2.4) - 0.055;
-}
-
-vec3 rgb2hsv(vec3 c) {
-  vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);
-  vec4 p = mix(vec4(c.bg, K.wz), vec4(c.gb, K.xy), step(c.b, c.g));
-  vec4 q = mix(vec4(p.xyw, c.r), vec4(c.r, p.yzx), step(p.x, c.r));
-  float d = q.x - min(q.w, q.y);
-  float e = 1.0e-10;
-  return vec3(abs(q.z + (q.w - q.y) / (6.0 * d + e)), d / (q.x + e), q.x);
-}
-
-vec3 hsv2rgb(vec3 c) {
-  vec4 K = vec4(1.0, 2.0 / 3.0, 1.0 / 3.0, 3.0);
-  vec3 p = abs(fract(c.xxx + K.xyz) * 6.0 - K.www);
-  return c.z * mix(K.xxx, clamp(p - K.xxx, 0.0, 1.0), c.y);
-}
 
 vec3 apply_hsv(vec3 c, vec3 transform) {
   if (transform == vec3(1.0, 1.0, 1.0)) {
