@@ -12,13 +12,23 @@
 //   - throughput: `cat` of 32 MiB of scrolling ASCII, of CJK and emoji, and of
 //     true-colour cells, timed inside the terminal up to its answer to a
 //     device-attributes request behind the data (MB are 10^6 bytes).
-// The terminals take turns, one start each per round, so that load on the
-// machine reaches all of them alike; each figure is the median of the rounds.
-// The table has a row per terminal; a peer that is not installed is skipped
-// with a note saying so.
+// Beside them, the headless pane: pane-output's `cat` of the same ASCII file
+// in a pane with no window (pseudo-terminal, reader thread, parser thread,
+// terminal) until its terminal has applied the whole file's text. Our GUI's
+// ASCII throughput is judged against it, and the pty's own rate swings with
+// the machine's load, so it is taken in the same rounds, not in a run of its
+// own.
+// The terminals take turns, one start each per round, and the headless pane
+// takes its turn just before our GUI, so that load on the machine reaches all
+// of them alike; each figure is the median of the rounds. The table has a
+// row per terminal and a row "headless-pane" (ascii_MB/s); our GUI's row adds
+// ascii_of_headless_%, its ASCII median over the headless one. A peer that is
+// not installed is skipped with a note saying so; a failed headless run is
+// an error on its own row and leaves the others be.
 //
 //   build/release/bench/gui-end-to-end
 //   GUI_END_TO_END_ROUNDS=3 for more rounds, GUI_END_TO_END_TERMINALS=xterm,kitty for some
+//   (the headless pane runs with tondrel-tty-gui, or alone when named itself)
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -32,6 +42,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <expected>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,6 +55,7 @@
 #include <vector>
 
 #include "bench/common/peer-terminals.h"
+#include "bench/gui-end-to-end/headless-pane.h"
 #include "bench/gui-end-to-end/workloads.h"
 #include "errors/error.h"
 #include "test-support/child-process.h"
@@ -61,6 +73,8 @@ constexpr std::size_t kOutputBytes = std::size_t{32} << 20;
 constexpr int kKeys = 50;
 constexpr auto kIdleTime = 10s;
 constexpr auto kLimit = 120s;
+constexpr const char* kGui = "tondrel-tty-gui";
+constexpr const char* kHeadless = "headless-pane";
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -323,22 +337,43 @@ bool chosen(const std::string& name) {
   return ("," + std::string(list) + ",").find("," + name + ",") != std::string::npos;
 }
 
+// The headless pane is what our GUI's ASCII figure is read against.
+bool headless_chosen() { return chosen(kHeadless) || chosen(kGui); }
+
 int rounds() {
   const char* text = std::getenv("GUI_END_TO_END_ROUNDS");
   return text != nullptr ? std::max(1, std::atoi(text)) : 1;
 }
 
-// Every installed terminal once per round, in turn, measured on first use.
-const std::vector<std::vector<Figures>>& all_figures() {
+Figures measure_headless() {
+  Figures out;
+  const auto& workloads = run().workloads;
+  const auto ascii = std::find_if(workloads.begin(), workloads.end(),
+                                  [](const auto& w) { return w.name == "ascii"; });
+  auto rate = gui_end_to_end::headless_pane_rate(TONDREL_PANE_OUTPUT, ascii->file);
+  if (rate) {
+    out.values["ascii_MB/s"] = *rate;
+  } else {
+    out.error = std::string(kHeadless) + ": " + rate.error().to_string();
+  }
+  return out;
+}
+
+// Every row's figures by its name: each installed terminal once per round,
+// in turn, and the headless pane just before our GUI; measured on first use.
+const std::map<std::string, std::vector<Figures>>& all_figures() {
   static const auto figures = [] {
-    const auto list = bench_common::peer_terminals(TONDREL_GUI_PROGRAM);
-    std::vector<std::vector<Figures>> out(list.size());
+    std::map<std::string, std::vector<Figures>> out;
     if (!run().error.empty()) return out;
+    const auto list = bench_common::peer_terminals(TONDREL_GUI_PROGRAM);
     int launch = 0;
     for (int round = 0; round < rounds(); ++round) {
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        if (bench_common::installed(list[i]) && chosen(list[i].name)) {
-          out[i].push_back(measure(list[i], launch++));
+      for (const auto& terminal : list) {
+        if (terminal.name == kGui && headless_chosen()) {
+          out[kHeadless].push_back(measure_headless());
+        }
+        if (bench_common::installed(terminal) && chosen(terminal.name)) {
+          out[terminal.name].push_back(measure(terminal, launch++));
         }
       }
     }
@@ -347,7 +382,27 @@ const std::vector<std::vector<Figures>>& all_figures() {
   return figures;
 }
 
-void BM_GuiEndToEnd(benchmark::State& state, std::size_t index, const bench_common::PeerTerminal& terminal) {
+// Each figure's median over a row's rounds, or the first round's error.
+std::expected<std::map<std::string, double>, std::string> medians(const std::string& row) {
+  const auto& all = all_figures();
+  const auto found = all.find(row);
+  if (found == all.end()) return {};
+  std::map<std::string, std::vector<double>> values;
+  for (const Figures& f : found->second) {
+    if (!f.error.empty()) return std::unexpected(f.error);
+    for (const auto& [name, value] : f.values) values[name].push_back(value);
+  }
+  std::map<std::string, double> out;
+  for (const auto& [name, list] : values) out[name] = percentile(list, 0.5);
+  return out;
+}
+
+void report(benchmark::State& state, const std::map<std::string, double>& figures) {
+  for (auto _ : state) state.SetIterationTime(1);
+  for (const auto& [name, value] : figures) state.counters[name] = value;
+}
+
+void BM_GuiEndToEnd(benchmark::State& state, const bench_common::PeerTerminal& terminal) {
   if (!run().error.empty()) {
     state.SkipWithError(run().error.c_str());
     return;
@@ -360,28 +415,49 @@ void BM_GuiEndToEnd(benchmark::State& state, std::size_t index, const bench_comm
     state.SkipWithError((terminal.name + " is not in GUI_END_TO_END_TERMINALS").c_str());
     return;
   }
-  const auto& rounds = all_figures()[index];
-  for (const Figures& f : rounds) {
-    if (!f.error.empty()) {
-      state.SkipWithError(f.error.c_str());
-      return;
-    }
+  auto figures = medians(terminal.name);
+  if (!figures) {
+    state.SkipWithError(figures.error().c_str());
+    return;
   }
-  for (auto _ : state) state.SetIterationTime(1);
-  std::map<std::string, std::vector<double>> values;
-  for (const Figures& f : rounds) {
-    for (const auto& [name, value] : f.values) values[name].push_back(value);
+  // Without a headless figure the headless row says why.
+  const auto headless = medians(kHeadless);
+  if (terminal.name == kGui && headless && headless->contains("ascii_MB/s") &&
+      figures->contains("ascii_MB/s")) {
+    (*figures)["ascii_of_headless_%"] =
+        100 * figures->at("ascii_MB/s") / headless->at("ascii_MB/s");
   }
-  for (const auto& [name, list] : values) state.counters[name] = percentile(list, 0.5);
+  report(state, *figures);
+}
+
+void BM_HeadlessPane(benchmark::State& state) {
+  if (!run().error.empty()) {
+    state.SkipWithError(run().error.c_str());
+    return;
+  }
+  if (!headless_chosen()) {
+    state.SkipWithError((std::string(kHeadless) + " runs with " + kGui +
+                         ", and neither is in GUI_END_TO_END_TERMINALS")
+                            .c_str());
+    return;
+  }
+  const auto figures = medians(kHeadless);
+  if (!figures) {
+    state.SkipWithError(figures.error().c_str());
+    return;
+  }
+  report(state, *figures);
 }
 
 const bool registered = [] {
-  const auto list = bench_common::peer_terminals(TONDREL_GUI_PROGRAM);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    benchmark::RegisterBenchmark(("gui-end-to-end/" + list[i].name).c_str(),
-                                 [i, terminal = list[i]](benchmark::State& state) {
-                                   BM_GuiEndToEnd(state, i, terminal);
-                                 })
+  benchmark::RegisterBenchmark((std::string("gui-end-to-end/") + kHeadless).c_str(),
+                               BM_HeadlessPane)
+      ->UseManualTime()
+      ->Iterations(1);
+  for (const auto& terminal : bench_common::peer_terminals(TONDREL_GUI_PROGRAM)) {
+    benchmark::RegisterBenchmark(
+        ("gui-end-to-end/" + terminal.name).c_str(),
+        [terminal](benchmark::State& state) { BM_GuiEndToEnd(state, terminal); })
         ->UseManualTime()
         ->Iterations(1);
   }

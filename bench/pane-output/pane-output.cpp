@@ -5,12 +5,18 @@
 // in a detached session of the same size. Also the memory of idle panes.
 //
 //   pane-output [megabytes=200] [idle-panes=20]
+//   pane-output --file <path>
 //
 // Output, one line each:
 //   raw  <MB/s>
 //   pane <MB/s> <batches>
 //   tmux <MB/s>            (or "tmux unavailable")
 //   idle <KiB per pane>
+//
+// With --file, the pane alone drains the given file (printable ASCII and line
+// feeds, so that the terminal's count of printed bytes tells when it has all
+// of it) and the output is the pane line only; another program timing its
+// own run of the same file takes this figure beside it.
 
 #include <unistd.h>
 
@@ -20,9 +26,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "bench/common/printable-lines.h"
+#include "errors/error.h"
 #include "executor/event-loop/event-loop.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
@@ -114,6 +125,35 @@ PaneResult pane_drain(mux::Mux& mux, executor::EventLoop& loop, const std::files
   return result;
 }
 
+// The printable bytes of a file given with --file, or why it cannot be
+// drained.
+errors::Result<std::size_t> count_printable(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return errors::fail(fmt::format("cannot read {}", file.string()));
+  std::vector<char> buffer(1 << 20);
+  std::size_t printable = 0;
+  std::size_t offset = 0;
+  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+    const auto n = static_cast<std::size_t>(in.gcount());
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char c = static_cast<unsigned char>(buffer[i]);
+      if (c == '\n') continue;
+      if (c < 0x20 || c > 0x7e) {
+        return errors::fail(fmt::format(
+            "{} holds byte 0x{:02x} at offset {}; only printable ASCII and line feeds can be timed",
+            file.string(), c, offset + i));
+      }
+      ++printable;
+    }
+    offset += n;
+  }
+  if (in.bad()) return errors::fail(fmt::format("cannot read {}", file.string()));
+  if (printable == 0) {
+    return errors::fail(fmt::format("{} holds no printable text to time", file.string()));
+  }
+  return printable;
+}
+
 std::optional<double> tmux_drain(const std::filesystem::path& file) {
   if (std::system("tmux -V >/dev/null 2>&1") != 0) return std::nullopt;
   std::string socket = "tondrel-bench-" + std::to_string(::getpid());
@@ -155,9 +195,43 @@ double idle_pane_kib(mux::Mux& mux, executor::EventLoop& loop, int count) {
   return static_cast<double>(after - before) / 1024.0 / count;
 }
 
+// The whole run of --file: the pane line alone.
+int drain_given_file(const std::filesystem::path& file) {
+  auto printable = count_printable(file);
+  if (!printable) {
+    std::fprintf(stderr, "pane-output: %s\n", printable.error().to_string().c_str());
+    return 2;
+  }
+  auto loop = executor::EventLoop::create();
+  if (!loop) {
+    std::fprintf(stderr, "pane-output: %s\n", loop.error().to_string().c_str());
+    return 1;
+  }
+  (*loop)->install_as_schedulers();
+  auto mux = std::make_shared<mux::Mux>(std::make_shared<BenchDomain>());
+  mux::Mux::set_mux(mux);
+  PaneResult pane = pane_drain(*mux, **loop, file, *printable);
+  mux::Mux::shutdown();
+  if (pane.printed != *printable) {
+    std::fprintf(stderr,
+                 "pane-output: only %zu of the file's %zu printable bytes reached the terminal\n",
+                 pane.printed, *printable);
+    return 1;
+  }
+  std::printf("pane %.1f MB/s %zu batches\n", pane.mb_per_second, pane.batches);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--file") {
+    if (argc != 3) {
+      std::fprintf(stderr, "usage: pane-output --file <path>\n");
+      return 2;
+    }
+    return drain_given_file(argv[2]);
+  }
   std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
   int idle = argc > 2 ? std::atoi(argv[2]) : 20;
   std::size_t bytes = megabytes * 1000 * 1000;
