@@ -138,9 +138,11 @@ TEST_F(AttachTest, StartsTheServerMirrorsABashPaneAndTypesIntoIt) {
   // The server's own rows, read by a second client, are the cached ones.
   auto peer = test_support::ProtocolClient::connect(*domain_config_.socket_path);
   ASSERT_TRUE(peer.has_value()) << peer.error().to_string();
+  // The echo of the command and its output change different rows, which
+  // reach the cache apart: all three are awaited.
   ASSERT_TRUE(wait_until([&] {
     auto texts = screen_text();
-    return texts.size() > 2 && texts[1] == "hi" && texts[2] == "$";
+    return texts.size() > 2 && texts[0] == "$ echo hi" && texts[1] == "hi" && texts[2] == "$";
   })) << "the typed command did not run: " << screen_text()[0] << " | " << screen_text()[1]
      << [&] {
           std::string out;
