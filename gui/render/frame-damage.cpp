@@ -5,6 +5,8 @@
 #include <cstring>
 #include <span>
 
+#include "gui/render/quad-bounds.h"
+
 namespace gui::render {
 namespace {
 
@@ -16,22 +18,9 @@ QuadVertices quad_at(const std::vector<Vertex>& vertices, std::size_t q) {
 
 bool same(QuadVertices a, QuadVertices b) { return std::memcmp(a.data(), b.data(), a.size_bytes()) == 0; }
 
-struct Bounds {
-  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-
-  void add(QuadVertices quad) {
-    for (const Vertex& v : quad) {
-      left = std::min(left, v.position[0]);
-      right = std::max(right, v.position[0]);
-      top = std::min(top, v.position[1]);
-      bottom = std::max(bottom, v.position[1]);
-    }
-  }
-};
-
 // The boxes of the quads that differ between `a` and `b`: all but the
 // common start and the common end.
-void add_changes(const std::vector<Vertex>& a, const std::vector<Vertex>& b, Bounds& bounds) {
+void add_changes(const std::vector<Vertex>& a, const std::vector<Vertex>& b, QuadBounds& bounds) {
   const std::size_t na = a.size() / kVerticesPerQuad;
   const std::size_t nb = b.size() / kVerticesPerQuad;
   std::size_t start = 0;
@@ -54,7 +43,7 @@ std::vector<std::uint32_t> quad_indices_within(const std::vector<Vertex>& vertic
   std::vector<std::uint32_t> out;
   const std::size_t quads = vertices.size() / kVerticesPerQuad;
   for (std::size_t q = 0; q < quads; ++q) {
-    Bounds b;
+    QuadBounds b;
     b.add(quad_at(vertices, q));
     if (b.left + cx < static_cast<float>(box.right) && b.right + cx > static_cast<float>(box.left) &&
         b.top + cy < static_cast<float>(box.bottom) && b.bottom + cy > static_cast<float>(box.top)) {
@@ -78,7 +67,7 @@ std::optional<PixelBox> FrameDamage::compare(const FrameSnapshot& next) const {
       last.sub_layers.size() != next.sub_layers.size()) {
     return std::nullopt;
   }
-  Bounds bounds;
+  QuadBounds bounds;
   for (std::size_t i = 0; i < next.sub_layers.size(); ++i) {
     if (last.sub_layers[i].slot != next.sub_layers[i].slot) return std::nullopt;
     add_changes(last.sub_layers[i].vertices, next.sub_layers[i].vertices, bounds);

@@ -1,11 +1,13 @@
 #include "gui/render/leading-fills.h"
 
-#include <algorithm>
 #include <cmath>
+
+#include "gui/render/quad-bounds.h"
 
 namespace gui::render {
 namespace {
 
+// The shader's encoding, so that the clear matches the fill it stands for.
 float srgb_channel(float x) {
   return x < 0.0031308f ? 12.92f * x : 1.055f * std::pow(x, 1.0f / 2.4f) - 0.055f;
 }
@@ -17,17 +19,13 @@ bool same_color(const Vertex& a, const Vertex& b) {
          a.hsv == b.hsv && a.has_color == b.has_color;
 }
 
-bool covers(std::span<const Vertex> quad, int width, int height) {
-  float left = quad[0].position[0], right = left, top = quad[0].position[1], bottom = top;
-  for (const Vertex& v : quad) {
-    left = std::min(left, v.position[0]);
-    right = std::max(right, v.position[0]);
-    top = std::min(top, v.position[1]);
-    bottom = std::max(bottom, v.position[1]);
-  }
+bool covers(std::span<const Vertex, kVerticesPerQuad> quad, int width, int height) {
+  QuadBounds box;
+  box.add(quad);
   const float half_width = static_cast<float>(width) / 2;
   const float half_height = static_cast<float>(height) / 2;
-  return left <= -half_width && right >= half_width && top <= -half_height && bottom >= half_height;
+  return box.left <= -half_width && box.right >= half_width && box.top <= -half_height &&
+         box.bottom >= half_height;
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ LeadingFills leading_fills(std::span<const Vertex> vertices, int width, int heig
   const float alpha = mixed(first.fg_color[3], first.alt_color[3], first.mix_value);
   const bool opaque_fill = first.has_color == kIsSolidColor && alpha == 1.0f &&
                            first.hsv == std::array<float, 3>{1, 1, 1};
-  if (!opaque_fill || !covers(vertices.first(kVerticesPerQuad), width, height)) return out;
+  if (!opaque_fill || !covers(vertices.first<kVerticesPerQuad>(), width, height)) return out;
   for (std::size_t channel = 0; channel < 3; ++channel) {
     out.clear_color[channel] =
         srgb_channel(mixed(first.fg_color[channel], first.alt_color[channel], first.mix_value));

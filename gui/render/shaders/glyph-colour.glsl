@@ -1,7 +1,6 @@
 
 // The colour functions both stages of the glyph program share: sRGB
-// encoding of a linear channel, and the hue-saturation-value round trip
-// that a transform goes through.
+// encoding, and a hue-saturation-value transform.
 precision highp float;
 
 float srgb_channel(float x) {
@@ -21,4 +20,16 @@ vec3 hsv2rgb(vec3 c) {
   vec4 K = vec4(1.0, 2.0 / 3.0, 1.0 / 3.0, 3.0);
   vec3 p = abs(fract(c.xxx + K.xyz) * 6.0 - K.www);
   return c.z * mix(K.xxx, clamp(p - K.xxx, 0.0, 1.0), c.y);
+}
+
+vec3 to_srgb(vec3 c) {
+  return vec3(srgb_channel(c.r), srgb_channel(c.g), srgb_channel(c.b));
+}
+
+// (1, 1, 1) changes nothing.
+vec3 apply_hsv(vec3 c, vec3 transform) {
+  if (transform == vec3(1.0, 1.0, 1.0)) {
+    return c;
+  }
+  return hsv2rgb(rgb2hsv(c) * transform);
 }

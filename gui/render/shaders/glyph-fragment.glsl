@@ -30,11 +30,7 @@ layout(location = 0, index = 1) out vec4 colorMask;
 #ifdef TEXEL_COLORS
 // A colour glyph's or an image's texel, transformed and encoded.
 vec4 texel_color(vec4 c) {
-  vec3 rgb = c.rgb;
-  if (o_hsv != vec3(1.0, 1.0, 1.0)) {
-    rgb = hsv2rgb(rgb2hsv(rgb) * o_hsv);
-  }
-  return vec4(srgb_channel(rgb.r), srgb_channel(rgb.g), srgb_channel(rgb.b), c.a);
+  return vec4(to_srgb(apply_hsv(c.rgb, o_hsv)), c.a);
 }
 #endif
 

@@ -26,13 +26,6 @@ flat out float o_mask_alpha;
 flat out vec3 o_hsv;
 flat out float o_has_color;
 
-vec3 apply_hsv(vec3 c, vec3 transform) {
-  if (transform == vec3(1.0, 1.0, 1.0)) {
-    return c;
-  }
-  return hsv2rgb(rgb2hsv(c) * transform);
-}
-
 void main() {
   vec4 fg = mix(fg_color, alt_color, mix_value);
   vec3 rgb = fg.rgb;
@@ -40,7 +33,7 @@ void main() {
     rgb = apply_hsv(rgb, foreground_text_hsb);
   }
   rgb = apply_hsv(rgb, hsv);
-  o_rgb = vec3(srgb_channel(rgb.r), srgb_channel(rgb.g), srgb_channel(rgb.b));
+  o_rgb = to_srgb(rgb);
   o_fg = fg;
   o_mask_alpha = mix(fg_color.a, alt_color.a, clamp(mix_value, 0.0, 1.0));
   o_hsv = hsv;
