@@ -127,7 +127,14 @@ TEST_F(MisbehavingClientsTest, NoClientCostsAnotherItsService) {
   })) << "the client that never reads was not ended";
   EXPECT_FALSE(good->ended());
   const std::size_t rss_after = resident_bytes();
-  EXPECT_LT(rss_after, rss_before + (std::size_t{256} << 20))
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer's shadow memory is resident beside what it shadows, some
+  // four times over: the queues up to their limit count so much more.
+  constexpr std::size_t kGrowthAllowance = std::size_t{1} << 30;
+#else
+  constexpr std::size_t kGrowthAllowance = std::size_t{256} << 20;
+#endif
+  EXPECT_LT(rss_after, rss_before + kGrowthAllowance)
       << "resident memory grew from " << rss_before << " to " << rss_after;
 }
 
