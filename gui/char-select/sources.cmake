@@ -17,8 +17,9 @@ foreach(input IN LISTS char_select_inputs)
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${char_select_inputs})
 set(char_select_tables "${CMAKE_CURRENT_BINARY_DIR}/generated/char-select")
+# -S: the standard library is all it uses, so installed site packages stay out.
 execute_process(
-  COMMAND python3 "${char_select_dir}/make-char-tables.py" "${char_select_ucd}"
+  COMMAND python3 -S "${char_select_dir}/make-char-tables.py" "${char_select_ucd}"
           "${char_select_dir}/data/emoji-shortcodes.tsv" "${char_select_tables}"
   RESULT_VARIABLE char_select_made)
 if(NOT char_select_made EQUAL 0)
