@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,25 @@ namespace {
 bool is_personal(const std::string& name) {
   return name == "50-user.conf" || name == "51-local.conf";
 }
+
+// The font files of the packages scripts/install-deps installs (the built-in
+// fonts' and the tests'). Every other installed font is left out: an ordinary
+// desktop's fonts (Noto Sans Mono, Droid Sans Fallback, DejaVu's extra faces)
+// would otherwise answer fontconfig's matches before these.
+constexpr const char* kInstalledFontGlobs[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-*.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSerifCJK-*.ttc",
+    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+    "/usr/share/fonts/opentype/terminus/*",
+    "/usr/share/fonts/truetype/jetbrains-mono/*",
+    "/usr/share/fonts/truetype/roboto/unhinted/*",
+};
 
 class FontconfigEnvironment final : public ::testing::Environment {
  public:
@@ -50,7 +70,24 @@ class FontconfigEnvironment final : public ::testing::Environment {
         << "  <dir>/usr/local/share/fonts</dir>\n"
         // New caches go to the first writable directory; valid system caches are read.
         << "  <cachedir>" << (dir / "cache").string() << "</cachedir>\n"
-        << "  <cachedir>/var/cache/fontconfig</cachedir>\n";
+        << "  <cachedir>/var/cache/fontconfig</cachedir>\n"
+        // Fonts a test makes elsewhere (temporary directories) stay visible.
+        << "  <selectfont>\n"
+        << "    <rejectfont><glob>/usr/share/fonts/*</glob></rejectfont>\n"
+        << "    <rejectfont><glob>/usr/local/share/fonts/*</glob></rejectfont>\n"
+        << "    <acceptfont>\n";
+    // fontconfig checks each directory on the way down as well.
+    std::set<std::string> accepted;
+    for (const char* glob : kInstalledFontGlobs) {
+      accepted.insert(glob);
+      for (auto d = std::filesystem::path(glob).parent_path(); d != "/usr/share/fonts";
+           d = d.parent_path()) {
+        accepted.insert(d.string());
+      }
+    }
+    for (const std::string& glob : accepted) out << "      <glob>" << glob << "</glob>\n";
+    out << "    </acceptfont>\n"
+        << "  </selectfont>\n";
     for (const std::string& rule : rules) {
       out << "  <include ignore_missing=\"yes\">" << rule << "</include>\n";
     }
