@@ -2,8 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -47,6 +53,59 @@ void sweep_old_log_files(const std::filesystem::path& dir,
             std::chrono::seconds(st.st_mtim.tv_sec) +
             std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
     if (now - modified > kLogFileMaxAge) ::unlinkat(dir_fd, entry->d_name, 0);
+  }
+  ::closedir(stream);
+}
+
+namespace {
+
+// The pid in "<executable>-log-<pid>.txt", or nothing for another name.
+std::optional<long> log_file_pid(std::string_view name, std::string_view executable) {
+  const std::string prefix = std::string(executable) + "-log-";
+  constexpr std::string_view kSuffix = ".txt";
+  if (!name.starts_with(prefix) || !name.ends_with(kSuffix)) return std::nullopt;
+  const std::string_view digits =
+      name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+  long pid = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || pid <= 0) {
+    return std::nullopt;
+  }
+  return pid;
+}
+
+bool process_runs(long pid) {
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+void prune_log_files(const std::filesystem::path& dir, std::string_view executable,
+                     std::size_t keep) {
+  DIR* stream = ::opendir(dir.c_str());
+  if (stream == nullptr) return;
+  int dir_fd = ::dirfd(stream);
+  struct Ended {
+    timespec modified;
+    std::string name;
+  };
+  std::vector<Ended> ended;
+  while (const dirent* entry = ::readdir(stream)) {
+    auto pid = log_file_pid(entry->d_name, executable);
+    if (!pid || process_runs(*pid)) continue;
+    struct stat st {};
+    if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+      continue;
+    }
+    ended.push_back({st.st_mtim, entry->d_name});
+  }
+  if (ended.size() > keep) {
+    auto newer = [](const Ended& a, const Ended& b) {
+      if (a.modified.tv_sec != b.modified.tv_sec) return a.modified.tv_sec > b.modified.tv_sec;
+      return a.modified.tv_nsec > b.modified.tv_nsec;
+    };
+    std::sort(ended.begin(), ended.end(), newer);
+    for (std::size_t i = keep; i < ended.size(); ++i) ::unlinkat(dir_fd, ended[i].name.c_str(), 0);
   }
   ::closedir(stream);
 }

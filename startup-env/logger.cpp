@@ -110,6 +110,9 @@ void setup_logger() {
   if (executable.find("gui") != std::string::npos) {
     sweep_old_log_files(runtime_dir(), std::chrono::system_clock::now());
   }
+  // One file per run that logged: without this, every warning of a short
+  // command-line call would leave a file behind for good.
+  prune_log_files(runtime_dir(), executable, kKeptLogFiles);
   std::filesystem::path file_name = runtime_dir() / log_file_name(executable, ::getpid());
 
   std::optional<std::string> spec = env_get("CORVANE_LOG");

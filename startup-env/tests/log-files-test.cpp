@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -63,6 +64,37 @@ TEST(LogFiles, SweepRemovesOnlyLogFilesOlderThanSevenDays) {
 
   sweep_old_log_files(dir, now + seconds(1));
   EXPECT_FALSE(fs::exists(dir / "tondrel-tty-log-2.txt"));
+}
+
+TEST(LogFiles, PruneKeepsTheNewestOfEndedRunsAndEveryRunningOne) {
+  test_support::TempDir temp;
+  const fs::path& dir = temp.path();
+  auto now = system_clock::now();
+  // Process ids from 4194304 (the largest pid_max) up belong to no process.
+  constexpr long kGone = 4194304;
+  for (long i = 0; i < 7; ++i) {
+    touch(dir / log_file_name("tondrel-tty", kGone + i), now - seconds(100 - i));
+  }
+  const fs::path running = dir / log_file_name("tondrel-tty", ::getpid());
+  touch(running, now - kLogFileMaxAge * 2);
+  const fs::path other = dir / log_file_name("tondrel-tty-gui", kGone + 100);
+  touch(other, now - seconds(1000));
+  for (const char* name : {"tondrel-tty-log-.txt", "tondrel-tty-log-12x.txt", "tondrel-tty-log-1.log"}) {
+    touch(dir / name, now - seconds(1000));
+  }
+  fs::create_directory(dir / log_file_name("tondrel-tty", kGone + 50));
+
+  prune_log_files(dir, "tondrel-tty", 3);
+
+  for (long i = 0; i < 7; ++i) {
+    EXPECT_EQ(fs::exists(dir / log_file_name("tondrel-tty", kGone + i)), i >= 4) << i;
+  }
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(other));
+  for (const char* name : {"tondrel-tty-log-.txt", "tondrel-tty-log-12x.txt", "tondrel-tty-log-1.log"}) {
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
+  }
+  EXPECT_TRUE(fs::is_directory(dir / log_file_name("tondrel-tty", kGone + 50)));
 }
 
 TEST(LogFiles, SweepOfAMissingDirectoryDoesNothing) {

@@ -254,5 +254,24 @@ TEST_F(LoggerProcess, OnlyTheGuiSweepsOldLogFiles) {
   EXPECT_TRUE(fs::exists(log_file(child, "tondrel-tty-gui")));
 }
 
+TEST_F(LoggerProcess, EachStartKeepsOnlyTheLatestLogFilesOfEndedRuns) {
+  // A short command that warns on every call, run many times over an afternoon.
+  std::vector<fs::path> files;
+  for (int i = 0; i < 8; ++i) {
+    ChildRun child = run("info", {"WARN|t|call " + std::to_string(i)});
+    files.push_back(log_file(child));
+    ASSERT_TRUE(fs::exists(files.back()));
+  }
+  std::size_t left = 0;
+  for (const auto& entry : fs::directory_iterator(runtime())) {
+    left += entry.path().filename().string().starts_with("startup_env_log_child-log-");
+  }
+  // The run that just ended and the five before it.
+  EXPECT_EQ(left, kKeptLogFiles + 1);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(fs::exists(files[i]), i + kKeptLogFiles + 1 >= files.size()) << files[i];
+  }
+}
+
 }  // namespace
 }  // namespace startup_env
