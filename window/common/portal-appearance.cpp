@@ -4,6 +4,7 @@
 
 #include "executor/schedule/spawn.h"
 #include "executor/task/task.h"
+#include "lazy-sdbus/sd-bus-functions.h"
 #include "logging/log.h"
 #include "window/common/connection.h"
 #include "window/log-targets.h"
@@ -30,6 +31,12 @@ executor::Task<void> tell_connection(Appearance appearance,
 }  // namespace
 
 errors::Result<std::optional<Appearance>> portal_appearance() {
+  // Without a session bus (a bare X server, a service) there is no portal to
+  // ask: the appearance comes from elsewhere, and that is no fault.
+  if (!lazy_sdbus::session_bus_may_exist()) {
+    logging::debug(kConnectionLogTarget, "no session bus: the settings portal is not asked");
+    return std::nullopt;
+  }
   auto appearance = portal::process_appearance_cache().get_appearance();
   if (!appearance) return std::unexpected(std::move(appearance.error()));
   if (!*appearance) return std::nullopt;

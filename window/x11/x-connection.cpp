@@ -333,6 +333,7 @@ void XConnection::reload_xsettings_and_resources() {
 }
 
 std::string XConnection::window_manager_name() {
+  bool no_window_manager = false;
   auto name = [&]() -> errors::Result<std::string> {
     auto check = send_and_wait_request(
         conn_,
@@ -348,6 +349,7 @@ std::string XConnection::window_manager_name() {
           std::move(check.error()).add_context("GetProperty _NET_SUPPORTING_WM_CHECK"));
     }
     if ((*check)->format != 32 || xcb_get_property_value_length(check->get()) < 4) {
+      no_window_manager = true;
       return errors::fail("empty list of windows");
     }
     const xcb_window_t wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check->get()));
@@ -369,8 +371,10 @@ std::string XConnection::window_manager_name() {
     return utf8::replace_invalid({bytes, length});
   }();
   if (name) return *name;
-  logging::error(kX11ConnectionLogTarget, "error fetching window manager name: {}",
-                 name.error().to_string());
+  // A display without a window manager (xvfb-run, a kiosk) is no fault.
+  logging::log(no_window_manager ? logging::Level::Debug : logging::Level::Error,
+               kX11ConnectionLogTarget, "error fetching window manager name: {}",
+               name.error().to_string());
   return "X11";
 }
 

@@ -377,13 +377,17 @@ TEST_F(XWindowTest, SmallServicesOfTheConnection) {
   EXPECT_EQ(conn_->atom_name(conn_->atoms().wm_protocols), "WM_PROTOCOLS");
   EXPECT_EQ(conn_->atom_name(0x7FFFFF), "Atom { res_id: 8388607 }");
   EXPECT_EQ(conn_->atom_name(0x7FFFFF), "Atom { res_id: 8388607 }");  // kept
-  // No window manager: the name falls back, with the reason logged.
+  // No window manager: the name falls back, with the reason logged for
+  // debugging only, since a display without one is no fault.
   EXPECT_EQ(conn_->window_manager_name(), "X11");
   const auto records =
       test_support::CaptureLogger::instance().records_for("window::os::x11::connection");
   bool logged = false;
-  for (const auto& r : records)
-    logged |= r.message.starts_with("error fetching window manager name: ");
+  for (const auto& r : records) {
+    if (!r.message.starts_with("error fetching window manager name: ")) continue;
+    logged = true;
+    EXPECT_EQ(r.level, logging::Level::Debug) << r.message;
+  }
   EXPECT_TRUE(logged);
   // No settings manager: no theme, and the appearance is Dark.
   EXPECT_EQ(conn_->get_appearance(), Appearance::Dark);
