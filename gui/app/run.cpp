@@ -287,7 +287,10 @@ errors::Result<void> run(const std::vector<std::string>& args,
           options.new_tab = chosen.options.new_tab;
           options.always_new_process = true;
           options.attach = true;
-          return start_terminal_gui(options, chosen.options.domain_name);
+          auto connected = start_terminal_gui(options, chosen.options.domain_name);
+          image_decoders.stop();
+          blob_store::clear_storage();
+          return connected;
         } else if constexpr (std::is_same_v<V, gui_subcommands::Ssh>) {
           return start_ssh(chosen.options);
         } else if constexpr (std::is_same_v<V, gui_subcommands::Serial>) {

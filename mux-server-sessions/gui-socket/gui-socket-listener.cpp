@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "logging/log.h"
 #include "mux-server-sessions/gui-socket/gui-sock-symlink.h"
 #include "mux-server-sessions/local/socket-directory.h"
@@ -38,6 +41,34 @@ errors::Result<std::shared_ptr<LocalListener>> listen_at(const std::filesystem::
   auto listener = LocalListener::with_domain(domain, session);
   if (!listener) return std::unexpected(std::move(listener.error()));
   return std::shared_ptr<LocalListener>(std::move(*listener));
+}
+
+// What the detached listener of spawn_gui_socket_listener would remove at
+// its end, which never comes: the process ends with the thread still
+// accepting. A normal end (return from main, exit) removes them instead.
+struct LeftAtExit {
+  std::filesystem::path socket;
+  std::optional<std::filesystem::path> link;
+};
+
+LeftAtExit*& left_at_exit() {
+  static LeftAtExit* left = nullptr;  // never freed: read by the exit handler
+  return left;
+}
+
+void remove_left_at_exit() {
+  const LeftAtExit* left = left_at_exit();
+  if (left == nullptr) return;
+  (void)remove_stale_socket(left->socket);
+  // Its end removes the link only while it points at this GUI's socket.
+  if (left->link) PublishedSymlink released(left->socket, *left->link);
+}
+
+void remove_at_exit(const std::filesystem::path& socket, std::optional<std::filesystem::path> link) {
+  LeftAtExit*& left = left_at_exit();
+  if (left != nullptr) return;
+  left = new LeftAtExit{socket, std::move(link)};
+  std::atexit(remove_left_at_exit);
 }
 
 }  // namespace
@@ -75,6 +106,9 @@ errors::Result<void> spawn_gui_socket_listener(const std::filesystem::path& sock
   auto listener = listen_at(socket_path, {});
   if (!listener) return std::unexpected(std::move(listener.error()));
   GuiSocketOptions options{should_publish, window_class, startup_env::runtime_dir(), {}};
+  std::optional<std::filesystem::path> link;
+  if (should_publish) link = gui_sock_symlink_path(window_class, options.runtime_dir);
+  remove_at_exit(socket_path, std::move(link));
   std::thread([l = std::move(*listener), options = std::move(options)] { serve(l, options); })
       .detach();
   return {};

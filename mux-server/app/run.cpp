@@ -71,6 +71,7 @@ errors::Error start(const Opt& opt, const pty::UmaskSaver& umask_guard) {
 
   auto store = blob_store::SimpleTempDir::new_in(startup_env::runtime_dir());
   if (!store) return std::move(store.error());
+  remember_blob_directory((*store)->root());
   if (auto registered = blob_store::register_storage(*store); !registered) {
     return errors::Error(registered.error().to_string());
   }

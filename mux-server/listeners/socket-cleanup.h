@@ -4,7 +4,8 @@
 // it, so that a stopped server leaves no socket behind. A path is removed
 // only while it is still the socket that was bound (same device and inode),
 // so a socket that a newer server put there survives. After SIGKILL the
-// next server replaces the leftover socket when it binds.
+// next server replaces the leftover socket when it binds. The blob
+// directory of the process goes too.
 
 #include <filesystem>
 
@@ -12,6 +13,9 @@ namespace mux_server {
 
 // Records the socket now at `path`; at most 16 are kept.
 void remember_bound_socket(const std::filesystem::path& path);
+
+// Records the blob directory, removed with everything in it as well.
+void remember_blob_directory(const std::filesystem::path& path);
 
 // Installs the handlers of SIGTERM and SIGINT; once per process.
 void remove_sockets_on_termination();

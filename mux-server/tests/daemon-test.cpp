@@ -61,6 +61,10 @@ TEST(ServerDaemon, AStoppedDaemonLeavesNoSocketAndAKilledOneIsReplaced) {
   ASSERT_TRUE(run.stop_daemon(SIGTERM)) << "the daemon outlived SIGTERM";
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(run.socket())))
       << "SIGTERM left the socket behind";
+  for (const auto& entry : std::filesystem::directory_iterator(run.socket().parent_path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("corvane-blob-lease-"))
+        << "SIGTERM left the blob directory behind: " << entry.path();
+  }
   // The last of its threads may still be ending when its main thread is.
   EXPECT_TRUE(test_support::eventually([&] { return lock_is_free(run.pid_file()); }, kDeadline))
       << "the lock outlived the daemon";

@@ -1,7 +1,8 @@
 // The built tondrel-tty-gui as a person runs it: help, version and command
 // line errors with their exit statuses, and under Xvfb with openbox the
 // window with a program in it, the program's end ending the GUI, a
-// configuration override, and a broken configuration file.
+// configuration override, and a broken configuration file; on a bare
+// display, a quiet first start that leaves nothing behind.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "test-support/child-process.h"
 #include "test-support/temp-dir.h"
 #include "test-support/x11-desktop.h"
+#include "test-support/xvfb-server.h"
 
 namespace gui::app::testing {
 namespace {
@@ -419,6 +421,39 @@ TEST_F(GuiOnDesktop, UnknownDomainEndsWithStatusOne) {
                                       "\"]:2: unexpected symbol near ','; terminating"),
             std::string::npos)
       << with_problems->err();
+}
+
+// What `./dev.sh run` does on a machine without a desktop: xvfb-run's bare
+// display, no window manager and no session bus. The first start says
+// nothing alarming, and a normal end leaves nothing behind.
+TEST(GuiOnBareDisplay, FirstStartWarnsOfNothingAndItsEndLeavesNoSocketOrBlobs) {
+  auto x = test_support::XvfbServer::start(1280, 800);
+  if (!x) GTEST_SKIP() << "Xvfb is not installed";
+  test_support::TempDir home;
+  auto env = private_home(home, {{"DISPLAY", x->display()}, {"DBUS_SESSION_BUS_ADDRESS", ""},
+                                 {"WAYLAND_DISPLAY", ""}});
+  const auto ran = home.path() / "ran";
+  auto gui = GuiProcess::start({"start", "--", "sh", "-c", "echo ok > " + ran.string() + "; sleep 1"}, env);
+  ASSERT_TRUE(gui);
+  auto status = gui->wait_exit(kStartLimit);
+  ASSERT_TRUE(status) << "the GUI did not end with its program; stderr:\n" << gui->err();
+  EXPECT_EQ(*status, 0) << gui->err();
+  EXPECT_TRUE(std::filesystem::exists(ran)) << "the pane's program never ran; stderr:\n" << gui->err();
+
+  std::istringstream lines(gui->err());
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.find("  ERROR  "), std::string::npos) << line;
+    EXPECT_EQ(line.find("  WARN   "), std::string::npos) << line;
+  }
+  for (const char* dir : {"runtime/tondrel-tty", "cache/tondrel-tty"}) {
+    if (!std::filesystem::exists(home.path() / dir)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path() / dir)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_FALSE(name.starts_with("gui-sock-")) << "left behind: " << entry.path();
+      EXPECT_FALSE(name.starts_with("x11-")) << "left behind: " << entry.path();
+      EXPECT_FALSE(name.starts_with("corvane-blob-lease-")) << "left behind: " << entry.path();
+    }
+  }
 }
 
 }  // namespace
