@@ -25,6 +25,15 @@ std::array<BoundSocket, kMaxSockets> sockets{};
 std::atomic<std::size_t> socket_count{0};
 
 void on_termination(int signal) {
+  remove_bound_sockets();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
+// Async-signal-safe: lstat and unlink on the table only.
+void remove_bound_sockets() {
   const std::size_t count = socket_count.load();
   for (std::size_t i = 0; i < count; ++i) {
     struct stat status {};
@@ -33,11 +42,7 @@ void on_termination(int signal) {
       ::unlink(sockets[i].path);
     }
   }
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
 }
-
-}  // namespace
 
 void remember_bound_socket(const std::filesystem::path& path) {
   const std::string text = path.string();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The unix sockets this process bound, removed when SIGTERM or SIGINT ends
-// it, so that a stopped server leaves no socket behind. A path is removed
+// it or its start-up fails, so that a stopped server leaves no socket
+// behind. A path is removed
 // only while it is still the socket that was bound (same device and inode),
 // so a socket that a newer server put there survives. After SIGKILL the
 // next server replaces the leftover socket when it binds.
@@ -12,6 +13,10 @@ namespace mux_server {
 
 // Records the socket now at `path`; at most 16 are kept.
 void remember_bound_socket(const std::filesystem::path& path);
+
+// Removes those sockets now (still only while they are the ones bound):
+// the way out of a failed start-up, and of the signal handler.
+void remove_bound_sockets();
 
 // Installs the handlers of SIGTERM and SIGINT; once per process.
 void remove_sockets_on_termination();
