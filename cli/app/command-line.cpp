@@ -55,10 +55,8 @@ std::optional<std::size_t> subcommand_word(const std::vector<std::string>& args)
   return std::nullopt;
 }
 
-// The cli subcommand a line names after `cli` and its own options, when it
-// is one of them; nothing when the words are anything else.
-std::optional<std::string_view> cli_subcommand_name(const std::vector<std::string>& args,
-                                                    std::size_t from) {
+// The first word after `cli` and its own options, if any.
+std::optional<std::string_view> cli_word(const std::vector<std::string>& args, std::size_t from) {
   for (std::size_t i = from; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (word == "--no-auto-start" || word == "--prefer-mux" || word.starts_with("--class=")) {
@@ -68,9 +66,17 @@ std::optional<std::string_view> cli_subcommand_name(const std::vector<std::strin
       ++i;
       continue;
     }
-    if (is_cli_subcommand_name(word)) return word;
-    return std::nullopt;
+    return word;
   }
+  return std::nullopt;
+}
+
+// The cli subcommand a line names after `cli` and its own options, when it
+// is one of them; nothing when the words are anything else.
+std::optional<std::string_view> cli_subcommand_name(const std::vector<std::string>& args,
+                                                    std::size_t from) {
+  auto word = cli_word(args, from);
+  if (word && is_cli_subcommand_name(*word)) return word;
   return std::nullopt;
 }
 
@@ -236,6 +242,18 @@ std::expected<Opt, EarlyExit> parse_command_line(Definition& definition,
     // `cli` alone shows its help, as an error.
     if (auto at = subcommand_word(args); at && args[*at] == "cli" && *at + 1 == args.size()) {
       return std::unexpected(EarlyExit{2, definition.cli_->help(), false});
+    }
+    // A word that names no subcommand is not a missing one.
+    if (auto at = subcommand_word(args); at && args[*at] == "cli") {
+      auto word = cli_word(args, *at + 1);
+      if (word && !word->starts_with("-") && !is_cli_subcommand_name(*word)) {
+        return std::unexpected(EarlyExit{
+            2,
+            fmt::format("error: unknown subcommand '{}'\n\nFor more information, try '{} cli "
+                        "--help'.\n",
+                        *word, kProgramName),
+            false});
+      }
     }
     CLI::App* failed = &app;
     for (CLI::App* sub = &app;;) {

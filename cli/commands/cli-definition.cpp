@@ -58,24 +58,28 @@ CLI::Option* add_format(CLI::App* app, OutputFormat& out) {
   return option;
 }
 
-CLI::Option* add_direction(CLI::App* app, mux::PaneDirection& out, std::string_view help) {
+// `sides_only`: a size is adjusted at a side; Next and Prev name none.
+CLI::Option* add_direction(CLI::App* app, mux::PaneDirection& out, std::string_view help,
+                           bool sides_only = false) {
   mux::PaneDirection* target = &out;
   CLI::Option* option = app->add_option_function<std::string>(
       "DIRECTION",
-      [target](const std::string& text) {
+      [target, sides_only](const std::string& text) {
         auto direction = pane_direction_from_word(text);
-        if (!direction) {
+        const bool side = direction && *direction != mux::PaneDirection::Next &&
+                          *direction != mux::PaneDirection::Prev;
+        if (!direction || (sides_only && !side)) {
           throw CLI::ValidationError(
               "DIRECTION",
               fmt::format("invalid direction {}, possible values are [\"Up\", \"Down\", \"Left\", "
-                          "\"Right\", \"Next\", \"Prev\"]",
-                          text));
+                          "\"Right\"{}]",
+                          text, sides_only ? "" : ", \"Next\", \"Prev\""));
         }
         *target = *direction;
       },
       std::string(help));
   option->required();
-  option->type_name("{Up,Down,Left,Right,Next,Prev}");
+  option->type_name(sides_only ? "{Up,Down,Left,Right}" : "{Up,Down,Left,Right,Next,Prev}");
   return option;
 }
 
@@ -287,7 +291,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli,
     CLI::App* sub =
         cli.add_subcommand("adjust-pane-size", "Adjust the size of a pane directionally");
     add_pane_id(sub, record->pane_id, kTargetPaneHelp);
-    add_direction(sub, record->direction, "Specify the direction to resize in");
+    add_direction(sub, record->direction, "Specify the direction to resize in", true);
     add_u64(sub, "--amount", record->amount, "AMOUNT",
             "Specify the number of cells to resize by, defaults to 1");
     entries.push_back(entry(sub, record));

@@ -94,7 +94,7 @@ std::string table(std::span<const vantile::Column> columns,
 std::string json_array(const std::vector<Json>& records) {
   Json array = Json::array();
   for (const auto& record : records) array.push_back(record);
-  return array.dump(2);
+  return array.dump(2) + "\n";
 }
 
 std::chrono::nanoseconds since(mux::ClientInfo::Time now, mux::ClientInfo::Time then) {

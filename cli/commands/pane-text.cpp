@@ -89,17 +89,23 @@ executor::Task<errors::Result<void>> run_get_text(mux_client::Client client, Get
   auto [lines, images] = codec::SerializedLines::into_lines(std::move(reply->lines));
   std::vector<surface::Line> plain;
   plain.reserve(lines.size());
-  for (auto& [row, line] : lines) plain.push_back(std::move(line));
+  for (auto& [row, line] : lines) {
+    // An erased row holds blank cells, a row never written none: alike here.
+    line.trim_trailing_blanks(line.seqno());
+    plain.push_back(std::move(line));
+  }
   std::string out;
   if (options.escapes) {
-    auto rendered = lua_api::vantile_funcs::lines_to_escapes(std::move(plain));
+    auto rendered = lua_api::vantile_funcs::lines_to_escapes(std::move(plain), "\n");
     if (!rendered) co_return std::unexpected(std::move(rendered.error()));
     if (!utf8::is_valid(*rendered)) co_return errors::fail("rendered text is not valid UTF-8");
     out = std::move(*rendered);
     out.push_back('\n');
   } else {
     for (const auto& line : plain) {
-      out += line.as_str().view();
+      std::string_view text = line.as_str().view();
+      while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+      out += text;
       out.push_back('\n');
     }
   }

@@ -87,7 +87,7 @@ errors::Result<void> identify_as_proxy(int fd) {
 
 errors::Result<pty::FileDescriptor> connect_for_proxy(const config::UnixDomain& domain) {
   const config::UnixTarget target = config::target(domain);
-  auto stream = mux_client::connect_unix_target(target, false, std::nullopt);
+  auto stream = mux_client::connect_unix_target(target, std::nullopt);
   if (!stream) return std::unexpected(std::move(stream.error()));
   // Nothing, not even our identity, goes to a socket of another user.
   if (const auto* socket = std::get_if<config::UnixTarget::Socket>(&target.target)) {

@@ -75,14 +75,15 @@ errors::Result<std::string> format_as_escapes(std::span<const FormatItem> items)
   return render(changes);
 }
 
-errors::Result<std::string> lines_to_escapes(std::vector<surface::Line> lines) {
+errors::Result<std::string> lines_to_escapes(std::vector<surface::Line> lines,
+                                             std::string_view line_end) {
   std::vector<surface::Change> changes;
   cell::CellAttributes running;
   for (const surface::Line& line : lines) {
     std::vector<surface::Change> drawn = line.changes(running);
     changes.insert(changes.end(), std::make_move_iterator(drawn.begin()),
                    std::make_move_iterator(drawn.end()));
-    changes.push_back(surface::Change::text("\r\n"));
+    changes.push_back(surface::Change::text(line_end));
     // A cell of a compressed line lives only while the walk stands on it.
     std::optional<cell::CellAttributes> last;
     for (const surface::CellRef& cell : line.visible_cells()) last = cell.attrs();

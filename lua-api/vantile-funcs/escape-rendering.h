@@ -11,6 +11,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "errors/error.h"
@@ -35,8 +36,10 @@ vantile::TerminfoRenderer new_terminfo_renderer();
 // The items in order, then a reset to default attributes.
 errors::Result<std::string> format_as_escapes(std::span<const FormatItem> items);
 
-// Each line's cells followed by CR LF, written while the attributes of its
-// last cell are still in force; the next line starts from them.
-errors::Result<std::string> lines_to_escapes(std::vector<surface::Line> lines);
+// Each line's cells followed by `line_end` (CR LF for a terminal, LF for a
+// file), written while the attributes of its last cell are still in force;
+// the next line starts from them.
+errors::Result<std::string> lines_to_escapes(std::vector<surface::Line> lines,
+                                             std::string_view line_end = "\r\n");
 
 }  // namespace lua_api::vantile_funcs

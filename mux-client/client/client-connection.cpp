@@ -30,6 +30,10 @@ bool config_overlay_lag_indicator(const ClientDomainConfig& config) {
 
 namespace {
 
+// A server started with --daemonize exits once it listens; a serve command
+// of the user's own may return earlier, or keep running as the server.
+constexpr std::chrono::milliseconds kSocketAfterServerExit{2500};
+constexpr std::chrono::milliseconds kSocketWhileServerRuns{10000};
 
 // The server's waiter: started servers are never stopped by the client.
 void wait_in_background(pid_t pid) {
@@ -46,28 +50,37 @@ errors::Result<void> connect_unix(ClientConnection& connection, const config::Un
   ui.output_str(fmt::format("Connect to {}\n", debug));
   logging::trace(kClientLogTarget, "connect to {}", debug);
 
-  auto socket = connect_unix_target(target, false,
-                                    no_auto_start ? std::optional<int>(1) : std::nullopt);
+  const bool may_start = initial && !no_auto_start && !domain.no_serve_automatically;
+  auto socket = connect_unix_target(target, no_auto_start ? std::optional<int>(1) : std::nullopt,
+                                    may_start);
   if (!socket) {
-    if (!initial || no_auto_start || domain.no_serve_automatically) {
+    if (!may_start) {
       return errors::failf("failed to connect to {}: {}", debug, socket.error().to_string());
     }
+    // The usual way to the first connection of the day: no server yet.
     const std::string error_text = socket.error().to_string();
-    logging::warn(kClientLogTarget, "While connecting to {}: {}.  Will try spawning the server.",
+    logging::info(kClientLogTarget, "While connecting to {}: {}.  Will try spawning the server.",
                   debug, error_text);
     ui.output_str(fmt::format("Error: {}.  Will try spawning server.\n", error_text));
     auto argv = config::serve_command(domain);
     if (!argv) return std::unexpected(std::move(argv.error()));
     const std::string command = command_debug(*argv);
-    logging::warn(kClientLogTarget, "\tRunning: {}", command);
+    logging::info(kClientLogTarget, "\tRunning: {}", command);
     ui.output_str(fmt::format("\tRunning: {}\n", command));
     auto child = start_child(*argv, -1, -1);
     if (!child) {
       return std::unexpected(
           std::move(child.error()).add_context(fmt::format("while spawning {}", command)));
     }
-    wait_in_background(child->pid);
-    socket = connect_unix_target(target, true, std::nullopt);
+    if (const auto* path = std::get_if<config::UnixTarget::Socket>(&target.target)) {
+      bool reaped = false;
+      socket = await_started_server(path->path, child->pid, kSocketAfterServerExit,
+                                    kSocketWhileServerRuns, reaped);
+      if (!reaped) wait_in_background(child->pid);
+    } else {
+      wait_in_background(child->pid);
+      socket = connect_unix_target(target, std::nullopt);
+    }
     if (!socket) {
       return std::unexpected(std::move(socket.error())
                                  .add_context(fmt::format(

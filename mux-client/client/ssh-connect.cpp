@@ -27,7 +27,7 @@ void log_stderr_in_background(pty::FileDescriptor stderr_fd) {
       const ssize_t got = ::read(fd.raw(), piece, sizeof piece);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
-      logging::error(kClientLogTarget, "ssh stderr: {}",
+      logging::info(kClientLogTarget, "ssh stderr: {}",
                      utf8::replace_invalid(std::string_view(piece, static_cast<std::size_t>(got))));
     }
   }).detach();

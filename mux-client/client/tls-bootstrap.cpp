@@ -34,7 +34,7 @@ void collect_stderr_in_background(std::string command, pty::FileDescriptor stder
       text.append(piece, static_cast<std::size_t>(got));
     }
     if (!text.empty() && utf8::is_valid(text)) {
-      logging::error(kClientLogTarget, "remote: `{}` stderr -> `{}`", command, text);
+      logging::info(kClientLogTarget, "remote: `{}` stderr -> `{}`", command, text);
     }
   }).detach();
 }

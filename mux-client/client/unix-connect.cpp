@@ -21,7 +21,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-errors::Result<pty::FileDescriptor> connect_socket_once(const std::filesystem::path& path) {
+// `err` is set to the errno of a failed connect(2), else to 0.
+errors::Result<pty::FileDescriptor> connect_socket_once(const std::filesystem::path& path,
+                                                        int& err) {
+  err = 0;
   const std::string where = fmt::format("connecting to {}", path.string());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return std::unexpected(errors::system_error("socket", errno).add_context(where));
@@ -37,7 +40,10 @@ errors::Result<pty::FileDescriptor> connect_socket_once(const std::filesystem::p
   do {
     rc = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
   } while (rc < 0 && errno == EINTR);
-  if (rc < 0) return std::unexpected(errors::system_error("connect", errno).add_context(where));
+  if (rc < 0) {
+    err = errno;
+    return std::unexpected(errors::system_error("connect", err).add_context(where));
+  }
   return socket;
 }
 
@@ -116,17 +122,22 @@ errors::Result<void> check_peer_uid(int fd, const std::string& path) {
 }
 
 errors::Result<pty::FileDescriptor> connect_unix_target(const config::UnixTarget& target,
-                                                        bool just_spawned,
-                                                        std::optional<int> max_attempts) {
-  if (just_spawned) std::this_thread::sleep_for(milliseconds(200));
+                                                        std::optional<int> max_attempts,
+                                                        bool stop_without_server, bool* no_server) {
+  if (no_server != nullptr) *no_server = false;
   const int attempts = max_attempts.value_or(kDefaultConnectAttempts);
   std::optional<errors::Error> last;
   for (int k = 0; k < attempts; ++k) {
     if (k > 0) std::this_thread::sleep_for(milliseconds(50 * k));
     if (const auto* socket = std::get_if<config::UnixTarget::Socket>(&target.target)) {
-      auto connected = connect_socket_once(socket->path);
+      int err = 0;
+      auto connected = connect_socket_once(socket->path, err);
       if (connected) return connected;
       last = std::move(connected.error());
+      if (err == ENOENT || err == ECONNREFUSED) {
+        if (no_server != nullptr) *no_server = true;
+        if (stop_without_server) break;
+      }
       continue;
     }
     const auto& proxy = std::get<config::UnixTarget::Proxy>(target.target);
@@ -136,6 +147,38 @@ errors::Result<pty::FileDescriptor> connect_unix_target(const config::UnixTarget
   }
   if (!last) return errors::fail("no connection attempt was made");
   return std::unexpected(std::move(*last));
+}
+
+errors::Result<pty::FileDescriptor> await_started_server(const std::filesystem::path& path,
+                                                         pid_t server,
+                                                         std::chrono::milliseconds after_exit,
+                                                         std::chrono::milliseconds while_running,
+                                                         bool& reaped) {
+  reaped = false;
+  const auto started = std::chrono::steady_clock::now();
+  std::optional<std::chrono::steady_clock::time_point> exited_at;
+  for (;;) {
+    int err = 0;
+    auto connected = connect_socket_once(path, err);
+    if (connected) return connected;
+    const auto now = std::chrono::steady_clock::now();
+    if (!exited_at) {
+      auto status = try_wait_child(server);
+      if (!status) return std::unexpected(std::move(status.error()));
+      if (*status) {
+        reaped = true;
+        if (!(*status)->success()) {
+          return errors::failf("the server it started ended: {}", (*status)->to_string());
+        }
+        exited_at = now;
+        continue;
+      }
+      if (now - started >= while_running) return std::unexpected(std::move(connected.error()));
+    } else if (now - *exited_at >= after_exit) {
+      return std::unexpected(std::move(connected.error()));
+    }
+    std::this_thread::sleep_for(milliseconds(2));
+  }
 }
 
 }  // namespace mux_client

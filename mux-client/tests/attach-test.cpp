@@ -74,14 +74,11 @@ TEST_F(AttachTest, StartsTheServerMirrorsABashPaneAndTypesIntoIt) {
   auto& logger = test_support::CaptureLogger::instance();
   logger.clear();
   // The connect step alone first, through a headless UI whose lines are
-  // logged: ten attempts, then the server is started.
+  // logged: a missing socket means no server, which is started at once.
   {
-    const auto started = std::chrono::steady_clock::now();
     ClientConnection connection(domain_config_);
     auto connected = connection.connect(true, mux::ConnectionUI::new_headless(), false);
     ASSERT_TRUE(connected.has_value()) << connected.error().to_string();
-    // Ten attempts sleep 50 + 100 + ... + 450 ms before the server starts.
-    EXPECT_GE(std::chrono::steady_clock::now() - started, 2250ms);
   }
   std::vector<std::string> ui_lines;
   ASSERT_TRUE(wait_until([&] {

@@ -41,7 +41,7 @@ TEST(UnixTransport, NoServeAutomaticallyForbidsTheStart) {
 
 TEST(UnixTransport, AProxyThatExitsAtOnceIsAnAttemptError) {
   config::UnixTarget target{config::UnixTarget::Proxy{{"/bin/sh", "-c", "exit 3"}}};
-  auto connected = connect_unix_target(target, false, 2);
+  auto connected = connect_unix_target(target, 2);
   ASSERT_FALSE(connected.has_value());
   EXPECT_NE(connected.error().to_string().find("exited already with status"), std::string::npos)
       << connected.error().to_string();
@@ -50,7 +50,7 @@ TEST(UnixTransport, AProxyThatExitsAtOnceIsAnAttemptError) {
 TEST(UnixTransport, AProxyThatRunsCarriesTheStream) {
   // cat echoes what the client writes: the pair's far end is its stdio.
   config::UnixTarget target{config::UnixTarget::Proxy{{"cat"}}};
-  auto connected = connect_unix_target(target, false, 1);
+  auto connected = connect_unix_target(target, 1);
   ASSERT_TRUE(connected.has_value()) << connected.error().to_string();
   ASSERT_EQ(::write(connected->raw(), "ping", 4), 4);
   char buffer[4];

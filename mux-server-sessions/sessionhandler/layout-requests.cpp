@@ -2,6 +2,7 @@
 
 #include "mux-server-sessions/sessionhandler/layout-requests.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -90,7 +91,7 @@ Reply handle_activate_pane_direction(const codec::ActivatePaneDirection& request
   auto mux = mux::Mux::get();
   auto tab = tab_of_pane(*mux, request.pane_id);
   if (!tab) return std::unexpected(std::move(tab.error()));
-  (*tab)->activate_pane_direction(request.direction);
+  (*tab)->activate_pane_direction(request.direction, request.pane_id);
   return unit();
 }
 
@@ -100,7 +101,7 @@ Reply handle_get_pane_direction(const codec::GetPaneDirection& request) {
   if (!tab) return std::unexpected(std::move(tab.error()));
   const auto panes = (*tab)->iter_panes_ignoring_zoom();
   codec::GetPaneDirectionResponse response;
-  if (auto index = (*tab)->get_pane_direction(request.direction, true);
+  if (auto index = (*tab)->get_pane_direction(request.direction, true, request.pane_id);
       index && *index < panes.size()) {
     response.pane_id = panes[*index].pane->pane_id();
   }
@@ -157,7 +158,7 @@ Reply handle_adjust_pane_size(const codec::AdjustPaneSize& request) {
       request.direction == mux::PaneDirection::Prev) {
     return errors::fail("a pane's size can only be adjusted Up, Down, Left or Right");
   }
-  tab->adjust_pane_size(request.direction, static_cast<std::size_t>(request.amount));
+  tab->adjust_pane_size(request.direction, static_cast<std::size_t>(request.amount), request.pane_id);
   return unit();
 }
 
@@ -197,7 +198,12 @@ Reply handle_set_window_workspace(const codec::SetWindowWorkspace& request) {
 }
 
 Reply handle_rename_workspace(const codec::RenameWorkspace& request) {
-  mux::Mux::get()->rename_workspace(request.old_workspace, request.new_workspace);
+  auto mux = mux::Mux::get();
+  const auto workspaces = mux->iter_workspaces();
+  if (std::find(workspaces.begin(), workspaces.end(), request.old_workspace) == workspaces.end()) {
+    return errors::failf("no such workspace {}", request.old_workspace);
+  }
+  mux->rename_workspace(request.old_workspace, request.new_workspace);
   return unit();
 }
 

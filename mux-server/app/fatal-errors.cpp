@@ -10,6 +10,8 @@
 
 #include "logging/log.h"
 #include "mux-server/app/log-targets.h"
+#include "mux-server/daemon/readiness.h"
+#include "mux-server/listeners/socket-cleanup.h"
 
 namespace mux_server {
 namespace {
@@ -23,11 +25,13 @@ void write_error_record(const std::string& text) {
     std::fputs((text + "\n").c_str(), stderr);
   }
   std::fflush(stderr);
+  report_start_failure(text);
 }
 
 }  // namespace
 
 void terminate_with_error(const errors::Error& error) {
+  remove_bound_sockets();
   write_error_record(fmt::format("{}; terminating", error.to_string()));
   std::_Exit(1);
 }

@@ -24,6 +24,7 @@
 #include "mux-client/domain/client-domain.h"
 #include "mux-server/app/fatal-errors.h"
 #include "mux-server/daemon/daemonize.h"
+#include "mux-server/daemon/readiness.h"
 #include "mux-server/daemon/reexec.h"
 #include "mux-server/listeners/socket-cleanup.h"
 #include "mux-server/listeners/spawn-listeners.h"
@@ -65,6 +66,15 @@ errors::Error start(const Opt& opt, const pty::UmaskSaver& umask_guard) {
     auto pid_fd = daemonize(config->daemon_options, startup_env::runtime_dir());
     if (!pid_fd) return std::move(pid_fd.error());
     return reexec(opt, *pid_fd, umask_guard.previous());
+  }
+
+  // One server per pid file in the foreground too: a second one would bind
+  // the socket again and orphan the first.
+  std::optional<pty::FileDescriptor> pid_file;
+  if (!opt.pid_file_fd) {
+    auto held = hold_pid_file(config->daemon_options, startup_env::runtime_dir());
+    if (!held) return std::move(held.error());
+    pid_file = std::move(*held);
   }
 
   clean_environment(config::state::current_config()->mux_env_remove);
@@ -127,6 +137,8 @@ void clean_environment(const std::vector<std::string>& mux_env_remove) {
 }
 
 int server_main(int argc, char** argv) {
+  // Before anything can start a program that would inherit the pipe.
+  adopt_readiness_pipe();
   lua_api::bootstrap(lua_api::program_lua_modules());
   lua_support::mark_lua_main_thread();
   // TLS writes go through the socket without MSG_NOSIGNAL; a client that
@@ -146,6 +158,7 @@ int server_main(int argc, char** argv) {
   }
 
   errors::Error failure = start(*opt, *umask_guard);
+  remove_bound_sockets();
   umask_guard.reset();
   blob_store::clear_storage();
   log_fatal_error(failure);

@@ -14,7 +14,9 @@
 #include <string>
 
 #include "config/frontend/version-info.h"
+#include "mux-server/daemon/readiness.h"
 #include "startup-env/directories.h"
+#include "startup-env/environment.h"
 
 namespace mux_server {
 namespace {
@@ -23,9 +25,27 @@ errors::Error os_error(int err, std::string context) {
   return errors::Error(std::strerror(err)).add_context(std::move(context));
 }
 
-[[noreturn]] void leave_quietly() {
+[[noreturn]] void leave(int status) {
   std::fflush(nullptr);
-  ::_exit(0);
+  ::_exit(status);
+}
+
+// The pid that the holder of the lock wrote, for the refusal's text.
+std::string holder_of(const std::filesystem::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "re");
+  if (file == nullptr) return {};
+  char line[32] = {};
+  const bool read = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  if (!read) return {};
+  std::string pid(line);
+  while (!pid.empty() && (pid.back() == '\n' || pid.back() == '\r')) pid.pop_back();
+  return pid;
+}
+
+void write_pid(int fd) {
+  const std::string text = std::to_string(::getpid()) + "\n";
+  (void)!::write(fd, text.data(), text.size());
 }
 
 }  // namespace
@@ -47,18 +67,37 @@ errors::Result<pty::FileDescriptor> lock_pid_file(const std::filesystem::path& p
   struct stat status {};
   if (::fstat(raw, &status) == 0) (void)::fchmod(raw, (status.st_mode & 07777) | S_ISVTX);
   if (::flock(raw, LOCK_EX | LOCK_NB) != 0) {
-    return errors::failf("unable to lock pid file {}: {}", path.string(), std::strerror(errno));
+    const int err = errno;
+    const std::string holder = err == EWOULDBLOCK ? holder_of(path) : std::string();
+    if (holder.empty()) {
+      return errors::failf("unable to lock pid file {}: {}", path.string(), std::strerror(err));
+    }
+    // The running server keeps the listeners it started with: a domain
+    // added to the configuration since is reached only by a new server.
+    return errors::failf(
+        "unable to lock pid file {}: {}: another server (pid {}) is running; it listens only on "
+        "the domains configured when it started: stop it (kill {}) to start one with the "
+        "current configuration",
+        path.string(), std::strerror(err), holder, holder);
   }
   (void)::ftruncate(raw, 0);
   return fd;
 }
 
 int write_pid_file(int fd) {
-  const std::string text = std::to_string(::getpid()) + "\n";
-  (void)!::write(fd, text.data(), text.size());
+  write_pid(fd);
   const int flags = ::fcntl(fd, F_GETFD);
   if (flags >= 0) (void)::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC);
   return fd;
+}
+
+errors::Result<std::optional<pty::FileDescriptor>> hold_pid_file(
+    const config::DaemonOptions& options, const std::filesystem::path& runtime_dir) {
+  if (config::running_under_wsl()) return std::optional<pty::FileDescriptor>();
+  auto locked = lock_pid_file(options.resolved_pid_file(runtime_dir));
+  if (!locked) return std::unexpected(std::move(locked.error()));
+  write_pid(locked->raw());
+  return std::optional<pty::FileDescriptor>(std::move(*locked));
 }
 
 errors::Result<std::optional<int>> daemonize(const config::DaemonOptions& options,
@@ -77,19 +116,36 @@ errors::Result<std::optional<int>> daemonize(const config::DaemonOptions& option
   if (null_raw < 0) return std::unexpected(os_error(errno, "opening /dev/null for read"));
   pty::FileDescriptor dev_null = pty::FileDescriptor::adopt(null_raw);
 
+  int ready[2];
+  if (::pipe2(ready, O_CLOEXEC) != 0) return std::unexpected(os_error(errno, "pipe"));
+  const int ready_read = ready[0];
+  const int ready_fd = ready[1];
+
   std::fflush(nullptr);
   const pid_t child = ::fork();
-  if (child < 0) return std::unexpected(os_error(errno, "fork"));
+  if (child < 0) {
+    const int err = errno;
+    ::close(ready_read);
+    ::close(ready_fd);
+    return std::unexpected(os_error(err, "fork"));
+  }
   if (child > 0) {
+    ::close(ready_fd);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    leave_quietly();
+    leave(await_readiness(ready_read, options.resolved_stderr(runtime_dir)));
   }
+  ::close(ready_read);
   if (::setsid() < 0) return std::unexpected(os_error(errno, "setsid"));
   const pid_t grandchild = ::fork();
   if (grandchild < 0) return std::unexpected(os_error(errno, "fork"));
-  if (grandchild > 0) leave_quietly();
+  if (grandchild > 0) leave(0);
+
+  // Kept open through the re-execution, which takes it back at once.
+  const int ready_flags = ::fcntl(ready_fd, F_GETFD);
+  if (ready_flags >= 0) (void)::fcntl(ready_fd, F_SETFD, ready_flags & ~FD_CLOEXEC);
+  startup_env::env_set(kReadyFdVariable, std::to_string(ready_fd));
 
   std::optional<int> result;
   if (pid_file) result = write_pid_file(std::move(*pid_file).release());

@@ -3,10 +3,12 @@
 // Turns the server into a daemon: takes an exclusive lock on the pid file
 // (one server per pid file), opens the log files and /dev/null, forks,
 // starts a new session, forks again, and in the grandchild writes its pid
-// to the pid file and makes those files its standard streams. The invoking
-// process and the intermediate one exit with status 0; only the grandchild
-// returns, with the pid file's descriptor (locked, not close-on-exec), so
-// that the program it executes next keeps the lock.
+// to the pid file and makes those files its standard streams. The
+// intermediate process exits with status 0; the invoking one waits for the
+// daemon's word on its start-up (readiness.h) and exits 0 once it serves, or
+// 1 with its error. Only the grandchild returns, with the pid file's
+// descriptor (locked, not close-on-exec), so that the program it executes
+// next keeps the lock.
 //
 //   auto pid_fd = mux_server::daemonize(config::state::current_config());
 //   if (!pid_fd) return fail(pid_fd.error());   // nothing forked before a failure here
@@ -29,6 +31,13 @@ errors::Result<pty::FileDescriptor> lock_pid_file(const std::filesystem::path& p
 
 // Writes "<pid>\n" and clears close-on-exec; write failures are ignored.
 int write_pid_file(int fd);
+
+// A server in the foreground: the pid file locked as a daemon would lock it
+// (the same refusal while another server holds it), with this process's
+// pid, close-on-exec. Kept open for the life of the process. Empty under
+// WSL.
+errors::Result<std::optional<pty::FileDescriptor>> hold_pid_file(
+    const config::DaemonOptions& options, const std::filesystem::path& runtime_dir);
 
 // See the top of this file. Under WSL no pid file is used and the result is
 // empty.

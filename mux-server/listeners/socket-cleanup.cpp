@@ -67,6 +67,15 @@ void remove_tree_at(int parent, const char* name, int depth) {
 
 void on_termination(int signal) {
   if (blob_directory_set.load()) remove_tree_at(AT_FDCWD, blob_directory, 8);
+  remove_bound_sockets();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
+// Async-signal-safe: lstat and unlink on the table only.
+void remove_bound_sockets() {
   const std::size_t count = socket_count.load();
   for (std::size_t i = 0; i < count; ++i) {
     struct stat status {};
@@ -75,11 +84,7 @@ void on_termination(int signal) {
       ::unlink(sockets[i].path);
     }
   }
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
 }
-
-}  // namespace
 
 void remember_bound_socket(const std::filesystem::path& path) {
   const std::string text = path.string();

@@ -178,7 +178,7 @@ errors::Result<pty::FileDescriptor> bind_tcp_listener(const std::string& bind_ad
 errors::Result<void> spawn_tls_listener(const config::TlsDomainServer& server) {
   auto acceptor = build_acceptor(server);
   if (!acceptor) return std::unexpected(std::move(acceptor.error()));
-  logging::error(kOsslLogTarget, "listening with TLS on {}", debug_quoted(server.bind_address));
+  logging::info(kOsslLogTarget, "listening with TLS on {}", debug_quoted(server.bind_address));
   auto socket = bind_tcp_listener(server.bind_address);
   if (!socket) {
     return std::unexpected(std::move(socket.error())

@@ -38,7 +38,7 @@ void set_timeouts(int fd, std::chrono::seconds limit) {
 }
 
 executor::Task<void> tls_session(SSL* ssl, int fd) {
-  logging::error(kOsslLogTarget, "Making new AsyncSslStream");
+  logging::debug(kOsslLogTarget, "Making new AsyncSslStream");
   auto stream = AsyncSslStream::adopt(ssl, fd);
   std::optional<errors::Error> failure;
   if (!stream) {

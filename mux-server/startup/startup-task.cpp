@@ -10,6 +10,7 @@
 #include "mux-server-sessions/domains/update-domains.h"
 #include "mux-server/app/fatal-errors.h"
 #include "mux-server/app/log-targets.h"
+#include "mux-server/daemon/readiness.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
@@ -85,6 +86,7 @@ executor::Task<void> startup_task(std::optional<pty::CommandBuilder> command,
                                   std::unique_ptr<mux::Activity> activity) {
   auto done = co_await startup_body(std::move(command));
   if (!done) terminate_with_error(done.error());
+  report_ready();
   activity.reset();
 }
 

@@ -3,13 +3,17 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "mux-server/tests/server-run.h"
+#include "mux-server/tests/tls-client.h"
 #include "test-support/eventually.h"
 
 namespace mux_server::testing {
@@ -28,6 +32,42 @@ bool lock_is_free(const std::filesystem::path& pid_file) {
   auto output = test_support::run_child({"flock", "-n", pid_file.string(), "true"});
   return output && output->exit_status == 0;
 }
+
+ino_t inode_of(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A refused server ends at once; one that is not refused keeps serving and
+// is killed once it has been quiet this long.
+constexpr std::chrono::seconds kRefusalLimit{20};
+
+// A TCP port on 127.0.0.1 held in use for the length of a test.
+class BusyPort {
+ public:
+  BusyPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(fd_, 1) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~BusyPort() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  BusyPort(const BusyPort&) = delete;
+  BusyPort& operator=(const BusyPort&) = delete;
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int fd_;
+  std::uint16_t port_ = 0;
+};
 
 TEST(ServerDaemon, TheDaemonLocksItsPidFileAndASecondStartIsRefused) {
   ServerRun run;
@@ -78,6 +118,75 @@ TEST(ServerDaemon, AStoppedDaemonLeavesNoSocketAndAKilledOneIsReplaced) {
   auto again = run.daemonize({"-n"});
   ASSERT_EQ(again.exit_status, 0) << again.err;
   EXPECT_NE(run.connect_when_ready(), nullptr) << "the leftover socket was not replaced; log:\n" << run.log();
+}
+
+// A second server in the foreground took no heed of the lock: it bound the
+// socket again and, stopped, removed it, leaving the daemon unreachable.
+TEST(ServerDaemon, AForegroundServerBesideTheDaemonIsRefusedAndTheDaemonStaysReachable) {
+  ServerRun run;
+  auto started = run.daemonize({"-n"});
+  ASSERT_EQ(started.exit_status, 0) << started.err;
+  // The starting process ends only once the daemon listens: one attempt.
+  EXPECT_TRUE(test_support::ProtocolClient::connect(run.socket()).has_value())
+      << "the daemon did not listen yet; log:\n" << run.log();
+  ASSERT_NE(run.connect_when_ready(), nullptr) << run.log();
+  const auto pid = run.daemon_pid();
+  ASSERT_TRUE(pid.has_value());
+  const ino_t socket_inode = inode_of(run.socket());
+  const std::string pid_text = read_run_file(run.pid_file());
+
+  auto second = run.run({"-n"}, {}, kRefusalLimit);
+  EXPECT_EQ(second.exit_status, 1) << "the second server was not refused";
+  EXPECT_THAT(second.err, HasSubstr("unable to lock pid file " + run.pid_file().string() + ": "));
+  EXPECT_THAT(second.err, HasSubstr("another server (pid " + std::to_string(*pid) + ") is running"));
+  EXPECT_EQ(inode_of(run.socket()), socket_inode) << "the socket was bound again";
+  EXPECT_EQ(read_run_file(run.pid_file()), pid_text);
+  EXPECT_NE(run.connect_when_ready(), nullptr) << "the daemon is no longer reachable";
+}
+
+// The other order: the server in the foreground holds the lock, a daemon is
+// refused with the same text, and the foreground one, stopped, removes its
+// own socket.
+TEST(ServerForeground, TheServerInTheForegroundHoldsThePidFileAgainstADaemon) {
+  ServerRun run;
+  test_support::BackgroundChildOptions options;
+  options.argv = {TONDREL_MUX_SERVER_PROGRAM, "-n"};
+  options.env = run.env();
+  auto foreground = test_support::BackgroundChild::start(options);
+  ASSERT_TRUE(foreground.has_value()) << foreground.error().to_string();
+  ASSERT_NE(run.connect_when_ready(), nullptr) << "the foreground server never answered";
+  EXPECT_EQ(run.daemon_pid(), (*foreground)->pid()) << "its pid is not in the pid file";
+
+  auto daemon = run.daemonize({"-n"});
+  EXPECT_EQ(daemon.exit_status, 1);
+  EXPECT_THAT(daemon.err, HasSubstr("unable to lock pid file " + run.pid_file().string() + ": "));
+  EXPECT_NE(run.connect_when_ready(), nullptr);
+
+  ::kill((*foreground)->pid(), SIGTERM);
+  ASSERT_TRUE(wait_gone((*foreground)->pid()));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(run.socket())));
+}
+
+// The daemon's start-up failed after the starting process had exited 0:
+// the reason only in the log and a socket nobody listened on.
+TEST(ServerDaemon, ADaemonWhoseStartFailsReportsItsErrorAndLeavesNothingBehind) {
+  ServerRun run;
+  BusyPort busy;
+  ASSERT_NE(busy.port(), 0);
+  const auto config = run.root() / "tls.lua";
+  std::ofstream(config) << "return { tls_servers = { { bind_address = '127.0.0.1:" << busy.port()
+                        << "' } } }\n";
+
+  auto started = run.daemonize({"--config-file", config.string()});
+  EXPECT_EQ(started.exit_status, 1) << started.err;
+  EXPECT_THAT(started.err, HasSubstr("error binding to mux_server_bind_address 127.0.0.1:" +
+                                     std::to_string(busy.port())));
+  const auto pid = run.daemon_pid();
+  ASSERT_TRUE(pid.has_value());
+  EXPECT_TRUE(wait_gone(*pid)) << "the failed daemon still runs";
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(run.socket())))
+      << "the failed daemon left its socket";
+  EXPECT_TRUE(test_support::eventually([&] { return lock_is_free(run.pid_file()); }, kDeadline));
 }
 
 // A link at the pid file's path is not followed: the file it names would be

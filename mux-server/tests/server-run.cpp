@@ -33,13 +33,15 @@ test_support::EnvOverrides ServerRun::env() const {
 }
 
 test_support::ChildOutput ServerRun::run(const std::vector<std::string>& args,
-                                         const test_support::EnvOverrides& extra) {
+                                         const test_support::EnvOverrides& extra,
+                                         std::optional<std::chrono::milliseconds> quiet_limit) {
   test_support::RunOptions options;
   options.argv = {TONDREL_MUX_SERVER_PROGRAM};
   options.argv.insert(options.argv.end(), args.begin(), args.end());
   options.env = env();
   options.env.insert(options.env.end(), extra.begin(), extra.end());
   options.error = test_support::ErrorStream::Pipe;
+  options.quiet_timeout = quiet_limit;
   auto output = test_support::run_child(options);
   return output ? *output : test_support::ChildOutput{};
 }

@@ -2,10 +2,12 @@
 
 #include "mux/clients/client-id.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <vector>
 
 #include "mux/options/mux-options.h"
 #include "utf8/validate.h"
@@ -38,11 +40,27 @@ std::optional<std::string> resolve_ssh_auth_sock() {
   return std::string(sock);
 }
 
+namespace {
+
+// $USER, else the account's name; "somebody" only when neither exists.
+std::string user_name() {
+  if (const char* user = std::getenv("USER"); user != nullptr && *user != '\0') return user;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr && found->pw_name != nullptr) {
+    return found->pw_name;
+  }
+  return "somebody";
+}
+
+}  // namespace
+
 ClientId ClientId::make_new() {
-  const char* user = std::getenv("USER");
   ClientId id;
   id.hostname = host_name();
-  id.username = user ? user : "somebody";
+  id.username = user_name();
   id.pid = static_cast<std::uint32_t>(::getpid());
   id.epoch = process_epoch();
   id.id = next_client_id.fetch_add(1);

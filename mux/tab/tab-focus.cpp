@@ -76,16 +76,19 @@ bool touches(PaneDirection direction, const PositionedPane& active, const Positi
 
 }  // namespace
 
-std::optional<std::size_t> Tab::get_pane_direction(PaneDirection direction, bool ignore_zoom) {
+std::optional<std::size_t> Tab::get_pane_direction(PaneDirection direction, bool ignore_zoom,
+                                                    std::optional<PaneId> from) {
   std::lock_guard lock(mutex_);
-  return pane_direction(inner_, direction, ignore_zoom);
+  return pane_direction(inner_, direction, ignore_zoom, from);
 }
 
 std::optional<std::size_t> Tab::pane_direction(Inner& in, PaneDirection direction,
-                                               bool ignore_zoom) {
+                                               bool ignore_zoom, std::optional<PaneId> from) {
   auto panes = positioned_panes(in, !ignore_zoom);
-  auto active = std::find_if(panes.begin(), panes.end(), [](auto& p) { return p.is_active; });
-  if (active == panes.end()) return 0;
+  auto active = std::find_if(panes.begin(), panes.end(), [&](auto& p) {
+    return from ? p.pane->pane_id() == *from : p.is_active;
+  });
+  if (active == panes.end()) return from ? std::nullopt : std::optional<std::size_t>(0);
 
   if (direction == PaneDirection::Next || direction == PaneDirection::Prev) {
     std::size_t max = 0;
@@ -106,14 +109,14 @@ std::optional<std::size_t> Tab::pane_direction(Inner& in, PaneDirection directio
   return best;
 }
 
-void Tab::activate_pane_direction(PaneDirection direction) {
+void Tab::activate_pane_direction(PaneDirection direction, std::optional<PaneId> from) {
   std::lock_guard lock(mutex_);
   Inner& in = inner_;
   if (in.zoomed) {
     if (host_ && !host_->options().unzoom_on_switch_pane) return;
     toggle_zoom_locked(in);
   }
-  std::optional<std::size_t> neighbour = pane_direction(in, direction, false);
+  std::optional<std::size_t> neighbour = pane_direction(in, direction, false, from);
   if (neighbour) {
     std::shared_ptr<Pane> previous = active_pane(in);
     in.active = *neighbour;

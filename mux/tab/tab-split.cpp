@@ -259,10 +259,19 @@ void Tab::resize_split_by(std::size_t split_index, std::int64_t delta) {
   }
 }
 
-void Tab::adjust_pane_size(PaneDirection direction, std::size_t amount) {
+void Tab::adjust_pane_size(PaneDirection direction, std::size_t amount,
+                           std::optional<PaneId> pane) {
   std::lock_guard lock(mutex_);
   Inner& in = inner_;
   if (in.zoomed) return;
+  std::size_t target = in.active;
+  if (pane) {
+    const auto panes = positioned_panes(in, false);
+    auto found = std::find_if(panes.begin(), panes.end(),
+                              [&](const PositionedPane& p) { return p.pane->pane_id() == *pane; });
+    if (found == panes.end()) return;
+    target = found->index;
+  }
   SplitDirection wanted;
   std::int64_t delta = static_cast<std::int64_t>(
       std::min<std::size_t>(amount, std::numeric_limits<std::int64_t>::max()));
@@ -290,7 +299,7 @@ void Tab::adjust_pane_size(PaneDirection direction, std::size_t amount) {
   bool at_active = false;
   do {
     if (!cursor.is_leaf()) continue;
-    if (index++ == in.active) {
+    if (index++ == target) {
       at_active = true;
       break;
     }

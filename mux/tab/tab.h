@@ -83,13 +83,18 @@ class Tab {
                                                std::shared_ptr<Pane> pane);
   void resize(const TerminalSize& size);
   void resize_split_by(std::size_t split_index, std::int64_t delta);
-  void adjust_pane_size(PaneDirection direction, std::size_t amount);
+  // The divider next to `pane` (the active pane when none is named).
+  void adjust_pane_size(PaneDirection direction, std::size_t amount,
+                        std::optional<PaneId> pane = std::nullopt);
 
   // ---- focus, navigation, zoom, swap, rotate
   void set_active_pane(const std::shared_ptr<Pane>& pane);
   void set_active_idx(std::size_t index);
-  std::optional<std::size_t> get_pane_direction(PaneDirection direction, bool ignore_zoom);
-  void activate_pane_direction(PaneDirection direction);
+  // The neighbour of `from` (the active pane when none is named); none when
+  // `from` is not among the panes shown.
+  std::optional<std::size_t> get_pane_direction(PaneDirection direction, bool ignore_zoom,
+                                                std::optional<PaneId> from = std::nullopt);
+  void activate_pane_direction(PaneDirection direction, std::optional<PaneId> from = std::nullopt);
   void toggle_zoom();
   // Brings the zoom into the requested state; returns the state before.
   bool set_zoomed(bool zoomed);
@@ -121,7 +126,8 @@ class Tab {
   void move_divider(Inner& in, PaneCursor& cursor, std::int64_t delta);
   // Focus and zoom (tab-focus.cpp).
   void advise_focus_change(Inner& in, const std::shared_ptr<Pane>& previous);
-  std::optional<std::size_t> pane_direction(Inner& in, PaneDirection direction, bool ignore_zoom);
+  std::optional<std::size_t> pane_direction(Inner& in, PaneDirection direction, bool ignore_zoom,
+                                            std::optional<PaneId> from);
   void toggle_zoom_locked(Inner& in);
   void apply_layout(Inner& in);
   // Removal (tab-remove.cpp).

@@ -120,6 +120,10 @@ TEST(CommandLineTest, ExitStatusesOfLinesThatEndTheProgram) {
        "invalid direction upward, possible values are [\"Up\", \"Down\", \"Left\", \"Right\", "
        "\"Next\", \"Prev\"]"},
       {{"cli", "send-text", "-x"}, 2, false, "error"},
+      {{"cli", "nosuchcmd"}, 2, false, "error: unknown subcommand 'nosuchcmd'"},
+      {{"cli", "--prefer-mux", "nosuchcmd", "--pane-id", "1"}, 2, false, "unknown subcommand 'nosuchcmd'"},
+      {{"cli", "adjust-pane-size", "Next"}, 2, false,
+       "invalid direction Next, possible values are [\"Up\", \"Down\", \"Left\", \"Right\"]"},
       {{"cli", "set-tab-title"}, 2, false, "TITLE"},
   };
   for (const auto& c : cases) {

@@ -3,10 +3,13 @@
 // domain's proxy command, and the status when no server answers.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <sstream>
 
 #include "cli/commands/tests/cli-server.h"
 #include "codec/pdu/pdu.h"
@@ -52,26 +55,30 @@ TEST_F(CliServerTest, SpawnAndSplitPrintExactlyThePaneId) {
   EXPECT_NE(listed.out.find(" " + pane + " default"), std::string::npos) << listed.out;
 }
 
+// After `clear` the rows that were erased hold blank cells and the others
+// none; both come out trimmed, and with escapes the rows end in LF as well.
 TEST_F(CliServerTest, SentTextReachesThePaneAndGetTextShowsItsOutput) {
-  auto sent = server_.cli({"send-text", "--pane-id", "0", "--no-paste", "echo hi\r"});
+  auto sent = server_.cli({"send-text", "--pane-id", "0", "--no-paste", "echo one; clear; echo hi\r"});
   ASSERT_EQ(sent.exit_status, 0) << sent.err;
   EXPECT_EQ(sent.out, "");
   std::string text;
   EXPECT_TRUE(test_support::eventually(
       [&] {
         text = server_.cli({"get-text", "--pane-id", "0"}).out;
-        return has_row(text, "hi");
+        return text.starts_with("hi\n");
       },
       kDeadline))
-      << "no row \"hi\" in the pane:\n" << text;
+      << "the pane does not start with the row \"hi\":\n" << ::testing::PrintToString(text);
+  EXPECT_EQ(text.find(" \n"), std::string::npos) << ::testing::PrintToString(text);
 
-  // With escapes: each row ends in CR LF, and the whole ends in a line feed
-  // of its own after the return to default attributes.
+  // The whole ends in a line feed of its own after the return to default
+  // attributes.
   auto styled = server_.cli({"get-text", "--pane-id", "0", "--escapes"});
   ASSERT_EQ(styled.exit_status, 0) << styled.err;
-  EXPECT_NE(styled.out.find("hi\r\n"), std::string::npos) << ::testing::PrintToString(styled.out);
+  EXPECT_NE(styled.out.find("hi\n"), std::string::npos) << ::testing::PrintToString(styled.out);
+  EXPECT_EQ(styled.out.find('\r'), std::string::npos) << ::testing::PrintToString(styled.out);
+  EXPECT_EQ(styled.out.find(" \n"), std::string::npos) << ::testing::PrintToString(styled.out);
   EXPECT_TRUE(styled.out.ends_with("\n"));
-  EXPECT_FALSE(styled.out.ends_with("\r\n"));
 }
 
 TEST_F(CliServerTest, JsonListingIsAPrettyArrayThatJqReads) {
@@ -79,13 +86,74 @@ TEST_F(CliServerTest, JsonListingIsAPrettyArrayThatJqReads) {
   ASSERT_EQ(listed.exit_status, 0) << listed.err;
   EXPECT_TRUE(listed.out.starts_with("[\n  {\n    \"window_id\": 0,\n    \"tab_id\": 0,\n"))
       << listed.out;
-  EXPECT_TRUE(listed.out.ends_with("\n]")) << "the listing does not end in \"]\" alone";
+  EXPECT_TRUE(listed.out.ends_with("\n]\n")) << "the listing does not end in \"]\" and a line feed";
   const auto file = server_.root() / "list.json";
   std::ofstream(file) << listed.out;
   auto read = test_support::run_child({"jq", "-r", ".[] | \"\\(.pane_id) \\(.size.cols)x\\(.size.rows) \\(.is_active)\"", file.string()});
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->exit_status, 0);
   EXPECT_EQ(read->out, "0 80x24 true\n");
+}
+
+struct PaneState {
+  int cols = 0;
+  bool active = false;
+};
+
+// Each pane's width and whether it is active, read from the JSON listing
+// with jq.
+std::map<int, PaneState> pane_states(const CliServer& server) {
+  auto listed = server.cli({"list", "--format", "json"});
+  const auto file = server.root() / "panes.json";
+  std::ofstream(file) << listed.out;
+  auto read = test_support::run_child(
+      {"jq", "-r", ".[] | \"\\(.pane_id) \\(.size.cols) \\(.is_active)\"", file.string()});
+  std::map<int, PaneState> states;
+  if (!read) return states;
+  std::istringstream lines(read->out);
+  int pane = 0;
+  int cols = 0;
+  std::string active;
+  while (lines >> pane >> cols >> active) states[pane] = {cols, active == "true"};
+  return states;
+}
+
+// Panes 0 top left, 2 top right, 1 along the bottom, 1 active: the
+// commands start from the pane named, not from the active one.
+TEST_F(CliServerTest, DirectionsAndSizesStartFromThePaneNamed) {
+  ASSERT_EQ(server_.cli({"split-pane", "--pane-id", "0", "--bottom", "--", "sh"}).out, "1\n");
+  ASSERT_EQ(server_.cli({"split-pane", "--pane-id", "0", "--right", "--", "sh"}).out, "2\n");
+  ASSERT_EQ(server_.cli({"activate-pane", "--pane-id", "1"}).exit_status, 0);
+
+  auto left = server_.cli({"get-pane-direction", "--pane-id", "2", "Left"});
+  EXPECT_EQ(left.exit_status, 0) << left.err;
+  EXPECT_EQ(left.out, "0\n");
+  EXPECT_EQ(server_.cli({"get-pane-direction", "--pane-id", "0", "Down"}).out, "1\n");
+  EXPECT_TRUE(pane_states(server_)[1].active) << "a query changed the active pane";
+
+  const auto before = pane_states(server_);
+  auto adjusted = server_.cli({"adjust-pane-size", "--pane-id", "2", "--amount", "5", "Left"});
+  EXPECT_EQ(adjusted.exit_status, 0) << adjusted.err;
+  auto after = pane_states(server_);
+  EXPECT_EQ(after[2].cols, before.at(2).cols + 5) << "pane 2's divider did not move";
+  EXPECT_EQ(after[0].cols, before.at(0).cols - 5);
+  EXPECT_EQ(after[1].cols, before.at(1).cols);
+
+  auto moved = server_.cli({"activate-pane-direction", "--pane-id", "2", "Left"});
+  EXPECT_EQ(moved.exit_status, 0) << moved.err;
+  auto now = pane_states(server_);
+  EXPECT_TRUE(now[0].active) << "the pane left of 2 did not become active";
+  EXPECT_FALSE(now[1].active);
+}
+
+// Renaming a workspace that no window is in did nothing and said nothing.
+TEST_F(CliServerTest, RenamingAWorkspaceNeedsOneThatExists) {
+  auto missing = server_.cli({"rename-workspace", "--workspace", "nope", "other"});
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_NE(missing.err.find("no such workspace nope"), std::string::npos) << missing.err;
+  auto renamed = server_.cli({"rename-workspace", "--workspace", "default", "work"});
+  EXPECT_EQ(renamed.exit_status, 0) << renamed.err;
+  EXPECT_NE(server_.cli({"list"}).out.find(" work "), std::string::npos);
 }
 
 TEST_F(CliServerTest, AServerWithoutPanesListsOnlyTheHeader) {
@@ -99,7 +167,7 @@ TEST_F(CliServerTest, AServerWithoutPanesListsOnlyTheHeader) {
       },
       kDeadline))
       << ::testing::PrintToString(table);
-  EXPECT_EQ(server_.cli({"list", "--format", "json"}).out, "[]");
+  EXPECT_EQ(server_.cli({"list", "--format", "json"}).out, "[]\n");
 }
 
 // A GUI started without XDG_RUNTIME_DIR keeps its socket and its display's
@@ -201,10 +269,9 @@ TEST_F(CliServerTest, ProxyCarriesAWholeClientConnection) {
       kDeadline));
 }
 
-// Without --no-auto-start, a socket that does not answer starts the server
-// found beside the front end, which then answers.
-TEST(CliWithoutServerTest, ServerBesideTheFrontEndIsStartedAutomatically) {
-  CliServer server;  // only its directories; the front end starts the daemon
+// The front end and the server in one directory, as installed: the front
+// end starts the server found beside it.
+std::filesystem::path programs_side_by_side(const CliServer& server) {
   const auto bin = server.root() / "bin";
   std::filesystem::create_directories(bin);
   for (const auto& [from, name] : {std::pair<std::string, std::string>{TONDREL_TTY_PROGRAM, "tondrel-tty"},
@@ -213,14 +280,66 @@ TEST(CliWithoutServerTest, ServerBesideTheFrontEndIsStartedAutomatically) {
     std::filesystem::create_hard_link(from, bin / name, error);
     if (error) std::filesystem::copy_file(from, bin / name);
   }
+  return bin / "tondrel-tty";
+}
+
+test_support::ChildOutput run_front_end(const CliServer& server, const std::filesystem::path& program,
+                                        const std::vector<std::string>& args) {
   test_support::RunOptions options;
-  options.argv = {(bin / "tondrel-tty").string(), "-n", "cli", "--prefer-mux", "list", "--format", "json"};
+  options.argv = {program.string()};
+  options.argv.insert(options.argv.end(), args.begin(), args.end());
   options.environment = server.environment({});
   options.error = test_support::ErrorStream::Pipe;
   auto out = test_support::run_child(options);
-  ASSERT_TRUE(out.has_value());
-  EXPECT_EQ(out->exit_status, 0) << out->err;
-  EXPECT_NE(out->out.find("\"pane_id\": 0"), std::string::npos) << out->out;
+  return out ? *out : test_support::ChildOutput{};
+}
+
+// Without --no-auto-start, a socket that does not answer starts the server
+// found beside the front end, which then answers; that is the usual first
+// connection, told at the info level, not as a warning. A socket left by a
+// killed server is the same as none.
+TEST(CliWithoutServerTest, ServerBesideTheFrontEndIsStartedAutomatically) {
+  CliServer server;  // only its directories; the front end starts the daemon
+  const auto program = programs_side_by_side(server);
+  auto out = run_front_end(server, program, {"-n", "cli", "--prefer-mux", "list", "--format", "json"});
+  EXPECT_EQ(out.exit_status, 0) << out.err;
+  EXPECT_NE(out.out.find("\"pane_id\": 0"), std::string::npos) << out.out;
+  EXPECT_NE(out.err.find("INFO"), std::string::npos) << out.err;
+  EXPECT_EQ(out.err.find("WARN"), std::string::npos) << out.err;
+
+  auto pid = test_support::read_pid_file(server.runtime() / "pid");
+  ASSERT_TRUE(pid.has_value());
+  ::kill(*pid, SIGKILL);
+  // Its lock goes with it (the process may stay a zombie a while).
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        auto free = test_support::run_child({"flock", "-n", (server.runtime() / "pid").string(), "true"});
+        return free && free->exit_status == 0;
+      },
+      kDeadline));
+  ASSERT_TRUE(std::filesystem::is_socket(server.socket())) << "SIGKILL removed the socket?";
+  auto again = run_front_end(server, program, {"-n", "cli", "--prefer-mux", "list"});
+  EXPECT_EQ(again.exit_status, 0) << again.err;
+  EXPECT_NE(test_support::read_pid_file(server.runtime() / "pid"), pid);
+}
+
+// A unix domain configured after the server started has no socket; the
+// server started for it is refused by the running one's lock, and the user
+// hears why at once instead of "No such file or directory" seconds later.
+TEST(CliWithoutServerTest, ADomainTheRunningServerLacksSaysThatServerRuns) {
+  CliServer server;
+  ASSERT_TRUE(server.start()) << server.log();
+  const auto program = programs_side_by_side(server);
+  const auto config = server.root() / "other.lua";
+  std::ofstream(config) << "return { unix_domains = { { name = 'other', socket_path = '"
+                        << (server.runtime() / "other-sock").string() << "' } } }\n";
+  auto out = run_front_end(server, program, {"--config-file", config.string(), "cli", "--prefer-mux", "list"});
+  EXPECT_EQ(out.exit_status, 1);
+  const auto pid = test_support::read_pid_file(server.runtime() / "pid");
+  ASSERT_TRUE(pid.has_value());
+  EXPECT_NE(out.err.find("another server (pid " + std::to_string(*pid) + ") is running"), std::string::npos)
+      << out.err;
+  EXPECT_EQ(::kill(*pid, 0), 0) << "the running server was stopped";
 }
 
 TEST(CliWithoutServerTest, NoServerAndNoAutoStartEndsWithStatusOne) {

@@ -63,13 +63,13 @@ TEST(CliStepsTest, PaneTableAndJson) {
             "    0     1      2 default   80x24 right                   \n"
             "    5     2      3 default   80x24 x     file://box/home/u/\n");
   const std::string json = format_pane_listing(listing, OutputFormat::Json);
-  EXPECT_TRUE(json.ends_with("\n]"));
+  EXPECT_TRUE(json.ends_with("\n]\n"));
   // The third pane: a window without a title, a working directory.
   EXPECT_NE(json.find("\"cwd\": \"file://box/home/u/\""), std::string::npos);
   EXPECT_NE(json.find("\"tab_title\": \"two\",\n    \"window_title\": \"\","), std::string::npos) << json;
   EXPECT_NE(json.find("\"tty_name\": null"), std::string::npos);
   EXPECT_EQ(json.find("untitled"), std::string::npos) << "a tab without a title is listed";
-  EXPECT_EQ(format_pane_listing({}, OutputFormat::Json), "[]");
+  EXPECT_EQ(format_pane_listing({}, OutputFormat::Json), "[]\n");
   EXPECT_EQ(format_pane_listing({}, OutputFormat::Table), "WINID TABID PANEID WORKSPACE SIZE TITLE CWD\n");
 }
 

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "mux/tests/mux-fixture.h"
+#include "test-support/scoped-environment.h"
 
 namespace mux::testing {
 namespace {
@@ -23,6 +27,17 @@ TEST_F(MuxClientsTest, TwoIdsOfOneProcessDifferOnlyInTheirNumber) {
   b.id = a.id;
   EXPECT_EQ(a, b);
   EXPECT_FALSE(a.hostname.empty());
+}
+
+// list-clients showed "somebody" for a client started without $USER.
+TEST_F(MuxClientsTest, WithoutUserTheAccountNameIsTheUserName) {
+  const passwd* account = ::getpwuid(::geteuid());
+  ASSERT_NE(account, nullptr);
+  test_support::ScopedEnvironment environment;
+  environment.set("USER", std::nullopt);
+  EXPECT_EQ(ClientId::make_new().username, account->pw_name);
+  environment.set("USER", "alice");
+  EXPECT_EQ(ClientId::make_new().username, "alice");
 }
 
 TEST_F(MuxClientsTest, TheActiveWorkspaceFallsBackToTheDefault) {
