@@ -40,7 +40,8 @@ CompletionNode from_cli11(const CLI::App& app) {
     for (const auto& name : option->get_lnames()) out.names.push_back("--" + name);
     for (const auto& name : option->get_snames()) out.names.push_back("-" + name);
     out.help = first_line(option->get_description());
-    out.takes_value = option->get_type_size() != 0;
+    // A flag expects no value at all; its type size still says one.
+    out.takes_value = option->get_items_expected_max() != 0;
     for (const auto& name : out.names) {
       if (auto found = fixed_values().find(name); found != fixed_values().end()) out.values = found->second;
     }

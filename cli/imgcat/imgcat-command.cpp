@@ -180,12 +180,18 @@ errors::Result<void> ImgCatCommand::run() const {
   auto prober = terminal.probe_capabilities();
   auto version = prober.xt_version();
   if (!version) return std::unexpected(version.error());
-  auto probed = prober.screen_size();
-  if (!probed) return std::unexpected(probed.error());
+  // The size only serves the rows kept free inside tmux; everywhere else the
+  // terminal places the image itself, so a terminal that will not tell its
+  // size (xterm) still shows it.
+  unix_tty::ProbedScreenSize size;
+  if (!no_move_cursor && !position && unix_tty::is_tmux(*version)) {
+    auto probed = prober.screen_size();
+    if (!probed) return std::unexpected(probed.error());
+    size = *probed;
+  }
   if (auto cooked = terminal.set_cooked_mode(); !cooked) return cooked;
 
-  const bool reserve = !no_move_cursor && !position && unix_tty::is_tmux(*version) &&
-                       probed->cell_pixel_width != 0 && probed->cell_pixel_height != 0;
+  const bool reserve = size.cell_pixel_width != 0 && size.cell_pixel_height != 0;
   std::string out;
   if (position)
     out += fmt::format(
@@ -202,7 +208,7 @@ errors::Result<void> ImgCatCommand::run() const {
     return terminal.flush();
   };
   if (reserve) {
-    rows = image_rows(info.width, info.height, *probed);
+    rows = image_rows(info.width, info.height, size);
     out.append(rows, '\n');
     if (auto moved = move_rows(-static_cast<std::int64_t>(rows)); !moved) return moved;
   }

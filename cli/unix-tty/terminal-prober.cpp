@@ -1,11 +1,15 @@
 #include "cli/unix-tty/terminal-prober.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "escape-parser/parser/parser.h"
 #include "utf8/validate.h"
@@ -19,6 +23,30 @@ using escape_parser::DeviceControlMode;
 
 constexpr std::string_view kXtVersion = "\x1b[>q";
 constexpr std::string_view kDeviceAttributes = "\x1b[c";
+
+// Larger than any screen or font a terminal can have: the kernel keeps
+// window sizes in 16 bits.
+constexpr std::int64_t kLargestReportedSize = 65535;
+
+bool plausible(std::int64_t a, std::int64_t b) {
+  return a <= kLargestReportedSize && b <= kLargestReportedSize;
+}
+
+// The size the kernel keeps for the terminal, which terminals set even when
+// they refuse to report it (xterm without window operations allowed).
+void fill_from_window_size(int fd, ProbedScreenSize& size) {
+  winsize ws{};
+  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  if (size.rows == 0 && size.cols == 0) {
+    size.rows = ws.ws_row;
+    size.cols = ws.ws_col;
+  }
+  if (size.cell_pixel_width == 0 && size.cell_pixel_height == 0 && ws.ws_xpixel != 0 &&
+      ws.ws_ypixel != 0) {
+    size.cell_pixel_width = ws.ws_xpixel / ws.ws_col;
+    size.cell_pixel_height = ws.ws_ypixel / ws.ws_row;
+  }
+}
 
 bool is_string_terminator(const Action& action) {
   const auto* esc = action.as_esc();
@@ -92,6 +120,7 @@ errors::Result<ProbedScreenSize> TerminalProber::screen_size() {
   if (auto f = writer_.flush(); !f) return std::unexpected(f.error());
 
   ProbedScreenSize size;
+  std::optional<errors::Error> absurd;
   auto read = read_answers([&](const Action& action) {
     if (action.as_device_control() || is_string_terminator(action)) return false;
     const auto* csi = action.as_csi();
@@ -101,6 +130,12 @@ errors::Result<ProbedScreenSize> TerminalProber::screen_size() {
     if (const auto* cells = std::get_if<W::ResizeWindowCells>(&window->value)) {
       const std::int64_t a = cells->height.value_or(1);
       const std::int64_t b = cells->width.value_or(1);
+      if (!plausible(a, b)) {
+        absurd = errors::Error(fmt::format(
+            "the terminal reported an impossible text area size of {} by {} cells", a, b));
+        // Read on to the end marker, so that nothing is left for the shell.
+        return false;
+      }
       if (a > 0 && b > 0) {
         size.rows = static_cast<std::uint32_t>(swapped ? b : a);
         size.cols = static_cast<std::uint32_t>(swapped ? a : b);
@@ -110,6 +145,11 @@ errors::Result<ProbedScreenSize> TerminalProber::screen_size() {
     if (const auto* cell = std::get_if<W::ReportCellSizePixelsResponse>(&window->value)) {
       const std::int64_t a = cell->height.value_or(1);
       const std::int64_t b = cell->width.value_or(1);
+      if (!plausible(a, b)) {
+        absurd = errors::Error(fmt::format(
+            "the terminal reported an impossible cell size of {} by {} pixels", a, b));
+        return false;
+      }
       if (a > 0 && b > 0) {
         size.cell_pixel_height = static_cast<std::uint32_t>(a);
         size.cell_pixel_width = static_cast<std::uint32_t>(b);
@@ -119,6 +159,8 @@ errors::Result<ProbedScreenSize> TerminalProber::screen_size() {
     return true;
   });
   if (!read) return std::unexpected(read.error());
+  if (absurd) return std::unexpected(std::move(*absurd));
+  fill_from_window_size(read_fd_, size);
   if (size.rows == 0 && size.cols == 0) return errors::fail("no size information available");
   return size;
 }

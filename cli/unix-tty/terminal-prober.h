@@ -5,7 +5,9 @@
 // attributes query whose answer marks the end of the replies. Inside tmux
 // the cell-size query also goes through passthrough to the outer terminal.
 // A terminal that does not answer within two seconds is an error, so raw
-// mode never hangs.
+// mode never hangs. What the terminal does not report of its size comes
+// from the kernel's window size of the read side, when it has one; sizes
+// beyond 65535 are refused as impossible.
 //
 //   TerminalProber prober(read_fd, writer);
 //   auto version = prober.xt_version();       // "tmux 3.3a", or empty

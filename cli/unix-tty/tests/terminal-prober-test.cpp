@@ -1,6 +1,9 @@
 #include "cli/unix-tty/terminal-prober.h"
 
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -82,6 +85,76 @@ TEST(TerminalProberTest, ScreenSizeFromTheAnswers) {
     EXPECT_EQ(terminal.sent(), std::string("\x1b[>q\x1b[c\x1b[>q\x1b[c\x1b[18t\x1b[16t") +
                                    (tmux ? "\x1bPtmux;\x1b\x1b[16t\x1b\\" : "") + "\x1b[c")
         << c.name;
+  }
+}
+
+TEST(TerminalProberTest, ImpossibleSizesAreRefusedAndTheAnswersReadToTheirEnd) {
+  const std::string da = "\x1b[?62;22c";
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1b[8;99999999999;80t", "the terminal reported an impossible text area size of 99999999999 by 80 cells"},
+      // Would have become 1 row in 32 bits.
+      {"\x1b[8;4294967297;80t", "the terminal reported an impossible text area size of 4294967297 by 80 cells"},
+      {"\x1b[8;24;80t\x1b[6;20;70000t", "the terminal reported an impossible cell size of 20 by 70000 pixels"},
+  };
+  for (const auto& [answer, message] : cases) {
+    ScriptedTerminal terminal(da + answer + da + "after");
+    TerminalProber prober(terminal.read_fd(), terminal);
+    auto size = prober.screen_size();
+    ASSERT_FALSE(size) << answer;
+    EXPECT_EQ(size.error().to_string(), message);
+    char rest[16] = {};
+    EXPECT_EQ(::read(terminal.read_fd(), rest, sizeof rest), 5) << "the end marker was read";
+    EXPECT_EQ(std::string(rest), "after");
+  }
+}
+
+// A pseudo-terminal whose kernel window size is set, and whose master has
+// the answers ready on the raw slave side.
+struct WindowSizedTerminal : ProbeWriter {
+  WindowSizedTerminal(winsize size, std::string_view answers) {
+    EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    EXPECT_TRUE(write_all_fd(master, answers));
+  }
+  ~WindowSizedTerminal() override {
+    ::close(master);
+    ::close(slave);
+  }
+  errors::Result<void> write_all(std::string_view) override { return {}; }
+  errors::Result<void> flush() override { return {}; }
+  int master = -1;
+  int slave = -1;
+};
+
+TEST(TerminalProberTest, WhatTheTerminalDoesNotTellComesFromTheWindowSize) {
+  const std::string da = "\x1b[?62;22c";
+  struct Case {
+    const char* name;
+    winsize window;
+    std::string size_answer;
+    std::optional<ProbedScreenSize> size;
+  };
+  const Case cases[] = {
+      {"no window reports", {24, 80, 640, 384}, da, ProbedScreenSize{24, 80, 8, 16}},
+      {"no pixels in the window size", {24, 80, 0, 0}, da, ProbedScreenSize{24, 80, 0, 0}},
+      {"reported cells win", {24, 80, 640, 384}, "\x1b[8;50;120t" + da, ProbedScreenSize{50, 120, 8, 16}},
+      {"reported pixels win", {24, 80, 640, 384}, "\x1b[6;20;10t" + da, ProbedScreenSize{24, 80, 10, 20}},
+      {"no window size either", {0, 0, 0, 0}, da, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    WindowSizedTerminal terminal(c.window, da + c.size_answer);
+    TerminalProber prober(terminal.slave, terminal);
+    auto size = prober.screen_size();
+    if (c.size) {
+      ASSERT_TRUE(size) << c.name << ": " << size.error().to_string();
+      EXPECT_EQ(*size, *c.size) << c.name;
+    } else {
+      ASSERT_FALSE(size) << c.name;
+      EXPECT_EQ(size.error().to_string(), "no size information available") << c.name;
+    }
   }
 }
 
