@@ -253,6 +253,10 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
       state.set_frame_pixels_ready(true);
     }
   }
+  // The window's framebuffer is bound again however the frame ended: left on
+  // the target after a frame that changed nothing, the next frames went
+  // there and the window kept showing a buffer no one drew.
+  if (through_target) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
   state.set_last_damage(failure ? std::nullopt : damage);
   if (in_place || through_target) {
     if (failure) {

@@ -473,6 +473,36 @@ TEST_F(GlRender, AWindowThatTakesPixelsIsSentOnlyWhatChanged) {
   });
 }
 
+// A frame drawn through the frame target leaves the window's framebuffer
+// bound, also when nothing changed and nothing was drawn: the next frame
+// would otherwise go into the target and never reach the window (a window
+// on Wayland kept its first, empty buffer after a resize).
+TEST_F(GlRender, EveryFrameLeavesTheWindowsFramebufferBound) {
+  on_gl([&] {
+    state_->set_presents_pixels(true);
+    // Drawn as the window draws, with its framebuffer bound and nothing read back.
+    const auto draw_into_window = [&](LinearColor corner) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      state_->layers().reset_quads();
+      {
+        MappedLayer mapped = state_->layers().layers()[0]->map_quads();
+        top_row_and_corner(corner)(mapped);
+      }
+      auto outcome = draw_opengl(*state_, {.pixel_width = kSide, .pixel_height = kSide});
+      EXPECT_TRUE(outcome.has_value()) << outcome.error().to_string();
+      GLint bound = -1;
+      glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+      return bound;
+    };
+    EXPECT_EQ(draw_into_window({1, 0, 0, 1}), 0) << "after a first frame";
+    ASSERT_NE(state_->frame_pixels(), nullptr);
+    EXPECT_EQ(draw_into_window({1, 0, 0, 1}), 0) << "after a frame that changed nothing";
+    EXPECT_EQ(state_->frame_pixels(), nullptr);
+    EXPECT_EQ(draw_into_window({0, 0, 1, 1}), 0) << "after a frame that changed";
+    EXPECT_NE(state_->frame_pixels(), nullptr);
+  });
+}
+
 // A box that goes back to what it showed before (a blinking cursor) is sent
 // as it was read then, without being drawn: the same pixels as drawing it.
 // Once the atlas was written, the box is drawn again.
