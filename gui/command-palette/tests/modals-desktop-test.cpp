@@ -147,5 +147,29 @@ TEST_F(ModalsDesktopTest, SelectorFindsHeartEyesAndTypesASkinToneIntoThePane) {
   EXPECT_EQ((*recents)[0].name, "thumbs up: medium skin tone");
 }
 
+TEST_F(ModalsDesktopTest, PaletteShowsEachCommandsKeysAsTheyArePressed) {
+  open_focused_window();
+  auto* palette = open_modal<command_palette::CommandPalette>("ctrl+shift+p");
+  ASSERT_NE(palette, nullptr);
+  // The key column of the row the filter puts first: the palette's own
+  // key, Shift kept; an arrow as its symbol.
+  const std::pair<std::string, std::string> rows[] = {
+      {"Activate Command Palette", "Shift-Ctrl-P"},
+      {"Activate Pane Left", "Shift-Ctrl-\u2190"},
+      {"Toggle full screen mode", "Alt-Enter"},
+  };
+  for (const auto& [brief, keys] : rows) {
+    xdotool({"key", "ctrl+u"});
+    EXPECT_TRUE(turn_until([&] { return palette->selection().empty(); }));
+    type_into(palette, brief);
+    ASSERT_FALSE(palette->matches().empty()) << brief;
+    const auto& command = palette->commands()[palette->matches()[0]];
+    EXPECT_EQ(command.brief, brief);
+    EXPECT_EQ(command_palette::palette_key_label(command, *window()->config()), keys) << brief;
+  }
+  xdotool({"key", "Escape"});
+  EXPECT_TRUE(turn_until([&] { return window()->modal() == nullptr; }));
+}
+
 }  // namespace
 }  // namespace gui::term_window::testing
