@@ -144,6 +144,8 @@ std::string palette_key_label(const ExpandedCommand& command, const config::Conf
 errors::Result<std::vector<ExpandedCommand>> user_palette_entries(const dynamic_value::Value& value) {
   std::vector<ExpandedCommand> out;
   if (value.is_null()) return out;
+  // Lua's empty table has no kind of its own: it reads as an empty object.
+  if (const auto* object = value.as_object(); object && object->empty()) return out;
   const auto* list = value.as_array();
   if (!list) return errors::failf("Unexpected type {} for Vec<UserPaletteEntry>", value.variant_name());
   static constexpr std::array<std::string_view, 4> kFields{"brief", "doc", "action", "icon"};

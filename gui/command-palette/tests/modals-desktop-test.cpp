@@ -171,5 +171,31 @@ TEST_F(ModalsDesktopTest, PaletteShowsEachCommandsKeysAsTheyArePressed) {
   EXPECT_TRUE(turn_until([&] { return window()->modal() == nullptr; }));
 }
 
+// A handler with nothing to add returns an empty table.
+class PaletteWithoutLuaEntries : public ModalsDesktopTest {
+ protected:
+  std::string config_script() const override {
+    return "local corvane = require 'corvane'\n"
+           "corvane.on('augment-command-palette', function(window, pane) return {} end)\n"
+           "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
+           "  cursor_blink_rate = 0, automatically_reload_config = false }\n";
+  }
+};
+
+TEST_F(PaletteWithoutLuaEntries, AnEmptyTableAddsNothingAndLogsNothing) {
+  open_focused_window();
+  test_support::CaptureLogger::instance().clear();
+  auto* palette = open_modal<command_palette::CommandPalette>("ctrl+shift+p");
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->commands().size(),
+            command_palette::gather_palette_commands(*window()->config(), mux_window_, pane_->pane_id(), false).size());
+  EXPECT_FALSE(palette->commands().empty());
+  for (const auto& record : test_support::CaptureLogger::instance().records()) {
+    EXPECT_EQ(record.message.find("augment-command-palette"), std::string::npos) << record.message;
+  }
+  xdotool({"key", "Escape"});
+  EXPECT_TRUE(turn_until([&] { return window()->modal() == nullptr; }));
+}
+
 }  // namespace
 }  // namespace gui::term_window::testing

@@ -138,6 +138,15 @@ TEST(PaletteUserEntries, ConvertsTablesAndNamesWhatIsWrong) {
   auto missing = user_palette_entries(Value(Array{{Value(no_action)}}));
   ASSERT_FALSE(missing);
   EXPECT_NE(missing.error().to_string().find("action"), std::string::npos);
+
+  // An empty Lua table and nil add nothing; one entry not wrapped in a list
+  // is an error.
+  for (const Value& nothing : {Value(Object{}), Value()}) {
+    auto none = user_palette_entries(nothing);
+    ASSERT_TRUE(none) << none.error().to_string();
+    EXPECT_TRUE(none->empty());
+  }
+  EXPECT_FALSE(user_palette_entries(Value(good)));
 }
 
 }  // namespace
