@@ -8,6 +8,8 @@
 #include <limits>
 #include <map>
 
+#include "gui/listings/key-caps.h"
+#include "gui/listings/key-table-listing.h"
 #include "gui/overlay/fuzzy-match.h"
 #include "gui/overlay/parallel-match.h"
 
@@ -119,19 +121,16 @@ std::string palette_key_label(const ExpandedCommand& command, const config::Conf
   std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
     const int wa = weight(a.second), wb = weight(b.second);
     if (wa != wb) return wa < wb;
-    return a.first.to_string() < b.first.to_string();
+    return listings::key_less(a.first, b.first);
   });
-  const std::string separator =
-      config.ui_key_cap_rendering == input_types::UIKeyCapRendering::AppleSymbols ? " " : "-";
-  input_types::ModifierTextOptions options{separator, false, config.ui_key_cap_rendering};
+  const auto style = config.ui_key_cap_rendering;
+  const std::string_view separator = style == input_types::UIKeyCapRendering::AppleSymbols ? " " : "-";
   std::vector<std::string> texts;
   for (const auto& [key, mods] : keys) {
-    std::string text = mods.render(options);
-    if (!text.empty()) text += separator;
-    std::string name = key.to_string();
-    if (name.starts_with("mapped:")) name.erase(0, 7);
-    text += name;
-    if (!texts.empty() && texts.back() == text) continue;
+    std::string text = listings::key_binding_cap_text(mods, key, separator, style);
+    // The expansions of one binding (a letter with and without its Shift
+    // folded in) show the same caps.
+    if (std::ranges::find(texts, text) != texts.end()) continue;
     texts.push_back(std::move(text));
   }
   if (texts.size() > config.palette_max_key_assigments_for_action) {
@@ -145,6 +144,8 @@ std::string palette_key_label(const ExpandedCommand& command, const config::Conf
 errors::Result<std::vector<ExpandedCommand>> user_palette_entries(const dynamic_value::Value& value) {
   std::vector<ExpandedCommand> out;
   if (value.is_null()) return out;
+  // Lua's empty table has no kind of its own: it reads as an empty object.
+  if (const auto* object = value.as_object(); object && object->empty()) return out;
   const auto* list = value.as_array();
   if (!list) return errors::failf("Unexpected type {} for Vec<UserPaletteEntry>", value.variant_name());
   static constexpr std::array<std::string_view, 4> kFields{"brief", "doc", "action", "icon"};

@@ -47,7 +47,7 @@ std::string palette_row_label(const ExpandedCommand& command);
 std::string palette_key_label(const ExpandedCommand& command, const config::Config& config);
 
 // The entries one handler result holds: a list of tables with `brief`,
-// `action` and optional `doc` and `icon`.
+// `action` and optional `doc` and `icon`; none for nil or an empty table.
 errors::Result<std::vector<ExpandedCommand>> user_palette_entries(const dynamic_value::Value& value);
 
 }  // namespace gui::command_palette

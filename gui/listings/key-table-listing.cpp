@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "gui/listings/key-caps.h"
 #include "gui/listings/lua-literals.h"
 #include "utf8/encode.h"
 
@@ -130,11 +131,17 @@ std::string show_keys_table_text(const config::KeyTable& table) {
   std::size_t mods_width = 0;
   std::size_t key_width = 0;
   for (const auto& [press, action] : listing_order(table)) {
+    // An upper-case letter is typed with Shift, which the table folded into
+    // the letter; a table that also binds the letter with Shift keeps this
+    // entry for the letter typed without it (Caps Lock).
+    Modifiers mods = press.second;
+    const Modifiers shifted = with_folded_shift(mods, press.first);
+    if (shifted != mods && !table.contains({press.first, shifted})) mods = shifted;
     // The widths count "NONE" for a key without modifiers, which prints empty.
-    mods_width = std::max(mods_width, modifiers_text(press.second, true).size());
+    mods_width = std::max(mods_width, modifiers_text(mods, true).size());
     std::string key = key_text(press.first, false);
     key_width = std::max(key_width, key.size());
-    cells.emplace_back(modifiers_text(press.second, false), std::move(key));
+    cells.emplace_back(modifiers_text(mods, false), std::move(key));
     actions.push_back(action->debug_text());
   }
   return padded_rows(cells, actions, mods_width, key_width);

@@ -33,8 +33,9 @@ std::vector<std::pair<config::KeyPress, const config::KeyAssignment*>> listing_o
     const config::KeyTable& table);
 
 // One line per entry: a tab, the modifiers and the key padded to the
-// table's widest, "   ->   " and the action's debug text. Nothing for an
-// empty table.
+// table's widest, "   ->   " and the action's debug text. An upper-case
+// letter shows the SHIFT it is typed with ("SHIFT | CTRL   C"). Nothing for
+// an empty table.
 std::string show_keys_table_text(const config::KeyTable& table);
 
 // One "{ mods = '...', key = '...', action = ... }," line per entry.

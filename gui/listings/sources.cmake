@@ -3,6 +3,7 @@
 # with the rows of each key table).
 list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/font-report.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key-caps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key-table-listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lua-literals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shaping-report.cpp

@@ -50,6 +50,9 @@ class OverlayHost {
   // replacing the top of its stack.
   virtual void switch_key_table(mux::PaneId pane, bool editing) = 0;
   virtual void copy_to_clipboard(std::string text, config::ClipboardCopyDestination destination) = 0;
+  // Posted: the window's selection of the pane becomes `range`, from its
+  // start; none clears it.
+  virtual void set_selection(mux::PaneId pane, std::optional<selection::SelectionRange> range) = 0;
   // Posted: performs `assignment` on the window for the pane.
   virtual void perform_assignment(mux::PaneId pane, config::KeyAssignment assignment) = 0;
   virtual void invalidate() = 0;

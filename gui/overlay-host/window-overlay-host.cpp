@@ -91,6 +91,19 @@ class WindowOverlayHost final : public OverlayHost {
       handle_.set_clipboard(window::Clipboard::PrimarySelection, text);
     }
   }
+  void set_selection(mux::PaneId pane, std::optional<selection::SelectionRange> range) override {
+    notify(handle_, [pane, range](TermWindow& w) {
+      auto mux = mux::Mux::try_get();
+      auto target = mux ? mux->get_pane(pane) : nullptr;
+      if (!target) return;
+      selection::Selection& sel = w.selection(pane);
+      sel.origin = range ? std::optional(range->start) : std::nullopt;
+      sel.range = range;
+      sel.rectangular = false;
+      sel.seqno = target->current_seqno();
+      w.invalidate();
+    });
+  }
   void perform_assignment(mux::PaneId pane, config::KeyAssignment assignment) override {
     notify(handle_, [pane, assignment = std::move(assignment)](TermWindow& w) {
       auto mux = mux::Mux::try_get();

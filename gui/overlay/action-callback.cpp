@@ -1,10 +1,10 @@
 #include "gui/overlay/action-callback.h"
 
 #include "executor/schedule/spawn.h"
+#include "gui/lifecycle/gui-win.h"
 #include "logging/log.h"
 #include "lua-api/corvane/emit-event.h"
 #include "lua-api/mux/mux-pane.h"
-#include "lua-api/mux/object-links.h"
 #include "lua-support/main-thread.h"
 
 namespace gui::overlay {
@@ -15,10 +15,11 @@ executor::Task<void> deliver(ActionCallbackRequest request, std::string log_targ
   lua_support::LuaContext lua = lua_support::with_lua_config_on_main_thread(
       [](lua_support::LuaContext context) { return context; });
   if (!lua) co_return;
-  // The window goes to Lua as its multiplexer window's handle.
+  // The window goes to Lua as the GUI window, so that the callback can act
+  // on it (perform_action, the selection) as any window event handler can.
   auto args = [request](lua_State* L) -> int {
     int pushed = 0;
-    if (lua_api::push_mux_window(L, request.window_id)) ++pushed;
+    if (lifecycle::push_gui_win(L, request.window_id)) ++pushed;
     if (lua_api::push_mux_pane(L, request.pane_id)) ++pushed;
     for (const auto& value : request.values) {
       if (value) {

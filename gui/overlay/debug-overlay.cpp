@@ -15,11 +15,11 @@
 #include "config/state/config-state.h"
 #include "executor/channel/channel.h"
 #include "executor/schedule/spawn.h"
+#include "gui/lifecycle/gui-win.h"
 #include "gui/overlay/lua-overlays.h"
 #include "gui/overlay/repl-eval.h"
 #include "gui/overlay/terminal-io.h"
 #include "lua-api/corvane/lua-context.h"
-#include "lua-api/mux/object-links.h"
 #include "startup-env/directories.h"
 #include "startup-env/ring-log.h"
 #include "vantile/line-editor/line-editor.h"
@@ -181,8 +181,7 @@ errors::Result<void> run_debug_overlay(mux::VantileTerminal& terminal, DebugOver
       lua_pop(L, 1);
       return errors::failf("debug overlay: {}", message);
     }
-    // The window's multiplexer window stands for it.
-    if (auto pushed = lua_api::push_mux_window(L, args.window_id); !pushed) return pushed;
+    if (auto pushed = lifecycle::push_gui_win(L, args.window_id); !pushed) return pushed;
     lua_setglobal(L, "window");
     lua_getglobal(L, "_VERSION");
     if (const char* v = lua_tostring(L, -1)) lua_version = v;

@@ -104,6 +104,7 @@ void QuickSelectPane::receive_results(std::vector<mux::SearchResult> results, bo
     process_results(s);
     if (mode_.results.empty()) {
       if (!initial) host_->set_viewport(pane_id(), std::nullopt);
+      host_->set_selection(pane_id(), std::nullopt);
     } else if (initial && mode_.viewport) {
       mode_.result_pos.reset();
       for (std::size_t i = 0; i < mode_.results.size(); ++i) {
@@ -286,6 +287,9 @@ void QuickSelectPane::complete(const mux::SearchResult& chosen, bool paste) cons
   selection::SelectionRange range{
       {selection::SelectionX::at(chosen.start_x), chosen.start_y},
       {selection::SelectionX::at(chosen.end_x > 0 ? chosen.end_x - 1 : 0), chosen.end_y}};
+  // The match becomes the window's selection, which a configured action
+  // reads; it is posted ahead of that action.
+  host_->set_selection(pane_id(), range);
   const std::string text = overlay_host::overlay_selection_text(*pane, range, false);
   if (text.empty()) return;
   if (paste) (void)pane->send_paste(text);

@@ -4,7 +4,8 @@
 // patterns on and around the screen; typing a label copies the match's
 // text to the clipboard and the primary selection (or performs the
 // configured action), typing it in upper case also pastes it into the
-// pane. The covered pane's lines are decorated by
+// pane; the match stays the window's selection of the pane. Mouse events
+// go through to the covered pane. The covered pane's lines are decorated by
 // `mux::overlay::QuickSelectOverlay`, whose lock guards all of the state.
 //
 //   auto overlay = QuickSelectPane::create(pane, viewport, host, args, config);
@@ -62,7 +63,6 @@ class QuickSelectPane final : public overlay_host::DelegatingPane,
   errors::Result<> key_up(const input_types::KeyCode&, input_types::Modifiers) const override {
     return {};
   }
-  errors::Result<> mouse_event(const term::MouseEvent&) const override { return {}; }
 
   // For tests: copies under the lock.
   QuickSelectMode mode_state() const;

@@ -147,5 +147,55 @@ TEST_F(ModalsDesktopTest, SelectorFindsHeartEyesAndTypesASkinToneIntoThePane) {
   EXPECT_EQ((*recents)[0].name, "thumbs up: medium skin tone");
 }
 
+TEST_F(ModalsDesktopTest, PaletteShowsEachCommandsKeysAsTheyArePressed) {
+  open_focused_window();
+  auto* palette = open_modal<command_palette::CommandPalette>("ctrl+shift+p");
+  ASSERT_NE(palette, nullptr);
+  // The key column of the row the filter puts first: the palette's own
+  // key, Shift kept; an arrow as its symbol.
+  const std::pair<std::string, std::string> rows[] = {
+      {"Activate Command Palette", "Shift-Ctrl-P"},
+      {"Activate Pane Left", "Shift-Ctrl-\u2190"},
+      {"Toggle full screen mode", "Alt-Enter"},
+  };
+  for (const auto& [brief, keys] : rows) {
+    xdotool({"key", "ctrl+u"});
+    EXPECT_TRUE(turn_until([&] { return palette->selection().empty(); }));
+    type_into(palette, brief);
+    ASSERT_FALSE(palette->matches().empty()) << brief;
+    const auto& command = palette->commands()[palette->matches()[0]];
+    EXPECT_EQ(command.brief, brief);
+    EXPECT_EQ(command_palette::palette_key_label(command, *window()->config()), keys) << brief;
+  }
+  xdotool({"key", "Escape"});
+  EXPECT_TRUE(turn_until([&] { return window()->modal() == nullptr; }));
+}
+
+// A handler with nothing to add returns an empty table.
+class PaletteWithoutLuaEntries : public ModalsDesktopTest {
+ protected:
+  std::string config_script() const override {
+    return "local corvane = require 'corvane'\n"
+           "corvane.on('augment-command-palette', function(window, pane) return {} end)\n"
+           "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
+           "  cursor_blink_rate = 0, automatically_reload_config = false }\n";
+  }
+};
+
+TEST_F(PaletteWithoutLuaEntries, AnEmptyTableAddsNothingAndLogsNothing) {
+  open_focused_window();
+  test_support::CaptureLogger::instance().clear();
+  auto* palette = open_modal<command_palette::CommandPalette>("ctrl+shift+p");
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->commands().size(),
+            command_palette::gather_palette_commands(*window()->config(), mux_window_, pane_->pane_id(), false).size());
+  EXPECT_FALSE(palette->commands().empty());
+  for (const auto& record : test_support::CaptureLogger::instance().records()) {
+    EXPECT_EQ(record.message.find("augment-command-palette"), std::string::npos) << record.message;
+  }
+  xdotool({"key", "Escape"});
+  EXPECT_TRUE(turn_until([&] { return window()->modal() == nullptr; }));
+}
+
 }  // namespace
 }  // namespace gui::term_window::testing

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "gui/commands/command-def.h"
 #include "gui/commands/palette-commands.h"
 
 namespace gui::command_palette {
@@ -73,13 +76,41 @@ TEST(PaletteRows, LabelsAndKeys) {
   keyed.keys = {{KeyCode::Char(U'c'), Modifiers::CTRL | Modifiers::SHIFT}, {KeyCode::Char(U'c'), Modifiers::SUPER}};
   config::Config config;
   const std::string one = palette_key_label(keyed, config);
-  EXPECT_NE(one.find("c"), std::string::npos);
-  EXPECT_EQ(one.find(","), std::string::npos) << "one combination by default: " << one;
+  EXPECT_EQ(one, "Super-C") << "one combination by default, the super one first";
   EXPECT_EQ(palette_key_label(make("none"), config), "");
   config.palette_max_key_assigments_for_action = 5;
-  const std::string both = palette_key_label(keyed, config);
-  ASSERT_NE(both.find(", "), std::string::npos) << both;
-  EXPECT_EQ(both.substr(0, both.find(", ")), one) << "the super combination comes first";
+  EXPECT_EQ(palette_key_label(keyed, config), "Super-C, Shift-Ctrl-C");
+}
+
+TEST(PaletteRows, TheKeysOfTheDefaultCommandsAsKeyCaps) {
+  config::Config config;
+  config.palette_max_key_assigments_for_action = 5;
+  std::map<std::string, std::string, std::less<>> keys;
+  for (const ExpandedCommand& command : commands::CommandDef::default_commands(config)) {
+    keys.try_emplace(command.brief, palette_key_label(command, config));
+  }
+  // Each binding once: its expansions with and without the folded Shift
+  // show the same caps.
+  const std::pair<std::string, std::string> expected[] = {
+      {"Activate Command Palette", "Shift-Ctrl-P"},
+      {"New Tab", "Super-T, Shift-Ctrl-T"},
+      {"Copy to clipboard", "Super-C, Copy, Shift-Ctrl-C"},
+      {"Activate the tab to the left", "Super-{, Shift-Super-[, Shift-Super-{, Ctrl-PageUp, Shift-Ctrl-Tab"},
+      {"Move tab one place to the left", "Shift-Ctrl-PageUp"},
+      {"Activate Pane Left", "Shift-Ctrl-\u2190"},
+      {"Toggle full screen mode", "Alt-Enter"},
+  };
+  for (const auto& [brief, text] : expected) {
+    ASSERT_TRUE(keys.contains(brief)) << brief;
+    EXPECT_EQ(keys[brief], text) << brief;
+  }
+  config.ui_key_cap_rendering = input_types::UIKeyCapRendering::AppleSymbols;
+  config.palette_max_key_assigments_for_action = 1;
+  for (const ExpandedCommand& command : commands::CommandDef::default_commands(config)) {
+    if (command.brief == "Activate Command Palette") {
+      EXPECT_EQ(palette_key_label(command, config), "\U000F0636 \U000F0634 P");
+    }
+  }
 }
 
 TEST(PaletteUserEntries, ConvertsTablesAndNamesWhatIsWrong) {
@@ -107,6 +138,15 @@ TEST(PaletteUserEntries, ConvertsTablesAndNamesWhatIsWrong) {
   auto missing = user_palette_entries(Value(Array{{Value(no_action)}}));
   ASSERT_FALSE(missing);
   EXPECT_NE(missing.error().to_string().find("action"), std::string::npos);
+
+  // An empty Lua table and nil add nothing; one entry not wrapped in a list
+  // is an error.
+  for (const Value& nothing : {Value(Object{}), Value()}) {
+    auto none = user_palette_entries(nothing);
+    ASSERT_TRUE(none) << none.error().to_string();
+    EXPECT_TRUE(none->empty());
+  }
+  EXPECT_FALSE(user_palette_entries(Value(good)));
 }
 
 }  // namespace

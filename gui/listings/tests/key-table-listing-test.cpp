@@ -88,5 +88,27 @@ TEST(KeyTableListing, AKeyWithoutModifiersWidensTheModifierColumnToNone) {
             "\t       y   ->   Nop\n");
 }
 
+TEST(KeyTableListing, AnUpperCaseLetterShowsTheShiftItIsTypedWith) {
+  // The default table folds Ctrl+Shift+c into CTRL with "C"; a copy-mode
+  // table binds "F" both alone (Caps Lock) and with SHIFT.
+  config::KeyTable table;
+  table[{KeyCode::Char('C'), Modifiers::CTRL}] = {action("ActivateCopyMode")};
+  table[{KeyCode::Char('F'), Modifiers::NONE}] = {action("Nop")};
+  table[{KeyCode::Char('F'), Modifiers::SHIFT}] = {action("Nop")};
+  table[{KeyCode::Char('!'), Modifiers::CTRL}] = {action("Nop")};
+  EXPECT_EQ(show_keys_table_text(table),
+            "\tCTRL           !   ->   Nop\n"
+            "\tSHIFT | CTRL   C   ->   ActivateCopyMode\n"
+            "\t               F   ->   Nop\n"
+            "\tSHIFT          F   ->   Nop\n");
+  // The Lua form reproduces the table as it is: "C" with CTRL reads back
+  // to the same entry.
+  EXPECT_EQ(show_keys_table_lua(table, 0),
+            "{ mods = 'CTRL', key = '!', action = act.Nop },\n"
+            "{ mods = 'CTRL', key = 'C', action = act.ActivateCopyMode },\n"
+            "{ mods = 'NONE', key = 'F', action = act.Nop },\n"
+            "{ mods = 'SHIFT', key = 'F', action = act.Nop },\n");
+}
+
 }  // namespace
 }  // namespace gui::listings

@@ -91,6 +91,9 @@ class RecordingHost final : public OverlayHost {
     clipboard = std::move(text);
     clipboard_destination = destination;
   }
+  void set_selection(mux::PaneId, std::optional<selection::SelectionRange> range) override {
+    selections.push_back(range);
+  }
   void perform_assignment(mux::PaneId, config::KeyAssignment assignment) override {
     performed.push_back(std::move(assignment));
   }
@@ -119,6 +122,7 @@ class RecordingHost final : public OverlayHost {
   std::vector<std::optional<mux::StableRowIndex>> viewports;
   std::vector<bool> key_tables;
   std::vector<config::KeyAssignment> performed;
+  std::vector<std::optional<selection::SelectionRange>> selections;
   std::optional<std::string> clipboard;
   std::optional<config::ClipboardCopyDestination> clipboard_destination;
   const void* closed = nullptr;
