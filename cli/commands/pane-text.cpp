@@ -103,7 +103,8 @@ executor::Task<errors::Result<void>> run_get_text(mux_client::Client client, Get
     out.push_back('\n');
   } else {
     for (const auto& line : plain) {
-      std::string_view text = line.as_str().view();
+      const auto row = line.as_str();
+      std::string_view text = row.view();
       while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
       out += text;
       out.push_back('\n');
