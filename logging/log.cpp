@@ -1,5 +1,7 @@
 #include "logging/log.h"
 
+#include "logging/output-log-limit-detail.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -64,7 +66,19 @@ bool wanted_by_logger(Level level, std::string_view target) {
 }
 
 void emit(Level level, std::string_view target, std::string message) {
-  if (Logger* logger = current_logger()) logger->log(Record{level, target, message});
+  Logger* logger = current_logger();
+  if (logger == nullptr) return;
+  if (level < Level::Debug && output_log_limit != nullptr) {
+    std::uint64_t held_back = 0;
+    if (!output_log_limit->admit(OutputLogLimit::Clock::now(), held_back)) {
+      if (!logger->enabled(Level::Debug, target)) return;
+      level = Level::Debug;
+    } else if (held_back != 0) {
+      message += fmt::format(
+          " ({} more records of this output since the last one, at debug level)", held_back);
+    }
+  }
+  logger->log(Record{level, target, message});
 }
 
 }  // namespace detail

@@ -21,6 +21,7 @@
 #include "escape-parser/parser/parser.h"
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
+#include "logging/output-log-limit.h"
 #include "mux/log-targets.h"
 #include "mux/options/mux-options.h"
 #include "mux/registry/mux.h"
@@ -204,6 +205,10 @@ void parse_buffered_data(std::weak_ptr<Pane> pane, PaneId pane_id, DeadFlag dead
   auto delay = std::chrono::milliseconds(options.mux_output_parser_coalesce_delay_ms);
   escape_parser::Parser parser;
   BatchStream batch(pane, dead);
+  // This thread parses the pane's output and applies it to the terminal:
+  // whatever the program writes, it adds at most a line a second to the log.
+  logging::OutputLogLimit log_limit;
+  logging::ScopedOutputLogLimit limited(log_limit);
 
   for (;;) {
     // A synchronized update that goes on too long is applied as it stands.

@@ -1,6 +1,6 @@
 // The road of output from a real program on a pseudo-terminal to its pane:
 // coalescing, delivery by size, synchronized updates, the banner, split
-// sequences and the end of the output. Waits are generous and end on a
+// sequences, the end of the output, and the bound on what output logs. Waits are generous and end on a
 // condition; the delays chosen make each outcome independent of load.
 
 #include <gmock/gmock.h>
@@ -156,6 +156,35 @@ TEST_F(PaneOutputTest, UnderHoldTheEndOfOutputOnlyPrunes) {
   EXPECT_EQ(mux_->get_pane(pane->pane_id()), pane);
   EXPECT_EQ(recorder_->count("PaneRemoved"), 0);
   EXPECT_THAT(pane->printed(), HasSubstr("hi"));
+}
+
+TEST_F(PaneOutputTest, HostileOutputAddsAtMostALineASecondToTheLog) {
+  auto& log = test_support::CaptureLogger::instance();
+  auto level = logging::max_level();
+  logging::set_max_level(logging::Level::Debug);
+  log.clear();
+  const auto started = std::chrono::steady_clock::now();
+  // Each byte 0x81 is a C1 control that the parser drops, with a record.
+  constexpr std::size_t kDropped = 100000;
+  auto pane = spawn("head -c " + std::to_string(kDropped) + " /dev/zero | tr '\\0' '\\201'; printf end");
+  show(pane);
+  EXPECT_TRUE(run_until([&] { return pane->printed().ends_with("end"); }, std::chrono::seconds(120)))
+      << pane->printed_bytes();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - started);
+  logging::set_max_level(level);
+
+  std::size_t dropped = 0, above_debug = 0;
+  for (const auto& r : log.records_for("corvane_escape_parser")) {
+    if (r.message.find("was dropped") == std::string::npos) continue;
+    ++dropped;
+    above_debug += r.level < logging::Level::Debug;
+  }
+  // Every record is still there for debugging; above debug level, the
+  // first and then one a second.
+  EXPECT_EQ(dropped, kDropped);
+  EXPECT_GE(above_debug, 1u);
+  EXPECT_LE(above_debug, static_cast<std::size_t>(seconds.count()) + 1) << seconds.count() << " s";
 }
 
 TEST_F(PaneOutputTest, TheBannerComesBeforeTheProgramsOutput) {
