@@ -39,6 +39,8 @@ void MouseInputState::focus_lost() {
   last_click.reset();
   held.clear();
   capture.reset();
+  ui_capture = false;
+  dragging.reset();
 }
 
 MouseInput::MouseInput(MouseInputState& state, const BindingLookup& bindings,
@@ -60,13 +62,22 @@ void MouseInput::mouse_event(const window::MouseEvent& event, const std::shared_
   const ClickPosition at = click_position(event.coords, geometry_, pane->is_mouse_grabbed());
   state_.last_mouse_coords = {at.column, at.row};
 
+  // Who held the mouse before this event: a release still goes where its
+  // press went, over the tab bar as anywhere.
+  const bool pane_captured = state_.capture.has_value();
+  const bool ui_captured = state_.ui_capture;
   bool capture = false;
   switch (event.kind.type) {
     case Type::Release: {
       state_.capture.reset();
+      state_.ui_capture = false;
       std::erase(state_.held, event.kind.button);
       if (event.kind.button == window::MousePress::Left && state_.window_drag_position) {
         state_.window_drag_position.reset();
+        return;
+      }
+      if (event.kind.button == window::MousePress::Left && state_.dragging) {
+        state_.dragging.reset();
         return;
       }
       break;
@@ -85,11 +96,42 @@ void MouseInput::mouse_event(const window::MouseEvent& event, const std::shared_
                                 std::int64_t{event.screen_coords.y} - start.y});
         return;
       }
+      if (state_.dragging) {
+        auto [item, start] = *state_.dragging;
+        auto next = window_.drag_ui_item(item, start, at, event);
+        if (next) {
+          state_.dragging = std::make_pair(*next, start);
+        } else {
+          state_.dragging.reset();
+        }
+        return;
+      }
       break;
     case Type::VertWheel:
     case Type::HorzWheel:
       break;
   }
+
+  // A drag that began in a pane stays with the pane, even over the tab bar.
+  std::optional<ui_items::UIItem> item;
+  if (!pane_captured) {
+    const std::optional<ui_items::UIItem> prior = state_.last_ui_item;
+    item = window_.resolve_ui_item(event);
+    state_.last_ui_item = item;
+    if (prior != item) window_.ui_item_changed(prior, item);
+  }
+  if (item) {
+    if (capture) state_.ui_capture = true;
+    using Kind = ui_items::UIItemType::Kind;
+    const Kind kind = item->item_type.kind;
+    if (event.kind.type == Type::Press && event.kind.button == window::MousePress::Left &&
+        (kind == Kind::ScrollThumb || kind == Kind::Split)) {
+      state_.dragging = std::make_pair(*item, event);
+    }
+    window_.mouse_event_ui_item(*item, pane, event);
+    return;
+  }
+  if (ui_captured && event.kind.type != Type::Press) return;
   mouse_event_terminal(pane, at, event, capture);
 }
 

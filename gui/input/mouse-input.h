@@ -8,8 +8,9 @@
 //
 //   MouseInput(state, bindings, options, window_view, geometry, now).mouse_event(event, pane);
 //
-// The clickable items of the tab bar and the scroll bar come with their
-// drawing; until then every event goes to the terminal area.
+// The clickable items of the last frame (tab bar, scroll bar, split
+// dividers) take the events over them; a press on one holds the mouse until
+// its release, and a press on the scroll thumb or a divider drags it.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "gui/input/assignment-outcome.h"
 #include "gui/input/binding-lookup.h"
 #include "gui/input/mouse-click.h"
+#include "gui/ui-items/ui-item.h"
 #include "mux/pane/pane.h"
 #include "mux/tab/split-types.h"
 #include "window/common/mouse-cursor.h"
@@ -47,6 +49,13 @@ struct MouseInputState {
   std::vector<window::MousePress> held;  // in the order they went down
   // The pane that took the press that is still held.
   std::optional<mux::PaneId> capture;
+  // A press that landed on a UI item holds the mouse until its release.
+  bool ui_capture = false;
+  // The scroll thumb or split divider being dragged, with the press that
+  // began the drag.
+  std::optional<std::pair<ui_items::UIItem, window::MouseEvent>> dragging;
+  // The UI item under the pointer at the last event.
+  std::optional<ui_items::UIItem> last_ui_item;
   bool is_click_to_focus = false;
   std::optional<window::MouseEvent> window_drag_position;
   std::pair<std::uint64_t, std::int64_t> last_mouse_coords{0, 0};
@@ -76,6 +85,21 @@ class MouseInputWindow {
   // highlights a hyperlink there; true when there is one.
   virtual bool hover(const mux::Pane& pane, const ClickPosition& at) = 0;
   virtual window::Dimensions dimensions() = 0;
+
+  // The UI item of the last frame under the event's pointer, if any.
+  virtual std::optional<ui_items::UIItem> resolve_ui_item(const window::MouseEvent& event) = 0;
+  // The pointer went from `prior` to `item` (either may be none).
+  virtual void ui_item_changed(const std::optional<ui_items::UIItem>& prior,
+                               const std::optional<ui_items::UIItem>& item) = 0;
+  // An event over `item`: tab bar clicks, scroll bar pages, the pointer shape.
+  virtual void mouse_event_ui_item(const ui_items::UIItem& item, const std::shared_ptr<mux::Pane>& pane,
+                                   const window::MouseEvent& event) = 0;
+  // A move while `item` is dragged from `start`; the item to keep dragging
+  // (a divider moves with the drag), none to end the drag.
+  virtual std::optional<ui_items::UIItem> drag_ui_item(const ui_items::UIItem& item,
+                                                       const window::MouseEvent& start,
+                                                       const ClickPosition& at,
+                                                       const window::MouseEvent& event) = 0;
 };
 
 class MouseInput {

@@ -28,8 +28,19 @@ WindowLayout compute_window_layout(const LayoutRequest& r) {
     basis.pixel_height = r.cells->rows * ch;
   }
   g.padding = term_window::compute_padding(r.config, r.metrics, g.dpi, basis);
-  const std::uint64_t across = g.padding.left + g.padding.right;
-  const std::uint64_t down = g.padding.top + g.padding.bottom + r.tab_bar_height;
+  std::uint64_t across = g.padding.left + g.padding.right;
+  std::uint64_t down = g.padding.top + g.padding.bottom + r.tab_bar_height;
+  // Percent widths of the border are of the window's size: the given one, or
+  // the one the kept cells need.
+  std::uint64_t width = r.dimensions.pixel_width;
+  std::uint64_t height = r.dimensions.pixel_height;
+  if (r.cells) {
+    width = r.cells->cols * cw + across;
+    height = r.cells->rows * ch + down;
+  }
+  g.border = term_window::configured_border(r.config, r.metrics, g.dpi, width, height);
+  across += std::uint64_t{g.border.left} + g.border.right;
+  down += std::uint64_t{g.border.top} + g.border.bottom;
 
   mux::TerminalSize size;
   size.dpi = g.dpi;
@@ -55,8 +66,8 @@ window::SizeIncrements resize_increments(bool use_resize_increments,
   if (!use_resize_increments) return {1, 1, 0, 0};
   return {u16(static_cast<std::uint64_t>(g.metrics.cell_size.width)),
           u16(static_cast<std::uint64_t>(g.metrics.cell_size.height)),
-          u16(g.padding.left + g.padding.right),
-          u16(g.padding.top + g.padding.bottom + g.tab_bar_height)};
+          u16(g.padding.left + g.padding.right + g.border.left + g.border.right),
+          u16(g.padding.top + g.padding.bottom + g.tab_bar_height + g.border.top + g.border.bottom)};
 }
 
 }  // namespace gui::lifecycle

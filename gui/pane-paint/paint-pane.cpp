@@ -2,7 +2,9 @@
 
 #include "gui/pane-paint/paint-pane.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "gui/cell-colors/linear-color.h"
 #include "gui/cell-colors/visual-bell.h"
@@ -107,6 +109,19 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
     const PixelRect r = thumb.thumb_rect();
     screen_line::filled_rectangle(layers, 2, lw.frame, r.x, r.y, r.width, r.height,
                                   to_linear(palette.scrollbar_thumb));
+    if (w.ui_items) {
+      using ui_items::UIItemType;
+      const auto u32 = [](std::int64_t v) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, UINT32_MAX));
+      };
+      const std::int64_t thumb_y = thumb.y_offset + thumb.top;
+      w.ui_items->push_back({u32(thumb.x), u32(thumb.y_offset), u32(thumb.width), u32(thumb.top),
+                             {UIItemType::Kind::AboveScrollThumb}});
+      w.ui_items->push_back({u32(thumb.x), u32(thumb_y), u32(thumb.width), u32(thumb.size),
+                             {UIItemType::Kind::ScrollThumb}});
+      w.ui_items->push_back({u32(thumb.x), u32(thumb_y + thumb.size), u32(thumb.width),
+                             u32(thumb.below_height), {UIItemType::Kind::BelowScrollThumb}});
+    }
   }
 
   const auto lines_start = std::chrono::steady_clock::now();

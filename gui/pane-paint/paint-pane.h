@@ -17,6 +17,7 @@
 #include "gui/pane-paint/line-caches.h"
 #include "gui/pane-paint/pane-rects.h"
 #include "gui/screen-line/render-screen-line.h"
+#include "gui/ui-items/ui-item.h"
 #include "mux/tab/split-types.h"
 
 namespace gui::pane_paint {
@@ -58,6 +59,8 @@ struct PanePaintWindow {
   color::SrgbaTuple window_cursor_bg;
   bool leader_active = false;
   bool has_background_layers = false;
+  // Where the scroll bar's regions go as UI items; none: not clickable.
+  std::vector<ui_items::UIItem>* ui_items = nullptr;
 };
 
 render::RenderResult<void> paint_pane(PanePaintWindow& window, const PaneView& view,

@@ -3,10 +3,13 @@
 namespace gui::term_window {
 
 render::RenderResult<void> paint_pass(const PaintInputs& inputs, PassTargets& targets) {
-  if (targets.tab_bar) targets.tab_bar->view.ui_items().clear();
+  // The tab bar's part keeps the frame's items for mouse handling.
+  if (!targets.ui_items && targets.tab_bar) targets.ui_items = &targets.tab_bar->view.ui_items();
+  if (targets.ui_items) targets.ui_items->clear();
   auto layers = render_backgrounds(inputs, targets);
   if (!layers) return std::unexpected(std::move(layers.error()).add_context("render_backgrounds"));
-  if (!*layers) {
+  // A translucent window shows through where the panes leave it.
+  if (!*layers && inputs.window_background_opacity == 1.0f) {
     if (auto ok = paint_background(inputs, targets); !ok) {
       return std::unexpected(std::move(ok.error()).add_context("filled_rectangle for window background"));
     }
@@ -19,6 +22,9 @@ render::RenderResult<void> paint_pass(const PaintInputs& inputs, PassTargets& ta
   }
   if (auto ok = paint_tab_bar(inputs, targets); !ok) {
     return std::unexpected(std::move(ok.error()).add_context("paint_tab_bar"));
+  }
+  if (auto ok = paint_window_borders(inputs, targets); !ok) {
+    return std::unexpected(std::move(ok.error()).add_context("paint_window_borders"));
   }
   return {};
 }

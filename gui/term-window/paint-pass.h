@@ -4,7 +4,8 @@
 // in a fixed order of passes, each in its own file, each reading only what
 // `PaintInputs` hands it: the window background, every pane of the active
 // tab (painted line by line by pane painting), the split dividers, the tab
-// bar (tab-bar-pass.cpp: the retro line or the fancy box-model bar). The
+// bar (tab-bar-pass.cpp: the retro line or the fancy box-model bar), the
+// window border (borders-pass.cpp). The
 // first failing pass ends the pass with its error under the pass's context
 // text; a full glyph atlas stays recognisable at the error's root.
 
@@ -26,6 +27,7 @@
 #include "gui/selection/selection.h"
 #include "gui/shaping/glyph-source.h"
 #include "gui/term-window/tab-bar-view.h"
+#include "gui/ui-items/ui-item.h"
 #include "mux/pane/pane.h"
 #include "mux/tab/split-types.h"
 #include "term/terminal/color-palette.h"
@@ -39,6 +41,8 @@ struct PaneToPaint {
   selection::Selection selection;
   // Drops the selection when output changed a selected row.
   std::function<void(mux::SequenceNo)> clear_selection;
+  // When the pane's last bell rang; painting forgets it once it faded.
+  std::optional<repaint::Instant>* bell_start = nullptr;
 };
 
 // Where the tab bar goes: top or bottom (by the configuration), inside the
@@ -56,10 +60,18 @@ struct PaintInputs {
   std::uint32_t pixel_width = 0;
   std::uint32_t pixel_height = 0;
   render::RenderMetrics metrics;
+  // The left of the first column: padding, content alignment and border.
   float padding_left = 0;
   float padding_top = 0;
-  // The top of the first row of cells: padding and tab bar above it.
+  // The top of the first row of cells: border, tab bar and padding above it.
   float origin_y = 0;
+  geometry::WindowBorder border;
+  // The border's colours by side, when configured.
+  const config::WindowFrameConfig* window_frame = nullptr;
+  // The tab bar's height above and below the cells (0 where it is not).
+  float top_bar_height = 0;
+  float bottom_bar_height = 0;
+  bool show_scroll_bar = false;
   mux::TerminalSize terminal_size;
   term::ColorPalette palette;
   float window_background_opacity = 1.0f;
@@ -99,6 +111,8 @@ struct PassTargets {
   // The background layers' render layers, image cache and animation deadline.
   render::RenderState* state = nullptr;
   repaint::NextFrameDeadline* next_frame = nullptr;
+  // The UI items of this frame, appended in drawing order.
+  std::vector<ui_items::UIItem>* ui_items = nullptr;
 };
 
 // The background layers from z-index -127 up; whether any was drawn.
@@ -107,6 +121,7 @@ render::RenderResult<void> paint_background(const PaintInputs& inputs, PassTarge
 render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& targets);
 render::RenderResult<void> paint_splits(const PaintInputs& inputs, PassTargets& targets);
 render::RenderResult<void> paint_tab_bar(const PaintInputs& inputs, PassTargets& targets);
+render::RenderResult<void> paint_window_borders(const PaintInputs& inputs, PassTargets& targets);
 
 // The passes in order.
 render::RenderResult<void> paint_pass(const PaintInputs& inputs, PassTargets& targets);

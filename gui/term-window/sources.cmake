@@ -1,6 +1,7 @@
 # The terminal window: one GUI window showing one multiplexer window, its owned parts (geometry and metrics, pane and tab view state, event throttle, animations, frame road), its creation, event dispatch, notifications and the passes of a frame.
 list(APPEND GUI_SOURCES
   term-window/background-pass.cpp
+  term-window/borders-pass.cpp
   term-window/color-ease.cpp
   term-window/frame-stats.cpp
   term-window/frame-style-options.cpp
@@ -33,6 +34,8 @@ list(APPEND GUI_SOURCES
   term-window/term-window-spawning.cpp
   term-window/term-window-tabs.cpp
   term-window/term-window-title.cpp
+  term-window/term-window-placement.cpp
+  term-window/ui-item-mouse.cpp
   term-window/view-state.cpp
   term-window/window-defaults.cpp
   term-window/window-event-throttle.cpp

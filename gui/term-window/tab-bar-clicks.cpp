@@ -1,10 +1,10 @@
-// The tab bar under the mouse: the pointer's position feeds hover, and a
-// left press on a UI item acts: a tab becomes active, a close button closes
-// its tab, the new-tab button runs "new-tab-button-click" (whose default
-// spawns a tab), the window buttons hide, maximize or restore, and close
-// the window. A right press on a tab opens the tab navigator, a middle press
-// closes it; both reach the new-tab button's event too. Events away from the
-// bar's items go on to the window's mouse input.
+// The tab bar under the mouse. A left press acts: a tab becomes active, a
+// close button closes its tab, the new-tab button runs "new-tab-button-click"
+// (whose default spawns a tab), the window buttons hide, maximize or restore,
+// and close the window, and the empty bar moves the window (a double click
+// maximizes it when the bar holds the window buttons). A right press on a tab
+// opens the tab navigator, a middle press closes it; both reach the new-tab
+// button's event too. The wheel over the bar steps through the tabs.
 
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -49,40 +49,63 @@ void TermWindow::close_specific_tab(std::size_t idx) {
   invalidate();
 }
 
-bool TermWindow::tab_bar_mouse_event(const window::MouseEvent& event) {
-  tab_bar_.mouse = std::make_pair(event.coords.x, event.coords.y);
-  const ui_items::UIItem* item = tab_bar_.item_at(event.coords.x, event.coords.y);
-  const std::optional<UIItemType> under = item ? std::optional(item->item_type) : std::nullopt;
-  if (under != hovered_item_) {
-    hovered_item_ = under;
-    update_title_impl();
-    invalidate();
-  }
-  if (!item) return false;
-  if (event.kind.type != window::MouseEventKind::Type::Press) return true;
-  const UIItemType& type = item->item_type;
-  if (event.kind.button != window::MousePress::Left) {
-    if (type.kind != UIItemType::Kind::TabBar) return true;
-    if (type.tab_bar.kind == TabBarItem::Kind::NewTabButton) {
+void TermWindow::mouse_event_tab_bar(const UIItemType& type, const window::MouseEvent& event) {
+  using Type = window::MouseEventKind::Type;
+  using window::MousePress;
+  const bool empty_area = type.kind == UIItemType::Kind::TabBar &&
+                          (type.tab_bar.kind == TabBarItem::Kind::None ||
+                           type.tab_bar.kind == TabBarItem::Kind::LeftStatus ||
+                           type.tab_bar.kind == TabBarItem::Kind::RightStatus);
+  if (event.kind.type == Type::Press) {
+    if (type.kind == UIItemType::Kind::CloseTab) {
+      if (event.kind.button == MousePress::Left) close_specific_tab(type.tab_idx);
+    } else if (event.kind.button == MousePress::Left) {
+      tab_bar_left_press(type.tab_bar, event);
+    } else if (type.tab_bar.kind == TabBarItem::Kind::NewTabButton) {
       new_tab_button_click(event.kind.button);
     } else if (type.tab_bar.kind == TabBarItem::Kind::Tab) {
-      if (event.kind.button == window::MousePress::Middle) {
+      if (event.kind.button == MousePress::Middle) {
         close_specific_tab(type.tab_bar.tab_idx);
       } else if (auto pane = get_active_pane_or_overlay()) {
         (void)perform_key_assignment(pane, config::KeyAssignment::Kind::ShowTabNavigator);
       }
     }
-    return true;
+  } else if (event.kind.type == Type::Move && empty_area) {
+    // Where a compositor-driven move starts from, should a press begin one.
+    if (window_) window_->set_drag_start_position({event.screen_coords.x, event.screen_coords.y});
+  } else if (event.kind.type == Type::VertWheel && config_->mouse_wheel_scrolls_tabs &&
+             event.kind.steps != 0) {
+    (void)activate_tab_relative(event.kind.steps > 0 ? -1 : 1, true);
   }
-  if (type.kind == UIItemType::Kind::CloseTab) {
-    close_specific_tab(type.tab_idx);
-    return true;
-  }
-  if (type.kind != UIItemType::Kind::TabBar) return true;
-  switch (type.tab_bar.kind) {
+  if (window_) window_->set_cursor(window::MouseCursor::Default);
+}
+
+void TermWindow::tab_bar_left_press(const TabBarItem& item, const window::MouseEvent& event) {
+  const bool maximized =
+      window_state_.intersects(window::WindowState::MAXIMIZED | window::WindowState::FULL_SCREEN);
+  switch (item.kind) {
+    case TabBarItem::Kind::None:
+    case TabBarItem::Kind::LeftStatus:
+    case TabBarItem::Kind::RightStatus: {
+      // The empty bar is the title bar of a window without one.
+      if (!window_) break;
+      using Flags = input_types::WindowDecorationFlags;
+      const auto& click = mouse_input_.last_click;
+      if (config_->window_decorations == (Flags::INTEGRATED_BUTTONS | Flags::RESIZE) && click &&
+          click->streak == 2) {
+        if (maximized) {
+          window_->restore();
+        } else {
+          window_->maximize();
+        }
+      }
+      if (!maximized) mouse_input_.window_drag_position = event;
+      window_->request_drag_move();
+      break;
+    }
     case TabBarItem::Kind::Tab:
-      if (auto done = activate_tab(static_cast<std::int64_t>(type.tab_bar.tab_idx)); !done) {
-        logging::error(kTermWindowLogTarget, "activating tab {}: {}", type.tab_bar.tab_idx,
+      if (auto done = activate_tab(static_cast<std::int64_t>(item.tab_idx)); !done) {
+        logging::error(kTermWindowLogTarget, "activating tab {}: {}", item.tab_idx,
                        done.error().to_string());
       }
       break;
@@ -91,12 +114,12 @@ bool TermWindow::tab_bar_mouse_event(const window::MouseEvent& event) {
       break;
     case TabBarItem::Kind::WindowButton:
       if (!window_) break;
-      switch (type.tab_bar.button) {
+      switch (item.button) {
         case input_types::IntegratedTitleButton::Hide:
           window_->hide();
           break;
         case input_types::IntegratedTitleButton::Maximize:
-          if (window_state_.intersects(window::WindowState::MAXIMIZED | window::WindowState::FULL_SCREEN)) {
+          if (maximized) {
             window_->restore();
           } else {
             window_->maximize();
@@ -107,16 +130,13 @@ bool TermWindow::tab_bar_mouse_event(const window::MouseEvent& event) {
           break;
       }
       break;
-    default:
-      break;
   }
-  return true;
 }
 
 void TermWindow::tab_bar_mouse_left() {
   tab_bar_.mouse.reset();
-  if (hovered_item_) {
-    hovered_item_.reset();
+  if (mouse_input_.last_ui_item) {
+    mouse_input_.last_ui_item.reset();
     update_title_impl();
     invalidate();
   }

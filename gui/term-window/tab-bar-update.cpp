@@ -40,8 +40,10 @@ std::vector<tab_bar::TabInformation> tab_information(mux::Mux& mux, mux::WindowI
 
 float TermWindow::tab_bar_y() const {
   const float h = static_cast<float>(geometry_.tab_bar_height);
-  if (!config_->tab_bar_at_bottom) return 0;
-  return std::max(static_cast<float>(geometry_.dimensions.pixel_height) - h, 0.0f);
+  if (!config_->tab_bar_at_bottom) return static_cast<float>(geometry_.border.top);
+  return std::max(static_cast<float>(geometry_.dimensions.pixel_height) -
+                      (h + static_cast<float>(geometry_.border.bottom)),
+                  0.0f);
 }
 
 void TermWindow::update_title_impl() {

@@ -137,6 +137,7 @@ TermWindow::TermWindow(Parts parts)
       bindings_(std::make_shared<input::InputMapBindings>(*config_)),
       key_options_(input::KeyInputOptions::from(*config_)) {
   const Clock::time_point now = created_at_;
+  cursor_changed_at_ = now;
   const config::Config& c = *config_;
   animations_.cursor_blink =
       ColorEase::from_rate(c.cursor_blink_rate, c.cursor_blink_ease_in, c.cursor_blink_ease_out, now);

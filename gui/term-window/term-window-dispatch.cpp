@@ -1,6 +1,6 @@
-// The switch over the window layer's events. The tab bar takes the mouse
-// over its own items (tab-bar-clicks.cpp); other keys and mouse events go to
-// the window's input (term-window-input.cpp); dropped file names and links
+// The switch over the window layer's events. Keys and mouse events go to
+// the window's input (term-window-input.cpp), which hands the events over
+// UI items back to the window (tab-bar-clicks.cpp, ui-item-mouse.cpp); dropped file names and links
 // are typed quoted; appearance changes and dragged files change nothing yet.
 
 #include "config/types/dropped-file-quoting.h"
@@ -53,7 +53,7 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
   } else if (auto* key = std::get_if<input_types::KeyEvent>(&event)) {
     key_event(*key);
   } else if (auto* mouse = std::get_if<window::MouseEvent>(&event)) {
-    if (!tab_bar_mouse_event(*mouse)) mouse_event(*mouse);
+    mouse_event(*mouse);
   } else if (std::get_if<ev::MouseLeave>(&event)) {
     tab_bar_mouse_left();
   } else if (auto* perform = std::get_if<ev::PerformKeyAssignment>(&event)) {

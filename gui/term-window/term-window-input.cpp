@@ -101,6 +101,27 @@ class TermWindow::InputView final : public input::KeyInputWindow, public input::
   }
   window::Dimensions dimensions() override { return w_.geometry_.dimensions; }
 
+  std::optional<ui_items::UIItem> resolve_ui_item(const window::MouseEvent& event) override {
+    const ui_items::UIItem* item = w_.tab_bar_.item_at(event.coords.x, event.coords.y);
+    return item ? std::optional(*item) : std::nullopt;
+  }
+  void ui_item_changed(const std::optional<ui_items::UIItem>&,
+                       const std::optional<ui_items::UIItem>&) override {
+    // The tab bar shows the item under the pointer.
+    w_.update_title_impl();
+    w_.invalidate();
+  }
+  void mouse_event_ui_item(const ui_items::UIItem& item, const std::shared_ptr<mux::Pane>& pane,
+                           const window::MouseEvent& event) override {
+    w_.mouse_event_ui_item(item, pane, event);
+  }
+  std::optional<ui_items::UIItem> drag_ui_item(const ui_items::UIItem& item,
+                                               const window::MouseEvent& start,
+                                               const input::ClickPosition& at,
+                                               const window::MouseEvent& event) override {
+    return w_.drag_ui_item(item, start, at, event);
+  }
+
  private:
   TermWindow& w_;
 };
@@ -128,14 +149,20 @@ input::MouseGeometry TermWindow::mouse_geometry() const {
   g.cell_width = std::max<std::int64_t>(1, static_cast<std::int64_t>(geometry_.metrics.cell_size.width));
   g.cell_height =
       std::max<std::int64_t>(1, static_cast<std::int64_t>(geometry_.metrics.cell_size.height));
-  g.padding_left = static_cast<float>(geometry_.padding.left);
-  g.padding_top = static_cast<float>(geometry_.padding.top);
+  std::tie(g.padding_left, g.padding_top) = padding_left_top();
+  const geometry::WindowBorder border = os_border();
+  g.border_left = static_cast<float>(border.left);
   // The tab bar sits above the cells unless it is at the bottom.
-  if (!config_->tab_bar_at_bottom) g.first_line_offset = static_cast<std::int64_t>(geometry_.tab_bar_height);
+  g.first_line_offset = border.top;
+  if (show_tab_bar_ && !config_->tab_bar_at_bottom) {
+    g.first_line_offset += static_cast<std::int64_t>(geometry_.tab_bar_height);
+  }
   return g;
 }
 
 void TermWindow::mouse_event(const window::MouseEvent& event) {
+  // The tab bar's hover colours follow the pointer.
+  tab_bar_.mouse = std::make_pair(event.coords.x, event.coords.y);
   if (!bindings_) return;
   const auto options = input::MouseInputOptions::from(*config_);
   const auto geometry = mouse_geometry();

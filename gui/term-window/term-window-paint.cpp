@@ -4,6 +4,7 @@
 // the shaped text; overflowing layers grow), a bounded number of times, and
 // the layers are drawn and presented.
 
+#include "dynamic-value/debug-text.h"
 #include "executor/schedule/spawn.h"
 #include "gui/overlay-host/overlay-host.h"
 #include "gui/pane-select/painted-modal.h"
@@ -48,6 +49,30 @@ background::CellPixels TermWindow::background_cell() const {
           static_cast<float>(geometry_.metrics.cell_size.height)};
 }
 
+void TermWindow::note_cursor(const mux::StableCursorPosition& cursor) {
+  if (last_cursor_ == cursor) return;
+  last_cursor_ = cursor;
+  cursor_changed_at_ = repaint::Clock::now();
+}
+
+void TermWindow::place_text_cursor(const mux::PositionedPane& pane, const PaintInputs& in) {
+  if (!window_) return;
+  const mux::StableCursorPosition cursor = pane.pane->get_cursor_position();
+  const mux::RenderableDimensions dims = pane.pane->get_dimensions();
+  const auto cw = static_cast<std::int64_t>(in.metrics.cell_size.width);
+  const auto ch = static_cast<std::int64_t>(in.metrics.cell_size.height);
+  const auto column = static_cast<std::int64_t>(cursor.x + pane.left);
+  // A cursor above the pane's top counts as its first row.
+  const std::int64_t row =
+      std::max<std::int64_t>(cursor.y - dims.physical_top + static_cast<std::int64_t>(pane.top), 0);
+  const window::bitmaps::PixelRect rect{column * cw + static_cast<std::int64_t>(in.padding_left),
+                                        row * ch + static_cast<std::int64_t>(in.origin_y), cw, ch};
+  // The input method's window follows the cursor; unchanged, nothing is sent.
+  if (text_cursor_rect_ == rect) return;
+  text_cursor_rect_ = rect;
+  window_->set_text_cursor_position(rect);
+}
+
 PaintInputs TermWindow::paint_inputs() {
   PaintInputs in;
   in.background_layers = &background_layers_;
@@ -55,11 +80,18 @@ PaintInputs TermWindow::paint_inputs() {
   in.pixel_width = static_cast<std::uint32_t>(geometry_.dimensions.pixel_width);
   in.pixel_height = static_cast<std::uint32_t>(geometry_.dimensions.pixel_height);
   in.metrics = geometry_.metrics;
-  in.padding_left = static_cast<float>(geometry_.padding.left);
-  in.padding_top = static_cast<float>(geometry_.padding.top);
-  const bool bar_on_top = show_tab_bar_ && !config_->tab_bar_at_bottom;
-  in.origin_y = static_cast<float>(geometry_.padding.top + (bar_on_top ? geometry_.tab_bar_height : 0));
+  in.border = os_border();
+  in.window_frame = &config_->window_frame;
+  const auto [content_left, content_top] = padding_left_top();
+  in.padding_left = content_left + static_cast<float>(in.border.left);
+  in.padding_top = content_top;
+  const auto bar = static_cast<float>(show_tab_bar_ ? geometry_.tab_bar_height : 0);
+  in.top_bar_height = config_->tab_bar_at_bottom ? 0 : bar;
+  in.bottom_bar_height = config_->tab_bar_at_bottom ? bar : 0;
+  in.origin_y = static_cast<float>(in.border.top) + in.padding_top + in.top_bar_height;
+  in.show_scroll_bar = config_->enable_scroll_bar;
   in.tab_bar.shown = show_tab_bar_;
+  in.tab_bar.border = in.border;
   in.tab_bar.height = static_cast<float>(geometry_.tab_bar_height);
   in.tab_bar.dpi = static_cast<float>(geometry_.dpi);
   in.tab_bar.focused = focused_.has_value();
@@ -89,6 +121,8 @@ PaintInputs TermWindow::paint_inputs() {
     std::optional<mux::StableRowIndex> viewport = state.viewport;
     if (p.is_active) {
       in.background_top = static_cast<float>(viewport.value_or(p.pane->get_dimensions().physical_top));
+      note_cursor(p.pane->get_cursor_position());
+      place_text_cursor(p, in);
     }
     if (state.overlay) {
       // An overlay bearing the pane's id (copy mode, quick select) scrolls
@@ -101,12 +135,14 @@ PaintInputs TermWindow::paint_inputs() {
     }
     const mux::PaneId id = p.pane->pane_id();
     ViewStates* views = &views_;
-    in.panes.push_back({std::move(p), viewport, state.selection, [views, id](mux::SequenceNo seqno) {
+    in.panes.push_back({std::move(p), viewport, state.selection,
+                        [views, id](mux::SequenceNo seqno) {
                           selection::Selection& sel = views->pane(id).selection;
                           sel.range.reset();
                           sel.origin.reset();
                           sel.seqno = seqno;
-                        }});
+                        },
+                        &state.bell_start});
   }
   in.splits = tab->iter_splits();
   return in;
@@ -117,7 +153,15 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   state.layers().reset_quads();
   auto layer = state.layer_for_zindex(0);
   if (!layer) return std::unexpected(std::move(layer.error()).add_context("layer_for_zindex(0)"));
+  const auto map_start = std::chrono::steady_clock::now();
   render::MappedLayer mapped = (*layer)->map_quads();
+  const std::chrono::duration<double> map_elapsed = std::chrono::steady_clock::now() - map_start;
+  if (logging::enabled(logging::Level::Trace, kPaintLogTarget)) {
+    logging::trace(kPaintLogTarget, "quad map elapsed {}",
+                   dynamic_value::duration_debug_text(
+                       std::chrono::duration_cast<std::chrono::nanoseconds>(map_elapsed)));
+  }
+  metrics::record_histogram("quad.map", map_elapsed.count());
 
   const config::Config& config = *config_;
   const auto now = repaint::Clock::now();
@@ -145,7 +189,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
                                         now};
   cell_colors::ColorWindowState colors;
   colors.focused = focused_.has_value();
-  colors.cursor_changed_at = created_at_;
+  colors.cursor_changed_at = cursor_changed_at_;
   colors.cursor_blink = &animations_.cursor_blink;
   colors.next_frame = &frame_.next_frame;
   colors.now = now;
@@ -157,9 +201,9 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   pane_paint::PanePaintWindow panes{lines, *frame_.caches, config_.generation,
                                     inputs.palette.cursor_fg, inputs.palette.cursor_bg};
   panes.has_background_layers = !background_layers_.empty();
-  TabBarTargets tab_bar{tab_bar_, state,  *frame_.glyphs, *fonts_, config, frame_.next_frame,
-                        now,      false, std::move(fallback_done)};
-  PassTargets targets{mapped, frame, panes, &tab_bar, &state, &frame_.next_frame};
+  TabBarTargets tab_bar{tab_bar_, state, *frame_.glyphs, *fonts_, config, frame_.next_frame, now,
+                        mouse_input_.capture.has_value(), std::move(fallback_done)};
+  PassTargets targets{mapped, frame, panes, &tab_bar, &state, &frame_.next_frame, &tab_bar_.ui_items()};
   if (auto pass = paint_pass(inputs, targets); !pass) return pass;
   return paint_modal(inputs, frame);
 }

@@ -44,6 +44,7 @@
 #include "gui/lifecycle/scale-change.h"
 #include "gui/lifecycle/status-schedule.h"
 #include "gui/lifecycle/window-layout.h"
+#include "gui/geometry/window-geometry.h"
 #include "gui/input/mouse-input.h"
 #include "gui/overlay/start-overlay.h"
 #include "gui/pane-paint/line-caches.h"
@@ -299,6 +300,10 @@ class TermWindow {
 
   // term-window-paint.cpp
   PaintInputs paint_inputs();
+  // Restarts the cursor's blink when the active pane's cursor moved or changed.
+  void note_cursor(const mux::StableCursorPosition& cursor);
+  // Tells the input method where the active pane's cursor is.
+  void place_text_cursor(const mux::PositionedPane& pane, const PaintInputs& inputs);
   void paint_frame();
   render::RenderResult<void> paint_pass_once(const PaintInputs& inputs);
   // The open modal's elements over everything else (modal-pass.cpp).
@@ -313,9 +318,25 @@ class TermWindow {
   // tab-bar-update.cpp, tab-bar-clicks.cpp
   float tab_bar_y() const;
   void close_specific_tab(std::size_t idx);
-  // True when the event was over one of the bar's items.
-  bool tab_bar_mouse_event(const window::MouseEvent& event);
+  void mouse_event_tab_bar(const ui_items::UIItemType& type, const window::MouseEvent& event);
+  void tab_bar_left_press(const ui_items::TabBarItem& item, const window::MouseEvent& event);
   void tab_bar_mouse_left();
+
+  // ui-item-mouse.cpp: the scroll bar and the split dividers.
+  void mouse_event_ui_item(const ui_items::UIItem& item, const std::shared_ptr<mux::Pane>& pane,
+                           const window::MouseEvent& event);
+  std::optional<ui_items::UIItem> drag_ui_item(const ui_items::UIItem& item,
+                                               const window::MouseEvent& start,
+                                               const input::ClickPosition& at,
+                                               const window::MouseEvent& event);
+  void drag_scroll_thumb(const ui_items::UIItem& thumb, const window::MouseEvent& start,
+                         const window::MouseEvent& event);
+  std::optional<ui_items::UIItem> drag_split(const ui_items::UIItem& item, const input::ClickPosition& at);
+
+  // term-window-placement.cpp: the window border (the configured
+  // `window_frame` widths) and where the cells start inside it.
+  geometry::WindowBorder os_border() const;
+  std::pair<float, float> padding_left_top() const;
 
   // term-window-close.cpp
   void close_requested();
@@ -366,7 +387,6 @@ class TermWindow {
   std::string right_status_;
   std::string connection_name_;
   TabBarView tab_bar_;
-  std::optional<ui_items::UIItemType> hovered_item_;
   // The hyperlink under the pointer.
   cell::SharedHyperlink current_highlight_;
   tab_bar::FormatTabTitle format_tab_title_;
@@ -376,6 +396,11 @@ class TermWindow {
   // How the frame being painted may draw pictures.
   render::ImageAllowance image_allowance_;
   std::chrono::steady_clock::time_point created_at_;
+  // The active pane's cursor at the last frame, and when it last changed:
+  // the cursor's blink starts again from there.
+  std::optional<mux::StableCursorPosition> last_cursor_;
+  std::chrono::steady_clock::time_point cursor_changed_at_;
+  std::optional<window::bitmaps::PixelRect> text_cursor_rect_;
   std::shared_ptr<const input::BindingLookup> bindings_;
   input::KeyInputState key_input_;
   // From config_, made again when it changes: every key reads them.

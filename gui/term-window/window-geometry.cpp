@@ -30,6 +30,15 @@ Padding compute_padding(const config::Config& config, const render::RenderMetric
   return out;
 }
 
+geometry::WindowBorder configured_border(const config::Config& config,
+                                         const render::RenderMetrics& metrics, std::uint32_t dpi,
+                                         std::uint64_t pixel_width, std::uint64_t pixel_height) {
+  return geometry::compute_os_border(std::nullopt, config, static_cast<float>(pixel_width),
+                                     static_cast<float>(pixel_height), static_cast<float>(dpi),
+                                     static_cast<std::int32_t>(metrics.cell_size.width),
+                                     static_cast<std::int32_t>(metrics.cell_size.height));
+}
+
 WindowGeometry WindowGeometry::for_terminal(const config::Config& config,
                                             const render::RenderMetrics& metrics,
                                             std::uint32_t dpi, mux::TerminalSize size,
@@ -49,6 +58,9 @@ WindowGeometry WindowGeometry::for_terminal(const config::Config& config,
   g.dimensions.pixel_height =
       g.padding.top + g.padding.bottom + ch * size.rows + tab_bar_height;
   g.dimensions.dpi = dpi;
+  g.border = configured_border(config, metrics, dpi, g.dimensions.pixel_width, g.dimensions.pixel_height);
+  g.dimensions.pixel_width += std::uint64_t{g.border.left} + g.border.right;
+  g.dimensions.pixel_height += std::uint64_t{g.border.top} + g.border.bottom;
   return g;
 }
 
@@ -56,8 +68,8 @@ std::optional<mux::TerminalSize> WindowGeometry::terminal_size_for(
     const window::Dimensions& dims) const {
   const auto cw = static_cast<std::uint64_t>(metrics.cell_size.width);
   const auto ch = static_cast<std::uint64_t>(metrics.cell_size.height);
-  const std::uint64_t across = padding.left + padding.right;
-  const std::uint64_t down = padding.top + padding.bottom + tab_bar_height;
+  const std::uint64_t across = padding.left + padding.right + border.left + border.right;
+  const std::uint64_t down = padding.top + padding.bottom + tab_bar_height + border.top + border.bottom;
   if (cw == 0 || ch == 0 || dims.pixel_width <= across || dims.pixel_height <= down) {
     return std::nullopt;
   }

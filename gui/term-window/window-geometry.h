@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "gui/geometry/window-geometry.h"
 #include "gui/render/render-metrics.h"
 #include "mux/pane/pane-types.h"
 #include "window/common/window-event.h"
@@ -36,21 +37,29 @@ std::uint64_t dpi_from(double dpi);
 Padding compute_padding(const config::Config& config, const render::RenderMetrics& metrics,
                         std::uint32_t dpi, const mux::TerminalSize& terminal);
 
+// The configured `window_frame` border of a window of `pixel_width` by
+// `pixel_height` (this window layer draws none of its own).
+geometry::WindowBorder configured_border(const config::Config& config,
+                                         const render::RenderMetrics& metrics, std::uint32_t dpi,
+                                         std::uint64_t pixel_width, std::uint64_t pixel_height);
+
 struct WindowGeometry {
   std::uint32_t dpi = 96;
   render::RenderMetrics metrics;
   Padding padding;
   std::uint64_t tab_bar_height = 0;
+  // Around everything else, inside the window's size.
+  geometry::WindowBorder border;
   mux::TerminalSize terminal_size;
   window::Dimensions dimensions;
 
-  // A window that holds `size` rows and columns of cells.
+  // A window that holds `size` rows and columns of cells inside its border.
   static WindowGeometry for_terminal(const config::Config& config,
                                      const render::RenderMetrics& metrics, std::uint32_t dpi,
                                      mux::TerminalSize size, std::uint64_t tab_bar_height);
 
   // The terminal size that fits `dimensions`; none while not one row and one
-  // column fit inside the padding and the tab bar.
+  // column fit inside the border, the padding and the tab bar.
   std::optional<mux::TerminalSize> terminal_size_for(const window::Dimensions& dimensions) const;
 };
 

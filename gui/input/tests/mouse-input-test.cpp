@@ -1,7 +1,8 @@
 // The mouse road against a recording window with two panes side by side
 // (columns 0-39 and 41-80, 24 rows) and a made-up clock: focus by click,
 // the swallowed focus clicks, wheels over the other pane, bindings and
-// the modifiers that bypass mouse reporting.
+// the modifiers that bypass mouse reporting, and the UI items that hold
+// the mouse (the divider in column 40, a bar above row 0).
 
 #include "gui/input/mouse-input.h"
 
@@ -36,6 +37,27 @@ class RecordingWindow final : public MouseInputWindow {
   void set_window_position(window::ScreenPoint p) override { moved_to = p; }
   bool hover(const mux::Pane&, const ClickPosition&) override { return false; }
   window::Dimensions dimensions() override { return {820, 480, 96}; }
+  std::optional<ui_items::UIItem> resolve_ui_item(const window::MouseEvent& e) override {
+    const ui_items::UIItem* hit = ui_items::ui_item_at(items, e.coords.x, e.coords.y);
+    return hit ? std::optional(*hit) : std::nullopt;
+  }
+  void ui_item_changed(const std::optional<ui_items::UIItem>&,
+                       const std::optional<ui_items::UIItem>&) override {
+    ++item_changes;
+  }
+  void mouse_event_ui_item(const ui_items::UIItem& item, const std::shared_ptr<mux::Pane>&,
+                           const window::MouseEvent& e) override {
+    ui_events.emplace_back(item.item_type.kind, e.kind.debug_text());
+  }
+  std::optional<ui_items::UIItem> drag_ui_item(const ui_items::UIItem& item, const window::MouseEvent&,
+                                               const ClickPosition& at,
+                                               const window::MouseEvent&) override {
+    drags.push_back(at.column);
+    // The divider follows the pointer's column.
+    ui_items::UIItem moved = item;
+    moved.item_type.split.left = at.column;
+    return moved;
+  }
 
   std::vector<mux::PositionedPane> panes;
   std::vector<std::size_t> activated;
@@ -44,6 +66,11 @@ class RecordingWindow final : public MouseInputWindow {
   std::vector<std::string> performed;
   std::optional<window::ScreenPoint> moved_to;
   int repaints = 0, scrolls = 0;
+  // The UI items of the frame, the events they got and the drags.
+  std::vector<ui_items::UIItem> items;
+  std::vector<std::pair<ui_items::UIItemType::Kind, std::string>> ui_events;
+  std::vector<std::uint64_t> drags;
+  int item_changes = 0;
 };
 
 mux::PositionedPane positioned(std::size_t index, std::size_t left, std::shared_ptr<mux::Pane> pane) {
@@ -185,6 +212,70 @@ TEST_F(MouseInputTest, ADragStaysWithThePaneThatTookThePress) {
   EXPECT_EQ(left_->mouse[1].kind, term::MouseEventKind::Move);
   EXPECT_EQ(left_->mouse[1].x, 60u);
   EXPECT_TRUE(right_->mouse.empty());
+}
+
+class MouseInputUiTest : public MouseInputTest {
+ protected:
+  MouseInputUiTest() {
+    mux::PositionedSplit split;
+    split.left = 40;
+    split.size = 24;
+    // The divider's column, all rows; a bar in the row above the cells.
+    window_.items.push_back({400, 0, 10, 480, ui_items::UIItemType::split_item(split)});
+    window_.items.push_back(
+        {0, 0, 820, 20, ui_items::UIItemType::tab_bar_item(ui_items::TabBarItem::none())});
+    geometry_.first_line_offset = 20;
+  }
+  // Row -1 is the bar.
+  void send_at(MouseEventKind kind, std::uint64_t column, std::int64_t row,
+               input_types::MouseButtonSet held = {}) {
+    send(kind, column, row + 1, Modifiers::NONE, held);
+  }
+};
+
+TEST_F(MouseInputUiTest, DraggingADividerMovesTheSplitAndSelectsNothing) {
+  send_at(MouseEventKind::press(MousePress::Left), 40, 5);
+  send_at(MouseEventKind::move(), 37, 5, input_types::MouseButtonSet::LEFT);
+  send_at(MouseEventKind::move(), 35, 5, input_types::MouseButtonSet::LEFT);
+  send_at(MouseEventKind::release(MousePress::Left), 35, 5);
+  EXPECT_EQ(window_.drags, (std::vector<std::uint64_t>{37, 35}));
+  ASSERT_TRUE(window_.ui_events.size() >= 1u);
+  EXPECT_EQ(window_.ui_events[0].first, ui_items::UIItemType::Kind::Split);
+  EXPECT_TRUE(left_->mouse.empty()) << "the pane saw the drag";
+  EXPECT_TRUE(right_->mouse.empty());
+  EXPECT_FALSE(state_.dragging);
+  EXPECT_FALSE(state_.ui_capture);
+
+  // After the release a move is a plain move again.
+  send_at(MouseEventKind::move(), 30, 5);
+  EXPECT_EQ(window_.drags.size(), 2u);
+  EXPECT_EQ(left_->mouse.size(), 1u);
+}
+
+TEST_F(MouseInputUiTest, AReleaseOverTheBarAfterAPressInAPaneReachesThePane) {
+  send_at(MouseEventKind::press(MousePress::Left), 10, 3);
+  send_at(MouseEventKind::move(), 12, -1, input_types::MouseButtonSet::LEFT);
+  send_at(MouseEventKind::release(MousePress::Left), 12, -1);
+  ASSERT_EQ(left_->mouse.size(), 3u);
+  EXPECT_EQ(left_->mouse[2].kind, term::MouseEventKind::Release);
+  EXPECT_TRUE(window_.ui_events.empty()) << "the bar took part of the pane's drag";
+  EXPECT_FALSE(state_.capture);
+
+  // With nothing held, the bar gets its events again.
+  send_at(MouseEventKind::press(MousePress::Left), 12, -1);
+  send_at(MouseEventKind::release(MousePress::Left), 12, -1);
+  EXPECT_EQ(window_.ui_events.size(), 2u);
+  EXPECT_EQ(left_->mouse.size(), 3u);
+}
+
+TEST_F(MouseInputUiTest, APressOnTheBarHoldsTheMouseUntilItsRelease) {
+  send_at(MouseEventKind::press(MousePress::Left), 12, -1);
+  EXPECT_TRUE(state_.ui_capture);
+  send_at(MouseEventKind::move(), 12, 4, input_types::MouseButtonSet::LEFT);
+  send_at(MouseEventKind::release(MousePress::Left), 12, 4);
+  EXPECT_TRUE(left_->mouse.empty()) << "a press the bar took ended in the pane";
+  EXPECT_FALSE(state_.ui_capture);
+  EXPECT_GE(window_.item_changes, 2) << "entering and leaving the bar";
 }
 
 }  // namespace

@@ -20,6 +20,12 @@
 
 namespace gui::term_window::testing {
 
+// openbox without mouse bindings of its own, so that every press and drag
+// (with Alt too) reaches the window.
+inline constexpr std::string_view kQuietWindowManager =
+    "<?xml version=\"1.0\"?>\n"
+    "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><mouse></mouse></openbox_config>\n";
+
 class DesktopInputTest : public DesktopWindowTest {
  protected:
   void open_focused_window() {

@@ -12,10 +12,6 @@
 namespace gui::term_window::testing {
 namespace {
 
-constexpr std::string_view kQuietWindowManager =
-    "<?xml version=\"1.0\"?>\n"
-    "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><mouse></mouse></openbox_config>\n";
-
 class SelectionDesktopTest : public DesktopInputTest {
  protected:
   void adjust_desktop(test_support::X11DesktopOptions& options) const override {
