@@ -299,6 +299,7 @@ class TermWindow {
 
   // term-window-paint.cpp
   PaintInputs paint_inputs();
+  void note_focused_pane(const PaintInputs& inputs);
   void paint_frame();
   render::RenderResult<void> paint_pass_once(const PaintInputs& inputs);
   // The open modal's elements over everything else (modal-pass.cpp).
