@@ -148,6 +148,19 @@ PaintInputs TermWindow::paint_inputs() {
   return in;
 }
 
+// A focus event may come before the window has its panes (an attach), and
+// none comes when another pane becomes active: each frame of a focused
+// window says which pane the user looks at. A pane attached from a server
+// passes it on to the server once per change.
+void TermWindow::note_focused_pane(const PaintInputs& inputs) {
+  auto mux = mux::Mux::try_get();
+  for (const PaneToPaint& pane : inputs.panes) {
+    if (!pane.pane.is_active || !pane.pane.pane) continue;
+    pane.pane.pane->focus_changed(true);
+    if (mux) mux->record_focus_for_current_identity(pane.pane.pane->pane_id());
+  }
+}
+
 render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs) {
   render::RenderState& state = *frame_.state;
   state.layers().reset_quads();
@@ -214,6 +227,7 @@ void TermWindow::paint_frame() {
   if (const auto due = tab_bar_.state().next_update; due && *due <= start) update_title_impl();
   frame_.stats.frame_started(start);
   const PaintInputs inputs = paint_inputs();
+  if (focused_) note_focused_pane(inputs);
   render::RenderState& state = *frame_.state;
   image_allowance_ = render::ImageAllowance();
   for (int attempt = 0; attempt < render::kAtlasRebuildAttempts; ++attempt) {

@@ -304,6 +304,7 @@ class TermWindow {
   void note_cursor(const mux::StableCursorPosition& cursor);
   // Tells the input method where the active pane's cursor is.
   void place_text_cursor(const mux::PositionedPane& pane, const PaintInputs& inputs);
+  void note_focused_pane(const PaintInputs& inputs);
   void paint_frame();
   render::RenderResult<void> paint_pass_once(const PaintInputs& inputs);
   // The open modal's elements over everything else (modal-pass.cpp).
