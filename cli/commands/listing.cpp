@@ -2,6 +2,8 @@
 
 #include "cli/commands/listing.h"
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -238,6 +240,13 @@ executor::Task<errors::Result<void>> run_list_clients(mux_client::Client client,
   const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(
       std::chrono::system_clock::now());
   co_return write_stdout(format_client_listing(clients->clients, command.format, now));
+}
+
+errors::Result<void> refuse_binary_creds_on_terminal(const TlsCredsCommand& command) {
+  if (command.pem || ::isatty(STDOUT_FILENO) != 1) return {};
+  return errors::fail(
+      "refusing to write the binary credentials to a terminal: redirect the output to a file or a "
+      "program, or use --pem for a printable copy");
 }
 
 executor::Task<errors::Result<void>> run_tls_creds(mux_client::Client client, TlsCredsCommand command) {

@@ -31,5 +31,8 @@ executor::Task<errors::Result<void>> run_list(mux_client::Client client, ListCom
 executor::Task<errors::Result<void>> run_list_clients(mux_client::Client client,
                                                       ListClientsCommand command);
 executor::Task<errors::Result<void>> run_tls_creds(mux_client::Client client, TlsCredsCommand command);
+// The binary frame is for a program reading it; a terminal gets none, and
+// nothing is minted for it.
+errors::Result<void> refuse_binary_creds_on_terminal(const TlsCredsCommand& command);
 
 }  // namespace cli

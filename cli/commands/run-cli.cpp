@@ -16,6 +16,9 @@ executor::Task<errors::Result<void>> nothing_to_do() { co_return errors::Result<
 }  // namespace
 
 executor::Task<errors::Result<void>> run_cli(GlobalOptions global, CliCommand command) {
+  if (const auto* creds = std::get_if<TlsCredsCommand>(&command.sub)) {
+    if (auto refused = refuse_binary_creds_on_terminal(*creds); !refused) co_return refused;
+  }
   auto connected = connect_cli(global, command);
   if (!connected) co_return std::unexpected(std::move(connected.error()));
   mux_client::Client client = std::move(connected->client);

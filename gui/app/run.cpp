@@ -103,6 +103,15 @@ void spawn_startup_task(executor::Task<errors::Result<void>> body, std::unique_p
       .detach();
 }
 
+// The domain of the `ssh` subcommand, whose failed connection ends the
+// program with OpenSSH's status for it.
+std::shared_ptr<mux::RemoteSshDomain>& ssh_subcommand_domain() {
+  static std::shared_ptr<mux::RemoteSshDomain> domain;
+  return domain;
+}
+
+constexpr int kSshConnectionFailedStatus = 255;
+
 errors::Result<void> start_ssh(const gui_subcommands::SshCommand& ssh) {
   if (ssh.class_name) term_window::set_window_class(*ssh.class_name);
   if (ssh.position) term_window::set_window_position(*ssh.position);
@@ -115,6 +124,7 @@ errors::Result<void> start_ssh(const gui_subcommands::SshCommand& ssh) {
 
   auto body = [](gui_subcommands::SshCommand ssh) -> executor::Task<errors::Result<void>> {
     auto domain = std::make_shared<mux::RemoteSshDomain>(ssh_domain_for(ssh));
+    ssh_subcommand_domain() = domain;
     auto registry = mux::Mux::get();
     registry->add_domain(domain);
     registry->set_default_domain(domain);
@@ -316,9 +326,11 @@ int gui_main(int argc, char** argv) {
   install_panic_notifier();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (auto ran = run(args, image_decoders); !ran) terminate_with_error(ran.error());
+  const bool ssh_failed = ssh_subcommand_domain() && ssh_subcommand_domain()->last_connection_failed();
+  ssh_subcommand_domain().reset();
   mux::Mux::shutdown();
   frontend::shutdown_front_end();
-  return 0;
+  return ssh_failed ? kSshConnectionFailedStatus : 0;
 }
 
 }  // namespace gui::app

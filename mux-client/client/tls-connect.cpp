@@ -14,6 +14,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include "config/load/pki-dir.h"
 #include "logging/log.h"
@@ -51,7 +52,8 @@ struct CertDeleter {
 };
 using Cert = std::unique_ptr<X509, CertDeleter>;
 
-errors::Result<Cert> load_cert(const std::filesystem::path& path) {
+// The certificates of a PEM file in order; `all` false stops after the first.
+errors::Result<std::vector<Cert>> load_certs(const std::filesystem::path& path, bool all) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return errors::failf("reading {}: {}", path.string(), std::strerror(errno));
   std::stringstream text;
@@ -59,10 +61,22 @@ errors::Result<Cert> load_cert(const std::filesystem::path& path) {
   logging::trace(kClientLogTarget, "loaded {}", path.string());
   const std::string pem = text.str();
   BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+  std::vector<Cert> certs;
+  while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+    certs.emplace_back(cert);
+    if (!all) break;
+  }
   BIO_free(bio);
-  if (!cert) return errors::fail(openssl_error_text(fmt::format("parsing {}", path.string())));
-  return Cert(cert);
+  if (certs.empty()) return errors::fail(openssl_error_text(fmt::format("parsing {}", path.string())));
+  // The read that found no further block leaves its complaint behind.
+  ERR_clear_error();
+  return certs;
+}
+
+errors::Result<Cert> load_cert(const std::filesystem::path& path) {
+  auto certs = load_certs(path, false);
+  if (!certs) return std::unexpected(std::move(certs.error()));
+  return std::move(certs->front());
 }
 
 errors::Result<void> trust(SSL_CTX* context, const std::filesystem::path& path) {
@@ -140,11 +154,21 @@ errors::Result<std::unique_ptr<TransportStream>> connect_tls(const config::TlsDo
                                .add_context(fmt::format("set_certificate_file to {} for TLS client",
                                                         cert_file->string())));
   }
-  if (domain.pem_ca &&
-      SSL_CTX_use_certificate_chain_file(context, domain.pem_ca->c_str()) != 1) {
-    return std::unexpected(errors::Error(openssl_error_text("loading the chain"))
-                               .add_context(fmt::format("set_certificate_chain_file to {} for TLS client",
-                                                        domain.pem_ca->string())));
+  // The authority that signed the server's certificate: trusted, never
+  // presented (as a chain it would replace the client's own certificate).
+  if (domain.pem_ca) {
+    auto authorities = load_certs(*domain.pem_ca, true);
+    if (!authorities) {
+      return std::unexpected(std::move(authorities.error())
+                                 .add_context(fmt::format("trusting the CA file {} for TLS client",
+                                                          domain.pem_ca->string())));
+    }
+    for (const Cert& authority : *authorities) {
+      if (X509_STORE_add_cert(SSL_CTX_get_cert_store(context), authority.get()) != 1) {
+        return errors::fail(openssl_error_text(
+            fmt::format("adding {} to the trust store", domain.pem_ca->string())));
+      }
+    }
   }
   auto key_file =
       domain.pem_private_key ? errors::Result<std::filesystem::path>(*domain.pem_private_key) : default_file();

@@ -44,6 +44,8 @@ class RemoteHost {
   std::filesystem::path remote_runtime() const { return remote_.runtime(); }
   const std::filesystem::path& remote_root() const { return remote_.root(); }
   std::string server_log() const;
+  // The environment of the remote host's programs (runtime directory, home).
+  test_support::EnvOverrides remote_env() const { return remote_.env(); }
   // The directory of the programs that the remote PATH starts with.
   static std::filesystem::path program_dir();
 

@@ -154,6 +154,38 @@ TEST_F(TlsBootstrapTest, FetchesCredentialsOnceOverSshAndReusesTheStoredFiles) {
   EXPECT_EQ(ui_text().find("Running:"), std::string::npos) << ui_text();
 }
 
+// The set-up a person follows without SSH: the server listens on
+// 127.0.0.1, `tondrel-tty cli tlscreds --pem` on the server's host writes
+// one file, and the client names it as its certificate, key and CA and
+// connects to the listen address as written.
+TEST_F(TlsBootstrapTest, CredentialsFromTlscredsPemConnectToTheListenAddress) {
+  test_support::RunOptions tlscreds;
+  tlscreds.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux", "--no-auto-start", "tlscreds",
+                   "--pem"};
+  tlscreds.env = remote_->remote_env();
+  tlscreds.error = test_support::ErrorStream::Pipe;
+  auto pem = test_support::run_child(tlscreds);
+  ASSERT_TRUE(pem);
+  ASSERT_EQ(pem->exit_status, 0) << pem->err;
+  const auto creds = config_dir_.path() / "creds.pem";
+  std::ofstream(creds) << pem->out;
+
+  config::TlsDomainClient tls;
+  tls.name = "files";
+  tls.remote_address = "127.0.0.1:" + std::to_string(port_);
+  tls.pem_cert = creds;
+  tls.pem_private_key = creds;
+  tls.pem_ca = creds;
+  const auto ui = mux::ConnectionUI::new_headless();
+  ClientConnection connection(tls);
+  auto connected = connection.connect(true, ui, true);
+  ASSERT_TRUE(connected.has_value()) << connected.error().report() << "\n" << ui_text();
+  auto client = Client::from_connection(std::nullopt, std::move(connection));
+  auto version = run(client.get_codec_version());
+  ASSERT_TRUE(version.has_value()) << version.error().to_string();
+  EXPECT_EQ(version->codec_vers, codec::CODEC_VERSION);
+}
+
 TEST(TlsReuse, AnUnreachableAddressIsReturnedWithoutABootstrap) {
   test_support::TempDir runtime;
   ::chmod(runtime.path().c_str(), 0700);

@@ -13,6 +13,7 @@
 
 #include "config/domains/tls-domain.h"
 #include "config/load/pki-dir.h"
+#include "config/state/config-state.h"
 #include "logging/log.h"
 #include "mux-server-sessions/log-targets.h"
 #include "mux-server-sessions/pki/private-files.h"
@@ -67,6 +68,17 @@ errors::Result<std::vector<std::string>> host_alt_names() {
     ::freeaddrinfo(found);
   }
   return sorted_alt_names(host, canonical);
+}
+
+std::vector<std::string> listen_address_names(const std::vector<std::string>& bind_addresses) {
+  std::vector<std::string> out;
+  for (const std::string& address : bind_addresses) {
+    std::string host = address.substr(0, address.rfind(':'));
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.empty() || host == "0.0.0.0" || host == "::" || host == "*") continue;
+    out.push_back(std::move(host));
+  }
+  return out;
 }
 
 errors::Result<std::string> account_user_name() {
@@ -137,6 +149,15 @@ errors::Result<std::shared_ptr<const Pki>> process_pki() {
     if (!user) return std::unexpected(std::move(user.error()));
     auto names = host_alt_names();
     if (!names) return std::unexpected(std::move(names.error()));
+    // Clients connect to the address a listener is bound to, often
+    // 127.0.0.1, and verify the certificate against it.
+    std::vector<std::string> bound;
+    for (const config::TlsDomainServer& server : config::state::current_config()->tls_servers) {
+      bound.push_back(server.bind_address);
+    }
+    for (std::string& name : listen_address_names(bound)) names->push_back(std::move(name));
+    std::sort(names->begin(), names->end());
+    names->erase(std::unique(names->begin(), names->end()), names->end());
     return Pki::init(config::load::pki_dir(), *user, *names);
   }();
   if (!created) {

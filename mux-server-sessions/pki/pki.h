@@ -58,6 +58,12 @@ std::vector<std::string> sorted_alt_names(const std::string& host_name,
 // sorted_alt_names of this machine; a failed lookup adds no canonical name.
 errors::Result<std::vector<std::string>> host_alt_names();
 
+// The hosts of TLS listen addresses ("127.0.0.1:8455", "[::1]:8455",
+// "myhost:8455") that a client can connect to and so must find in the
+// server's certificate; the unspecified addresses name no host and give
+// nothing.
+std::vector<std::string> listen_address_names(const std::vector<std::string>& bind_addresses);
+
 // The account name of the effective uid; $USER only without an entry.
 errors::Result<std::string> account_user_name();
 

@@ -43,6 +43,12 @@ TEST(AltNames, TheHostNameLocalhostAndCanonicalNamesEachOnceInByteOrder) {
   EXPECT_EQ(sorted_alt_names("zeta", {}), (std::vector<std::string>{"localhost", "zeta"}));
 }
 
+TEST(AltNames, TheHostsOfListenAddressesThatAClientCanConnectTo) {
+  EXPECT_EQ(listen_address_names({"127.0.0.1:8455", "[::1]:8455", "myhost.lan:1", "0.0.0.0:8455",
+                                  "[::]:1", ":1"}),
+            (std::vector<std::string>{"127.0.0.1", "::1", "myhost.lan"}));
+}
+
 TEST(CertificateAuthority, TheServerCertificateChainsToTheCaAndBothFilesArePrivate) {
   if (!test_support::program_available("openssl")) GTEST_SKIP() << "needs openssl";
   test_support::TempDir dir;

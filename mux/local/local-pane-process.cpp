@@ -16,12 +16,18 @@
 #include "mux/options/mux-options.h"
 #include "mux/reader/pane-output.h"
 #include "mux/registry/mux.h"
+#include "mux/ssh/deferred-pty.h"
 #include "mux/tmux/tmux-domain.h"
 
 namespace mux {
 namespace {
 
 constexpr std::string_view kStatefulHook = "mux-is-process-stateful";
+
+executor::Task<void> prune_after_key() {
+  if (auto mux = Mux::try_get()) mux->prune_dead_windows();
+  co_return;
+}
 
 // What the hook answers: true when the pane may close without a prompt,
 // none when the default rule decides.
@@ -110,10 +116,28 @@ void LocalPane::kill() const {
 }
 
 std::optional<config::ExitBehavior> LocalPane::exit_behavior() const {
-  // The facades of remote panes (an SSH pane still connecting, a tmux pane)
-  // force CloseOnCleanExit; a pane on a real pseudo-terminal follows the
-  // configuration.
+  // An SSH pane whose dialogue still owns it keeps what the dialogue showed
+  // when the connection fails, whatever the configuration says; once the
+  // remote shell runs, the configuration holds.
+  if (ssh_dialogue_owns_pane()) return config::ExitBehavior::CloseOnCleanExit;
   return std::nullopt;
+}
+
+bool LocalPane::ssh_dialogue_owns_pane() const {
+  std::lock_guard lock(pty_mutex_);
+  const auto* ssh = dynamic_cast<const WrappedSshPty*>(pty_.get());
+  return ssh && ssh->still_connecting();
+}
+
+bool LocalPane::close_failed_connection() const {
+  {
+    std::lock_guard lock(process_mutex_);
+    if (!std::holds_alternative<ProcessDeadPendingClose>(process_)) return false;
+  }
+  if (!ssh_dialogue_owns_pane()) return false;
+  kill();
+  executor::spawn(prune_after_key()).detach();
+  return true;
 }
 
 std::optional<CachedProcInfo> LocalPane::cached_proc_info(CachePolicy policy) const {

@@ -259,6 +259,7 @@ errors::Result<> LocalPane::key_down(const input_types::KeyCode& key,
     std::lock_guard lock(terminal_mutex_);
     return term::send_paste(terminal_->input_context(), "detach\n");
   }
+  if (close_failed_connection()) return {};
   errors::Result<> sent;
   {
     std::lock_guard lock(terminal_mutex_);

@@ -116,6 +116,9 @@ class LocalPane final : public Pane {
       CachePolicy policy) const override;
   std::optional<std::string> tty_name() const override;
   std::optional<config::ExitBehavior> exit_behavior() const override;
+  // A key in an SSH pane whose connection failed closes it, once the
+  // failure is shown; whether this key did.
+  bool close_failed_connection() const;
 
  private:
   LocalPane(PaneId pane_id, DomainId domain_id, std::string command,
@@ -124,6 +127,9 @@ class LocalPane final : public Pane {
             std::shared_ptr<LeaderCache> leader);
 
   bool in_tmux_mode() const { return tmux_domain() != nullptr; }
+  // The pty is an SSH pane's facade whose dialogue has not handed over a
+  // remote pty (yet, or ever).
+  bool ssh_dialogue_owns_pane() const;
   // The process tree under the program, from the cache when the policy
   // allows; none once the program has ended or when /proc cannot be read.
   std::optional<CachedProcInfo> cached_proc_info(CachePolicy policy) const;

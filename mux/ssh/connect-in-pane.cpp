@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "logging/log.h"
 #include "mux/connect-ui/password-host.h"
+#include "mux/log-targets.h"
 #include "mux/connect-ui/server-text.h"
 #include "mux/ssh/host-key-mismatch.h"
 #include "mux/ssh/ssh-options.h"
@@ -92,7 +94,7 @@ class Dialogue {
 errors::Result<void> open_remote_pty(Dialogue& dialogue, const ssh::Session& session,
                                      PaneHandOff& hand_off, const SharedTerminalSize& size,
                                      std::optional<std::string> command_line,
-                                     std::map<std::string, std::string> env) {
+                                     std::map<std::string, std::string> env, bool* handed_over) {
   const std::string term = current_ssh_options().term;
   errors::Result<pty::PtySize> pty_size;
   {
@@ -116,6 +118,7 @@ errors::Result<void> open_remote_pty(Dialogue& dialogue, const ssh::Session& ses
   if (!hand_off.child_tx.try_send(std::move(reply->child))) {
     return errors::fail(std::string(kClosed));
   }
+  if (handed_over) *handed_over = true;
   return {};
 }
 
@@ -126,7 +129,8 @@ errors::Result<void> connect_in_pane(ssh::Session session,
                                      pty::FileDescriptor input, PaneHandOff hand_off,
                                      ShimOutput& output, std::shared_ptr<SharedTerminalSize> size,
                                      std::optional<std::string> command_line,
-                                     std::map<std::string, std::string> env) {
+                                     std::map<std::string, std::string> env,
+                                     bool* handed_over) {
   Dialogue dialogue(output, input, size);
   while (true) {
     auto next = events.recv();
@@ -140,12 +144,18 @@ errors::Result<void> connect_in_pane(ssh::Session session,
     } else if (auto* prompts = std::get_if<ssh::AuthenticationEvent>(&event)) {
       step = dialogue.authenticate(*prompts);
     } else if (auto* mismatch = std::get_if<ssh::HostVerificationFailedEvent>(&event)) {
+      logging::error(kSshLogTarget, "the host key of {} differs from the one recorded in {}: {}",
+                     server_text_for_display(mismatch->remote_address),
+                     server_text_for_display(mismatch->file.value_or("known_hosts")),
+                     server_text_for_display(mismatch->key));
       step = dialogue.render(host_key_mismatch_changes(std::move(*mismatch)));
     } else if (auto* error = std::get_if<ssh::SessionError>(&event)) {
-      step = dialogue.line(fmt::format("Error: {}", server_text_for_display(error->message)));
+      const std::string text = server_text_for_display(error->message);
+      logging::error(kSshLogTarget, "ssh connection failed: {}", text);
+      step = dialogue.line(fmt::format("Error: {}", text));
     } else {
       return open_remote_pty(dialogue, session, hand_off, *size, std::move(command_line),
-                             std::move(env));
+                             std::move(env), handed_over);
     }
     if (!step) return step;
   }

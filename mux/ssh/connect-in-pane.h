@@ -9,7 +9,9 @@
 // characters replaced. Answers are never logged.
 //
 // Success also covers the session ending before authentication and a
-// refused pty: the pane has shown why and nothing is handed over.
+// refused pty: the pane has shown why and nothing is handed over;
+// `handed_over`, when given, tells the two apart. The session's error and
+// a changed host key are logged as well.
 
 #include <map>
 #include <memory>
@@ -35,6 +37,7 @@ errors::Result<void> connect_in_pane(ssh::Session session,
                                      pty::FileDescriptor input, PaneHandOff hand_off,
                                      ShimOutput& output, std::shared_ptr<SharedTerminalSize> size,
                                      std::optional<std::string> command_line,
-                                     std::map<std::string, std::string> env);
+                                     std::map<std::string, std::string> env,
+                                     bool* handed_over = nullptr);
 
 }  // namespace mux

@@ -121,6 +121,12 @@ std::optional<pid_t> WrappedSshPty::foreground_process_group() const {
   return std::nullopt;
 }
 
+bool WrappedSshPty::still_connecting() const {
+  std::lock_guard lock(mutex_);
+  (void)check_connected();
+  return !std::holds_alternative<Connected>(state_);
+}
+
 bool WrappedSshPty::is_connected() const {
   std::lock_guard lock(mutex_);
   return std::holds_alternative<Connected>(state_);

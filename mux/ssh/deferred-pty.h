@@ -99,6 +99,9 @@ class WrappedSshPty final : public pty::MasterPty {
   std::optional<termios> get_terminal_attributes() const override { return std::nullopt; }
 
   bool is_connected() const;
+  // Takes a remote pty that has arrived; whether the dialogue still owns
+  // the pane (it is connecting, or it ended without a connection).
+  bool still_connecting() const;
 
  private:
   struct Connecting {

@@ -42,12 +42,16 @@ struct ConnectJob {
   std::shared_ptr<SharedTerminalSize> size;
   std::optional<std::string> command_line;
   std::map<std::string, std::string> env;
+  std::shared_ptr<std::atomic<bool>> failed;
 };
 
 void run_connect_thread(ConnectJob job) {
+  bool handed_over = false;
   auto connected = connect_in_pane(std::move(job.session), std::move(job.events),
                                    std::move(job.input), std::move(job.hand_off), *job.output,
-                                   job.size, std::move(job.command_line), std::move(job.env));
+                                   job.size, std::move(job.command_line), std::move(job.env),
+                                   &handed_over);
+  job.failed->store(!handed_over);
   if (!connected) {
     const std::string text = connected.error().to_string();
     (void)job.output->write_bytes(text);
@@ -104,7 +108,8 @@ errors::Result<RemoteSshDomain::OpenedSession> RemoteSshDomain::open_session(
                  std::make_unique<ShimOutput>(shared_size, std::move(output_pair->second)),
                  shared_size,
                  std::move(command_line),
-                 std::move(env)};
+                 std::move(env),
+                 last_connection_failed_};
   try {
     std::thread(run_connect_thread, std::move(job)).detach();
   } catch (const std::system_error&) {

@@ -12,6 +12,7 @@
 //   mux->add_domain(domain);
 //   auto pane = co_await domain->spawn_pane(size, std::nullopt, std::nullopt);
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,10 @@ class RemoteSshDomain final : public Domain {
   errors::Result<void> detach() override;
   AttachState state() const override { return AttachState::Attached; }
 
+  // Whether the dialogue of the latest new session ended without handing a
+  // remote pty to its pane (host key, authentication or pty refused).
+  bool last_connection_failed() const { return last_connection_failed_->load(); }
+
  private:
   // Everything of the spawn up to the pane's handles. A request on the
   // stored session waits on a thread of its own, never on the caller's.
@@ -67,6 +72,7 @@ class RemoteSshDomain final : public Domain {
   std::mutex session_mutex_;
   std::optional<ssh::Session> session_;
   DomainId id_;
+  std::shared_ptr<std::atomic<bool>> last_connection_failed_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace mux

@@ -228,6 +228,30 @@ TEST_F(CliServerTest, TlsCredsAreOneFrameWithSerialZeroOrPem) {
   EXPECT_EQ(pem.err.find("PRIVATE KEY"), std::string::npos) << "the key reached standard error";
 }
 
+TEST_F(CliServerTest, TlsCredsRefuseToWriteTheBinaryFrameToATerminal) {
+  for (const bool pem : {false, true}) {
+    test_support::PtyChildOptions options;
+    options.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux", "tlscreds"};
+    if (pem) options.argv.push_back("--pem");
+    options.set_env = server_.env();
+    auto child = test_support::PtyChild::start(options);
+    ASSERT_TRUE(child) << child.error().to_string();
+    auto status = (*child)->wait_exit(kDeadline);
+    (void)(*child)->read_until("\x01never", std::chrono::milliseconds(200));
+    const std::string& shown = (*child)->output();
+    ASSERT_TRUE(status);
+    if (pem) {
+      EXPECT_EQ(*status, 0) << shown;
+      EXPECT_NE(shown.find("-----BEGIN CERTIFICATE-----"), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(*status, 1) << shown;
+      EXPECT_NE(shown.find("refusing to write the binary credentials to a terminal"), std::string::npos)
+          << shown;
+      EXPECT_EQ(shown.find("PRIVATE KEY"), std::string::npos) << shown;
+    }
+  }
+}
+
 TEST_F(CliServerTest, ProxyCarriesAWholeClientConnection) {
   // A unix domain reached only through `cli proxy`, which itself talks to
   // the server's socket.

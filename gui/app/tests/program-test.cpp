@@ -1,8 +1,9 @@
 // The built tondrel-tty-gui as a person runs it: help, version and command
 // line errors with their exit statuses, and under Xvfb with openbox the
 // window with a program in it, the program's end ending the GUI, a
-// configuration override, and a broken configuration file; on a bare
-// display, a quiet first start that leaves nothing behind.
+// configuration override, a broken configuration file, and an `ssh` whose
+// connection fails; on a bare display, a quiet first start that leaves
+// nothing behind.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 
 #include "gui/app/tests/gui-process.h"
 #include "test-support/child-process.h"
+#include "test-support/mux-protocol/line-texts.h"
+#include "test-support/mux-protocol/protocol-client.h"
+#include "test-support/sshd-server.h"
 #include "test-support/temp-dir.h"
 #include "test-support/x11-desktop.h"
 #include "test-support/xvfb-server.h"
@@ -453,6 +457,86 @@ TEST(GuiOnBareDisplay, FirstStartWarnsOfNothingAndItsEndLeavesNoSocketOrBlobs) {
       EXPECT_FALSE(name.starts_with("x11-")) << "left behind: " << entry.path();
       EXPECT_FALSE(name.starts_with("corvane-blob-lease-")) << "left behind: " << entry.path();
     }
+  }
+}
+
+// The rows of the first pane as the GUI's own socket serves them, joined by
+// line feeds; empty when the socket does not answer.
+std::string first_pane_text(const std::filesystem::path& socket) {
+  auto client = test_support::ProtocolClient::connect(socket);
+  if (!client) return {};
+  const std::uint64_t serial = (*client)->send(codec::GetLines{0, {mux::RowRange{0, 40}}});
+  for (const auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;
+       std::this_thread::sleep_for(50ms)) {
+    auto reply = (*client)->reply(serial);
+    if (!reply) continue;
+    const auto* lines = std::get_if<codec::GetLinesResponse>(&reply->pdu.value);
+    if (!lines) return {};
+    std::string text;
+    for (const std::string& row : test_support::line_texts(lines->lines)) text += row + "\n";
+    return text;
+  }
+  return {};
+}
+
+// Like OpenSSH, a connection refused for the host key or for the
+// credentials says why, in the window and in the log, keeps the window
+// until a key is pressed, and ends the program with status 255.
+TEST_F(GuiOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
+  auto sshd = test_support::SshdServer::start();
+  if (!sshd) GTEST_SKIP() << "sshd did not start";
+  const std::string user = test_support::run_child({"id", "-un"}).value_or(test_support::ChildOutput{}).out;
+  const std::string address = "127.0.0.1:" + std::to_string(sshd->port());
+  const auto known_hosts = home_.path() / ".ssh" / "known_hosts";
+  std::filesystem::create_directories(known_hosts.parent_path());
+  auto other_key = test_support::run_child(
+      {"sh", "-c", "ssh-keygen -q -t ed25519 -N '' -f " + (home_.path() / "other").string() + " && cat " +
+                       (home_.path() / "other.pub").string()});
+  ASSERT_TRUE(other_key && !other_key->out.empty());
+
+  struct Case {
+    const char* name;
+    std::string known_host_key;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"changed host key", other_key->out,
+       {"REMOTE HOST IDENTIFICATION CHANGED", "The host is " + address + ", and its fingerprint is",
+        known_hosts.string() + " and then try connecting again.",
+        "Error: Host key verification failed"}},
+      // No identity the server accepts.
+      {"refused credentials", sshd->host_public_key() + "\n",
+       {"Error: no authentication method left: unhandled auth case; methods=PUBLIC_KEY,"}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(known_hosts) << "[127.0.0.1]:" << sshd->port() << " " << c.known_host_key;
+    // No identity file and no agent to offer a key.
+    auto gui = GuiProcess::start(
+        {"ssh", "-o", "userknownhostsfile=" + known_hosts.string(), "-o",
+         "identityfile=" + (home_.path() / "none").string(), "-o",
+         "identityagent=" + (home_.path() / "no-agent").string(), user.substr(0, user.find('\n')) + "@" + address},
+        env_);
+    ASSERT_TRUE(gui) << c.name;
+    auto windows = wait_for_windows(1);
+    ASSERT_EQ(windows.size(), 1u) << c.name << ": no window; stderr:\n" << gui->err();
+    const auto socket = home_.path() / "runtime" / "tondrel-tty" / ("gui-sock-" + std::to_string(gui->pid()));
+    std::string text;
+    for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
+         text.find(c.shown.back()) == std::string::npos && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+      text = first_pane_text(socket);
+    }
+    for (const std::string& expected : c.shown) {
+      EXPECT_NE(text.find(expected), std::string::npos) << c.name << ": " << expected << " in\n" << text;
+    }
+    EXPECT_NE(gui->err().find("ERROR  mux::ssh"), std::string::npos) << c.name << ": not logged\n" << gui->err();
+    EXPECT_FALSE(gui->wait_exit(0ms)) << c.name << ": the window went before a key";
+    ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(windows.front()))));
+    ASSERT_TRUE(test_support::run_child({"xdotool", "key", "Return"}, env_));
+    auto status = gui->wait_exit(kStartLimit);
+    ASSERT_TRUE(status) << c.name << ": a key did not close the window";
+    EXPECT_EQ(*status, 255) << c.name << "\n" << gui->err();
+    wait_for_no_windows();
   }
 }
 
