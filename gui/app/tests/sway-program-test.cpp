@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -18,6 +20,7 @@
 
 #include "gui/app/tests/gui-process.h"
 #include "test-support/child-process.h"
+#include "test-support/private-runtime.h"
 #include "test-support/sway-server.h"
 #include "test-support/temp-dir.h"
 
@@ -231,6 +234,49 @@ TEST_F(GuiOnSway, KeysReachTheProgramAsTheTerminalEncodesThem) {
            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(before.size()), text.end(),
                        [](char c) { return c == 'r'; });
   })) << "the held key did not repeat: \"" << escaped(read_program_file(kitty)) << "\"";
+}
+
+// The window of a multiplexer server's pane: when the compositor goes, the
+// GUI ends saying why, and the pane goes on in the server.
+TEST_F(GuiOnSway, ACompositorThatGoesAwayEndsTheGuiAndLeavesTheServersPanes) {
+  test_support::PrivateRuntime dirs;
+  test_support::EnvOverrides server_env = dirs.env();
+  server_env.emplace_back("SHELL", "/bin/sh");
+  auto daemon = test_support::run_child(
+      {TONDREL_MUX_SERVER_PROGRAM, "-n", "--daemonize"}, server_env);
+  ASSERT_TRUE(daemon && daemon->exit_status == 0) << "the server did not start";
+  struct StopServer {
+    std::filesystem::path pid_file;
+    ~StopServer() {
+      if (auto pid = test_support::read_pid_file(pid_file)) ::kill(*pid, SIGKILL);
+    }
+  } stop{dirs.runtime() / "pid"};
+  const auto panes = [&] {
+    auto listed = test_support::run_child({TONDREL_CLI_PROGRAM, "cli", "list"}, server_env);
+    return listed && listed->exit_status == 0 ? listed->out : std::string();
+  };
+
+  test_support::EnvOverrides gui_env = env();
+  gui_env.insert(gui_env.end(), server_env.begin(), server_env.end());
+  auto gui = GuiProcess::start({"-n", "--config", "enable_wayland=true", "connect", "unix"},
+                               gui_env);
+  ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
+  ASSERT_TRUE(wait_for(*gui, [&] {
+    auto tree = sway_->swaymsg({"-t", "get_tree"});
+    return tree && tree->find("org.tondrel.tty") != std::string::npos;
+  })) << "the window never appeared; stderr:\n" << gui->err();
+  ASSERT_TRUE(wait_for(*gui, [&] { return panes().find("file://") != std::string::npos; }))
+      << "the server never listed the pane: " << panes();
+  const std::string before = panes();
+
+  sway_.reset();
+  const auto status = gui->wait_exit(kLimit);
+  ASSERT_TRUE(status.has_value()) << "the GUI outlived its compositor; stderr:\n" << gui->err();
+  EXPECT_EQ(*status, 1);
+  EXPECT_NE(gui->err().find("running message loop: the Wayland compositor closed the connection"),
+            std::string::npos)
+      << gui->err();
+  EXPECT_EQ(panes(), before);
 }
 
 }  // namespace
