@@ -132,6 +132,36 @@ TEST_F(WaylandOnSway, ThePrimarySelectionRoundTripsWithWlClipboard) {
   EXPECT_EQ(clipboard->out, "the clipboard");
 }
 
+// One surface unit is dpi / 96 pixels: sway tiles the window to its 640 ×
+// 480 output, which at the configured 144 dpi is 960 × 720 pixels. The resize
+// increments fit the next size the compositor gives to the base and whole
+// steps.
+TEST_F(WaylandOnSway, TheConfiguredDpiAndTheResizeIncrementsShapeTheWindowsPixels) {
+  WindowConfig config;
+  config.dpi = 144.0;
+  open_on_sway({}, config);
+  if (HasFatalFailure() || IsSkipped()) return;
+  ASSERT_TRUE(draw_a_frame());
+  const auto last = [&] {
+    const auto resized = events_of<event::Resized>();
+    return resized.empty() ? Dimensions{} : resized.back().dimensions;
+  };
+  ASSERT_TRUE(turn_until([&] { return last().pixel_width == 960; }))
+      << "last size " << last().pixel_width << "x" << last().pixel_height;
+  EXPECT_EQ(last(), (Dimensions{960, 720, 144}));
+
+  window_->set_resize_increments({7, 9, 2, 3});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
+  const std::size_t before = events_of<event::Resized>().size();
+  ASSERT_TRUE(sway_->swaymsg({"floating enable"}).has_value());
+  ASSERT_TRUE(turn_until([&] { return events_of<event::Resized>().size() > before; }))
+      << "floating the window sized it anew";
+  const Dimensions fitted = last();
+  EXPECT_EQ(fitted.dpi, 144u);
+  EXPECT_EQ((fitted.pixel_width - 2) % 7, 0u) << fitted.pixel_width;
+  EXPECT_EQ((fitted.pixel_height - 3) % 9, 0u) << fitted.pixel_height;
+}
+
 // Requests written after the compositor closed its end fail with EPIPE; the
 // loop still reads what the compositor sent and ends with why.
 TEST_F(WaylandOnSway, ACompositorThatGoesAwayEndsTheLoopSayingSo) {
