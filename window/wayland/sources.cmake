@@ -29,6 +29,7 @@ endforeach()
 
 list(APPEND WINDOW_SOURCES
   wayland/clipboard-pipes.cpp
+  wayland/content-size.cpp
   wayland/global-table.cpp
   wayland/key-repeat.cpp
   wayland/scroll-remainder.cpp

@@ -273,7 +273,8 @@ errors::Result<RawWindowHandle> WaylandConnection::raw_window_handle(std::uint64
 
 errors::Result<void> WaylandConnection::roundtrip() {
   if (wl_display_roundtrip_queue(state_->display, state_->queue) < 0) {
-    return errors::failf("talking to the Wayland compositor: {}", std::strerror(errno));
+    return std::unexpected(
+        connection_failure(state_->display).add_context("talking to the Wayland compositor"));
   }
   return {};
 }

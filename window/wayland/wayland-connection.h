@@ -131,6 +131,11 @@ class WaylandConnection final : public Connection,
   std::shared_ptr<egl::GlConnection> gl_connection_;
 };
 
+// Why the connection failed once the client library has given up on it:
+// the compositor's protocol error when it sent one, else that it closed the
+// connection, else the system's error (wayland-loop.cpp).
+errors::Error connection_failure(wl_display* display);
+
 // The screens of the outputs: named by the compositor, else "model make";
 // sized by the current mode, else by the physical size (millimetres, as the
 // compositor gives them: an output without a mode is a disabled head);

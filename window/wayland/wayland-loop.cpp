@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <wayland-client.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -35,6 +37,24 @@ int poll_timeout_ms(std::optional<GuiTimers::Clock::duration> wait, int max_wait
 
 }  // namespace
 
+errors::Error connection_failure(wl_display* display) {
+  const int code = wl_display_get_error(display);
+  if (code == EPROTO) {
+    const wl_interface* interface = nullptr;
+    std::uint32_t id = 0;
+    const std::uint32_t error = wl_display_get_protocol_error(display, &interface, &id);
+    return errors::Error(fmt::format(
+        "the Wayland compositor ended the connection for protocol error {} on {}@{}", error,
+        interface != nullptr ? interface->name : "an unknown object", id));
+  }
+  if (code == EPIPE || code == ECONNRESET || code == 0) {
+    return errors::Error(
+        "the Wayland compositor closed the connection (it stopped, or dropped this client)");
+  }
+  return errors::Error(
+      fmt::format("the connection to the Wayland compositor failed: {}", std::strerror(code)));
+}
+
 errors::Result<void> WaylandConnection::run_message_loop() {
   auto ended = [this]() -> errors::Result<void> {
     while (true) {
@@ -52,15 +72,18 @@ errors::Result<void> WaylandConnection::run_message_loop() {
 
 errors::Result<void> WaylandConnection::dispatch_queued() {
   if (wl_display_dispatch_queue_pending(state_->display, state_->queue) < 0) {
-    const int code = wl_display_get_error(state_->display);
-    return errors::failf("error during event_q.dispatch protcol_error: {}", std::strerror(code));
+    return std::unexpected(
+        connection_failure(state_->display).add_context("error during event_q.dispatch protcol_error"));
   }
   return {};
 }
 
 errors::Result<void> WaylandConnection::flush() {
-  if (wl_display_flush(state_->display) < 0 && errno != EAGAIN) {
-    return errors::failf("flushing requests to the compositor: {}", std::strerror(errno));
+  // A compositor that closed the connection may have said why first: what
+  // it sent is still read, and the read that finds the end reports it.
+  if (wl_display_flush(state_->display) < 0 && errno != EAGAIN && errno != EPIPE) {
+    return std::unexpected(
+        connection_failure(state_->display).add_context("flushing requests to the compositor"));
   }
   return {};
 }
@@ -107,10 +130,9 @@ errors::Result<bool> WaylandConnection::turn(bool wait, int max_wait_ms) {
   if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
     if (wl_display_read_events(state_->display) < 0) {
       const int err = errno;
-      const int protocol = wl_display_get_error(state_->display);
       logging::trace(kWaylandConnectionLogTarget, "Event Q error: {}", std::strerror(err));
-      if (protocol != 0) {
-        return errors::failf("the compositor ended the connection: {}", std::strerror(protocol));
+      if (wl_display_get_error(state_->display) != 0) {
+        return std::unexpected(connection_failure(state_->display));
       }
     }
   } else {

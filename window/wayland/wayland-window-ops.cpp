@@ -11,6 +11,7 @@
 #include <wayland-egl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "logging/log.h"
 #include "text-input-unstable-v3-client-protocol.h"
@@ -32,9 +33,11 @@ void WaylandWindowInner::set_inner_size(std::size_t width, std::size_t height) {
   dimensions.pixel_width = width;
   dimensions.pixel_height = height;
   if (frame && xdg != nullptr) {
-    const std::size_t s = static_cast<std::size_t>(std::max(scale, 1));
-    auto units = [s](std::size_t pixels) {
-      return static_cast<std::int32_t>(std::clamp<std::size_t>((pixels + s - 1) / s, 1, 65535));
+    // One surface unit is dpi / 96 pixels.
+    const double factor = dimensions.dpi == 0 ? 1.0 : static_cast<double>(dimensions.dpi) / 96.0;
+    auto units = [factor](std::size_t pixels) {
+      const double u = std::ceil(static_cast<double>(pixels) / factor);
+      return static_cast<std::int32_t>(std::clamp(u, 1.0, 65535.0));
     };
     logical_width = units(width);
     logical_height = units(height);
@@ -74,12 +77,16 @@ void WaylandWindowInner::set_text_cursor_position(bitmaps::PixelRect rect) {
   if (!c || surface == nullptr || !has_focus) return;
   if (text_cursor == rect) return;
   text_cursor = rect;
-  const std::int64_t s = std::max(scale, 1);
+  // Pixels to surface units: one unit is dpi / 96 pixels.
+  const double factor = dimensions.dpi == 0 ? 1.0 : static_cast<double>(dimensions.dpi) / 96.0;
+  auto units = [factor](std::int64_t pixels) {
+    return static_cast<std::int32_t>(
+        std::clamp(static_cast<double>(pixels) / factor, -2147483648.0, 2147483647.0));
+  };
   for (auto& seat : c->state().seats) {
     if (seat->text_input == nullptr) continue;
-    zwp_text_input_v3_set_cursor_rectangle(
-        seat->text_input, static_cast<std::int32_t>(rect.x / s), static_cast<std::int32_t>(rect.y / s),
-        static_cast<std::int32_t>(rect.width / s), static_cast<std::int32_t>(rect.height / s));
+    zwp_text_input_v3_set_cursor_rectangle(seat->text_input, units(rect.x), units(rect.y),
+                                           units(rect.width), units(rect.height));
     zwp_text_input_v3_commit(seat->text_input);
   }
 }

@@ -79,12 +79,6 @@ const wl_callback_listener kFrameCallbackListener = {frame_callback_done};
 
 }  // namespace
 
-Dimensions dimensions_at(std::int32_t width, std::int32_t height, std::int32_t scale) {
-  const auto s = static_cast<std::size_t>(std::max(scale, 1));
-  return {static_cast<std::size_t>(std::max(width, 1)) * s,
-          static_cast<std::size_t>(std::max(height, 1)) * s, 96 * s};
-}
-
 std::pair<int, int> egl_window_size(std::size_t pixel_width, std::size_t pixel_height,
                                     std::int32_t scale) {
   const auto s = static_cast<std::size_t>(std::max(scale, 1));
@@ -99,9 +93,17 @@ WaylandWindowInner::WaylandWindowInner(std::uint64_t id, std::weak_ptr<WaylandCo
       conn(std::move(conn)),
       events(std::move(events)),
       config(std::move(config)),
-      dimensions(dimensions_at(width, height, 1)),
       logical_width(width),
-      logical_height(height) {}
+      logical_height(height) {
+  dimensions = content_size(width, height).dimensions;
+}
+
+ContentSize WaylandWindowInner::content_size(std::int32_t width, std::int32_t height) const {
+  const bool free = !window_state.contains(WindowState::MAXIMIZED) &&
+                    !window_state.contains(WindowState::FULL_SCREEN);
+  return content_size_at(width, height, scale, config->dpi,
+                         free ? resize_increments : std::nullopt);
+}
 
 WaylandWindowInner::~WaylandWindowInner() {
   key_repeat.reset();
@@ -180,11 +182,14 @@ void WaylandWindowInner::surface_configure(std::uint32_t serial) {
     std::tie(logical_width, logical_height) =
         frame->content_size_for(pending_configure.width, pending_configure.height);
   }
+  const ContentSize size = content_size(logical_width, logical_height);
+  logical_width = size.width;
+  logical_height = size.height;
   frame->set_content_size(logical_width, logical_height);
   const auto geometry = frame->window_geometry();
   xdg_surface_set_window_geometry(xdg, geometry.x, geometry.y, geometry.width, geometry.height);
   frame->refresh();
-  const Dimensions next = dimensions_at(logical_width, logical_height, scale);
+  const Dimensions next = size.dimensions;
   const bool changed = next != dimensions || state_changed || !configured;
   dimensions = next;
   if (egl_window != nullptr) {
@@ -214,7 +219,7 @@ void WaylandWindowInner::surface_outputs_changed(wl_output* output, bool entered
   wl_surface_set_buffer_scale(surface, scale);
   frame->set_scale(scale);
   frame->refresh();
-  dimensions = dimensions_at(logical_width, logical_height, scale);
+  dimensions = content_size(logical_width, logical_height).dimensions;
   if (egl_window != nullptr) {
     const auto [w, h] = egl_window_size(dimensions.pixel_width, dimensions.pixel_height, scale);
     wl_egl_window_resize(egl_window, w, h, 0, 0);

@@ -32,6 +32,7 @@
 #include "window/common/window-config.h"
 #include "window/common/window-event-sender.h"
 #include "window/common/window-ops.h"
+#include "window/wayland/content-size.h"
 #include "window/wayland/key-repeat.h"
 #include "window/wayland/scroll-remainder.h"
 #include "window/wayland-frame/csd-frame.h"
@@ -56,10 +57,6 @@ struct PendingConfigure {
   WindowState window_state;
   bool activated = false;
 };
-
-// The window's size in pixels and its DPI for a surface of `width` ×
-// `height` surface units shown at integer buffer scale `scale`.
-Dimensions dimensions_at(std::int32_t width, std::int32_t height, std::int32_t scale);
 
 // The size of the EGL window for a window of `pixel_width` × `pixel_height`
 // at integer buffer scale `scale`: each side a multiple of the scale.
@@ -119,7 +116,10 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   void toggle_fullscreen() override;
   // A Wayland client cannot place its windows.
   void set_window_position(ScreenPoint) override {}
-  void set_resize_increments(SizeIncrements) override {}
+  // Applied from the next configure on.
+  void set_resize_increments(SizeIncrements increments) override {
+    resize_increments = increments;
+  }
   void set_text_cursor_position(bitmaps::PixelRect rect) override;
   void set_drag_start_position(ScreenPoint) override {}
   void hide() override;
@@ -179,9 +179,14 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   PixelPoint last_mouse_position;
   ScrollRemainder scroll_horizontal, scroll_vertical;
   std::optional<bitmaps::PixelRect> text_cursor;
+  std::optional<SizeIncrements> resize_increments;
 
  private:
   std::shared_ptr<WaylandConnection> connection() const;
+  // The size of a content of `width` × `height` surface units at the
+  // current scale and configured dpi, with the resize increments unless
+  // the window is maximized or full screen.
+  ContentSize content_size(std::int32_t width, std::int32_t height) const;
   void start_key_repeat(std::uint32_t evdev_code, keyboard::RepeatEvent event);
 };
 

@@ -18,6 +18,7 @@
 
 #include "executor/schedule/schedulers.h"
 #include "test-support/capture-logger.h"
+#include "test-support/sway-server.h"
 #include "test-support/weston-server.h"
 #include "test-support/xvfb-server.h"
 #include "window/common/spawn-queue.h"
@@ -44,6 +45,8 @@ class WaylandWindowTest : public ::testing::Test {
     }
     executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
     set_current_window_config(WindowConfig());
+    held_keyboard_.reset();
+    sway_.reset();
     weston_.reset();
     xvfb_.reset();
 #if defined(__SANITIZE_ADDRESS__)
@@ -84,8 +87,25 @@ class WaylandWindowTest : public ::testing::Test {
     auto weston = test_support::WestonServer::start(options);
     ASSERT_TRUE(weston.has_value()) << "weston did not open its socket";
     weston_.emplace(std::move(*weston));
+    open_window(weston_->socket_path(), std::move(config));
+  }
+
+  // open() on a headless sway, whose seat takes wtype's keys and which
+  // offers the primary selection; skips without the programs `extra` names.
+  void open_on_sway(const std::vector<std::string>& extra = {}, WindowConfig config = {}) {
+    if (auto missing = test_support::SwayServer::missing_programs(extra); !missing.empty()) {
+      GTEST_SKIP() << missing.front() << " is not installed";
+    }
+    auto sway = test_support::SwayServer::start({.width = 640, .height = 480});
+    ASSERT_TRUE(sway.has_value()) << sway.error().to_string();
+    sway_ = std::move(*sway);
+    open_window(sway_->socket_path(), std::move(config));
+  }
+
+  // The connection to the compositor on `socket` and its one window.
+  void open_window(const std::string& socket, WindowConfig config) {
     set_current_window_config(config);
-    auto c = WaylandConnection::create_new(weston_->socket_path());
+    auto c = WaylandConnection::create_new(socket);
     ASSERT_TRUE(c.has_value()) << c.error().to_string();
     conn_ = *c;
     Connection::set_for_this_thread(conn_);
@@ -149,6 +169,8 @@ class WaylandWindowTest : public ::testing::Test {
 
   std::optional<test_support::XvfbServer> xvfb_;
   std::optional<test_support::WestonServer> weston_;
+  std::unique_ptr<test_support::SwayServer> sway_;
+  std::unique_ptr<test_support::BackgroundChild> held_keyboard_;
   std::shared_ptr<WaylandConnection> conn_;
   std::optional<NativeWindow> window_;
   std::shared_ptr<WaylandWindowInner> state_;

@@ -1,0 +1,283 @@
+// The built tondrel-tty-gui on a headless sway with enable_wayland set and
+// no X display to fall back to. The screen is read with grim; keys come from
+// wtype's virtual keyboard (test-support/sway-server.h says how the window
+// is given the keyboard), the clipboard and the primary selection from
+// wl-copy. A program in the window's pane records the bytes its terminal
+// sends, so that each key is checked as the program sees it.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <iostream>
+#include <thread>
+
+#include "gui/app/tests/gui-process.h"
+#include "test-support/child-process.h"
+#include "test-support/private-runtime.h"
+#include "test-support/sway-server.h"
+#include "test-support/temp-dir.h"
+
+namespace gui::app::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The window paints its first frame in well under a second (2 s on a loaded
+// machine); past this it never will.
+constexpr auto kFrameLimit = 20s;
+constexpr auto kLimit = 60s;
+
+// Prints a red block at the top left, then keeps the pane open.
+constexpr const char* kRedBlock = "printf '\\033[48;2;255;0;0m      \\033[0m\\n'; sleep 60";
+
+std::string read_program_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class GuiOnSway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto missing = test_support::SwayServer::missing_programs({"grim", "wtype", "wl-copy"});
+    if (!missing.empty()) GTEST_SKIP() << missing.front() << " is not installed";
+    auto sway = test_support::SwayServer::start({.width = 640, .height = 400});
+    ASSERT_TRUE(sway) << sway.error().to_string();
+    sway_ = std::move(*sway);
+    for (const char* dir : {"config", "cache", "data"}) {
+      std::filesystem::create_directories(home_.path() / dir);
+    }
+  }
+
+  test_support::EnvOverrides env() const {
+    const std::string h = home_.path().string();
+    test_support::EnvOverrides env = sway_->client_env();
+    env.insert(env.end(), {{"HOME", h},
+                           {"XDG_CONFIG_HOME", h + "/config"},
+                           {"XDG_CACHE_HOME", h + "/cache"},
+                           {"XDG_DATA_HOME", h + "/data"},
+                           {"SHELL", "/bin/sh"},
+                           {"CORVANE_LOG", "info,tondrel_tty_gui::termwindow=trace,"
+                                           "tondrel_tty_gui::termwindow::=info"}});
+    return env;
+  }
+
+  std::optional<GuiProcess> start_gui(const std::string& script) const {
+    return GuiProcess::start({"-n", "--config", "enable_wayland=true", "--config",
+                              "enable_kitty_keyboard=true", "start", "--", "sh", "-c", script},
+                             env());
+  }
+
+  // Whether the top-left corner of the screen (the tab bar and the first
+  // rows) shows the red block.
+  bool shows_red() const {
+    auto shot = test_support::run_child({"grim", "-g", "0,0 160x100", "-t", "ppm", "-"},
+                                        sway_->client_env());
+    if (!shot || shot->exit_status != 0) return false;
+    // "P6\n160 100\n255\n" and then the pixels.
+    std::istringstream header(shot->out);
+    std::string magic;
+    int width = 0, height = 0, max = 0;
+    header >> magic >> width >> height >> max;
+    const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
+    for (std::size_t i = start; i + 2 < shot->out.size(); i += 3) {
+      const auto r = static_cast<unsigned char>(shot->out[i]);
+      const auto g = static_cast<unsigned char>(shot->out[i + 1]);
+      const auto b = static_cast<unsigned char>(shot->out[i + 2]);
+      if (r > 200 && g < 60 && b < 60) return true;
+    }
+    return false;
+  }
+
+  // Polls `done` until it holds, the program ends or `limit` passes.
+  bool wait_for(GuiProcess& gui, const std::function<bool()>& done,
+                std::chrono::milliseconds limit = kLimit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (gui.wait_exit(0ms).has_value() || std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+
+  // The window with the keyboard: a virtual keyboard held, and the focus
+  // moved away and back until the GUI says it has it.
+  void give_keyboard(GuiProcess& gui) {
+    auto held = sway_->hold_keyboard();
+    ASSERT_TRUE(held) << held.error().to_string();
+    held_keyboard_ = std::move(*held);
+    const auto until = std::chrono::steady_clock::now() + kLimit;
+    while (gui.err().find("Setting focus to true") == std::string::npos) {
+      ASSERT_LT(std::chrono::steady_clock::now(), until)
+          << "the window never had the keyboard; stderr:\n" << gui.err();
+      ASSERT_FALSE(gui.wait_exit(0ms).has_value()) << "the GUI ended:\n" << gui.err();
+      ASSERT_TRUE(sway_->refocus());
+      wait_for(gui, [&] { return gui.err().find("Setting focus to true") != std::string::npos; },
+               500ms);
+    }
+  }
+
+  void type(const std::vector<std::string>& args) {
+    auto typed = sway_->type(args);
+    ASSERT_TRUE(typed) << typed.error().to_string();
+  }
+
+  // Waits until the file holds `wanted`.
+  void expect_file(GuiProcess& gui, const std::filesystem::path& path, const std::string& wanted) {
+    EXPECT_TRUE(wait_for(gui, [&] { return read_program_file(path) == wanted; }))
+        << "wanted \"" << escaped(wanted) << "\", the file holds \""
+        << escaped(read_program_file(path)) << "\"; stderr:\n" << gui.err();
+  }
+
+  static std::string escaped(const std::string& bytes) {
+    std::string out;
+    for (const char c : bytes) {
+      if (c == '\x1b') {
+        out += "\\e";
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
+
+  std::unique_ptr<test_support::SwayServer> sway_;
+  std::unique_ptr<test_support::BackgroundChild> held_keyboard_;
+  test_support::TempDir home_;
+};
+
+// The first frame was drawn and sent, but a frame that changed nothing left
+// the frame target bound, and the frame after the compositor's first resize
+// went there: the window stayed transparent in most starts.
+TEST_F(GuiOnSway, EveryFreshStartShowsItsFirstFrame) {
+  constexpr int kStarts = 20;
+  std::vector<double> seconds;
+  for (int i = 0; i < kStarts; ++i) {
+    const auto started = std::chrono::steady_clock::now();
+    auto gui = start_gui(kRedBlock);
+    ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
+    ASSERT_TRUE(wait_for(*gui, [&] { return shows_red(); }, kFrameLimit))
+        << "start " << i + 1 << " of " << kStarts << " never showed its first frame; stderr:\n"
+        << gui->err() << "\nsway:\n" << sway_->log();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                          .count());
+    gui.reset();
+    // Gone from the screen before the next one starts.
+    const auto until = std::chrono::steady_clock::now() + kFrameLimit;
+    while (shows_red()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), until) << "the window stayed on the screen";
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+  std::sort(seconds.begin(), seconds.end());
+  std::cout << fmt::format("{} starts showed their first frame in {:.2f} s at most, {:.2f} s for half\n",
+                           kStarts, seconds.back(), seconds[kStarts / 2]);
+}
+
+// Text, control and alt, the clipboard's and the primary selection's paste
+// bindings and a held key, first as a legacy program sees them, then with
+// the kitty keyboard protocol's disambiguation asked for.
+TEST_F(GuiOnSway, KeysReachTheProgramAsTheTerminalEncodesThem) {
+  const auto legacy = home_.path() / "legacy";
+  const auto kitty = home_.path() / "kitty";
+  const auto ready = home_.path() / "ready";
+  // Raw mode: every byte the terminal sends goes to the files as it came.
+  // The protocol's query answers once the terminal has taken the request.
+  const std::string script = fmt::format(
+      "stty raw -echo; head -c 5 > {}; printf '\\033[>1u\\033[?u'; head -c 5 > /dev/null;"
+      " : > {}; cat > {}",
+      legacy.string(), ready.string(), kitty.string());
+  auto gui = start_gui(script);
+  ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
+  give_keyboard(*gui);
+  if (HasFatalFailure()) return;
+
+  type({"hi"});
+  type({"-M", "ctrl", "a", "-m", "ctrl"});
+  type({"-M", "alt", "x", "-m", "alt"});
+  expect_file(*gui, legacy, "hi\x01\x1bx");
+  ASSERT_TRUE(wait_for(*gui, [&] { return std::filesystem::exists(ready); }))
+      << "the terminal never answered the keyboard protocol's query; stderr:\n" << gui->err();
+
+  type({"-M", "ctrl", "a", "-m", "ctrl"});
+  type({"-k", "Escape"});
+  expect_file(*gui, kitty, "\x1b[97;5u\x1b[27u");
+  ASSERT_EQ(test_support::run_quiet({"env", "XDG_RUNTIME_DIR=" + sway_->runtime_dir().string(),
+                                     "WAYLAND_DISPLAY=" + sway_->socket_path(), "wl-copy",
+                                     "clip"}),
+            0);
+  type({"-M", "ctrl", "-M", "shift", "v", "-m", "shift", "-m", "ctrl"});
+  expect_file(*gui, kitty, "\x1b[97;5u\x1b[27uclip");
+  ASSERT_EQ(test_support::run_quiet({"env", "XDG_RUNTIME_DIR=" + sway_->runtime_dir().string(),
+                                     "WAYLAND_DISPLAY=" + sway_->socket_path(), "wl-copy", "-p",
+                                     "prim"}),
+            0);
+  type({"-M", "shift", "-k", "Insert", "-m", "shift"});
+  expect_file(*gui, kitty, "\x1b[97;5u\x1b[27uclipprim");
+
+  // Held past the compositor's repeat delay (600 ms), the key repeats.
+  type({"-P", "r", "-s", "1500", "-p", "r"});
+  const std::string before = "\x1b[97;5u\x1b[27uclipprim";
+  EXPECT_TRUE(wait_for(*gui, [&] {
+    const std::string text = read_program_file(kitty);
+    return text.size() >= before.size() + 3 && text.starts_with(before) &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(before.size()), text.end(),
+                       [](char c) { return c == 'r'; });
+  })) << "the held key did not repeat: \"" << escaped(read_program_file(kitty)) << "\"";
+}
+
+// The window of a multiplexer server's pane: when the compositor goes, the
+// GUI ends saying why, and the pane goes on in the server.
+TEST_F(GuiOnSway, ACompositorThatGoesAwayEndsTheGuiAndLeavesTheServersPanes) {
+  test_support::PrivateRuntime dirs;
+  test_support::EnvOverrides server_env = dirs.env();
+  server_env.emplace_back("SHELL", "/bin/sh");
+  auto daemon = test_support::run_child(
+      {TONDREL_MUX_SERVER_PROGRAM, "-n", "--daemonize"}, server_env);
+  ASSERT_TRUE(daemon && daemon->exit_status == 0) << "the server did not start";
+  struct StopServer {
+    std::filesystem::path pid_file;
+    ~StopServer() {
+      if (auto pid = test_support::read_pid_file(pid_file)) ::kill(*pid, SIGKILL);
+    }
+  } stop{dirs.runtime() / "pid"};
+  const auto panes = [&] {
+    auto listed = test_support::run_child({TONDREL_TTY_PROGRAM, "cli", "list"}, server_env);
+    return listed && listed->exit_status == 0 ? listed->out : std::string();
+  };
+
+  test_support::EnvOverrides gui_env = env();
+  gui_env.insert(gui_env.end(), server_env.begin(), server_env.end());
+  auto gui = GuiProcess::start({"-n", "--config", "enable_wayland=true", "connect", "unix"},
+                               gui_env);
+  ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
+  ASSERT_TRUE(wait_for(*gui, [&] {
+    auto tree = sway_->swaymsg({"-t", "get_tree"});
+    return tree && tree->find("org.tondrel.tty") != std::string::npos;
+  })) << "the window never appeared; stderr:\n" << gui->err();
+  ASSERT_TRUE(wait_for(*gui, [&] { return panes().find("file://") != std::string::npos; }))
+      << "the server never listed the pane: " << panes();
+  const std::string before = panes();
+
+  sway_.reset();
+  const auto status = gui->wait_exit(kLimit);
+  ASSERT_TRUE(status.has_value()) << "the GUI outlived its compositor; stderr:\n" << gui->err();
+  EXPECT_EQ(*status, 1);
+  EXPECT_NE(gui->err().find("running message loop: the Wayland compositor closed the connection"),
+            std::string::npos)
+      << gui->err();
+  EXPECT_EQ(panes(), before);
+}
+
+}  // namespace
+}  // namespace gui::app::testing

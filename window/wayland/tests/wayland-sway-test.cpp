@@ -1,0 +1,205 @@
+// A window on a real headless sway: keys from wtype's virtual keyboard
+// through the seat, the clipboard and the primary selection (which weston
+// does not offer) against wl-copy and wl-paste, and a compositor that goes
+// away while the window is open.
+
+#include <atomic>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "test-support/child-process.h"
+#include "window/wayland/tests/wayland-window-fixture.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace window::wayland {
+namespace {
+
+class WaylandOnSway : public WaylandWindowTest {
+ protected:
+  // A shown window with the keyboard's focus.
+  void open_with_keyboard() {
+    open_on_sway({"wtype", "wl-copy", "wl-paste"});
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(draw_a_frame());
+    auto held = sway_->hold_keyboard();
+    ASSERT_TRUE(held.has_value()) << held.error().to_string();
+    held_keyboard_ = std::move(*held);
+    ASSERT_TRUE(turn_until([&] { return conn_->state().keyboard.has_value(); }))
+        << "the seat never got wtype's keyboard";
+    ASSERT_TRUE(sway_->refocus().has_value());
+    ASSERT_TRUE(turn_until([&] { return state_->has_focus; })) << "the window never got the keyboard";
+  }
+
+  // Runs `work` beside the loop, turning it until the work is done.
+  bool beside_the_loop(const std::function<void()>& work) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      work();
+      done = true;
+    });
+    const bool finished = turn_until([&] { return done.load(); });
+    worker.join();
+    return finished;
+  }
+
+  void type(const std::vector<std::string>& args) {
+    errors::Result<void> typed;
+    ASSERT_TRUE(beside_the_loop([&] { typed = sway_->type(args); }));
+    ASSERT_TRUE(typed.has_value()) << typed.error().to_string();
+  }
+
+  std::vector<std::string> wayland_env(std::vector<std::string> command) const {
+    std::vector<std::string> argv = {"env", "XDG_RUNTIME_DIR=" + sway_->runtime_dir().string(),
+                                     "WAYLAND_DISPLAY=" + sway_->socket_path()};
+    argv.insert(argv.end(), command.begin(), command.end());
+    return argv;
+  }
+
+  // The characters of the key presses so far, each after the modifiers it came with.
+  std::string pressed() const {
+    std::string text;
+    for (const auto& k : events_of<input_types::KeyEvent>()) {
+      if (!k.key_is_down) continue;
+      const auto c = k.key.as_char();
+      if (!c) continue;
+      if (k.modifiers.contains(input_types::Modifiers::CTRL)) text += "C-";
+      if (k.modifiers.contains(input_types::Modifiers::ALT)) text += "M-";
+      text += static_cast<char>(*c);
+    }
+    return text;
+  }
+};
+
+TEST_F(WaylandOnSway, TextAndModifiersTypedOnTheSeatArrive) {
+  open_with_keyboard();
+  if (HasFatalFailure() || IsSkipped()) return;
+  type({"hi"});
+  type({"-M", "ctrl", "c", "-m", "ctrl"});
+  type({"-M", "alt", "x", "-m", "alt"});
+  EXPECT_TRUE(turn_until([&] { return pressed() == "hiC-cM-x"; })) << "pressed: " << pressed();
+  ASSERT_TRUE(conn_->state().repeat.has_value());
+  // sway's defaults: 25 keys a second after 600 ms.
+  EXPECT_EQ(conn_->state().repeat->interval, 40ms);
+  EXPECT_EQ(conn_->state().repeat->delay, 600ms);
+}
+
+TEST_F(WaylandOnSway, AKeyHeldOnTheSeatRepeatsUntilReleased) {
+  open_with_keyboard();
+  if (HasFatalFailure() || IsSkipped()) return;
+  type({"-P", "r", "-s", "1200", "-p", "r"});
+  std::size_t repeats = 0;
+  for (const auto& k : events_of<input_types::KeyEvent>()) {
+    if (k.key_is_down && k.key.as_char() == U'r') repeats += k.repeat_count;
+  }
+  // The press, then 600 ms on, one each 40 ms until the release.
+  EXPECT_GE(repeats, 4u);
+  ASSERT_TRUE(turn_until([&] { return !state_->key_repeat.has_value(); }))
+      << "the release did not stop the repeat";
+}
+
+TEST_F(WaylandOnSway, ThePrimarySelectionRoundTripsWithWlClipboard) {
+  open_with_keyboard();
+  if (HasFatalFailure() || IsSkipped()) return;
+  // Theirs to ours.
+  ASSERT_EQ(test_support::run_quiet(wayland_env({"wl-copy", "-p", "from wl-copy"})), 0);
+  ASSERT_TRUE(turn_until([&] { return conn_->state().seats.at(0)->primary_offer != nullptr; }))
+      << "no primary selection offer arrived";
+  auto pasted = window_->get_clipboard(Clipboard::PrimarySelection);
+  std::optional<errors::Result<std::string>> text;
+  ASSERT_TRUE(turn_until([&] {
+    if (pasted.await_ready()) text = pasted.wait();
+    return text.has_value();
+  })) << "the paste never finished";
+  ASSERT_TRUE(text->has_value()) << text->error().to_string();
+  EXPECT_EQ(**text, "from wl-copy");
+
+  // Ours to theirs, while our loop answers; the clipboard stays apart. The
+  // compositor takes a selection only with a serial newer than the one it
+  // has, as after the user's key or click that made it.
+  type({"k"});
+  window_->set_clipboard(Clipboard::PrimarySelection, "from tondrel");
+  window_->set_clipboard(Clipboard::Clipboard, "the clipboard");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
+  std::optional<test_support::ChildOutput> primary, clipboard;
+  ASSERT_TRUE(beside_the_loop([&] {
+    primary = test_support::run_child(wayland_env({"wl-paste", "-p", "-n"}));
+    clipboard = test_support::run_child(wayland_env({"wl-paste", "-n"}));
+  }));
+  ASSERT_TRUE(primary && clipboard);
+  EXPECT_EQ(primary->out, "from tondrel");
+  EXPECT_EQ(clipboard->out, "the clipboard");
+}
+
+// One surface unit is dpi / 96 pixels: sway tiles the window to its 640 ×
+// 480 output, which at the configured 144 dpi is 960 × 720 pixels. The resize
+// increments fit the next size the compositor gives to the base and whole
+// steps.
+TEST_F(WaylandOnSway, TheConfiguredDpiAndTheResizeIncrementsShapeTheWindowsPixels) {
+  WindowConfig config;
+  config.dpi = 144.0;
+  open_on_sway({}, config);
+  if (HasFatalFailure() || IsSkipped()) return;
+  ASSERT_TRUE(draw_a_frame());
+  const auto last = [&] {
+    const auto resized = events_of<event::Resized>();
+    return resized.empty() ? Dimensions{} : resized.back().dimensions;
+  };
+  ASSERT_TRUE(turn_until([&] { return last().pixel_width == 960; }))
+      << "last size " << last().pixel_width << "x" << last().pixel_height;
+  EXPECT_EQ(last(), (Dimensions{960, 720, 144}));
+
+  window_->set_resize_increments({7, 9, 2, 3});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
+  const std::size_t before = events_of<event::Resized>().size();
+  ASSERT_TRUE(sway_->swaymsg({"floating enable"}).has_value());
+  ASSERT_TRUE(turn_until([&] { return events_of<event::Resized>().size() > before; }))
+      << "floating the window sized it anew";
+  const Dimensions fitted = last();
+  EXPECT_EQ(fitted.dpi, 144u);
+  EXPECT_EQ((fitted.pixel_width - 2) % 7, 0u) << fitted.pixel_width;
+  EXPECT_EQ((fitted.pixel_height - 3) % 9, 0u) << fitted.pixel_height;
+}
+
+// Requests written after the compositor closed its end fail with EPIPE; the
+// loop still reads what the compositor sent and ends with why.
+TEST_F(WaylandOnSway, ACompositorThatGoesAwayEndsTheLoopSayingSo) {
+  open_on_sway();
+  if (HasFatalFailure() || IsSkipped()) return;
+  ASSERT_TRUE(draw_a_frame());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
+  sway_.reset();
+  window_->set_title("after the compositor");
+  std::optional<errors::Error> ended;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    auto more = conn_->turn(true, 10);
+    if (!more) ended = more.error();
+  }
+  ASSERT_TRUE(ended.has_value()) << "the loop went on without its compositor";
+  EXPECT_EQ(ended->to_string(),
+            "the Wayland compositor closed the connection (it stopped, or dropped this client)");
+}
+
+// A compositor that drops the client for a fault of ours says which: the
+// message names the protocol error and the object.
+TEST_F(WaylandOnSway, AProtocolErrorEndsTheLoopNamingIt) {
+  open_on_sway();
+  if (HasFatalFailure() || IsSkipped()) return;
+  // No configure had this serial.
+  xdg_surface_ack_configure(state_->xdg, 0x7fffffff);
+  std::optional<errors::Error> ended;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    auto more = conn_->turn(true, 10);
+    if (!more) ended = more.error();
+  }
+  ASSERT_TRUE(ended.has_value()) << "the loop went on past the protocol error";
+  EXPECT_THAT(ended->to_string(),
+              ::testing::HasSubstr("the Wayland compositor ended the connection for protocol error"));
+  EXPECT_THAT(ended->to_string(), ::testing::HasSubstr("protocol error 4 on xdg_wm_base@"));
+}
+
+}  // namespace
+}  // namespace window::wayland
