@@ -143,5 +143,20 @@ TEST_F(TondrelAskDesktopTest, WithTheProgramTheQuestionReachesItInASplit) {
   EXPECT_EQ(tab_overlay(), nullptr);
 }
 
+TEST_F(TondrelAskDesktopTest, ThePrivateMarkerFollowsItsKeyAtOnce) {
+  use_path(std::nullopt);
+  // Well within the time an unrelated refresh (focus, an overlay closing)
+  // would take to come by, which is how long the marker lagged.
+  constexpr auto kPrompt = std::chrono::seconds(3);
+  // The window idle for a while first: nothing else refreshes it then.
+  turn_until([] { return false; }, std::chrono::seconds(3));
+  key("ctrl+shift+h");
+  EXPECT_TRUE(turn_until([&] { return window()->right_status().find("private") != std::string::npos; }, kPrompt))
+      << "status: \"" << window()->right_status() << "\"\n" << recent_logs();
+  key("ctrl+shift+h");
+  EXPECT_TRUE(turn_until([&] { return window()->right_status().find("private") == std::string::npos; }, kPrompt))
+      << "status: \"" << window()->right_status() << "\"";
+}
+
 }  // namespace
 }  // namespace gui::term_window::testing
