@@ -93,11 +93,17 @@ TEST_F(TondrelAskDesktopTest, WithoutTheProgramTheInstallHintIsShown) {
               hint.find("The Tondrel CLI (tondi) is still not found. Install it") != std::string::npos)
       << hint;
   EXPECT_NE(hint.find("OK"), std::string::npos) << hint;
+  if (hint.find("was not found") != std::string::npos) {
+    // The whole hint: how to install the program, and how to name it.
+    EXPECT_NE(hint.find("\nInstall it with:\n"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("  curl -fsSL "), std::string::npos) << hint;
+    EXPECT_NE(hint.find("or set its path:"), std::string::npos) << hint;
+  }
   key("Return");
   ASSERT_TRUE(turn_until([&] { return tab_overlay() == nullptr; })) << current_overlay_text();
 
   ask("and now");
-  ASSERT_TRUE(overlay_shows("The Tondrel CLI (tondi) is still not found. Install it"))
+  ASSERT_TRUE(overlay_shows("The Tondrel CLI (tondi) is still not found. Install it, or set the `cli`\noption."))
       << current_overlay_text() << recent_logs();
   key("Escape");
   ASSERT_TRUE(turn_until([&] { return tab_overlay() == nullptr; })) << current_overlay_text();
