@@ -2,6 +2,7 @@
 
 #include "config/load/config-loader.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fmt/format.h>
@@ -84,13 +85,42 @@ errors::Result<Config> overrides_and_conversion(lua_State* L, const dynamic_valu
   return std::move(*converted);
 }
 
+// Lua shortens a long file name in its positions to "..." and the name's
+// end; the person reads the whole path instead.
+std::string with_whole_path(std::string text, std::string_view path) {
+  constexpr std::string_view kCut = "...";
+  for (std::size_t at = text.find(kCut); at != std::string::npos; at = text.find(kCut, at + 1)) {
+    const std::string_view rest = std::string_view(text).substr(at + kCut.size());
+    for (std::size_t keep = std::min(path.size(), rest.size()); keep > 0; --keep) {
+      const std::string_view tail = path.substr(path.size() - keep);
+      if (keep < path.size() && rest.starts_with(tail) && rest.substr(keep).starts_with(":")) {
+        text.replace(at, kCut.size() + keep, path);
+        at += path.size();
+        break;
+      }
+    }
+  }
+  return text;
+}
+
+errors::Error with_whole_path(const errors::Error& error, std::string_view path) {
+  errors::Error out(with_whole_path(error.root_message(), path), error.kind());
+  const std::vector<std::string> contexts = error.contexts();
+  for (auto it = contexts.rbegin(); it != contexts.rend(); ++it) out.add_context(with_whole_path(*it, path));
+  return out;
+}
+
+// A chunk name beginning with "@" names a file: Lua shows it as "path:line:".
 ConfigWithWarnings evaluate(lua_State* L, std::string_view text, std::string_view chunk_name,
                             const dynamic_value::Value& overrides,
                             std::string_view conversion_context) {
   lua_support::StackGuard guard(L);
   auto [config, warnings] =
       dynamic_value::capture_conversion_warnings([&]() -> errors::Result<Config> {
-        if (auto ran = run_chunk(L, text, chunk_name); !ran) return std::unexpected(ran.error());
+        if (auto ran = run_chunk(L, text, chunk_name); !ran) {
+          if (!chunk_name.starts_with("@")) return std::unexpected(ran.error());
+          return std::unexpected(with_whole_path(ran.error(), chunk_name.substr(1)));
+        }
         return overrides_and_conversion(L, overrides, conversion_context);
       });
   return {std::move(config), std::move(warnings)};
@@ -113,7 +143,7 @@ ConfigWithWarnings run_config_script(lua_State* L, std::string_view text, const 
   while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   const std::string name = utf8::replace_invalid(path.native());
   auto result = evaluate(
-      L, text, name, overrides,
+      L, text, "@" + name, overrides,
       fmt::format("Error converting lua value returned by script {} to Config struct", name));
   if (result.config) {
     startup_env::env_set(kConfigFileVariable, path.native());

@@ -7,6 +7,7 @@
 #include "gui/overlay/terminal-io.h"
 #include "gui/tab-bar/status-text.h"
 #include "lua-api/vantile-funcs/text-cells.h"
+#include "mux/connect-ui/config-error-window.h"
 #include "utf8/decode.h"
 #include "utf8/encode.h"
 
@@ -30,6 +31,34 @@ Change cursor_to(std::size_t x, std::size_t y) {
 }
 
 bool is_ctrl_only(Modifiers mods) { return mods == Modifiers::CTRL; }
+
+// The help text's lines. A text laid out in lines (a message ending in a
+// line break, a hint with the command to run) is shown whole, each line
+// wrapped to `width`; a text without line breaks is cut at the width.
+std::vector<std::string> help_lines(std::string_view text, std::size_t width) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    plain += text[i];
+  }
+  const bool in_lines = plain.find('\n') != std::string::npos;
+  while (!plain.empty() && plain.back() == '\n') plain.pop_back();
+  std::vector<std::string> lines;
+  // A text without line breaks is one line, cut at the width.
+  if (!in_lines) {
+    lines.push_back(lua_api::vantile_funcs::truncate_right(plain, width));
+    return lines;
+  }
+  const std::string wrapped = mux::wrap_text(plain, std::max<std::size_t>(width, 1));
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = wrapped.find('\n', start);
+    lines.push_back(lua_api::vantile_funcs::truncate_right(wrapped.substr(start, end - start), width));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -141,9 +170,10 @@ PickOutcome PickList::handle_char(char32_t c, Modifiers mods) {
 
 PickOutcome PickList::handle_mouse(const vantile::MouseInput& mouse) {
   const std::size_t count = filtered_.size();
-  const bool on_entry = mouse.y >= 1 && mouse.y <= count;
+  const std::size_t first = header_rows_;
+  const bool on_entry = mouse.y >= first && mouse.y < first + count;
   auto hover = [&] {
-    const std::size_t index = top_row_ + mouse.y - 1;
+    const std::size_t index = top_row_ + mouse.y - first;
     // A row past the end of the list keeps the highlight where it is.
     if (on_entry && index < count) active_ = index;
   };
@@ -160,7 +190,7 @@ PickOutcome PickList::handle_mouse(const vantile::MouseInput& mouse) {
   hover();
   if (mouse.buttons.is_empty()) return {};
   if (mouse.buttons == vantile::MouseButtonSet::BUTTON_LEFT && on_entry) {
-    const std::size_t index = top_row_ + mouse.y - 1;
+    const std::size_t index = top_row_ + mouse.y - first;
     if (index < count) return choose(index);
   }
   return {PickOutcome::Kind::Cancel};
@@ -215,8 +245,10 @@ PickOutcome PickList::handle(const vantile::InputEvent& event) {
 }
 
 std::vector<Change> PickList::render_changes(std::size_t rows, std::size_t cols) {
-  const std::size_t n = rows > 3 ? rows - 3 : 0;
   const std::size_t width = cols > 6 ? cols - 6 : 0;
+  const std::vector<std::string> help = help_lines(options_.help_text, width);
+  header_rows_ = help.size();
+  const std::size_t n = rows > header_rows_ + 2 ? rows - header_rows_ - 2 : 0;
   if (n != max_items_) {
     labels_ = labels::compute_alphabet_labels(options_.alphabet, std::min(filtered_.size(), n + 1),
                                               false);
@@ -225,8 +257,7 @@ std::vector<Change> PickList::render_changes(std::size_t rows, std::size_t cols)
   std::vector<Change> changes;
   changes.emplace_back(Change::ClearScreen{});
   changes.push_back(cursor_to(0, 0));
-  changes.push_back(
-      Change::text(lua_api::vantile_funcs::truncate_right(options_.help_text, width) + "\r\n"));
+  for (const std::string& line : help) changes.push_back(Change::text(line + "\r\n"));
   changes.emplace_back(Change::AllAttributes{});
   std::size_t label_width = 0;
   for (const auto& label : labels_) label_width = std::max(label_width, label.size());

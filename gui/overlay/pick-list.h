@@ -1,7 +1,7 @@
 #pragma once
 
 // The list of the picking overlays (the launcher and the input selector): a
-// help line, then one row per entry with a quick-pick label in front, the
+// help line (or the lines of a longer help text), then one row per entry with a quick-pick label in front, the
 // highlighted row in reverse video; labels, j/k, the arrows, Enter, the
 // mouse and a fuzzy filter ("/") choose. The two differ in a few keys, in
 // whether an emptied filter keeps the highlight, and in the colours of
@@ -84,6 +84,8 @@ class PickList {
   std::size_t active_ = 0;
   std::size_t top_row_ = 0;
   std::size_t max_items_ = 0;
+  // The rows the help text took in the last drawing; the entries follow.
+  std::size_t header_rows_ = 1;
 };
 
 }  // namespace gui::overlay

@@ -47,6 +47,9 @@ errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
         } else if constexpr (std::is_same_v<T, N::EmitStatusUpdate>) {
           schedule_window_event("update-right-status", std::nullopt);
           schedule_window_event("update-status", std::nullopt);
+          // The next round is due one interval on, whether or not
+          // anything else updates the window meanwhile.
+          schedule_next_status_update();
         } else if constexpr (std::is_same_v<T, N::Apply>) {
           if (n.body) n.body(*this);
         } else if constexpr (std::is_same_v<T, N::SetInnerSize>) {

@@ -353,6 +353,7 @@ end
 -- Handlers
 
 local handlers = {}
+local update_status
 
 handlers[M.events.ask] = prompt(M.events.ask_line,
   'Ask Tondrel. It is given the last commands of this pane and their output.')
@@ -415,6 +416,9 @@ handlers[M.events.private] = function(window, pane)
   marks[key] = now_private
   if not M.options.session_bar then
     tell(window, pane, now_private and core.messages.private_on or core.messages.private_off)
+  else
+    -- The bar shows the new state now, not at the next status round.
+    update_status(window, pane)
   end
 end
 
@@ -424,7 +428,7 @@ handlers['user-var-changed'] = function(_, pane, name, value)
   if name == 'tondi_state' and value == 'idle' then deliver_pending(pane) end
 end
 
-local function update_status(window, pane)
+update_status = function(window, pane)
   local opts = M.options
   local items = nil
   if opts.session_bar then

@@ -179,6 +179,26 @@ TEST_F(LoaderTest, ABrokenHomeFileEndsTheSearch) {
   }
 }
 
+TEST_F(LoaderTest, ErrorsNameTheWholePathOfTheFile) {
+  // Longer than the names Lua shows whole.
+  const fs::path dir = root_ / "a-configuration-directory-with-a-long-name" / "and-another-level";
+  fs::create_directories(dir);
+  const fs::path file = dir / "tondrel-tty.lua";
+  ASSERT_GT(file.string().size(), 80u);
+  for (const auto& [text, position] : std::vector<std::pair<std::string, std::string>>{
+           {"local x = 1\nlocal y = 2\nlocal z = 3\nreturn {", ":4: unexpected symbol near <eof>"},
+           {"local t = nil\n\n\nreturn t.field", ":4: attempt to index a nil value"}}) {
+    reset_process_state();
+    write_file(file, text);
+    startup_env::env_set(kConfigFileVariable, file.string());
+    auto loaded = load_config(inputs());
+    ASSERT_FALSE(loaded.config);
+    const std::string error = error_text(loaded);
+    EXPECT_NE(error.find(file.string() + position), std::string::npos) << error;
+    EXPECT_EQ(error.find("..."), std::string::npos) << error;
+  }
+}
+
 TEST_F(LoaderTest, LeadingByteOrderMarksAreDropped) {
   for (std::string marks : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"}) {
     write_file(home_ / ".tondrel-tty.lua", marks + term_script("bom"));

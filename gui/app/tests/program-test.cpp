@@ -314,7 +314,7 @@ TEST_F(GuiOnDesktop, BrokenConfigFileShowsItsErrorAndTheTerminalStillOpens) {
   // The terminal's window and the configuration error window.
   auto windows = wait_for_windows(2);
   EXPECT_EQ(windows.size(), 2u) << gui->err();
-  EXPECT_NE(gui->err().find("[string \"" + config.string() + "\"]:2: unexpected symbol near ','"),
+  EXPECT_NE(gui->err().find(config.string() + ":2: unexpected symbol near ','"),
             std::string::npos)
       << gui->err();
   EXPECT_FALSE(gui->wait_exit(0ms)) << "the GUI ended: " << gui->err();
@@ -421,8 +421,8 @@ TEST_F(GuiOnDesktop, UnknownDomainEndsWithStatusOne) {
   status = with_problems->wait_exit(kStartLimit);
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, 1);
-  EXPECT_NE(with_problems->err().find("invalid domain nowhere\nConfiguration Error: [string \"" + config.string() +
-                                      "\"]:2: unexpected symbol near ','; terminating"),
+  EXPECT_NE(with_problems->err().find("invalid domain nowhere\nConfiguration Error: " + config.string() +
+                                      ":2: unexpected symbol near ','; terminating"),
             std::string::npos)
       << with_problems->err();
 }

@@ -65,6 +65,32 @@ TEST_F(OverlayDesktopTest, ClosingAPaneRunningVimAsksFirst) {
   ASSERT_TRUE(turn_until([&] { return mux_->get_pane(id) == nullptr; })) << "yes kept the pane";
 }
 
+TEST_F(OverlayDesktopTest, YesClosesTheAskedPaneAfterATabSwitch) {
+  ASSERT_TRUE(pane_->write_input("vim -u NONE\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "~")) << screen_text(*pane_);
+  const mux::PaneId asked = pane_->pane_id();
+  ASSERT_TRUE(turn_until([&] { return !pane_->can_close_without_prompting(1); }));
+  key("F6");
+  ASSERT_TRUE(overlay_shows(std::string(overlay::kClosePaneQuestion), asked)) << current_overlay_text(asked);
+  const std::shared_ptr<mux::Pane> question = pane_overlay(asked);
+
+  // A second tab becomes the active one while the question waits.
+  auto command = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+  auto second = run(local_->spawn(mux::TerminalSize{24, 80, 0, 0, 96}, std::move(command), std::nullopt, mux_window_));
+  ASSERT_TRUE(second.has_value()) << second.error().to_string();
+  {
+    auto window = mux_->get_window_mut(mux_window_);
+    ASSERT_TRUE(window.has_value());
+    (*window)->save_and_then_set_active(1);
+  }
+  ASSERT_EQ(mux_->get_active_tab_for_window(mux_window_)->tab_id(), (*second)->tab_id());
+  const mux::PaneId other = (*second)->get_active_pane()->pane_id();
+
+  ASSERT_TRUE(question->key_down(input_types::KeyCode::Char(U'y'), input_types::Modifiers::NONE).has_value());
+  ASSERT_TRUE(turn_until([&] { return mux_->get_pane(asked) == nullptr; })) << "yes kept the asked pane";
+  EXPECT_NE(mux_->get_pane(other), nullptr) << "yes closed the pane of the active tab";
+}
+
 TEST_F(OverlayDesktopTest, ClosingATabRunningVimAsksOverTheWholeTab) {
   ASSERT_TRUE(pane_->write_input("vim -u NONE\r").has_value());
   ASSERT_TRUE(screen_shows(*pane_, "~")) << screen_text(*pane_);

@@ -158,5 +158,25 @@ TEST(PickList, DrawsLabelsHighlightAndFilterLine) {
   EXPECT_EQ(screen.row(1), "    second");
 }
 
+TEST(PickList, AHelpTextOfSeveralLinesIsShownWholeAboveTheEntries) {
+  PickOptions o = options(PickFlavor::InputSelector);
+  o.help_text = "First line of a message that is longer than the overlay is wide, so it wraps.\r\n"
+                "Run:\r\n\r\n  the command\r\n";
+  testing::OverlayScreen screen(12, 40);
+  PickList list(names(3), o);
+  screen.start([&](mux::VantileTerminal& t) { return list.render(t); });
+  ASSERT_TRUE(screen.wait_for_row(5, "  the command")) << screen.dump();
+  EXPECT_TRUE(screen.wait_for_row(0, "First line of a message that is")) << screen.dump();
+  EXPECT_TRUE(screen.wait_for_row(2, "so it wraps.")) << screen.dump();
+  EXPECT_TRUE(screen.wait_for_row(3, "Run:")) << screen.dump();
+  EXPECT_TRUE(screen.wait_for_row(6, " 1. entry 0")) << screen.dump();
+  // The rows under the text are the entries: a click on the second picks it.
+  const PickOutcome out = list.handle(mouse(8, 7, MouseButtonSet::BUTTON_LEFT));
+  EXPECT_EQ(out.kind, Outcome::Choose);
+  EXPECT_EQ(out.entry, 1u);
+  // A click on the text cancels, as on the help line.
+  EXPECT_EQ(list.handle(mouse(8, 4, MouseButtonSet::BUTTON_LEFT)).kind, Outcome::Cancel);
+}
+
 }  // namespace
 }  // namespace gui::overlay

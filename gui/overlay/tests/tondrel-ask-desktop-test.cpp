@@ -93,11 +93,17 @@ TEST_F(TondrelAskDesktopTest, WithoutTheProgramTheInstallHintIsShown) {
               hint.find("The Tondrel CLI (tondi) is still not found. Install it") != std::string::npos)
       << hint;
   EXPECT_NE(hint.find("OK"), std::string::npos) << hint;
+  if (hint.find("was not found") != std::string::npos) {
+    // The whole hint: how to install the program, and how to name it.
+    EXPECT_NE(hint.find("\nInstall it with:\n"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("  curl -fsSL "), std::string::npos) << hint;
+    EXPECT_NE(hint.find("or set its path:"), std::string::npos) << hint;
+  }
   key("Return");
   ASSERT_TRUE(turn_until([&] { return tab_overlay() == nullptr; })) << current_overlay_text();
 
   ask("and now");
-  ASSERT_TRUE(overlay_shows("The Tondrel CLI (tondi) is still not found. Install it"))
+  ASSERT_TRUE(overlay_shows("The Tondrel CLI (tondi) is still not found. Install it, or set the `cli`\noption."))
       << current_overlay_text() << recent_logs();
   key("Escape");
   ASSERT_TRUE(turn_until([&] { return tab_overlay() == nullptr; })) << current_overlay_text();
@@ -141,6 +147,21 @@ TEST_F(TondrelAskDesktopTest, WithTheProgramTheQuestionReachesItInASplit) {
       << "the question never reached the program\n" << recent_logs();
   EXPECT_EQ(read_file(bin / "question"), "\x1b[200~why is the sky blue\x1b[201~");
   EXPECT_EQ(tab_overlay(), nullptr);
+}
+
+TEST_F(TondrelAskDesktopTest, ThePrivateMarkerFollowsItsKeyAtOnce) {
+  use_path(std::nullopt);
+  // Well within the time an unrelated refresh (focus, an overlay closing)
+  // would take to come by, which is how long the marker lagged.
+  constexpr auto kPrompt = std::chrono::seconds(3);
+  // The window idle for a while first: nothing else refreshes it then.
+  turn_until([] { return false; }, std::chrono::seconds(3));
+  key("ctrl+shift+h");
+  EXPECT_TRUE(turn_until([&] { return window()->right_status().find("private") != std::string::npos; }, kPrompt))
+      << "status: \"" << window()->right_status() << "\"\n" << recent_logs();
+  key("ctrl+shift+h");
+  EXPECT_TRUE(turn_until([&] { return window()->right_status().find("private") == std::string::npos; }, kPrompt))
+      << "status: \"" << window()->right_status() << "\"";
 }
 
 }  // namespace

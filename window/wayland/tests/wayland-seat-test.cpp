@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,32 @@ TEST_F(WaylandSeatTest, TheClipboardRoundTripsWithWlClipboard) {
   reader.join();
   ASSERT_TRUE(finished) << "wl-paste did not finish";
   EXPECT_EQ(out->out, "from tondrel");
+}
+
+TEST_F(WaylandSeatTest, AnImageCopiedAfterTextLeavesNothingToPaste) {
+  open_with_seat();
+  if (HasFatalFailure() || IsSkipped()) return;
+  ASSERT_EQ(test_support::run_quiet(wayland_env({"wl-copy", "old text"})), 0);
+  ASSERT_TRUE(turn_until([&] { return conn_->state().seats.at(0)->data_offer != nullptr; }))
+      << "no selection offer arrived";
+  // Another client copies an image: its offer has no text, and the text
+  // offer before it is gone.
+  const std::string image = ::testing::TempDir() + "copied.png";
+  {
+    std::ofstream out(image, std::ios::binary);
+    out << "\x89PNG\r\n\x1a\n";
+  }
+  ASSERT_EQ(test_support::run_quiet(wayland_env({"sh", "-c", "wl-copy --type image/png < '" + image + "'"})), 0);
+  ASSERT_TRUE(turn_until([&] { return conn_->state().seats.at(0)->data_offer == nullptr; }))
+      << "the text offer stayed after the image was copied";
+  auto pasted = window_->get_clipboard(Clipboard::Clipboard);
+  std::optional<errors::Result<std::string>> text;
+  ASSERT_TRUE(turn_until([&] {
+    if (pasted.await_ready()) text = pasted.wait();
+    return text.has_value();
+  })) << "the paste never finished";
+  ASSERT_FALSE(text->has_value()) << "pasted \"" << **text << "\"";
+  EXPECT_EQ(text->error().to_string(), "no data offer");
 }
 
 }  // namespace
