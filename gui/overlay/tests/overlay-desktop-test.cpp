@@ -3,6 +3,7 @@
 // selector of a Lua binding, the pane selector and the debug overlay's Lua
 // prompt, and the test reads what they drew and what they did.
 
+#include "config/frontend/version-info.h"
 #include "gui/overlay/confirm-close.h"
 #include "gui/overlay/tests/overlay-desktop-fixture.h"
 
@@ -225,6 +226,9 @@ TEST_F(OverlayDesktopTest, ThePaneSelectorsBackspaceRemovesAWholeCharacter) {
 TEST_F(OverlayDesktopTest, TheDebugOverlayEvaluatesLua) {
   key("F4");
   ASSERT_TRUE(overlay_shows("Enter lua statements or expressions and hit Enter.")) << current_overlay_text();
+  // The version as -V gives it, with the build.
+  EXPECT_TRUE(overlay_shows("tondrel-tty version: " + std::string(config::release_version()) + " (build "))
+      << current_overlay_text();
   type("1+1");
   key("Return");
   ASSERT_TRUE(overlay_shows("> 1+1\n2\n")) << current_overlay_text();
