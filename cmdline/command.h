@@ -8,7 +8,7 @@
 //   cmdline::Command command("tondrel-tty-gui");
 //   command.about = "...";
 //   command.arg(cmdline::Arg::flag("skip_config").shorthand('n').long_name_is("skip-config")
-//                   .help_is("Skip loading corvane.lua"));
+//                   .help_is("Skip loading tondrel-tty.lua"));
 //   command.subcommand(start_definition());
 //
 // An argument's id names it in matches, conflicts and requirements; its

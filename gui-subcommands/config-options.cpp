@@ -9,7 +9,7 @@ void add_config_options(cmdline::Command& command) {
   command.arg(Arg::flag("skip_config")
                   .shorthand('n')
                   .long_name_is("skip-config")
-                  .help_is("Skip loading corvane.lua"));
+                  .help_is("Skip loading tondrel-tty.lua"));
   command.arg(Arg::option("config_file", "CONFIG_FILE")
                   .long_name_is("config-file")
                   .conflicts("skip_config")

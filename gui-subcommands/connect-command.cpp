@@ -21,8 +21,8 @@ cmdline::Command& ConnectCommand::add_arguments(cmdline::Command& command) {
   command.arg(class_arg());
   command.arg(workspace_arg());
   command.arg(position_arg(false));
-  command.arg(prog_arg("Instead of executing your shell, run PROG. For example: `corvane start -- "
-                       "bash -l` will spawn bash as if it were a login shell"));
+  command.arg(prog_arg("Instead of executing your shell, run PROG. For example: `tondrel-tty connect "
+                       "DOMAIN -- bash -l` will spawn bash as if it were a login shell"));
   return command;
 }
 

@@ -15,7 +15,7 @@ cmdline::Arg class_arg() {
       .help_is(fmt::format(
           "Override the default windowing system class. The default is \"{}\". Under X11 and "
           "Windows this changes the window class. Under Wayland this changes the app_id. This "
-          "changes the class for all windows spawned by this instance of corvane, including "
+          "changes the class for all windows spawned by this instance of tondrel-tty-gui, including "
           "error, update and ssh authentication dialogs",
           kDefaultWindowClass));
 }

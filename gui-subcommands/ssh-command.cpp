@@ -10,7 +10,7 @@ namespace gui_subcommands {
 namespace {
 
 constexpr std::string_view kSshOptionHelp =
-    "Override specific SSH configuration options. `corvane ssh` is able to parse some (but not "
+    "Override specific SSH configuration options. `tondrel-tty ssh` is able to parse some (but not "
     "all!) options from your `~/.ssh/config` and `/etc/ssh/ssh_config` files. This command line "
     "switch allows you to override or otherwise specify ssh_config style options";
 
@@ -34,7 +34,7 @@ cmdline::Command& SshCommand::add_arguments(cmdline::Command& command) {
                   .many()
                   .checked(name_value_check())
                   .help_is(std::string(kSshOptionHelp))
-                  .long_help_is(fmt::format("{}.\n\nFor example:\n\n`corvane ssh "
+                  .long_help_is(fmt::format("{}.\n\nFor example:\n\n`tondrel-tty ssh "
                                             "-oIdentityFile=/secret/id_ed25519 some-host`",
                                             kSshOptionHelp)));
   command.arg(Arg::flag("verbose").shorthand('v').help_is(
@@ -42,7 +42,7 @@ cmdline::Command& SshCommand::add_arguments(cmdline::Command& command) {
       "of the process"));
   command.arg(class_arg());
   command.arg(position_arg(false));
-  command.arg(prog_arg("Instead of executing your shell, run PROG. For example: `corvane ssh "
+  command.arg(prog_arg("Instead of executing your shell, run PROG. For example: `tondrel-tty ssh "
                        "user@host -- bash -l` will spawn bash as if it were a login shell"));
   return command;
 }

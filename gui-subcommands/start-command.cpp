@@ -12,13 +12,13 @@ cmdline::Command& StartCommand::add_arguments(cmdline::Command& command) {
   command.arg(Arg::flag("no_auto_connect")
                   .long_name_is("no-auto-connect")
                   .help_is("If true, do not connect to domains marked as connect_automatically in "
-                           "your corvane configuration file"));
+                           "your tondrel-tty.lua configuration file"));
   command.arg(Arg::flag("always_new_process")
                   .long_name_is("always-new-process")
-                  .help_is("If enabled, don't try to ask an existing corvane GUI instance to start "
+                  .help_is("If enabled, don't try to ask an existing tondrel-tty-gui instance to start "
                            "the command.  Instead, always start the GUI in this invocation of "
-                           "corvane so that you can wait for the command to complete by waiting "
-                           "for this corvane process to finish"));
+                           "tondrel-tty so that you can wait for the command to complete by waiting "
+                           "for this process to finish"));
   command.arg(Arg::flag("new_tab")
                   .long_name_is("new-tab")
                   .conflicts("always_new_process")
@@ -44,10 +44,10 @@ cmdline::Command& StartCommand::add_arguments(cmdline::Command& command) {
                   .long_name_is("attach")
                   .needs("domain")
                   .help_is("When used with --domain, if the domain already has running panes, "
-                           "corvane will simply attach and will NOT spawn the specified PROG. If "
-                           "you omit --attach when using --domain, corvane will attach AND then "
+                           "tondrel-tty will simply attach and will NOT spawn the specified PROG. If "
+                           "you omit --attach when using --domain, tondrel-tty will attach AND then "
                            "spawn PROG"));
-  command.arg(prog_arg("Instead of executing your shell, run PROG. For example: `corvane start -- "
+  command.arg(prog_arg("Instead of executing your shell, run PROG. For example: `tondrel-tty start -- "
                        "bash -l` will spawn bash as if it were a login shell. [aliases: -e]"));
   return command;
 }

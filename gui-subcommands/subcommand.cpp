@@ -37,7 +37,7 @@ cmdline::Command& add_gui_subcommands(cmdline::Command& command) {
   command.subcommand(std::move(blocking));
   command.subcommand(definition<SshCommand>("ssh", "Establish an ssh session"));
   command.subcommand(definition<SerialCommand>("serial", "Open a serial port"));
-  command.subcommand(definition<ConnectCommand>("connect", "Connect to corvane multiplexer"));
+  command.subcommand(definition<ConnectCommand>("connect", "Connect to a tondrel-tty multiplexer"));
   command.subcommand(definition<LsFontsCommand>("ls-fonts", "Display information about fonts"));
   command.subcommand(definition<ShowKeysCommand>("show-keys", "Show key assignments"));
   return command;

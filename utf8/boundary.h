@@ -33,4 +33,11 @@ constexpr std::size_t ceil_char_boundary(std::string_view text, std::size_t inde
   return index < text.size() ? index : text.size();
 }
 
+// The text without its last character (a stray continuation byte goes
+// with it); empty text stays empty. For typed text that Backspace shortens.
+constexpr std::string_view without_last_char(std::string_view text) {
+  if (text.empty()) return text;
+  return text.substr(0, floor_char_boundary(text, text.size() - 1));
+}
+
 }  // namespace utf8

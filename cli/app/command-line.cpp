@@ -144,7 +144,7 @@ std::unique_ptr<Definition> Definition::build_global() {
   app.require_subcommand(0, 1);
 
   GlobalOptions* global = &definition->global_;
-  auto* skip = app.add_flag("-n,--skip-config", global->skip_config, "Skip loading corvane.lua");
+  auto* skip = app.add_flag("-n,--skip-config", global->skip_config, "Skip loading tondrel-tty.lua");
   auto* file = add_text(&app, "--config-file", global->config_file, "CONFIG_FILE",
                         "Specify the configuration file to use, overrides the normal "
                         "configuration file resolution",
@@ -177,7 +177,7 @@ void Definition::add_cli(CLI::App& app, std::optional<std::string_view> only) {
   cli_->add_flag("--no-auto-start", cli_command_.no_auto_start, "Don't automatically start the server");
   cli_->add_flag("--prefer-mux", cli_command_.prefer_mux,
                  "Prefer connecting to a background mux server. The default is to prefer "
-                 "connecting to a running corvane gui instance");
+                 "connecting to a running tondrel-tty-gui instance");
   add_text(cli_, "--class", cli_command_.class_name, "CLASS",
            "When connecting to a gui instance, if you started the gui with `--class SOMETHING`, "
            "you should also pass that same value here in order for the client to find the "

@@ -190,7 +190,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli,
                          "Instead of spawning a new command, move the specified pane into the "
                          "newly created split");
     auto* prog = add_words(sub, "PROG", record->prog,
-                           "Instead of executing your shell, run PROG. For example: `corvane cli "
+                           "Instead of executing your shell, run PROG. For example: `tondrel-tty cli "
                            "split-pane -- bash -l` will spawn bash as if it were a login shell");
     move->excludes(cwd)->excludes(prog);
     entries.push_back(entry(sub, record));
@@ -205,7 +205,9 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli,
                 "Specify the current pane. The default is to use the current pane based on the "
                 "environment variable TONDREL_TTY_PANE. The pane is used to determine the current "
                 "domain and window");
-    add_text(sub, "--domain-name", record->domain_name, "DOMAIN_NAME", "");
+    add_text(sub, "--domain-name", record->domain_name, "DOMAIN_NAME",
+             "The name of the multiplexer domain in which to spawn the command. If omitted, the "
+             "default domain is used");
     auto* window = add_u64(sub, "--window-id", record->window_id, "WINDOW_ID",
                            "Specify the window into which to spawn a tab. If omitted, the window "
                            "associated with the current pane is used. Cannot be used with "
@@ -220,7 +222,7 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli,
     window->excludes(workspace)->excludes(new_window);
     workspace->needs(new_window);
     add_words(sub, "PROG", record->prog,
-              "Instead of executing your shell, run PROG. For example: `corvane cli spawn -- bash "
+              "Instead of executing your shell, run PROG. For example: `tondrel-tty cli spawn -- bash "
               "-l` will spawn bash as if it were a login shell");
     entries.push_back(entry(sub, record));
   }
@@ -244,12 +246,12 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli,
     add_pane_id(sub, record->pane_id, kTargetPaneHelp);
     add_i32(sub, "--start-line", record->start_line, "START_LINE",
             "The starting line number. 0 is the first line of terminal screen. Negative numbers "
-            "proceed backwards into the scrollback. The default value is unspecified is 0, the "
+            "proceed backwards into the scrollback. The default value if unspecified is 0, the "
             "first line of the terminal screen");
     add_i32(sub, "--end-line", record->end_line, "END_LINE",
             "The ending line number. 0 is the first line of terminal screen. Negative numbers "
             "proceed backwards into the scrollback. The default value if unspecified is the "
-            "bottom of the the terminal screen");
+            "bottom of the terminal screen");
     add_flag(sub, "--escapes", record->escapes,
              "Include escape sequences that color and style the text. If omitted, unattributed "
              "text will be returned");

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -47,8 +48,14 @@ errors::Result<void> skip_frame(int fd) {
   if (length > codec::kMaxBodyLength + 20) {
     return std::unexpected(codec::corrupt_response("frame too large"));
   }
-  std::vector<std::uint8_t> rest(length);
-  return read_exactly(fd, rest.data(), rest.size());
+  // Dropped in pieces: the peer's declared length is no reason to hold it.
+  std::uint8_t piece[kProxyBufferSize];
+  while (length > 0) {
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(length, sizeof piece));
+    if (auto read = read_exactly(fd, piece, size); !read) return read;
+    length -= size;
+  }
+  return {};
 }
 
 bool write_all(int fd, const std::uint8_t* data, std::size_t size) {

@@ -101,13 +101,13 @@ std::shared_ptr<ToolSubcommands> add_tool_subcommands(CLI::App& app) {
   i.add_option("--max-pixels", t.imgcat_command.max_pixels,
                "Set the maximum number of pixels per image frame. Images will be scaled down so "
                "that they do not exceed this size, unless `--no-resample` is also used. The "
-               "default value matches the limit set by corvane. Note that resampling the image "
+               "default value matches the limit set by tondrel-tty-gui. Note that resampling the image "
                "here will reduce any animated images to a single frame")
       ->type_name("MAX_PIXELS")
       ->default_str("25000000");
   i.add_flag("--no-resample", t.imgcat_command.no_resample,
              "Do not resample images whose frames are larger than the max-pixels value. Note "
-             "that this will typically result in the image refusing to display in corvane");
+             "that this will typically result in the image refusing to display in tondrel-tty-gui");
   i.add_option("--resample-format", t.resample_format,
                "Specify the image format to use to encode resampled/resized images.  The default "
                "is to match the input format, but you can choose an alternative format")
@@ -143,14 +143,14 @@ std::shared_ptr<ToolSubcommands> add_tool_subcommands(CLI::App& app) {
   CLI::App& r = *t.record;
   r.add_option("--cwd", t.cwd,
                "Start in the specified directory, instead of the default_cwd defined by your "
-               "corvane configuration")
+               "tondrel-tty.lua configuration")
       ->type_name("CWD");
   r.add_option("-o", t.outfile,
                "Save asciicast to the specified file, instead of using a random file name in the "
                "temp directory")
       ->type_name("OUTFILE");
   r.add_option("PROG", t.prog,
-               "Start prog instead of the default_prog defined by your corvane configuration");
+               "Start prog instead of the default_prog defined by your tondrel-tty.lua configuration");
 
   t.replay = app.add_subcommand("replay", "Replay an asciicast terminal session");
   CLI::App& p = *t.replay;

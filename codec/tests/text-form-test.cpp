@@ -47,6 +47,30 @@ TEST(TextForm, UnitsPrintAsTheirNameAroundTheirRecord) {
   for (const Case& c : cases) EXPECT_EQ(to_text(c.pdu), c.text) << c.label;
 }
 
+// The working directory names its parts; its text does not appear as such.
+TEST(TextForm, TheWorkingDirectoryPrintsAsARecordOfItsParts) {
+  GetPaneRenderChangesResponse changes;
+  changes.working_dir = *url::parse("file://host/home/me?q#f");
+  std::string text = to_text(Pdu(changes));
+  EXPECT_NE(text.find("working_dir: Some(SerializedUrl { url: Url { scheme: \"file\", username: \"\", "
+                      "password: None, host: Some(\"host\"), port: None, path: \"/home/me\", "
+                      "query: Some(\"q\"), fragment: Some(\"f\") } })"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("file://"), std::string::npos) << text;
+
+  changes.working_dir = *url::parse("ssh://me:pw@example.org:2222/srv");
+  text = to_text(Pdu(changes));
+  EXPECT_NE(text.find("Url { scheme: \"ssh\", username: \"me\", password: Some(\"pw\"), "
+                      "host: Some(\"example.org\"), port: Some(2222), path: \"/srv\", query: None, "
+                      "fragment: None }"),
+            std::string::npos)
+      << text;
+
+  changes.working_dir.reset();
+  EXPECT_NE(to_text(Pdu(changes)).find("working_dir: None"), std::string::npos);
+}
+
 TEST(TextForm, ThePrettyLayoutPutsEachFieldOnALine) {
   EXPECT_EQ(fmt::format("{:#}", Pdu(KillPane{3})),
             "KillPane(\n"

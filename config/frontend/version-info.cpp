@@ -50,6 +50,8 @@ std::string_view target_triple() {
   return texts ? texts->triple : kVersionUnassigned;
 }
 
+std::string_view release_version() { return trimmed(kReleaseVersion); }
+
 std::string_view program_version() {
   const VersionTexts* texts = assigned_texts.load(std::memory_order_acquire);
   if (!texts) return trimmed(kReleaseVersion);

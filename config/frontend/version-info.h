@@ -19,6 +19,9 @@ void assign_version_info(std::string_view version, std::string_view triple);
 std::string_view version_info();
 std::string_view target_triple();
 
+// The trimmed release version, "1.0.0-beta.1", as `-V` of the GUI prints it.
+std::string_view release_version();
+
 // The trimmed release version; after assign_version_info
 // "<release> (based on Corvane <build version>)", composed once.
 std::string_view program_version();

@@ -123,9 +123,8 @@ void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& war
                   "Placeholder glyphs are being displayed instead.\n"
                   "You may wish to install additional fonts, or adjust your\n"
                   "configuration so that it can find them.\n"
-                  "{} has more information about configuring fonts.\n"
                   "Set warn_about_missing_glyphs=false to suppress this message.",
-                  remaining, loaded::kFontDocumentationUrl);
+                  remaining);
     if (request.notifier) {
       request.notifier("Font problem",
                        fmt::format("No fonts contain glyphs for these codepoints: {}.\n"
@@ -135,7 +134,7 @@ void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& war
                                    "Set warn_about_missing_glyphs=false to suppress this\n"
                                    "message.",
                                    remaining),
-                       std::string(loaded::kFontDocumentationUrl));
+                       std::string());
     }
   } else {
     logging::debug(kFontLogTarget, "No fonts contain glyphs for these codepoints: {}", remaining);

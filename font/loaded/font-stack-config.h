@@ -45,10 +45,6 @@ struct FontStackConfig {
 
 using FontConfigHandle = std::shared_ptr<const FontStackConfig>;
 
-// Where the messages about fonts send people.
-inline constexpr std::string_view kFontDocumentationUrl =
-    "https://tondrel-tty.example/config/fonts.html";
-
 // Pixel size of a point size: points × dpi / 72, clamped to 0..65535 and
 // truncated.
 std::uint16_t pixel_size(double points, std::uint32_t dpi);

@@ -14,8 +14,7 @@ cmdline::Command gui_command_definition() {
   using cmdline::Arg;
   cmdline::Command command{std::string(kProgramName)};
   command.about =
-      "Tondrel TTY: a GPU-accelerated terminal emulator with a built-in multiplexer\n"
-      "https://tondrel.org/tty";
+      "Tondrel TTY: a GPU-accelerated terminal emulator with a built-in multiplexer";
   command.version = std::string(config::program_version());
   gui_subcommands::add_config_options(command);
   command.arg(Arg::flag("attach_parent_console")

@@ -128,12 +128,8 @@ errors::Result<void> start_ssh(const gui_subcommands::SshCommand& ssh) {
     auto registry = mux::Mux::get();
     registry->add_domain(domain);
     registry->set_default_domain(domain);
-    gui_subcommands::StartCommand options;
-    options.class_name = ssh.class_name;
-    options.position = ssh.position;
-    options.no_auto_connect = true;
-    options.always_new_process = true;
-    co_return co_await run_terminal_gui(std::move(options), std::nullopt, false);
+    SshFirstWindow first = ssh_first_window_for(ssh);
+    co_return co_await run_terminal_gui(std::move(first.options), std::move(first.command), false);
   };
   spawn_startup_task(body(ssh), nullptr);
   show_configuration_warnings();

@@ -1,4 +1,4 @@
-// The `ssh` subcommand's domain record.
+// The `ssh` subcommand's domain record and first window.
 
 #include "gui/app/ssh-start.h"
 
@@ -9,7 +9,7 @@ namespace gui::app {
 config::SshDomain ssh_domain_for(const gui_subcommands::SshCommand& command) {
   config::SshDomain record;
   const config::SshParameters& target = command.user_at_host_and_port;
-  record.name = "SSH to " + target.host_and_port;
+  record.name = "SSH to " + target.to_string();
   record.remote_address = target.host_and_port;
   record.username = target.username;
   if (command.verbose) record.ssh_option["corvane_ssh_verbose"] = "true";
@@ -18,8 +18,18 @@ config::SshDomain ssh_domain_for(const gui_subcommands::SshCommand& command) {
     for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     record.ssh_option[lowered] = value;
   }
-  if (!command.prog.empty()) record.default_prog = command.prog;
   return record;
+}
+
+SshFirstWindow ssh_first_window_for(const gui_subcommands::SshCommand& command) {
+  SshFirstWindow first;
+  first.options.prog = command.prog;
+  first.options.class_name = command.class_name;
+  first.options.position = command.position;
+  first.options.no_auto_connect = true;
+  first.options.always_new_process = true;
+  if (!command.prog.empty()) first.command = pty::CommandBuilder::from_argv(command.prog);
+  return first;
 }
 
 }  // namespace gui::app

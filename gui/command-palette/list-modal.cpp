@@ -6,6 +6,7 @@
 #include "gui/box-model/compute-element.h"
 #include "gui/cell-colors/linear-color.h"
 #include "gui/custom-glyph/ui-polys.h"
+#include "utf8/boundary.h"
 #include "utf8/encode.h"
 
 namespace gui::command_palette {
@@ -102,12 +103,7 @@ bool edit_filter_text(std::string& text, RowCursor& cursor, const input_types::K
   const auto c = key.as_char();
   if (!c) return false;
   if (*c == KeyCode::kBackspace && mods == Modifiers::NONE) {
-    if (!text.empty()) {
-      // The last character, not the last byte.
-      std::size_t end = text.size() - 1;
-      while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-      text.resize(end);
-    }
+    text.resize(utf8::without_last_char(text).size());
   } else if ((*c == U'u' || *c == U'U') && mods == Modifiers::CTRL) {
     text.clear();
   } else if ((mods == Modifiers::NONE || mods == Modifiers::SHIFT) && *c >= 0x20 && *c != KeyCode::kDelete) {

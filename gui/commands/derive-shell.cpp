@@ -125,15 +125,15 @@ CommandDef switch_to_workspace(const config::SwitchToWorkspace& args) {
 
 CommandDef open_uri(const std::string& uri) {
   if (uri == kDocumentationUri) {
-    return command("Documentation", "Visit the corvane documentation website", {}, {"Help"},
+    return command("Documentation", "Visit the tondrel-tty documentation website", {}, {"Help"},
                    "md_help");
   }
   if (uri == kIssuesUri) {
-    return command("Search or report issue on GitHub", "Visit corvane's GitHub issues", {},
+    return command("Search or report issue on GitHub", "Visit tondrel-tty's GitHub issues", {},
                    {"Help"}, "fa_ticket");
   }
   if (uri == kDiscussionsUri) {
-    return command("Discuss on GitHub", "Visit corvane's GitHub discussion", {}, {"Help"},
+    return command("Discuss on GitHub", "Visit tondrel-tty's GitHub discussion", {}, {"Help"},
                    "oct_comment_discussion");
   }
   return same(fmt::format("Open {} in your browser", uri), {}, {}, "oct_browser");

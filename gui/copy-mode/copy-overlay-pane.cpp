@@ -161,9 +161,8 @@ errors::Result<> CopyOverlayPane::send_paste(std::string_view text) const {
 
 errors::Result<> CopyOverlayPane::write_input(std::string_view bytes) const {
   if (!utf8::is_valid(bytes)) return errors::fail("invalid UTF-8: the bytes are no text");
-  lines_.with_state([&](LineState& s) {
-    if (s.editing_pattern) insert_into_pattern(s, bytes);
-  });
+  // Like a paste: into the pattern, whether or not it is being edited.
+  lines_.with_state([&](LineState& s) { insert_into_pattern(s, bytes); });
   host_->invalidate();
   return {};
 }

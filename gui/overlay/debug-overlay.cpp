@@ -200,9 +200,10 @@ errors::Result<void> run_debug_overlay(mux::VantileTerminal& terminal, DebugOver
   const Change title = Change::Title{"Debug"};
   if (auto r = render_changes(terminal, std::span(&title, 1)); !r) return r;
   const Change banner = Change::text(fmt::format(
-      "Debug Overlay\r\ncorvane version: {} {}\r\nWindow Environment: {}\r\nLua Version: {}\r\n{}\r\n"
+      "Debug Overlay\r\ntondrel-tty version: {} (build {}) {}\r\nWindow Environment: {}\r\nLua Version: {}\r\n{}\r\n"
       "Enter lua statements or expressions and hit Enter.\r\nPress ESC or CTRL-D to exit\r\n",
-      config::version_info(), config::target_triple(), args.window_environment, lua_version,
+      config::release_version(), config::version_info(), config::target_triple(), args.window_environment,
+      lua_version,
       args.renderer));
   if (auto r = render_changes(terminal, std::span(&banner, 1)); !r) return r;
 

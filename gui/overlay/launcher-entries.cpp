@@ -7,6 +7,7 @@
 
 #include "gui/commands/command-def.h"
 #include "gui/input-map/input-map.h"
+#include "gui/listings/key-table-listing.h"
 #include "gui/overlay/launcher.h"
 
 namespace gui::overlay {
@@ -49,13 +50,9 @@ std::string escaped(std::string_view text) {
 
 void add_key_assignments(std::vector<LauncherEntry>& out, const config::Config& config) {
   const input_map::InputMap map(config);
-  std::vector<std::pair<config::KeyPress, const config::KeyAssignment*>> bound;
-  for (const auto& [press, entry] : map.keys().default_table) bound.emplace_back(press, &entry.action);
-  std::sort(bound.begin(), bound.end(), [](const auto& a, const auto& b) {
-    const std::string ka = a.first.first.to_string(), kb = b.first.first.to_string();
-    if (ka != kb) return ka < kb;
-    return a.first.second.bits() < b.first.second.bits();
-  });
+  // The key listing's order, so that an action bound twice is named by the
+  // key that show-keys prints first.
+  const auto bound = listings::listing_order(map.keys().default_table);
   std::vector<LauncherEntry> group;
   std::vector<const config::KeyAssignment*> taken;
   for (const auto& [press, action] : bound) {

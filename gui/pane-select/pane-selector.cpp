@@ -12,6 +12,7 @@
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "mux/registry/mux.h"
+#include "utf8/boundary.h"
 #include "utf8/encode.h"
 
 namespace gui::pane_select {
@@ -57,7 +58,8 @@ PaneSelector::PaneSelector(window::NativeWindow window, mux::WindowId mux_window
 errors::Result<bool> PaneSelector::key_down(const KeyCode& key, Modifiers mods) {
   const auto c = key.as_char();
   if (c && *c == KeyCode::kBackspace && mods == Modifiers::NONE) {
-    if (!selection_.empty()) selection_.pop_back();
+    // One character: a label symbol may take several bytes.
+    selection_.resize(utf8::without_last_char(selection_).size());
     return true;
   }
   const bool cancel = (c && *c == KeyCode::kEscape && mods == Modifiers::NONE) ||

@@ -209,9 +209,9 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   window::set_current_window_config(window_config_from(*config));
   auto native = connection->kind() == window::Connection::Kind::Wayland
                     ? window::wayland::WaylandWindow::new_window(
-                          get_window_class(), "corvane", resolved, event_callback(box),
+                          get_window_class(), "tondrel-tty", resolved, event_callback(box),
                           window::current_window_config())
-                    : window::x11::XWindow::new_window(get_window_class(), "corvane", resolved,
+                    : window::x11::XWindow::new_window(get_window_class(), "tondrel-tty", resolved,
                                                        event_callback(box),
                                                        window::current_window_config());
   if (!native) co_return std::unexpected(std::move(native.error()));

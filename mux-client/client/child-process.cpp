@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "logging/debug-quote.h"
 #include "pty/command/umask-saver.h"
@@ -23,12 +24,78 @@ std::string command_debug(const std::vector<std::string>& argv) {
   return out;
 }
 
+namespace {
+
+// Everything the child needs, made before the fork: between fork and exec
+// in a process with other threads only async-signal-safe calls may run, so
+// the search of PATH and the fallback to /bin/sh for a file without "#!"
+// are done here over prepared arrays, and the child only calls execve.
+struct ExecPlan {
+  std::vector<std::string> candidates;  // the paths to try, in order
+  std::vector<char*> args;
+  std::vector<std::string> env_storage;
+  std::vector<char*> env;
+  std::vector<char*> shell_args;  // "/bin/sh", the candidate (filled in the child), args...
+};
+
+ExecPlan plan_exec(const std::vector<std::string>& argv) {
+  ExecPlan plan;
+  const std::string& program = argv.front();
+  if (program.find('/') != std::string::npos) {
+    plan.candidates.push_back(program);
+  } else {
+    const char* path = std::getenv("PATH");
+    const std::string_view dirs = path != nullptr ? path : "/bin:/usr/bin";
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t colon = dirs.find(':', start);
+      const std::string_view dir = dirs.substr(start, colon == std::string_view::npos ? colon : colon - start);
+      // An empty entry is the current directory.
+      plan.candidates.push_back(dir.empty() ? program : std::string(dir) + "/" + program);
+      if (colon == std::string_view::npos) break;
+      start = colon + 1;
+    }
+  }
+  for (const auto& arg : argv) plan.args.push_back(const_cast<char*>(arg.c_str()));
+  plan.args.push_back(nullptr);
+  for (char** entry = environ; *entry != nullptr; ++entry) plan.env_storage.emplace_back(*entry);
+  for (auto& entry : plan.env_storage) plan.env.push_back(entry.data());
+  plan.env.push_back(nullptr);
+  static char shell[] = "/bin/sh";
+  plan.shell_args.push_back(shell);
+  plan.shell_args.push_back(nullptr);
+  for (std::size_t i = 1; i < argv.size(); ++i) plan.shell_args.push_back(plan.args[i]);
+  plan.shell_args.push_back(nullptr);
+  return plan;
+}
+
+// In the child: the errno to report when no candidate could be run.
+int exec_plan(ExecPlan& plan) {
+  bool denied = false;
+  int last = ENOENT;
+  for (auto& candidate : plan.candidates) {
+    ::execve(candidate.c_str(), plan.args.data(), plan.env.data());
+    last = errno;
+    if (last == ENOEXEC) {
+      plan.shell_args[1] = candidate.data();
+      ::execve(plan.shell_args[0], plan.shell_args.data(), plan.env.data());
+      return errno;
+    }
+    if (last == EACCES) {
+      denied = true;
+    } else if (last != ENOENT && last != ENOTDIR && last != ESTALE && last != ENODEV && last != ETIMEDOUT) {
+      return last;
+    }
+  }
+  return denied ? EACCES : last;
+}
+
+}  // namespace
+
 errors::Result<StartedChild> start_child(const std::vector<std::string>& argv, int stdin_fd,
                                          int stdout_fd) {
   if (argv.empty()) return errors::fail("the command names no program to run");
-  std::vector<char*> args;
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
+  ExecPlan plan = plan_exec(argv);
   const std::optional<std::uint32_t> mask = pty::saved_umask();
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return std::unexpected(errors::system_error("pipe", errno));
@@ -44,8 +111,7 @@ errors::Result<StartedChild> start_child(const std::vector<std::string>& argv, i
     if (stdin_fd >= 0 && ::dup2(stdin_fd, 0) < 0) ::_exit(127);
     if (stdout_fd >= 0 && ::dup2(stdout_fd, 1) < 0) ::_exit(127);
     if (mask) ::umask(static_cast<mode_t>(*mask));
-    ::execvp(args[0], args.data());
-    const int err = errno;
+    const int err = exec_plan(plan);
     [[maybe_unused]] ssize_t n = ::write(report[1], &err, sizeof err);
     ::_exit(127);
   }

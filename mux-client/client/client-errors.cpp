@@ -23,7 +23,7 @@ bool is_innermost(const errors::Error& error, std::string_view text) {
 
 std::string incompatible_version_text(std::string_view version, std::uint64_t codec_vers) {
   return fmt::format(
-      "Please install the same version of corvane on both the client and server!\n"
+      "Please install the same version of tondrel-tty on both the client and server!\n"
       "The server version is {} (codec version {}),\n"
       "which is not compatible with our version \n"
       "{} (codec version {}).",

@@ -24,7 +24,7 @@ errors::Error send_pdu_send_error();
 // Whether the innermost message of `error` is `text`.
 bool is_innermost(const errors::Error& error, std::string_view text);
 
-// "Please install the same version of corvane on both the client and
+// "Please install the same version of tondrel-tty on both the client and
 // server!..." for a server of `version` speaking `codec_vers`.
 std::string incompatible_version_text(std::string_view version, std::uint64_t codec_vers);
 

@@ -51,7 +51,7 @@ executor::Task<errors::Result<codec::GetCodecVersionResponse>> check_server_vers
            "Check your shell startup!";
   } else {
     text = fmt::format(
-        "Please install the same version of corvane on both the client and server! The server "
+        "Please install the same version of tondrel-tty on both the client and server! The server "
         "reported error '{}' while being asked for its version.  This likely means that the "
         "server is older than the client, but it could also happen if the remote host outputs "
         "to stdout prior to running commands. Check your shell startup!",

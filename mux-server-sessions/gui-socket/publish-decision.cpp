@@ -43,7 +43,7 @@ Publish decide_publish(const PublishInputs& inputs) {
 StartOutcome offer_outcome(const Publish& mode, const errors::Result<codec::SpawnResponse>& offer) {
   if (offer) {
     logging::info(kGuiLogTarget,
-                  "Spawned your command via the existing GUI instance. Use corvane start "
+                  "Spawned your command via the existing GUI instance. Use tondrel-tty start "
                   "--always-new-process if you do not want this behavior. Result={}",
                   codec::to_text(*offer));
     return {true, false};

@@ -47,8 +47,8 @@ cmdline::Command server_command_definition() {
                   }));
   command.arg(Arg::positional("prog", "PROG")
                   .many_between_options()
-                  .help_is("Instead of executing your shell, run PROG. For example: `corvane start -- "
-                           "bash -l` will spawn bash as if it were a login shell"));
+                  .help_is("Instead of executing your shell, run PROG. For example: `tondrel-tty-mux-server "
+                           "-- bash -l` will spawn bash as if it were a login shell"));
   return command;
 }
 

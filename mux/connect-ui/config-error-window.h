@@ -1,7 +1,7 @@
 #pragma once
 
 // Configuration errors and warnings shown to the user: they collect in one
-// connection window titled "corvane Configuration Error", one after the
+// connection window titled "tondrel-tty Configuration Error", one after the
 // other, separated by an empty line, for as long as that window is open; the
 // next error after the user closed it opens a new one. A GUI installs
 // `show_configuration_error_window` as the configuration's error callback.
@@ -17,7 +17,7 @@
 
 namespace mux {
 
-inline constexpr std::string_view kConfigErrorTitle = "corvane Configuration Error";
+inline constexpr std::string_view kConfigErrorTitle = "tondrel-tty Configuration Error";
 inline constexpr std::size_t kConfigErrorColumns = 78;
 
 // Logs the text and shows it, wrapped to kConfigErrorColumns, in the

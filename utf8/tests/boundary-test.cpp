@@ -35,5 +35,13 @@ TEST(Utf8Boundary, FloorAndCeil) {
   EXPECT_EQ(floor_char_boundary("\x80\x80", 1), 0u);
 }
 
+TEST(Utf8Boundary, WithoutLastChar) {
+  EXPECT_EQ(without_last_char(""), "");
+  EXPECT_EQ(without_last_char("ab"), "a");
+  EXPECT_EQ(without_last_char("a\xc3\xa9"), "a");
+  EXPECT_EQ(without_last_char("\xe2\x82\xac"), "");
+  EXPECT_EQ(without_last_char(kText.substr(0, 7)), "a\xc3\xa9");  // "€" and the stray byte after it
+}
+
 }  // namespace
 }  // namespace utf8

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <thread>
 
 #include "cli/commands/proxy.h"
@@ -59,6 +61,48 @@ TEST(ProxyIdentityTest, ServerGoneBeforeItsReplyIsAnError) {
   ::close(pair[1]);
   auto identified = identify_as_proxy(proxy_end.raw());
   EXPECT_FALSE(identified.has_value());
+}
+
+std::optional<long> peak_resident_kib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return std::nullopt;
+}
+
+// A reply that declares a huge body is dropped as it arrives, not after
+// making room for all of it.
+TEST(ProxyIdentityTest, AHugeDeclaredReplyIsDroppedWithoutHoldingIt) {
+  if (!std::ofstream("/proc/self/clear_refs")) GTEST_SKIP() << "the peak resident size cannot be reset";
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  auto proxy_end = pty::FileDescriptor::adopt(pair[0]);
+  auto server_end = pty::FileDescriptor::adopt(pair[1]);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const auto before = peak_resident_kib();
+  ASSERT_TRUE(before.has_value());
+
+  errors::Result<void> identified;
+  std::thread proxy([&] { identified = identify_as_proxy(proxy_end.raw()); });
+  auto copy = server_end.try_clone();
+  ASSERT_TRUE(copy.has_value());
+  ASSERT_TRUE(codec::Pdu::decode(std::move(*copy)).has_value());
+  // 256 MiB declared (LEB128), then only a part of it before the server goes.
+  const std::uint8_t length[] = {0x80, 0x80, 0x80, 0x80, 0x01};
+  ASSERT_EQ(::write(server_end.raw(), length, sizeof length), 5);
+  const std::string part(64 * 1024, 'x');
+  ASSERT_EQ(::write(server_end.raw(), part.data(), part.size()), static_cast<ssize_t>(part.size()));
+  ASSERT_TRUE(test_support::eventually([&] {
+    int waiting = -1;
+    return ::ioctl(proxy_end.raw(), FIONREAD, &waiting) == 0 && waiting == 0;
+  })) << "the proxy did not read the reply's body";
+  const auto during = peak_resident_kib();
+  ::close(std::move(server_end).release());
+  proxy.join();
+  EXPECT_FALSE(identified.has_value()) << "a reply cut short is an error";
+  ASSERT_TRUE(during.has_value());
+  EXPECT_LT(*during - *before, 32 * 1024) << "peak resident size grew by " << (*during - *before) << " KiB";
 }
 
 // A socket served by another user gets nothing written to it.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -24,6 +25,21 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+test_support::EnvOverrides private_home(const test_support::TempDir& home, test_support::EnvOverrides base) {
+  const std::string h = home.path().string();
+  for (const char* dir : {"config", "cache", "data", "runtime"}) {
+    std::filesystem::create_directories(home.path() / dir);
+  }
+  std::filesystem::permissions(home.path() / "runtime", std::filesystem::perms::owner_all);
+  base.push_back({"HOME", h});
+  base.push_back({"XDG_CONFIG_HOME", h + "/config"});
+  base.push_back({"XDG_CACHE_HOME", h + "/cache"});
+  base.push_back({"XDG_DATA_HOME", h + "/data"});
+  base.push_back({"XDG_RUNTIME_DIR", h + "/runtime"});
+  base.push_back({"SHELL", "/bin/sh"});
+  return base;
+}
 
 std::string gui_program() { return TONDREL_GUI_PROGRAM; }
 

@@ -42,6 +42,11 @@ class GuiProcess {
   std::unique_ptr<test_support::TempDir> dir_ = std::make_unique<test_support::TempDir>();
 };
 
+// A home of its own under `home` (configuration, cache, data and runtime
+// directories, /bin/sh as the shell), so that no configuration of the
+// machine is read; laid over `base`.
+test_support::EnvOverrides private_home(const test_support::TempDir& home, test_support::EnvOverrides base = {});
+
 // The program's path in the build tree.
 std::string gui_program();
 

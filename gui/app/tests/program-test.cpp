@@ -29,23 +29,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 90s;
 
-// A home of its own, so that no configuration of the machine is read.
-test_support::EnvOverrides private_home(const test_support::TempDir& home,
-                                        test_support::EnvOverrides base = {}) {
-  const std::string h = home.path().string();
-  for (const char* dir : {"config", "cache", "data", "runtime"}) {
-    std::filesystem::create_directories(home.path() / dir);
-  }
-  std::filesystem::permissions(home.path() / "runtime", std::filesystem::perms::owner_all);
-  base.push_back({"HOME", h});
-  base.push_back({"XDG_CONFIG_HOME", h + "/config"});
-  base.push_back({"XDG_CACHE_HOME", h + "/cache"});
-  base.push_back({"XDG_DATA_HOME", h + "/data"});
-  base.push_back({"XDG_RUNTIME_DIR", h + "/runtime"});
-  base.push_back({"SHELL", "/bin/sh"});
-  return base;
-}
-
 struct Outcome {
   int status;
   std::string out;
@@ -102,6 +85,44 @@ TEST(GuiProgram, HelpVersionAndCommandLineErrors) {
     EXPECT_EQ(failed.err, message);
     EXPECT_EQ(failed.out, "");
   }
+}
+
+// Every help text tells of the programs and files that exist: no other
+// program name, and the configuration file by its real name.
+TEST(GuiProgram, HelpTextsNameTheProgramsAndFilesThatExist) {
+  test_support::TempDir home;
+  const auto env = private_home(home, {{"DISPLAY", ""}});
+  const std::string bin = std::filesystem::path(gui_program()).parent_path().string();
+  std::vector<std::vector<std::string>> helps = {{bin + "/tondrel-tty-gui", "--help"},
+                                                 {bin + "/tondrel-tty-mux-server", "--help"},
+                                                 {bin + "/tondrel-tty", "--help"},
+                                                 {bin + "/tondrel-tty", "cli", "--help"}};
+  for (const char* sub : {"start", "ssh", "serial", "connect", "ls-fonts", "show-keys"}) {
+    helps.push_back({bin + "/tondrel-tty-gui", sub, "--help"});
+  }
+  for (const char* sub : {"imgcat", "record", "replay", "set-working-directory", "shell-completion"}) {
+    helps.push_back({bin + "/tondrel-tty", sub, "--help"});
+  }
+  for (const char* sub : {"list", "list-clients", "proxy", "tlscreds", "move-pane-to-new-tab", "split-pane",
+                          "spawn", "send-text", "get-text", "activate-pane-direction", "get-pane-direction",
+                          "kill-pane", "activate-pane", "adjust-pane-size", "activate-tab", "set-tab-title",
+                          "set-window-title", "rename-workspace", "zoom-pane"}) {
+    helps.push_back({bin + "/tondrel-tty", "cli", sub, "--help"});
+  }
+  std::string all;
+  for (const auto& argv : helps) {
+    auto help = test_support::run_child(argv, env);
+    ASSERT_TRUE(help.has_value()) << argv[1];
+    EXPECT_EQ(help->exit_status, 0) << argv.back() << " of " << argv[1];
+    std::string lowered = help->out;
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lowered.find("corvane"), std::string::npos) << help->out;
+    all += help->out;
+  }
+  EXPECT_NE(all.find("Skip loading tondrel-tty.lua"), std::string::npos);
+  EXPECT_NE(all.find("The default value if unspecified is 0"), std::string::npos);
+  EXPECT_EQ(all.find("the the "), std::string::npos);
+  EXPECT_NE(all.find("The name of the multiplexer domain in which to spawn the command"), std::string::npos);
 }
 
 TEST(GuiProgram, MissingPiecesEndWithStatusOne) {
@@ -393,7 +414,9 @@ TEST_F(GuiOnDesktop, ASecondStartHandsItsCommandToTheRunningGui) {
   auto status = second->wait_exit(kStartLimit);
   ASSERT_TRUE(status) << "the second start did not hand its command over and exit";
   EXPECT_EQ(*status, 0) << second->err();
-  EXPECT_NE(second->err().find("Spawned your command via the existing GUI instance."), std::string::npos)
+  EXPECT_NE(second->err().find("Spawned your command via the existing GUI instance. Use tondrel-tty start "
+                              "--always-new-process"),
+            std::string::npos)
       << second->err();
   EXPECT_EQ(wait_for_windows(2).size(), 2u) << "the running GUI opened no window for the command";
   EXPECT_FALSE(first->wait_exit(0ms)) << "the first GUI ended";

@@ -14,13 +14,15 @@ TEST(SshStart, TheDomainRecordOfTheSubcommand) {
   command.config_override = {{"IdentityFile", "/k"}, {"ForwardAgent", "no"}};
   command.prog = {"top", "-d", "1"};
   const config::SshDomain record = ssh_domain_for(command);
-  EXPECT_EQ(record.name, "SSH to example.org:2222");
+  // The user belongs to the name as well: two users on one host are two domains.
+  EXPECT_EQ(record.name, "SSH to alice@example.org:2222");
   EXPECT_EQ(record.remote_address, "example.org:2222");
   EXPECT_EQ(record.username, "alice");
   const std::map<std::string, std::string> options{
       {"corvane_ssh_verbose", "true"}, {"identityfile", "/k"}, {"forwardagent", "no"}};
   EXPECT_EQ(record.ssh_option, options);
-  EXPECT_EQ(record.default_prog, (std::vector<std::string>{"top", "-d", "1"}));
+  // The program is the first tab's, not the domain's: a later tab runs the remote default.
+  EXPECT_FALSE(record.default_prog.has_value());
   // Everything else as a configured domain has it.
   const config::SshDomain defaults;
   EXPECT_EQ(record.timeout, defaults.timeout);
@@ -33,6 +35,24 @@ TEST(SshStart, TheDomainRecordOfTheSubcommand) {
   EXPECT_FALSE(bare.username.has_value());
   EXPECT_TRUE(bare.ssh_option.empty());
   EXPECT_FALSE(bare.default_prog.has_value());
+}
+
+TEST(SshStart, TheProgramRunsInTheFirstTabOnly) {
+  gui_subcommands::SshCommand command;
+  command.user_at_host_and_port = *config::SshParameters::parse("alice@example.org");
+  command.class_name = "remote";
+  command.prog = {"top", "-d", "1"};
+  const SshFirstWindow first = ssh_first_window_for(command);
+  ASSERT_TRUE(first.command.has_value());
+  EXPECT_EQ(first.command->get_argv(), (std::vector<std::string>{"top", "-d", "1"}));
+  EXPECT_EQ(first.options.prog, command.prog);
+  EXPECT_EQ(first.options.class_name, "remote");
+  EXPECT_TRUE(first.options.no_auto_connect);
+  EXPECT_TRUE(first.options.always_new_process);
+
+  gui_subcommands::SshCommand shell;
+  shell.user_at_host_and_port = *config::SshParameters::parse("host");
+  EXPECT_FALSE(ssh_first_window_for(shell).command.has_value());
 }
 
 }  // namespace

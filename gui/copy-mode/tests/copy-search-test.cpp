@@ -122,6 +122,27 @@ TEST(CopySearchTest, TypingStartsOneSearchAfterTheDelay) {
   EXPECT_EQ(overlay->mode_state().results.size(), 3u);
 }
 
+// Text written to the overlay goes into the pattern as a paste does, also in
+// copy mode proper, and starts a search after the delay.
+TEST(CopySearchTest, WrittenTextGoesIntoThePatternLikeAPaste) {
+  for (const bool editing : {true, false}) {
+    SCOPED_TRACE(editing ? "editing the pattern" : "copy mode");
+    auto pane = long_pane();
+    auto host = std::make_shared<RecordingHost>();
+    auto overlay = *CopyOverlayPane::create(pane, editing ? 19 : 20, std::nullopt, host, search_for("ne", editing));
+    host->run_posted();
+    host->run_delayed();
+    ASSERT_TRUE(overlay->write_input("ed").has_value());
+    ASSERT_TRUE(overlay->send_paste("le").has_value());
+    EXPECT_EQ(overlay->get_params().pattern.text, "needle");
+    host->searches.clear();
+    host->run_delayed();
+    ASSERT_FALSE(host->searches.empty()) << "no search after the write";
+    EXPECT_EQ(host->searches.back().pattern.text, "needle");
+    EXPECT_EQ(overlay->mode_state().results.size(), 3u);
+  }
+}
+
 TEST(CopySearchTest, APatternWithoutMatchesReturnsToTheBottom) {
   auto pane = long_pane();
   auto host = std::make_shared<RecordingHost>();

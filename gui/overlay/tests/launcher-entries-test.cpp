@@ -86,6 +86,33 @@ TEST(LauncherEntries, KeyAssignmentsAreListedOnceSortedAndWithoutTabActivation) 
   }
 }
 
+// Key assignments are walked in key order (characters before function
+// keys), not in the order of the keys' texts ("F10" before "b"): of two
+// actions with one label, the one on "b" comes first.
+TEST(LauncherEntries, KeyAssignmentsWithOneLabelKeepTheKeyOrder) {
+  using dynamic_value::Object;
+  using dynamic_value::Value;
+  config::Config config;
+  const std::pair<std::string, Value> bindings[] = {
+      {"F10", Value(std::string("ShowLauncher"))},
+      {"b", Value(Object{{"ShowLauncherArgs", Object{{"flags", std::string("FUZZY|TABS")}}}})},
+  };
+  for (const auto& [key, action] : bindings) {
+    auto bound = config::Key::from_dynamic(
+        Value(Object{{"key", key}, {"mods", std::string("CTRL|ALT")}, {"action", action}}), {});
+    ASSERT_TRUE(bound) << bound.error().to_string();
+    config.keys.push_back(*bound);
+  }
+  LauncherArgs args;
+  args.flags = F::KEY_ASSIGNMENTS;
+  const LauncherEntries built = build_launcher_entries(args, config);
+  std::vector<Kind> launchers;
+  for (const auto& entry : built.entries) {
+    if (entry.label == "Show the launcher. Shows the launcher menu") launchers.push_back(entry.action.kind());
+  }
+  EXPECT_EQ(launchers, (std::vector<Kind>{Kind::ShowLauncherArgs, Kind::ShowLauncher}));
+}
+
 TEST(DomainDisplayLabel, ShortWhenTheLabelSaysNothingMore) {
   EXPECT_EQ(domain_display_label("local", ""), "domain `local`");
   EXPECT_EQ(domain_display_label("local", "local"), "domain `local`");

@@ -3,6 +3,7 @@
 // selector of a Lua binding, the pane selector and the debug overlay's Lua
 // prompt, and the test reads what they drew and what they did.
 
+#include "config/frontend/version-info.h"
 #include "gui/overlay/confirm-close.h"
 #include "gui/overlay/tests/overlay-desktop-fixture.h"
 
@@ -29,6 +30,7 @@ class OverlayDesktopTest : public OverlayWindowTest {
            "        end) } },\n"
            "    { key = 'F3', action = act.PaneSelect { mode = 'SwapWithActive' } },\n"
            "    { key = 'F4', action = act.ShowDebugOverlay },\n"
+           "    { key = 'F5', action = act.PaneSelect { alphabet = '\u00e9a', mode = 'SwapWithActive' } },\n"
            "    { key = 'F6', action = act.CloseCurrentPane { confirm = true } },\n"
            "    { key = 'F7', action = act.CloseCurrentTab { confirm = true } },\n"
            "    { key = 'F8', action = act.Confirmation { message = 'Proceed?',\n"
@@ -41,6 +43,25 @@ class OverlayDesktopTest : public OverlayWindowTest {
            "          local f = io.open(out, 'w'); f:write(tostring(line)); f:close() end) } },\n"
            "  },\n"
            "}\n";
+  }
+
+  // A second shell to the right of the first pane.
+  void split_with_a_second_shell(mux::Tab& tab) {
+    mux::SplitRequest split;
+    split.direction = mux::SplitDirection::Horizontal;
+    split.target_is_second = true;
+    auto command = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+    command.env("PS1", std::string(kPrompt));
+    auto right = run(local_->split_pane(
+        mux::SplitPaneSource{mux::SplitPaneSource::Spawn{std::move(command), std::nullopt}}, tab.tab_id(),
+        pane_->pane_id(), split));
+    ASSERT_TRUE(right.has_value()) << right.error().to_string();
+  }
+  void open_pane_selector(const std::string& binding = "F3") {
+    key(binding);
+    // The labels are laid out on the next frame; typing before would match nothing.
+    const auto frames = window()->frame_stats().frames_total;
+    ASSERT_TRUE(turn_until([&] { return window()->frame_stats().frames_total > frames + 1; }));
   }
 };
 
@@ -180,25 +201,15 @@ TEST_F(OverlayDesktopTest, TheInputSelectorHandsTheChoiceToItsLuaCallback) {
 }
 
 TEST_F(OverlayDesktopTest, ThePaneSelectorSwapsTwoPanes) {
-  mux::SplitRequest split;
-  split.direction = mux::SplitDirection::Horizontal;
-  split.target_is_second = true;
-  auto command = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
-  command.env("PS1", std::string(kPrompt));
   auto tab = mux_->get_active_tab_for_window(mux_window_);
   ASSERT_NE(tab, nullptr);
-  auto right = run(local_->split_pane(mux::SplitPaneSource{mux::SplitPaneSource::Spawn{std::move(command), std::nullopt}},
-                                      tab->tab_id(), pane_->pane_id(), split));
-  ASSERT_TRUE(right.has_value()) << right.error().to_string();
+  split_with_a_second_shell(*tab);
   const auto before = tab->iter_panes();
   ASSERT_EQ(before.size(), 2u);
   const mux::PaneId first = before[0].pane->pane_id();
   const mux::PaneId second = before[1].pane->pane_id();
 
-  key("F3");
-  // The labels are laid out on the next frame; typing before would match nothing.
-  const auto frames = window()->frame_stats().frames_total;
-  ASSERT_TRUE(turn_until([&] { return window()->frame_stats().frames_total > frames + 1; }));
+  open_pane_selector();
   // Labels of the default alphabet: "a" for the first pane, "s" for the
   // second; the active pane swaps with the other one.
   const bool first_active = tab->get_active_pane()->pane_id() == first;
@@ -209,9 +220,41 @@ TEST_F(OverlayDesktopTest, ThePaneSelectorSwapsTwoPanes) {
   })) << "the panes were not swapped";
 }
 
+// A mistyped character of more than one byte goes whole with Backspace, so
+// the label typed next still matches; the labels are "\u00e9" and "a".
+TEST_F(OverlayDesktopTest, ThePaneSelectorsBackspaceRemovesAWholeCharacter) {
+  auto tab = mux_->get_active_tab_for_window(mux_window_);
+  ASSERT_NE(tab, nullptr);
+  split_with_a_second_shell(*tab);
+  const auto before = tab->iter_panes();
+  ASSERT_EQ(before.size(), 2u);
+  const mux::PaneId first = before[0].pane->pane_id();
+  const mux::PaneId second = before[1].pane->pane_id();
+  tab->set_active_idx(1);
+
+  open_pane_selector("F5");
+  // The keys as the window hands them to its modal (xdotool cannot type
+  // characters the desktop's keymap lacks).
+  auto modal = window()->modal();
+  ASSERT_NE(modal, nullptr);
+  using input_types::KeyCode;
+  using input_types::Modifiers;
+  for (const char32_t c : {U'\u00fc', KeyCode::kBackspace, U'\u00e9'}) {  // no label, Backspace, the first pane's
+    auto handled = modal->key_down(KeyCode::Char(c), Modifiers::NONE);
+    ASSERT_TRUE(handled.has_value() && *handled);
+  }
+  ASSERT_TRUE(turn_until([&] {
+    const auto after = tab->iter_panes();
+    return after.size() == 2 && after[0].pane->pane_id() == second && after[1].pane->pane_id() == first;
+  })) << "the label after Backspace did not match";
+}
+
 TEST_F(OverlayDesktopTest, TheDebugOverlayEvaluatesLua) {
   key("F4");
   ASSERT_TRUE(overlay_shows("Enter lua statements or expressions and hit Enter.")) << current_overlay_text();
+  // The version as -V gives it, with the build.
+  EXPECT_TRUE(overlay_shows("tondrel-tty version: " + std::string(config::release_version()) + " (build "))
+      << current_overlay_text();
   type("1+1");
   key("Return");
   ASSERT_TRUE(overlay_shows("> 1+1\n2\n")) << current_overlay_text();

@@ -33,7 +33,7 @@ class ConfigErrorWindowTest : public ConnectionWindowTest {
   std::shared_ptr<Pane> error_window_showing(const std::string& text) {
     auto pane = window_showing(text);
     if (pane) {
-      EXPECT_TRUE(run_until([&] { return pane->get_title() == "corvane Configuration Error"; }));
+      EXPECT_TRUE(run_until([&] { return pane->get_title() == "tondrel-tty Configuration Error"; }));
     }
     return pane;
   }
