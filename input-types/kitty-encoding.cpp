@@ -161,6 +161,9 @@ char32_t legacy_control_char(char32_t c) {
 
 bool is_printable_ascii(char32_t c) { return c >= 0x21 && c <= 0x7E; }
 
+// C0 and C1 controls and DEL are keys, not text a program could insert.
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
 // The values every escape form shares: the modifier field m, the event-type
 // suffix e and the associated text t.
 struct ReportParts {
@@ -205,7 +208,7 @@ ReportParts report_parts(const KeyEvent& event, Flags flags) {
   const bool types_text = !event.modifiers.intersects(Modifiers::ALT | Modifiers::CTRL | Modifiers::SUPER);
   if (flags.contains(Flags::REPORT_ASSOCIATED_TEXT) && !released && types_text) {
     if (auto c = event.key.as_char()) {
-      t = fmt::format(";{}", static_cast<std::uint32_t>(*c));
+      if (!is_control(*c)) t = fmt::format(";{}", static_cast<std::uint32_t>(*c));
     } else if (const std::string* text = event.key.as_composed()) {
       // Appended: assigning ";" draws a false -Wrestrict from g++ 12 in
       // optimised builds.
@@ -333,9 +336,11 @@ std::string KeyEvent::encode_kitty(KeyboardProtocolFlags flags) const {
       key_is_down && !keypad_enter) {
     if (auto c = key.as_char()) {
       if (*c == KeyCode::kBackspace) return "\x7f";
-      if (*c == KeyCode::kDelete) return "\x08";
-      if (*c != KeyCode::kEscape) return utf8::encode(*c);
-      if (!flags.contains(Flags::DISAMBIGUATE_ESCAPE_CODES)) return "\x1b";
+      if (*c == KeyCode::kEscape) {
+        if (!flags.contains(Flags::DISAMBIGUATE_ESCAPE_CODES)) return "\x1b";
+      } else if (*c != KeyCode::kDelete) {  // Delete is no text: CSI 3 ~ below
+        return utf8::encode(*c);
+      }
     }
   }
 

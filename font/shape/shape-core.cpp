@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <fmt/format.h>
 #include <hb-ft.h>
@@ -212,11 +213,18 @@ errors::Result<std::vector<GlyphInfo>> HarfbuzzShaper::shape_pass(const ShapeReq
             ? cell_width_of_byte_range(*request.presentation_width, segment.start, segment.end)
             : static_cast<unsigned>(
                   std::min<std::size_t>(cell::unicode_column_width(cluster_text), 255));
+    // A cluster that no font has shows one missing glyph over its cells,
+    // not one per character.
+    std::span<const unsigned> placed = segment.glyphs;
+    if (accept_missing && std::all_of(placed.begin(), placed.end(),
+                                      [&](unsigned g) { return infos[g].codepoint == 0; })) {
+      placed = placed.first(1);
+    }
     double total = 0;
-    for (const unsigned g : segment.glyphs) total += positions[g].x_advance;
+    for (const unsigned g : placed) total += positions[g].x_advance;
     unsigned remaining = cell_width;
     const std::optional<char32_t> only_char = utf8::single_scalar(cluster_text);
-    for (const unsigned g : segment.glyphs) {
+    for (const unsigned g : placed) {
       const double candidate =
           total != 0
               ? std::clamp(std::ceil(positions[g].x_advance * cell_width / total), 0.0, 255.0)

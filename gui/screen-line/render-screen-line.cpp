@@ -270,17 +270,26 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
       case cell::VerticalAlign::SubScript: offset = 0.25f * static_cast<float>(p.metrics.cell_size.height); break;
       case cell::VerticalAlign::BaseLine: break;
     }
+    // On the cell grid a glyph takes its cells and marks take none: they
+    // sit where the font puts them after the glyph before, so that every
+    // glyph of the cluster stays inside the cluster's cells.
+    float font_pen = pen;
+    bool first_glyph = true;
     for (const shaping::ShapedInfo& shaped : *item.shaped) {
       const glyph_cache::CachedGlyph& glyph = *shaped.glyph;
-      const float advance =
-          p.use_pixel_positioning
-              ? static_cast<float>(glyph.x_advance) * scale.width
-              : static_cast<float>(std::max<std::uint8_t>(1, shaped.info.num_cells)) * cw;
+      const float font_advance = static_cast<float>(glyph.x_advance) * scale.width;
+      const float advance = p.use_pixel_positioning
+                                ? font_advance
+                                : static_cast<float>(shaped.info.num_cells) * cw;
       if (p.use_pixel_positioning &&
           p.origin_x + pen + static_cast<float>(glyph.x_advance) >= p.origin_x + p.width_px) {
         break;
       }
-      const std::size_t glyph_cells = std::max<std::size_t>(1, shaped.info.num_cells);
+      const float glyph_pen = p.use_pixel_positioning || shaped.info.num_cells > 0 ? pen : font_pen;
+      font_pen = glyph_pen + font_advance;
+      const std::size_t glyph_cells =
+          first_glyph ? std::max<std::size_t>(1, shaped.info.num_cells) : shaped.info.num_cells;
+      first_glyph = false;
       if (images) {
         for (std::size_t c = 0; c < glyph_cells; ++c) {
           const std::size_t column = cluster.first_cell_idx + cells_done + c;
@@ -320,7 +329,7 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
       }
 
       if (texture_px) {
-        const float pos = pen + (p.use_pixel_positioning
+        const float pos = glyph_pen + (p.use_pixel_positioning
                                      ? static_cast<float>(glyph.x_offset + glyph.bearing_x)
                                      : 0.0f);
         if (pos > p.width_px) {
@@ -388,7 +397,11 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
       }
       pen += advance;
     }
-    if (rtl) pen = cluster_start;
+    if (rtl) {
+      pen = cluster_start;
+    } else if (!p.use_pixel_positioning) {
+      pen = cluster_start + cluster_width;
+    }
   }
 
   for (const ImageAbove& above : images_above) {

@@ -48,6 +48,11 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
     focus_changed(focus->focused);
   } else if (auto* dead_key = std::get_if<ev::AdviseDeadKeyStatus>(&event)) {
     composition_ = std::move(dead_key->status.composing);
+  } else if (auto* status = std::get_if<ev::AdviseModifiersLedStatus>(&event)) {
+    // A lock key changes the LEDs without a key event of its own reaching here.
+    key_input_.modifiers_and_leds = std::pair{status->modifiers, status->leds};
+    update_title();
+    invalidate();
   } else if (auto* raw = std::get_if<input_types::RawKeyEvent>(&event)) {
     raw_key_event(*raw);
   } else if (auto* key = std::get_if<input_types::KeyEvent>(&event)) {

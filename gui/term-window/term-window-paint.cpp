@@ -198,7 +198,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
                                         animations_.blink,
                                         animations_.rapid_blink,
                                         frame_.next_frame,
-                                        nullptr,
+                                        current_highlight_,
                                         now};
   cell_colors::ColorWindowState colors;
   colors.focused = focused_.has_value();

@@ -82,7 +82,11 @@ std::vector<EncodeCase> encode_cases() {
       {"PlainLetterNoFlags", ch('a'), Flags::NONE, "a"},
       {"PlainNonAscii", ch(U'é'), kDisambiguate, "\xc3\xa9"},
       {"BackspaceIsDel", ch(8), kDisambiguate, "\x7f"},
-      {"DeleteIsBackspaceByte", ch(127), kDisambiguate, "\x08"},
+      // Delete is a key, not text: its CSI 3 ~ form in every mode.
+      {"DeleteIsItsOwnKey", ch(127), kDisambiguate, csi("3~")},
+      {"DeleteWithEventTypesOnly", ch(127), kEventTypes, csi("3~")},
+      {"DeleteAllKeys", ch(127), kAllKeys | kText, csi("3~")},
+      {"DeleteRelease", ch(127).up(), kEventTypes, csi("3;1:3~")},
       {"EscapeLegacy", ch(27), Flags::NONE, "\x1b"},
       {"EscapeDisambiguated", ch(27), kDisambiguate, csi("27u")},
       {"CtrlEscape", ch(27).mods(kCtrl), kDisambiguate, csi("27;5u")},
@@ -129,6 +133,14 @@ std::vector<EncodeCase> encode_cases() {
       {"ShiftTab", ch(9).mods(kShift), kDisambiguate, csi("9;2u")},
       {"AllKeysBackspace", ch(8), kAllKeys, csi("127u")},
       {"AllKeysLetterWithText", ch('a'), kAllKeys | kText, csi("97;;97u")},
+      // Controls are keys, not text: no associated text for them.
+      {"EscapeHasNoText", ch(27), kAllKeys | kText, csi("27u")},
+      {"TabHasNoText", ch(9), kAllKeys | kText, csi("9u")},
+      {"EnterHasNoText", ch(13), kAllKeys | kText, csi("13u")},
+      {"BackspaceHasNoText", ch(8), kAllKeys | kText, csi("127u")},
+      {"SpaceIsText", ch(' '), kAllKeys | kText, csi("32;;32u")},
+      {"C1ControlHasNoText", ch(U'\u0085'), kAllKeys | kText, csi("133u")},
+      {"KeypadEnterHasNoText", ch(13).raw_phys(P::KeypadEnter), kAllKeys | kText, csi("57414u")},
 
       // Alternate keys.
       {"ShiftedLetterAlternate", ch('A').mods(kShift).raw(KeyCode::Char('A'), std::nullopt, kShift),

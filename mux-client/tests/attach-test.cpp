@@ -224,6 +224,44 @@ TEST_F(AttachTest, APaneMovedToANewTabIsFoundInItAfterTheResync) {
   EXPECT_EQ((*tab)->get_active_pane(), first);
 }
 
+TEST_F(AttachTest, TheCursorAProgramHidesIsHiddenInTheClientPane) {
+  ASSERT_NO_FATAL_FAILURE(start_test_server());
+  domain_ = ClientDomain::make_new(domain_config_);
+  mux_->add_domain(domain_);
+  auto attached = run(domain_->attach(std::nullopt));
+  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
+  auto builder = mux_->new_empty_window();
+  // Hidden, then shown and hidden again after a line of output each, so
+  // that every change travels with a push of its own.
+  auto tab = run(domain_->spawn(
+      mux::TerminalSize{24, 80, 0, 0, 96},
+      pty::CommandBuilder::from_argv({"sh", "-c",
+                                      "printf 'one\\033[?25l\\n'; read a; "
+                                      "printf 'two\\033[?25h\\n'; read b; "
+                                      "printf 'three\\033[?25l\\n'; exec sleep 600"}),
+      std::nullopt, builder.window_id));
+  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  auto pane = std::dynamic_pointer_cast<ClientPane>((*tab)->get_active_pane());
+  ASSERT_NE(pane, nullptr);
+  auto row_shows = [&](std::size_t row, std::string_view text) {
+    const auto top = pane->get_dimensions().physical_top;
+    auto [first, lines] = pane->get_lines({top, top + 24});
+    return lines.size() > row && trimmed(lines[row]) == text;
+  };
+  auto visibility = [&] { return pane->get_cursor_position().visibility; };
+  using surface::CursorVisibility;
+
+  ASSERT_TRUE(wait_until([&] { return row_shows(0, "one"); }));
+  EXPECT_TRUE(wait_until([&] { return visibility() == CursorVisibility::Hidden; }))
+      << "the client pane's cursor is still shown";
+  ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(U'\r'), {}));
+  ASSERT_TRUE(wait_until([&] { return row_shows(2, "two"); }));
+  EXPECT_TRUE(wait_until([&] { return visibility() == CursorVisibility::Visible; }));
+  ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(U'\r'), {}));
+  ASSERT_TRUE(wait_until([&] { return row_shows(4, "three"); }));
+  EXPECT_TRUE(wait_until([&] { return visibility() == CursorVisibility::Hidden; }));
+}
+
 // A 2x2 PNG, shown over three cells of the top row.
 constexpr std::string_view kImageOverThreeCells =
     "printf '\\033]1337;File=inline=1;width=3;height=1;preserveAspectRatio=0:"

@@ -31,6 +31,14 @@ void set_mouse_encoding(TerminalState& state, MouseEncoding encoding, bool enabl
   state.modes.mouse.encoding = enable ? encoding : MouseEncoding::Default;
 }
 
+// DECTCEM: the mode answers DECRQM, the cursor record is what panes draw;
+// the two change together.
+void set_cursor_visible(TerminalState& state, bool enable) {
+  state.modes.cursor_visible = enable;
+  state.cursor.visibility =
+      enable ? surface::CursorVisibility::Visible : surface::CursorVisibility::Hidden;
+}
+
 void set_dec_private_mode(TerminalState& state, DecPrivateModeCode code, bool enable) {
   switch (code) {
     case DecPrivateModeCode::ApplicationCursorKeys:
@@ -59,7 +67,7 @@ void set_dec_private_mode(TerminalState& state, DecPrivateModeCode code, bool en
       state.modes.dec_auto_wrap = enable;
       return;
     case DecPrivateModeCode::ShowCursor:
-      state.modes.cursor_visible = enable;
+      set_cursor_visible(state, enable);
       return;
     case DecPrivateModeCode::ReverseWraparound:
       state.modes.reverse_wraparound_mode = enable;
@@ -175,7 +183,7 @@ void set_terminal_mode(TerminalState& state, const Mode& whole, const TerminalMo
         state.modes.newline_mode = enable;
         return;
       case TerminalModeCode::ShowCursor:
-        state.modes.cursor_visible = enable;
+        set_cursor_visible(state, enable);
         return;
       case TerminalModeCode::KeyboardAction:
       case TerminalModeCode::SendReceive:

@@ -287,7 +287,8 @@ void Keyboard::merge_current_xcb_modifiers(std::uint16_t core_state) {
   logging::trace(kKeyboardLogTarget,
                  "merge_current_xcb_modifiers({}); state before={:#x}, mods={:#x}", label_,
                  state_mask_.base_mods, core_state);
-  update_mask({core_state, 0, 0, state_mask_.base_group, state_mask_.latched_group,
+  const std::uint32_t locked = state_mask_.locked_mods & core_state;
+  update_mask({core_state & ~locked, 0, locked, state_mask_.base_group, state_mask_.latched_group,
                state_mask_.locked_group});
 }
 

@@ -98,7 +98,9 @@ class Keyboard {
   // Sets the state back to the stored state mask.
   void restore_state_mask();
   const StateMask& state_mask() const { return state_mask_; }
-  // The X11 core state as depressed modifiers, with the stored groups.
+  // The X11 core state as the modifiers in force, with the stored groups;
+  // those of its modifiers that the stored state holds locked stay locked,
+  // so that the lock LEDs (Num Lock, Caps Lock) stay lit for the key.
   void merge_current_xcb_modifiers(std::uint16_t core_state);
   // Rebuilds keymap, state and physical key map from the X11 device; on
   // failure everything stays as it was.

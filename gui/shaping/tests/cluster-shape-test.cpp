@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "gui/term-window/layer-options.h"
 #include "metrics/capturing-recorder.h"
 #include "surface/line/line.h"
+#include "test-support/capture-logger.h"
+#include "test-support/log-level.h"
 
 namespace gui::shaping {
 namespace {
@@ -115,6 +120,46 @@ TEST_F(ClusterShapeTest, BuiltInGlyphsGetAPlaceholderOfOneCell) {
   source_.loads = 0;
   ASSERT_TRUE(cached_cluster_shape(plain, config::TextStyle::default_style(), cluster_of("\u2500\u2502x")));
   EXPECT_EQ(source_.loads, 3);
+}
+
+// Only the built-in fonts are searched, and none has the sextant U+1FB00
+// nor Devanagari KA: both are missing. While the built-in glyphs are on,
+// the sextant is drawn built in and only KA is looked for in fallback
+// fonts; while they are off, the sextant is looked for too.
+TEST_F(ClusterShapeTest, FallbackLooksOnlyForWhatTheBuiltInGlyphsDoNotDraw) {
+  test_support::LogLevelGuard level(logging::Level::Trace);
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  auto looked_for = [&](const std::string& characters) {
+    const std::string message = "Looking for " + characters + " in fallback fonts";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+      for (const auto& record : logger.records_for("corvane_font")) {
+        if (record.message.starts_with("Looking for ")) {
+          if (record.message == message) return true;
+          ADD_FAILURE() << "fallback was asked for " << record.message;
+          return false;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ADD_FAILURE() << "no fallback request for " << characters;
+    return false;
+  };
+
+  ShapeContext on = context();
+  ASSERT_TRUE(cached_cluster_shape(on, config::TextStyle::default_style(),
+                                   cluster_of("\U0001FB00\u0915")));
+  EXPECT_TRUE(looked_for("\\u{915}"));
+
+  // The font remembers what it asked for: only the sextant is new.
+  logger.clear();
+  custom_ = false;
+  ShapeContext off = context();
+  cache_->clear();
+  ASSERT_TRUE(cached_cluster_shape(off, config::TextStyle::default_style(),
+                                   cluster_of("\U0001FB00\u0915")));
+  EXPECT_TRUE(looked_for("\\u{1fb00}"));
 }
 
 TEST_F(ClusterShapeTest, FollowedBySpaceOnlyWithinTheCluster) {

@@ -34,6 +34,7 @@
 #include "mux/options/config-option-sources.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
+#include "mux/term-config/term-config.h"
 #include "test-support/capture-logger.h"
 #include "test-support/config/config-home.h"
 #include "test-support/x11-desktop.h"
@@ -136,7 +137,12 @@ class DesktopWindowTest : public ::testing::Test {
     decoders_.emplace();
 
     mux::install_config_option_sources();
-    local_ = std::make_shared<mux::LocalDomain>("local");
+    if (terminals_read_the_configuration()) {
+      local_ = std::make_shared<mux::LocalDomain>(
+          "local", []() -> term::SharedTerminalConfiguration { return std::make_shared<mux::TermConfig>(); });
+    } else {
+      local_ = std::make_shared<mux::LocalDomain>("local");
+    }
     mux_ = std::make_shared<mux::Mux>(local_);
     mux::Mux::set_mux(mux_);
 
@@ -175,6 +181,10 @@ class DesktopWindowTest : public ::testing::Test {
   }
 
   virtual void adjust_desktop(test_support::X11DesktopOptions&) const {}
+  // Whether the panes' terminals take their options (colours, the kitty
+  // keyboard) from the test's configuration, as in the program; otherwise
+  // they keep the terminal's defaults.
+  virtual bool terminals_read_the_configuration() const { return false; }
 
   // A picture that found no storage or no decoder shows as a black square
   // and only logs: the test that sent it fails here.

@@ -105,6 +105,27 @@ TEST_F(LocalProgramsTest, ASilentReadIsPasswordInput) {
   EXPECT_EQ(screen_text(*pane).find("hunter2"), std::string::npos);
 }
 
+TEST_F(LocalProgramsTest, AProgramThatHidesTheCursorHidesItInThePane) {
+  using surface::CursorVisibility;
+  auto pane = shell();
+  ASSERT_TRUE(pane);
+  auto visibility = [&] { return pane->get_cursor_position().visibility; };
+  EXPECT_EQ(visibility(), CursorVisibility::Visible);
+  type(*pane, "tput -T xterm-256color civis; echo hidden\r");
+  EXPECT_TRUE(screen_shows(*pane, "\nhidden"));
+  EXPECT_EQ(visibility(), CursorVisibility::Hidden);
+  type(*pane, "tput -T xterm-256color cnorm; echo shown\r");
+  EXPECT_TRUE(screen_shows(*pane, "\nshown"));
+  EXPECT_EQ(visibility(), CursorVisibility::Visible);
+  // A full-screen program hides it while it runs and shows it when it ends.
+  type(*pane, "TERM=xterm-256color htop; echo htop-ended\r");
+  EXPECT_TRUE(screen_shows(*pane, "F10Quit")) << screen_text(*pane);
+  EXPECT_EQ(visibility(), CursorVisibility::Hidden);
+  type(*pane, "q");
+  EXPECT_TRUE(screen_shows(*pane, "\nhtop-ended")) << screen_text(*pane);
+  EXPECT_EQ(visibility(), CursorVisibility::Visible);
+}
+
 TEST_F(LocalProgramsTest, TypedTextKeepsItsPlaceBehindAPasteTheProgramHasNotReadYet) {
   test_support::TempDir dir;
   const std::filesystem::path received = dir.path() / "received";

@@ -90,6 +90,23 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Modes& m) { return m.sixel_scrolls_right; }}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
+// What DECTCEM sets is the cursor that panes read and draw, through the
+// screen switch and the cursor save that keep it, until a full reset.
+TEST(DecPrivateModes, AHiddenCursorIsTheCursorPanesRead) {
+  using surface::CursorVisibility;
+  auto t = testing::make_terminal();
+  EXPECT_EQ(t->cursor_pos().visibility, CursorVisibility::Visible);
+  t.feed("\x1b[?25l");
+  EXPECT_EQ(t->cursor_pos().visibility, CursorVisibility::Hidden);
+  t.feed("\x1b[?1049h\x1b7\x1b[?25h\x1b8");
+  EXPECT_EQ(t->cursor_pos().visibility, CursorVisibility::Visible) << "DECRC keeps the visibility";
+  t.feed("\x1b[25l\x1b[?1049l");
+  EXPECT_EQ(t->cursor_pos().visibility, CursorVisibility::Hidden) << "the ANSI form and the screen switch";
+  t.feed("\x1b" "c");
+  EXPECT_EQ(t->cursor_pos().visibility, CursorVisibility::Visible);
+  EXPECT_TRUE(t->modes.cursor_visible);
+}
+
 TEST(DecPrivateModes, UnknownAndIgnoredModesChangeNothing) {
   auto t = testing::make_terminal();
   t.feed("\x1b[?12345h\x1b[?1001h\x1b[?2026h\x1b[?7s\x1b[?7l\x1b[?7r");

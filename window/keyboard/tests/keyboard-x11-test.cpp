@@ -11,6 +11,7 @@
 #include "input-types/tests/printers.h"
 #include "test-support/xvfb-server.h"
 #include "window/keyboard/keyboard-with-fallback.h"
+#include "window/keyboard/xcb-xkb.h"
 
 namespace window::keyboard {
 namespace {
@@ -63,6 +64,59 @@ TEST(KeyboardX11, CoreStateIsInForceOnlyWhileTheKeyIsProcessed) {
   auto status = keyboard->update_modifier_led_status(connection, other, 0xff);
   ASSERT_TRUE(status.has_value());
   EXPECT_FALSE(status->has_value());
+  xcb_disconnect(connection);
+}
+
+// Num Lock locked by the server (its XKB state notification) stays locked
+// for a key whose core state carries it: the keypad types digits and the
+// event carries the lit LED, as the kitty keyboard protocol reports it.
+TEST(KeyboardX11, ALockedNumLockLightsItsLedForTheKey) {
+  if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  auto x = test_support::XvfbServer::start();
+  ASSERT_TRUE(x.has_value()) << "Xvfb did not start";
+  xcb_connection_t* connection = xcb_connect(x->display().c_str(), nullptr);
+  ASSERT_EQ(xcb_connection_has_error(connection), 0);
+  auto selected = Keyboard::new_from_x11(connection);
+  ASSERT_TRUE(selected.has_value()) << selected.error().to_string();
+  const auto xkb_first_event = static_cast<std::uint8_t>(selected->second);
+  auto keyboard = KeyboardWithFallback::create(std::move(selected->first));
+  ASSERT_TRUE(keyboard.has_value()) << keyboard.error().to_string();
+
+  xcb_xkb_state_notify_event_t notify{};
+  notify.response_type = xkb_first_event;
+  notify.xkbType = XCB_XKB_STATE_NOTIFY;
+  notify.lockedMods = XCB_MOD_MASK_2;
+  notify.mods = XCB_MOD_MASK_2;
+  auto status = keyboard->update_modifier_led_status(
+      connection, reinterpret_cast<const xcb_generic_event_t&>(notify), xkb_first_event);
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(status->has_value());
+  EXPECT_EQ((*status)->second, input_types::KeyboardLedState::NUM_LOCK);
+
+  std::vector<KeyEvent> keys;
+  const WindowEventSink sink = [&](WindowEvent e) {
+    if (auto* k = std::get_if<KeyEvent>(&e)) keys.push_back(*k);
+  };
+  xcb_key_press_event_t press{};
+  press.response_type = XCB_KEY_PRESS;
+  press.detail = 84;  // the keypad 5
+  press.state = XCB_MOD_MASK_2;
+  keyboard->process_xcb_key(press, true, sink);
+  press.detail = 38;  // the A key, with Ctrl
+  press.state = XCB_MOD_MASK_2 | XCB_MOD_MASK_CONTROL;
+  keyboard->process_xcb_key(press, true, sink);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].key, KeyCode::Char('5'));
+  EXPECT_EQ(keys[0].leds, input_types::KeyboardLedState::NUM_LOCK);
+  EXPECT_EQ(keys[1].modifiers, Modifiers::CTRL);
+  EXPECT_EQ(keys[1].leds, input_types::KeyboardLedState::NUM_LOCK);
+
+  // A key whose core state has no Num Lock is typed without it.
+  press.detail = 84;
+  press.state = 0;
+  keyboard->process_xcb_key(press, true, sink);
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[2].leds, input_types::KeyboardLedState());
   xcb_disconnect(connection);
 }
 
