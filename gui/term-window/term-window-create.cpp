@@ -4,7 +4,11 @@
 // last the subscriptions. A failure once the native window exists closes it
 // again, so no blank window stays behind.
 
+#include <mutex>
+
 #include <fmt/format.h>
+
+#include "cell/image-codec.h"
 
 #include "gui/geometry/window-geometry.h"
 #include "gui/lifecycle/gui-win.h"
@@ -17,6 +21,7 @@
 #include "gui/term-window/render-metrics-compute.h"
 #include "gui/term-window/term-window.h"
 #include "gui/term-window/window-defaults.h"
+#include "gui/update-check/app-icon.h"
 #include "gui/update-check/update-checker.h"
 #include "errors/panic.h"
 #include "logging/log.h"
@@ -102,6 +107,16 @@ std::string renderer_info(const window::egl::GlContext& gl) {
   };
   constexpr unsigned kRenderer = 0x1F01, kVersion = 0x1F02;
   return fmt::format("OpenGL: {} {}", text(kRenderer), text(kVersion));
+}
+
+// The program's icon, as the window manager shows it for the window.
+errors::Result<window::bitmaps::Image> window_icon() {
+  const auto files = update_check::embedded_icon();
+  if (files.empty()) return errors::fail("window icon: none is built in");
+  auto still = cell::image_codec::decode_png_still(files.front().data, {});
+  if (!still) return errors::failf("window icon: {}", still.error().message);
+  return window::bitmaps::Image::with_rgba32(still->width, still->height,
+                                             std::size_t{still->width} * 4, still->rgba);
 }
 
 // Every tab of the window takes `size`.
@@ -222,6 +237,10 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
     return std::unexpected(std::move(error));
   };
 
+  auto icon = window_icon();
+  if (!icon) co_return abort(std::move(icon.error()));
+  native->set_icon(std::move(*icon));
+
   auto subscription = config::state::add_config_reload_subscriber([handle = *native] {
     handle.notify(TermWindowNotif{TermWindowNotif::Apply{[](TermWindow& window) {
       window.config_was_reloaded();
@@ -229,8 +248,12 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
     return true;
   });
 
+  // Said once for the process, not once for every window.
+  static std::once_flag webgpu_warned;
   if (config->front_end == config::FrontEndSelection::WebGpu) {
-    logging::warn(kTermWindowLogTarget, "WebGPU is not available; drawing through OpenGL instead");
+    std::call_once(webgpu_warned, [] {
+      logging::warn(kTermWindowLogTarget, "WebGPU is not available; drawing through OpenGL instead");
+    });
   }
   auto gl = co_await native->enable_opengl();
   if (!gl) co_return abort(std::move(gl.error()));

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "gui/term-window/tests/desktop-input-fixture.h"
+#include "metrics/capturing-recorder.h"
 
 namespace gui::term_window::testing {
 namespace {
@@ -364,6 +365,162 @@ TEST_F(WindowBorderTest, TheFrameWidthsWidenTheWindowAreDrawnAndMoveTheCells) {
   EXPECT_TRUE(turn_until([&] { return lit(x) && !lit(x + cw) && !lit(x - cw / 2 - 2); }, 30s))
       << "no cursor at " << x << "," << y;
   screenshot("window-border");
+}
+
+class WebGpuRequestTest : public UiItemsDesktopTest {
+ protected:
+  std::string extra_config() const override { return "front_end = 'WebGpu',\n"; }
+};
+
+TEST_F(WebGpuRequestTest, EveryWindowShowsTheIconAndTheMissingWebGpuIsToldOnce) {
+  open_window();
+  mux::WindowId second_window = 0;
+  {
+    auto builder = mux_->new_empty_window();
+    second_window = builder.window_id;
+    auto command = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+    auto tab = run(local_->spawn(mux::TerminalSize{24, 80, 0, 0, 96}, std::move(command),
+                                 std::nullopt, second_window));
+    ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  }
+  auto second = run(TermWindow::new_window(second_window));
+  ASSERT_TRUE(second.has_value()) << second.error().to_string();
+  auto second_box = second->lock();
+  ASSERT_NE(second_box, nullptr);
+
+  std::size_t warnings = 0;
+  for (const auto& record : test_support::CaptureLogger::instance().records()) {
+    if (record.message.find("WebGPU is not available") != std::string::npos) ++warnings;
+  }
+  EXPECT_EQ(warnings, 1u);
+
+  // _NET_WM_ICON: width, height, then the pixels.
+  const auto icon_size = [&](xcb_window_t id) {
+    auto* atom = xcb_intern_atom_reply(peer_, xcb_intern_atom(peer_, 0, 12, "_NET_WM_ICON"), nullptr);
+    std::vector<std::uint32_t> values;
+    if (atom == nullptr) return values;
+    auto* reply = xcb_get_property_reply(
+        peer_, xcb_get_property(peer_, 0, id, atom->atom, XCB_ATOM_CARDINAL, 0, 2), nullptr);
+    if (reply != nullptr) {
+      const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+      values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+      values.push_back(reply->bytes_after);
+    }
+    std::free(reply);
+    std::free(atom);
+    return values;
+  };
+  const std::vector<std::uint32_t> want{128, 128, 128 * 128 * 4};
+  std::vector<std::uint32_t> got;
+  EXPECT_TRUE(turn_until([&] { return (got = icon_size(xid())) == want; }, 30s));
+  const auto second_id = static_cast<xcb_window_t>(second_box->borrow()->window()->id());
+  EXPECT_TRUE(turn_until([&] { return (got = icon_size(second_id)) == want; }, 30s));
+  second_box->borrow()->window()->close();
+}
+
+TEST_F(UiItemsDesktopTest, TheWheelOverTheTabBarStepsThroughTheTabs) {
+  open_focused_window();
+  xdotool({"key", "ctrl+shift+t"});
+  ASSERT_TRUE(turn_until([&] { return (*mux_->get_window(mux_window_))->tabs().size() == 2; }))
+      << "no second tab";
+  // The window's guard is held only for the look.
+  const auto active = [&] { return (*mux_->get_window(mux_window_))->get_active_idx(); };
+  ASSERT_TRUE(turn_until([&] { return active() == 1; }));
+  const auto bar = item_of(UIItemType::Kind::TabBar);
+  ASSERT_TRUE(bar);
+  pointer_to(bar->x + 2, bar->y + bar->height / 2);
+  // Button 5 turns the wheel down: the next tab, wrapping to the first.
+  xdotool({"click", "5"});
+  EXPECT_TRUE(turn_until([&] { return active() == 0; })) << "the wheel did not step to the next tab";
+  xdotool({"click", "4"});
+  EXPECT_TRUE(turn_until([&] { return active() == 1; })) << "the wheel did not step back";
+}
+
+class WheelOffTest : public UiItemsDesktopTest {
+ protected:
+  std::string extra_config() const override { return "mouse_wheel_scrolls_tabs = false,\n"; }
+};
+
+TEST_F(WheelOffTest, WithoutTheOptionTheWheelOverTheTabBarLeavesTheTabs) {
+  open_focused_window();
+  xdotool({"key", "ctrl+shift+t"});
+  ASSERT_TRUE(turn_until([&] { return (*mux_->get_window(mux_window_))->tabs().size() == 2; }));
+  const auto active = [&] { return (*mux_->get_window(mux_window_))->get_active_idx(); };
+  ASSERT_TRUE(turn_until([&] { return active() == 1; }));
+  const auto bar = item_of(UIItemType::Kind::TabBar);
+  ASSERT_TRUE(bar);
+  pointer_to(bar->x + 2, bar->y + bar->height / 2);
+  xdotool({"click", "5"});
+  // A key typed after the wheel: once its echo shows, the wheel was handled.
+  auto pane = mux_->get_active_tab_for_window(mux_window_)->get_active_pane();
+  ASSERT_TRUE(screen_shows(*pane, kPromptText));
+  xdotool({"type", "done"});
+  ASSERT_TRUE(screen_shows(*pane, "done"));
+  EXPECT_EQ(active(), 1u);
+}
+
+class CursorBlinkTest : public UiItemsDesktopTest {
+ protected:
+  std::string config_script() const override {
+    return "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
+           "  cursor_blink_rate = 4000, default_cursor_style = 'BlinkingBlock',\n"
+           "  cursor_blink_ease_in = 'Constant', cursor_blink_ease_out = 'Constant',\n"
+           "  animation_fps = 30, automatically_reload_config = false }\n";
+  }
+};
+
+TEST_F(CursorBlinkTest, TheBlinkStartsAgainWhenTheCursorMoves) {
+  open_focused_window();
+  const auto& g = window()->geometry();
+  const auto cw = static_cast<std::size_t>(g.metrics.cell_size.width);
+  const auto ch = static_cast<std::size_t>(g.metrics.cell_size.height);
+  const auto lit = [&](std::size_t col) {
+    const auto c = pixel(g.padding.left + col * cw + cw / 2, g.padding.top + ch / 2);
+    return c[0] + c[1] + c[2] > 200;
+  };
+  // The cursor after "test$ " blinks off for a while...
+  ASSERT_TRUE(turn_until([&] { return lit(6); }, 30s)) << "the cursor never showed";
+  ASSERT_TRUE(turn_until([&] { return !lit(6); }, 30s)) << "the cursor never blinked off";
+  // ... and a key that moves it shows it at once, for a whole half period.
+  xdotool({"type", "x"});
+  ASSERT_TRUE(screen_shows(*pane_, "test$ x"));
+  EXPECT_TRUE(turn_until([&] { return lit(7); }, 1500ms)) << "the moved cursor stayed hidden";
+}
+
+class TranslucentWindowTest : public UiItemsDesktopTest {
+ protected:
+  std::string extra_config() const override {
+    return "window_background_opacity = 0.5, colors = { background = '#ff0000' },\n";
+  }
+};
+
+TEST_F(TranslucentWindowTest, OnlyThePanesFillATranslucentWindowAndTheQuadMapIsTimed) {
+  auto recorder = std::make_shared<metrics::CapturingRecorder>();
+  metrics::ScopedRecorder scope{recorder};
+  open_focused_window();
+  auto tab = mux_->get_active_tab_for_window(mux_window_);
+  (void)window()->perform_key_assignment(
+      pane_, config::KeyAssignment(config::KeyAssignment::Kind::SplitHorizontal, config::SpawnCommand{}));
+  ASSERT_TRUE(turn_until([&] { return tab->iter_panes().size() == 2; })) << "no split";
+  // Two panes: the window's own (red) background would show through the
+  // first pane's black one (that pane's terminal keeps the built-in
+  // colours), had the window been filled first.
+  const auto& g = window()->geometry();
+  const std::size_t y = g.dimensions.pixel_height - 6;
+  const std::size_t left_width = tab->iter_panes()[0].width * static_cast<std::size_t>(g.metrics.cell_size.width);
+  std::array<int, 3> seen{};
+  const auto red_free = [&] {
+    for (std::size_t x = 2; x < left_width; x += 37) {
+      seen = pixel(x, y);
+      if (seen[0] > 20) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(turn_until([&] { return tab->iter_splits().size() == 1 && window()->frame_stats().frames_total > 3; }));
+  turn_until([] { return false; }, 300ms);
+  EXPECT_TRUE(red_free()) << "the window's background shows: " << seen[0] << "," << seen[1] << "," << seen[2];
+  screenshot("translucent");
+  EXPECT_FALSE(recorder->histogram_samples("quad.map").empty());
 }
 
 }  // namespace
