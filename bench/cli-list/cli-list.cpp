@@ -4,6 +4,12 @@
 // taking turns. The counters ours_ms and tmux_ms are the wall time per call.
 // Both servers run in a private directory and are ended afterwards.
 //
+// Beside it, the same way: send-text against send-keys, get-text against
+// capture-pane -p, spawn --new-window against new-window, split-pane
+// against split-window (BM_CommandBesideTmux, one row per command), and the
+// first `cli list` with no server running, which starts it, against tmux's
+// new-session -d and list-panes (BM_AutoStartBesideTmux).
+//
 //   build/release/bench/cli-list
 
 #include <benchmark/benchmark.h>
@@ -11,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -127,6 +134,137 @@ void BM_CliListBesideTmux(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CliListBesideTmux)->Iterations(kCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `target` in a command is replaced by the pane its `prepare` made (untimed).
+struct CommandPair {
+  const char* name;
+  std::vector<std::string> ours;
+  std::vector<std::string> tmux;
+  std::vector<std::string> ours_prepare;
+  std::vector<std::string> tmux_prepare;
+};
+
+constexpr std::string_view kTarget = "target";
+
+std::vector<std::string> our_cli(std::vector<std::string> args) {
+  std::vector<std::string> argv{TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux", "--no-auto-start"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+std::vector<std::string> tmux_command(std::vector<std::string> args) {
+  std::vector<std::string> argv{"tmux", "-S", tmux_socket()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+const std::vector<CommandPair>& command_pairs() {
+  static const std::vector<CommandPair> pairs{
+      {"send-text", our_cli({"send-text", "--pane-id", "0", "--no-paste", "x"}),
+       tmux_command({"send-keys", "-t", "%0", "x"})},
+      {"get-text", our_cli({"get-text", "--pane-id", "0"}), tmux_command({"capture-pane", "-p", "-t", "%0"})},
+      {"spawn", our_cli({"spawn", "--new-window", "--", "sleep", "600"}),
+       tmux_command({"new-window", "-d", "sleep", "600"})},
+      // Each split in a window of its own: a window holds only so many.
+      {"split", our_cli({"split-pane", "--pane-id", std::string(kTarget), "--", "sleep", "600"}),
+       tmux_command({"split-window", "-d", "-t", std::string(kTarget), "sleep", "600"}),
+       our_cli({"spawn", "--new-window", "--", "sleep", "600"}),
+       tmux_command({"new-window", "-d", "-P", "-F", "#{pane_id}", "sleep", "600"})},
+  };
+  return pairs;
+}
+
+void BM_CommandBesideTmux(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const CommandPair& pair = command_pairs()[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(pair.name);
+  Clock::duration ours_time{}, tmux_time{};
+  bool ours_first = true;
+  auto timed = [](std::vector<std::string> argv, const std::vector<std::string>& prepare,
+                  Clock::duration& total) {
+    if (!prepare.empty()) {
+      auto made = run(prepare);
+      if (!made || made->exit_status != 0) return false;
+      const std::string target = made->out.substr(0, made->out.find('\n'));
+      for (auto& word : argv) {
+        if (word == kTarget) word = target;
+      }
+    }
+    const auto start = Clock::now();
+    auto done = run(argv);
+    total += Clock::now() - start;
+    return done && done->exit_status == 0;
+  };
+  for (auto _ : state) {
+    const bool ok = ours_first ? timed(pair.ours, pair.ours_prepare, ours_time) &&
+                                     timed(pair.tmux, pair.tmux_prepare, tmux_time)
+                               : timed(pair.tmux, pair.tmux_prepare, tmux_time) &&
+                                     timed(pair.ours, pair.ours_prepare, ours_time);
+    if (!ok) {
+      state.SkipWithError("a command failed");
+      return;
+    }
+    ours_first = !ours_first;
+  }
+  const auto per_call_ms = [&](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["ours_ms"] = per_call_ms(ours_time);
+  state.counters["tmux_ms"] = per_call_ms(tmux_time);
+}
+
+// A private directory of its own per start, so that each finds no server.
+std::vector<std::string> fresh_environment(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir / "run");
+  std::filesystem::create_directories(dir / "home");
+  ::chmod((dir / "run").c_str(), 0700);
+  return {"XDG_RUNTIME_DIR=" + (dir / "run").string(), "HOME=" + (dir / "home").string(),
+          "PATH=" + startup_env::env_get("PATH").value_or("/usr/bin:/bin"), "CORVANE_LOG=error",
+          "SHELL=/bin/sh"};
+}
+
+void BM_AutoStartBesideTmux(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours_time{}, tmux_time{};
+  int round = 0;
+  for (auto _ : state) {
+    const auto dir = root().path() / ("start-" + std::to_string(round++));
+    test_support::RunOptions ours;
+    ours.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux", "list"};
+    ours.environment = fresh_environment(dir);
+    const std::string socket = (dir / "tmux.sock").string();
+    test_support::RunOptions tmux_list;
+    tmux_list.argv = {"tmux", "-S", socket, "list-panes", "-a"};
+    tmux_list.environment = ours.environment;
+
+    auto start = Clock::now();
+    auto listed = test_support::run_child(ours);
+    ours_time += Clock::now() - start;
+    start = Clock::now();
+    const bool made = test_support::run_quiet({"tmux", "-S", socket, "-f", "/dev/null", "new-session", "-d"}) == 0;
+    auto panes = test_support::run_child(tmux_list);
+    tmux_time += Clock::now() - start;
+
+    std::ifstream pid_file(dir / "run" / "tondrel-tty" / "pid");
+    pid_t pid = 0;
+    if (pid_file >> pid && pid > 1) ::kill(pid, SIGTERM);
+    (void)test_support::run_quiet({"tmux", "-S", socket, "kill-server"});
+    if (!listed || listed->exit_status != 0 || !made || !panes || panes->exit_status != 0) {
+      state.SkipWithError("a start failed");
+      return;
+    }
+  }
+  const auto per_call_ms = [&](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["ours_ms"] = per_call_ms(ours_time);
+  state.counters["tmux_ms"] = per_call_ms(tmux_time);
+}
+
+BENCHMARK(BM_CommandBesideTmux)->DenseRange(0, 3)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutoStartBesideTmux)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

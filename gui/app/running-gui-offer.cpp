@@ -51,6 +51,10 @@ mux_server_sessions::StartOutcome offer_to_running_gui(const gui_subcommands::St
   request.config = config;
   executor::ScopedExecutor scoped;
   auto offered = scoped.run(mux_client::client_start_gui_task(std::move(*client), ui, std::move(request)));
+  // The link stays the other GUI's: later starts of its kind find it there.
+  if (!offered && mux_client::offer_found_other_gui(offered.error())) {
+    mode.kind = Publish::Kind::NoConnectNoPublish;
+  }
   return mux_server_sessions::offer_outcome(mode, offered);
 }
 

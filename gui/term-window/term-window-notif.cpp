@@ -100,6 +100,13 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
     }
   } else if (notification.get<M::WindowInvalidated>() || notification.get<M::PaneFocused>() ||
              notification.get<M::TabResized>() || notification.get<M::TabAddedToWindow>()) {
+    // A tab that comes from a server has the server's size and cells: its
+    // panes take this window's, pixels and dpi included.
+    if (const auto* added = notification.get<M::TabAddedToWindow>()) {
+      if (auto mux = mux::Mux::try_get()) {
+        if (auto tab = mux->get_tab(added->tab_id)) tab->resize(geometry_.terminal_size);
+      }
+    }
     update_title_impl();
     window.invalidate();
   } else if (notification.get<M::TabTitleChanged>() || notification.get<M::WindowTitleChanged>()) {

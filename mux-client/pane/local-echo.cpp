@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "mux-client/domain/client-domain.h"
+#include "mux-client/pane/paste-wrap.h"
 #include "mux-client/pane/renderable.h"
 
 namespace mux_client {
@@ -94,14 +95,7 @@ void Renderable::echo_key_locally(const input_types::KeyCode& key,
 
 void Renderable::echo_paste_locally(std::string_view text) {
   if (!echo_active()) return;
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  for (;;) {
-    const auto end = text.find('\n', start);
-    pieces.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  const std::vector<std::string> pieces = wrap_paste(text, dimensions.cols);
   if (surface::Line* first = echo_line(cursor_position.y); first && hides_password(*first)) return;
   const mux::StableRowIndex row0 = cursor_position.y;
   for (std::size_t i = 0; i < pieces.size(); ++i) {

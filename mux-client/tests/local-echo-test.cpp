@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include "mux-client/domain/client-domain.h"
+#include "mux-client/pane/paste-wrap.h"
 #include "mux-client/pane/renderable.h"
 
 namespace mux_client {
@@ -108,6 +109,43 @@ TEST(LocalEcho, ATwoLinePasteFillsTheCursorRowAndReplacesTheNext) {
   EXPECT_EQ(echo.row(1), "wc");
   EXPECT_EQ(echo.renderable.cursor_position.y, 1);
   EXPECT_EQ(echo.renderable.cursor_position.x, 2u);
+}
+
+// The echo had broken a paste only at its line feeds: a long line ran past
+// the row and trailing spaces moved the predicted cursor.
+TEST(LocalEcho, APasteIsWrappedAtTheColumnsAndLosesItsTrailingSpaces) {
+  Cache spaces(0);
+  spaces.renderable.echo_paste_locally("ls -la   ");
+  EXPECT_EQ(spaces.row(0), "$ ls -la");
+  EXPECT_EQ(spaces.renderable.cursor_position.x, 8u);
+  EXPECT_EQ(spaces.renderable.cursor_position.y, 0);
+
+  // 49 columns in rows of 40: broken between words.
+  Cache long_line(0);
+  long_line.renderable.echo_paste_locally("alpha bravo charlie delta echo foxtrot golf hotel  ");
+  EXPECT_EQ(long_line.row(0), "$ alpha bravo charlie delta echo foxtrot");
+  EXPECT_EQ(long_line.row(1), "golf hotel");
+  EXPECT_EQ(long_line.renderable.cursor_position.y, 1);
+  EXPECT_EQ(long_line.renderable.cursor_position.x, 10u);
+}
+
+TEST(PasteWrap, RowsOfAtMostTheWidth) {
+  struct Case {
+    std::string text;
+    std::size_t width;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"fits  ", 10, {"fits"}},
+      {"one two three", 7, {"one two", "three"}},
+      {"a\n\nb  ", 10, {"a", "", "b"}},
+      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+      {"日本語の", 4, {"日本", "語の"}},
+      {"aaa bb cc ddddd", 6, {"aaa", "bb cc", "ddddd"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wrap_paste(c.text, c.width), c.rows) << c.text;
+  }
 }
 
 TEST(LagIndicator, TheTopRowTellsHowLongTheServerHasBeenSilent) {

@@ -119,6 +119,19 @@ void apply_sizes_from_splits(const PaneTree& tree, const TerminalSize& size) {
   }
 }
 
+void set_split_cells(PaneTree& tree, std::size_t cell_width, std::size_t cell_height,
+                     std::uint32_t dpi) {
+  auto* node = tree.as_node();
+  if (!node || !node->data) return;
+  for (TerminalSize* side : {&node->data->first, &node->data->second}) {
+    side->pixel_width = detail::saturating_mul(side->cols, cell_width);
+    side->pixel_height = detail::saturating_mul(side->rows, cell_height);
+    side->dpi = dpi;
+  }
+  set_split_cells(*node->left, cell_width, cell_height, dpi);
+  set_split_cells(*node->right, cell_width, cell_height, dpi);
+}
+
 bool tree_contains_pane(const PaneTree& tree, PaneId pane_id) {
   if (const auto* node = tree.as_node()) {
     return tree_contains_pane(*node->left, pane_id) || tree_contains_pane(*node->right, pane_id);

@@ -39,6 +39,11 @@ void adjust_y_size(PaneTree& tree, std::int64_t change, std::size_t cell_height,
 // Resizes every pane to its side of the tree; pane failures are ignored.
 void apply_sizes_from_splits(const PaneTree& tree, const TerminalSize& size);
 
+// Every split's sides measured again in pixels of this cell size, at this
+// dpi: a tab made with another window's cells (a server's) takes ours.
+void set_split_cells(PaneTree& tree, std::size_t cell_width, std::size_t cell_height,
+                     std::uint32_t dpi);
+
 bool tree_contains_pane(const PaneTree& tree, PaneId pane_id);
 
 // The pane numbered `index` where panes are numbered leaf by leaf from the

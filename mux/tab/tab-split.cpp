@@ -185,6 +185,7 @@ void Tab::resize_tree(Inner& in, const TerminalSize& size) {
                   static_cast<std::int64_t>(clamped.rows) - static_cast<std::int64_t>(in.size.rows),
                   cell.height, clamped.dpi);
     in.size = clamped;
+    set_split_cells(in.tree, cell.width, cell.height, clamped.dpi);
     apply_sizes_from_splits(in.tree, in.size);
   }
   notify_resized();

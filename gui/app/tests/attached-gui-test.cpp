@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,31 @@ TEST_F(AttachedGui, TheServerLearnsThePaneTheWindowShows) {
       << clients;
   auto text = cli({"get-text"});
   EXPECT_EQ(text.exit_status, 0) << text.err;
+}
+
+// The panes kept the server's assumed cells (8 by 16 pixels, no dpi) while
+// the window drew larger ones, so that images came out scaled: every pane,
+// split or not, takes the window's cell size and dpi on attach.
+TEST_F(AttachedGui, ThePanesTakeTheWindowsPixelSizeOnAttach) {
+  ASSERT_EQ(cli({"split-pane", "--pane-id", "0", "--right", "--", "sh"}).exit_status, 0);
+  attach();
+  const auto listing = dirs_.root() / "panes.json";
+  std::string sizes;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        std::ofstream(listing) << cli({"list", "--format", "json"}).out;
+        auto read = test_support::run_child(
+            {"jq", "-r",
+             "[.[] | .size | (.pixel_width / .cols | tostring) + \"x\" + (.pixel_height / .rows | tostring) + "
+             "\"@\" + (.dpi | tostring)] | unique | join(\" \")",
+             listing.string()});
+        sizes = read ? read->out : "";
+        // One cell size for both panes, not the assumed one, with a dpi.
+        return !sizes.empty() && sizes.find(' ') == std::string::npos && !sizes.starts_with("8x16@") &&
+               sizes.find("@0") == std::string::npos;
+      },
+      kLimit))
+      << "cell sizes of the panes: " << sizes;
 }
 
 }  // namespace

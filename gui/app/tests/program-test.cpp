@@ -15,6 +15,7 @@
 
 #include "gui/app/tests/gui-process.h"
 #include "test-support/child-process.h"
+#include "test-support/eventually.h"
 #include "test-support/mux-protocol/line-texts.h"
 #include "test-support/mux-protocol/protocol-client.h"
 #include "test-support/sshd-server.h"
@@ -426,6 +427,48 @@ TEST_F(GuiOnDesktop, ASecondStartHandsItsCommandToTheRunningGui) {
   ASSERT_TRUE(own);
   EXPECT_EQ(wait_for_windows(3).size(), 3u) << "no window of its own; stderr:\n" << own->err();
   EXPECT_FALSE(own->wait_exit(0ms)) << own->err();
+}
+
+// A GUI of another configuration is not the one later starts should find:
+// the new GUI opens its own window and leaves the per-display link to the
+// running one.
+TEST_F(GuiOnDesktop, AStartBesideAGuiOfAnotherConfigurationKeepsThatGuisLink) {
+  auto first = GuiProcess::start({"start", "--", "sleep", "60"}, env_);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(wait_for_windows(1).size(), 1u) << "no first window; stderr:\n" << first->err();
+  const auto runtime = home_.path() / "runtime" / "tondrel-tty";
+  const auto first_socket = runtime / ("gui-sock-" + std::to_string(first->pid()));
+  // The link of this display and class, once the first GUI published it.
+  std::filesystem::path link;
+  for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
+       link.empty() && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+    for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
+      if (entry.is_symlink() && std::filesystem::read_symlink(entry.path()) == first_socket) link = entry.path();
+    }
+  }
+  ASSERT_FALSE(link.empty()) << "the first GUI published no link to its socket";
+
+  const auto config = home_.path() / "other.lua";
+  std::ofstream(config) << "return {}\n";
+  auto env = env_;
+  env.push_back({"TONDREL_TTY_CONFIG_FILE", config.string()});
+  auto other = GuiProcess::start({"start", "--", "sleep", "61"}, env);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(wait_for_windows(2).size(), 2u) << "the other GUI opened no window; stderr:\n" << other->err();
+  EXPECT_FALSE(other->wait_exit(0ms)) << other->err();
+  // Once its socket answers, the other GUI is past publishing (or not) its
+  // link; the link stays the first GUI's.
+  auto cli_env = env_;
+  cli_env.push_back({"TONDREL_TTY_UNIX_SOCKET",
+                     (runtime / ("gui-sock-" + std::to_string(other->pid()))).string()});
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        auto listed = test_support::run_child({TONDREL_TTY_PROGRAM, "-n", "cli", "--no-auto-start", "list"}, cli_env);
+        return listed && listed->exit_status == 0;
+      },
+      kStartLimit))
+      << "the other GUI's socket never answered";
+  EXPECT_EQ(std::filesystem::read_symlink(link), first_socket);
 }
 
 TEST_F(GuiOnDesktop, UnknownDomainEndsWithStatusOne) {

@@ -1,0 +1,43 @@
+// The arena bound and the trim after panes close.
+
+#include "mux-server/app/heap-bounds.h"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace mux_server {
+namespace {
+
+// A few: the main thread, the listeners and the busiest pane threads still
+// rarely wait on one another's arena.
+constexpr int kArenas = 4;
+
+// A pane's threads end and drop its buffers a moment after its removal.
+constexpr std::chrono::seconds kTrimDelay{1};
+
+std::atomic<bool> trim_pending{false};
+
+void trim_soon() {
+  if (trim_pending.exchange(true)) return;
+  std::thread([] {
+    std::this_thread::sleep_for(kTrimDelay);
+    trim_pending.store(false);
+    (void)::malloc_trim(0);
+  }).detach();
+}
+
+}  // namespace
+
+void bound_heap_arenas() { (void)::mallopt(M_ARENA_MAX, kArenas); }
+
+void trim_heap_when_panes_close(mux::Mux& mux) {
+  mux.subscribe([](mux::MuxNotification notification) {
+    if (notification.get<mux::MuxNotification::PaneRemoved>() != nullptr) trim_soon();
+    return true;
+  });
+}
+
+}  // namespace mux_server
