@@ -8,6 +8,11 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+bool takes_command_line(std::string_view keyword) {
+  return keyword == "proxycommand" || keyword == "localcommand" || keyword == "remotecommand" ||
+         keyword == "knownhostscommand";
+}
+
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
@@ -30,6 +35,16 @@ std::expected<std::optional<ConfigLine>, std::string> parse_config_line(std::str
     skip_blanks();
   }
   if (out.keyword.empty()) return std::unexpected(std::string("missing keyword before \"=\""));
+
+  if (takes_command_line(out.keyword)) {
+    // A shell reads the command: its quotes, blanks and "#" are its own.
+    std::string_view rest = line.substr(pos);
+    while (!rest.empty() && is_blank(rest.back())) rest.remove_suffix(1);
+    if (rest.empty()) return std::unexpected(fmt::format("missing argument to {}", out.keyword));
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    out.args.emplace_back(rest);
+    return std::optional<ConfigLine>(std::move(out));
+  }
 
   while (pos < line.size()) {
     // A "#" that starts an argument ends the line, as in the reference client.

@@ -5,7 +5,10 @@
 // white space around a single "="; arguments are separated by white space and
 // may be enclosed in double quotes to hold white space. Keywords are
 // compared without regard to letter case, so the keyword comes back in lower
-// case; arguments keep theirs.
+// case; arguments keep theirs. A "#" that begins an argument starts a
+// comment. The commands (ProxyCommand, LocalCommand, RemoteCommand,
+// KnownHostsCommand) are one argument: the rest of the line as written,
+// without a pair of double quotes around the whole of it.
 
 #include <expected>
 #include <optional>

@@ -1,66 +1,150 @@
 #include "ssh-config/host-options.h"
 
 #include <stdlib.h>
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
 
 #include <array>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "logging/log.h"
+#include "ssh-config/log-targets.h"
 #include "ssh-config/ssh-config.h"  // DefaultFileSources
+#include "utf8/validate.h"
+
+// Last: OpenSSL's names are calls through its lazily opened table from here.
+#include "lazy-openssl/openssl-calls.h"
 
 namespace ssh_config {
 
 namespace {
 
-constexpr std::array kTokenOptions{"certificatefile", "controlpath",   "identityagent",
-                                   "identityfile",    "localcommand",  "localforward",
-                                   "proxycommand",    "remotecommand", "remoteforward",
-                                   "userknownhostsfile"};
+// The tokens each option takes; every other option is left as stored.
+constexpr std::string_view kPathTokens = "CdhiLlnpru";
+constexpr std::string_view kLocalCommandTokens = "CdhikLlnprTu";
+constexpr std::string_view kProxyCommandTokens = "hnpr";
+
+std::string_view tokens_for_option(std::string_view name) {
+  if (name == "hostname") return "h";
+  if (name == "localcommand") return kLocalCommandTokens;
+  if (name == "proxycommand") return kProxyCommandTokens;
+  for (std::string_view path_option : {"controlpath", "identityfile", "localforward", "identityagent",
+                                       "remotecommand", "remoteforward", "certificatefile",
+                                       "userknownhostsfile"}) {
+    if (name == path_option) return kPathTokens;
+  }
+  return {};
+}
+
 constexpr std::array kEnvironmentOptions{"certificatefile", "controlpath",   "identityagent",
                                          "identityfile",    "localforward",  "remoteforward",
                                          "userknownhostsfile"};
 
 struct Tokens {
   std::string_view hostname, host, user, port;
+  const HostOptionSources* sources = nullptr;
 };
 
-// Unknown tokens stay as written.
-std::string expand_tokens(std::string_view text, const Tokens& tokens) {
+std::string short_hostname(std::string_view name) { return std::string(name.substr(0, name.find('.'))); }
+
+std::string hex_sha256(std::string_view text) {
+  if (auto loaded = lazy_openssl::load_openssl(); !loaded) return {};
+  unsigned char digest[32] = {};
+  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
   std::string out;
+  for (unsigned char byte : digest) out += fmt::format("{:02x}", byte);
+  return out;
+}
+
+std::string expand_tokens(std::string_view text, std::string_view allowed, const Tokens& tokens);
+
+// The text of one token, none when it stays as written.
+std::optional<std::string> token_text(char token, const Tokens& tokens, std::string_view allowed) {
+  const HostOptionSources& sources = *tokens.sources;
+  switch (token) {
+    case 'h': return std::string(tokens.hostname);
+    case 'n': return std::string(tokens.host);
+    case 'r': return std::string(tokens.user);
+    case 'p': return std::string(tokens.port);
+    case 'u': return sources.local_user;
+    case 'i': return sources.uid;
+    case 'l': return sources.local_hostname;
+    case 'L': return short_hostname(sources.local_hostname);
+    case 'T': return std::string("NONE");
+    case 'd':
+      if (sources.home) return sources.home->string();
+      return std::nullopt;
+    case 'C': {
+      // The connection's hash: local host, host, port and user (and the
+      // jump host, %j, which is empty here).
+      const std::string key = hex_sha256(expand_tokens("%l%h%p%r", allowed, tokens));
+      if (key.empty()) return std::nullopt;
+      return key;
+    }
+    default: return std::nullopt;
+  }
+}
+
+std::string expand_tokens(std::string_view text, std::string_view allowed, const Tokens& tokens) {
+  std::string out;
+  bool warned = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%' || i + 1 == text.size()) {
       out += text[i];
       continue;
     }
-    switch (text[++i]) {
-      case '%': out += '%'; break;
-      case 'h': out += tokens.hostname; break;
-      case 'n': out += tokens.host; break;
-      case 'r': out += tokens.user; break;
-      case 'p': out += tokens.port; break;
-      default:
-        out += '%';
-        out += text[i];
+    const char token = text[++i];
+    if (token == '%') {
+      out += '%';
+      continue;
+    }
+    std::optional<std::string> replaced;
+    if (allowed.find(token) != std::string_view::npos) {
+      if (token == 'k') {
+        if (!warned) {
+          logging::warn(kHostOptionsLogTarget, "Unsupported token %k when evaluating `{}`", text);
+          warned = true;
+        }
+      } else {
+        replaced = token_text(token, tokens, allowed);
+      }
+    }
+    if (replaced) {
+      out += *replaced;
+    } else {
+      out += '%';
+      out += token;
     }
   }
   return out;
 }
 
-// An unset variable expands to nothing; an unclosed reference stays.
+bool name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool name_char(char c) { return name_start(c) || (c >= '0' && c <= '9'); }
+
+// `${NAME}` with a name of two or more characters becomes the variable's
+// value; an unset variable, a shorter name and an unclosed reference stay.
 std::string expand_environment(std::string_view text, const HostOptionSources& sources) {
   std::string out;
-  while (!text.empty()) {
-    std::size_t start = text.find("${");
-    std::size_t end = start == std::string_view::npos ? start : text.find('}', start);
-    if (end == std::string_view::npos) break;
-    out += text.substr(0, start);
-    std::string name(text.substr(start + 2, end - start - 2));
-    if (sources.environment) {
-      if (auto value = sources.environment(name)) out += *value;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.substr(i, 2) == "${" && i + 2 < text.size() && name_start(text[i + 2])) {
+      std::size_t end = i + 3;
+      while (end < text.size() && name_char(text[end])) ++end;
+      if (end < text.size() && text[end] == '}' && end - (i + 2) >= 2) {
+        const std::string name(text.substr(i + 2, end - i - 2));
+        if (auto value = sources.environment ? sources.environment(name) : std::nullopt) {
+          out += *value;
+          i = end + 1;
+          continue;
+        }
+      }
     }
-    text.remove_prefix(end + 1);
+    out += text[i++];
   }
-  out += text;
   return out;
 }
 
@@ -108,15 +192,26 @@ bool allowed_in_proxy_command(std::string_view name) {
 }
 
 std::string local_user_name() {
-  if (const char* user = ::getenv("USER"); user && *user) return user;
-  if (const char* user = ::getenv("USERNAME"); user && *user) return user;
-  return {};
+  if (const char* user = ::getenv("USER"); user && utf8::is_valid(user)) return user;
+  if (const char* user = ::getenv("USERNAME"); user && utf8::is_valid(user)) return user;
+  // Started without either (cron, a service): the account, as ssh does.
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_name && *found->pw_name && utf8::is_valid(found->pw_name)) {
+    return found->pw_name;
+  }
+  return "unknown-user";
 }
 
 HostOptionSources HostOptionSources::from_process() {
   HostOptionSources out;
   out.home = DefaultFileSources::from_process().home;
   out.local_user = local_user_name();
+  if (utsname names{}; ::uname(&names) == 0) out.local_hostname = utf8::replace_invalid(names.nodename);
+  out.uid = std::to_string(::getuid());
   out.environment = [](const std::string& name) -> std::optional<std::string> {
     if (const char* value = ::getenv(name.c_str())) return std::string(value);
     return std::nullopt;
@@ -130,14 +225,14 @@ void resolve_host_options(std::string_view host, std::map<std::string, std::stri
   if (hostname == options.end()) {
     options.emplace("hostname", std::string(host));
   } else {
-    hostname->second = expand_tokens(hostname->second, Tokens{host, host, {}, {}});
+    hostname->second = expand_tokens(hostname->second, "h", Tokens{host, host, {}, {}, &sources});
   }
   auto user = options.find("user");
   auto port = options.find("port");
   // %r is the user the connection logs in as.
   const Tokens tokens{options.at("hostname"), host,
                       user == options.end() ? std::string_view(sources.local_user) : user->second,
-                      port == options.end() ? std::string_view("22") : port->second};
+                      port == options.end() ? std::string_view("22") : port->second, &sources};
   // The shell reads the ProxyCommand, so a name with shell syntax in it must
   // not reach it.
   if (auto proxy = options.find("proxycommand"); proxy != options.end() &&
@@ -148,7 +243,8 @@ void resolve_host_options(std::string_view host, std::map<std::string, std::stri
     options[std::string(kProxyCommandRefusedOption)] = std::string(kProxyCommandNameRefused);
   }
   for (auto& [name, value] : options) {
-    if (listed(kTokenOptions, name)) value = expand_tokens(value, tokens);
+    if (name == "hostname") continue;
+    if (auto allowed = tokens_for_option(name); !allowed.empty()) value = expand_tokens(value, allowed, tokens);
     if (listed(kEnvironmentOptions, name)) {
       if (sources.home) value = expand_home(value, *sources.home);
       value = expand_environment(value, sources);

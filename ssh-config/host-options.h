@@ -4,6 +4,11 @@
 // of the paths and `${NAME}` environment references expanded in the options
 // that allow them, then the defaults of hostname, port, user, userknownhostsfile, identityfile and
 // identityagent filled in.
+//
+// Tokens are read in one pass from left to right, so that "%%h" stays "%h"
+// and a replacement is never read again; a token an option does not take
+// stays as written. `%k` is not supported: it stays, with a warning. An
+// unset `${NAME}` (a name of two or more characters) stays as written.
 
 #include <filesystem>
 #include <functional>
@@ -17,6 +22,10 @@ namespace ssh_config {
 struct HostOptionSources {
   std::optional<std::filesystem::path> home;
   std::string local_user;
+  // The node name (%l; %L is its part before the first "."), and the
+  // numeric user id in decimal (%i).
+  std::string local_hostname;
+  std::string uid;
   // The value of an environment variable, none when unset.
   std::function<std::optional<std::string>(const std::string&)> environment;
 
@@ -34,7 +43,7 @@ inline constexpr std::string_view kProxyCommandNameRefused =
 // digits and ". _ - : @ % + = , [ ]" only, and no leading "-".
 bool allowed_in_proxy_command(std::string_view name);
 
-// $USER, else $USERNAME, else empty.
+// $USER, else $USERNAME, else the account's name, else "unknown-user".
 std::string local_user_name();
 
 // `options` holds the values the sections gave `host`.

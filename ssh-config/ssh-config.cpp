@@ -169,8 +169,7 @@ bool match_applies(std::string_view host, std::string_view user,
     } else if (name == "exec") {
       // Running commands from the file is left to the client; keep the
       // section so that no protection it holds is lost.
-      logging::warn(kHostOptionsLogTarget, "Match exec is not run; treating it as true: {}",
-                    *criterion.argument);
+      logging::warn(kHostOptionsLogTarget, "Match Exec is not implemented");
       holds = true;
     } else {
       return false;
@@ -230,7 +229,11 @@ void SshConfig::include_files(const std::vector<std::string>& patterns,
         continue;
       }
       std::optional<std::string> text = read_whole_file(path);
-      if (!text || !utf8::is_valid(*text)) continue;
+      if (!text || !utf8::is_valid(*text)) {
+        logging::error(kSshConfigLogTarget, "error expanding `Include {}`: unable to open {}: {}", pattern,
+                       path.string(), text ? "stream did not contain valid UTF-8" : "it cannot be read");
+        continue;
+      }
       note_loaded(path);
       reading.push_back(path);
       parse_into(*text, path, file, reading);

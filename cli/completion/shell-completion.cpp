@@ -10,6 +10,7 @@
 #include <map>
 
 #include "cli/commands/pane-walk.h"
+#include "cli/completion/completion-specs.h"
 
 namespace cli {
 namespace {
@@ -221,11 +222,11 @@ errors::Result<std::string> completion_script(CompletionShell shell) {
     case CompletionShell::Fish:
       return fish_script(root);
     case CompletionShell::Elvish:
-      return errors::fail("completion scripts for elvish are not available yet");
+      return elvish_script(root);
     case CompletionShell::PowerShell:
-      return errors::fail("completion scripts for power-shell are not available yet");
+      return power_shell_script(root);
     case CompletionShell::Fig:
-      return errors::fail("completion scripts for fig are not available yet");
+      return fig_spec(root);
   }
   return errors::fail("unknown shell");
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// `shell-completion`: a completion script for bash, zsh or fish built from
-// the command-line definition (every subcommand and option, with the value
-// words of the options that have a fixed set), for the program name
-// "tondrel-tty" whatever name the front end was started under.
+// `shell-completion`: a completion script for bash, zsh, fish, elvish or
+// PowerShell, or a Fig spec, built from the command-line definition (every
+// subcommand and option, with the value words of the options that have a
+// fixed set), for the program name "tondrel-tty" whatever name the front
+// end was started under.
 
 #include <string>
 #include <vector>

@@ -12,7 +12,8 @@ std::unique_ptr<ChildKiller> SerialChild::clone_killer() const {
 
 // A serial line has no exit: the connection ends when the device goes away,
 // which shows as the modem lines no longer being readable. The carrier
-// state itself says nothing (many cables do not wire it).
+// state itself says nothing (many cables do not wire it), and a port that
+// has no modem lines at all stays connected until it fails the same way.
 errors::Result<ExitStatus> SerialChild::wait() {
   while (true) {
     std::this_thread::sleep_for(line_check_interval_);

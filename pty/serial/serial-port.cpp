@@ -195,12 +195,14 @@ std::expected<void, IoError> SerialPort::drain() const {
   return {};
 }
 
-errors::Result<bool> SerialPort::carrier_detect() const {
+errors::Result<std::optional<bool>> SerialPort::carrier_detect() const {
   int lines = 0;
   if (::ioctl(fd_.raw(), TIOCMGET, &lines) != 0) {
+    // The driver has no modem lines; a device that went away answers EIO.
+    if (errno == ENOTTY || errno == EINVAL) return std::optional<bool>();
     return std::unexpected(os_error(errno).add_context("failed to read the modem status lines"));
   }
-  return (lines & TIOCM_CD) != 0;
+  return std::optional<bool>((lines & TIOCM_CD) != 0);
 }
 
 }  // namespace pty

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,9 +51,10 @@ class SerialPort {
   IoResult write(std::string_view bytes) const;
   // Waits until all queued output has been sent.
   std::expected<void, IoError> drain() const;
-  // Whether the carrier-detect line is up; fails when the modem lines
-  // cannot be read (for example an unplugged adapter).
-  errors::Result<bool> carrier_detect() const;
+  // Whether the carrier-detect line is up; none for a port that has no
+  // modem lines at all (a pseudo-terminal, some adapters). Fails when the
+  // lines cannot be read (for example an unplugged adapter).
+  errors::Result<std::optional<bool>> carrier_detect() const;
 
   const FileDescriptor& descriptor() const { return fd_; }
 

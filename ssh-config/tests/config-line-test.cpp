@@ -26,6 +26,10 @@ TEST(ConfigLine, SplitsKeywordAndArguments) {
       {"Host a #b c", ConfigLine{"host", {"a"}}},
       {"Host a#b", ConfigLine{"host", {"a#b"}}},
       {"SendEnv \"\" LANG", ConfigLine{"sendenv", {"", "LANG"}}},
+      // The shell's text, whole.
+      {"ProxyCommand sh -c \"nc %h %p\" # c  ", ConfigLine{"proxycommand", {"sh -c \"nc %h %p\" # c"}}},
+      {"RemoteCommand=\"tmux  attach\"", ConfigLine{"remotecommand", {"tmux  attach"}}},
+      {"LocalCommand echo 'a  b'", ConfigLine{"localcommand", {"echo 'a  b'"}}},
   };
   for (const LineCase& c : cases) {
     auto parsed = parse_config_line(c.line);

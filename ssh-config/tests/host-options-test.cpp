@@ -3,7 +3,13 @@
 
 #include "ssh-config/host-options.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include "test-support/capture-logger.h"
+#include "test-support/scoped-environment.h"
 
 namespace ssh_config {
 namespace {
@@ -14,6 +20,8 @@ HostOptionSources sources_with_home() {
   HostOptionSources sources;
   sources.home = "/home/me";
   sources.local_user = "me";
+  sources.local_hostname = "box.lan";
+  sources.uid = "1000";
   sources.environment = [](const std::string& name) -> std::optional<std::string> {
     if (name == "DIR") return "/run/ctl";
     if (name == "SSH_AUTH_SOCK") return "/run/agent";
@@ -57,7 +65,13 @@ TEST(HostOptions, TokensAndEnvironmentExpandWhereAllowed) {
       {"sendenv", "%h ${DIR}", "%h ${DIR}"},
       // Unknown tokens, unset variables and unclosed references.
       {"localcommand", "%z %", "%z %"},
-      {"remoteforward", "${UNSET}x ${DIR", "x ${DIR"},
+      {"remoteforward", "${UNSET}x ${DIR", "${UNSET}x ${DIR"},
+      // One-character names and references without braces stay too.
+      {"identityfile", "${X}/k $DIR/k ${DIR}/k", "${X}/k $DIR/k /run/ctl/k"},
+      {"controlpath", "%d %i %L %l %u %T %%h %", "/home/me 1000 box box.lan me %T %h %"},
+      {"localcommand", "echo %T %u %i", "echo NONE me 1000"},
+      {"proxycommand", "nc %h %p %u %d", "nc box.example.org 2222 %u %d"},
+      {"hostname", "%d-%h", "%d-box"},
   };
   for (const Case& c : cases) {
     Options options{{"hostname", "%h.example.org"}, {"port", "2222"}, {"user", "deploy"}};
@@ -65,6 +79,40 @@ TEST(HostOptions, TokensAndEnvironmentExpandWhereAllowed) {
     resolve_host_options("box", options, sources_with_home());
     EXPECT_EQ(options.at(c.option), c.expected) << c.option << " " << c.value;
   }
+}
+
+TEST(HostOptions, TheConnectionHashAndTheUnsupportedToken) {
+  auto control_path = [](const std::string& port) {
+    Options options{{"hostname", "h.example.org"}, {"port", port}, {"controlpath", "/s/%C"}};
+    resolve_host_options("h", options, sources_with_home());
+    return options.at("controlpath");
+  };
+  const std::string hash = control_path("22");
+  ASSERT_EQ(hash.size(), 3u + 64u) << hash;
+  EXPECT_EQ(hash.find_first_not_of("0123456789abcdef", 3), std::string::npos) << hash;
+  EXPECT_EQ(control_path("22"), hash);
+  EXPECT_NE(control_path("2222"), hash);
+
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  Options options{{"localcommand", "echo %k %k"}};
+  resolve_host_options("h", options, sources_with_home());
+  EXPECT_EQ(options.at("localcommand"), "echo %k %k");
+  const auto warnings = logger.records_for("corvane_ssh::config");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].message, "Unsupported token %k when evaluating `echo %k %k`");
+}
+
+TEST(HostOptions, WithoutUserOrUsernameTheLocalUserIsTheAccount) {
+  test_support::ScopedEnvironment env;
+  env.set("USER", std::nullopt);
+  env.set("USERNAME", std::nullopt);
+  const passwd* account = ::getpwuid(::getuid());
+  EXPECT_EQ(local_user_name(), account ? std::string(account->pw_name) : "unknown-user");
+  env.set("USERNAME", "win");
+  EXPECT_EQ(local_user_name(), "win");
+  env.set("USER", "me");
+  EXPECT_EQ(local_user_name(), "me");
 }
 
 TEST(HostOptions, ProxyCommandRefusesNamesWithShellSyntax) {

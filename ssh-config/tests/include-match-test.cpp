@@ -129,6 +129,29 @@ TEST(SshConfigMatch, LaterPassSectionsAreLoggedOncePerResolution) {
             "ssh configuration uses options that require two-phase parsing, which isn't supported");
 }
 
+TEST(SshConfigMatch, AnUnreadableIncludeAndMatchExecAreLogged) {
+  test_support::CaptureLogger& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  test_support::TempDir dir;
+  dir.file("conf.d/a", "Port 2024\n");
+  std::filesystem::create_directories(dir.path() / "conf.d" / "b-dir");
+  const std::string main = dir.file("main", "Include conf.d/*\nMatch exec true\n  User ex\n");
+  SshConfig config;
+  config.add_config_file(main);
+  const auto resolved = config.for_host("web", bare_sources());
+  EXPECT_EQ(resolved.at("port"), "2024");
+  EXPECT_EQ(resolved.at("user"), "ex");
+  const auto read = logger.records_for(kSshConfigLogTarget);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].level, logging::Level::Error);
+  EXPECT_EQ(read[0].message, "error expanding `Include conf.d/*`: unable to open " +
+                                 (dir.path() / "conf.d" / "b-dir").string() + ": it cannot be read");
+  const auto matched = logger.records_for(kHostOptionsLogTarget);
+  ASSERT_EQ(matched.size(), 1u);
+  EXPECT_EQ(matched[0].level, logging::Level::Warn);
+  EXPECT_EQ(matched[0].message, "Match Exec is not implemented");
+}
+
 TEST(SshConfigMatch, ListKeywordsKeepEveryValueInOrder) {
   SshConfig config;
   config.add_config_text("Host web\n  IdentityFile /k/a\n  LocalForward 80 x:80\n"

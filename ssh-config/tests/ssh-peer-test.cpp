@@ -74,5 +74,26 @@ TEST(SshConfigPeer, AgreesWithSshOnHostNameUserAndPort) {
   }
 }
 
+// The tokens of a path option as ssh -G expands them; only the connection
+// hash differs in kind (ours is SHA-256, 64 digits).
+TEST(SshConfigPeer, AgreesWithSshOnTheTokensOfAPath) {
+  ASSERT_TRUE(test_support::command_output("command -v ssh").has_value())
+      << "the OpenSSH client (openssh-client) is needed";
+  test_support::TempDir dir;
+  std::filesystem::path file = dir.path() / "config";
+  std::ofstream(file) << "Host web\n  HostName %h-gw\n  User deploy\n  Port 2200\n"
+                         "  ControlPath ~/.ssh/cm-%C-%d-%i-%L-%l-%u-%h-%p-%r-%n-%%-${HOME}\n";
+  SshConfig config;
+  config.add_config_file(file);
+  const std::string ours = config.for_host("web")["controlpath"];
+  const std::string theirs = resolved_by_ssh(file, "web")["controlpath"];
+  ASSERT_FALSE(theirs.empty()) << "ssh -G failed";
+  auto without_hash = [](const std::string& path, std::size_t digits) {
+    const auto at = path.find("cm-");
+    return at == std::string::npos ? path : path.substr(0, at + 3) + path.substr(at + 3 + digits);
+  };
+  EXPECT_EQ(without_hash(ours, 64), without_hash(theirs, 40)) << ours << "\n" << theirs;
+}
+
 }  // namespace
 }  // namespace ssh_config

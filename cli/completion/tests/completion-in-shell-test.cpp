@@ -1,4 +1,4 @@
-// The completion scripts loaded into bash, zsh and fish running on a
+// The completion scripts loaded into bash, zsh, fish and elvish running on a
 // pseudo-terminal, with a Tab typed as a person would: the completed line
 // reaches a stand-in function of the program's name, which prints its
 // arguments.
@@ -7,6 +7,8 @@
 
 #include <fstream>
 #include <regex>
+
+#include <fmt/format.h>
 
 #include "cli/completion/shell-completion.h"
 #include "test-support/child-process.h"
@@ -20,8 +22,10 @@ using namespace std::chrono_literals;
 struct Shell {
   CompletionShell kind;
   std::vector<std::string> argv;
-  // Run before the script is sourced.
+  // Run before the script is loaded.
   std::string prepare;
+  // Loads the script at {}.
+  std::string load;
   // Defines `tondrel-tty` to print "<arg>" per argument and then "|".
   std::string stand_in;
 };
@@ -33,15 +37,23 @@ const std::vector<Shell>& shells() {
       {CompletionShell::Bash,
        {"bash", "--norc", "--noprofile", "-i"},
        "",
+       "source {}",
        "tondrel-tty() { printf '<%s>' \"$@\"; echo '|'; }"},
       {CompletionShell::Zsh,
        {"zsh", "-f", "-i"},
        "autoload -Uz compinit; compinit -u -D",
+       "source {}",
        "tondrel-tty() { printf '<%s>' \"$@\"; echo '|'; }"},
       {CompletionShell::Fish,
        {"fish", "--no-config", "-i"},
        "",
+       "source {}",
        "function tondrel-tty; printf '<%s>' $argv; echo '|'; end"},
+      {CompletionShell::Elvish,
+       {"elvish", "-norc"},
+       "use str",
+       "eval (slurp < {})",
+       "fn tondrel-tty {|@a| echo '<'(str:join '><' $a)'>|' }"},
   };
   return list;
 }
@@ -72,7 +84,7 @@ class CompletionInShell : public ::testing::TestWithParam<Shell> {
     if (!shell.prepare.empty()) {
       ASSERT_TRUE(child_->write(shell.prepare + "\n"));
     }
-    ASSERT_TRUE(child_->write("source " + path.string() + "\n" + shell.stand_in + "\n"));
+    ASSERT_TRUE(child_->write(fmt::format(fmt::runtime(shell.load), path.string()) + "\n" + shell.stand_in + "\n"));
     // Split in the typed line, whole only in the output.
     ASSERT_TRUE(child_->write("echo RE''ADY\n"));
     ASSERT_TRUE(child_->read_until("READY", 30s)) << child_->output();

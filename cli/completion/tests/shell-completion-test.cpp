@@ -43,8 +43,32 @@ TEST_F(ShellCompletionTest, EachShellAcceptsItsScript) {
     ASSERT_TRUE(out.has_value()) << argv[0] << " did not run";
     EXPECT_EQ(out->exit_status, 0) << argv[0] << ": " << out->err;
   }
-  EXPECT_EQ(completion_script(CompletionShell::Elvish).error().to_string(),
-            "completion scripts for elvish are not available yet");
+}
+
+// No PowerShell on the machines: its script is checked for the shape of
+// its completer only.
+TEST_F(ShellCompletionTest, FigSpecIsAModuleWithTheCommandTreeAndPowerShellRegistersACompleter) {
+  const std::string spec = script_file(CompletionShell::Fig, "tondrel-tty.mjs");
+  if (test_support::program_available("node")) {
+    const std::string program =
+        "import('" + spec + "').then(({default: s}) => {"
+        " const cli = s.subcommands.find(c => c.name === 'cli');"
+        " const list = cli.subcommands.find(c => c.name === 'list');"
+        " const format = list.options.find(o => o.name.includes('--format'));"
+        " const mux = cli.options.find(o => o.name.includes('--prefer-mux'));"
+        " console.log(s.name, cli.subcommands.some(c => c.name === 'list-clients'),"
+        " format.args.suggestions.join(','), mux.args === undefined); })";
+    auto out = test_support::run_child({"node", "-e", program});
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->out, "tondrel-tty true table,json true\n");
+  }
+  auto power_shell = completion_script(CompletionShell::PowerShell);
+  ASSERT_TRUE(power_shell);
+  EXPECT_TRUE(power_shell->find("Register-ArgumentCompleter -Native -CommandName 'tondrel-tty'") !=
+              std::string::npos);
+  EXPECT_NE(power_shell->find("'tondrel-tty cli:list-clients' = 'tondrel-tty cli list-clients'"),
+            std::string::npos);
+  EXPECT_NE(power_shell->find("'tondrel-tty cli list:--format' = @('table', 'json')"), std::string::npos);
 }
 
 TEST_F(ShellCompletionTest, BashOffersTheWordsOfTheCommandTyped) {

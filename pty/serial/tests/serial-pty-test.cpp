@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -225,18 +226,40 @@ TEST(SerialPtyTest, FailuresNameTheDeviceOrTheSettings) {
   EXPECT_EQ(pair.error().to_string(), "invalid number of data bits 9: expected 5 to 8");
 }
 
-TEST(SerialPtyTest, WaitEndsWithCodeOneWhenTheModemLinesCannotBeRead) {
-  // A pseudo-terminal has no modem lines, like an adapter that went away.
-  SocatPair socat;
-  ASSERT_TRUE(socat.ready());
-  SerialPtySystem serial(socat.device());
+TEST(SerialPtyTest, APortWithoutModemLinesStaysUntilTheDeviceGoesAway) {
+  // A pseudo-terminal has no modem lines, like many adapters: that is no
+  // end of the line; the device going away is, as for an unplugged adapter.
+  auto socat = std::make_unique<SocatPair>();
+  ASSERT_TRUE(socat->ready());
+  SerialPtySystem serial(socat->device());
   serial.line_check_interval = 10ms;
   auto pair = serial.openpty({});
   ASSERT_TRUE(pair.has_value());
   auto child = pair->slave->spawn_command(CommandBuilder::new_default_prog());
   ASSERT_TRUE(child.has_value());
   test_support::CaptureLogger::instance().clear();
-  auto status = (*child)->wait();
+  auto waited = std::async(std::launch::async, [&] { return (*child)->wait(); });
+
+  // Input from the other side arrives while the line is checked many times.
+  const int far = ::open(socat->far_end().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(far, 0);
+  auto reader = pair->master->try_clone_reader();
+  ASSERT_TRUE(reader.has_value());
+  ASSERT_EQ(::write(far, "login: ", 7), 7);
+  std::string received;
+  char buffer[16];
+  while (received.size() < 7) {
+    auto n = (*reader)->read(buffer);
+    ASSERT_TRUE(n.has_value()) << n.error().to_string();
+    received.append(buffer, *n);
+  }
+  EXPECT_EQ(received, "login: ");
+  EXPECT_EQ(waited.wait_for(300ms), std::future_status::timeout) << "the connection ended";
+  ::close(far);
+
+  socat.reset();
+  ASSERT_EQ(waited.wait_for(20s), std::future_status::ready);
+  auto status = waited.get();
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, ExitStatus::with_exit_code(1));
   const auto records = test_support::CaptureLogger::instance().records_for(kSerialLogTarget);
