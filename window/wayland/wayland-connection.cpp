@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "blur-client-protocol.h"
 #include "errors/panic.h"
 #include "logging/log.h"
 #include "primary-selection-unstable-v1-client-protocol.h"
@@ -142,7 +143,7 @@ errors::Result<void> WaylandConnection::bind_globals() {
   state.shm_pool = *pool;
   state.compositor_version = bind_one(state.compositor, "wl_compositor", &wl_compositor_interface);
   bind_one(state.subcompositor, "wl_subcompositor", &wl_subcompositor_interface);
-  state.offers_kde_blur = find_global(state.globals, "org_kde_kwin_blur_manager") != nullptr;
+  bind_one(state.kde_blur_manager, "org_kde_kwin_blur_manager", &org_kde_kwin_blur_manager_interface);
   state.offers_ext_background_effect =
       find_global(state.globals, "ext_background_effect_manager_v1") != nullptr;
   bind_one(state.xdg_output_manager, "zxdg_output_manager_v1", &zxdg_output_manager_v1_interface);
@@ -191,6 +192,7 @@ WaylandConnection::~WaylandConnection() {
     zwp_primary_selection_device_manager_v1_destroy(state.primary_selection_manager);
   }
   if (state.data_device_manager != nullptr) wl_data_device_manager_destroy(state.data_device_manager);
+  if (state.kde_blur_manager != nullptr) org_kde_kwin_blur_manager_destroy(state.kde_blur_manager);
   if (state.decoration_manager != nullptr) zxdg_decoration_manager_v1_destroy(state.decoration_manager);
   if (state.wm_base != nullptr) xdg_wm_base_destroy(state.wm_base);
   if (state.text_input_manager != nullptr) zwp_text_input_manager_v3_destroy(state.text_input_manager);

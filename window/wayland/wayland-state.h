@@ -45,6 +45,7 @@ struct zxdg_decoration_manager_v1;
 struct zwp_text_input_manager_v3;
 struct zwp_text_input_v3;
 struct zwp_primary_selection_device_manager_v1;
+struct org_kde_kwin_blur_manager;
 
 namespace window::wayland {
 
@@ -128,9 +129,9 @@ struct WaylandState {
   wl_compositor* compositor = nullptr;
   std::uint32_t compositor_version = 0;
   wl_subcompositor* subcompositor = nullptr;
-  // Offered by the compositor; this build speaks neither blur protocol, so
-  // a wanted blur is reported as having no provider.
-  bool offers_kde_blur = false;
+  // Blur behind windows: KDE's protocol when offered. Debian's protocol
+  // files have no ext-background-effect, so that one is only noted.
+  org_kde_kwin_blur_manager* kde_blur_manager = nullptr;
   bool offers_ext_background_effect = false;
   zxdg_output_manager_v1* xdg_output_manager = nullptr;
   zwp_text_input_manager_v3* text_input_manager = nullptr;

@@ -134,9 +134,7 @@ void WaylandWindowInner::config_did_change(WindowConfigHandle next) {
     xdg_surface_set_window_geometry(xdg, g.x, g.y, g.width, g.height);
     frame->refresh();
   }
-  if (config->wayland_window_background_blur || config->kde_window_background_blur) {
-    logging::warn(kWaylandWindowLogTarget, "window bg: blur wanted but no provider available");
-  }
+  update_background_blur();
   invalidated = true;
 }
 

@@ -16,6 +16,7 @@
 #include "logging/log.h"
 #include "window/common/gui-timers.h"
 #include "window/log-targets.h"
+#include "window/wayland/kde-blur.h"
 #include "window/wayland/wayland-connection.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -110,6 +111,7 @@ WaylandWindowInner::~WaylandWindowInner() {
   gl_context.reset();
   if (egl_window != nullptr) wl_egl_window_destroy(egl_window);
   if (frame_callback != nullptr) wl_callback_destroy(frame_callback);
+  if (kde_blur != nullptr) kde_blur_requests().release(kde_blur);
   frame.reset();
   if (decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(decoration);
   if (toplevel != nullptr) xdg_toplevel_destroy(toplevel);
@@ -162,8 +164,33 @@ errors::Result<void> WaylandWindowInner::create_surface(std::string_view class_n
   frame->set_content_size(logical_width, logical_height);
   xdg_toplevel_set_min_size(toplevel, 32, 32);
   xdg_surface_set_window_geometry(xdg, 0, 0, logical_width, logical_height);
+  update_background_blur();
   wl_surface_commit(surface);
   return {};
+}
+
+void WaylandWindowInner::update_background_blur() {
+  auto c = connection();
+  if (!c || surface == nullptr) return;
+  const bool wanted = config->wayland_window_background_blur || config->kde_window_background_blur;
+  org_kde_kwin_blur_manager* manager = c->state().kde_blur_manager;
+  if (manager == nullptr) {
+    if (wanted) logging::warn(kWaylandWindowLogTarget, "window bg: blur wanted but no provider available");
+    return;
+  }
+  KdeBlurRequests& requests = kde_blur_requests();
+  if (wanted) {
+    logging::trace(kWaylandWindowLogTarget, "kde window bg: setting up blur surface for win {}", id);
+    if (kde_blur == nullptr) kde_blur = requests.create(manager, surface);
+    // No region: the whole surface, at whatever size it has.
+    requests.set_region(kde_blur, nullptr);
+    requests.commit(kde_blur);
+  } else if (kde_blur != nullptr) {
+    logging::trace(kWaylandWindowLogTarget, "kde window bg: clearing blur surface for win {}", id);
+    requests.release(kde_blur);
+    kde_blur = nullptr;
+    requests.unset(manager, surface);
+  }
 }
 
 void WaylandWindowInner::toplevel_configure(std::int32_t width, std::int32_t height,
@@ -191,13 +218,17 @@ void WaylandWindowInner::surface_configure(std::uint32_t serial) {
   frame->refresh();
   const Dimensions next = size.dimensions;
   const bool changed = next != dimensions || state_changed || !configured;
+  const Dimensions previous = dimensions;
   dimensions = next;
   if (egl_window != nullptr) {
     const auto [w, h] = egl_window_size(dimensions.pixel_width, dimensions.pixel_height, scale);
     wl_egl_window_resize(egl_window, w, h, 0, 0);
   }
   configured = true;
-  if (changed) resize_pending = true;
+  if (changed) {
+    resize_pending = true;
+    if (next != previous) update_background_blur();
+  }
   invalidated = true;
 }
 
@@ -220,6 +251,7 @@ void WaylandWindowInner::surface_outputs_changed(wl_output* output, bool entered
   frame->set_scale(scale);
   frame->refresh();
   dimensions = content_size(logical_width, logical_height).dimensions;
+  update_background_blur();
   if (egl_window != nullptr) {
     const auto [w, h] = egl_window_size(dimensions.pixel_width, dimensions.pixel_height, scale);
     wl_egl_window_resize(egl_window, w, h, 0, 0);

@@ -44,6 +44,7 @@ struct wl_callback;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
+struct org_kde_kwin_blur;
 
 namespace window::wayland {
 
@@ -97,6 +98,9 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   void pointer_event();
 
   void set_appearance(Appearance appearance);
+  // Blur behind the window while the configuration wants it, through the
+  // compositor's blur protocol; a warning where it has none.
+  void update_background_blur();
   errors::Result<RawWindowHandle> raw_window_handle() const;
 
   // The frame drawn here where the compositor draws none
@@ -154,6 +158,8 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   xdg_toplevel* toplevel = nullptr;
   zxdg_toplevel_decoration_v1* decoration = nullptr;
   wl_egl_window* egl_window = nullptr;
+  // The surface's blur while it is asked for.
+  org_kde_kwin_blur* kde_blur = nullptr;
   std::shared_ptr<egl::GlContext> gl_context;
 
   PendingConfigure pending_configure;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "test-support/child-process.h"
+#include "window/wayland/kde-blur.h"
 #include "window/wayland/tests/wayland-window-fixture.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -160,6 +161,80 @@ TEST_F(WaylandOnSway, TheConfiguredDpiAndTheResizeIncrementsShapeTheWindowsPixel
   EXPECT_EQ(fitted.dpi, 144u);
   EXPECT_EQ((fitted.pixel_width - 2) % 7, 0u) << fitted.pixel_width;
   EXPECT_EQ((fitted.pixel_height - 3) % 9, 0u) << fitted.pixel_height;
+}
+
+// The requests of KDE's blur protocol, recorded in place of a compositor
+// that has it (Debian has none that runs here).
+std::vector<std::string>& blur_log() {
+  static std::vector<std::string> log;
+  return log;
+}
+int fake_manager_object, fake_blur_object;
+org_kde_kwin_blur_manager* const kFakeManager =
+    reinterpret_cast<org_kde_kwin_blur_manager*>(&fake_manager_object);
+org_kde_kwin_blur* const kFakeBlur = reinterpret_cast<org_kde_kwin_blur*>(&fake_blur_object);
+
+KdeBlurRequests recording_blur_requests() {
+  return {
+      [](org_kde_kwin_blur_manager* manager, wl_surface*) {
+        blur_log().push_back(manager == kFakeManager ? "create" : "create on another manager");
+        return kFakeBlur;
+      },
+      [](org_kde_kwin_blur* blur, wl_region* region) {
+        blur_log().push_back(blur == kFakeBlur && region == nullptr ? "set_region(whole surface)"
+                                                                    : "set_region(other)");
+      },
+      [](org_kde_kwin_blur*) { blur_log().push_back("commit"); },
+      [](org_kde_kwin_blur*) { blur_log().push_back("release"); },
+      [](org_kde_kwin_blur_manager*, wl_surface*) { blur_log().push_back("unset"); },
+  };
+}
+
+// Blur goes on with the option, is asked again when the size changes, and
+// comes off with the option; without the protocol a wanted blur is a
+// warning.
+TEST_F(WaylandOnSway, BlurFollowsTheOptionAndTheSizeThroughKdesProtocol) {
+  open_on_sway();
+  if (HasFatalFailure() || IsSkipped()) return;
+  ASSERT_TRUE(draw_a_frame());
+  WindowConfig blurred;
+  blurred.kde_window_background_blur = true;
+  state_->config_did_change({std::make_shared<const WindowConfig>(blurred)});
+  const auto warnings = [] {
+    std::size_t n = 0;
+    for (const auto& r :
+         test_support::CaptureLogger::instance().records_for("window::os::wayland::window")) {
+      if (r.message == "window bg: blur wanted but no provider available") ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(warnings(), 1u) << "sway has no blur protocol";
+
+  blur_log().clear();
+  conn_->state().kde_blur_manager = kFakeManager;
+  kde_blur_requests() = recording_blur_requests();
+  struct Restore {
+    WaylandWindowTest* test;
+    std::shared_ptr<WaylandConnection> conn;
+    std::shared_ptr<WaylandWindowInner> window;
+    ~Restore() {
+      window->kde_blur = nullptr;
+      conn->state().kde_blur_manager = nullptr;
+      kde_blur_requests() = protocol_kde_blur_requests();
+    }
+  } restore{this, conn_, state_};
+
+  state_->config_did_change({std::make_shared<const WindowConfig>(blurred)});
+  EXPECT_EQ(blur_log(), (std::vector<std::string>{"create", "set_region(whole surface)", "commit"}));
+  const std::size_t before = events_of<event::Resized>().size();
+  ASSERT_TRUE(sway_->swaymsg({"floating enable"}).has_value());
+  ASSERT_TRUE(turn_until([&] { return events_of<event::Resized>().size() > before; }));
+  EXPECT_EQ(blur_log(), (std::vector<std::string>{"create", "set_region(whole surface)", "commit",
+                                                  "set_region(whole surface)", "commit"}));
+  blur_log().clear();
+  state_->config_did_change({std::make_shared<const WindowConfig>(WindowConfig{})});
+  EXPECT_EQ(blur_log(), (std::vector<std::string>{"release", "unset"}));
+  EXPECT_EQ(warnings(), 1u);
 }
 
 // Requests written after the compositor closed its end fail with EPIPE; the
