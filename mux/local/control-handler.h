@@ -22,9 +22,12 @@ namespace mux {
 
 class TmuxDomainState;
 
-// What the pane shows when it hands its session to tmux.
+// What the pane shows when it hands its session to tmux: a line of its own,
+// so that the shell's prompt after tmux starts on a fresh line.
+inline constexpr std::string_view kTmuxControlModeNoticeLine =
+    "[This pane is running tmux control mode. Press q to detach]";
 inline constexpr std::string_view kTmuxControlModeNotice =
-    "\r\n[This pane is running tmux control mode. Press q to detach]";
+    "\r\n[This pane is running tmux control mode. Press q to detach]\r\n";
 
 class LocalPaneControlHandler final : public term::DeviceControlHandler {
  public:

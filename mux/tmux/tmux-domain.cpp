@@ -34,15 +34,6 @@ executor::Task<void> reply_task(DomainId domain_id, std::unique_ptr<TmuxCommand>
   co_return;
 }
 
-// tmux has left control mode: the shell behind it gets fresh lines.
-executor::Task<void> after_exit_task(PaneId pane_id) {
-  auto mux = Mux::try_get();
-  if (!mux) co_return;
-  auto pane = mux->get_pane(pane_id);
-  if (!pane) co_return;
-  if (auto input = pane->writer()) (void)input->write_all("\n\n");
-}
-
 executor::Task<void> remove_window_task(std::shared_ptr<TmuxDomainState> state,
                                         std::uint64_t window) {
   (void)state->remove_window(window);
@@ -304,7 +295,8 @@ void TmuxDomainState::control_mode_exited() {
   }
   dropped.clear();
   complete_all_splits_for_exit();
-  executor::spawn(after_exit_task(host_pane_id_)).detach();
+  // Nothing is typed into the host pane: line feeds there would make the
+  // shell behind tmux run empty commands. The notice ends its own line.
 }
 
 // ---- focus

@@ -337,7 +337,7 @@ TEST_F(LocalPaneTest, InControlModeOnlyLowerCaseQReachesTmux) {
   drain();
   ASSERT_TRUE(h->pane->tmux_domain());
   EXPECT_TRUE(run_until([&] {
-    return screen(*h->pane).find(kTmuxControlModeNotice.substr(2)) != std::string::npos;
+    return screen(*h->pane).find(kTmuxControlModeNoticeLine) != std::string::npos;
   })) << screen(*h->pane);
   auto domain = std::dynamic_pointer_cast<TmuxDomain>(mux_->get_domain_by_name("tmux"));
   ASSERT_TRUE(domain);
@@ -364,8 +364,8 @@ TEST_F(LocalPaneTest, InControlModeOnlyLowerCaseQReachesTmux) {
   EXPECT_FALSE(h->pane->tmux_domain());
   EXPECT_FALSE(mux_->get_pane(mirrored->pane_id()));
   EXPECT_TRUE(h->pane->is_mouse_grabbed());
-  // tmux's exit leaves the shell behind it with fresh lines.
-  EXPECT_EQ(h->read_input(), "\n\n");
+  // Nothing is typed into the shell behind tmux when it exits.
+  EXPECT_EQ(h->read_input(), "");
   ASSERT_TRUE(h->pane->key_down(KeyCode::Char(U'Q'), Modifiers::NONE));
   EXPECT_EQ(h->read_input(), "Q");
 }

@@ -224,7 +224,7 @@ TEST_F(TmuxControlModeTest, TheSessionIsHandedToATmuxDomainUntilTmuxDetaches) {
   auto pane = shell();
   ASSERT_TRUE(pane);
   type(*pane, "tmux -S '" + socket_ + "' -f /dev/null -CC new-session\r");
-  EXPECT_TRUE(screen_shows(*pane, kTmuxControlModeNotice.substr(2))) << screen_text(*pane);
+  EXPECT_TRUE(screen_shows(*pane, kTmuxControlModeNoticeLine)) << screen_text(*pane);
   ASSERT_TRUE(run_until([&] { return pane->tmux_domain() != nullptr; }));
   auto domain = std::dynamic_pointer_cast<TmuxDomain>(mux_->get_domain_by_name("tmux"));
   ASSERT_TRUE(domain);
@@ -248,7 +248,7 @@ TEST_F(TmuxControlModeTest, TheSessionIsHandedToATmuxDomainUntilTmuxDetaches) {
   // the shell has shown its prompt again. What of "detach" tmux left unread
   // reaches the shell as fresh lines first, as many as the timing made:
   // those come before the keys typed next, so no count of prompts is waited for.
-  const std::string notice(kTmuxControlModeNotice.substr(2));
+  const std::string notice(kTmuxControlModeNoticeLine);
   EXPECT_TRUE(run_until([&] {
     const auto program = pane->get_foreground_process_name(CachePolicy::FetchNow);
     const std::string text = screen_text(*pane);

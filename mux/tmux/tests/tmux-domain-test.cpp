@@ -397,7 +397,7 @@ TEST_F(TmuxDomainTest, ExitEndsPanesSplitsAndTheQueue) {
   EXPECT_TRUE(run_until([&] { return mirror->is_dead(); }));
   // Its record, and with it the socket feeding the pane, is let go.
   EXPECT_FALSE(state_->find_pane_record(3));
-  EXPECT_EQ(host_->take_sent(), "\n\n");
+  EXPECT_EQ(host_->take_sent(), "") << "nothing is typed into the host pane";
   feed({reply("")});
   EXPECT_EQ(host_->take_sent(), "");
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 
+#include "mux/local/control-handler.h"
 #include "mux/local/tests/local-pane-fixture.h"
 #include "mux/tab/tab.h"
 #include "mux/tmux/tmux-domain.h"
@@ -256,8 +257,13 @@ TEST_F(TmuxPeerTest, DetachingEndsTheMirroredPanesAndTheDomain) {
   const std::size_t before = prompts();
   ASSERT_TRUE(host_->key_down(input_types::KeyCode::Char(U'q'), input_types::Modifiers::NONE));
   EXPECT_TRUE(run_until([&] { return domain_panes().empty(); })) << domain_panes().size();
-  // The shell's prompt after tmux, and one for each of the two line feeds.
-  EXPECT_TRUE(run_until([&] { return prompts() == before + 3; })) << screen_text(*host_);
+  // The shell's prompt after tmux, on a line of its own after the notice,
+  // and no empty prompts after it.
+  const std::string notice_then_prompt = std::string(kTmuxControlModeNoticeLine) + "\n" + std::string(kPrompt);
+  EXPECT_TRUE(run_until([&] { return screen_text(*host_).find(notice_then_prompt) != std::string::npos; }))
+      << screen_text(*host_);
+  EXPECT_FALSE(run_until([&] { return prompts() > before + 1; }, std::chrono::milliseconds(500)))
+      << screen_text(*host_);
   EXPECT_TRUE(mirrored_tabs().empty());
   EXPECT_EQ(domain->state(), AttachState::Detached);
   EXPECT_TRUE(run_until([&] { return host_->tmux_domain() == nullptr; }));
