@@ -323,7 +323,7 @@ TEST_F(KittyKeyboardDesktopTest, KeysReachTheProgramAsTheFlagsItAskedForSay) {
       if (flags != 0) program_writes("\x1b[<u");
       flags = c.flags;
       program_writes(fmt::format("\x1b[>{}u", flags));
-      ASSERT_EQ(pane_->keyboard_encoding_flags(), flags) << "the program's flags were not taken\n" << recent_logs(200);
+      ASSERT_EQ(pane_->keyboard_encoding_flags(), flags) << "the program's flags were not taken";
     }
     const std::size_t before = want.size();
     xdotool({"key", "--delay", "30", c.keys});
