@@ -23,7 +23,7 @@ constexpr const char* kUserId = "65534";
 
 // Starts the compositor in the background and prints the name of its
 // Wayland socket once that and its IPC socket exist.
-constexpr const char* kLauncher = R"(dir=$1; shift
+constexpr const char* kSwayLauncher = R"(dir=$1; shift
 "$@" > "$dir/sway.log" 2>&1 &
 pid=$!
 while :; do
@@ -77,7 +77,7 @@ errors::Result<std::unique_ptr<SwayServer>> SwayServer::start(const SwayOptions&
     return errors::failf("handing {} to the compositor's user: {}", dir->path().string(),
                          std::strerror(errno));
   }
-  std::vector<std::string> argv{"sh", "-c", kLauncher, "sway-launcher", dir->path().string()};
+  std::vector<std::string> argv{"sh", "-c", kSwayLauncher, "sway-launcher", dir->path().string()};
   for (std::string& word : as_compositor_user()) argv.push_back(std::move(word));
   for (std::string word : std::vector<std::string>{"env", "-i", "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + dir->path().string(),
         "XDG_RUNTIME_DIR=" + dir->path().string(), "WLR_BACKENDS=headless",
