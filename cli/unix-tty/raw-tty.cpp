@@ -10,14 +10,6 @@
 
 namespace cli::unix_tty {
 
-namespace {
-
-errors::Error os_error(std::string_view what, int errnum) {
-  return errors::Error(std::strerror(errnum)).add_context(std::string(what));
-}
-
-}  // namespace
-
 errors::Result<pty::PtySize> window_size(int fd) {
   winsize ws{};
   if (::ioctl(fd, TIOCGWINSZ, &ws) != 0) {
@@ -41,12 +33,12 @@ errors::Result<void> write_all_fd(int fd, std::string_view bytes) {
 
 errors::Result<RawTty> RawTty::open() {
   const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return std::unexpected(os_error("opening /dev/tty", errno));
+  if (fd < 0) return std::unexpected(errors::system_error("opening /dev/tty", errno));
   termios saved{};
   if (::tcgetattr(fd, &saved) != 0) {
     const int errnum = errno;
     ::close(fd);
-    return std::unexpected(os_error("get_termios failed", errnum));
+    return std::unexpected(errors::system_error("get_termios failed", errnum));
   }
   return RawTty(fd, saved);
 }
@@ -61,17 +53,17 @@ RawTty::~RawTty() {
 
 errors::Result<void> RawTty::set_raw() {
   termios mode{};
-  if (::tcgetattr(fd_, &mode) != 0) return std::unexpected(os_error("get_termios failed", errno));
+  if (::tcgetattr(fd_, &mode) != 0) return std::unexpected(errors::system_error("get_termios failed", errno));
   ::cfmakeraw(&mode);
   if (::tcsetattr(fd_, TCSAFLUSH, &mode) != 0) {
-    return std::unexpected(os_error("set_termios failed", errno));
+    return std::unexpected(errors::system_error("set_termios failed", errno));
   }
   return {};
 }
 
 errors::Result<void> RawTty::restore() {
   if (::tcsetattr(fd_, TCSAFLUSH, &saved_) != 0) {
-    return std::unexpected(os_error("set_termios failed", errno));
+    return std::unexpected(errors::system_error("set_termios failed", errno));
   }
   return {};
 }

@@ -18,10 +18,6 @@ namespace cli::unix_tty {
 
 namespace {
 
-errors::Error os_error(std::string_view what, int errnum) {
-  return errors::Error(std::strerror(errnum)).add_context(std::string(what));
-}
-
 // The write end of the resize pair of the terminal that is open; the
 // handler only writes one byte into it.
 std::atomic<int> g_resize_fd{-1};
@@ -88,14 +84,14 @@ errors::Result<void> OutputBuffer::flush() {
   auto written = write_all_fd(fd_, buffer_);
   buffer_.clear();
   if (!written) return written;
-  if (::tcdrain(fd_) != 0) return std::unexpected(os_error("tcdrain failed", errno));
+  if (::tcdrain(fd_) != 0) return std::unexpected(errors::system_error("tcdrain failed", errno));
   return {};
 }
 
 errors::Result<std::unique_ptr<UnixTerminal>> UnixTerminal::create(
     vantile::Capabilities capabilities) {
   const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (tty < 0) return std::unexpected(os_error("opening /dev/tty", errno));
+  if (tty < 0) return std::unexpected(errors::system_error("opening /dev/tty", errno));
   auto read_channel = pty::FileDescriptor::dup(tty);
   auto write_channel = pty::FileDescriptor::dup(tty);
   ::close(tty);
@@ -103,14 +99,14 @@ errors::Result<std::unique_ptr<UnixTerminal>> UnixTerminal::create(
   if (!write_channel) return std::unexpected(write_channel.error());
   termios saved{};
   if (::tcgetattr(write_channel->raw(), &saved) != 0) {
-    return std::unexpected(os_error("get_termios failed", errno));
+    return std::unexpected(errors::system_error("get_termios failed", errno));
   }
   std::unique_ptr<UnixTerminal> terminal(new UnixTerminal(std::move(*read_channel).release(),
                                                           std::move(*write_channel).release(),
                                                           saved, std::move(capabilities)));
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pair) != 0) {
-    return std::unexpected(os_error("creating the resize socket pair", errno));
+    return std::unexpected(errors::system_error("creating the resize socket pair", errno));
   }
   terminal->resize_read_ = pair[0];
   terminal->resize_write_ = pair[1];
@@ -119,7 +115,7 @@ errors::Result<std::unique_ptr<UnixTerminal>> UnixTerminal::create(
   action.sa_handler = on_sigwinch;
   sigemptyset(&action.sa_mask);
   if (::sigaction(SIGWINCH, &action, &g_previous_action) != 0) {
-    return std::unexpected(os_error("registering the SIGWINCH handler", errno));
+    return std::unexpected(errors::system_error("registering the SIGWINCH handler", errno));
   }
   if (auto blocking = pty::FileDescriptor::adopt(terminal->read_fd_); true) {
     auto set = blocking.set_non_blocking(false);
@@ -162,12 +158,12 @@ UnixTerminal::~UnixTerminal() {
 errors::Result<void> UnixTerminal::set_raw_mode() {
   termios mode{};
   if (::tcgetattr(output_.fd(), &mode) != 0) {
-    return std::unexpected(os_error("get_termios failed", errno));
+    return std::unexpected(errors::system_error("get_termios failed", errno));
   }
   ::cfmakeraw(&mode);
   if (::tcsetattr(output_.fd(), TCSAFLUSH, &mode) != 0) {
     return std::unexpected(
-        os_error("set_termios failed", errno).add_context("failed to set raw mode"));
+        errors::system_error("set_termios failed", errno).add_context("failed to set raw mode"));
   }
   std::string modes;
   if (capabilities_.bracketed_paste()) modes += "\x1b[?2004h";
@@ -180,7 +176,7 @@ errors::Result<void> UnixTerminal::set_raw_mode() {
 errors::Result<void> UnixTerminal::set_cooked_mode() {
   if (auto w = output_.write_all("\x1b[>4;1m"); !w) return w;
   if (::tcsetattr(output_.fd(), TCSANOW, &saved_) != 0) {
-    return std::unexpected(os_error("set_termios failed", errno));
+    return std::unexpected(errors::system_error("set_termios failed", errno));
   }
   return {};
 }

@@ -116,11 +116,11 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
       };
       const std::int64_t thumb_y = thumb.y_offset + thumb.top;
       w.ui_items->push_back({u32(thumb.x), u32(thumb.y_offset), u32(thumb.width), u32(thumb.top),
-                             {UIItemType::Kind::AboveScrollThumb}});
+                             {UIItemType::Kind::AboveScrollThumb, {}, 0, {}}});
       w.ui_items->push_back({u32(thumb.x), u32(thumb_y), u32(thumb.width), u32(thumb.size),
-                             {UIItemType::Kind::ScrollThumb}});
+                             {UIItemType::Kind::ScrollThumb, {}, 0, {}}});
       w.ui_items->push_back({u32(thumb.x), u32(thumb_y + thumb.size), u32(thumb.width),
-                             u32(thumb.below_height), {UIItemType::Kind::BelowScrollThumb}});
+                             u32(thumb.below_height), {UIItemType::Kind::BelowScrollThumb, {}, 0, {}}});
     }
   }
 

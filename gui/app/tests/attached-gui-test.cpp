@@ -23,7 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kLimit = 90s;
+constexpr auto kAttachLimit = 90s;
 
 class AttachedGui : public ::testing::Test {
  protected:
@@ -41,7 +41,9 @@ class AttachedGui : public ::testing::Test {
     auto started = test_support::run_child(
         test_support::RunOptions{.argv = {TONDREL_MUX_SERVER_PROGRAM, "--daemonize", "-n"},
                                  .env = env_,
-                                 .error = test_support::ErrorStream::Pipe});
+                                 .environment = std::nullopt,
+                                 .error = test_support::ErrorStream::Pipe,
+                                 .quiet_timeout = std::nullopt});
     ASSERT_TRUE(started && started->exit_status == 0) << (started ? started->err : "not started");
     server_ = test_support::read_pid_file(dirs_.runtime() / "pid");
     ASSERT_TRUE(server_.has_value());
@@ -74,7 +76,7 @@ class AttachedGui : public ::testing::Test {
           windows = find_windows(env_);
           return !windows.empty();
         },
-        kLimit))
+        kAttachLimit))
         << "no window appeared; stderr:\n" << gui_->err();
     ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(windows.front()))))
         << "the window never became active";
@@ -97,7 +99,7 @@ TEST_F(AttachedGui, TheServerLearnsThePaneTheWindowShows) {
         clients = cli({"list-clients", "--format", "json"}).out;
         return clients.find("\"focused_pane_id\": 0") != std::string::npos;
       },
-      kLimit))
+      kAttachLimit))
       << clients;
   auto text = cli({"get-text"});
   EXPECT_EQ(text.exit_status, 0) << text.err;
@@ -124,7 +126,7 @@ TEST_F(AttachedGui, ThePanesTakeTheWindowsPixelSizeOnAttach) {
         return !sizes.empty() && sizes.find(' ') == std::string::npos && !sizes.starts_with("8x16@") &&
                sizes.find("@0") == std::string::npos;
       },
-      kLimit))
+      kAttachLimit))
       << "cell sizes of the panes: " << sizes;
 }
 

@@ -32,7 +32,7 @@ using namespace std::chrono_literals;
 // The window paints its first frame in well under a second (2 s on a loaded
 // machine); past this it never will.
 constexpr auto kFrameLimit = 20s;
-constexpr auto kLimit = 60s;
+constexpr auto kSwayLimit = 60s;
 
 // Prints a red block at the top left, then keeps the pane open.
 constexpr const char* kRedBlock = "printf '\\033[48;2;255;0;0m      \\033[0m\\n'; sleep 60";
@@ -99,7 +99,7 @@ class GuiOnSway : public ::testing::Test {
 
   // Polls `done` until it holds, the program ends or `limit` passes.
   bool wait_for(GuiProcess& gui, const std::function<bool()>& done,
-                std::chrono::milliseconds limit = kLimit) {
+                std::chrono::milliseconds limit = kSwayLimit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!done()) {
       if (gui.wait_exit(0ms).has_value() || std::chrono::steady_clock::now() > until) return false;
@@ -114,7 +114,7 @@ class GuiOnSway : public ::testing::Test {
     auto held = sway_->hold_keyboard();
     ASSERT_TRUE(held) << held.error().to_string();
     held_keyboard_ = std::move(*held);
-    const auto until = std::chrono::steady_clock::now() + kLimit;
+    const auto until = std::chrono::steady_clock::now() + kSwayLimit;
     while (gui.err().find("Setting focus to true") == std::string::npos) {
       ASSERT_LT(std::chrono::steady_clock::now(), until)
           << "the window never had the keyboard; stderr:\n" << gui.err();
@@ -270,7 +270,7 @@ TEST_F(GuiOnSway, ACompositorThatGoesAwayEndsTheGuiAndLeavesTheServersPanes) {
   const std::string before = panes();
 
   sway_.reset();
-  const auto status = gui->wait_exit(kLimit);
+  const auto status = gui->wait_exit(kSwayLimit);
   ASSERT_TRUE(status.has_value()) << "the GUI outlived its compositor; stderr:\n" << gui->err();
   EXPECT_EQ(*status, 1);
   EXPECT_NE(gui->err().find("running message loop: the Wayland compositor closed the connection"),

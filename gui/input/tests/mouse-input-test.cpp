@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 using window::MouseEventKind;
 using window::MousePress;
 
-class RecordingWindow final : public MouseInputWindow {
+class RecordingMouseWindow final : public MouseInputWindow {
  public:
   std::vector<mux::PositionedPane> positioned_panes() override { return panes; }
   void activate_pane_index(std::size_t index) override {
@@ -114,7 +114,7 @@ class MouseInputTest : public ::testing::Test {
   MouseInputState state_;
   std::unique_ptr<ConfiguredBindings> bindings_;
   MouseInputOptions options_;
-  RecordingWindow window_;
+  RecordingMouseWindow window_;
   MouseGeometry geometry_;
   Instant now_ = Instant{} + 100s;
   std::shared_ptr<RecordingPane> left_ = std::make_shared<RecordingPane>(1);

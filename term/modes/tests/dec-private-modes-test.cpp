@@ -98,7 +98,7 @@ TEST(DecPrivateModes, AHiddenCursorIsTheCursorPanesRead) {
   EXPECT_EQ(t->cursor_pos().visibility, CursorVisibility::Visible);
   t.feed("\x1b[?25l");
   EXPECT_EQ(t->cursor_pos().visibility, CursorVisibility::Hidden);
-  t.feed("\x1b[?1049h\x1b7\x1b[?25h\x1b8");
+  t.feed("\x1b[?1049h\x1b" "7\x1b[?25h\x1b" "8");
   EXPECT_EQ(t->cursor_pos().visibility, CursorVisibility::Visible) << "DECRC keeps the visibility";
   t.feed("\x1b[25l\x1b[?1049l");
   EXPECT_EQ(t->cursor_pos().visibility, CursorVisibility::Hidden) << "the ANSI form and the screen switch";
