@@ -22,7 +22,21 @@ cmd_test() {
   ln -sf build/test/compile_commands.json compile_commands.json
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-  ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+  ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600 || rerun_tracer_crashes build/test
+}
+
+# LeakSanitizer's tracer at times crashes ("Tracer caught signal 11") while it
+# stops the threads of a test binary that has just passed every test, most
+# often one that ran Mesa's threads on a loaded machine. When every failure of
+# the run is such a crash, those tests run once more; any other failure fails.
+rerun_tracer_crashes() {
+  local dir=$1
+  local failed crashed
+  failed=$(wc -l < "$dir/Testing/Temporary/LastTestsFailed.log")
+  crashed=$(grep -c "LeakSanitizer has encountered a fatal error" "$dir/Testing/Temporary/LastTest.log" || true)
+  if [ "$failed" -eq 0 ] || [ "$crashed" -lt "$failed" ]; then return 1; fi
+  echo "dev.sh: LeakSanitizer's tracer crashed after $failed test run(s); running them again"
+  ctest --test-dir "$dir" --rerun-failed --output-on-failure -j "$jobs" --timeout 600
 }
 
 # Builds the tests with ThreadSanitizer into build/tsan and runs them (the

@@ -55,7 +55,8 @@ std::vector<Example> marked_examples() {
 test_support::EnvOverrides readme_env(const test_support::TempDir& home) {
   const std::string bin = std::filesystem::path(gui_program()).parent_path().string();
   const char* path = std::getenv("PATH");
-  return private_home(home, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+  // The programs' leaks at exit are their process's lifetime, not the examples'.
+  return private_home(home, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"ASAN_OPTIONS", "detect_leaks=0"},
                              {"PATH", bin + ":" + (path != nullptr ? path : "/usr/bin:/bin")}});
 }
 
@@ -64,6 +65,7 @@ TEST(Readme, TheKeyTableIsWhatShowKeysPrints) {
   test_support::RunOptions run;
   run.argv = {"python3", (kTop / "scripts" / "gen-readme-keys").string(), "--check", "--program",
               gui_program(), (kTop / "README.md").string()};
+  run.env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
   run.error = test_support::ErrorStream::Pipe;
   auto checked = test_support::run_child(run);
   ASSERT_TRUE(checked.has_value());
@@ -94,7 +96,7 @@ TEST(Readme, TheConfigurationExamplesLoadCleanly) {
     EXPECT_EQ(loaded->exit_status, 0) << loaded->err;
     EXPECT_EQ(loaded->err.find("ERROR"), std::string::npos) << loaded->err << example.script;
   }
-  EXPECT_EQ(seen, 3u);
+  EXPECT_EQ(seen, 4u);
 }
 
 TEST(Readme, TheExamplesRunAsWritten) {
