@@ -278,7 +278,8 @@ void TermWindow::paint_frame() {
   if (auto drawn = render::draw_opengl(state, uniforms); !drawn) {
     logging::debug(kPaintLogTarget, "draw: {}", drawn.error().to_string());
   }
-  if (auto due = frame_.next_frame.take()) schedule_animation_repaint(*due);
+  // Blinks and fades wait for the window to be looked at again.
+  if (auto due = frame_.next_frame.take(); due && focused_) schedule_animation_repaint(*due);
   frame_.stats.last_frame_duration = std::chrono::steady_clock::now() - start;
   metrics::record_histogram("gui.paint.impl",
                             std::chrono::duration<double>(frame_.stats.last_frame_duration).count());
