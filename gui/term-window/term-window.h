@@ -61,6 +61,7 @@
 #include "gui/term-window/tab-bar-view.h"
 #include "gui/term-window/term-window-notif.h"
 #include "gui/term-window/view-state.h"
+#include "gui/term-window/viewport-scroll.h"
 #include "gui/term-window/window-event-throttle.h"
 #include "gui/term-window/window-geometry.h"
 #include "term/terminal/color-palette.h"
@@ -355,7 +356,10 @@ class TermWindow {
   void mouse_event(const window::MouseEvent& event);
   input::MouseGeometry mouse_geometry() const;
   void scroll_to_bottom(const mux::Pane& pane);
-  void scroll_viewport_by(const mux::Pane& pane, std::int64_t rows);
+  // The scroll actions; each repaints, moved or not.
+  void scroll_by_line(const mux::Pane& pane, std::int64_t amount);
+  void scroll_by_page(const mux::Pane& pane, double amount);
+  void scroll_to_prompt(const mux::Pane& pane, std::int64_t amount);
   std::shared_ptr<mux::Pane> get_active_pane_no_overlay();
   void update_title();
 
@@ -379,6 +383,7 @@ class TermWindow {
   std::shared_ptr<MuxSubscriptionShared> shared_;
   bool show_tab_bar_ = false;
   ViewStates views_;
+  PromptRowCache prompt_rows_;
   WindowEventThrottle events_;
   Animations animations_;
   FrameRoad frame_;
