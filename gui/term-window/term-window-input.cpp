@@ -3,6 +3,7 @@
 // (InputView), which is all key and mouse handling reaches of it.
 
 #include "executor/schedule/spawn.h"
+#include "gui/pane-select/painted-modal.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -218,6 +219,12 @@ void TermWindow::set_modal(std::shared_ptr<input::Modal> modal) {
 
 void TermWindow::cancel_modal() {
   modal_.reset();
+  invalidate();
+}
+
+void TermWindow::invalidate_modal() {
+  if (!modal_) return;
+  if (auto* painted = dynamic_cast<pane_select::PaintedModal*>(modal_.get())) painted->reconfigure();
   invalidate();
 }
 
