@@ -202,6 +202,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
                                         now};
   cell_colors::ColorWindowState colors;
   colors.focused = focused_.has_value();
+  colors.composing = composition_.has_value();
   colors.cursor_changed_at = cursor_changed_at_;
   colors.cursor_blink = &animations_.cursor_blink;
   colors.next_frame = &frame_.next_frame;
@@ -210,7 +211,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
                                        static_cast<float>(inputs.pixel_height),
                                        state.util_sprites().white_block.texture_coords(),
                                        image_allowance_};
-  screen_line::LineWindow lines{clusters, colors, frame, std::nullopt};
+  screen_line::LineWindow lines{clusters, colors, frame, composition_};
   pane_paint::PanePaintWindow panes{lines, *frame_.caches, config_.generation,
                                     inputs.palette.cursor_fg, inputs.palette.cursor_bg};
   panes.has_background_layers = !background_layers_.empty();
