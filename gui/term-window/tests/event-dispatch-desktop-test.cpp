@@ -1,6 +1,7 @@
 // Window events that change what the window shows without a key reaching
 // the pane: a dead key starts a composition that the cursor shows at once,
-// and the pointer leaving the window forgets the last mouse event.
+// and the pointer leaving the window forgets the last mouse event; a size
+// request that is never confirmed holds repaints back for a second only.
 
 #include "gui/term-window/tests/desktop-input-fixture.h"
 
@@ -55,6 +56,39 @@ TEST_F(EventDispatchDesktopTest, ThePointerLeavingTheWindowForgetsTheLastMouseEv
   xdotool({"mousemove", "1020", "764"});
   EXPECT_TRUE(turn_until([&] { return !window()->mouse_input().current_mouse_event.has_value(); }, 20s))
       << "the last mouse event stayed after the pointer left";
+}
+
+// Without a window manager, asking the X server for the size the window has
+// already brings no ConfigureNotify: the request is never confirmed.
+class UnconfirmedResizeDesktopTest : public DesktopWindowTest {
+ protected:
+  void adjust_desktop(test_support::X11DesktopOptions& options) const override {
+    options.window_manager = false;
+  }
+};
+
+TEST_F(UnconfirmedResizeDesktopTest, ASizeRequestNeverConfirmedStopsHoldingRepaintsAfterASecond) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText)) << screen_text(*pane_);
+  const auto& dims = window()->geometry().dimensions;
+  window()->window()->notify(
+      TermWindowNotif{TermWindowNotif::SetInnerSize{dims.pixel_width, dims.pixel_height}});
+  const auto not_confirmed = [] {
+    for (const auto& record : test_support::CaptureLogger::instance().records()) {
+      if (record.message == "a size request was not confirmed in time") return true;
+    }
+    return false;
+  };
+  const auto frames = window()->frame_stats().frames_total;
+  ASSERT_TRUE(pane_->write_input("echo AFTER\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "AFTER\n" + std::string(kPromptText))) << screen_text(*pane_);
+  EXPECT_TRUE(turn_until([&] { return not_confirmed() && window()->frame_stats().frames_total > frames; }, 20s))
+      << "the output was never painted";
+
+  // A font size change is no longer held back either.
+  ASSERT_TRUE(window()->perform_key_assignment(
+      pane_, config::KeyAssignment(config::KeyAssignment::Kind::IncreaseFontSize)).has_value());
+  EXPECT_TRUE(turn_until([&] { return window()->font_scale() > 1.05; }, 20s)) << window()->font_scale();
 }
 
 }  // namespace
