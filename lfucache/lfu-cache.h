@@ -45,7 +45,9 @@ class LfuCache {
         capacity_from_config_(std::move(capacity_from_config)),
         capacity_(capacity_from_config_(config)) {
     std::size_t count = 1;
-    const std::size_t wanted = std::max<std::size_t>(1, capacity_ / 10);
+    // A huge configured capacity must not allocate a huge index up front:
+    // beyond the cap the buckets grow with the entries as `put` adds them.
+    const std::size_t wanted = std::clamp<std::size_t>(capacity_ / 10, 1, kMaxInitialBuckets);
     while (count < wanted) count *= 2;
     buckets_.assign(count, nullptr);
   }
@@ -160,6 +162,9 @@ class LfuCache {
   }
 
   std::size_t len() const { return len_; }
+  // The most buckets made before any entry exists (a capacity of 655360).
+  static constexpr std::size_t kMaxInitialBuckets = std::size_t{1} << 16;
+
   std::size_t capacity() const { return capacity_; }
   std::size_t bucket_count() const { return buckets_.size(); }
   std::uint32_t tick() const { return tick_; }

@@ -76,6 +76,16 @@ errors::Result<std::pair<std::uint32_t, std::uint32_t>> layer_size(const config:
   return std::pair{w, h};
 }
 
+// A layer is one texture: no side beyond what GPUs commonly take, which also
+// keeps width x height x 4 far from overflowing.
+constexpr std::uint32_t kMaxLayerSide = 16384;
+
+errors::Result<void> check_layer_pixels(std::uint32_t w, std::uint32_t h, std::string_view what) {
+  if (w <= kMaxLayerSide && h <= kMaxLayerSide) return {};
+  return errors::failf("{} of {}x{} pixels are larger than the largest layer of {}x{} pixels", what, w, h,
+                       kMaxLayerSide, kMaxLayerSide);
+}
+
 errors::Result<cell::SharedImageData> load_file(const config::ImageFileSource& source) {
   const std::string path = source.path.string();
   std::error_code error;
@@ -112,6 +122,9 @@ errors::Result<cell::SharedImageData> load_gradient(const config::BackgroundLaye
   if (!size) return std::unexpected(std::move(size.error()));
   auto [w, h] = *size;
   if (gradient.orientation.kind() == config::GradientOrientation::Kind::Radial) w = h = std::min(w, h);
+  if (auto fits = check_layer_pixels(w, h, "background gradients"); !fits) {
+    return std::unexpected(std::move(fits.error()));
+  }
   GradientCache& cache = gradient_cache();
   std::lock_guard lock(cache.mutex);
   for (GradientEntry& entry : cache.entries) {
@@ -137,6 +150,9 @@ errors::Result<cell::SharedImageData> load_color(const config::BackgroundLayer& 
   auto size = layer_size(layer, "background color", window, cell);
   if (!size) return std::unexpected(std::move(size.error()));
   const std::uint32_t s = std::min(size->first, size->second);
+  if (auto fits = check_layer_pixels(s, s, "background color"); !fits) {
+    return std::unexpected(std::move(fits.error()));
+  }
   const auto channel = [](float c) {
     return static_cast<std::uint8_t>(std::clamp(c * 255.0f, 0.0f, 255.0f));
   };

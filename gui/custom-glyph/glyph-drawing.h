@@ -20,10 +20,14 @@
 
 namespace gui::custom_glyph {
 
-// The largest side Cairo draws into; larger bitmaps are not drawn.
+// The largest side Cairo draws into, and the most pixels of one sprite
+// (64 MiB, a cell of 4096x4096): an absurd font size or line height must
+// not cost gigabytes for one glyph. Larger bitmaps are not drawn.
 inline constexpr std::int64_t kMaxDrawingSide = 32767;
+inline constexpr std::int64_t kMaxDrawingPixels = std::int64_t{1} << 24;
 constexpr bool drawable_size(std::int64_t width, std::int64_t height) {
-  return width > 0 && height > 0 && width <= kMaxDrawingSide && height <= kMaxDrawingSide;
+  return width > 0 && height > 0 && width <= kMaxDrawingSide && height <= kMaxDrawingSide &&
+         width * height <= kMaxDrawingPixels;
 }
 
 enum class BlendMode : std::uint8_t {

@@ -3,19 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/render/saturating-cast.h"
+
 namespace gui::term_window {
 
 namespace {
 
 std::chrono::nanoseconds seconds_to_nanos(double seconds) {
-  return std::chrono::nanoseconds(static_cast<std::int64_t>(seconds * 1e9));
+  return std::chrono::nanoseconds(render::saturating_cast<std::int64_t>(seconds * 1e9));
 }
+
+// About 34.8 years: longer than any session, and two such phases after any
+// start still fit the clock, whose nanoseconds end after 292 years.
+constexpr std::uint64_t kMaxRateMs = std::uint64_t{1} << 40;
 
 }  // namespace
 
 ColorEase ColorEase::from_rate(std::uint64_t rate_ms, config::EasingFunction in,
                                config::EasingFunction out, Instant now) {
-  const float seconds = static_cast<float>(rate_ms) / 1000.0f;
+  const float seconds = static_cast<float>(std::min(rate_ms, kMaxRateMs)) / 1000.0f;
   return ColorEase{seconds, seconds, in, out, std::nullopt, now, true};
 }
 

@@ -37,6 +37,7 @@ list(APPEND GUI_SOURCES
   term-window/term-window-placement.cpp
   term-window/ui-item-mouse.cpp
   term-window/view-state.cpp
+  term-window/viewport-scroll.cpp
   term-window/window-defaults.cpp
   term-window/window-event-throttle.cpp
   term-window/window-geometry.cpp)

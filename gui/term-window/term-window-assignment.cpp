@@ -225,51 +225,22 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       return handled(move_tab_relative(*a.get<std::int64_t>()));
     case Kind::MoveTab:
       return handled(move_tab(static_cast<std::size_t>(*a.get<std::uint64_t>())));
-    case Kind::ScrollByPage: {
-      const double fraction = a.get<dynamic_value::NotNan>()->value();
-      const auto rows = static_cast<double>(pane->get_dimensions().viewport_rows);
-      scroll_viewport_by(*pane, static_cast<std::int64_t>(fraction * rows));
+    case Kind::ScrollByPage:
+      scroll_by_page(*pane, a.get<dynamic_value::NotNan>()->value());
       return handled();
-    }
     case Kind::ScrollByLine:
-      scroll_viewport_by(*pane, *a.get<std::int64_t>());
+      scroll_by_line(*pane, *a.get<std::int64_t>());
       return handled();
     case Kind::ScrollByCurrentEventWheelDelta: {
       const auto& event = mouse_input_.current_mouse_event;
       if (event && event->kind.type == window::MouseEventKind::Type::VertWheel) {
-        scroll_viewport_by(*pane, -std::int64_t{event->kind.steps});
+        scroll_by_line(*pane, -std::int64_t{event->kind.steps});
       }
       return handled();
     }
-    case Kind::ScrollToPrompt: {
-      auto zones = pane->get_semantic_zones();
-      if (!zones) return std::unexpected(std::move(zones.error()));
-      const auto dims = pane->get_dimensions();
-      const mux::StableRowIndex top = views_.get_viewport(pane->pane_id()).value_or(dims.physical_top);
-      const std::int64_t count = *a.get<std::int64_t>();
-      std::vector<mux::StableRowIndex> prompts;
-      for (const auto& zone : *zones) {
-        if (zone.semantic_type == cell::SemanticType::Prompt) prompts.push_back(zone.start_y);
-      }
-      std::optional<mux::StableRowIndex> target;
-      if (count < 0) {
-        for (auto it = prompts.rbegin(); it != prompts.rend(); ++it) {
-          if (*it < top) {
-            target = *it;
-            break;
-          }
-        }
-      } else {
-        for (auto row : prompts) {
-          if (row > top) {
-            target = row;
-            break;
-          }
-        }
-      }
-      if (target && views_.set_viewport(pane->pane_id(), *target, dims)) invalidate();
+    case Kind::ScrollToPrompt:
+      scroll_to_prompt(*pane, *a.get<std::int64_t>());
       return handled();
-    }
     case Kind::ScrollToTop: {
       const auto dims = pane->get_dimensions();
       if (views_.set_viewport(pane->pane_id(), dims.scrollback_top, dims)) invalidate();

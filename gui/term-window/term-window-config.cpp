@@ -19,7 +19,9 @@
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "mux/registry/mux.h"
+#include "mux/tab/tab.h"
 #include "mux/term-config/palette-from-config.h"
+#include "mux/term-config/term-config.h"
 #include "window/common/connection.h"
 
 namespace gui::term_window {
@@ -56,10 +58,15 @@ void TermWindow::config_was_reloaded() {
   auto mux = mux::Mux::try_get();
   if (!mux) return;
   std::size_t tab_count = 0;
+  // Hidden (zoomed-over) panes too: they show again without a reload.
+  std::vector<std::shared_ptr<mux::Pane>> panes;
   {
     auto window = mux->get_window(mux_window_id_);
     if (!window) return;
     tab_count = (*window)->tabs().size();
+    for (const auto& tab : (*window)->tabs()) {
+      for (auto& positioned : tab->iter_panes_ignoring_zoom()) panes.push_back(std::move(positioned.pane));
+    }
   }
   const config::Config& c = *config_;
   show_tab_bar_ = tab_count == 1 ? c.enable_tab_bar && !c.hide_tab_bar_if_only_one_tab
@@ -80,14 +87,22 @@ void TermWindow::config_was_reloaded() {
     frame_.caches->shapes_stale();
   }
   tab_bar_.drop_fancy();
+  invalidate_modal();
   set_bindings(std::make_shared<input::InputMapBindings>(c));
   key_input_.leader_active_until.reset();
+  if (frame_.state) {
+    // The image cache's capacity, the cursor sprites, the built-in glyphs' options.
+    frame_.state->glyph_cache().config_changed(config_.config);
+    frame_.glyphs = std::make_unique<shaping::GlyphCacheSource>(frame_.state->glyph_cache(),
+                                                                frame_.state->util_sprites(), config_.config);
+  }
 
   const window::Dimensions dimensions = geometry_.dimensions;
   if (auto changed = fonts_->config_changed(font_stack_config_from(c, config_.generation)); !changed) {
     logging::error(kTermWindowLogTarget, "Failed to load font configuration: {}",
                    changed.error().to_string());
   }
+  give_terminals_the_configuration(panes);
   if (window_) {
     apply_scale_change(dimensions, fonts_->get_font_scale());
     apply_dimensions(dimensions, std::nullopt);
@@ -96,7 +111,25 @@ void TermWindow::config_was_reloaded() {
   }
   background_layers_ = background::reload_background_layers(c, background_layers_,
                                                              background_window(), background_cell());
+  invalidate_modal();
   schedule_window_event("window-config-reloaded", std::nullopt);
+}
+
+void TermWindow::give_terminals_the_configuration(const std::vector<std::shared_ptr<mux::Pane>>& panes) {
+  // One object for all of them, pinned to the window's configuration with
+  // its overrides.
+  const term::SharedTerminalConfiguration terminal = mux::TermConfig::with_config(config_);
+  for (const auto& pane : panes) pane->set_config(terminal);
+  for (const mux::PaneId id : views_.pane_ids()) {
+    if (const PaneState* state = views_.find_pane(id); state && state->overlay) {
+      state->overlay->pane->set_config(terminal);
+    }
+  }
+  for (const mux::TabId id : views_.tab_ids()) {
+    if (const TabState* state = views_.find_tab(id); state && state->overlay) {
+      state->overlay->pane->set_config(terminal);
+    }
+  }
 }
 
 const term::ColorPalette& TermWindow::palette() {

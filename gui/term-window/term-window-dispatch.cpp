@@ -3,6 +3,8 @@
 // UI items back to the window (tab-bar-clicks.cpp, ui-item-mouse.cpp); dropped file names and links
 // are typed quoted; appearance changes and dragged files change nothing yet.
 
+#include <fmt/format.h>
+
 #include "config/types/dropped-file-quoting.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -47,7 +49,19 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
   } else if (auto* focus = std::get_if<ev::FocusChanged>(&event)) {
     focus_changed(focus->focused);
   } else if (auto* dead_key = std::get_if<ev::AdviseDeadKeyStatus>(&event)) {
+    // What is typed stays out of the log unless key events are to be logged.
+    const auto& composing = dead_key->status.composing;
+    if (config_->debug_key_events) {
+      logging::info(kTermWindowLogTarget, "DeadKeyStatus now: {}",
+                    composing ? fmt::format("Composing({:?})", *composing) : std::string("None"));
+    } else {
+      logging::trace(kTermWindowLogTarget, "DeadKeyStatus now: {}",
+                     composing ? "Composing(<redacted>)" : "None");
+    }
     composition_ = std::move(dead_key->status.composing);
+    // The cursor shows the text being composed.
+    update_title();
+    invalidate();
   } else if (auto* status = std::get_if<ev::AdviseModifiersLedStatus>(&event)) {
     // A lock key changes the LEDs without a key event of its own reaching here.
     key_input_.modifiers_and_leds = std::pair{status->modifiers, status->leds};
@@ -61,6 +75,10 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
     mouse_event(*mouse);
   } else if (std::get_if<ev::MouseLeave>(&event)) {
     tab_bar_mouse_left();
+    mouse_input_.current_mouse_event.reset();
+    update_title();
+    window.set_cursor(window::MouseCursor::Default);
+    invalidate();
   } else if (auto* perform = std::get_if<ev::PerformKeyAssignment>(&event)) {
     const auto* assignment =
         perform->assignment ? std::any_cast<config::KeyAssignment>(perform->assignment.get()) : nullptr;

@@ -3,6 +3,7 @@
 // (InputView), which is all key and mouse handling reaches of it.
 
 #include "executor/schedule/spawn.h"
+#include "gui/pane-select/painted-modal.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -175,10 +176,27 @@ void TermWindow::scroll_to_bottom(const mux::Pane& pane) {
   if (views_.set_viewport(pane.pane_id(), std::nullopt, pane.get_dimensions())) invalidate();
 }
 
-void TermWindow::scroll_viewport_by(const mux::Pane& pane, std::int64_t rows) {
+void TermWindow::scroll_by_line(const mux::Pane& pane, std::int64_t amount) {
   const auto dims = pane.get_dimensions();
   const mux::StableRowIndex top = views_.get_viewport(pane.pane_id()).value_or(dims.physical_top);
-  if (views_.set_viewport(pane.pane_id(), top + rows, dims)) invalidate();
+  views_.set_viewport(pane.pane_id(), line_scroll_target(top, amount), dims);
+  invalidate();
+}
+
+void TermWindow::scroll_by_page(const mux::Pane& pane, double amount) {
+  const auto dims = pane.get_dimensions();
+  const mux::StableRowIndex top = views_.get_viewport(pane.pane_id()).value_or(dims.physical_top);
+  views_.set_viewport(pane.pane_id(), page_scroll_target(top, amount, dims.viewport_rows), dims);
+  invalidate();
+}
+
+void TermWindow::scroll_to_prompt(const mux::Pane& pane, std::int64_t amount) {
+  const auto dims = pane.get_dimensions();
+  const mux::StableRowIndex top = views_.get_viewport(pane.pane_id()).value_or(dims.physical_top);
+  if (auto row = prompt_scroll_target(prompt_rows_.rows_of(pane), top, amount)) {
+    views_.set_viewport(pane.pane_id(), *row, dims);
+  }
+  invalidate();
 }
 
 std::shared_ptr<mux::Pane> TermWindow::get_active_pane_no_overlay() {
@@ -201,6 +219,12 @@ void TermWindow::set_modal(std::shared_ptr<input::Modal> modal) {
 
 void TermWindow::cancel_modal() {
   modal_.reset();
+  invalidate();
+}
+
+void TermWindow::invalidate_modal() {
+  if (!modal_) return;
+  if (auto* painted = dynamic_cast<pane_select::PaintedModal*>(modal_.get())) painted->reconfigure();
   invalidate();
 }
 

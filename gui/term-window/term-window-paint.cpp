@@ -202,6 +202,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
                                         now};
   cell_colors::ColorWindowState colors;
   colors.focused = focused_.has_value();
+  colors.composing = composition_.has_value();
   colors.cursor_changed_at = cursor_changed_at_;
   colors.cursor_blink = &animations_.cursor_blink;
   colors.next_frame = &frame_.next_frame;
@@ -210,7 +211,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
                                        static_cast<float>(inputs.pixel_height),
                                        state.util_sprites().white_block.texture_coords(),
                                        image_allowance_};
-  screen_line::LineWindow lines{clusters, colors, frame, std::nullopt};
+  screen_line::LineWindow lines{clusters, colors, frame, composition_};
   pane_paint::PanePaintWindow panes{lines, *frame_.caches, config_.generation,
                                     inputs.palette.cursor_fg, inputs.palette.cursor_bg};
   panes.has_background_layers = !background_layers_.empty();
@@ -278,7 +279,8 @@ void TermWindow::paint_frame() {
   if (auto drawn = render::draw_opengl(state, uniforms); !drawn) {
     logging::debug(kPaintLogTarget, "draw: {}", drawn.error().to_string());
   }
-  if (auto due = frame_.next_frame.take()) schedule_animation_repaint(*due);
+  // Blinks and fades wait for the window to be looked at again.
+  if (auto due = frame_.next_frame.take(); due && focused_) schedule_animation_repaint(*due);
   frame_.stats.last_frame_duration = std::chrono::steady_clock::now() - start;
   metrics::record_histogram("gui.paint.impl",
                             std::chrono::duration<double>(frame_.stats.last_frame_duration).count());

@@ -47,6 +47,8 @@ void TermWindow::resize(const window::Dimensions& dimensions, window::WindowStat
   } else {
     scaling_changed(dimensions, fonts_->get_font_scale());
   }
+  // An open modal is laid out for the new size.
+  invalidate_modal();
   schedule_window_event("window-resized", std::nullopt);
 }
 

@@ -2,6 +2,7 @@
 // tabs: the window record is changed under its lock, and the lock is let go
 // before the pane shown is told of its focus and the window repaints.
 
+#include "gui/render/saturating-cast.h"
 #include "gui/term-window/term-window.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
@@ -20,11 +21,15 @@ errors::Result<void> TermWindow::activate_tab(std::int64_t index) {
   {
     auto window = mux->get_window_mut(mux_window_id_);
     if (!window) return std::unexpected(no_such_window());
-    const auto count = static_cast<std::int64_t>((*window)->len());
-    std::int64_t target = index;
-    if (target < 0) target = -target <= count ? count + target : 0;
+    const std::size_t count = (*window)->len();
+    std::size_t target = static_cast<std::size_t>(index);
+    if (index < 0) {
+      // The magnitude unsigned: -INT64_MIN has no signed form.
+      const std::size_t back = 0 - static_cast<std::size_t>(index);
+      target = back <= count ? count - back : 0;
+    }
     if (target >= count) return {};
-    (*window)->save_and_then_set_active(static_cast<std::size_t>(target));
+    (*window)->save_and_then_set_active(target);
   }
   if (auto pane = get_active_pane_or_overlay()) pane->focus_changed(true);
   update_title();
@@ -53,7 +58,7 @@ errors::Result<void> TermWindow::activate_tab_relative(std::int64_t offset, bool
     if (!window) return std::unexpected(no_such_window());
     const auto count = static_cast<std::int64_t>((*window)->len());
     if (count == 0) return errors::fail("no more tabs");
-    target = static_cast<std::int64_t>((*window)->get_active_idx()) + offset;
+    target = render::saturating_add(static_cast<std::int64_t>((*window)->get_active_idx()), offset);
     if (wrap) {
       if (target < 0) target += count;
       target = static_cast<std::int64_t>(static_cast<std::uint64_t>(target) %
@@ -92,7 +97,8 @@ errors::Result<void> TermWindow::move_tab_relative(std::int64_t offset) {
     const auto count = static_cast<std::int64_t>((*window)->len());
     if (count == 0) return errors::fail("no more tabs");
     target = static_cast<std::size_t>(std::clamp<std::int64_t>(
-        static_cast<std::int64_t>((*window)->get_active_idx()) + offset, 0, count - 1));
+        render::saturating_add(static_cast<std::int64_t>((*window)->get_active_idx()), offset), 0,
+        count - 1));
   }
   return move_tab(target);
 }

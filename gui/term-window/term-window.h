@@ -61,6 +61,7 @@
 #include "gui/term-window/tab-bar-view.h"
 #include "gui/term-window/term-window-notif.h"
 #include "gui/term-window/view-state.h"
+#include "gui/term-window/viewport-scroll.h"
 #include "gui/term-window/window-event-throttle.h"
 #include "gui/term-window/window-geometry.h"
 #include "term/terminal/color-palette.h"
@@ -162,6 +163,8 @@ class TermWindow {
   const FrameStats& frame_stats() const { return frame_.stats; }
   const OutputStats& output_stats() const { return output_stats_; }
   const std::string& gpu_info() const { return frame_.gpu_info; }
+  // None until the window has a render context.
+  render::RenderState* render_state() { return frame_.state.get(); }
   const WindowEventThrottle& event_states() const { return events_; }
   ViewStates& views() { return views_; }
   // The tab bar's state and the UI items of the last frame: what mouse
@@ -185,6 +188,9 @@ class TermWindow {
   // Rebuilds what the window derived from its configuration
   // (term-window-config.cpp).
   void config_was_reloaded();
+  // The window's configuration for the terminals of `panes` and of every
+  // overlay the window shows.
+  void give_terminals_the_configuration(const std::vector<std::shared_ptr<mux::Pane>>& panes);
   // Font steps of 1.1, queued while a size request is in flight
   // (term-window-scale.cpp).
   void increase_font_size();
@@ -225,6 +231,9 @@ class TermWindow {
   const input::MouseInputState& mouse_input() const { return mouse_input_; }
   void set_modal(std::shared_ptr<input::Modal> modal);
   void cancel_modal();
+  // Lays the open modal out again (a painted one makes its elements anew)
+  // and repaints; nothing without one.
+  void invalidate_modal();
   const std::shared_ptr<input::Modal>& modal() const { return modal_; }
 
   // Overlays over a tab or a pane (term-window-overlays.cpp). A tab
@@ -355,7 +364,10 @@ class TermWindow {
   void mouse_event(const window::MouseEvent& event);
   input::MouseGeometry mouse_geometry() const;
   void scroll_to_bottom(const mux::Pane& pane);
-  void scroll_viewport_by(const mux::Pane& pane, std::int64_t rows);
+  // The scroll actions; each repaints, moved or not.
+  void scroll_by_line(const mux::Pane& pane, std::int64_t amount);
+  void scroll_by_page(const mux::Pane& pane, double amount);
+  void scroll_to_prompt(const mux::Pane& pane, std::int64_t amount);
   std::shared_ptr<mux::Pane> get_active_pane_no_overlay();
   void update_title();
 
@@ -379,6 +391,7 @@ class TermWindow {
   std::shared_ptr<MuxSubscriptionShared> shared_;
   bool show_tab_bar_ = false;
   ViewStates views_;
+  PromptRowCache prompt_rows_;
   WindowEventThrottle events_;
   Animations animations_;
   FrameRoad frame_;

@@ -54,7 +54,7 @@ void TermWindow::mouse_event_ui_item(const UIItem& item, const std::shared_ptr<m
     case UIItemType::Kind::BelowScrollThumb:
       if (left_press && pane) {
         const auto rows = static_cast<std::int64_t>(pane->get_dimensions().viewport_rows);
-        scroll_viewport_by(*pane, item.item_type.kind == UIItemType::Kind::AboveScrollThumb ? -rows : rows);
+        scroll_by_line(*pane, item.item_type.kind == UIItemType::Kind::AboveScrollThumb ? -rows : rows);
         invalidate();
       }
       break;

@@ -35,6 +35,20 @@ TEST(LfuCache, BucketCountIsATenthOfTheCapacityRoundedUpToAPowerOfTwo) {
   }
 }
 
+// `*_cache_size` is any unsigned 64-bit value: the index is not sized from
+// it, and the cache works and grows its index with its entries.
+TEST(LfuCache, AHugeCapacityMakesABoundedIndexThatGrowsWithTheEntries) {
+  for (const std::size_t capacity : {std::size_t{655360}, std::size_t{1} << 40, SIZE_MAX}) {
+    Cache cache = make_cache(capacity);
+    EXPECT_EQ(cache.bucket_count(), 65536u) << "capacity " << capacity;
+    for (std::uint64_t key = 0; key < 40000; ++key) cache.put(key, static_cast<int>(key));
+    EXPECT_EQ(cache.len(), 40000u);
+    EXPECT_EQ(cache.bucket_count(), 131072u) << "capacity " << capacity;
+    ASSERT_NE(cache.get(std::uint64_t{39999}), nullptr);
+    EXPECT_EQ(*cache.get(std::uint64_t{12345}), 12345);
+  }
+}
+
 TEST(LfuCache, AKeyHitOnceOutlivesNeverHitKeysWhichGoOldestFirst) {
   Cache cache = make_cache(3);
   cache.put(1, 10);

@@ -106,6 +106,51 @@ TEST(BackgroundLayers, ContainOnAGradientSkipsThatLayerWithItsMessage) {
   EXPECT_TRUE(logged);
 }
 
+// 2147483648 squared times 4 is 2^64: the byte count would wrap to 0.
+TEST(BackgroundLayers, ALayerLargerThanATextureIsSkippedWithItsSizeAndTheOthersLoad) {
+  const struct {
+    const char* name;
+    config::BackgroundSource source;
+    float width, height;
+    const char* message;
+  } cases[] = {
+      {"linear gradient", gradient_layer(config::GradientOrientation()).source, 2147483648.0f,
+       2147483648.0f,
+       "Failed to load background: background gradients of 2147483648x2147483648 pixels are larger "
+       "than the largest layer of 16384x16384 pixels"},
+      {"radial gradient", gradient_layer(config::GradientOrientation::radial({})).source, 4294967295.0f,
+       2147483648.0f,
+       "Failed to load background: background gradients of 2147483648x2147483648 pixels are larger "
+       "than the largest layer of 16384x16384 pixels"},
+      {"tall gradient", gradient_layer(config::GradientOrientation::vertical()).source, 10.0f, 16385.0f,
+       "Failed to load background: background gradients of 10x16385 pixels are larger than the "
+       "largest layer of 16384x16384 pixels"},
+      {"colour", config::BackgroundSource(config::RgbaColor{{1, 0, 0, 1}}), 2147483648.0f,
+       2147483648.0f,
+       "Failed to load background: background color of 2147483648x2147483648 pixels are larger than "
+       "the largest layer of 16384x16384 pixels"},
+  };
+  for (const auto& c : cases) {
+    auto& log = test_support::CaptureLogger::instance();
+    log.clear();
+    config::BackgroundLayer huge;
+    huge.source = c.source;
+    huge.width = BackgroundSize::of(Dimension::pixels(c.width));
+    huge.height = BackgroundSize::of(Dimension::pixels(c.height));
+    config::BackgroundLayer small = huge;
+    small.width = BackgroundSize::of(Dimension::pixels(16384));
+    small.height = BackgroundSize::of(Dimension::pixels(2));
+    config::Config config;
+    config.background = {huge, small};
+    const auto layers = load_background_layers(config, kWindow, kCell);
+    ASSERT_EQ(layers.size(), 1u) << c.name;
+    EXPECT_TRUE(layers[0].def.width == small.width) << c.name;
+    bool logged = false;
+    for (const auto& r : log.records()) logged |= r.message == c.message;
+    EXPECT_TRUE(logged) << c.name << " logs: " << c.message;
+  }
+}
+
 TEST(BackgroundLayers, AnUnchangedFileIsReadOnceAndAChangedOneAgain) {
   test_support::TempDir dir;
   const auto path = dir.path() / "bg.png";

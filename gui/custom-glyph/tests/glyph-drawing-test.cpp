@@ -184,16 +184,34 @@ TEST(BlockDrawingTest, AnEmptySizeGivesOneTransparentPixel) {
   }
 }
 
+// A side beyond what Cairo takes, or a cell of an absurd font size whose
+// sprite alone would be 100 MB (up to 4 GiB at 32767x32767).
 TEST(BlockDrawingTest, ACellTooLargeToDrawIsLoggedAndLeftTransparent) {
-  auto& logger = test_support::CaptureLogger::instance();
-  logger.clear();
-  const Image image = draw_block(*BlockKey::from_char(U'█'), {8, 40000, 1}, true);
-  EXPECT_EQ(image.width(), 1u);
-  EXPECT_EQ(image.height(), 1u);
-  EXPECT_EQ(image.pixels()[0], 0u);
-  const auto records = logger.records_for("tondrel_tty_gui::customglyph");
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].message, "Blocks(1 shapes) is too large to draw at 8x40000");
+  const struct {
+    DrawingSize size;
+    const char* message;
+  } cases[] = {
+      {{8, 40000, 1}, "Blocks(1 shapes) is too large to draw at 8x40000"},
+      {{5000, 5000, 1}, "Blocks(1 shapes) is too large to draw at 5000x5000"},
+      {{4097, 4096, 1}, "Blocks(1 shapes) is too large to draw at 4097x4096"},
+  };
+  for (const auto& c : cases) {
+    auto& logger = test_support::CaptureLogger::instance();
+    logger.clear();
+    const Image image = draw_block(*BlockKey::from_char(U'█'), c.size, true);
+    EXPECT_EQ(image.width(), 1u) << c.message;
+    EXPECT_EQ(image.height(), 1u) << c.message;
+    EXPECT_EQ(image.pixels()[0], 0u);
+    const auto records = logger.records_for("tondrel_tty_gui::customglyph");
+    ASSERT_EQ(records.size(), 1u) << c.message;
+    EXPECT_EQ(records[0].message, c.message);
+  }
+}
+
+TEST(BlockDrawingTest, ACellOfFourThousandPixelsASideIsStillDrawn) {
+  const Image image = draw_block(*BlockKey::from_char(U'█'), {4096, 4096, 1}, false);
+  ASSERT_EQ(image.width(), 4096u);
+  EXPECT_EQ(alpha(image, 4095, 4095), 255);
 }
 
 TEST(BlockDrawingTest, RoundedCornersAreQuarterEllipsesInsideTheSquare) {

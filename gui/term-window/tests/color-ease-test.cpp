@@ -84,5 +84,21 @@ TEST(ColorEaseTest, NextFrameFollowsTheFrameRate) {
   }
 }
 
+// `cursor_blink_rate` and the text blink rates take any unsigned 64-bit
+// number of milliseconds; the phase ends lie ahead of now, on the clock.
+TEST(ColorEaseTest, AHugeRateFadesSoSlowlyThatTheNextFrameIsYearsAhead) {
+  const Instant now = std::chrono::steady_clock::now();
+  for (const std::uint64_t rate : {std::uint64_t{1} << 40, std::uint64_t{1} << 53, UINT64_MAX}) {
+    auto ease = ColorEase::from_rate(rate, config::EasingFunction::of(Kind::Constant),
+                                     config::EasingFunction::of(Kind::Constant), now);
+    ease.start = now;
+    const auto step = ease.intensity(now + 1h, 10);
+    ASSERT_TRUE(step.has_value()) << rate;
+    EXPECT_EQ(step->intensity, 0.0f) << rate;
+    EXPECT_GT(step->next_frame, now + std::chrono::hours(24 * 365 * 30)) << rate;
+    EXPECT_LT(step->next_frame, Instant::max() - std::chrono::hours(24 * 365 * 100)) << rate;
+  }
+}
+
 }  // namespace
 }  // namespace gui::term_window
