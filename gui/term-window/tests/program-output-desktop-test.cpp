@@ -48,14 +48,27 @@ class ProgramOutputDesktopTest : public DesktopInputTest {
   }
 
   // Moves the pointer to a cell and waits until the window has handled the
-  // move (and so set the pointer's shape for that cell), then gives the X
-  // server a moment to take the window's request before it is read back.
+  // move, and so asked for the pointer's shape for that cell.
   void point_at(int col, int row) {
     mouse_to(col, row);
     const std::pair<std::uint64_t, std::int64_t> cell{col, row};
     ASSERT_TRUE(turn_until([&] { return window()->mouse_input().last_mouse_coords == cell; }, 10s))
         << "the window did not see the pointer at " << col << "," << row;
-    turn_until([] { return false; }, 100ms);
+  }
+
+  // The pointer's image once the X server has taken the window's request:
+  // the same in reads a tenth of a second apart.
+  std::vector<std::uint32_t> settled_pointer_image() {
+    std::vector<std::uint32_t> last = pointer_image();
+    int same = 0;
+    turn_until([&] {
+      turn_until([] { return false; }, 100ms);
+      auto now = pointer_image();
+      same = now == last ? same + 1 : 0;
+      last = std::move(now);
+      return same >= 3;
+    }, 10s);
+    return last;
   }
 
   // The pointer's image as the screen shows it, to tell shapes apart.
@@ -154,25 +167,28 @@ TEST_F(ProgramOutputDesktopTest, TheLinkUnderThePointerIsUnderlinedAndShowsTheHa
   ASSERT_NO_FATAL_FAILURE(point_at(10, 0));
   ASSERT_TRUE(turn_until([&] { return made() == 0 && found() == 0; }, 10s))
       << "an underline with no link under the pointer: " << made() << " " << found();
-  const auto text_pointer = pointer_image();
+  const auto text_pointer = settled_pointer_image();
   ASSERT_FALSE(text_pointer.empty());
 
   ASSERT_NO_FATAL_FAILURE(point_at(3, 0));
   EXPECT_TRUE(turn_until([&] { return made() > 0; }, 10s)) << "the link made by the program is not underlined";
   EXPECT_EQ(found(), 0u);
   EXPECT_EQ(plain(), 0u) << "the underline reaches past the link";
-  const auto over_link = pointer_image();
-  EXPECT_NE(over_link, text_pointer) << "the pointer keeps its text shape over the link";
+  std::vector<std::uint32_t> over_link;
+  EXPECT_TRUE(turn_until([&] { return (over_link = pointer_image()) != text_pointer; }, 10s))
+      << "the pointer keeps its text shape over the link";
 
   ASSERT_NO_FATAL_FAILURE(point_at(12, 2));
   EXPECT_TRUE(turn_until([&] { return found() > 0 && made() == 0; }, 10s))
       << "the URL under the pointer is not underlined alone: " << found() << " " << made();
-  EXPECT_EQ(pointer_image(), over_link);
+  EXPECT_TRUE(turn_until([&] { return pointer_image() == over_link; }, 10s))
+      << "the pointer over the URL is not the one over the link";
 
   ASSERT_NO_FATAL_FAILURE(point_at(2, 1));
   EXPECT_TRUE(turn_until([&] { return found() == 0 && made() == 0; }, 10s))
       << "the underline stays after the pointer left the link";
-  EXPECT_EQ(pointer_image(), text_pointer);
+  EXPECT_TRUE(turn_until([&] { return pointer_image() == text_pointer; }, 10s))
+      << "the pointer did not take its text shape again";
 }
 
 }  // namespace
