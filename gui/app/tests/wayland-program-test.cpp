@@ -5,8 +5,9 @@
 // keyboard (the GUI logs its focus), and only once: the compositor drops a
 // client that leaves a flood of events unread for long, as the GUI's first
 // frame under the sanitizers can. What the shell in the window writes to a
-// file shows that the typed keys arrived byte for byte. (The clipboard against
-// wl-copy and wl-paste is tested on the window itself, in window/wayland.)
+// file shows that the typed keys arrived byte for byte; the X pointer,
+// through the compositor, selects. (The clipboard against wl-copy and
+// wl-paste is tested on the window itself, in window/wayland.)
 // Like the other program tests it takes seconds (the GUI's start-up under
 // the sanitizers): only the built program shows the back end chosen and
 // working end to end.
@@ -40,57 +41,126 @@ std::string read_program_file(const std::filesystem::path& path) {
   return text.str();
 }
 
-TEST(GuiOnWayland, TheShellRunsTheKeysTypedOnTheCompositorsKeyboard) {
-  for (const char* program : {"Xvfb", "weston", "xdotool"}) {
-    if (!test_support::program_available(program)) GTEST_SKIP() << program << " is not installed";
+class GuiOnWayland : public ::testing::Test {
+ protected:
+  // The GUI running `command` in the compositor's one window, which has
+  // the keyboard.
+  void start(const std::vector<std::string>& command) {
+    for (const char* program : {"Xvfb", "weston", "xdotool"}) {
+      if (!test_support::program_available(program)) GTEST_SKIP() << program << " is not installed";
+    }
+    auto xvfb = test_support::XvfbServer::start(1024, 768);
+    ASSERT_TRUE(xvfb) << "Xvfb did not start";
+    xvfb_.emplace(std::move(*xvfb));
+    auto weston = test_support::WestonServer::start(
+        {.width = 800, .height = 600, .shell = "kiosk-shell.so", .x11_display = xvfb_->display()});
+    ASSERT_TRUE(weston) << "weston did not open its socket";
+    weston_.emplace(std::move(*weston));
+    const std::string h = home_.path().string();
+    for (const char* dir : {"config", "cache", "data"}) {
+      std::filesystem::create_directories(home_.path() / dir);
+    }
+    // No X display: only the compositor can show the window.
+    const test_support::EnvOverrides env = {
+        {"DISPLAY", ""},
+        {"WAYLAND_DISPLAY", weston_->socket_path()},
+        {"HOME", h},
+        {"XDG_CONFIG_HOME", h + "/config"},
+        {"XDG_CACHE_HOME", h + "/cache"},
+        {"XDG_DATA_HOME", h + "/data"},
+        {"SHELL", "/bin/sh"},
+        {"CORVANE_LOG", "info,tondrel_tty_gui::termwindow=trace,tondrel_tty_gui::termwindow::=info"}};
+    std::vector<std::string> args{"-n", "--config", "enable_wayland=true", "start", "--"};
+    args.insert(args.end(), command.begin(), command.end());
+    auto gui = GuiProcess::start(args, env);
+    ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
+    gui_.emplace(std::move(*gui));
+    until_ = std::chrono::steady_clock::now() + kLimit;
+    ASSERT_TRUE(wait_for([&] {
+      return gui_->err().find("Setting focus to true") != std::string::npos;
+    })) << "the window never had the keyboard; "
+        << diagnostics();
   }
-  auto xvfb = test_support::XvfbServer::start(1024, 768);
-  ASSERT_TRUE(xvfb) << "Xvfb did not start";
-  auto weston = test_support::WestonServer::start(
-      {.width = 800, .height = 600, .shell = "kiosk-shell.so", .x11_display = xvfb->display()});
-  ASSERT_TRUE(weston) << "weston did not open its socket";
-  test_support::TempDir home;
-  const std::string h = home.path().string();
-  for (const char* dir : {"config", "cache", "data"}) {
-    std::filesystem::create_directories(home.path() / dir);
-  }
-  // No X display: only the compositor can show the window.
-  const test_support::EnvOverrides env = {
-      {"DISPLAY", ""},
-      {"WAYLAND_DISPLAY", weston->socket_path()},
-      {"HOME", h},
-      {"XDG_CONFIG_HOME", h + "/config"},
-      {"XDG_CACHE_HOME", h + "/cache"},
-      {"XDG_DATA_HOME", h + "/data"},
-      {"SHELL", "/bin/sh"},
-      {"CORVANE_LOG", "info,tondrel_tty_gui::termwindow=trace,tondrel_tty_gui::termwindow::=info"}};
-  auto gui = GuiProcess::start({"-n", "--config", "enable_wayland=true", "start", "--", "sh"}, env);
-  ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
 
-  const test_support::EnvOverrides x = {{"DISPLAY", xvfb->display()}};
-  const auto until = std::chrono::steady_clock::now() + kLimit;
-  const auto wait_for = [&](const std::function<bool()>& done) {
+  // Until `done` holds, the program ends, `limit` passes or the test's time is up.
+  bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit = kLimit) {
+    const auto until = std::min(until_, std::chrono::steady_clock::now() + limit);
     while (!done()) {
-      if (gui->wait_exit(0ms).has_value() || std::chrono::steady_clock::now() > until) return false;
+      if (gui_->wait_exit(0ms).has_value() || std::chrono::steady_clock::now() > until) return false;
       std::this_thread::sleep_for(50ms);
     }
     return true;
-  };
-  ASSERT_TRUE(wait_for([&] {
-    return gui->err().find("Setting focus to true") != std::string::npos;
-  })) << "the window never had the keyboard; stderr:\n"
-      << gui->err() << "\nweston:\n"
-      << weston->log();
+  }
 
-  const auto typed = home.path() / "typed";
-  test_support::run_child({"xdotool", "type", "--delay", "20", "echo A-b_c.9 >" + typed.string()},
-                          x);
-  test_support::run_child({"xdotool", "key", "Return"}, x);
+  std::string xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    auto done = test_support::run_child(args, {{"DISPLAY", xvfb_->display()}});
+    EXPECT_TRUE(done && done->exit_status == 0) << "xdotool " << args[1] << " failed";
+    return done ? done->out : std::string();
+  }
+
+  std::string diagnostics() const {
+    return "stderr:\n" + gui_->err() + "\nweston:\n" + weston_->log();
+  }
+
+  std::optional<test_support::XvfbServer> xvfb_;
+  std::optional<test_support::WestonServer> weston_;
+  test_support::TempDir home_;
+  std::optional<GuiProcess> gui_;
+  std::chrono::steady_clock::time_point until_;
+};
+
+TEST_F(GuiOnWayland, TheShellRunsTheKeysTypedOnTheCompositorsKeyboard) {
+  start({"sh"});
+  if (HasFatalFailure() || IsSkipped()) return;
+  const auto typed = home_.path() / "typed";
+  xdotool({"type", "--delay", "20", "echo A-b_c.9 >" + typed.string()});
+  xdotool({"key", "Return"});
   EXPECT_TRUE(wait_for([&] { return read_program_file(typed) == "A-b_c.9\n"; }))
-      << "the typed line never ran; the file holds \"" << read_program_file(typed)
-      << "\"; stderr:\n"
-      << gui->err() << "\nweston:\n"
-      << weston->log();
+      << "the typed line never ran; the file holds \"" << read_program_file(typed) << "\"; "
+      << diagnostics();
+}
+
+// The compositor's pointer selects: a triple click in the middle of the
+// window takes the line under it (every row shows the same word), and the
+// copy binding puts it on the clipboard, where wl-paste reads it.
+TEST_F(GuiOnWayland, AClickedSelectionIsCopiedToTheClipboard) {
+  if (!test_support::program_available("wl-paste")) GTEST_SKIP() << "wl-paste is not installed";
+  start({"sh", "-c", "for i in $(seq 60); do echo pointer; done; sleep 60"});
+  if (HasFatalFailure() || IsSkipped()) return;
+  // Where the compositor's window is on the X screen.
+  const std::string geometry =
+      xdotool({"search", "--class", "Weston", "getwindowgeometry", "--shell"});
+  int x = 0, y = 0;
+  std::istringstream lines(geometry);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("X=")) x = std::stoi(line.substr(2));
+    if (line.starts_with("Y=")) y = std::stoi(line.substr(2));
+  }
+  // Out of the window and in again, until the window has the pointer where
+  // it was put: weston follows the X pointer from its first crossing on.
+  const auto in_place = [&] {
+    return gui_->err().find("kind: Move, coords: (400, 300)") != std::string::npos;
+  };
+  for (int i = 0; i < 100 && !in_place(); ++i) {
+    xdotool({"mousemove", std::to_string(x + 1000), std::to_string(y + 750)});
+    xdotool({"mousemove", std::to_string(x + 400), std::to_string(y + 300)});
+    wait_for(in_place, 500ms);
+  }
+  ASSERT_TRUE(in_place()) << "the pointer never reached the window; " << diagnostics();
+  xdotool({"click", "--repeat", "3", "--delay", "80", "1"});
+  xdotool({"key", "ctrl+shift+c"});
+  const auto pasted = [&] {
+    auto out = test_support::run_child(
+        {"env", "XDG_RUNTIME_DIR=" + weston_->runtime_dir().string(),
+         "WAYLAND_DISPLAY=" + weston_->socket_name(), "wl-paste", "-n"});
+    std::string text = out ? out->out : std::string();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  };
+  EXPECT_TRUE(wait_for([&] { return pasted() == "pointer"; }))
+      << "the clipboard holds \"" << pasted() << "\" (the compositor's window at " << x << ", "
+      << y << "); " << diagnostics();
 }
 
 }  // namespace
