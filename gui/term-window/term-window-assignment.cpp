@@ -5,6 +5,9 @@
 // command palette and the character selector) fail with an error that names
 // what is missing; none of them pretends to work.
 
+#include <algorithm>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "config/state/config-state.h"
@@ -16,6 +19,7 @@
 #include "gui/keys/normalize-key.h"
 #include "gui/quick-select/start-quick-select.h"
 #include "gui/term-window/log-targets.h"
+#include "gui/render/saturating-cast.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "lua-api/spawn-funcs/open-url.h"
@@ -228,7 +232,9 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
     case Kind::ScrollByPage: {
       const double fraction = a.get<dynamic_value::NotNan>()->value();
       const auto rows = static_cast<double>(pane->get_dimensions().viewport_rows);
-      scroll_viewport_by(*pane, static_cast<std::int64_t>(fraction * rows));
+      // A huge fraction pages to the end of the scrollback, not past the
+      // integer range.
+      scroll_viewport_by(*pane, render::saturating_cast<std::int64_t>(fraction * rows));
       return handled();
     }
     case Kind::ScrollByLine:
@@ -246,28 +252,23 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       if (!zones) return std::unexpected(std::move(zones.error()));
       const auto dims = pane->get_dimensions();
       const mux::StableRowIndex top = views_.get_viewport(pane->pane_id()).value_or(dims.physical_top);
-      const std::int64_t count = *a.get<std::int64_t>();
       std::vector<mux::StableRowIndex> prompts;
       for (const auto& zone : *zones) {
-        if (zone.semantic_type == cell::SemanticType::Prompt) prompts.push_back(zone.start_y);
+        if (zone.semantic_type != cell::SemanticType::Prompt) continue;
+        if (prompts.empty() || prompts.back() != zone.start_y) prompts.push_back(zone.start_y);
       }
-      std::optional<mux::StableRowIndex> target;
-      if (count < 0) {
-        for (auto it = prompts.rbegin(); it != prompts.rend(); ++it) {
-          if (*it < top) {
-            target = *it;
-            break;
-          }
-        }
-      } else {
-        for (auto row : prompts) {
-          if (row > top) {
-            target = row;
-            break;
-          }
-        }
+      // The prompt at the top of the view, or else the next one below it,
+      // counts as 0: -1 is the prompt above, +1 the second one below.
+      const auto at = std::lower_bound(prompts.begin(), prompts.end(), top) - prompts.begin();
+      std::int64_t index = 0;
+      if (__builtin_add_overflow(static_cast<std::int64_t>(at), *a.get<std::int64_t>(), &index)) {
+        index = std::numeric_limits<std::int64_t>::max();
       }
-      if (target && views_.set_viewport(pane->pane_id(), *target, dims)) invalidate();
+      index = std::max<std::int64_t>(index, 0);
+      if (static_cast<std::uint64_t>(index) < prompts.size() &&
+          views_.set_viewport(pane->pane_id(), prompts[static_cast<std::size_t>(index)], dims)) {
+        invalidate();
+      }
       return handled();
     }
     case Kind::ScrollToTop: {

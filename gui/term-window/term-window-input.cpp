@@ -2,6 +2,8 @@
 // MouseInput over the window's input state and a narrow view of the window
 // (InputView), which is all key and mouse handling reaches of it.
 
+#include <limits>
+
 #include "executor/schedule/spawn.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -178,7 +180,13 @@ void TermWindow::scroll_to_bottom(const mux::Pane& pane) {
 void TermWindow::scroll_viewport_by(const mux::Pane& pane, std::int64_t rows) {
   const auto dims = pane.get_dimensions();
   const mux::StableRowIndex top = views_.get_viewport(pane.pane_id()).value_or(dims.physical_top);
-  if (views_.set_viewport(pane.pane_id(), top + rows, dims)) invalidate();
+  // Saturating: the clamp to the scrollback takes it from there.
+  mux::StableRowIndex row = 0;
+  if (__builtin_add_overflow(top, rows, &row)) {
+    row = rows < 0 ? std::numeric_limits<mux::StableRowIndex>::min()
+                   : std::numeric_limits<mux::StableRowIndex>::max();
+  }
+  if (views_.set_viewport(pane.pane_id(), row, dims)) invalidate();
 }
 
 std::shared_ptr<mux::Pane> TermWindow::get_active_pane_no_overlay() {
