@@ -12,6 +12,7 @@
 
 #include "logging/debug-quote.h"
 #include "pty/command/umask-saver.h"
+#include "startup-env/environment.h"
 
 namespace mux_client {
 
@@ -44,8 +45,8 @@ ExecPlan plan_exec(const std::vector<std::string>& argv) {
   if (program.find('/') != std::string::npos) {
     plan.candidates.push_back(program);
   } else {
-    const char* path = std::getenv("PATH");
-    const std::string_view dirs = path != nullptr ? path : "/bin:/usr/bin";
+    const std::string path = startup_env::env_get("PATH").value_or("/bin:/usr/bin");
+    const std::string_view dirs = path;
     std::size_t start = 0;
     for (;;) {
       const std::size_t colon = dirs.find(':', start);
@@ -58,7 +59,8 @@ ExecPlan plan_exec(const std::vector<std::string>& argv) {
   }
   for (const auto& arg : argv) plan.args.push_back(const_cast<char*>(arg.c_str()));
   plan.args.push_back(nullptr);
-  for (char** entry = environ; *entry != nullptr; ++entry) plan.env_storage.emplace_back(*entry);
+  // Through the environment's lock: another thread may set a variable now.
+  for (const auto& [name, value] : startup_env::env_snapshot()) plan.env_storage.push_back(name + "=" + value);
   for (auto& entry : plan.env_storage) plan.env.push_back(entry.data());
   plan.env.push_back(nullptr);
   static char shell[] = "/bin/sh";
