@@ -5,24 +5,34 @@
 // so each cell holds a rare-attribute record: it shows what that record costs.
 // The syntax-highlighted case prints 3,500 lines of tokens in 24-bit theme
 // colours through a terminal of 80x24 with the default scrollback, as editors
-// and pagers with true-colour themes do (goal: at most 1.2 KB per line).
+// and pagers with true-colour themes do, and the same output through a tmux
+// window of 80x24 holding 3,500 lines, in the same run: the resident growth
+// per line of each (ours_resident_bytes_per_line beside
+// tmux_resident_bytes_per_line, -1 without tmux; goal: ours at most 1,100
+// bytes).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "term/screen/screen.h"
 #include "term/terminal/terminal.h"
+#include "test-support/child-process.h"
+#include "test-support/eventually.h"
+#include "test-support/temp-dir.h"
 
 namespace {
 
@@ -32,8 +42,8 @@ constexpr std::size_t kCols = 80;
 
 std::size_t heap_in_use() { return mallinfo2().uordblks; }
 
-std::size_t resident_bytes() {
-  std::ifstream statm("/proc/self/statm");
+std::size_t resident_bytes(const std::string& pid = "self") {
+  std::ifstream statm("/proc/" + pid + "/statm");
   std::size_t pages = 0;
   std::size_t resident = 0;
   statm >> pages >> resident;
@@ -133,13 +143,61 @@ std::string syntax_highlighted_output(std::size_t lines) {
   return out;
 }
 
+constexpr std::size_t kSyntaxLines = 3500;
+
+// The resident growth per line of a tmux server whose one 80x24 window
+// prints `output` into a history of kSyntaxLines lines; nothing when tmux
+// is missing or never shows the whole output.
+std::optional<double> tmux_resident_per_line(const std::string& output) {
+  if (!test_support::program_available("tmux")) return std::nullopt;
+  test_support::TempDir dir;
+  const std::string socket = (dir.path() / "tmux.sock").string();
+  const std::string conf =
+      dir.file("tmux.conf", fmt::format("set -g history-limit {}\nset -g status off\n", kSyntaxLines));
+  const std::string file = dir.file("output", output);
+  const std::string go = (dir.path() / "go").string();
+  const std::string script =
+      fmt::format("while [ ! -e {} ]; do sleep 0.01; done; cat {}; exec sleep 600", go, file);
+  const auto tmux = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"tmux", "-S", socket});
+    return args;
+  };
+  if (test_support::run_quiet(tmux({"-f", conf, "new-session", "-d", "-x", std::to_string(kCols), "-y",
+                                    std::to_string(kRows), "sh", "-c", script})) != 0) {
+    return std::nullopt;
+  }
+  const auto ask = [&](const std::string& format) -> std::string {
+    auto out = test_support::run_child(tmux({"display-message", "-p", format}));
+    return out && out->exit_status == 0 ? out->out.substr(0, out->out.find('\n')) : "";
+  };
+  std::optional<double> per_line;
+  const std::string pid = ask("#{pid}");
+  if (!pid.empty()) {
+    const std::size_t before = resident_bytes(pid);
+    std::ofstream{go};
+    // The output ends with a line feed on the last row: every line but the
+    // screen's last 23 rows is then in the history.
+    const std::string full = std::to_string(kSyntaxLines - (kRows - 1));
+    const auto all_in = [&] { return ask("#{history_size}") == full; };
+    if (test_support::eventually(all_in, std::chrono::seconds(60))) {
+      const std::size_t after = resident_bytes(pid);
+      per_line = static_cast<double>(after - std::min(before, after)) / kSyntaxLines;
+    }
+  }
+  (void)test_support::run_quiet(tmux({"kill-server"}));
+  return per_line;
+}
+
 void BM_SyntaxHighlightedScrollback(benchmark::State& state) {
-  constexpr std::size_t kSyntaxLines = 3500;
   const std::string output = syntax_highlighted_output(kSyntaxLines);
+  const std::optional<double> tmux = tmux_resident_per_line(output);
   double heap_per_line = 0;
   double resident_per_line = 0;
   bool first = true;
   for (auto _ : state) {
+    // Free pages the allocator kept from earlier cases go back first, so the
+    // pages this terminal touches count as they would in a fresh process.
+    malloc_trim(0);
     const std::size_t heap_before = heap_in_use();
     const std::size_t resident_before = resident_bytes();
     auto terminal = term::Terminal::create(term::TerminalSize{.rows = kRows, .cols = kCols},
@@ -164,7 +222,8 @@ void BM_SyntaxHighlightedScrollback(benchmark::State& state) {
     }
   }
   state.counters["heap_bytes_per_line"] = heap_per_line;
-  state.counters["resident_bytes_per_line"] = resident_per_line;
+  state.counters["ours_resident_bytes_per_line"] = resident_per_line;
+  state.counters["tmux_resident_bytes_per_line"] = tmux.value_or(-1);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kSyntaxLines));
 }
 BENCHMARK(BM_SyntaxHighlightedScrollback)->Unit(benchmark::kMillisecond)->Iterations(3);

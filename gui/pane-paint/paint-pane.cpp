@@ -140,86 +140,102 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
   const bool composing = lw.composing.has_value();
 
   std::optional<render::RenderError> failure;
-  // The lines are copied under the pane's lock and shaped and drawn outside
-  // it, so that the pane's output goes on being parsed meanwhile.
-  std::vector<surface::Line> copies;
-  std::vector<ShapeHash> hashes;
+  // What a row needs to be drawn: the quads of its cache entry, or a copy
+  // of the line to render.
+  struct RowWork {
+    LineQuadKey key;
+    ShapeHash hash;
+    std::optional<surface::Line> line;
+    std::shared_ptr<const render::HeapQuadAllocator> cached;
+    std::optional<Instant> expiry;
+  };
+  const auto cursor_props_for = [&](mux::StableRowIndex row) -> std::optional<CursorProps> {
+    if (cursor.y != row) return std::nullopt;
+    return CursorProps{screen_line::linear_color(colors.cursor_fg),
+                       screen_line::linear_color(colors.cursor_bg),
+                       screen_line::linear_color(colors.cursor_border),
+                       cursor.x, cursor.shape, cursor.visibility,
+                       composing || w.leader_active, default_cursor_colors};
+  };
+  const auto selected_cols = [&](mux::StableRowIndex row) {
+    return selected_range ? selected_range->cols_for_row(row, view.rectangular, dims.cols)
+                          : selection::ColumnRange{};
+  };
+  // Rows are looked up in the line-quad cache under the pane's lock; only the
+  // lines that missed are copied, then shaped and drawn outside it, so that
+  // the pane's output goes on being parsed meanwhile and an unchanged row
+  // costs no copy of its cells.
+  std::vector<RowWork> rows;
   mux::StableRowIndex first_row = 0;
   pane.with_lines_mut(range, [&](mux::StableRowIndex start, std::span<surface::Line*> lines) {
     first_row = start;
-    for (surface::Line* line : lines) {
-      hashes.push_back(line_shaping_hash(w.caches, *line));
-      copies.push_back(*line);
-    }
-  });
-  std::vector<surface::Line*> copied;
-  for (surface::Line& line : copies) copied.push_back(&line);
-  [&](mux::StableRowIndex start, std::span<surface::Line*> lines) {
-    for (std::size_t i = 0; i < lines.size() && !failure; ++i) {
+    rows.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
       const surface::Line& line = *lines[i];
       const mux::StableRowIndex row = start + static_cast<mux::StableRowIndex>(i);
-      const selection::ColumnRange selected =
-          selected_range ? selected_range->cols_for_row(row, view.rectangular, dims.cols)
-                         : selection::ColumnRange{};
       const bool cursor_row = cursor.y == row;
-      std::optional<CursorProps> cursor_props;
       std::optional<std::string> composing_text;
-      if (cursor_row) {
-        cursor_props = CursorProps{screen_line::linear_color(colors.cursor_fg),
-                                   screen_line::linear_color(colors.cursor_bg),
-                                   screen_line::linear_color(colors.cursor_border),
-                                   cursor.x, cursor.shape, cursor.visibility,
-                                   composing || w.leader_active, default_cursor_colors};
-        if (pos.is_active && composing) composing_text = lw.composing;
-      }
-      const ShapeHash hash = hashes[i];
+      if (cursor_row && pos.is_active && composing) composing_text = lw.composing;
+      const ShapeHash hash = line_shaping_hash(w.caches, line);
       const float origin_y = place.origin_y + static_cast<float>(i + pos.top) * ch;
-      LineQuadKey key{composing_text, cursor_props, w.config_generation, w.caches.shape_epoch,
-                      w.caches.quad_epoch, selected, hash, i, pane.pane_id(), origin_y, origin_x,
-                      pos.is_active, dims.reverse_video, cursor_row && password_input};
-
-      if (LineQuadEntry* hit = w.caches.line_quads->get(key)) {
-        if (line_clusters::entry_usable(*hit, lw.clusters.highlighted_link, lw.colors.now)) {
-          hit->quads->apply_to(layers);
-          lw.colors.next_frame->lower_to(hit->expiry);
-          continue;
-        }
+      RowWork work{LineQuadKey{std::move(composing_text), cursor_props_for(row), w.config_generation,
+                               w.caches.shape_epoch, w.caches.quad_epoch, selected_cols(row), hash, i,
+                               pane.pane_id(), origin_y, origin_x, pos.is_active, dims.reverse_video,
+                               cursor_row && password_input},
+                   hash, std::nullopt, nullptr, std::nullopt};
+      if (LineQuadEntry* hit = w.caches.line_quads->get(work.key);
+          hit != nullptr && line_clusters::entry_usable(*hit, lw.clusters.highlighted_link, lw.colors.now)) {
+        work.cached = hit->quads;
+        work.expiry = hit->expiry;
+      } else {
+        work.line = line;
       }
-
-      const std::optional<Instant> saved_deadline = lw.colors.next_frame->take();
-      std::optional<line_clusters::LineShapeKey> shape_key = line_clusters::LineShapeKey{
-          composing_text ? std::optional(std::pair{cursor.x, *composing_text}) : std::nullopt, hash,
-          w.caches.shape_epoch};
-      screen_line::LineRenderParams params{row,      shape_key,         line,
-                                           cursor,   palette,           dims.reverse_video,
-                                           dims.cols, selected,         view.bell_start,
-                                           colors,   nullptr,           metrics};
-      params.origin_x = origin_x;
-      params.origin_y = origin_y;
-      params.width_px = static_cast<float>(dims.cols) * cw;
-      params.is_active = pos.is_active;
-      params.default_cursor_colors = default_cursor_colors;
-      params.transparent_window = transparent_window;
-      params.use_pixel_positioning = config.experimental_pixel_positioning;
-      params.password_input = cursor_row && password_input;
-
-      auto quads = std::make_shared<render::HeapQuadAllocator>();
-      metrics::increment_counter("render.lines_rendered");
-      auto rendered = screen_line::render_screen_line(lw, params, *quads);
-      const std::optional<Instant> expiry = lw.colors.next_frame->get();
-      lw.colors.next_frame->lower_to(saved_deadline);
-      if (!rendered) {
-        failure = context(std::move(rendered.error()), "render_screen_line");
-        break;
-      }
-      quads->apply_to(layers);
-      w.caches.line_quads->put(
-          std::move(key),
-          LineQuadEntry{quads, expiry,
-                        rendered->hover_sensitive ? lw.clusters.highlighted_link : nullptr,
-                        rendered->hover_sensitive});
+      rows.push_back(std::move(work));
     }
-  }(first_row, copied);
+  });
+  for (std::size_t i = 0; i < rows.size() && !failure; ++i) {
+    RowWork& work = rows[i];
+    if (work.cached) {
+      work.cached->apply_to(layers);
+      lw.colors.next_frame->lower_to(work.expiry);
+      continue;
+    }
+    const surface::Line& line = *work.line;
+    const mux::StableRowIndex row = first_row + static_cast<mux::StableRowIndex>(i);
+    const bool cursor_row = cursor.y == row;
+    const std::optional<std::string>& composing_text = work.key.composing;
+    const std::optional<Instant> saved_deadline = lw.colors.next_frame->take();
+    std::optional<line_clusters::LineShapeKey> shape_key = line_clusters::LineShapeKey{
+        composing_text ? std::optional(std::pair{cursor.x, *composing_text}) : std::nullopt, work.hash,
+        w.caches.shape_epoch};
+    screen_line::LineRenderParams params{row,       shape_key,          line,
+                                         cursor,    palette,            dims.reverse_video,
+                                         dims.cols, work.key.selection, view.bell_start,
+                                         colors,    nullptr,            metrics};
+    params.origin_x = origin_x;
+    params.origin_y = work.key.origin_y;
+    params.width_px = static_cast<float>(dims.cols) * cw;
+    params.is_active = pos.is_active;
+    params.default_cursor_colors = default_cursor_colors;
+    params.transparent_window = transparent_window;
+    params.use_pixel_positioning = config.experimental_pixel_positioning;
+    params.password_input = cursor_row && password_input;
+
+    auto quads = std::make_shared<render::HeapQuadAllocator>();
+    metrics::increment_counter("render.lines_rendered");
+    auto rendered = screen_line::render_screen_line(lw, params, *quads);
+    const std::optional<Instant> expiry = lw.colors.next_frame->get();
+    lw.colors.next_frame->lower_to(saved_deadline);
+    if (!rendered) {
+      failure = context(std::move(rendered.error()), "render_screen_line");
+      break;
+    }
+    quads->apply_to(layers);
+    w.caches.line_quads->put(
+        std::move(work.key),
+        LineQuadEntry{quads, expiry, rendered->hover_sensitive ? lw.clusters.highlighted_link : nullptr,
+                      rendered->hover_sensitive});
+  }
   if (failure) return std::unexpected(context(std::move(*failure), "error while calling with_lines_mut"));
 
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - lines_start;

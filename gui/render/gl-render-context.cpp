@@ -20,6 +20,7 @@ std::span<std::byte> GlVertexBuffer::map() {
     logging::error(kRenderTarget, "mapping a vertex buffer of {} bytes failed: {}", bytes_,
                    gl::take_errors());
     scratch_.assign(bytes_, std::byte{0});
+    kept_ = false;
     return scratch_;
   }
   mapped_ = true;
@@ -30,7 +31,8 @@ void GlVertexBuffer::unmap() {
   if (!mapped_) return;
   mapped_ = false;
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
-  glUnmapBuffer(GL_ARRAY_BUFFER);
+  // False when the store was lost while mapped (a mode change).
+  kept_ = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
 }
 
 GlIndexBuffer::GlIndexBuffer(std::span<const std::uint32_t> indices)

@@ -21,6 +21,7 @@ class GlVertexBuffer final : public GpuVertexBuffer {
   explicit GlVertexBuffer(std::size_t bytes);
   std::span<std::byte> map() override;
   void unmap() override;
+  bool kept_mapping() const override { return kept_; }
   std::size_t size_bytes() const override { return bytes_; }
   GLuint id() const { return buffer_.id(); }
 
@@ -28,6 +29,7 @@ class GlVertexBuffer final : public GpuVertexBuffer {
   gl::Buffer buffer_;
   std::size_t bytes_;
   bool mapped_ = false;
+  bool kept_ = true;
   // Stands in for a mapping the driver refused, so that painting writes
   // somewhere harmless; that frame then shows the buffer's old contents.
   std::vector<std::byte> scratch_;

@@ -1,5 +1,6 @@
 #include "gui/render/heap-quad-allocator.h"
 
+#include <atomic>
 #include <chrono>
 
 #include "errors/panic.h"
@@ -11,20 +12,32 @@ void check_sub_layer(std::size_t sub_layer) {
   if (sub_layer >= kSubLayerCount) errors::panicf("invalid sub-layer index {}", sub_layer);
 }
 
+namespace {
+
+std::uint64_t next_serial() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+}  // namespace
+
 Quad HeapQuadAllocator::allocate(std::size_t sub_layer) {
   check_sub_layer(sub_layer);
+  serial_ = 0;
   return Quad(layers_[sub_layer].emplace_back());
 }
 
 void HeapQuadAllocator::append_recorded(std::size_t sub_layer, const HeapQuad& quad) {
   check_sub_layer(sub_layer);
+  serial_ = 0;
   layers_[sub_layer].push_back(quad);
 }
 
 void HeapQuadAllocator::apply_to(QuadAllocator& target) const {
   const auto start = std::chrono::steady_clock::now();
+  if (serial_ == 0) serial_ = next_serial();
   for (std::size_t sub_layer = 0; sub_layer < kSubLayerCount; ++sub_layer) {
-    for (const HeapQuad& quad : layers_[sub_layer]) target.append_recorded(sub_layer, quad);
+    if (!layers_[sub_layer].empty()) target.append_recorded_run(sub_layer, layers_[sub_layer], serial_);
   }
   metrics::record_histogram(
       "quad_buffer_apply",

@@ -6,6 +6,8 @@
 // other index stops the program.
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 
 #include "gui/render/quad.h"
 
@@ -19,6 +21,13 @@ class QuadAllocator {
   virtual Quad allocate(std::size_t sub_layer) = 0;
   // Replay of one recorded quad onto the sub-layer.
   virtual void append_recorded(std::size_t sub_layer, const HeapQuad& quad) = 0;
+  // Replay of recorded quads whose content `serial` names, which a target
+  // may use to skip writing what it holds already from the last pass.
+  virtual void append_recorded_run(std::size_t sub_layer, const std::deque<HeapQuad>& quads,
+                                   std::uint64_t serial) {
+    (void)serial;
+    for (const HeapQuad& quad : quads) append_recorded(sub_layer, quad);
+  }
 };
 
 // Stops the program for a sub-layer index other than 0, 1 or 2.

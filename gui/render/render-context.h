@@ -21,6 +21,10 @@ class GpuVertexBuffer {
   // The whole buffer for writing, until unmap. Bytes the caller does not
   // write keep what they held.
   virtual std::span<std::byte> map() = 0;
+  // After unmap: whether the bytes written in the mapping reached the buffer;
+  // false when mapping failed or the driver lost them, and the buffer may
+  // hold older bytes.
+  virtual bool kept_mapping() const { return true; }
   virtual void unmap() = 0;
   virtual std::size_t size_bytes() const = 0;
 };

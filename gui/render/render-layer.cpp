@@ -58,6 +58,12 @@ void MappedLayer::append_recorded(std::size_t sub_layer, const HeapQuad& quad) {
   subs_[sub_layer].append(quad);
 }
 
+void MappedLayer::append_recorded_run(std::size_t sub_layer, const std::deque<HeapQuad>& quads,
+                                      std::uint64_t serial) {
+  check_sub_layer(sub_layer);
+  subs_[sub_layer].append_run(quads, serial);
+}
+
 MappedSubLayer& MappedLayer::sub_layer(std::size_t index) {
   check_sub_layer(index);
   return subs_[index];

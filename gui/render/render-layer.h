@@ -60,6 +60,8 @@ class MappedLayer final : public QuadAllocator {
 
   Quad allocate(std::size_t sub_layer) override;
   void append_recorded(std::size_t sub_layer, const HeapQuad& quad) override;
+  void append_recorded_run(std::size_t sub_layer, const std::deque<HeapQuad>& quads,
+                           std::uint64_t serial) override;
   MappedSubLayer& sub_layer(std::size_t index);
 
  private:

@@ -54,13 +54,26 @@ errors::Result<VertexBufferSet> VertexBufferSet::create(RenderContext& context, 
 
 MappedSubLayer VertexBufferSet::map() { return MappedSubLayer(*this); }
 
+void VertexBufferSet::reset_next_quad() {
+  // A pass that overflowed wrote its excess over quad 0: forget every run.
+  if (next_quad_ > capacity_) {
+    runs_.clear();
+    previous_runs_.clear();
+  } else {
+    previous_runs_.swap(runs_);
+    runs_.clear();
+  }
+  previous_seen_ = 0;
+  next_quad_ = 0;
+}
+
 std::span<const Vertex> VertexBufferSet::written() const {
   const std::size_t quads = std::min(next_quad_, capacity_);
   return {shadow_.data(), std::min(shadow_.size(), quads * kVerticesPerQuad)};
 }
 
 MappedSubLayer::MappedSubLayer(VertexBufferSet& set)
-    : buffer_(&set.current_buffer()), next_quad_(&set.next_quad_), capacity_(set.capacity_) {
+    : buffer_(&set.current_buffer()), set_(&set), next_quad_(&set.next_quad_), capacity_(set.capacity_) {
   const std::span<std::byte> mapping = buffer_->map();
   mapping_ = vertex_slice_mut(mapping, 0, mapping.size() / sizeof(Vertex));
   if (mapping_.size() < capacity_ * kVerticesPerQuad) {
@@ -73,20 +86,49 @@ MappedSubLayer::MappedSubLayer(VertexBufferSet& set)
 MappedSubLayer::~MappedSubLayer() {
   if (buffer_ == nullptr) return;
   const std::size_t quads = std::min(*next_quad_, capacity_);
-  std::copy_n(vertices_.begin(), quads * kVerticesPerQuad, mapping_.begin());
+  if (first_written_ < end_written_) {
+    for (auto& stale : set_->stale_) {
+      if (stale.first >= stale.end) {
+        stale = {first_written_, end_written_};
+      } else {
+        stale = {std::min(stale.first, first_written_), std::max(stale.end, end_written_)};
+      }
+    }
+  }
+  // This buffer takes what it lacks of the quads drawn; what lies past them
+  // stays owed.
+  auto& stale = set_->stale_[set_->index_];
+  const std::size_t first = std::min(stale.first, quads);
+  const std::size_t end = std::min(stale.end, quads);
+  if (first < end) {
+    std::copy(vertices_.begin() + static_cast<std::ptrdiff_t>(first * kVerticesPerQuad),
+              vertices_.begin() + static_cast<std::ptrdiff_t>(end * kVerticesPerQuad),
+              mapping_.begin() + static_cast<std::ptrdiff_t>(first * kVerticesPerQuad));
+  }
   buffer_->unmap();
+  if (!buffer_->kept_mapping()) {
+    stale = {0, capacity_};
+  } else if (stale.end <= quads) {
+    stale = {};
+  } else {
+    stale.first = std::max(stale.first, quads);
+  }
 }
 
 MappedSubLayer::MappedSubLayer(MappedSubLayer&& other) noexcept
     : buffer_(std::exchange(other.buffer_, nullptr)),
       mapping_(other.mapping_),
       vertices_(other.vertices_),
+      set_(other.set_),
       next_quad_(other.next_quad_),
-      capacity_(other.capacity_) {}
+      capacity_(other.capacity_),
+      first_written_(other.first_written_),
+      end_written_(other.end_written_) {}
 
 std::span<Vertex, kVerticesPerQuad> MappedSubLayer::allocate() {
   const std::size_t k = (*next_quad_)++;
   const std::size_t first = k < capacity_ ? k * kVerticesPerQuad : 0;
+  written_at(first / kVerticesPerQuad);
   const std::span<Vertex, kVerticesPerQuad> vertices(vertices_.data() + first, kVerticesPerQuad);
   for (Vertex& v : vertices) v.has_color = 0;
   return vertices;
@@ -95,8 +137,32 @@ std::span<Vertex, kVerticesPerQuad> MappedSubLayer::allocate() {
 void MappedSubLayer::append(const HeapQuad& quad) {
   const std::size_t k = (*next_quad_)++;
   if (k * kVerticesPerQuad + kVerticesPerQuad > capacity_ * kVerticesPerQuad) return;
+  written_at(k);
   write_vertices(quad, std::span<Vertex, kVerticesPerQuad>(vertices_.data() + k * kVerticesPerQuad,
                                                            kVerticesPerQuad));
+}
+
+void MappedSubLayer::append_run(const std::deque<HeapQuad>& quads, std::uint64_t serial) {
+  const std::size_t start = *next_quad_;
+  const std::size_t count = quads.size();
+  const bool fits = start + count <= capacity_;
+  const VertexBufferSet::Run run{serial, start, count};
+  if (serial != 0 && fits) {
+    // Quads are handed out in increasing order within a pass, so nothing of
+    // this pass has touched the copy from `start` on: a run the last pass
+    // left there is still there.
+    const auto& previous = set_->previous_runs_;
+    std::size_t& seen = set_->previous_seen_;
+    while (seen < previous.size() && previous[seen].start < start) ++seen;
+    if (seen < previous.size() && previous[seen] == run) {
+      *next_quad_ += count;
+      set_->runs_.push_back(run);
+      ++seen;
+      return;
+    }
+  }
+  for (const HeapQuad& quad : quads) append(quad);
+  if (serial != 0 && fits) set_->runs_.push_back(run);
 }
 
 }  // namespace gui::render

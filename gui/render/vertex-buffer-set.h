@@ -7,11 +7,17 @@
 // excess tells how far the sub-layer must grow, and the pass is repeated
 // after growth. Quads are written to a copy in memory and reach the GPU
 // buffer when the mapping ends; the copy stays readable (`written`), so that
-// a frame can be compared with the one before.
+// a frame can be compared with the one before. The copy also remembers where
+// each replayed run of recorded quads went, so that a run replayed at the same
+// place on the next frame is not written again, and each buffer receives only
+// the quads that changed since it was last filled: an unchanged line costs no
+// vertex writes.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -42,7 +48,8 @@ class VertexBufferSet {
 
   std::size_t capacity() const { return capacity_; }
   std::size_t next_quad() const { return next_quad_; }
-  void reset_next_quad() { next_quad_ = 0; }
+  // Starts the next pass; the runs of this one are what the copy then holds.
+  void reset_next_quad();
   std::size_t index() const { return index_; }
   // After this sub-layer's draw step, drawn or skipped.
   void advance_index() { index_ = (index_ + 1) % kBufferCount; }
@@ -63,6 +70,26 @@ class VertexBufferSet {
   std::size_t capacity_ = 0;
   std::size_t next_quad_ = 0;
   std::vector<Vertex> shadow_;
+
+  // A run of recorded quads written to the copy at `start`.
+  struct Run {
+    std::uint64_t serial;
+    std::size_t start;
+    std::size_t count;
+    friend bool operator==(const Run&, const Run&) = default;
+  };
+  // The runs of the last finished pass in quad order, which the copy still
+  // holds, with how far this pass has looked in them; the runs of this pass.
+  std::vector<Run> previous_runs_;
+  std::size_t previous_seen_ = 0;
+  std::vector<Run> runs_;
+
+  // Quads [first, end) of the copy that a buffer may not hold yet.
+  struct Stale {
+    std::size_t first = 0;
+    std::size_t end = 0;
+  };
+  std::array<Stale, kBufferCount> stale_{};
 };
 
 // The current vertex buffer of one sub-layer mapped for writing, for the
@@ -81,6 +108,10 @@ class MappedSubLayer {
   std::span<Vertex, kVerticesPerQuad> allocate();
   // Writes the recorded quad at next_quad when it fits; counts it either way.
   void append(const struct HeapQuad& quad);
+  // Appends recorded quads whose content `serial` names (0: unnamed): when
+  // the last pass wrote the same run at the same place, the copy holds it
+  // already and only the count moves on.
+  void append_run(const std::deque<HeapQuad>& quads, std::uint64_t serial);
 
   std::size_t next_quad() const { return *next_quad_; }
   std::size_t capacity() const { return capacity_; }
@@ -91,8 +122,17 @@ class MappedSubLayer {
   std::span<Vertex> mapping_;
   // The set's copy in memory, where the quads are written.
   std::span<Vertex> vertices_;
+  void written_at(std::size_t quad) {
+    first_written_ = std::min(first_written_, quad);
+    end_written_ = std::max(end_written_, quad + 1);
+  }
+
+  VertexBufferSet* set_;
   std::size_t* next_quad_;
   std::size_t capacity_;
+  // The quads of the copy this pass wrote lie within [first, end).
+  std::size_t first_written_ = SIZE_MAX;
+  std::size_t end_written_ = 0;
 };
 
 }  // namespace gui::render
