@@ -97,7 +97,8 @@ TEST(ReplayedRuns, EveryPassLeavesTheVerticesThatWritingEachQuadWould) {
       for (VertexBufferSet* set : {&a, &b}) {
         const auto gpu = buffer_vertices(*set);
         ASSERT_EQ(gpu.size(), copy_b.size());
-        ASSERT_EQ(std::memcmp(gpu.data(), copy_b.data(), gpu.size() * sizeof(Vertex)), 0)
+        // An empty sub-layer has no data pointer, which memcmp may not take.
+        ASSERT_TRUE(gpu.empty() || std::memcmp(gpu.data(), copy_b.data(), gpu.size() * sizeof(Vertex)) == 0)
             << "pass " << pass << ", sub-layer " << s << ", buffer " << set->index();
       }
       a.advance_index();
