@@ -12,46 +12,15 @@ Usage: scripts/gen-unicode-lowercase.py [UCD directory]   (default /usr/share/un
 import os
 import sys
 
+from ucd_case import full_case_mapping, read_version
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUTPUT = os.path.join(ROOT, "input-types", "unicode-lowercase-table.cpp")
 
 
-def read_version(ucd):
-    with open(os.path.join(ucd, "DerivedAge.txt"), encoding="utf-8") as f:
-        first = f.readline().strip()
-    # "# DerivedAge-15.0.0.txt"
-    return first.lstrip("# ").removeprefix("DerivedAge-").removesuffix(".txt")
-
-
-def simple_lowercase(ucd):
-    mapping = {}
-    with open(os.path.join(ucd, "UnicodeData.txt"), encoding="utf-8") as f:
-        for line in f:
-            fields = line.rstrip("\n").split(";")
-            if fields[13]:
-                mapping[int(fields[0], 16)] = [int(fields[13], 16)]
-    return mapping
-
-
-def apply_special_casing(ucd, mapping):
-    with open(os.path.join(ucd, "SpecialCasing.txt"), encoding="utf-8") as f:
-        for line in f:
-            data = line.split("#", 1)[0].strip()
-            if not data:
-                continue
-            fields = [x.strip() for x in data.split(";")]
-            condition = fields[4] if len(fields) > 4 else ""
-            if condition:
-                continue
-            code = int(fields[0], 16)
-            lower = [int(x, 16) for x in fields[1].split()]
-            mapping[code] = lower
-
-
 def main():
     ucd = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
-    mapping = simple_lowercase(ucd)
-    apply_special_casing(ucd, mapping)
+    mapping = full_case_mapping(ucd, "lower")
     pairs = sorted((code, lower[0]) for code, lower in mapping.items()
                    if len(lower) == 1 and lower[0] != code)
     lines = [

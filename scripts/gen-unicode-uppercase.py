@@ -13,43 +13,15 @@ Usage: scripts/gen-unicode-uppercase.py [UCD directory]   (default /usr/share/un
 import os
 import sys
 
+from ucd_case import full_case_mapping, read_version
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUTPUT = os.path.join(ROOT, "input-types", "unicode-uppercase-table.cpp")
 
 
-def read_version(ucd):
-    with open(os.path.join(ucd, "DerivedAge.txt"), encoding="utf-8") as f:
-        first = f.readline().strip()
-    return first.lstrip("# ").removeprefix("DerivedAge-").removesuffix(".txt")
-
-
-def simple_uppercase(ucd):
-    mapping = {}
-    with open(os.path.join(ucd, "UnicodeData.txt"), encoding="utf-8") as f:
-        for line in f:
-            fields = line.rstrip("\n").split(";")
-            if fields[12]:
-                mapping[int(fields[0], 16)] = [int(fields[12], 16)]
-    return mapping
-
-
-def apply_special_casing(ucd, mapping):
-    with open(os.path.join(ucd, "SpecialCasing.txt"), encoding="utf-8") as f:
-        for line in f:
-            data = line.split("#", 1)[0].strip()
-            if not data:
-                continue
-            fields = [x.strip() for x in data.split(";")]
-            condition = fields[4] if len(fields) > 4 else ""
-            if condition:
-                continue
-            mapping[int(fields[0], 16)] = [int(x, 16) for x in fields[3].split()]
-
-
 def main():
     ucd = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
-    mapping = simple_uppercase(ucd)
-    apply_special_casing(ucd, mapping)
+    mapping = full_case_mapping(ucd, "upper")
     entries = sorted((code, upper) for code, upper in mapping.items() if upper != [code])
     assert all(1 <= len(upper) <= 3 for _, upper in entries)
     lines = [
