@@ -122,6 +122,7 @@ errors::Result<bool> TermWindow::drop_names(const std::vector<std::string>& name
 
 void TermWindow::focus_changed(bool focused) {
   logging::trace(kTermWindowLogTarget, "Setting focus to {}", focused);
+  noted_focused_pane_.reset();
   if (focused) {
     focused_ = std::chrono::steady_clock::now();
   } else {

@@ -150,14 +150,17 @@ PaintInputs TermWindow::paint_inputs() {
 
 // A focus event may come before the window has its panes (an attach), and
 // none comes when another pane becomes active: each frame of a focused
-// window says which pane the user looks at. A pane attached from a server
-// passes it on to the server once per change.
+// window says which pane the user looks at, when it is another than the
+// last frame's (a frame costs no locks for it otherwise).
 void TermWindow::note_focused_pane(const PaintInputs& inputs) {
   auto mux = mux::Mux::try_get();
   for (const PaneToPaint& pane : inputs.panes) {
     if (!pane.pane.is_active || !pane.pane.pane) continue;
+    const mux::PaneId id = pane.pane.pane->pane_id();
+    if (noted_focused_pane_ == id) continue;
+    noted_focused_pane_ = id;
     pane.pane.pane->focus_changed(true);
-    if (mux) mux->record_focus_for_current_identity(pane.pane.pane->pane_id());
+    if (mux) mux->record_focus_for_current_identity(id);
   }
 }
 

@@ -397,6 +397,8 @@ class TermWindow {
   FrameRoad frame_;
   OutputStats output_stats_;
   std::optional<std::chrono::steady_clock::time_point> focused_;
+  // The active pane a frame last told of the focus; none after a focus change.
+  std::optional<mux::PaneId> noted_focused_pane_;
   std::string left_status_;
   std::string right_status_;
   std::string connection_name_;
