@@ -14,7 +14,7 @@
 #include "config/schema/config.h"
 #include "font/loaded/loaded-font.h"
 #include "gui/box-model/compute-element.h"
-#include "gui/geometry/window-geometry.h"
+#include "gui/geometry/placement.h"
 #include "gui/tab-bar/tab-bar-state.h"
 #include "term/terminal/color-palette.h"
 #include "window/common/window-event.h"

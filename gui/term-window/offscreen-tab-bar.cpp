@@ -2,7 +2,7 @@
 
 #include "gui/term-window/offscreen-tab-bar.h"
 
-#include "gui/geometry/window-geometry.h"
+#include "gui/geometry/placement.h"
 #include "gui/term-window/layer-options.h"
 #include "gui/term-window/render-metrics-compute.h"
 

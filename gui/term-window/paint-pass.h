@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "font/loaded/font-configuration.h"
-#include "gui/geometry/window-geometry.h"
+#include "gui/geometry/placement.h"
 
 #include "gui/background/background-layers.h"
 #include "gui/pane-paint/paint-pane.h"

@@ -10,7 +10,7 @@
 
 #include "cell/image-codec.h"
 
-#include "gui/geometry/window-geometry.h"
+#include "gui/geometry/placement.h"
 #include "gui/lifecycle/gui-win.h"
 #include "gui/lua-gui/tab-title-hook.h"
 #include "gui/render/gl-render-context.h"

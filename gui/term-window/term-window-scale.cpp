@@ -5,7 +5,7 @@
 // the window cannot change its size (full screen, maximized, a tiling
 // window manager), where the rows and columns change instead.
 
-#include "gui/geometry/window-geometry.h"
+#include "gui/geometry/placement.h"
 #include "gui/render/saturating-cast.h"
 #include "gui/term-window/layer-options.h"
 #include "gui/term-window/log-targets.h"

@@ -44,7 +44,7 @@
 #include "gui/lifecycle/scale-change.h"
 #include "gui/lifecycle/status-schedule.h"
 #include "gui/lifecycle/window-layout.h"
-#include "gui/geometry/window-geometry.h"
+#include "gui/geometry/placement.h"
 #include "gui/input/mouse-input.h"
 #include "gui/overlay/start-overlay.h"
 #include "gui/pane-paint/line-caches.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "gui/geometry/window-geometry.h"
+#include "gui/geometry/placement.h"
 #include "gui/render/render-metrics.h"
 #include "mux/pane/pane-types.h"
 #include "window/common/window-event.h"

@@ -1,4 +1,4 @@
-#include "gui/geometry/window-geometry.h"
+#include "gui/geometry/placement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Padding, alignment, border and tab bar height.
 
-#include "gui/geometry/window-geometry.h"
+#include "gui/geometry/placement.h"
 
 #include <cmath>
 
