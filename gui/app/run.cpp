@@ -31,7 +31,7 @@
 #include "gui/listings/show-keys.h"
 #include "gui/stats/metrics-module.h"
 #include "gui/stats/stats.h"
-#include "gui/term-window/window-defaults.h"
+#include "gui/window-defaults/window-defaults.h"
 #include "logging/log.h"
 #include "lua-api/startup/bootstrap.h"
 #include "lua-api/startup/config-loading.h"
@@ -113,8 +113,8 @@ std::shared_ptr<mux::RemoteSshDomain>& ssh_subcommand_domain() {
 constexpr int kSshConnectionFailedStatus = 255;
 
 errors::Result<void> start_ssh(const gui_subcommands::SshCommand& ssh) {
-  if (ssh.class_name) term_window::set_window_class(*ssh.class_name);
-  if (ssh.position) term_window::set_window_position(*ssh.position);
+  if (ssh.class_name) window_defaults::set_window_class(*ssh.class_name);
+  if (ssh.position) window_defaults::set_window_position(*ssh.position);
   const auto config = config::state::current_config();
   auto mux = setup_mux(*config, std::nullopt, std::nullopt);
   if (!mux) return std::unexpected(mux.error());
@@ -137,8 +137,8 @@ errors::Result<void> start_ssh(const gui_subcommands::SshCommand& ssh) {
 }
 
 errors::Result<void> start_serial(const gui_subcommands::SerialCommand& serial) {
-  if (serial.class_name) term_window::set_window_class(*serial.class_name);
-  if (serial.position) term_window::set_window_position(*serial.position);
+  if (serial.class_name) window_defaults::set_window_class(*serial.class_name);
+  if (serial.position) window_defaults::set_window_position(*serial.position);
   const auto config = config::state::current_config();
   auto mux = setup_mux(*config, std::nullopt, std::nullopt);
   if (!mux) return std::unexpected(mux.error());
@@ -188,8 +188,8 @@ errors::Result<SubCommand> choose_subcommand(const Opt& opt, const config::Confi
 
 errors::Result<void> start_terminal_gui(const gui_subcommands::StartCommand& options,
                                         const std::optional<std::string>& default_domain_name) {
-  if (options.class_name) term_window::set_window_class(*options.class_name);
-  if (options.position) term_window::set_window_position(*options.position);
+  if (options.class_name) window_defaults::set_window_class(*options.class_name);
+  if (options.position) window_defaults::set_window_position(*options.position);
   auto config = config::state::current_config();
 
   std::optional<pty::CommandBuilder> command;

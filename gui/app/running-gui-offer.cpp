@@ -4,7 +4,7 @@
 
 #include "config/load/load-settings.h"
 #include "executor/schedule/scoped-executor.h"
-#include "gui/term-window/window-defaults.h"
+#include "gui/window-defaults/window-defaults.h"
 #include "mux-client/discovery/gui-discovery.h"
 #include "mux/connect-ui/connection-ui.h"
 #include "mux/registry/mux.h"
@@ -34,7 +34,7 @@ mux_server_sessions::StartOutcome offer_to_running_gui(const gui_subcommands::St
   inputs.has_position = options.position.has_value();
   inputs.always_new_process = options.always_new_process;
   inputs.config_overridden = config::load::is_config_overridden();
-  inputs.window_class = term_window::get_window_class();
+  inputs.window_class = window_defaults::get_window_class();
   inputs.runtime_dir = startup_env::runtime_dir();
   Publish mode = mux_server_sessions::decide_publish(inputs);
   if (mode.kind != Publish::Kind::TryPathOrPublish) return {false, mode.should_publish()};

@@ -14,9 +14,9 @@
 #include "executor/schedule/spawn.h"
 #include "gui/app/log-targets.h"
 #include "gui/frontend/gui-front-end.h"
-#include "gui/term-window/layer-options.h"
-#include "gui/term-window/render-metrics-compute.h"
-#include "gui/term-window/window-defaults.h"
+#include "gui/layer-options/layer-options.h"
+#include "gui/render-metrics/render-metrics-compute.h"
+#include "gui/window-defaults/window-defaults.h"
 #include "lua-api/corvane/emit-event.h"
 #include "lua-api/mux/mux-domain.h"
 #include "lua-support/lua-convert.h"
@@ -160,10 +160,10 @@ bool have_panes_in_domain_and_workspace(const mux::Mux& mux, const mux::Domain& 
 errors::Result<std::pair<double, double>> compute_cell_pixel_size(const config::Config& config, double dpi) {
   const double clamped = std::clamp(std::isnan(dpi) ? 0.0 : dpi, 0.0, 4294967295.0);
   auto fonts = font::loaded::FontConfiguration::create(
-      term_window::font_stack_config_from(config, config::state::current_config().generation),
+      layer_options::font_stack_config_from(config, config::state::current_config().generation),
       static_cast<std::uint32_t>(clamped));
   if (!fonts) return std::unexpected(fonts.error());
-  auto metrics = term_window::compute_render_metrics(*fonts, config);
+  auto metrics = render_metrics::compute_render_metrics(*fonts, config);
   if (!metrics) return std::unexpected(metrics.error());
   return std::pair<double, double>{static_cast<double>(metrics->cell_size.width),
                                    static_cast<double>(metrics->cell_size.height)};
@@ -193,7 +193,7 @@ executor::Task<errors::Result<void>> run_terminal_gui(gui_subcommands::StartComm
   }
 
   if (auto listening = mux_server_sessions::spawn_gui_socket_listener(socket_path, should_publish,
-                                                                     term_window::get_window_class());
+                                                                     window_defaults::get_window_class());
       !listening) {
     logging::warn(kGuiLogTarget, "{}", listening.error().to_string());
   }

@@ -27,7 +27,7 @@ void install_term_windows() {
       make_term_window,
       [](const window::NativeWindow& window, mux::WindowId mux_window) {
         // The window switches on its own turn; the completion is not awaited.
-        (void)window.notify(term_window::TermWindowNotif{term_window::TermWindowNotif::SwitchToMuxWindow{mux_window}});
+        (void)window.notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::SwitchToMuxWindow{mux_window}});
       },
   });
   frontend::set_spawn_cell_size(compute_cell_pixel_size);

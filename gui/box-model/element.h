@@ -24,7 +24,7 @@
 #include "font/loaded/loaded-font.h"
 #include "gui/custom-glyph/block-key.h"
 #include "gui/glyph-cache/cached-glyph.h"
-#include "gui/term-window/color-ease.h"
+#include "gui/color-ease/color-ease.h"
 #include "gui/ui-items/ui-item.h"
 #include "window/bitmaps/atlas.h"
 
@@ -77,13 +77,13 @@ struct InheritableColor {
   Kind kind = Kind::Inherited;
   LinearRgba color;
   LinearRgba alt_color;                        // Animated
-  std::shared_ptr<term_window::ColorEase> ease;  // Animated: shared by every copy
+  std::shared_ptr<color_ease::ColorEase> ease;  // Animated: shared by every copy
   bool one_shot = false;                       // Animated
 
   static InheritableColor inherited() { return {}; }
   static InheritableColor plain(LinearRgba c) { return {Kind::Color, c, {}, nullptr, false}; }
   static InheritableColor animated(LinearRgba c, LinearRgba alt,
-                                   std::shared_ptr<term_window::ColorEase> ease, bool one_shot) {
+                                   std::shared_ptr<color_ease::ColorEase> ease, bool one_shot) {
     return {Kind::Animated, c, alt, std::move(ease), one_shot};
   }
 };

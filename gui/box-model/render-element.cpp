@@ -29,7 +29,7 @@ ResolvedColor resolve(ElementRenderWindow& window, const InheritableColor& own,
   if (c->kind == InheritableColor::Kind::Color) return {c->color, c->color, 0};
   // Animated.
   if (!c->ease) return {c->color, c->color, 0};
-  term_window::ColorEase& ease = *c->ease;
+  color_ease::ColorEase& ease = *c->ease;
   auto step = ease.intensity(window.now, window.animation_fps);
   if (!step && !c->one_shot) {
     ease.start = window.now;

@@ -137,7 +137,7 @@ CellColors compute_cell_colors(const CellColorParams& p, const config::Config& c
 
   if (p.cursor && p.is_active && is_blinking(shape) && config.cursor_blink_rate != 0 &&
       window.focused) {
-    term_window::ColorEase& blink = *window.cursor_blink;
+    color_ease::ColorEase& blink = *window.cursor_blink;
     if (!blink.start || *blink.start < window.cursor_changed_at) blink.start = window.cursor_changed_at;
     auto value = blink.intensity(window.now, config.animation_fps);
     if (!value) {

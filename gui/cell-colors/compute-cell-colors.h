@@ -13,7 +13,7 @@
 
 #include "color/linear-rgba.h"
 #include "config/schema/config.h"
-#include "gui/term-window/color-ease.h"
+#include "gui/color-ease/color-ease.h"
 #include "gui/repaint/next-frame.h"
 #include "surface/change/change.h"
 
@@ -56,7 +56,7 @@ struct ColorWindowState {
   std::optional<repaint::Instant> leader_expiry;
   // When the pane's cursor last moved or changed shape or visibility.
   repaint::Instant cursor_changed_at;
-  term_window::ColorEase* cursor_blink = nullptr;
+  color_ease::ColorEase* cursor_blink = nullptr;
   repaint::NextFrameDeadline* next_frame = nullptr;
   repaint::Instant now;
 };

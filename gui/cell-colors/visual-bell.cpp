@@ -11,7 +11,7 @@ std::optional<float> visual_bell_intensity(std::optional<repaint::Instant>& bell
                                            repaint::NextFrameDeadline& deadline,
                                            repaint::Instant now) {
   if (!bell_start || bell.target != target) return std::nullopt;
-  term_window::ColorEase ease{static_cast<float>(bell.fade_in_duration_ms) / 1000.0f,
+  color_ease::ColorEase ease{static_cast<float>(bell.fade_in_duration_ms) / 1000.0f,
                               static_cast<float>(bell.fade_out_duration_ms) / 1000.0f,
                               bell.fade_in_function,
                               bell.fade_out_function,

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "config/types/bell.h"
-#include "gui/term-window/color-ease.h"
+#include "gui/color-ease/color-ease.h"
 #include "gui/repaint/next-frame.h"
 
 namespace gui::cell_colors {

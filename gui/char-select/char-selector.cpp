@@ -59,13 +59,13 @@ const std::vector<std::size_t>& CharSelector::matches() {
 
 void CharSelector::changed() {
   element_.reset();
-  window_.notify(term_window::TermWindowNotif{
-      term_window::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.invalidate(); }}});
+  window_.notify(window_notif::TermWindowNotif{
+      window_notif::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.invalidate(); }}});
 }
 
 void CharSelector::close() {
-  window_.notify(term_window::TermWindowNotif{
-      term_window::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.cancel_modal(); }}});
+  window_.notify(window_notif::TermWindowNotif{
+      window_notif::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.cancel_modal(); }}});
 }
 
 errors::Result<bool> CharSelector::key_down(const KeyCode& key, Modifiers mods) {
@@ -118,7 +118,7 @@ void CharSelector::insert_selected() {
   }
   logging::trace(kCharSelectLogTarget, "selected: {}. copy_on_select={} -> {}", text, copy_on_select_,
                  static_cast<int>(copy_to_));
-  window_.notify(term_window::TermWindowNotif{term_window::TermWindowNotif::Apply{
+  window_.notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::Apply{
       [text, copy = copy_on_select_, to = copy_to_](term_window::TermWindow& w) {
         if (copy) w.copy_to_clipboard(to, text);
         if (auto pane = w.get_active_pane_or_overlay()) (void)pane->write_input(text);

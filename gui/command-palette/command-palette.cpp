@@ -95,8 +95,8 @@ const std::vector<std::size_t>& CommandPalette::matches() {
 
 void CommandPalette::changed() {
   element_.reset();
-  window_.notify(term_window::TermWindowNotif{
-      term_window::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.invalidate(); }}});
+  window_.notify(window_notif::TermWindowNotif{
+      window_notif::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.invalidate(); }}});
 }
 
 errors::Result<bool> CommandPalette::key_down(const KeyCode& key, Modifiers mods) {
@@ -109,8 +109,8 @@ errors::Result<bool> CommandPalette::key_down(const KeyCode& key, Modifiers mods
     return true;
   }
   if ((c && *c == KeyCode::kEscape && plain) || (c && (*c == U'g' || *c == U'G') && ctrl)) {
-    window_.notify(term_window::TermWindowNotif{
-        term_window::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.cancel_modal(); }}});
+    window_.notify(window_notif::TermWindowNotif{
+        window_notif::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.cancel_modal(); }}});
     return true;
   }
   if (edit_filter_text(selection_, cursor_, key, mods)) {
@@ -133,8 +133,8 @@ void CommandPalette::run_selected() {
   if (auto saved = recent_entries::save_recent_command(command.brief); !saved) {
     logging::error(kPaletteLogTarget, "Error while saving recents: {}", saved.error().to_string());
   }
-  window_.notify(term_window::TermWindowNotif{
-      term_window::TermWindowNotif::Apply{[action = command.action](term_window::TermWindow& w) {
+  window_.notify(window_notif::TermWindowNotif{
+      window_notif::TermWindowNotif::Apply{[action = command.action](term_window::TermWindow& w) {
         w.cancel_modal();
         auto pane = w.get_active_pane_or_overlay();
         if (!pane) return;

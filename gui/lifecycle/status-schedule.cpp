@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "gui/term-window/term-window-notif.h"
+#include "gui/window-notif/term-window-notif.h"
 #include "window/common/gui-timers.h"
 
 namespace gui::lifecycle {
@@ -31,7 +31,7 @@ executor::Task<void> status_update_timer(window::NativeWindow window, StatusCloc
   for (auto now = StatusClock::now(); now < at; now = StatusClock::now()) {
     co_await window::gui_sleep(std::min<StatusClock::duration>(at - now, kHop));
   }
-  window.notify(term_window::TermWindowNotif{term_window::TermWindowNotif::EmitStatusUpdate{}});
+  window.notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::EmitStatusUpdate{}});
 }
 
 }  // namespace gui::lifecycle

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "gui/lifecycle/gui-win.h"
-#include "gui/term-window/log-targets.h"
-#include "gui/term-window/term-window-notif.h"
+#include "gui/lifecycle/log-targets.h"
+#include "gui/window-notif/term-window-notif.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "lua-api/corvane/emit-event.h"
@@ -17,8 +17,6 @@
 
 namespace gui::lifecycle {
 namespace {
-
-constexpr std::string_view kMouseEventLogTarget = "tondrel_tty_gui::termwindow::mouseevent";
 
 // One run of `name`'s handlers with the window's GuiWin and the pane's
 // MuxPane, then what `more` pushes; a failing handler is logged as "while
@@ -57,20 +55,20 @@ executor::Task<void> run_window_event(window::NativeWindow window, mux::WindowId
                                       mux::PaneId pane, std::string name) {
   lua_support::EventArgs none;
   std::string event = name;
-  const auto ran = co_await emit_for_window_pane(term_window::kTermWindowLogTarget, std::move(event),
+  const auto ran = co_await emit_for_window_pane(kWindowLogTarget, std::move(event),
                                                  mux_window_id, pane, std::move(none));
-  window.notify(term_window::TermWindowNotif{
-      term_window::TermWindowNotif::FinishWindowEvent{std::move(name), ran.has_value()}});
+  window.notify(window_notif::TermWindowNotif{
+      window_notif::TermWindowNotif::FinishWindowEvent{std::move(name), ran.has_value()}});
 }
 
 executor::Task<void> run_user_var_changed(window::NativeWindow window, mux::WindowId mux_window_id,
                                           mux::PaneId pane, std::string name, std::string value,
-                                          term_window::TermWindowNotif after) {
+                                          window_notif::TermWindowNotif after) {
   lua_support::EventArgs more = [name, value](lua_State* L) {
     return push_text(L, name) + push_text(L, value);
   };
   std::string event = "user-var-changed";
-  co_await emit_for_window_pane(term_window::kTermWindowLogTarget, std::move(event), mux_window_id,
+  co_await emit_for_window_pane(kWindowLogTarget, std::move(event), mux_window_id,
                                 pane, std::move(more));
   window.notify(std::move(after));
 }
@@ -89,7 +87,7 @@ executor::Task<void> run_new_tab_button_click(window::NativeWindow window, mux::
   const auto ran = co_await emit_for_window_pane(kMouseEventLogTarget, std::move(event),
                                                  mux_window_id, pane, std::move(more));
   if (!ran.value_or(true) || !default_action) co_return;
-  window.notify(term_window::TermWindowNotif{term_window::TermWindowNotif::Apply{
+  window.notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::Apply{
       [pane, action = std::move(*default_action)](term_window::TermWindow& w) {
         w.perform_assignment_for_pane(pane, action);
       }}});
@@ -98,10 +96,10 @@ executor::Task<void> run_new_tab_button_click(window::NativeWindow window, mux::
 executor::Task<void> run_open_uri(mux::WindowId mux_window_id, mux::PaneId pane, std::string uri) {
   lua_support::EventArgs more = [uri](lua_State* L) { return push_text(L, uri); };
   std::string event = "open-uri";
-  const auto ran = co_await emit_for_window_pane(term_window::kTermWindowLogTarget, std::move(event),
+  const auto ran = co_await emit_for_window_pane(kWindowLogTarget, std::move(event),
                                                  mux_window_id, pane, std::move(more));
   if (!ran.value_or(true)) co_return;
-  logging::info(term_window::kTermWindowLogTarget, "clicking {}", uri);
+  logging::info(kWindowLogTarget, "clicking {}", uri);
   lua_api::spawn_funcs::open_url(std::move(uri));
 }
 

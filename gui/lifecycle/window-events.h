@@ -16,7 +16,7 @@
 
 #include "config/actions/key-assignment.h"
 #include "executor/task/task.h"
-#include "gui/term-window/term-window-notif.h"
+#include "gui/window-notif/term-window-notif.h"
 #include "mux/pane/pane-types.h"
 #include "window/common/native-window.h"
 
@@ -29,7 +29,7 @@ executor::Task<void> run_window_event(window::NativeWindow window, mux::WindowId
 // and pane; then `after` is posted to the window, failed handlers or not.
 executor::Task<void> run_user_var_changed(window::NativeWindow window, mux::WindowId mux_window_id,
                                           mux::PaneId pane, std::string name, std::string value,
-                                          term_window::TermWindowNotif after);
+                                          window_notif::TermWindowNotif after);
 
 // "new-tab-button-click" with the button's name ("Left", "Right",
 // "Middle") and the default action in its Lua form (nil when none). The

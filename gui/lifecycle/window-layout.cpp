@@ -14,7 +14,7 @@ std::uint16_t u16(std::uint64_t v) { return static_cast<std::uint16_t>(v); }
 
 WindowLayout compute_window_layout(const LayoutRequest& r) {
   WindowLayout out;
-  term_window::WindowGeometry& g = out.geometry;
+  geometry::WindowGeometry& g = out.geometry;
   g.dpi = static_cast<std::uint32_t>(std::min<std::size_t>(r.dimensions.dpi, UINT32_MAX));
   g.metrics = r.metrics;
   g.tab_bar_height = r.tab_bar_height;
@@ -27,7 +27,7 @@ WindowLayout compute_window_layout(const LayoutRequest& r) {
     basis.pixel_width = r.cells->cols * cw;
     basis.pixel_height = r.cells->rows * ch;
   }
-  g.padding = term_window::compute_padding(r.config, r.metrics, g.dpi, basis);
+  g.padding = geometry::compute_padding(r.config, r.metrics, g.dpi, basis);
   std::uint64_t across = g.padding.left + g.padding.right;
   std::uint64_t down = g.padding.top + g.padding.bottom + r.tab_bar_height;
   // Percent widths of the border are of the window's size: the given one, or
@@ -38,7 +38,7 @@ WindowLayout compute_window_layout(const LayoutRequest& r) {
     width = r.cells->cols * cw + across;
     height = r.cells->rows * ch + down;
   }
-  g.border = term_window::configured_border(r.config, r.metrics, g.dpi, width, height);
+  g.border = geometry::configured_border(r.config, r.metrics, g.dpi, width, height);
   across += std::uint64_t{g.border.left} + g.border.right;
   down += std::uint64_t{g.border.top} + g.border.bottom;
 
@@ -62,7 +62,7 @@ WindowLayout compute_window_layout(const LayoutRequest& r) {
 }
 
 window::SizeIncrements resize_increments(bool use_resize_increments,
-                                         const term_window::WindowGeometry& g) {
+                                         const geometry::WindowGeometry& g) {
   if (!use_resize_increments) return {1, 1, 0, 0};
   return {u16(static_cast<std::uint64_t>(g.metrics.cell_size.width)),
           u16(static_cast<std::uint64_t>(g.metrics.cell_size.height)),

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "gui/render/render-metrics.h"
-#include "gui/term-window/window-geometry.h"
+#include "gui/geometry/window-geometry.h"
 #include "mux/pane/pane-types.h"
 #include "window/common/window-event.h"
 #include "window/common/window-ops.h"
@@ -46,7 +46,7 @@ struct LayoutRequest {
 struct WindowLayout {
   // `dimensions` is the window's size after the layout: the given one, or
   // the one that holds the kept cells.
-  term_window::WindowGeometry geometry;
+  geometry::WindowGeometry geometry;
   // The size to ask the window layer for, when cells were kept and it
   // differs from the given size.
   std::optional<window::Dimensions> request_size;
@@ -59,6 +59,6 @@ WindowLayout compute_window_layout(const LayoutRequest& request);
 // Cell-sized steps over the padding and tab bar with `use_resize_increments`,
 // else steps of one pixel.
 window::SizeIncrements resize_increments(bool use_resize_increments,
-                                         const term_window::WindowGeometry& geometry);
+                                         const geometry::WindowGeometry& geometry);
 
 }  // namespace gui::lifecycle

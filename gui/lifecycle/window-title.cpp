@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "gui/term-window/log-targets.h"
+#include "gui/lifecycle/log-targets.h"
 #include "logging/log.h"
 #include "lua-support/events.h"
 #include "lua-support/lua-convert.h"
@@ -81,7 +81,7 @@ std::string format_window_title(const lua_support::LuaContext& lua, const TitleS
   if (lua) {
     auto title = call_format_window_title(lua->get(), s, config);
     if (!title) {
-      logging::warn(term_window::kTermWindowLogTarget, "format-window-title: {}",
+      logging::warn(kWindowLogTarget, "format-window-title: {}",
                     title.error().to_string());
     } else if (*title) {
       return std::move(**title);

@@ -24,7 +24,7 @@ struct ClusterLook {
 void apply_blink(ClusterWindow& w, cell::Blink blink, LinearRgba& text, const LinearRgba& back,
                  std::optional<Instant>& wake) {
   std::uint64_t rate = 0;
-  term_window::ColorEase* ease = nullptr;
+  color_ease::ColorEase* ease = nullptr;
   if (blink == cell::Blink::Slow) {
     rate = w.config.text_blink_rate;
     ease = &w.blink;

@@ -10,7 +10,7 @@
 #include "gui/line-clusters/line-shape-cache.h"
 #include "gui/repaint/next-frame.h"
 #include "gui/shaping/cluster-shape.h"
-#include "gui/term-window/color-ease.h"
+#include "gui/color-ease/color-ease.h"
 #include "surface/line/line.h"
 #include "term/terminal/color-palette.h"
 
@@ -21,8 +21,8 @@ struct ClusterWindow {
   LineShapeCache& cache;
   shaping::ShapeContext& shaping;
   const config::Config& config;
-  term_window::ColorEase& blink;
-  term_window::ColorEase& rapid_blink;
+  color_ease::ColorEase& blink;
+  color_ease::ColorEase& rapid_blink;
   repaint::NextFrameDeadline& next_frame;
   cell::SharedHyperlink highlighted_link;
   Instant now;

@@ -11,8 +11,8 @@
 #include "config/state/error-callback.h"
 #include "dynamic-value/enumeration.h"
 #include "gui/listings/shaping-report.h"
-#include "gui/term-window/layer-options.h"
-#include "gui/term-window/render-metrics-compute.h"
+#include "gui/layer-options/layer-options.h"
+#include "gui/render-metrics/render-metrics-compute.h"
 #include "logging/log.h"
 #include "utf8/encode.h"
 #include "window/common/connection.h"
@@ -185,11 +185,11 @@ errors::Result<void> ls_fonts(const gui_subcommands::LsFontsCommand& command) {
   }
   const double dpi = config->dpi.value_or(window::Connection::current_default_dpi());
   auto created = font::loaded::FontConfiguration::create(
-      term_window::font_stack_config_from(*config, config.generation),
+      layer_options::font_stack_config_from(*config, config.generation),
       static_cast<std::uint32_t>(std::clamp(dpi, 0.0, 4294967295.0)));
   if (!created) return std::unexpected(created.error());
   auto fonts = std::make_shared<font::loaded::FontConfiguration>(std::move(*created));
-  auto metrics = term_window::compute_render_metrics(*fonts, *config);
+  auto metrics = render_metrics::compute_render_metrics(*fonts, *config);
   if (!metrics) return std::unexpected(metrics.error());
   auto listing = text ? shaping_report(*text, config, fonts, *metrics, command.rasterize_ascii)
                       : font_listing(*fonts, *config, command.list_system);

@@ -11,7 +11,7 @@
 #include "font/raster/library.h"
 #include "gui/custom-glyph/block-key.h"
 #include "gui/glyph-cache/glyph-cache.h"
-#include "gui/term-window/layer-options.h"
+#include "gui/layer-options/layer-options.h"
 #include "surface/line/line.h"
 #include "window/bitmaps/image.h"
 
@@ -96,7 +96,7 @@ errors::Result<std::string> shaping_report(
   auto library = font::raster::Library::create();
   if (!library) return std::unexpected(library.error());
   auto cache = glyph_cache::GlyphCache::new_offscreen(fonts, config.config, kAtlasSide);
-  const auto stack = term_window::font_stack_config_from(*config, config.generation);
+  const auto stack = layer_options::font_stack_config_from(*config, config.generation);
 
   std::string out;
   for (const auto& cluster : clusters) {

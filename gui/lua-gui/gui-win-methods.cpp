@@ -6,7 +6,7 @@
 #include "gui/lifecycle/gui-win.h"
 #include "gui/lua-gui/gui-win-object.h"
 #include "gui/lua-gui/toast.h"
-#include "gui/term-window/term-window-notif.h"
+#include "gui/window-notif/term-window-notif.h"
 #include "gui/term-window/term-window.h"
 #include "lua-api/mux/lua-values.h"
 #include "lua-api/mux/mux-tab.h"
@@ -20,7 +20,7 @@ namespace gui::lua_gui {
 namespace {
 
 using lua_api::MethodCall;
-using term_window::TermWindowNotif;
+using window_notif::TermWindowNotif;
 
 errors::Result<int> pushed_one(errors::Result<void> pushed) {
   if (!pushed) return std::unexpected(std::move(pushed.error()));

@@ -7,8 +7,8 @@
 #include "gui/selection/selection-text.h"
 #include "gui/lua-gui/gui-win-object.h"
 #include "gui/lua-gui/window-request.h"
-#include "gui/term-window/log-targets.h"
-#include "gui/term-window/lua-dimensions.h"
+#include "gui/lua-gui/log-targets.h"
+#include "gui/lua-gui/lua-dimensions.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "lua-api/mux/lua-values.h"
@@ -66,7 +66,7 @@ errors::Result<AsyncCall> plain_request(lua_State* L) {
 
 WindowAnswer dimensions(TermWindow& w) {
   return dynamic_value_result(
-      term_window::dimensions_to_dynamic(w.geometry().dimensions, w.window_state()));
+      dimensions_to_dynamic(w.geometry().dimensions, w.window_state()));
 }
 
 WindowAnswer focused(TermWindow& w) { return one_boolean(w.focused()); }
@@ -155,7 +155,7 @@ errors::Result<AsyncCall> selection_text(lua_State* L) {
     auto mux = mux::Mux::try_get();
     auto pane = mux ? mux->get_pane(pane_id) : nullptr;
     if (!pane) {
-      logging::error(term_window::kTermWindowLogTarget, "pane id {} is not valid", pane_id);
+      logging::error(kWindowLogTarget, "pane id {} is not valid", pane_id);
       return std::nullopt;
     }
     return optional_text(w.selection_text(*pane));

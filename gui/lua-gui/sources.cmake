@@ -5,6 +5,7 @@ list(APPEND GUI_SOURCES
   lua-gui/gui-win-methods.cpp
   lua-gui/gui-win-requests.cpp
   lua-gui/gui-module.cpp
+  lua-gui/lua-dimensions.cpp
   lua-gui/default-key-records.cpp
   lua-gui/gpu-records.cpp
   lua-gui/tab-title-hook.cpp)

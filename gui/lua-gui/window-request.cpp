@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "gui/lifecycle/gui-win.h"
-#include "gui/term-window/term-window-notif.h"
+#include "gui/window-notif/term-window-notif.h"
 
 namespace gui::lua_gui {
 namespace {
@@ -45,7 +45,7 @@ errors::Result<lua_support::AsyncCall> ask_window(lua_State* L, mux::WindowId wi
   {
     auto sender = std::make_shared<Sender>(channel);
     if (auto native = lifecycle::gui_window_for(window)) {
-      native->notify(term_window::TermWindowNotif{term_window::TermWindowNotif::Apply{
+      native->notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::Apply{
           [sender, question = std::move(question)](term_window::TermWindow& w) {
             if (auto answer = question(w)) sender->send(std::move(*answer));
           }}});

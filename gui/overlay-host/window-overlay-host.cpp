@@ -11,7 +11,7 @@ namespace gui::overlay_host {
 namespace {
 
 using term_window::TermWindow;
-using term_window::TermWindowNotif;
+using window_notif::TermWindowNotif;
 
 void notify(const window::NativeWindow& handle, std::function<void(TermWindow&)> fn) {
   (void)handle.notify(TermWindowNotif{TermWindowNotif::Apply{std::move(fn)}});

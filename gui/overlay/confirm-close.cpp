@@ -12,7 +12,7 @@ namespace gui::overlay {
 namespace {
 
 using term_window::TermWindow;
-using term_window::TermWindowNotif;
+using window_notif::TermWindowNotif;
 
 void post(const window::NativeWindow& window, std::function<void(TermWindow&)> body) {
   window.notify(TermWindowNotif{TermWindowNotif::Apply{std::move(body)}});

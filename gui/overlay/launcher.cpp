@@ -83,7 +83,7 @@ errors::Result<void> show_launcher(vantile::TerminalDevice& terminal, const Laun
     const PickOutcome outcome = list.handle(**input);
     if (outcome.kind == PickOutcome::Kind::Cancel) return {};
     if (outcome.kind == PickOutcome::Kind::Choose) {
-      window.notify(term_window::TermWindowNotif{term_window::TermWindowNotif::Apply{
+      window.notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::Apply{
           [action = built.entries[outcome.entry].action,
            pane_id = args.pane_id](term_window::TermWindow& w) {
             auto mux = mux::Mux::try_get();

@@ -15,7 +15,7 @@ namespace gui::overlay {
 namespace {
 
 using term_window::TermWindow;
-using term_window::TermWindowNotif;
+using window_notif::TermWindowNotif;
 
 // Runs `function` on a new thread with the terminal, which the thread owns
 // and drops there; `finished` is posted to the window afterwards.

@@ -3,8 +3,8 @@
 #include "gui/pane-paint/offscreen-painter.h"
 
 #include "gui/render/gl-draw.h"
-#include "gui/term-window/layer-options.h"
-#include "gui/term-window/render-metrics-compute.h"
+#include "gui/layer-options/layer-options.h"
+#include "gui/render-metrics/render-metrics-compute.h"
 
 namespace gui::pane_paint {
 
@@ -12,10 +12,10 @@ errors::Result<std::unique_ptr<OffscreenPainter>> OffscreenPainter::create(
     std::shared_ptr<render::RenderContext> context, std::shared_ptr<const config::Config> config,
     std::size_t rows, std::size_t cols) {
   std::unique_ptr<OffscreenPainter> p(new OffscreenPainter(config));
-  auto fonts = font::loaded::FontConfiguration::create(term_window::font_stack_config_from(*config, 1), 96);
+  auto fonts = font::loaded::FontConfiguration::create(layer_options::font_stack_config_from(*config, 1), 96);
   if (!fonts) return std::unexpected(std::move(fonts.error()));
   p->fonts_ = std::make_shared<font::loaded::FontConfiguration>(std::move(*fonts));
-  auto metrics = term_window::compute_render_metrics(*p->fonts_, *config);
+  auto metrics = render_metrics::compute_render_metrics(*p->fonts_, *config);
   if (!metrics) return std::unexpected(std::move(metrics.error()));
   p->metrics_ = *metrics;
   auto state = render::RenderState::create(std::move(context), p->fonts_, config, p->metrics_,
@@ -25,11 +25,11 @@ errors::Result<std::unique_ptr<OffscreenPainter>> OffscreenPainter::create(
   p->glyphs_ = std::make_unique<shaping::GlyphCacheSource>(p->state_->glyph_cache(),
                                                            p->state_->util_sprites(), config);
   const auto now = repaint::Clock::now();
-  p->cursor_blink_ = term_window::ColorEase::from_rate(config->cursor_blink_rate, config->cursor_blink_ease_in,
+  p->cursor_blink_ = color_ease::ColorEase::from_rate(config->cursor_blink_rate, config->cursor_blink_ease_in,
                                                        config->cursor_blink_ease_out, now);
-  p->blink_ = term_window::ColorEase::from_rate(config->text_blink_rate, config->text_blink_ease_in,
+  p->blink_ = color_ease::ColorEase::from_rate(config->text_blink_rate, config->text_blink_ease_in,
                                                 config->text_blink_ease_out, now);
-  p->rapid_blink_ = term_window::ColorEase::from_rate(
+  p->rapid_blink_ = color_ease::ColorEase::from_rate(
       config->text_blink_rate_rapid, config->text_blink_rapid_ease_in, config->text_blink_rapid_ease_out, now);
   p->rows_ = rows;
   p->cols_ = cols;

@@ -54,7 +54,7 @@ class OffscreenPainter {
   std::unique_ptr<shaping::GlyphCacheSource> glyphs_;
   render::RenderMetrics metrics_;
   LineCaches caches_;
-  term_window::ColorEase cursor_blink_, blink_, rapid_blink_;
+  color_ease::ColorEase cursor_blink_, blink_, rapid_blink_;
   repaint::NextFrameDeadline next_frame_;
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;

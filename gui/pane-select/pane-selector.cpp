@@ -65,8 +65,8 @@ errors::Result<bool> PaneSelector::key_down(const KeyCode& key, Modifiers mods) 
   const bool cancel = (c && *c == KeyCode::kEscape && mods == Modifiers::NONE) ||
                       (c && (*c == U'g' || *c == U'G') && mods == Modifiers::CTRL);
   if (cancel) {
-    window_.notify(term_window::TermWindowNotif{
-        term_window::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.cancel_modal(); }}});
+    window_.notify(window_notif::TermWindowNotif{
+        window_notif::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.cancel_modal(); }}});
     return true;
   }
   if (c && (*c == U'u' || *c == U'U') && mods == Modifiers::CTRL) {
@@ -90,7 +90,7 @@ void PaneSelector::match() {
     }
   }
   if (!index) return;
-  window_.notify(term_window::TermWindowNotif{term_window::TermWindowNotif::Apply{
+  window_.notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::Apply{
       [i = *index, mode = mode_, was_zoomed = was_zoomed_,
        window_id = mux_window_id_](term_window::TermWindow& w) {
         auto mux = mux::Mux::try_get();

@@ -3,8 +3,8 @@
 #include "gui/term-window/offscreen-tab-bar.h"
 
 #include "gui/geometry/placement.h"
-#include "gui/term-window/layer-options.h"
-#include "gui/term-window/render-metrics-compute.h"
+#include "gui/layer-options/layer-options.h"
+#include "gui/render-metrics/render-metrics-compute.h"
 
 namespace gui::term_window {
 
@@ -12,10 +12,10 @@ errors::Result<std::unique_ptr<OffscreenTabBar>> OffscreenTabBar::create(
     std::shared_ptr<render::RenderContext> context, std::shared_ptr<const config::Config> config,
     std::uint32_t pixel_width) {
   std::unique_ptr<OffscreenTabBar> b(new OffscreenTabBar(config));
-  auto fonts = font::loaded::FontConfiguration::create(font_stack_config_from(*config, 1), 96);
+  auto fonts = font::loaded::FontConfiguration::create(layer_options::font_stack_config_from(*config, 1), 96);
   if (!fonts) return std::unexpected(std::move(fonts.error()));
   b->fonts_ = std::make_shared<font::loaded::FontConfiguration>(std::move(*fonts));
-  auto metrics = compute_render_metrics(*b->fonts_, *config);
+  auto metrics = render_metrics::compute_render_metrics(*b->fonts_, *config);
   if (!metrics) return std::unexpected(std::move(metrics.error()));
   b->metrics_ = *metrics;
   auto height = geometry::tab_bar_pixel_height(*config, geometry::title_cell_height_of(*b->fonts_),

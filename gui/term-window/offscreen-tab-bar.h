@@ -62,7 +62,7 @@ class OffscreenTabBar {
   render::RenderMetrics metrics_;
   pane_paint::LineCaches caches_;
   TabBarView view_;
-  ColorEase cursor_blink_, blink_, rapid_blink_;
+  color_ease::ColorEase cursor_blink_, blink_, rapid_blink_;
   repaint::NextFrameDeadline next_frame_;
   float bar_height_ = 0;
   std::uint32_t width_ = 0;

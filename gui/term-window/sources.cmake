@@ -2,17 +2,12 @@
 list(APPEND GUI_SOURCES
   term-window/background-pass.cpp
   term-window/borders-pass.cpp
-  term-window/color-ease.cpp
   term-window/frame-stats.cpp
-  term-window/frame-style-options.cpp
-  term-window/layer-options.cpp
-  term-window/lua-dimensions.cpp
   term-window/modal-pass.cpp
   term-window/mux-subscription.cpp
   term-window/offscreen-tab-bar.cpp
   term-window/paint-pass.cpp
   term-window/panes-pass.cpp
-  term-window/render-metrics-compute.cpp
   term-window/splits-pass.cpp
   term-window/term-window-assignment.cpp
   term-window/tab-bar-clicks.cpp
@@ -38,8 +33,6 @@ list(APPEND GUI_SOURCES
   term-window/ui-item-mouse.cpp
   term-window/view-state.cpp
   term-window/viewport-scroll.cpp
-  term-window/window-defaults.cpp
-  term-window/window-event-throttle.cpp
-  term-window/window-geometry.cpp)
+  term-window/window-event-throttle.cpp)
 list(APPEND GUI_DEPS config font mux window term executor surface cell metrics)
 list(APPEND GUI_TEST_DEPS test_support_config)

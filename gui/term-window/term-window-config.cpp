@@ -14,7 +14,7 @@
 #include "config/state/config-state.h"
 #include "dynamic-value/deep-equal.h"
 #include "gui/input/input-map-bindings.h"
-#include "gui/term-window/layer-options.h"
+#include "gui/layer-options/layer-options.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -73,10 +73,10 @@ void TermWindow::config_was_reloaded() {
                                  : c.enable_tab_bar;
   const auto now = std::chrono::steady_clock::now();
   animations_.cursor_blink =
-      ColorEase::from_rate(c.cursor_blink_rate, c.cursor_blink_ease_in, c.cursor_blink_ease_out, now);
+      color_ease::ColorEase::from_rate(c.cursor_blink_rate, c.cursor_blink_ease_in, c.cursor_blink_ease_out, now);
   animations_.blink =
-      ColorEase::from_rate(c.text_blink_rate, c.text_blink_ease_in, c.text_blink_ease_out, now);
-  animations_.rapid_blink = ColorEase::from_rate(c.text_blink_rate_rapid, c.text_blink_rapid_ease_in,
+      color_ease::ColorEase::from_rate(c.text_blink_rate, c.text_blink_ease_in, c.text_blink_ease_out, now);
+  animations_.rapid_blink = color_ease::ColorEase::from_rate(c.text_blink_rate_rapid, c.text_blink_rapid_ease_in,
                                                  c.text_blink_rapid_ease_out, now);
   ++shape_generation_;
   if (frame_.caches) {
@@ -98,7 +98,7 @@ void TermWindow::config_was_reloaded() {
   }
 
   const window::Dimensions dimensions = geometry_.dimensions;
-  if (auto changed = fonts_->config_changed(font_stack_config_from(c, config_.generation)); !changed) {
+  if (auto changed = fonts_->config_changed(layer_options::font_stack_config_from(c, config_.generation)); !changed) {
     logging::error(kTermWindowLogTarget, "Failed to load font configuration: {}",
                    changed.error().to_string());
   }
@@ -106,7 +106,7 @@ void TermWindow::config_was_reloaded() {
   if (window_) {
     apply_scale_change(dimensions, fonts_->get_font_scale());
     apply_dimensions(dimensions, std::nullopt);
-    window_->config_did_change(window::set_current_window_config(window_config_from(c)));
+    window_->config_did_change(window::set_current_window_config(layer_options::window_config_from(c)));
     window_->invalidate();
   }
   background_layers_ = background::reload_background_layers(c, background_layers_,

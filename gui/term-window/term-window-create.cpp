@@ -16,11 +16,11 @@
 #include "gui/render/gl-render-context.h"
 #include "gui/render/saturating-cast.h"
 #include "gui/render/software-renderer.h"
-#include "gui/term-window/layer-options.h"
+#include "gui/layer-options/layer-options.h"
 #include "gui/term-window/log-targets.h"
-#include "gui/term-window/render-metrics-compute.h"
+#include "gui/render-metrics/render-metrics-compute.h"
 #include "gui/term-window/term-window.h"
-#include "gui/term-window/window-defaults.h"
+#include "gui/window-defaults/window-defaults.h"
 #include "gui/update-check/app-icon.h"
 #include "gui/update-check/update-checker.h"
 #include "errors/panic.h"
@@ -155,10 +155,10 @@ TermWindow::TermWindow(Parts parts)
   cursor_changed_at_ = now;
   const config::Config& c = *config_;
   animations_.cursor_blink =
-      ColorEase::from_rate(c.cursor_blink_rate, c.cursor_blink_ease_in, c.cursor_blink_ease_out, now);
+      color_ease::ColorEase::from_rate(c.cursor_blink_rate, c.cursor_blink_ease_in, c.cursor_blink_ease_out, now);
   animations_.blink =
-      ColorEase::from_rate(c.text_blink_rate, c.text_blink_ease_in, c.text_blink_ease_out, now);
-  animations_.rapid_blink = ColorEase::from_rate(c.text_blink_rate_rapid, c.text_blink_rapid_ease_in,
+      color_ease::ColorEase::from_rate(c.text_blink_rate, c.text_blink_ease_in, c.text_blink_ease_out, now);
+  animations_.rapid_blink = color_ease::ColorEase::from_rate(c.text_blink_rate_rapid, c.text_blink_rapid_ease_in,
                                                  c.text_blink_rapid_ease_out, now);
 }
 
@@ -171,10 +171,10 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
 
   const double dpi_value = config->dpi.value_or(connection->default_dpi());
   const auto dpi = static_cast<std::uint32_t>(
-      std::min<std::uint64_t>(dpi_from(dpi_value), std::numeric_limits<std::uint32_t>::max()));
+      std::min<std::uint64_t>(geometry::dpi_from(dpi_value), std::numeric_limits<std::uint32_t>::max()));
 
   auto fonts = font::loaded::FontConfiguration::create(
-      font_stack_config_from(*config, config.generation), dpi);
+      layer_options::font_stack_config_from(*config, config.generation), dpi);
   if (!fonts) co_return std::unexpected(std::move(fonts.error()));
 
   mux::TerminalSize start{24, 80, 0, 0, 0};
@@ -184,9 +184,9 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
     logging::debug(kTermWindowLogTarget, "new_window has no tabs... yet?");
   }
 
-  auto metrics = compute_render_metrics(*fonts, *config);
+  auto metrics = render_metrics::compute_render_metrics(*fonts, *config);
   if (!metrics) co_return std::unexpected(std::move(metrics.error()));
-  logging::trace(kTermWindowLogTarget, "using render_metrics {}", debug_string(*metrics));
+  logging::trace(kTermWindowLogTarget, "using render_metrics {}", render_metrics::debug_string(*metrics));
 
   // The retro tab bar is one line of cells; the fancy one is taller, by its title font.
   const bool show_tab_bar = config->enable_tab_bar && !config->hide_tab_bar_if_only_one_tab;
@@ -217,16 +217,16 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
 
   std::optional<config::GuiPosition> position;
   if (auto w = mux->get_window(mux_window_id)) position = (*w)->initial_position();
-  if (!position) position = take_window_position();
+  if (!position) position = window_defaults::take_window_position();
   const auto resolved = window::resolve_geometry(requested_geometry(geometry.dimensions, position),
                                                  connection->screens(), connection->default_dpi());
 
-  window::set_current_window_config(window_config_from(*config));
+  window::set_current_window_config(layer_options::window_config_from(*config));
   auto native = connection->kind() == window::Connection::Kind::Wayland
                     ? window::wayland::WaylandWindow::new_window(
-                          get_window_class(), "tondrel-tty", resolved, event_callback(box),
+                          window_defaults::get_window_class(), "tondrel-tty", resolved, event_callback(box),
                           window::current_window_config())
-                    : window::x11::XWindow::new_window(get_window_class(), "tondrel-tty", resolved,
+                    : window::x11::XWindow::new_window(window_defaults::get_window_class(), "tondrel-tty", resolved,
                                                        event_callback(box),
                                                        window::current_window_config());
   if (!native) co_return std::unexpected(std::move(native.error()));

@@ -7,9 +7,9 @@
 
 #include "gui/geometry/placement.h"
 #include "gui/render/saturating-cast.h"
-#include "gui/term-window/layer-options.h"
+#include "gui/layer-options/layer-options.h"
 #include "gui/term-window/log-targets.h"
-#include "gui/term-window/render-metrics-compute.h"
+#include "gui/render-metrics/render-metrics-compute.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "mux/registry/mux.h"
@@ -89,7 +89,7 @@ void TermWindow::apply_scale_change(const window::Dimensions& dimensions, double
   }
   const auto dpi = render::saturating_cast<std::uint32_t>(static_cast<double>(dimensions.dpi));
   const auto [old_dpi, old_scale] = fonts_->change_scaling(dpi, scale);
-  if (auto metrics = compute_render_metrics(*fonts_, *config_); !metrics) {
+  if (auto metrics = render_metrics::compute_render_metrics(*fonts_, *config_); !metrics) {
     logging::error(kResizeLogTarget, "{} while attempting to scale font to {} with {}",
                    metrics.error().to_string(), scale, dims_text(dimensions));
     fonts_->change_scaling(old_dpi, old_scale);
@@ -191,16 +191,16 @@ namespace gui::term_window {
 errors::Result<void> TermWindow::set_window_size(std::size_t rows, std::size_t cols) {
   // The cell size at scale 1.0, from fonts of our own: the window keeps its.
   auto fonts = font::loaded::FontConfiguration::create(
-      font_stack_config_from(*config_, config_.generation), geometry_.dpi);
+      layer_options::font_stack_config_from(*config_, config_.generation), geometry_.dpi);
   if (!fonts) return std::unexpected(std::move(fonts.error()));
-  auto metrics = compute_render_metrics(*fonts, *config_);
+  auto metrics = render_metrics::compute_render_metrics(*fonts, *config_);
   if (!metrics) return std::unexpected(std::move(metrics.error()));
   const bool bar = config_->enable_tab_bar && !config_->hide_tab_bar_if_only_one_tab;
   const std::uint64_t tab_bar = bar ? tab_bar_pixel_height() : 0;
   mux::TerminalSize basis;
   basis.pixel_width = geometry_.dimensions.pixel_width;
   basis.pixel_height = geometry_.dimensions.pixel_height;
-  const Padding p = compute_padding(*config_, *metrics, geometry_.dpi, basis);
+  const geometry::Padding p = geometry::compute_padding(*config_, *metrics, geometry_.dpi, basis);
   const auto cw = static_cast<std::size_t>(metrics->cell_size.width);
   const auto ch = static_cast<std::size_t>(metrics->cell_size.height);
   const window::Dimensions dims{p.left + p.right + cols * cw, tab_bar + p.top + p.bottom + rows * ch,

@@ -53,22 +53,27 @@
 #include "gui/render/render-state.h"
 #include "gui/repaint/next-frame.h"
 #include "gui/shaping/glyph-cache-source.h"
-#include "gui/term-window/color-ease.h"
+#include "gui/color-ease/color-ease.h"
 #include "gui/term-window/frame-stats.h"
 #include "gui/term-window/mux-subscription.h"
 #include "gui/tab-bar/tab-title.h"
 #include "gui/term-window/paint-pass.h"
 #include "gui/term-window/tab-bar-view.h"
-#include "gui/term-window/term-window-notif.h"
+#include "gui/window-notif/term-window-notif.h"
 #include "gui/term-window/view-state.h"
 #include "gui/term-window/viewport-scroll.h"
 #include "gui/term-window/window-event-throttle.h"
-#include "gui/term-window/window-geometry.h"
+#include "gui/geometry/window-geometry.h"
 #include "term/terminal/color-palette.h"
 #include "window/common/native-window.h"
 #include "window/common/window-event.h"
 
 namespace gui::term_window {
+
+// Parts of the window whose types live on the floors below it.
+using color_ease::ColorEase;
+using geometry::WindowGeometry;
+using window_notif::TermWindowNotif;
 
 class TermWindow;
 

@@ -9,8 +9,8 @@
 #include "gui/render/memory-render-context.h"
 #include "gui/render/render-state.h"
 #include "gui/shaping/glyph-cache-source.h"
-#include "gui/term-window/layer-options.h"
-#include "gui/term-window/render-metrics-compute.h"
+#include "gui/layer-options/layer-options.h"
+#include "gui/render-metrics/render-metrics-compute.h"
 
 namespace gui::box_model {
 namespace {
@@ -148,10 +148,10 @@ class TextLayout : public ::testing::Test {
  protected:
   void SetUp() override {
     config_ = std::make_shared<config::Config>();
-    auto fonts = font::loaded::FontConfiguration::create(term_window::font_stack_config_from(*config_, 1), 96);
+    auto fonts = font::loaded::FontConfiguration::create(layer_options::font_stack_config_from(*config_, 1), 96);
     ASSERT_TRUE(fonts) << fonts.error().to_string();
     fonts_ = std::make_shared<font::loaded::FontConfiguration>(std::move(*fonts));
-    auto metrics = term_window::compute_render_metrics(*fonts_, *config_);
+    auto metrics = render_metrics::compute_render_metrics(*fonts_, *config_);
     ASSERT_TRUE(metrics);
     metrics_ = *metrics;
     auto state = render::RenderState::create(std::make_shared<render::MemoryRenderContext>(), fonts_, config_,

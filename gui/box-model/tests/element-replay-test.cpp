@@ -10,7 +10,7 @@
 #include "gui/box-model/element-replay.h"
 #include "gui/box-model/tests/no-glyphs.h"
 #include "gui/render/memory-render-context.h"
-#include "gui/term-window/layer-options.h"
+#include "gui/layer-options/layer-options.h"
 
 namespace gui::box_model {
 namespace {
@@ -25,7 +25,7 @@ class ElementReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto fonts = font::loaded::FontConfiguration::create(
-        term_window::font_stack_config_from(*config_, 1), 96);
+        layer_options::font_stack_config_from(*config_, 1), 96);
     ASSERT_TRUE(fonts) << fonts.error().to_string();
     fonts_ = std::make_shared<font::loaded::FontConfiguration>(std::move(*fonts));
     auto state = render::RenderState::create(std::make_shared<render::MemoryRenderContext>(),
@@ -149,7 +149,7 @@ TEST_F(ElementReplayTest, ADroppedReplayDrawsAnew) {
 
 TEST_F(ElementReplayTest, AnAnimatedDrawingIsNeverReplayedAndKeepsAskingForFrames) {
   ComputedElement tree = two_boxes();
-  auto ease = std::make_shared<term_window::ColorEase>();
+  auto ease = std::make_shared<color_ease::ColorEase>();
   ease->in_duration = 0.5f;
   ease->out_duration = 0.5f;
   tree.children[1].colors.bg = InheritableColor::animated({1, 0, 0, 1}, {0, 0, 1, 1}, ease, false);

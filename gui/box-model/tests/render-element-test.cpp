@@ -7,7 +7,7 @@
 #include "gui/box-model/render-element.h"
 #include "gui/box-model/tests/no-glyphs.h"
 #include "gui/render/memory-render-context.h"
-#include "gui/term-window/layer-options.h"
+#include "gui/layer-options/layer-options.h"
 
 namespace gui::box_model {
 namespace {
@@ -20,7 +20,7 @@ class RenderElement : public ::testing::Test {
  protected:
   void SetUp() override {
     auto config = std::make_shared<config::Config>();
-    auto fonts = font::loaded::FontConfiguration::create(term_window::font_stack_config_from(*config, 1), 96);
+    auto fonts = font::loaded::FontConfiguration::create(layer_options::font_stack_config_from(*config, 1), 96);
     ASSERT_TRUE(fonts) << fonts.error().to_string();
     auto shared = std::make_shared<font::loaded::FontConfiguration>(std::move(*fonts));
     render::RenderMetrics metrics{.cell_size = {9, 20}};
@@ -73,7 +73,7 @@ TEST_F(RenderElement, InheritanceGoesUpOneLevelAndEndsTransparent) {
 
 TEST_F(RenderElement, AnimatedColoursAskForFramesUntilAOneShotEnds) {
   const LinearRgba a{1, 0, 0, 1}, b{0, 0, 1, 1};
-  auto ease = std::make_shared<term_window::ColorEase>();
+  auto ease = std::make_shared<color_ease::ColorEase>();
   ease->in_duration = 0.5f;
   ease->out_duration = 0.5f;
   ElementColors colors;
@@ -87,7 +87,7 @@ TEST_F(RenderElement, AnimatedColoursAskForFramesUntilAOneShotEnds) {
   EXPECT_EQ(ease->start, now_);
 
   next_frame_.take();
-  auto one_shot = std::make_shared<term_window::ColorEase>();
+  auto one_shot = std::make_shared<color_ease::ColorEase>();
   one_shot->in_duration = 0.1f;
   one_shot->out_duration = 0.1f;
   one_shot->start = now_ - 10s;  // long over

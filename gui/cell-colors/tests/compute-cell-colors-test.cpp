@@ -21,8 +21,8 @@ const LinearRgba kBorder{1.0f, 0.0f, 0.0f, 1};
 
 struct Fixture {
   config::Config config;
-  term_window::ColorEase blink =
-      term_window::ColorEase::from_rate(800, {}, {}, repaint::Clock::now());
+  color_ease::ColorEase blink =
+      color_ease::ColorEase::from_rate(800, {}, {}, repaint::Clock::now());
   repaint::NextFrameDeadline deadline;
   std::optional<repaint::Instant> bell_start;
   ColorWindowState window;
@@ -197,7 +197,7 @@ TEST(ComputeCellColors, BlinkingFollowsFocusRateAndCursorMoves) {
   Fixture f;
   f.config.cursor_blink_rate = 800;
   f.config.animation_fps = 10;
-  f.blink = term_window::ColorEase::from_rate(800, config::EasingFunction(), config::EasingFunction(),
+  f.blink = color_ease::ColorEase::from_rate(800, config::EasingFunction(), config::EasingFunction(),
                                             f.window.now);
   // The cursor moved 400 ms ago: halfway into the fade-in.
   f.window.cursor_changed_at = f.window.now - milliseconds(400);

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "gui/term-window/layer-options.h"
+#include "gui/layer-options/layer-options.h"
 #include "metrics/capturing-recorder.h"
 #include "surface/line/line.h"
 #include "test-support/capture-logger.h"
@@ -58,7 +58,7 @@ class ClusterShapeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     config_.font_locator = config::FontLocatorSelection::ConfigDirsOnly;
-    auto fonts = font::loaded::FontConfiguration::create(term_window::font_stack_config_from(config_, 1), 96);
+    auto fonts = font::loaded::FontConfiguration::create(layer_options::font_stack_config_from(config_, 1), 96);
     ASSERT_TRUE(fonts) << fonts.error().to_string();
     fonts_.emplace(std::move(*fonts));
     cache_ = make_shape_cache(config_);

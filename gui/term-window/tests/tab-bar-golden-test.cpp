@@ -15,9 +15,9 @@
 #include "gui/render/tests/golden-png.h"
 #include "gui/shaping/glyph-cache-source.h"
 #include "gui/tab-bar/tab-bar-state.h"
-#include "gui/term-window/layer-options.h"
+#include "gui/layer-options/layer-options.h"
 #include "gui/term-window/paint-pass.h"
-#include "gui/term-window/render-metrics-compute.h"
+#include "gui/render-metrics/render-metrics-compute.h"
 #include "test-support/gl/offscreen-gl.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -79,10 +79,10 @@ void match_golden(const Scene& scene) {
   config->text_blink_rate = 0;
   config->text_blink_rate_rapid = 0;
 
-  auto fonts_made = font::loaded::FontConfiguration::create(font_stack_config_from(*config, 1), 96);
+  auto fonts_made = font::loaded::FontConfiguration::create(layer_options::font_stack_config_from(*config, 1), 96);
   ASSERT_TRUE(fonts_made) << fonts_made.error().to_string();
   auto fonts = std::make_shared<font::loaded::FontConfiguration>(std::move(*fonts_made));
-  auto metrics = compute_render_metrics(*fonts, *config);
+  auto metrics = render_metrics::compute_render_metrics(*fonts, *config);
   ASSERT_TRUE(metrics) << metrics.error().to_string();
   auto bar_height = geometry::tab_bar_pixel_height(*config, geometry::title_cell_height_of(*fonts),
                                                    static_cast<std::int32_t>(metrics->cell_size.height));
@@ -134,7 +134,7 @@ void match_golden(const Scene& scene) {
   in.tab_bar.shown = true;
   in.tab_bar.height = *bar_height;
 
-  ColorEase blink, rapid, cursor;
+  color_ease::ColorEase blink, rapid, cursor;
   repaint::NextFrameDeadline next_frame;
   auto paint_once = [&]() -> render::RenderResult<void> {
     state.layers().reset_quads();

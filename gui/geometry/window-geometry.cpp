@@ -1,11 +1,11 @@
-#include "gui/term-window/window-geometry.h"
+#include "gui/geometry/window-geometry.h"
 
 #include <cmath>
 
 #include "config/schema/config.h"
 #include "gui/render/saturating-cast.h"
 
-namespace gui::term_window {
+namespace gui::geometry {
 
 std::uint64_t dpi_from(double dpi) { return render::saturating_cast<std::uint64_t>(dpi); }
 
@@ -30,10 +30,10 @@ Padding compute_padding(const config::Config& config, const render::RenderMetric
   return out;
 }
 
-geometry::WindowBorder configured_border(const config::Config& config,
+WindowBorder configured_border(const config::Config& config,
                                          const render::RenderMetrics& metrics, std::uint32_t dpi,
                                          std::uint64_t pixel_width, std::uint64_t pixel_height) {
-  return geometry::compute_os_border(std::nullopt, config, static_cast<float>(pixel_width),
+  return compute_os_border(std::nullopt, config, static_cast<float>(pixel_width),
                                      static_cast<float>(pixel_height), static_cast<float>(dpi),
                                      static_cast<std::int32_t>(metrics.cell_size.width),
                                      static_cast<std::int32_t>(metrics.cell_size.height));
@@ -83,4 +83,4 @@ std::optional<mux::TerminalSize> WindowGeometry::terminal_size_for(
   return size;
 }
 
-}  // namespace gui::term_window
+}  // namespace gui::geometry

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/term-window/frame-style-options.h"
+#include "gui/layer-options/frame-style-options.h"
 
-namespace gui::term_window {
+namespace gui::layer_options {
 namespace {
 
 config::FontAttributes family(std::string name) {
@@ -47,4 +47,4 @@ TEST(FrameStyleOptionsTest, TheFramesOwnFontSizeAndColoursAreTaken) {
 }
 
 }  // namespace
-}  // namespace gui::term_window
+}  // namespace gui::layer_options

@@ -16,7 +16,7 @@
 
 #include "config/types/easing.h"
 
-namespace gui::term_window {
+namespace gui::color_ease {
 
 using Instant = std::chrono::steady_clock::time_point;
 
@@ -45,4 +45,4 @@ struct ColorEase {
   std::optional<EaseStep> intensity(Instant now, std::uint8_t animation_fps);
 };
 
-}  // namespace gui::term_window
+}  // namespace gui::color_ease

@@ -23,7 +23,7 @@ namespace config {
 struct Config;
 }
 
-namespace gui::term_window {
+namespace gui::render_metrics {
 
 struct RenderMetricsOptions {
   double line_height = 1.0;
@@ -47,4 +47,4 @@ render::RenderMetrics compute_render_metrics(const font::shape::FontMetrics& fon
 errors::Result<render::RenderMetrics> compute_render_metrics(
     font::loaded::FontConfiguration& fonts, const config::Config& config);
 
-}  // namespace gui::term_window
+}  // namespace gui::render_metrics

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "gui/term-window/lua-dimensions.h"
+#include "gui/lua-gui/lua-dimensions.h"
 
-namespace gui::term_window {
+namespace gui::lua_gui {
 namespace {
 
 TEST(LuaDimensionsTest, TheRecordCarriesSizeDpiAndFullScreen) {
@@ -32,4 +32,4 @@ TEST(LuaDimensionsTest, TheStartUpMessageIsTheFixedText) {
 }
 
 }  // namespace
-}  // namespace gui::term_window
+}  // namespace gui::lua_gui

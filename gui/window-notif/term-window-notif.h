@@ -15,8 +15,10 @@
 #include "window/common/window-event.h"
 
 namespace gui::term_window {
-
 class TermWindow;
+}
+
+namespace gui::window_notif {
 
 struct TermWindowNotif {
   // Fallback fonts arrived: drop the shaped text, repaint.
@@ -39,7 +41,7 @@ struct TermWindowNotif {
   };
   struct EmitStatusUpdate {};
   struct Apply {
-    std::function<void(TermWindow&)> body;
+    std::function<void(term_window::TermWindow&)> body;
   };
   struct SetInnerSize {
     std::size_t width = 0, height = 0;
@@ -55,4 +57,4 @@ struct TermWindowNotif {
   Variant value;
 };
 
-}  // namespace gui::term_window
+}  // namespace gui::window_notif

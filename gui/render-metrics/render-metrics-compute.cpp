@@ -3,7 +3,7 @@
 // descender, moved up by half the added line height; the strike-through line
 // sits halfway between the top of the cell and the underline.
 
-#include "gui/term-window/render-metrics-compute.h"
+#include "gui/render-metrics/render-metrics-compute.h"
 
 #include <fmt/format.h>
 
@@ -13,7 +13,7 @@
 #include "config/schema/config.h"
 #include "gui/render/saturating-cast.h"
 
-namespace gui::term_window {
+namespace gui::render_metrics {
 
 std::string debug_string(const render::RenderMetrics& m) {
   return fmt::format(
@@ -23,9 +23,9 @@ std::string debug_string(const render::RenderMetrics& m) {
       m.cell_size.width, m.cell_size.height);
 }
 
-}  // namespace gui::term_window
+}  // namespace gui::render_metrics
 
-namespace gui::term_window {
+namespace gui::render_metrics {
 
 namespace {
 
@@ -106,4 +106,4 @@ errors::Result<render::RenderMetrics> compute_render_metrics(
                                 fonts.get_dpi());
 }
 
-}  // namespace gui::term_window
+}  // namespace gui::render_metrics

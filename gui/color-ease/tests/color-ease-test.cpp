@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/term-window/color-ease.h"
+#include "gui/color-ease/color-ease.h"
 
-namespace gui::term_window {
+namespace gui::color_ease {
 namespace {
 
 using namespace std::chrono_literals;
@@ -101,4 +101,4 @@ TEST(ColorEaseTest, AHugeRateFadesSoSlowlyThatTheNextFrameIsYearsAhead) {
 }
 
 }  // namespace
-}  // namespace gui::term_window
+}  // namespace gui::color_ease

@@ -21,7 +21,7 @@ namespace config {
 struct Config;
 }
 
-namespace gui::term_window {
+namespace gui::geometry {
 
 struct Padding {
   std::uint64_t left = 0, top = 0, right = 0, bottom = 0;
@@ -39,7 +39,7 @@ Padding compute_padding(const config::Config& config, const render::RenderMetric
 
 // The configured `window_frame` border of a window of `pixel_width` by
 // `pixel_height` (this window layer draws none of its own).
-geometry::WindowBorder configured_border(const config::Config& config,
+WindowBorder configured_border(const config::Config& config,
                                          const render::RenderMetrics& metrics, std::uint32_t dpi,
                                          std::uint64_t pixel_width, std::uint64_t pixel_height);
 
@@ -49,7 +49,7 @@ struct WindowGeometry {
   Padding padding;
   std::uint64_t tab_bar_height = 0;
   // Around everything else, inside the window's size.
-  geometry::WindowBorder border;
+  WindowBorder border;
   mux::TerminalSize terminal_size;
   window::Dimensions dimensions;
 
@@ -63,4 +63,4 @@ struct WindowGeometry {
   std::optional<mux::TerminalSize> terminal_size_for(const window::Dimensions& dimensions) const;
 };
 
-}  // namespace gui::term_window
+}  // namespace gui::geometry

@@ -8,8 +8,8 @@
 #include "config/schema/config.h"
 #include "window/common/window-frame-style.h"
 
-namespace gui::term_window {
+namespace gui::layer_options {
 
 window::WindowFrameStyle frame_style_from(const config::Config& config);
 
-}  // namespace gui::term_window
+}  // namespace gui::layer_options

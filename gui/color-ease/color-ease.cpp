@@ -1,11 +1,11 @@
-#include "gui/term-window/color-ease.h"
+#include "gui/color-ease/color-ease.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "gui/render/saturating-cast.h"
 
-namespace gui::term_window {
+namespace gui::color_ease {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::optional<EaseStep> ColorEase::intensity(Instant now, std::uint8_t animation
   return EaseStep{value, next};
 }
 
-}  // namespace gui::term_window
+}  // namespace gui::color_ease

@@ -9,7 +9,7 @@
 #include "dynamic-value/value.h"
 #include "window/common/window-event.h"
 
-namespace gui::term_window {
+namespace gui::lua_gui {
 
 // {pixel_width, pixel_height, dpi, is_full_screen}.
 dynamic_value::Value dimensions_to_dynamic(const window::Dimensions& dimensions,
@@ -17,4 +17,4 @@ dynamic_value::Value dimensions_to_dynamic(const window::Dimensions& dimensions,
 
 std::string startup_channel_closed_message();
 
-}  // namespace gui::term_window
+}  // namespace gui::lua_gui

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "config/schema/config.h"
-#include "gui/term-window/window-geometry.h"
+#include "gui/geometry/window-geometry.h"
 
-namespace gui::term_window {
+namespace gui::geometry {
 namespace {
 
 render::RenderMetrics cells_8x16() {
@@ -51,4 +51,4 @@ TEST(WindowGeometryTest, AResizedWindowGivesTheCellsThatFit) {
 }
 
 }  // namespace
-}  // namespace gui::term_window
+}  // namespace gui::geometry

@@ -1,8 +1,8 @@
-#include "gui/term-window/window-defaults.h"
+#include "gui/window-defaults/window-defaults.h"
 
 #include <mutex>
 
-namespace gui::term_window {
+namespace gui::window_defaults {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::optional<config::GuiPosition> take_window_position() {
   return std::exchange(defaults().position, std::nullopt);
 }
 
-}  // namespace gui::term_window
+}  // namespace gui::window_defaults

@@ -1,8 +1,8 @@
-#include "gui/term-window/layer-options.h"
+#include "gui/layer-options/layer-options.h"
 
-#include "gui/term-window/frame-style-options.h"
+#include "gui/layer-options/frame-style-options.h"
 
-namespace gui::term_window {
+namespace gui::layer_options {
 
 font::loaded::FontConfigHandle font_stack_config_from(const config::Config& config,
                                                       std::uint64_t generation) {
@@ -63,4 +63,4 @@ window::WindowConfig window_config_from(const config::Config& config) {
   return w;
 }
 
-}  // namespace gui::term_window
+}  // namespace gui::layer_options

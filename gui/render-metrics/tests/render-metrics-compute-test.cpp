@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "gui/term-window/render-metrics-compute.h"
+#include "gui/render-metrics/render-metrics-compute.h"
 
-namespace gui::term_window {
+namespace gui::render_metrics {
 namespace {
 
 font::shape::FontMetrics sample_font() {
@@ -105,4 +105,4 @@ TEST(RenderMetricsTest, ACellIsNeverSmallerThanOnePixel) {
 }
 
 }  // namespace
-}  // namespace gui::term_window
+}  // namespace gui::render_metrics

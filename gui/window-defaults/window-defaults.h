@@ -11,7 +11,7 @@
 #include "config/types/gui-position.h"
 #include "gui-subcommands/shared-args.h"
 
-namespace gui::term_window {
+namespace gui::window_defaults {
 
 using gui_subcommands::kDefaultWindowClass;
 
@@ -21,4 +21,4 @@ void set_window_position(config::GuiPosition position);
 // The stored position, which is cleared.
 std::optional<config::GuiPosition> take_window_position();
 
-}  // namespace gui::term_window
+}  // namespace gui::window_defaults

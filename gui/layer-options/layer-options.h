@@ -7,10 +7,10 @@
 #include "font/loaded/font-stack-config.h"
 #include "window/common/window-config.h"
 
-namespace gui::term_window {
+namespace gui::layer_options {
 
 font::loaded::FontConfigHandle font_stack_config_from(const config::Config& config,
                                                       std::uint64_t generation);
 window::WindowConfig window_config_from(const config::Config& config);
 
-}  // namespace gui::term_window
+}  // namespace gui::layer_options

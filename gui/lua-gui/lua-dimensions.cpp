@@ -1,6 +1,6 @@
-#include "gui/term-window/lua-dimensions.h"
+#include "gui/lua-gui/lua-dimensions.h"
 
-namespace gui::term_window {
+namespace gui::lua_gui {
 
 dynamic_value::Value dimensions_to_dynamic(const window::Dimensions& d, window::WindowState state) {
   return dynamic_value::Value(dynamic_value::Object{
@@ -17,4 +17,4 @@ std::string startup_channel_closed_message() {
          "Check your shell startup!";
 }
 
-}  // namespace gui::term_window
+}  // namespace gui::lua_gui

@@ -1,6 +1,6 @@
-#include "gui/term-window/frame-style-options.h"
+#include "gui/layer-options/frame-style-options.h"
 
-namespace gui::term_window {
+namespace gui::layer_options {
 
 namespace {
 
@@ -37,4 +37,4 @@ window::WindowFrameStyle frame_style_from(const config::Config& config) {
   return style;
 }
 
-}  // namespace gui::term_window
+}  // namespace gui::layer_options
