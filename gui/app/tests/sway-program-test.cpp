@@ -24,6 +24,7 @@
 #include "test-support/private-runtime.h"
 #include "test-support/sway-server.h"
 #include "test-support/temp-dir.h"
+#include "test-support/wayland/drag-source.h"
 #include "test-support/wayland/virtual-pointer.h"
 
 namespace gui::app::testing {
@@ -70,8 +71,10 @@ class GuiOnSway : public ::testing::Test {
                            {"XDG_CACHE_HOME", h + "/cache"},
                            {"XDG_DATA_HOME", h + "/data"},
                            {"SHELL", "/bin/sh"},
+                           // The window's events, and its drags.
                            {"CORVANE_LOG", "info,tondrel_tty_gui::termwindow=trace,"
-                                           "tondrel_tty_gui::termwindow::=info"}});
+                                           "tondrel_tty_gui::termwindow::=info,"
+                                           "window::os::wayland::window=trace"}});
     return env;
   }
 
@@ -130,16 +133,17 @@ class GuiOnSway : public ::testing::Test {
     }
   }
 
-  // The virtual pointer over the window at (x, y), once the window has
-  // seen it there: the first motion may come before the window is mapped.
-  void point_at(GuiProcess& gui, std::uint32_t x, std::uint32_t y) {
+  // The virtual pointer over the window at (x, y) of the output, once the
+  // window (whose left edge is at `left`) has seen it there: the first
+  // motion may come before the window is mapped.
+  void point_at(GuiProcess& gui, std::uint32_t x, std::uint32_t y, std::uint32_t left = 0) {
     if (!pointer_) {
       auto made = test_support::VirtualPointer::create(sway_->socket_path(), kOutputWidth,
                                                        kOutputHeight);
       ASSERT_TRUE(made) << made.error().to_string();
       pointer_ = std::move(*made);
     }
-    const std::string there = fmt::format("kind: Move, coords: ({}, {})", x, y);
+    const std::string there = fmt::format("kind: Move, coords: ({}, {})", x - left, y);
     const std::size_t seen = count_in_err(gui, there);
     const auto until = std::chrono::steady_clock::now() + kSwayLimit;
     while (count_in_err(gui, there) == seen) {
@@ -151,6 +155,19 @@ class GuiOnSway : public ::testing::Test {
       ASSERT_TRUE(pointer_->move_to(x, y));
       wait_for(gui, [&] { return count_in_err(gui, there) != seen; }, 500ms);
     }
+  }
+
+  // The left edge of the window of `app_id` on the output, as sway tiles it.
+  std::optional<std::uint32_t> left_edge(const std::string& app_id) const {
+    auto tree = sway_->swaymsg({"-t", "get_tree"});
+    if (!tree) return std::nullopt;
+    const std::size_t at = tree->find("\"app_id\": \"" + app_id + "\"");
+    if (at == std::string::npos) return std::nullopt;
+    // The node's own rectangle comes first of its rectangles.
+    const std::size_t rect = tree->rfind("\"rect\": {", at);
+    const std::size_t x = rect == std::string::npos ? rect : tree->find("\"x\": ", rect);
+    if (x == std::string::npos) return std::nullopt;
+    return static_cast<std::uint32_t>(std::atoi(tree->c_str() + x + 5));
   }
 
   static std::size_t count_in_err(GuiProcess& gui, const std::string& text) {
@@ -351,6 +368,52 @@ TEST_F(GuiOnSway, TheWheelReachesAProgramThatAskedForMouseReports) {
     return text.starts_with("\x1b[<64;") && text.ends_with("M");
   })) << "the program read \"" << escaped(read_program_file(reports)) << "\"; stderr:\n"
       << gui->err();
+}
+
+// A file dragged from another window (the tests' own, beside ours) and
+// dropped on ours: its name reaches the program as typed text.
+TEST_F(GuiOnSway, AFileDraggedFromAnotherWindowIsDroppedAsItsName) {
+  const auto received = home_.path() / "received";
+  const auto ready = home_.path() / "ready";
+  auto gui = start_gui(
+      fmt::format("stty raw -echo; : > {}; cat > {}", ready.string(), received.string()));
+  ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
+  ASSERT_TRUE(wait_for(*gui, [&] { return std::filesystem::exists(ready); }))
+      << "the program never started; stderr:\n" << gui->err();
+  const std::string file = (home_.path() / "dropped-name.txt").string();
+  auto source = test_support::DragSource::create(sway_->socket_path(), "file://" + file + "\r\n");
+  ASSERT_TRUE(source) << source.error().to_string();
+  // sway tiles the two side by side, each 320 wide.
+  std::optional<std::uint32_t> ours, theirs;
+  ASSERT_TRUE(wait_for(*gui, [&] {
+    ours = left_edge("org.tondrel.tty");
+    theirs = left_edge("org.tondrel.drag-source");
+    return (*source)->shown() && ours && theirs && *ours != *theirs &&
+           gui->err().find("pixel_width: 320,") != std::string::npos;
+  })) << "the dragging window never showed beside ours; stderr:\n" << gui->err();
+  point_at(*gui, *ours + 160, 200, *ours);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(pointer_->move_to(*theirs + 160, 200));
+  ASSERT_TRUE(pointer_->press());
+  ASSERT_TRUE(wait_for(*gui, [&] { return (*source)->drag_started(); }))
+      << "the press did not start the drag";
+  // Over ours until it takes the drag: the compositor may have the start
+  // of the drag only after some of the motions.
+  const auto taken = [&] { return gui->err().find("DnD: session started") != std::string::npos; };
+  for (int step = 1; step <= 4; ++step) {
+    const auto x = static_cast<std::int64_t>(*theirs + 160) +
+                   (static_cast<std::int64_t>(*ours) - static_cast<std::int64_t>(*theirs)) * step / 4;
+    ASSERT_TRUE(pointer_->move_to(static_cast<std::uint32_t>(x), 200));
+  }
+  bool jiggle = false;
+  ASSERT_TRUE(wait_for(*gui, [&] {
+    jiggle = !jiggle;
+    if (!taken()) EXPECT_TRUE(pointer_->move_to(*ours + 160 + (jiggle ? 1 : 0), 200));
+    return taken();
+  })) << "the drag never reached our window; stderr:\n" << gui->err();
+  ASSERT_TRUE(pointer_->release());
+  expect_file(*gui, received, file + " ");
+  EXPECT_TRUE((*source)->sent());
 }
 
 // The window of a multiplexer server's pane: when the compositor goes, the
