@@ -73,9 +73,15 @@ std::optional<WestonServer> WestonServer::start(const WestonOptions& options) {
     if (dir->path().empty()) return std::nullopt;
     ::chmod(dir->path().c_str(), 0700);
     std::string socket = fmt::format("tondrel-wl-test-{}", ::getpid());
+    // The desktop shell without its panel and its fade from black, which
+    // its helper client brings up a while after the compositor starts: a
+    // panel shown late covered the top of a window already placed there.
+    const std::string config =
+        dir->file("weston.ini", "[shell]\npanel-position=none\nstartup-animation=none\n");
     auto process = BackgroundProcess::start(
         {"sh", "-c", kLauncher, "weston-launcher", dir->path().string(), socket,
-         on_x11 ? "--backend=x11-backend.so" : "--backend=headless-backend.so", renderer, "--no-config", "--idle-time=0",
+         on_x11 ? "--backend=x11-backend.so" : "--backend=headless-backend.so", renderer,
+         "--config=" + config, "--idle-time=0",
          "--socket=" + socket, fmt::format("--width={}", options.width),
          fmt::format("--height={}", options.height), fmt::format("--scale={}", options.scale),
          "--shell=" + options.shell},

@@ -21,5 +21,6 @@ inline constexpr std::string_view kX11CursorLogTarget = "window::os::x11::cursor
 inline constexpr std::string_view kWaylandConnectionLogTarget = "window::os::wayland::connection";
 inline constexpr std::string_view kWaylandWindowLogTarget = "window::os::wayland::window";
 inline constexpr std::string_view kWaylandSeatLogTarget = "window::os::wayland::seat";
+inline constexpr std::string_view kWaylandOutputLogTarget = "window::os::wayland::output";
 
 }  // namespace window

@@ -18,6 +18,7 @@
 #include "window/common/window-config.h"
 #include "window/log-targets.h"
 #include "window/wayland/wayland-window.h"
+#include "wlr-output-management-unstable-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -153,9 +154,10 @@ errors::Result<void> WaylandConnection::bind_globals() {
   }
   bind_one(state.text_input_manager, "zwp_text_input_manager_v3",
            &zwp_text_input_manager_v3_interface);
-  // The table made the output manager required when it is enabled; this
-  // build reads screens from the outputs either way.
-  state.offers_output_manager = find_global(state.globals, "zwlr_output_manager_v1") != nullptr;
+  // In the table (and required there) only when the configuration enables it.
+  zwlr_output_manager_v1* output_manager = nullptr;
+  bind_one(output_manager, "zwlr_output_manager_v1", &zwlr_output_manager_v1_interface);
+  if (output_manager != nullptr) watch_output_manager(output_manager);
   state.offers_cursor_shape = find_global(state.globals, "wp_cursor_shape_manager_v1") != nullptr;
   bind_one(state.wm_base, "xdg_wm_base", &xdg_wm_base_interface);
   xdg_wm_base_add_listener(state.wm_base, &kWmBaseListener, this);
@@ -184,6 +186,7 @@ WaylandConnection::~WaylandConnection() {
     if (seat->pointer != nullptr) wl_pointer_destroy(seat->pointer);
     wl_seat_destroy(seat->seat);
   }
+  release_output_manager();
   for (auto& output : state.outputs) {
     if (output->xdg_output != nullptr) zxdg_output_v1_destroy(output->xdg_output);
     wl_output_destroy(output->output);

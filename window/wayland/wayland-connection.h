@@ -88,6 +88,13 @@ class WaylandConnection final : public Connection,
   void text_input_done(SeatInfo& seat, std::uint32_t serial);
   // Registry and seat bookkeeping (wayland-outputs.cpp, wayland-seat.cpp).
   void add_output(std::uint32_t global_name, std::uint32_t version);
+  // wlroots' output manager, once bound; released with the connection
+  // (wayland-output-manager.cpp).
+  void watch_output_manager(zwlr_output_manager_v1* manager);
+  void release_output_manager();
+  // The screens of the manager's heads; none without the manager or
+  // without a head that has a current mode.
+  std::optional<Screens> screens_from_output_manager();
   void add_seat(std::uint32_t global_name, std::uint32_t version);
   void seat_capabilities(SeatInfo& seat, std::uint32_t capabilities);
   void global_removed(std::uint32_t global_name);

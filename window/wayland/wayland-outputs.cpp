@@ -82,6 +82,7 @@ void WaylandConnection::global_removed(std::uint32_t global_name) {
 
 errors::Result<Screens> WaylandConnection::screens() {
   logging::trace(kWaylandConnectionLogTarget, "Getting screens for wayland connection");
+  if (auto from_heads = screens_from_output_manager()) return std::move(*from_heads);
   std::vector<const OutputInfo*> outputs;
   for (const auto& o : state_->outputs) outputs.push_back(o.get());
   return screens_from_outputs(outputs, current_window_config()->dpi);
@@ -90,7 +91,6 @@ errors::Result<Screens> WaylandConnection::screens() {
 errors::Result<Screens> screens_from_outputs(const std::vector<const OutputInfo*>& outputs,
                                              std::optional<double> configured_dpi) {
   Screens screens;
-  bool any = false;
   for (const OutputInfo* o : outputs) {
     if (!o->ready) continue;
     ScreenInfo screen;
@@ -100,17 +100,10 @@ errors::Result<Screens> screens_from_outputs(const std::vector<const OutputInfo*
     screen.rect = {o->x, o->y, width, height};
     screen.scale = static_cast<double>(o->scale);
     screen.effective_dpi = configured_dpi.value_or(static_cast<double>(o->scale) * 96.0);
-    if (screen.rect.width > 0 && screen.rect.height > 0) {
-      const bool empty = screens.virtual_rect.width <= 0 || screens.virtual_rect.height <= 0;
-      screens.virtual_rect = empty ? screen.rect : union_rect(screens.virtual_rect, screen.rect);
-    }
-    screens.by_name[screen.name] = screen;
-    any = true;
+    add_screen(screens, std::move(screen));
   }
-  if (!any) return errors::fail("no screens were found");
-  const ScreenInfo* main = screen_nearest_origin(screens.by_name);
-  screens.main = *main;
-  screens.active = *main;
+  if (screens.by_name.empty()) return errors::fail("no screens were found");
+  choose_main_screen(screens);
   return screens;
 }
 

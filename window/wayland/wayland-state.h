@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "window/keyboard/keyboard-with-fallback.h"
 #include "window/wayland/global-table.h"
 #include "window/wayland/key-repeat.h"
+#include "window/wayland/output-heads.h"
 #include "window/wayland-frame/frame-layout.h"
 
 struct wl_display;
@@ -46,6 +48,9 @@ struct zwp_text_input_manager_v3;
 struct zwp_text_input_v3;
 struct zwp_primary_selection_device_manager_v1;
 struct org_kde_kwin_blur_manager;
+struct zwlr_output_manager_v1;
+struct zwlr_output_head_v1;
+struct zwlr_output_mode_v1;
 
 namespace window::wayland {
 
@@ -67,6 +72,21 @@ struct OutputInfo {
   std::int32_t scale = 1;
   // A first `done` arrived: the information is complete.
   bool ready = false;
+};
+
+// wlroots' output manager and what it has said of the heads and their modes
+// (wayland-output-manager.cpp); the screens come from it while any head
+// has a current mode.
+struct OutputManagerState {
+  zwlr_output_manager_v1* manager = nullptr;
+  struct Inner {
+    std::map<std::uint32_t, zwlr_output_head_v1*> heads;
+    std::map<std::uint32_t, zwlr_output_mode_v1*> modes;
+    std::map<std::uint32_t, ModeInfo> mode_info;
+    std::map<std::uint32_t, HeadInfo> head_info;
+  };
+  std::mutex mutex;
+  Inner inner;  // under `mutex`
 };
 
 struct SeatInfo {
@@ -135,7 +155,8 @@ struct WaylandState {
   bool offers_ext_background_effect = false;
   zxdg_output_manager_v1* xdg_output_manager = nullptr;
   zwp_text_input_manager_v3* text_input_manager = nullptr;
-  bool offers_output_manager = false;
+  // Bound only when the configuration enables it.
+  std::unique_ptr<OutputManagerState> output_manager;
   bool offers_cursor_shape = false;
   xdg_wm_base* wm_base = nullptr;
   zxdg_decoration_manager_v1* decoration_manager = nullptr;

@@ -1,8 +1,9 @@
 // The built tondrel-tty-gui on a headless sway with enable_wayland set and
 // no X display to fall back to. The screen is read with grim; keys come from
 // wtype's virtual keyboard (test-support/sway-server.h says how the window
-// is given the keyboard), the clipboard and the primary selection from
-// wl-copy. A program in the window's pane records the bytes its terminal
+// is given the keyboard), the pointer from a virtual pointer of our own
+// (test-support/wayland/virtual-pointer.h), the clipboard and the primary
+// selection from wl-copy and wl-paste. A program in the window's pane records the bytes its terminal
 // sends, so that each key is checked as the program sees it.
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 #include "test-support/private-runtime.h"
 #include "test-support/sway-server.h"
 #include "test-support/temp-dir.h"
+#include "test-support/wayland/drag-source.h"
+#include "test-support/wayland/virtual-pointer.h"
 
 namespace gui::app::testing {
 namespace {
@@ -33,6 +36,8 @@ using namespace std::chrono_literals;
 // machine); past this it never will.
 constexpr auto kFrameLimit = 20s;
 constexpr auto kSwayLimit = 60s;
+// The compositor's one output, which the window fills.
+constexpr std::uint32_t kOutputWidth = 640, kOutputHeight = 400;
 
 // Prints a red block at the top left, then keeps the pane open.
 constexpr const char* kRedBlock = "printf '\\033[48;2;255;0;0m      \\033[0m\\n'; sleep 60";
@@ -49,7 +54,8 @@ class GuiOnSway : public ::testing::Test {
   void SetUp() override {
     auto missing = test_support::SwayServer::missing_programs({"grim", "wtype", "wl-copy"});
     if (!missing.empty()) GTEST_SKIP() << missing.front() << " is not installed";
-    auto sway = test_support::SwayServer::start({.width = 640, .height = 400});
+    auto sway = test_support::SwayServer::start(
+        {.width = static_cast<int>(kOutputWidth), .height = static_cast<int>(kOutputHeight)});
     ASSERT_TRUE(sway) << sway.error().to_string();
     sway_ = std::move(*sway);
     for (const char* dir : {"config", "cache", "data"}) {
@@ -65,8 +71,10 @@ class GuiOnSway : public ::testing::Test {
                            {"XDG_CACHE_HOME", h + "/cache"},
                            {"XDG_DATA_HOME", h + "/data"},
                            {"SHELL", "/bin/sh"},
+                           // The window's events, and its drags.
                            {"CORVANE_LOG", "info,tondrel_tty_gui::termwindow=trace,"
-                                           "tondrel_tty_gui::termwindow::=info"}});
+                                           "tondrel_tty_gui::termwindow::=info,"
+                                           "window::os::wayland::window=trace"}});
     return env;
   }
 
@@ -125,6 +133,69 @@ class GuiOnSway : public ::testing::Test {
     }
   }
 
+  // The virtual pointer over the window at (x, y) of the output, once the
+  // window (whose left edge is at `left`) has seen it there: the first
+  // motion may come before the window is mapped.
+  void point_at(GuiProcess& gui, std::uint32_t x, std::uint32_t y, std::uint32_t left = 0) {
+    if (!pointer_) {
+      auto made = test_support::VirtualPointer::create(sway_->socket_path(), kOutputWidth,
+                                                       kOutputHeight);
+      ASSERT_TRUE(made) << made.error().to_string();
+      pointer_ = std::move(*made);
+    }
+    const std::string there = fmt::format("kind: Move, coords: ({}, {})", x - left, y);
+    const std::size_t seen = count_in_err(gui, there);
+    const auto until = std::chrono::steady_clock::now() + kSwayLimit;
+    while (count_in_err(gui, there) == seen) {
+      ASSERT_LT(std::chrono::steady_clock::now(), until)
+          << "the window never saw the pointer at (" << x << ", " << y << "); stderr:\n"
+          << gui.err();
+      ASSERT_FALSE(gui.wait_exit(0ms).has_value()) << "the GUI ended:\n" << gui.err();
+      ASSERT_TRUE(pointer_->move_to(x + 1, y));
+      ASSERT_TRUE(pointer_->move_to(x, y));
+      wait_for(gui, [&] { return count_in_err(gui, there) != seen; }, 500ms);
+    }
+  }
+
+  // The left edge of the window of `app_id` on the output, as sway tiles it.
+  std::optional<std::uint32_t> left_edge(const std::string& app_id) const {
+    auto tree = sway_->swaymsg({"-t", "get_tree"});
+    if (!tree) return std::nullopt;
+    const std::size_t at = tree->find("\"app_id\": \"" + app_id + "\"");
+    if (at == std::string::npos) return std::nullopt;
+    // The node's own rectangle comes first of its rectangles.
+    const std::size_t rect = tree->rfind("\"rect\": {", at);
+    const std::size_t x = rect == std::string::npos ? rect : tree->find("\"x\": ", rect);
+    if (x == std::string::npos) return std::nullopt;
+    return static_cast<std::uint32_t>(std::atoi(tree->c_str() + x + 5));
+  }
+
+  static std::size_t count_in_err(GuiProcess& gui, const std::string& text) {
+    const std::string err = gui.err();
+    std::size_t n = 0;
+    for (std::size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + 1)) ++n;
+    return n;
+  }
+
+  // Pressed at (from_x, y), moved in steps to (to_x, y), released there.
+  void drag_along_row(GuiProcess& gui, std::uint32_t from_x, std::uint32_t to_x, std::uint32_t y) {
+    point_at(gui, from_x, y);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(pointer_->press());
+    for (int i = 1; i <= 4; ++i) ASSERT_TRUE(pointer_->move_to(from_x + (to_x - from_x) * i / 4, y));
+    ASSERT_TRUE(pointer_->release());
+  }
+
+  // What wl-paste reads of the clipboard, without the line's end.
+  std::string clipboard() const {
+    auto out = test_support::run_child(
+        {"env", "XDG_RUNTIME_DIR=" + sway_->runtime_dir().string(),
+         "WAYLAND_DISPLAY=" + sway_->socket_path(), "wl-paste", "-n"});
+    std::string text = out && out->exit_status == 0 ? out->out : std::string();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
+
   void type(const std::vector<std::string>& args) {
     auto typed = sway_->type(args);
     ASSERT_TRUE(typed) << typed.error().to_string();
@@ -153,6 +224,7 @@ class GuiOnSway : public ::testing::Test {
 
   std::unique_ptr<test_support::SwayServer> sway_;
   std::unique_ptr<test_support::BackgroundChild> held_keyboard_;
+  std::unique_ptr<test_support::VirtualPointer> pointer_;
   test_support::TempDir home_;
 };
 
@@ -234,6 +306,114 @@ TEST_F(GuiOnSway, KeysReachTheProgramAsTheTerminalEncodesThem) {
            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(before.size()), text.end(),
                        [](char c) { return c == 'r'; });
   })) << "the held key did not repeat: \"" << escaped(read_program_file(kitty)) << "\"";
+}
+
+// Every row shows the same words; pressed near the left edge and dragged
+// across the row, the pointer selects them, and the release copies them.
+// (Clicks act only in a window with the keyboard's focus.)
+TEST_F(GuiOnSway, APointerDraggedAcrossARowCopiesItsTextToTheClipboard) {
+  auto gui = start_gui("for i in $(seq 60); do echo alpha beta gamma; done; sleep 60");
+  ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
+  give_keyboard(*gui);
+  if (HasFatalFailure()) return;
+  drag_along_row(*gui, 2, kOutputWidth - 10, kOutputHeight / 2);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(wait_for(*gui, [&] { return clipboard() == "alpha beta gamma"; }))
+      << "the clipboard holds \"" << clipboard() << "\"; stderr:\n" << gui->err();
+}
+
+// The row in the middle of the window, copied by dragging across it, names
+// its line: the wheel turned up shows older lines there.
+TEST_F(GuiOnSway, TheWheelScrollsTheScrollback) {
+  auto gui = start_gui("for i in $(seq 300); do echo row $i; done; sleep 60");
+  ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
+  give_keyboard(*gui);
+  if (HasFatalFailure()) return;
+  const auto row_number = [&](const std::string& text) {
+    return text.starts_with("row ") ? std::atoi(text.c_str() + 4) : 0;
+  };
+  const auto middle_row = [&] {
+    drag_along_row(*gui, 2, kOutputWidth - 10, kOutputHeight / 2);
+    return clipboard();
+  };
+  ASSERT_TRUE(wait_for(*gui, [&] { return row_number(clipboard()) > 0 || row_number(middle_row()) > 0; }))
+      << "the middle row was never copied: \"" << clipboard() << "\"; stderr:\n" << gui->err();
+  if (HasFatalFailure()) return;
+  const int live = row_number(clipboard());
+  ASSERT_TRUE(pointer_->scroll(-2));
+  int scrolled = 0;
+  EXPECT_TRUE(wait_for(*gui, [&] {
+    scrolled = row_number(middle_row());
+    return scrolled > 0 && scrolled < live;
+  })) << "the middle row was row " << live << " on the live screen and row " << scrolled
+      << " after the wheel turned up; stderr:\n" << gui->err();
+}
+
+// A program that asked for mouse reports (SGR encoding) gets the wheel as
+// button 64 at the pointer's cell, and the view stays on the live screen.
+TEST_F(GuiOnSway, TheWheelReachesAProgramThatAskedForMouseReports) {
+  const auto reports = home_.path() / "reports";
+  const auto ready = home_.path() / "ready";
+  auto gui = start_gui(fmt::format(
+      "stty raw -echo; printf '\\033[?1000h\\033[?1006h'; : > {}; cat > {}", ready.string(),
+      reports.string()));
+  ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
+  ASSERT_TRUE(wait_for(*gui, [&] { return std::filesystem::exists(ready); }))
+      << "the program never started; stderr:\n" << gui->err();
+  point_at(*gui, kOutputWidth / 2, kOutputHeight / 2);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(pointer_->scroll(-1));
+  EXPECT_TRUE(wait_for(*gui, [&] {
+    const std::string text = read_program_file(reports);
+    return text.starts_with("\x1b[<64;") && text.ends_with("M");
+  })) << "the program read \"" << escaped(read_program_file(reports)) << "\"; stderr:\n"
+      << gui->err();
+}
+
+// A file dragged from another window (the tests' own, beside ours) and
+// dropped on ours: its name reaches the program as typed text.
+TEST_F(GuiOnSway, AFileDraggedFromAnotherWindowIsDroppedAsItsName) {
+  const auto received = home_.path() / "received";
+  const auto ready = home_.path() / "ready";
+  auto gui = start_gui(
+      fmt::format("stty raw -echo; : > {}; cat > {}", ready.string(), received.string()));
+  ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
+  ASSERT_TRUE(wait_for(*gui, [&] { return std::filesystem::exists(ready); }))
+      << "the program never started; stderr:\n" << gui->err();
+  const std::string file = (home_.path() / "dropped-name.txt").string();
+  auto source = test_support::DragSource::create(sway_->socket_path(), "file://" + file + "\r\n");
+  ASSERT_TRUE(source) << source.error().to_string();
+  // sway tiles the two side by side, each 320 wide.
+  std::optional<std::uint32_t> ours, theirs;
+  ASSERT_TRUE(wait_for(*gui, [&] {
+    ours = left_edge("org.tondrel.tty");
+    theirs = left_edge("org.tondrel.drag-source");
+    return (*source)->shown() && ours && theirs && *ours != *theirs &&
+           gui->err().find("pixel_width: 320,") != std::string::npos;
+  })) << "the dragging window never showed beside ours; stderr:\n" << gui->err();
+  point_at(*gui, *ours + 160, 200, *ours);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(pointer_->move_to(*theirs + 160, 200));
+  ASSERT_TRUE(pointer_->press());
+  ASSERT_TRUE(wait_for(*gui, [&] { return (*source)->drag_started(); }))
+      << "the press did not start the drag";
+  // Over ours until it takes the drag: the compositor may have the start
+  // of the drag only after some of the motions.
+  const auto taken = [&] { return gui->err().find("DnD: session started") != std::string::npos; };
+  for (int step = 1; step <= 4; ++step) {
+    const auto x = static_cast<std::int64_t>(*theirs + 160) +
+                   (static_cast<std::int64_t>(*ours) - static_cast<std::int64_t>(*theirs)) * step / 4;
+    ASSERT_TRUE(pointer_->move_to(static_cast<std::uint32_t>(x), 200));
+  }
+  bool jiggle = false;
+  ASSERT_TRUE(wait_for(*gui, [&] {
+    jiggle = !jiggle;
+    if (!taken()) EXPECT_TRUE(pointer_->move_to(*ours + 160 + (jiggle ? 1 : 0), 200));
+    return taken();
+  })) << "the drag never reached our window; stderr:\n" << gui->err();
+  ASSERT_TRUE(pointer_->release());
+  expect_file(*gui, received, file + " ");
+  EXPECT_TRUE((*source)->sent());
 }
 
 // The window of a multiplexer server's pane: when the compositor goes, the

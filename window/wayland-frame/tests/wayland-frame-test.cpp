@@ -153,13 +153,15 @@ class WaylandFrameOnX11Test : public WaylandWindowTest {
     std::optional<FrameRect> bar;
     ASSERT_TRUE(turn_until([&] { return (bar = title_bar()).has_value(); }))
         << "the title bar never showed";
-    // The shell may place the window under its panel: moved into the open
-    // by the rows of the title bar that show.
+    // The shell may place the window with its title bar above the top of
+    // the screen: moved into the open by the rows that show, and waited
+    // for where the drag ends (on the way a whole bar shows too).
     if (bar->height < 29) {
+      const std::int32_t top = bar->y + bar->height - 29 + 150;
       drag(bar->x + 40, bar->y + bar->height / 2, bar->x + 40, bar->y + bar->height / 2 + 150);
       ASSERT_TRUE(turn_until([&] {
         bar = title_bar();
-        return bar && bar->height == 29;
+        return bar && bar->height == 29 && bar->y == top;
       })) << "the title bar is still hidden";
     }
     events_.clear();
