@@ -38,6 +38,7 @@
 #include "lua-api/startup/program-modules.h"
 #include "lua-support/main-thread.h"
 #include "lua-support/module-registry.h"
+#include "mux-client/client/domain-tasks.h"
 #include "mux/connect-ui/config-error-window.h"
 #include "mux/domain/local-domain.h"
 #include "mux/registry/activity.h"
@@ -111,6 +112,8 @@ std::shared_ptr<mux::RemoteSshDomain>& ssh_subcommand_domain() {
 }
 
 constexpr int kSshConnectionFailedStatus = 255;
+// The window ended because its server went away, not by the user's hand.
+constexpr int kLostServerStatus = 1;
 
 errors::Result<void> start_ssh(const gui_subcommands::SshCommand& ssh) {
   if (ssh.class_name) window_defaults::set_window_class(*ssh.class_name);
@@ -326,7 +329,8 @@ int gui_main(int argc, char** argv) {
   ssh_subcommand_domain().reset();
   mux::Mux::shutdown();
   frontend::shutdown_front_end();
-  return ssh_failed ? kSshConnectionFailedStatus : 0;
+  if (ssh_failed) return kSshConnectionFailedStatus;
+  return mux_client::lost_server_took_last_window() ? kLostServerStatus : 0;
 }
 
 }  // namespace gui::app

@@ -2,6 +2,8 @@
 
 #include "mux-client/client/client.h"
 
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "logging/log.h"
@@ -96,8 +98,12 @@ std::chrono::seconds next_backoff(std::chrono::seconds backoff) {
 void run_with_reconnect(std::optional<mux::DomainId> local_domain_id, ClientConnection connection,
                         std::shared_ptr<RequestQueue> requests) {
   std::chrono::seconds backoff(1);
+  // Why the server was given up; none when this client was dropped.
+  std::optional<std::string> lost;
   for (;;) {
     errors::Error ended = client_thread(connection, local_domain_id, *requests);
+    const bool destroyed = is_innermost(ended, kClientWasDestroyed);
+    lost = destroyed ? std::nullopt : std::optional<std::string>(ended.to_string());
     const bool tls = std::holds_alternative<config::TlsDomainClient>(connection.config);
     if (!tls || !local_domain_id) {
       logging::debug(kClientLogTarget, "client thread ended: {}", ended.to_string());
@@ -107,7 +113,7 @@ void run_with_reconnect(std::optional<mux::DomainId> local_domain_id, ClientConn
       logging::error(kClientLogTarget, "server closed connection ({})", ended.to_string());
       break;
     }
-    if (is_innermost(ended, kClientWasDestroyed)) {
+    if (destroyed) {
       logging::error(kClientLogTarget, "{}; won't try to reconnect", kClientWasDestroyed);
       break;
     }
@@ -131,8 +137,13 @@ void run_with_reconnect(std::optional<mux::DomainId> local_domain_id, ClientConn
     logging::error(kClientLogTarget, "Reconnected!");
     start_resync_after_reconnect(ui, *local_domain_id);
   }
-  if (local_domain_id) start_detach_after_disconnect(*local_domain_id);
+  // Calls made while the user reads the notice fail at once.
   requests->close_receiver();
+  if (local_domain_id && lost) {
+    start_detach_after_lost_server(*local_domain_id, std::move(*lost));
+  } else if (local_domain_id) {
+    start_detach_after_disconnect(*local_domain_id);
+  }
 }
 
 }  // namespace mux_client

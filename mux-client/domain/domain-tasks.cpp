@@ -2,11 +2,17 @@
 
 #include "mux-client/client/domain-tasks.h"
 
+#include <atomic>
+
+#include <fmt/format.h>
+
 #include "executor/schedule/spawn.h"
+#include "executor/thread/spawn-into-new-thread.h"
 #include "logging/log.h"
 #include "mux-client/domain/client-domain.h"
 #include "mux-client/log-targets.h"
 #include "mux/registry/mux.h"
+#include "mux/tab/tab.h"
 
 namespace mux_client {
 
@@ -33,7 +39,68 @@ executor::Task<errors::Result<void>> detach_after_disconnect(mux::DomainId local
   co_return errors::Result<void>{};
 }
 
+// Where the domain's panes are shown, and whether they are all the
+// registry shows.
+struct LostDomainPlace {
+  std::optional<mux::WindowId> window;
+  mux::TerminalSize size{24, 80, 0, 0, 0};
+  bool only_panes = true;
+};
+
+LostDomainPlace find_lost_domain_place(const mux::Mux& mux, mux::DomainId local_domain_id) {
+  LostDomainPlace place;
+  for (const auto& pane : mux.iter_panes()) {
+    if (pane->domain_id() != local_domain_id) {
+      place.only_panes = false;
+      continue;
+    }
+    if (place.window) continue;
+    if (auto location = mux.resolve_pane_id(pane->pane_id())) {
+      place.window = location->window_id;
+      if (auto tab = mux.get_tab(location->tab_id)) place.size = tab->get_size();
+    }
+  }
+  return place;
+}
+
+std::atomic<bool>& lost_server_took_last_window_flag() {
+  static std::atomic<bool> flag{false};
+  return flag;
+}
+
+executor::Task<errors::Result<void>> detach_after_lost_server(mux::DomainId local_domain_id,
+                                                              std::string reason) {
+  auto mux = mux::Mux::try_get();
+  if (!mux) co_return errors::Result<void>{};
+  auto domain = client_domain_by_id(*mux, local_domain_id);
+  if (!domain) co_return std::unexpected(std::move(domain.error()));
+  const LostDomainPlace place = find_lost_domain_place(*mux, local_domain_id);
+  // The panes stay, frozen, behind the notice until the user has read it.
+  if (place.window) {
+    auto ui = mux::ConnectionUI::create(place.window, place.size, true);
+    ui.title(kLostServerTitle);
+    ui.output_str(
+        fmt::format("{} ({}): {}\n\n", kLostServerText, (*domain)->domain_name(), reason));
+    // Named: g++ 12 mishandles temporaries bound to coroutine parameters.
+    auto waiting =
+        executor::spawn_into_new_thread([ui] { return ui.wait_for_key(kLostServerPrompt); });
+    auto pressed = co_await std::move(waiting);
+    if (!pressed)
+      logging::debug(kClientLogTarget, "lost server notice: {}", pressed.error().to_string());
+    ui.close();
+  }
+  if (place.only_panes) lost_server_took_last_window_flag().store(true);
+  (*domain)->perform_detach();
+  co_return errors::Result<void>{};
+}
+
 }  // namespace
+
+bool lost_server_took_last_window() { return lost_server_took_last_window_flag().load(); }
+
+void start_detach_after_lost_server(mux::DomainId local_domain_id, std::string reason) {
+  executor::spawn(detach_after_lost_server(local_domain_id, std::move(reason))).detach();
+}
 
 void start_resync_after_reconnect(mux::ConnectionUI ui, mux::DomainId local_domain_id) {
   executor::spawn(resync_after_reconnect(std::move(ui), local_domain_id)).detach();

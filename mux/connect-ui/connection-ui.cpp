@@ -133,6 +133,15 @@ errors::Result<void> ConnectionUI::sleep_with_reason(std::string_view reason,
   return done.wait();
 }
 
+errors::Result<void> ConnectionUI::wait_for_key(std::string_view prompt_text) const {
+  executor::Promise<void> promise;
+  auto pressed = promise.get_future();
+  auto sent = send(
+      UIRequest{UIRequest::AnyKey{with_crlf(prompt_text), Responder<void>(std::move(promise))}});
+  if (!sent) return std::unexpected(send_failed(std::move(sent.error())));
+  return pressed.wait();
+}
+
 void ConnectionUI::report_failure(const errors::Error& error) const {
   const std::string text = fmt::format("\r\nFailed: {}\r\n", error.report());
   logging::error(kConnUiLogTarget, "{}", text);

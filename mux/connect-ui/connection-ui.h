@@ -80,6 +80,9 @@ class ConnectionUI {
   // Shows the countdown for `duration` and returns when it has run.
   errors::Result<void> sleep_with_reason(std::string_view reason,
                                          std::chrono::nanoseconds duration) const;
+  // Shows `prompt` (line feeds as for `input`) and returns once a key is
+  // pressed in the window; an error when the window ends first.
+  errors::Result<void> wait_for_key(std::string_view prompt) const;
   // Whether the window still takes requests (takes about 50 ms).
   bool test_alive() const;
 

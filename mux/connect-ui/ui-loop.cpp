@@ -12,6 +12,7 @@
 #include "logging/log.h"
 #include "mux/connect-ui/password-host.h"
 #include "mux/log-targets.h"
+#include "vantile/input/input-event.h"
 #include "vantile/line-editor/line-editor.h"
 
 namespace mux {
@@ -42,6 +43,19 @@ errors::Result<std::string> read_prompt(vantile::TerminalDevice& terminal,
   if (!line) return std::unexpected(line.error().to_error());
   if (!*line) return errors::fail(input.echo ? "prompt cancelled" : "password entry was cancelled");
   return std::move(**line);
+}
+
+// Shows the prompt and waits for a key press; other input is dropped.
+errors::Result<void> await_any_key(vantile::TerminalDevice& terminal,
+                                   const UIRequest::AnyKey& request) {
+  const surface::Change shown[] = {surface::Change::text(request.prompt)};
+  if (auto rendered = terminal.render(shown); !rendered)
+    return std::unexpected(rendered.error().to_error());
+  while (true) {
+    auto event = terminal.poll_input(std::nullopt);
+    if (!event) return std::unexpected(event.error().to_error());
+    if (*event && (*event)->kind() == vantile::InputEvent::Kind::Key) return {};
+  }
 }
 
 // Trailing zeros of a fraction dropped: "1.50" reads "1.5", "2.000" reads "2".
@@ -87,6 +101,8 @@ errors::Result<void> run_connection_ui_loop(vantile::TerminalDevice& terminal,
       }
     } else if (auto* input = std::get_if<UIRequest::Input>(&request->value)) {
       input->respond.respond(read_prompt(terminal, *input));
+    } else if (auto* key = std::get_if<UIRequest::AnyKey>(&request->value)) {
+      key->respond.respond(await_any_key(terminal, *key));
     } else if (auto* sleep = std::get_if<UIRequest::Sleep>(&request->value)) {
       auto counted = run_countdown(terminal, sleep->reason, sleep->duration, clock);
       if (counted) {
@@ -121,6 +137,8 @@ void answer_headless(UIRequest& request) {
     }
   } else if (auto* input = std::get_if<UIRequest::Input>(&request.value)) {
     input->respond.respond(errors::fail("Input requested from headless context"));
+  } else if (auto* key = std::get_if<UIRequest::AnyKey>(&request.value)) {
+    key->respond.respond(errors::fail("Input requested from headless context"));
   } else if (auto* sleep = std::get_if<UIRequest::Sleep>(&request.value)) {
     logging::error(kConnUiLogTarget, "{} (sleeping for {})", sleep->reason,
                    duration_text(sleep->duration));

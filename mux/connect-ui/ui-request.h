@@ -2,7 +2,7 @@
 
 // What a connection window is asked to do, carried from the requesters'
 // threads to its UI thread: show changes, read a line (shown or hidden),
-// count down with a bar, or close. Questions carry a Responder, through
+// count down with a bar, wait for a key, or close. Questions carry a Responder, through
 // which the UI answers once; a request dropped unanswered (the window ended
 // with it still queued) answers with an error, so that no requester waits
 // for ever.
@@ -68,9 +68,14 @@ struct UIRequest {
     std::chrono::nanoseconds duration{0};
     Responder<void> respond;
   };
+  // The prompt shown, then any key pressed.
+  struct AnyKey {
+    std::string prompt;
+    Responder<void> respond;
+  };
   struct Close {};
 
-  std::variant<Output, Input, Sleep, Close> value;
+  std::variant<Output, Input, Sleep, AnyKey, Close> value;
 };
 
 }  // namespace mux

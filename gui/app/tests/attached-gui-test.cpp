@@ -1,6 +1,7 @@
 // tondrel-tty-gui attached to a real multiplexer server under Xvfb with
-// openbox, driven and watched through `tondrel-tty cli` as a user does: the
-// server learns which pane the window shows.
+// openbox, driven and watched through `tondrel-tty cli` as a user does
+// (against the server, or against the GUI's own socket to read what the
+// window holds).
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -55,10 +56,27 @@ class AttachedGui : public ::testing::Test {
   }
 
   test_support::ChildOutput cli(const std::vector<std::string>& args) const {
+    return cli_at(args, {});
+  }
+
+  // `cli` against the attached GUI's own socket instead of the server's.
+  test_support::ChildOutput gui_cli(const std::vector<std::string>& args) const {
+    const auto socket = dirs_.runtime() / ("gui-sock-" + std::to_string(gui_->pid()));
+    return cli_at(args, socket.string());
+  }
+
+  test_support::ChildOutput cli_at(const std::vector<std::string>& args,
+                                   const std::string& socket) const {
     test_support::RunOptions options;
-    options.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux"};
+    options.argv = {TONDREL_TTY_PROGRAM, "-n", "cli"};
+    // The GUI's socket is never auto-started over: a server there would
+    // outlive the test.
+    options.argv.push_back(socket.empty() ? "--prefer-mux" : "--no-auto-start");
     options.argv.insert(options.argv.end(), args.begin(), args.end());
     options.env = env_;
+    for (auto& [name, value] : options.env) {
+      if (name == "TONDREL_TTY_UNIX_SOCKET") value = socket;
+    }
     options.error = test_support::ErrorStream::Pipe;
     auto out = test_support::run_child(options);
     return out ? *out : test_support::ChildOutput{};
@@ -128,6 +146,56 @@ TEST_F(AttachedGui, ThePanesTakeTheWindowsPixelSizeOnAttach) {
       },
       kAttachLimit))
       << "cell sizes of the panes: " << sizes;
+}
+
+// The window closed without a word, with status 0, when its server died:
+// it now says so and stays until a key, and the GUI then ends with a
+// failure, the window having been its only one.
+TEST_F(AttachedGui, ALostServerIsToldAndTheWindowWaitsForAKey) {
+  attach();
+  // Attached and settled: the server knows the window's pane, and the
+  // GUI's own socket answers.
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        return cli({"list-clients", "--format", "json"}).out.find("\"focused_pane_id\": 0") !=
+                   std::string::npos &&
+               gui_cli({"list"}).exit_status == 0;
+      },
+      kAttachLimit))
+      << "the GUI never settled; stderr:\n"
+      << gui_->err();
+  ASSERT_EQ(::kill(*server_, SIGKILL), 0);
+  server_.reset();
+
+  // The text of every pane the GUI holds, until one asks for a key or the
+  // GUI has gone.
+  std::string shown;
+  std::optional<int> ended;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        if ((ended = gui_->wait_exit(0ms))) return true;
+        const auto panes = gui_cli({"list", "--format", "json"}).out;
+        shown.clear();
+        for (std::size_t at = panes.find("\"pane_id\": "); at != std::string::npos;
+             at = panes.find("\"pane_id\": ", at + 1)) {
+          const auto id = std::to_string(std::stoul(panes.substr(at + 11)));
+          shown += gui_cli({"get-text", "--pane-id", id}).out;
+        }
+        return shown.find("Press a key to close this window") != std::string::npos;
+      },
+      kAttachLimit))
+      << "the window showed: " << shown << "\nstderr:\n"
+      << gui_->err();
+  ASSERT_FALSE(ended.has_value()) << "the GUI ended with status " << *ended
+                                  << " before a key; stderr:\n"
+                                  << gui_->err();
+  EXPECT_NE(shown.find("Lost the connection to the server"), std::string::npos) << shown;
+  EXPECT_FALSE(gui_->wait_exit(500ms).has_value()) << "the window went before a key";
+
+  ASSERT_EQ(test_support::run_child({"xdotool", "key", "space"}, env_)->exit_status, 0);
+  const auto status = gui_->wait_exit(kAttachLimit);
+  ASSERT_TRUE(status.has_value()) << "the GUI did not end after the key";
+  EXPECT_EQ(*status, 1) << gui_->err();
 }
 
 }  // namespace

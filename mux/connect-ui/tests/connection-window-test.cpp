@@ -218,6 +218,36 @@ TEST_F(ConnectionWindowTest, ClosingThePaneEndsTheWindowAndItsWaitingPrompt) {
   EXPECT_TRUE(run_until([&] { return !ui.test_alive(); }));
 }
 
+TEST_F(ConnectionWindowTest, AWaitForAKeyShowsItsPromptAndEndsAtAnyKeyOnly) {
+  ConnectionUI ui = open_window();
+  auto pressed = on_worker([ui] { return ui.wait_for_key("gone\nPress a key"); });
+  auto pane = window_showing("Press a key");
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(visible_row(*pane, 0), "gone");
+  ASSERT_TRUE(pane->resize({30, 100, 0, 0, 0}).has_value());
+  run_until([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(pressed.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+      << "a resize ended the wait";
+
+  ASSERT_TRUE(
+      pane->key_down(input_types::KeyCode::Char(U'q'), input_types::Modifiers::NONE).has_value());
+  auto result = result_of(pressed);
+  EXPECT_TRUE(result.has_value()) << result.error().to_string();
+  ui.close();
+  EXPECT_TRUE(no_window_left());
+
+  // Closed by the user instead: the wait fails rather than hangs.
+  ConnectionUI second = open_window();
+  auto abandoned = on_worker([second] { return second.wait_for_key("Press a key"); });
+  auto other = window_showing("Press a key");
+  ASSERT_NE(other, nullptr);
+  auto location = mux_->resolve_pane_id(other->pane_id());
+  ASSERT_TRUE(location.has_value());
+  other.reset();
+  ASSERT_NE(mux_->remove_tab(location->tab_id), nullptr);
+  EXPECT_FALSE(result_of(abandoned).has_value());
+}
+
 TEST_F(ConnectionWindowTest, RunAndLogErrorShowsAndLogsTheFailureReport) {
   auto& logger = test_support::CaptureLogger::instance();
   logger.clear();
