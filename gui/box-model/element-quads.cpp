@@ -3,7 +3,21 @@
 namespace gui::box_model {
 
 render::RenderResult<void> ElementQuads::apply_to(render::RenderState& state) const {
+  return apply_layers(state, nullptr);
+}
+
+render::RenderResult<void> ElementQuads::apply_to(render::RenderState& state,
+                                                  render::QuadAllocator& layer0) const {
+  return apply_layers(state, &layer0);
+}
+
+render::RenderResult<void> ElementQuads::apply_layers(render::RenderState& state,
+                                                      render::QuadAllocator* layer0) const {
   for (const auto& [zindex, quads] : layers_) {
+    if (zindex == 0 && layer0 != nullptr) {
+      quads.apply_to(*layer0);
+      continue;
+    }
     auto layer = state.layer_for_zindex(zindex);
     if (!layer) return std::unexpected(render::RenderError(std::move(layer.error())));
     render::MappedLayer mapped = (*layer)->map_quads();

@@ -3,6 +3,7 @@ list(APPEND GUI_SOURCES
   pane-paint/pane-rects.cpp
   pane-paint/line-caches.cpp
   pane-paint/paint-pane.cpp
+  pane-paint/pane-element.cpp
   pane-paint/offscreen-painter.cpp)
 list(APPEND GUI_DEPS mux)
 list(APPEND GUI_TEST_DEPS test_support_mux)

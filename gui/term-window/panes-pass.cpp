@@ -1,7 +1,9 @@
 // Every pane of the active tab, in the order the tab lists them, painted
-// line by line, with the active pane's scroll bar when the window shows one.
+// line by line, with the active pane's scroll bar when the window shows one;
+// with `use_box_model_render`, each as one box-model element instead.
 
 #include "gui/overlay-host/overlay-host.h"
+#include "gui/pane-paint/pane-element.h"
 #include "gui/term-window/paint-pass.h"
 
 namespace gui::term_window {
@@ -26,6 +28,7 @@ render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& t
   place.thumb.cell_width = static_cast<std::int32_t>(inputs.metrics.cell_size.width);
   place.thumb.cell_height = static_cast<std::int32_t>(inputs.metrics.cell_size.height);
   targets.panes.ui_items = targets.ui_items;
+  const bool as_elements = targets.panes.lines.clusters.config.use_box_model_render && targets.state;
   for (const PaneToPaint& pane : inputs.panes) {
     if (!pane.pane.pane) continue;
     // An overlay (copy mode) shows its own selection, else the window's.
@@ -42,6 +45,13 @@ render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& t
         .selection_seqno = shown ? 0 : pane.selection.seqno,
         .clear_selection = shown ? decltype(pane.clear_selection){} : pane.clear_selection,
         .keeps_selection = shown.has_value()};
+    if (as_elements) {
+      if (auto ok = pane_paint::paint_pane_element(targets.panes, view, place, targets.layer0, *targets.state);
+          !ok) {
+        return ok;
+      }
+      continue;
+    }
     if (auto ok = pane_paint::paint_pane(targets.panes, view, place, targets.layer0); !ok) return ok;
   }
   return {};

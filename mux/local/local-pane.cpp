@@ -23,7 +23,7 @@ namespace mux {
 namespace {
 
 // The title a new terminal starts with; a pane that keeps it is named after
-// its foreground program.
+// its foreground program, or else what its pty calls the program.
 constexpr std::string_view kUntitled = "corvane";
 
 void record_input() {
@@ -202,6 +202,12 @@ std::string LocalPane::get_title() const {
     std::string name = std::filesystem::path(*program).filename().string();
     if (!name.empty()) return utf8::replace_invalid(name);
   }
+  std::optional<std::string> program;
+  {
+    std::lock_guard lock(pty_mutex_);
+    program = pty_->program_name();
+  }
+  if (program && !program->empty()) return utf8::replace_invalid(*program);
   return title;
 }
 

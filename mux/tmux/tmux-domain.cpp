@@ -208,6 +208,7 @@ void TmuxDomainState::handle_event(escape_parser::TmuxEvent& event, TmuxAttachSt
     logging::info(kTmuxLogTarget, "tmux window pane changed: {}:{}", changed->window,
                   changed->pane);
   } else if (auto* renamed = std::get_if<cc::WindowRenamed>(&event)) {
+    rename_window(renamed->window, renamed->name);
     executor::spawn(rename_window_task(shared_from_this(), renamed->window, renamed->name))
         .detach();
   } else if (auto* config_error = std::get_if<cc::ConfigError>(&event)) {
@@ -449,6 +450,12 @@ std::vector<std::pair<std::uint64_t, TabId>> TmuxDomainState::window_tab_list() 
   std::vector<std::pair<std::uint64_t, TabId>> out;
   for (const auto& [window, entry] : window_tabs_.value) out.emplace_back(window, entry.tab_id);
   return out;
+}
+
+void TmuxDomainState::rename_window(std::uint64_t window, std::string name) {
+  std::lock_guard lock(window_tabs_.mutex);
+  auto found = window_tabs_.value.find(window);
+  if (found != window_tabs_.value.end() && found->second.name) found->second.name->set(std::move(name));
 }
 
 std::optional<std::uint64_t> TmuxDomainState::window_of_tab(TabId tab) {

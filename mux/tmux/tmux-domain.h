@@ -62,11 +62,32 @@ struct TmuxLocked {
   T value{};
 };
 
+// A tmux window's name, as its tab shows it. Nothing runs locally in a
+// mirrored pane and tmux keeps the titles its programs set, so an untitled
+// pane goes by this name too; shared by the window's panes, renamed with it.
+class TmuxWindowName {
+ public:
+  explicit TmuxWindowName(std::string name) : name_(std::move(name)) {}
+  std::string get() {
+    std::lock_guard lock(mutex_);
+    return name_;
+  }
+  void set(std::string name) {
+    std::lock_guard lock(mutex_);
+    name_ = std::move(name);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string name_;
+};
+
 struct TmuxWindowTab {
   TabId tab_id = 0;
   std::uint64_t tmux_window_id = 0;
   std::string layout_csum;
   std::unordered_set<std::uint64_t> panes;
+  std::shared_ptr<TmuxWindowName> name;
 };
 
 // Set once the control-mode session has ended; a mirrored pane's child waits
@@ -89,6 +110,8 @@ struct TmuxPaneRecord {
   std::uint64_t session_id = 0;
   std::uint64_t window_id = 0;
   std::uint64_t pane_id = 0;
+  // The name of the pane's window.
+  std::shared_ptr<TmuxWindowName> window_name;
   // Feeds the local pane's terminal.
   std::optional<pty::FileDescriptor> output_writer;
 
@@ -171,6 +194,8 @@ class TmuxDomainState : public std::enable_shared_from_this<TmuxDomainState> {
   std::optional<TabId> window_tab(std::uint64_t window);
   std::vector<std::pair<std::uint64_t, TabId>> window_tab_list();
   std::optional<std::uint64_t> window_of_tab(TabId tab);
+  // tmux renamed `window`: its panes go by the new name.
+  void rename_window(std::uint64_t window, std::string name);
   // Stores `csum` as the window's layout checksum; whether a pane list is
   // due: always when it changed, otherwise only when `prune` is false. False
   // for a window that is not mirrored.

@@ -124,6 +124,12 @@ errors::Result<std::shared_ptr<Pane>> TmuxDomainState::create_pane(const PaneIte
   record->session_id = item.session_id;
   record->window_id = item.window_id;
   record->pane_id = item.pane_id;
+  {
+    std::lock_guard lock(window_tabs_.mutex);
+    auto found = window_tabs_.value.find(item.window_id);
+    if (found != window_tabs_.value.end()) record->window_name = found->second.name;
+  }
+  if (!record->window_name) record->window_name = std::make_shared<TmuxWindowName>("");
   record->cursor_x = item.cursor_x;
   record->cursor_y = item.cursor_y;
   record->pane_width = item.pane_width;
@@ -190,7 +196,8 @@ errors::Result<void> TmuxDomainState::apply_window_list(const std::vector<Window
       {
         std::lock_guard lock(window_tabs_.mutex);
         window_tabs_.value[item.window_id] =
-            TmuxWindowTab{tab->tab_id(), item.window_id, item.layout_csum, {}};
+            TmuxWindowTab{tab->tab_id(), item.window_id, item.layout_csum, {},
+                          std::make_shared<TmuxWindowName>(item.window_name)};
       }
       if (auto filled = fill_new_tab(tab, item, created); !filled) return filled;
       if (auto added = mux->add_tab_to_window(tab, *window); !added) return added;

@@ -43,6 +43,11 @@ errors::Result<pty::PtySize> TmuxPty::get_size() const {
                       static_cast<std::uint16_t>(record_->pane_width), 0, 0};
 }
 
+std::optional<std::string> TmuxPty::program_name() const {
+  if (!record_->window_name) return std::nullopt;
+  return record_->window_name->get();
+}
+
 errors::Result<std::unique_ptr<pty::PtyReader>> TmuxPty::try_clone_reader() const {
   auto copy = reader_.try_clone();
   if (!copy) return std::unexpected(copy.error());

@@ -32,6 +32,8 @@ class TmuxPty final : public pty::MasterPty {
   std::optional<int> raw_descriptor() const override { return std::nullopt; }
   std::optional<std::string> tty_name() const override { return std::nullopt; }
   std::optional<termios> get_terminal_attributes() const override { return std::nullopt; }
+  // The tmux window's name.
+  std::optional<std::string> program_name() const override;
 
  private:
   // Fixed for the record's life; read without its lock (see TmuxPaneWriter).

@@ -70,6 +70,9 @@ class MasterPty {
   // The slave's device path, not required to be UTF-8.
   virtual std::optional<std::string> tty_name() const = 0;
   virtual std::optional<termios> get_terminal_attributes() const = 0;
+  // What a pty with no local process behind it calls the program in it,
+  // for a pane without a title of its own; none for a real pty.
+  virtual std::optional<std::string> program_name() const { return std::nullopt; }
 };
 
 struct PseudoTerminalPair {

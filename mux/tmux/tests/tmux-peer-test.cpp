@@ -238,6 +238,24 @@ TEST_F(TmuxPeerTest, RenamesFollowAndOtherSessionsLeaveControlModeAlone) {
   EXPECT_EQ(mirrored_tabs().size(), 3u);
 }
 
+// Nothing runs locally in a mirrored pane, and tmux keeps the titles its
+// programs set: an untitled pane goes by its window's name, as its tab does
+// (so the window title and the tab agree), and follows renames.
+TEST_F(TmuxPeerTest, AnUntitledMirroredPaneIsNamedAfterItsWindow) {
+  start_session();
+  attach();
+  for (const auto& tab : mirrored_tabs()) {
+    for (const auto& positioned : tab->iter_panes()) {
+      EXPECT_EQ(positioned.pane->get_title(), tab->get_title());
+    }
+  }
+  auto project = mirror_of(std::stoull(tmux("display -p -t t:2 '#{pane_id}'").substr(1)));
+  ASSERT_TRUE(project);
+  EXPECT_EQ(project->get_title(), "my project");
+  (void)tmux("rename-window -t t:2 renamed-here");
+  EXPECT_TRUE(run_until([&] { return project->get_title() == "renamed-here"; })) << project->get_title();
+}
+
 TEST_F(TmuxPeerTest, DetachingEndsTheMirroredPanesAndTheDomain) {
   start_session();
   attach();
