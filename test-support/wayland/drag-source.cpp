@@ -99,7 +99,11 @@ void drag_toplevel_configure(void* data, xdg_toplevel*, std::int32_t width, std:
   objects_of(data).height = height;
 }
 void drag_toplevel_close(void*, xdg_toplevel*) {}
-const xdg_toplevel_listener kDragToplevel = {drag_toplevel_configure, drag_toplevel_close};
+void drag_toplevel_configure_bounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
+void drag_toplevel_wm_capabilities(void*, xdg_toplevel*, wl_array*) {}
+const xdg_toplevel_listener kDragToplevel = {drag_toplevel_configure, drag_toplevel_close,
+                                             drag_toplevel_configure_bounds,
+                                             drag_toplevel_wm_capabilities};
 
 void drag_source_target(void*, wl_data_source*, const char*) {}
 void drag_source_send(void* data, wl_data_source*, const char*, std::int32_t fd) {
@@ -141,10 +145,12 @@ void drag_pointer_frame(void*, wl_pointer*) {}
 void drag_pointer_axis_source(void*, wl_pointer*, std::uint32_t) {}
 void drag_pointer_axis_stop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
 void drag_pointer_axis_discrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+void drag_pointer_axis_value120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
 const wl_pointer_listener kDragPointer = {
-    drag_pointer_enter, drag_pointer_leave,       drag_pointer_motion,    drag_pointer_button,
-    drag_pointer_axis,  drag_pointer_frame,       drag_pointer_axis_source,
-    drag_pointer_axis_stop, drag_pointer_axis_discrete};
+    drag_pointer_enter,     drag_pointer_leave,         drag_pointer_motion,
+    drag_pointer_button,    drag_pointer_axis,          drag_pointer_frame,
+    drag_pointer_axis_source, drag_pointer_axis_stop,   drag_pointer_axis_discrete,
+    drag_pointer_axis_value120};
 
 void drag_seat_capabilities(void* data, wl_seat* seat, std::uint32_t caps) {
   Objects& o = objects_of(data);

@@ -408,7 +408,9 @@ TEST_F(GuiOnSway, AFileDraggedFromAnotherWindowIsDroppedAsItsName) {
   bool jiggle = false;
   ASSERT_TRUE(wait_for(*gui, [&] {
     jiggle = !jiggle;
-    if (!taken()) EXPECT_TRUE(pointer_->move_to(*ours + 160 + (jiggle ? 1 : 0), 200));
+    if (!taken()) {
+      EXPECT_TRUE(pointer_->move_to(*ours + 160 + (jiggle ? 1 : 0), 200));
+    }
     return taken();
   })) << "the drag never reached our window; stderr:\n" << gui->err();
   ASSERT_TRUE(pointer_->release());
