@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "xdg-shell-client-protocol.h"
 
@@ -30,6 +31,9 @@ struct DragSource::Objects {
   xdg_toplevel* toplevel = nullptr;
   wl_buffer* buffer = nullptr;
   wl_data_source* source = nullptr;
+  // The offers the compositor makes this window's data device (its own drag
+  // passing over it, a selection), kept to be destroyed with the window.
+  std::vector<wl_data_offer*> offers;
   std::int32_t width = 0, height = 0;
 };
 
@@ -152,6 +156,19 @@ const wl_pointer_listener kDragPointer = {
     drag_pointer_axis_source, drag_pointer_axis_stop,   drag_pointer_axis_discrete,
     drag_pointer_axis_value120};
 
+void drag_device_data_offer(void* data, wl_data_device*, wl_data_offer* offer) {
+  objects_of(data).offers.push_back(offer);
+}
+void drag_device_enter(void*, wl_data_device*, std::uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t,
+                       wl_data_offer*) {}
+void drag_device_leave(void*, wl_data_device*) {}
+void drag_device_motion(void*, wl_data_device*, std::uint32_t, wl_fixed_t, wl_fixed_t) {}
+void drag_device_drop(void*, wl_data_device*) {}
+void drag_device_selection(void*, wl_data_device*, wl_data_offer*) {}
+const wl_data_device_listener kDragDataDevice = {drag_device_data_offer, drag_device_enter,
+                                                 drag_device_leave,      drag_device_motion,
+                                                 drag_device_drop,       drag_device_selection};
+
 void drag_seat_capabilities(void* data, wl_seat* seat, std::uint32_t caps) {
   Objects& o = objects_of(data);
   if ((caps & WL_SEAT_CAPABILITY_POINTER) != 0 && o.pointer == nullptr) {
@@ -186,6 +203,7 @@ errors::Result<std::unique_ptr<DragSource>> DragSource::create(const std::string
   xdg_wm_base_add_listener(o.wm_base, &kDragWmBase, &o);
   wl_seat_add_listener(o.seat, &kDragSeat, &o);
   o.data_device = wl_data_device_manager_get_data_device(o.data_device_manager, o.seat);
+  wl_data_device_add_listener(o.data_device, &kDragDataDevice, &o);
   o.surface = wl_compositor_create_surface(o.compositor);
   o.xdg = xdg_wm_base_get_xdg_surface(o.wm_base, o.surface);
   xdg_surface_add_listener(o.xdg, &kDragSurface, &o);
@@ -232,6 +250,15 @@ DragSource::~DragSource() {
   if (o.xdg != nullptr) xdg_surface_destroy(o.xdg);
   if (o.surface != nullptr) wl_surface_destroy(o.surface);
   if (o.buffer != nullptr) wl_buffer_destroy(o.buffer);
+  for (wl_data_offer* offer : o.offers) wl_data_offer_destroy(offer);
+  if (o.data_device != nullptr) wl_data_device_release(o.data_device);
+  if (o.pointer != nullptr) wl_pointer_release(o.pointer);
+  if (o.data_device_manager != nullptr) wl_data_device_manager_destroy(o.data_device_manager);
+  if (o.wm_base != nullptr) xdg_wm_base_destroy(o.wm_base);
+  if (o.seat != nullptr) wl_seat_release(o.seat);
+  if (o.shm != nullptr) wl_shm_destroy(o.shm);
+  if (o.compositor != nullptr) wl_compositor_destroy(o.compositor);
+  if (o.registry != nullptr) wl_registry_destroy(o.registry);
   wl_display_disconnect(o.display);
 }
 
