@@ -90,6 +90,14 @@ TEST_F(WaylandOnSway, AKeyHeldOnTheSeatRepeatsUntilReleased) {
   open_with_keyboard();
   if (HasFatalFailure() || IsSkipped()) return;
   type({"-P", "r", "-s", "1200", "-p", "r"});
+  // wtype may end before the loop has read what it sent.
+  const auto released = [&] {
+    for (const auto& k : events_of<input_types::KeyEvent>()) {
+      if (!k.key_is_down && k.key.as_char() == U'r') return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(turn_until(released)) << "the release never arrived";
   std::size_t repeats = 0;
   for (const auto& k : events_of<input_types::KeyEvent>()) {
     if (k.key_is_down && k.key.as_char() == U'r') repeats += k.repeat_count;
