@@ -22,5 +22,6 @@ inline constexpr std::string_view kWaylandConnectionLogTarget = "window::os::way
 inline constexpr std::string_view kWaylandWindowLogTarget = "window::os::wayland::window";
 inline constexpr std::string_view kWaylandSeatLogTarget = "window::os::wayland::seat";
 inline constexpr std::string_view kWaylandOutputLogTarget = "window::os::wayland::output";
+inline constexpr std::string_view kWaylandStateLogTarget = "window::os::wayland::state";
 
 }  // namespace window

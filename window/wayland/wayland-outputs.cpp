@@ -33,7 +33,14 @@ void output_mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width
   info(data).current_mode = std::pair{width, height};
   info(data).refresh_mhz = refresh;
 }
-void output_done(void* data, wl_output*) { info(data).ready = true; }
+void output_done(void* data, wl_output*) {
+  if (info(data).ready) {
+    logging::trace(kWaylandStateLogTarget, "update output: OutputHandler");
+  } else {
+    logging::trace(kWaylandStateLogTarget, "new output: OutputHandler");
+  }
+  info(data).ready = true;
+}
 void output_scale(void* data, wl_output*, std::int32_t factor) { info(data).scale = factor; }
 void output_name(void* data, wl_output*, const char* name) { info(data).name = name; }
 void output_description(void*, wl_output*, const char*) {}
@@ -73,6 +80,7 @@ void WaylandConnection::global_removed(std::uint32_t global_name) {
   auto& outputs = state_->outputs;
   for (auto it = outputs.begin(); it != outputs.end(); ++it) {
     if ((*it)->global_name != global_name) continue;
+    logging::trace(kWaylandStateLogTarget, "output destroyed: OutputHandler");
     if ((*it)->xdg_output != nullptr) zxdg_output_v1_destroy((*it)->xdg_output);
     wl_output_destroy((*it)->output);
     outputs.erase(it);

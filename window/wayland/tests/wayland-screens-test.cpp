@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
+#include "test-support/capture-logger.h"
 #include "test-support/sway-server.h"
 #include "test-support/weston-server.h"
 #include "window/common/window-config.h"
@@ -169,6 +171,7 @@ TEST(WaylandScreensTest, SwaysHeadsWithoutACurrentModeLeaveTheScreensToTheOutput
   if (auto missing = test_support::SwayServer::missing_programs(); !missing.empty()) {
     GTEST_SKIP() << missing.front() << " is not installed";
   }
+  test_support::CaptureLogger::instance().clear();
   auto sway = test_support::SwayServer::start({.width = 640, .height = 480});
   ASSERT_TRUE(sway.has_value()) << sway.error().to_string();
   WindowConfig config;
@@ -212,6 +215,13 @@ TEST(WaylandScreensTest, SwaysHeadsWithoutACurrentModeLeaveTheScreensToTheOutput
   }
   EXPECT_EQ(conn.screens()->by_name.at("HEADLESS-2").rect, (ScreenRect{0, 0, 800, 600}));
   EXPECT_EQ(conn.screens()->virtual_rect, (ScreenRect{0, 0, 800, 600}));
+  // The outputs' own descriptions, as they come.
+  std::vector<std::string> said;
+  for (const auto& r : test_support::CaptureLogger::instance().records_for("window::os::wayland::state")) {
+    said.push_back(r.message);
+  }
+  EXPECT_EQ(std::count(said.begin(), said.end(), "new output: OutputHandler"), 2) << said.size();
+  EXPECT_GE(std::count(said.begin(), said.end(), "update output: OutputHandler"), 1);
 }
 
 }  // namespace

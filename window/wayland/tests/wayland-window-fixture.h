@@ -69,6 +69,18 @@ class WaylandWindowTest : public ::testing::Test {
     }
     gl_ = *context;
     auto frame = gl_->begin_frame();
+    // Opaque black: the back buffer starts with whatever memory the driver
+    // got, which tests that read the screen would see.
+    using ClearColor = void (*)(float, float, float, float);
+    using Clear = void (*)(unsigned);
+    auto clear_color = reinterpret_cast<ClearColor>(gl_->get_proc_address("glClearColor"));
+    auto clear = reinterpret_cast<Clear>(gl_->get_proc_address("glClear"));
+    if (clear_color == nullptr || clear == nullptr) {
+      ADD_FAILURE() << "no glClear";
+      return false;
+    }
+    clear_color(0, 0, 0, 1);
+    clear(0x4000);  // GL_COLOR_BUFFER_BIT
     auto finished = window_->finish_frame(frame);
     EXPECT_TRUE(finished.has_value()) << finished.error().to_string();
     return finished.has_value();
