@@ -58,6 +58,13 @@ class PayloadReader {
     if (cur_ != end_) return *cur_++;
     return read_byte_slow();
   }
+  // Whether the body has no byte left.
+  PayloadResult<bool> at_end() {
+    if (cur_ != end_) return false;
+    auto more = refill();
+    if (!more) return payload_fail(std::move(more.error()));
+    return !*more;
+  }
   PayloadResult<bool> read_bool();
   PayloadResult<std::uint64_t> read_u64();
   PayloadResult<std::uint32_t> read_u32();

@@ -44,10 +44,19 @@ template <class C, class M>
 struct Field {
   std::string_view name;
   M C::*member;
+  bool trailing;
 };
 template <class C, class M>
 constexpr Field<C, M> field(std::string_view name, M C::*member) {
-  return {name, member};
+  return {name, member, false};
+}
+// The last field of a record that gained it after peers of this codec
+// version were out: an empty value is not written, and a body that ends
+// before it (from such a peer) decodes it empty. Older decoders stop before
+// it, as they do before any bytes after a record.
+template <class C, class M>
+constexpr Field<C, M> trailing_field(std::string_view name, M C::*member) {
+  return {name, member, true};
 }
 
 // Specialised per record: `name` and `fields` (a tuple of `field(...)`).
@@ -86,6 +95,27 @@ bool decode_into(PayloadReader& in, T& target, std::optional<PayloadCodecError>&
   }
   target = std::move(*value);
   return true;
+}
+
+template <class T>
+PayloadResult<void> encode_field(PayloadWriter& out, const T& value, bool trailing) {
+  if constexpr (requires { value.empty(); }) {
+    if (trailing && value.empty()) return {};
+  }
+  return encode_value(out, value);
+}
+template <class T>
+bool decode_field(PayloadReader& in, T& target, bool trailing,
+                  std::optional<PayloadCodecError>& error) {
+  if (trailing) {
+    auto ended = in.at_end();
+    if (!ended) {
+      error = std::move(ended.error());
+      return false;
+    }
+    if (*ended) return true;
+  }
+  return decode_into(in, target, error);
 }
 
 // Decodes into `target`, for codecs that fill a value field by field.
@@ -440,7 +470,8 @@ struct Wire<T> {
     PayloadResult<void> result;
     std::apply(
         [&](const auto&... fields) {
-          ((result = result ? encode_value(out, v.*(fields.member)) : result), ...);
+          ((result = result ? encode_field(out, v.*(fields.member), fields.trailing) : result),
+           ...);
         },
         RecordInfo<T>::fields);
     return result;
@@ -448,8 +479,11 @@ struct Wire<T> {
   static PayloadResult<T> decode(PayloadReader& in) {
     T v{};
     std::optional<PayloadCodecError> error;
-    std::apply([&](const auto&... fields) { static_cast<void>((decode_into(in, v.*(fields.member), error) && ...)); },
-               RecordInfo<T>::fields);
+    std::apply(
+        [&](const auto&... fields) {
+          static_cast<void>((decode_field(in, v.*(fields.member), fields.trailing, error) && ...));
+        },
+        RecordInfo<T>::fields);
     if (error) return payload_fail(std::move(*error));
     return v;
   }

@@ -2,7 +2,7 @@
 
 // Pane tree and listing payloads: the terminal size, the positioned panes
 // of a tab's split tree (written depth first), and the listing of every
-// tab with the tab and window titles.
+// tab with the tab and window titles, and each window's active tab.
 
 #include <cstdint>
 #include <map>
@@ -29,6 +29,8 @@ struct ListPanesResponse {
   std::vector<mux::PaneNode> tabs;
   std::vector<std::string> tab_titles;
   std::map<mux::WindowId, std::string> window_titles;
+  // Window id to the id of the window's active tab.
+  std::map<mux::WindowId, mux::TabId> active_tabs;
 };
 
 template <>
@@ -40,9 +42,9 @@ template <>
 struct RecordInfo<ListPanesResponse> {
   using T = ListPanesResponse;
   static constexpr std::string_view name = "ListPanesResponse";
-  static constexpr auto fields =
-      std::make_tuple(field("tabs", &T::tabs), field("tab_titles", &T::tab_titles),
-                      field("window_titles", &T::window_titles));
+  static constexpr auto fields = std::make_tuple(
+      field("tabs", &T::tabs), field("tab_titles", &T::tab_titles),
+      field("window_titles", &T::window_titles), trailing_field("active_tabs", &T::active_tabs));
 };
 
 template <>

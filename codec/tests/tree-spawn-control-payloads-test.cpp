@@ -34,6 +34,12 @@ TEST(TreePayloads, TreesAndListingsHaveTheirBytes) {
   testing::check_wire_cases({
       wire_case("size", mux::TerminalSize{24, 80, 640, 384, 96}, "18 50 80 05 80 03 60"),
       wire_case("empty listing", ListPanesResponse{}, "00 00 00"),
+      // Each window's active tab follows the titles; a peer that sends no
+      // such map (or a decoder that stops before it) reads as before.
+      wire_case("listing with its active tabs", ListPanesResponse{{}, {}, {{3, "w"}}, {{3, 5}}},
+                "00 00 01 03 01 77 01 03 05"),
+      wire_case("listing without active tabs", ListPanesResponse{{}, {}, {{3, "w"}}, {}},
+                "00 00 01 03 01 77"),
       wire_case("empty node", mux::PaneNode(), "00"),
       wire_case("one pane", mux::PaneNode(entry(1)), "02 " + entry_bytes("01")),
       wire_case("split once", std::move(split),

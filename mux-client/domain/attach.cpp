@@ -247,6 +247,15 @@ executor::Task<errors::Result<void>> ClientDomain::reconcile(
       if (auto held = mux->get_window_mut(*local)) (*held)->set_title(title);
     }
   }
+  // Each window shows the tab the server has active in it.
+  for (const auto& [remote_window, remote_tab] : panes.active_tabs) {
+    auto local_window = link->remote_to_local_window(remote_window);
+    auto local_tab = link->remote_to_local_tab(remote_tab);
+    if (!local_window || !local_tab) continue;
+    if (auto held = mux->get_window_mut(*local_window)) {
+      if (auto index = (*held)->idx_by_id(*local_tab)) (*held)->save_and_then_set_active(*index);
+    }
+  }
   {
     std::lock_guard lock(link->window_mutex);
     for (auto id : windows_to_forget) link->remote_to_local_window_map.erase(id);

@@ -30,6 +30,7 @@ Reply handle_list_panes() {
       if (!window) continue;
       response.window_titles[window_id] = (*window)->title();
       for (std::size_t i = 0; i < (*window)->len(); ++i) tabs.push_back((*window)->get_by_idx(i));
+      if (auto active = (*window)->get_active()) response.active_tabs[window_id] = active->tab_id();
     }
     // The trees are built after the window is released: a tree reads the
     // windows again, and the registry's window lock is not re-entrant.

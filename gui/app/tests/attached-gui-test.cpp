@@ -148,6 +148,33 @@ TEST_F(AttachedGui, ThePanesTakeTheWindowsPixelSizeOnAttach) {
       << "cell sizes of the panes: " << sizes;
 }
 
+// A re-attached window opened on its first tab whatever tab the server
+// had active in that window.
+TEST_F(AttachedGui, TheWindowOpensOnTheTabTheServerHasActive) {
+  const auto spawned = cli({"spawn", "--pane-id", "0", "--", "sh"});
+  ASSERT_EQ(spawned.exit_status, 0) << spawned.err;
+  ASSERT_EQ(spawned.out, "1\n");
+  ASSERT_EQ(cli({"activate-tab", "--pane-id", "0", "--tab-index", "1"}).exit_status, 0);
+  attach();
+  std::string title;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        auto named = test_support::run_child({"xdotool", "getactivewindow", "getwindowname"}, env_);
+        title = named ? named->out : "";
+        return title.starts_with("[2/2]");
+      },
+      10s))
+      << "the window's title: " << title;
+  std::string clients;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        clients = cli({"list-clients", "--format", "json"}).out;
+        return clients.find("\"focused_pane_id\": 1") != std::string::npos;
+      },
+      kAttachLimit))
+      << clients;
+}
+
 // The window closed without a word, with status 0, when its server died:
 // it now says so and stays until a key, and the GUI then ends with a
 // failure, the window having been its only one.
