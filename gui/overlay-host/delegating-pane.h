@@ -67,6 +67,10 @@ class DelegatingPane : public mux::Pane {
   std::optional<std::string> get_foreground_process_name(mux::CachePolicy policy) const override;
   std::optional<process_info::LocalProcessInfo> get_foreground_process_info(
       mux::CachePolicy policy) const override;
+  // A reloaded configuration reaches the terminal behind the overlay.
+  void set_config(term::SharedTerminalConfiguration config) const override {
+    delegate_->set_config(std::move(config));
+  }
   term::SharedTerminalConfiguration get_config() const override { return delegate_->get_config(); }
   std::optional<config::ExitBehavior> exit_behavior() const override;
   std::optional<std::string> tty_name() const override { return delegate_->tty_name(); }

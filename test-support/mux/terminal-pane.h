@@ -62,6 +62,10 @@ class TerminalPane final : public mux::Pane {
     return terminal_->get_semantic_zones();
   }
   bool is_dead() const override { return false; }
+  void set_config(term::SharedTerminalConfiguration config) const override {
+    terminal_->set_config(std::move(config));
+  }
+  term::SharedTerminalConfiguration get_config() const override { return terminal_->get_config(); }
   term::ColorPalette palette() const override { return terminal_->palette(); }
   mux::DomainId domain_id() const override { return 0; }
   std::map<std::string, std::string> get_user_vars() const override { return {}; }

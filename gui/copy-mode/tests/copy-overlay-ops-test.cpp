@@ -59,6 +59,15 @@ CopyModeAssignment page(double pages) {
 }
 CopyModeAssignment mode(config::SelectionMode m) { return CopyModeAssignment::set_selection_mode(m); }
 
+// A reloaded configuration given to the overlay reaches the pane it covers.
+TEST_F(CopyOverlayOpsTest, TheConfigurationGoesToTheCoveredPane) {
+  open();
+  const term::SharedTerminalConfiguration reloaded = std::make_shared<term::TerminalConfiguration>();
+  overlay_->set_config(reloaded);
+  EXPECT_EQ(pane_->get_config(), reloaded);
+  EXPECT_EQ(overlay_->get_config(), reloaded);
+}
+
 TEST_F(CopyOverlayOpsTest, MovesTheCursor) {
   struct Case {
     const char* name;

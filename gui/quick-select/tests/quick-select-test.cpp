@@ -68,6 +68,15 @@ class QuickSelectTest : public ::testing::Test {
   std::shared_ptr<QuickSelectPane> overlay_;
 };
 
+// A reloaded configuration given to the overlay reaches the pane it covers.
+TEST_F(QuickSelectTest, TheConfigurationGoesToTheCoveredPane) {
+  open("nothing to match\r\n");
+  const term::SharedTerminalConfiguration reloaded = std::make_shared<term::TerminalConfiguration>();
+  overlay_->set_config(reloaded);
+  EXPECT_EQ(pane_->get_config(), reloaded);
+  EXPECT_EQ(overlay_->get_config(), reloaded);
+}
+
 TEST_F(QuickSelectTest, TypingALabelCopiesTheExactText) {
   const std::string printed =
       "see https://example.com/a?b=1 now\r\ncommit 3f2a9c1d4e5b07\r\nfile /usr/local/bin/tool\r\n";

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -306,6 +307,20 @@ class DesktopWindowTest : public ::testing::Test {
     }
     std::free(reply);
     return p;
+  }
+
+  // For a person to look at: `pixels` as `name`.ppm in the build's
+  // goldens/ folder.
+  static void keep_for_review(const Pixels& pixels, const std::string& name) {
+    const auto dir = std::filesystem::path(TONDREL_GOLDEN_OUT_DIR);
+    std::filesystem::create_directories(dir);
+    pixels.write_ppm((dir / (name + ".ppm")).string());
+  }
+  // The whole window, a few frames after the last change.
+  void keep_window_for_review(const std::string& name) {
+    turn_until([] { return false; }, 300ms);
+    const auto& g = window()->geometry();
+    keep_for_review(grab(0, 0, g.dimensions.pixel_width, g.dimensions.pixel_height), name);
   }
 
   // Waits until `grab` matches the golden image `name` of tests/data, with

@@ -6,7 +6,6 @@
 // (pane-box-model-*.ppm) for a person to look at.
 
 #include <array>
-#include <filesystem>
 
 #include "gui/term-window/tests/desktop-input-fixture.h"
 
@@ -75,15 +74,6 @@ class PaneBoxModelTest : public DesktopInputTest {
   }
 
   Pixels grab_pane(const mux::PositionedPane& p) { return grab_cells(p.left, p.top, p.width, p.height); }
-
-  void screenshot(const std::string& name) {
-    turn_until([] { return false; }, 300ms);
-    const auto& g = window()->geometry();
-    const auto dir = std::filesystem::path(TONDREL_GOLDEN_OUT_DIR);
-    std::filesystem::create_directories(dir);
-    grab(0, 0, g.dimensions.pixel_width, g.dimensions.pixel_height)
-        .write_ppm((dir / ("pane-box-model-" + name + ".ppm")).string());
-  }
 };
 
 class BoxModelPanesTest : public PaneBoxModelTest {
@@ -104,7 +94,7 @@ TEST_F(BoxModelPanesTest, EachPaneIsItsBackgroundAloneInItsOwnColour) {
     }, 30s)) << "pane " << i << ": " << off << " of " << got.width * got.height
              << " pixels are not its background (text or cursor drawn)";
   }
-  screenshot("on");
+  keep_window_for_review("pane-box-model-on");
 }
 
 class LinePanesTest : public PaneBoxModelTest {
@@ -118,7 +108,7 @@ TEST_F(LinePanesTest, WithoutTheOptionThePanesShowTheirText) {
     EXPECT_TRUE(turn_until([&] { return count_lit(grab_pane(panes[i])) > 100; }, 30s))
         << "pane " << i << " shows no white bar";
   }
-  screenshot("off");
+  keep_window_for_review("pane-box-model-off");
 }
 
 }  // namespace

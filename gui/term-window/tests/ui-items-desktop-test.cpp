@@ -9,7 +9,6 @@
 #include <xcb/xcb.h>
 
 #include <array>
-#include <filesystem>
 
 #include "gui/term-window/tests/desktop-input-fixture.h"
 #include "metrics/capturing-recorder.h"
@@ -67,14 +66,7 @@ class UiItemsDesktopTest : public DesktopInputTest {
     return {p.rgb[0], p.rgb[1], p.rgb[2]};
   }
 
-  void screenshot(const std::string& name) {
-    turn_until([] { return false; }, 300ms);
-    const auto& g = window()->geometry();
-    const auto dir = std::filesystem::path(TONDREL_GOLDEN_OUT_DIR);
-    std::filesystem::create_directories(dir);
-    grab(0, 0, g.dimensions.pixel_width, g.dimensions.pixel_height)
-        .write_ppm((dir / ("ui-items-" + name + ".ppm")).string());
-  }
+  void screenshot(const std::string& name) { keep_window_for_review("ui-items-" + name); }
 
   // The window's requests to the window manager to move it.
   static std::size_t move_requests() {
