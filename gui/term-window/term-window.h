@@ -447,9 +447,4 @@ class TermWindow final : public window_ports::WindowPorts {
   std::optional<config::state::ReloadSubscription> config_subscription_;
 };
 
-// Reloads the configuration when the desktop's appearance differs from the
-// one the last such reload was for: once per change for the process, not
-// once per window (term-window-config.cpp).
-void reload_for_appearance(window::Appearance appearance);
-
 }  // namespace gui::term_window
