@@ -6,7 +6,7 @@
 
 #include "gui/overlay/log-targets.h"
 #include "gui/tab-bar/fancy-tab-bar.h"
-#include "gui/term-window/term-window.h"
+#include "gui/window-ports/post-to-window.h"
 #include "logging/log.h"
 #include "utf8/encode.h"
 
@@ -59,13 +59,11 @@ const std::vector<std::size_t>& CharSelector::matches() {
 
 void CharSelector::changed() {
   element_.reset();
-  window_.notify(window_notif::TermWindowNotif{
-      window_notif::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.invalidate(); }}});
+  window_ports::post_to_window(window_, [](window_ports::RepaintHandle& w) { w.invalidate(); });
 }
 
 void CharSelector::close() {
-  window_.notify(window_notif::TermWindowNotif{
-      window_notif::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.cancel_modal(); }}});
+  window_ports::post_to_window(window_, [](window_ports::ModalHost& host) { host.cancel_modal(); });
 }
 
 errors::Result<bool> CharSelector::key_down(const KeyCode& key, Modifiers mods) {
@@ -118,12 +116,12 @@ void CharSelector::insert_selected() {
   }
   logging::trace(kCharSelectLogTarget, "selected: {}. copy_on_select={} -> {}", text, copy_on_select_,
                  static_cast<int>(copy_to_));
-  window_.notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::Apply{
-      [text, copy = copy_on_select_, to = copy_to_](term_window::TermWindow& w) {
+  window_ports::post_to_window(
+      window_, [text, copy = copy_on_select_, to = copy_to_](window_ports::WindowPorts& w) {
         if (copy) w.copy_to_clipboard(to, text);
         if (auto pane = w.get_active_pane_or_overlay()) (void)pane->write_input(text);
         w.cancel_modal();
-      }}});
+      });
 }
 
 render::RenderResult<const std::vector<box_model::ComputedElement>*> CharSelector::computed_element(

@@ -9,13 +9,13 @@
 #include "gui/commands/palette-commands.h"
 #include "gui/lifecycle/gui-win.h"
 #include "gui/tab-bar/fancy-tab-bar.h"
-#include "gui/term-window/term-window.h"
+#include "gui/window-ports/post-to-window.h"
 #include "logging/log.h"
 #include "lua-api/mux/mux-pane.h"
 #include "lua-support/events.h"
 #include "lua-support/lua-convert.h"
-#include "lua-support/main-thread.h"
 #include "lua-support/lua-state.h"
+#include "lua-support/main-thread.h"
 #include "utf8/decode.h"
 #include "utf8/encode.h"
 #include "vantile/nerd-fonts/nerd-font-glyphs.h"
@@ -95,8 +95,7 @@ const std::vector<std::size_t>& CommandPalette::matches() {
 
 void CommandPalette::changed() {
   element_.reset();
-  window_.notify(window_notif::TermWindowNotif{
-      window_notif::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.invalidate(); }}});
+  window_ports::post_to_window(window_, [](window_ports::RepaintHandle& w) { w.invalidate(); });
 }
 
 errors::Result<bool> CommandPalette::key_down(const KeyCode& key, Modifiers mods) {
@@ -109,8 +108,8 @@ errors::Result<bool> CommandPalette::key_down(const KeyCode& key, Modifiers mods
     return true;
   }
   if ((c && *c == KeyCode::kEscape && plain) || (c && (*c == U'g' || *c == U'G') && ctrl)) {
-    window_.notify(window_notif::TermWindowNotif{
-        window_notif::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.cancel_modal(); }}});
+    window_ports::post_to_window(window_,
+                                 [](window_ports::ModalHost& host) { host.cancel_modal(); });
     return true;
   }
   if (edit_filter_text(selection_, cursor_, key, mods)) {
@@ -133,16 +132,16 @@ void CommandPalette::run_selected() {
   if (auto saved = recent_entries::save_recent_command(command.brief); !saved) {
     logging::error(kPaletteLogTarget, "Error while saving recents: {}", saved.error().to_string());
   }
-  window_.notify(window_notif::TermWindowNotif{
-      window_notif::TermWindowNotif::Apply{[action = command.action](term_window::TermWindow& w) {
-        w.cancel_modal();
-        auto pane = w.get_active_pane_or_overlay();
-        if (!pane) return;
-        auto done = w.perform_key_assignment(pane, action);
-        if (!done) {
-          logging::error(kPaletteLogTarget, "Error while performing {}: {}", action, done.error().to_string());
-        }
-      }}});
+  window_ports::post_to_window(window_, [action = command.action](window_ports::WindowPorts& w) {
+    w.cancel_modal();
+    auto pane = w.get_active_pane_or_overlay();
+    if (!pane) return;
+    auto done = w.perform_key_assignment(pane, action);
+    if (!done) {
+      logging::error(kPaletteLogTarget, "Error while performing {}: {}", action,
+                     done.error().to_string());
+    }
+  });
 }
 
 render::RenderResult<const std::vector<box_model::ComputedElement>*> CommandPalette::computed_element(

@@ -4,7 +4,7 @@
 
 #include "gui/copy-mode/copy-overlay-pane.h"
 #include "gui/overlay-host/window-overlay-host.h"
-#include "gui/term-window/term-window.h"
+#include "gui/window-ports/keyboard-overlays.h"
 #include "mux/registry/mux.h"
 
 namespace gui::copy_mode {
@@ -37,7 +37,7 @@ mux::Pattern resolve_search_pattern(const config::Pattern& pattern, const mux::P
 
 }  // namespace
 
-input::AssignmentResult activate_copy_mode(term_window::TermWindow& window,
+input::AssignmentResult activate_copy_mode(window_ports::KeyboardOverlays& window,
                                            const std::shared_ptr<mux::Pane>& pane,
                                            const config::KeyAssignment& assignment) {
   if (!pane) return input::AssignmentOutcome::Handled;
@@ -63,17 +63,14 @@ input::AssignmentResult activate_copy_mode(term_window::TermWindow& window,
     CopyModeParams params;
     if (wanted) params.pattern = resolve_search_pattern(*wanted, *pane);
     params.editing_search = search;
-    auto made = CopyOverlayPane::create(pane, tab, window.views().get_viewport(pane->pane_id()),
+    auto made = CopyOverlayPane::create(pane, tab, window.get_viewport(pane->pane_id()),
                                         overlay_host::make_window_overlay_host(*window.window()),
                                         std::move(params));
     if (!made) return std::unexpected(std::move(made.error()));
-    window.views().pane(pane->pane_id()).overlay = term_window::OverlayState{*made, {}};
+    window.cover_pane(pane->pane_id(), *made);
   }
-  term_window::PaneState& state = window.views().pane(pane->pane_id());
-  if (state.overlay) {
-    state.overlay->key_tables.activate(overlay_host::copy_mode_key_table(search, replace_current),
-                                       std::chrono::steady_clock::now());
-  }
+  window.activate_overlay_key_table(pane->pane_id(),
+                                    overlay_host::copy_mode_key_table(search, replace_current));
   window.update_title_impl();
   window.invalidate();
   return input::AssignmentOutcome::Handled;

@@ -11,14 +11,14 @@
 #include "gui/input/assignment-outcome.h"
 #include "mux/pane/pane.h"
 
-namespace gui::term_window {
-class TermWindow;
+namespace gui::window_ports {
+class KeyboardOverlays;
 }
 
 namespace gui::copy_mode {
 
 // `pane` is the active pane or its overlay.
-input::AssignmentResult activate_copy_mode(term_window::TermWindow& window,
+input::AssignmentResult activate_copy_mode(window_ports::KeyboardOverlays& window,
                                            const std::shared_ptr<mux::Pane>& pane,
                                            const config::KeyAssignment& assignment);
 

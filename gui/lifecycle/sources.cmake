@@ -1,5 +1,6 @@
-# The window's life-cycle: resize and font scaling, the title, the status timer, Lua window events and the GuiWin object.
+# The window's life-cycle: resize and font scaling, the title, the status timer, the reload for a new desktop appearance, Lua window events and the GuiWin object.
 list(APPEND GUI_SOURCES
+  lifecycle/appearance-reload.cpp
   lifecycle/gui-win.cpp
   lifecycle/pane-information.cpp
   lifecycle/scale-change.cpp

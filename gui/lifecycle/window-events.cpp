@@ -7,7 +7,7 @@
 #include "gui/lifecycle/gui-win.h"
 #include "gui/lifecycle/log-targets.h"
 #include "gui/window-notif/term-window-notif.h"
-#include "gui/term-window/term-window.h"
+#include "gui/window-ports/post-to-window.h"
 #include "logging/log.h"
 #include "lua-api/corvane/emit-event.h"
 #include "lua-api/mux/mux-pane.h"
@@ -87,10 +87,10 @@ executor::Task<void> run_new_tab_button_click(window::NativeWindow window, mux::
   const auto ran = co_await emit_for_window_pane(kMouseEventLogTarget, std::move(event),
                                                  mux_window_id, pane, std::move(more));
   if (!ran.value_or(true) || !default_action) co_return;
-  window.notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::Apply{
-      [pane, action = std::move(*default_action)](term_window::TermWindow& w) {
+  window_ports::post_to_window(
+      window, [pane, action = std::move(*default_action)](window_ports::AssignmentPerformer& w) {
         w.perform_assignment_for_pane(pane, action);
-      }}});
+      });
 }
 
 executor::Task<void> run_open_uri(mux::WindowId mux_window_id, mux::PaneId pane, std::string uri) {

@@ -7,7 +7,7 @@
 #include "gui/lua-gui/gui-win-object.h"
 #include "gui/lua-gui/toast.h"
 #include "gui/window-notif/term-window-notif.h"
-#include "gui/term-window/term-window.h"
+#include "gui/window-ports/post-to-window.h"
 #include "lua-api/mux/lua-values.h"
 #include "lua-api/mux/mux-tab.h"
 #include "lua-api/mux/mux-window.h"
@@ -141,10 +141,10 @@ errors::Result<int> copy_to_clipboard(const MethodCall& call) {
     destination = *given;
   }
   return on_native(call, [&](const window::NativeWindow& w) {
-    w.notify(TermWindowNotif{TermWindowNotif::Apply{
-        [destination, text = std::move(*text)](term_window::TermWindow& window) mutable {
+    window_ports::post_to_window(
+        w, [destination, text = std::move(*text)](window_ports::ClipboardWriter& window) mutable {
           window.copy_to_clipboard(destination, std::move(text));
-        }}});
+        });
   });
 }
 
@@ -154,10 +154,10 @@ errors::Result<int> set_config_overrides(const MethodCall& call) {
   auto overrides = lua_support::lua_value_to_dynamic(call.L, 2);
   if (!overrides) return std::unexpected(call.argument_error(2, overrides.error()));
   return on_native(call, [&](const window::NativeWindow& w) {
-    w.notify(TermWindowNotif{TermWindowNotif::Apply{
-        [overrides = std::move(*overrides)](term_window::TermWindow& window) mutable {
+    window_ports::post_to_window(
+        w, [overrides = std::move(*overrides)](window_ports::ConfigOverrides& window) mutable {
           window.set_config_overrides(std::move(overrides));
-        }}});
+        });
   });
 }
 

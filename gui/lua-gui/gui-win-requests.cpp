@@ -4,12 +4,12 @@
 #include <lua.hpp>
 
 #include "config/actions/key-assignment.h"
-#include "gui/selection/selection-text.h"
 #include "gui/lua-gui/gui-win-object.h"
 #include "gui/lua-gui/window-request.h"
+#include "gui/selection/selection-text.h"
 #include "gui/lua-gui/log-targets.h"
 #include "gui/lua-gui/lua-dimensions.h"
-#include "gui/term-window/term-window.h"
+#include "gui/window-ports/window-ports.h"
 #include "logging/log.h"
 #include "lua-api/mux/lua-values.h"
 #include "lua-api/mux/mux-pane.h"
@@ -22,7 +22,7 @@ namespace {
 
 using lua_api::LuaResults;
 using lua_support::AsyncCall;
-using term_window::TermWindow;
+using window_ports::WindowReadout;
 
 constexpr std::string_view kKeyAssignmentType = "config::keyassignment::KeyAssignment";
 
@@ -57,26 +57,25 @@ errors::Result<mux::WindowId> self(lua_State* L) {
   return lua_api::self_id(L, kGuiWinKind, kMethod);
 }
 
-template <const char* Name, WindowAnswer (*Answer)(TermWindow&)>
+template <const char* Name, auto Answer>
 errors::Result<AsyncCall> plain_request(lua_State* L) {
   auto id = self<Name>(L);
   if (!id) return std::unexpected(id.error());
   return ask_window(L, *id, Answer);
 }
 
-WindowAnswer dimensions(TermWindow& w) {
-  return dynamic_value_result(
-      dimensions_to_dynamic(w.geometry().dimensions, w.window_state()));
+WindowAnswer dimensions(WindowReadout& w) {
+  return dynamic_value_result(dimensions_to_dynamic(w.dimensions(), w.window_state()));
 }
 
-WindowAnswer focused(TermWindow& w) { return one_boolean(w.focused()); }
+WindowAnswer focused(WindowReadout& w) { return one_boolean(w.focused()); }
 
-WindowAnswer leader(TermWindow& w) {
+WindowAnswer leader(WindowReadout& w) {
   const auto& until = w.key_input().leader_active_until;
   return one_boolean(until && *until > repaint::Clock::now());
 }
 
-WindowAnswer key_table(TermWindow& w) {
+WindowAnswer key_table(WindowReadout& w) {
   std::optional<std::string> name;
   const auto now = repaint::Clock::now();
   const auto& entries = w.key_input().key_tables.entries();
@@ -88,7 +87,7 @@ WindowAnswer key_table(TermWindow& w) {
   return optional_text(std::move(name));
 }
 
-WindowAnswer modifiers(TermWindow& w) {
+WindowAnswer modifiers(WindowReadout& w) {
   input_types::Modifiers mods = input_types::Modifiers::NONE;
   input_types::KeyboardLedState leds;
   if (const auto& seen = w.key_input().modifiers_and_leds) {
@@ -103,7 +102,7 @@ WindowAnswer modifiers(TermWindow& w) {
   });
 }
 
-WindowAnswer active_pane(TermWindow& w) {
+WindowAnswer active_pane(window_ports::AssignmentPerformer& w) {
   auto pane = w.get_active_pane_or_overlay();
   if (!pane) return optional_text(std::nullopt);  // nil
   const mux::PaneId id = pane->pane_id();
@@ -115,20 +114,22 @@ WindowAnswer active_pane(TermWindow& w) {
   });
 }
 
-WindowAnswer effective_config(TermWindow& w) {
+WindowAnswer effective_config(WindowReadout& w) {
   return dynamic_value_result(w.config()->to_dynamic());
 }
 
-WindowAnswer current_event(TermWindow& w) {
+WindowAnswer current_event(WindowReadout& w) {
   const auto& event = w.mouse_input().current_event;
   if (!event) return optional_text(std::nullopt);  // nil
   return dynamic_value_result(*event);
 }
 
-WindowAnswer composition(TermWindow& w) { return optional_text(w.composition()); }
+WindowAnswer composition(WindowReadout& w) { return optional_text(w.composition()); }
 
 // Null, as nothing was set, comes back as nil.
-WindowAnswer config_overrides(TermWindow& w) { return dynamic_value_result(w.config_overrides()); }
+WindowAnswer config_overrides(window_ports::ConfigOverrides& w) {
+  return dynamic_value_result(w.config_overrides());
+}
 
 constexpr char kGetDimensions[] = "get_dimensions";
 constexpr char kIsFocused[] = "is_focused";
@@ -151,7 +152,7 @@ errors::Result<AsyncCall> selection_text(lua_State* L) {
   const lua_api::MethodCall call(L, *id, kGuiWinKind, kMethod);
   auto pane_id = call.object(2, lua_api::kMuxPaneKind);
   if (!pane_id) return std::unexpected(pane_id.error());
-  return ask_window(L, *id, [pane_id = *pane_id](TermWindow& w) -> WindowAnswer {
+  return ask_window(L, *id, [pane_id = *pane_id](window_ports::PaneSelections& w) -> WindowAnswer {
     auto mux = mux::Mux::try_get();
     auto pane = mux ? mux->get_pane(pane_id) : nullptr;
     if (!pane) {
@@ -170,7 +171,7 @@ errors::Result<AsyncCall> selection_escapes(lua_State* L) {
   const lua_api::MethodCall call(L, *id, kGuiWinKind, kMethod);
   auto pane_id = call.object(2, lua_api::kMuxPaneKind);
   if (!pane_id) return std::unexpected(pane_id.error());
-  return ask_window(L, *id, [pane_id = *pane_id](TermWindow& w) -> WindowAnswer {
+  return ask_window(L, *id, [pane_id = *pane_id](window_ports::PaneSelections& w) -> WindowAnswer {
     auto rendered = [&]() -> errors::Result<std::string> {
       auto mux = mux::Mux::try_get();
       if (!mux) return errors::fail("no mux");
@@ -199,7 +200,8 @@ errors::Result<AsyncCall> perform_action(lua_State* L) {
   if (!pane_id) return std::unexpected(pane_id.error());
   return ask_window(
       L, *id,
-      [action = std::move(*action), pane_id = *pane_id](TermWindow& w) -> WindowAnswer {
+      [action = std::move(*action),
+       pane_id = *pane_id](window_ports::WindowPorts& w) -> WindowAnswer {
         auto performed = [&]() -> errors::Result<void> {
           auto pane = w.get_active_pane_or_overlay();
           if (!pane) return errors::fail("there is no active pane!?");

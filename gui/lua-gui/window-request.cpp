@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "gui/lifecycle/gui-win.h"
-#include "gui/window-notif/term-window-notif.h"
+#include "gui/window-ports/post-to-window.h"
 
 namespace gui::lua_gui {
 namespace {
@@ -45,10 +45,10 @@ errors::Result<lua_support::AsyncCall> ask_window(lua_State* L, mux::WindowId wi
   {
     auto sender = std::make_shared<Sender>(channel);
     if (auto native = lifecycle::gui_window_for(window)) {
-      native->notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::Apply{
-          [sender, question = std::move(question)](term_window::TermWindow& w) {
+      window_ports::post_to_window(
+          *native, [sender, question = std::move(question)](window_ports::WindowPorts& w) {
             if (auto answer = question(w)) sender->send(std::move(*answer));
-          }}});
+          });
     }
   }
   return lua_support::AsyncCall{

@@ -8,7 +8,7 @@
 // closed channel"; so does an answer the window declines to give (none).
 //
 //   errors::Result<AsyncCall> body(lua_State* L) {
-//     return ask_window(L, id, [](TermWindow& w) -> WindowAnswer {
+//     return ask_window(L, id, [](window_ports::WindowReadout& w) -> WindowAnswer {
 //       return lua_api::LuaResults(...push what w says...);
 //     });
 //   }
@@ -21,8 +21,8 @@
 #include "lua-support/async-function.h"
 #include "mux/pane/pane-types.h"
 
-namespace gui::term_window {
-class TermWindow;
+namespace gui::window_ports {
+class WindowPorts;
 }
 
 namespace gui::lua_gui {
@@ -31,7 +31,7 @@ inline constexpr std::string_view kClosedChannel = "receiving from an empty and 
 
 // None: the window does not answer.
 using WindowAnswer = std::optional<errors::Result<lua_api::LuaResults>>;
-using WindowQuestion = std::function<WindowAnswer(term_window::TermWindow&)>;
+using WindowQuestion = std::function<WindowAnswer(window_ports::WindowPorts&)>;
 
 // Fails at once only where Lua cannot wait.
 errors::Result<lua_support::AsyncCall> ask_window(lua_State* L, mux::WindowId window,

@@ -1,40 +1,29 @@
-// The overlay host over a TermWindow: posted closures through its handle.
+// The overlay host over a terminal window: work posted through its handle.
 
 #include "gui/overlay-host/window-overlay-host.h"
 
 #include "executor/schedule/spawn.h"
+#include "gui/window-ports/post-to-window.h"
 #include "mux/registry/mux.h"
-#include "gui/term-window/term-window.h"
 #include "window/common/gui-timers.h"
 
 namespace gui::overlay_host {
 namespace {
 
-using term_window::TermWindow;
-using window_notif::TermWindowNotif;
-
-void notify(const window::NativeWindow& handle, std::function<void(TermWindow&)> fn) {
-  (void)handle.notify(TermWindowNotif{TermWindowNotif::Apply{std::move(fn)}});
-}
-
-// The pane's overlay when it is `overlay`.
-const std::shared_ptr<mux::Pane>* same_overlay(TermWindow& w, mux::PaneId pane, const void* overlay) {
-  const term_window::PaneState* state = w.views().find_pane(pane);
-  if (state == nullptr || !state->overlay || state->overlay->pane.get() != overlay) return nullptr;
-  return &state->overlay->pane;
-}
+using window_ports::post_to_window;
+using window_ports::WindowPorts;
 
 executor::Task<void> search_task(std::shared_ptr<mux::Pane> pane, mux::Pattern pattern,
                                  mux::RowRange rows, window::NativeWindow handle, SearchDone done) {
   auto found = co_await pane->search(std::move(pattern), rows, std::nullopt);
-  notify(handle, [found = std::make_shared<decltype(found)>(std::move(found)),
-                  done = std::move(done)](TermWindow&) { done(std::move(*found)); });
+  post_to_window(handle, [found = std::make_shared<decltype(found)>(std::move(found)),
+                          done = std::move(done)](WindowPorts&) { done(std::move(*found)); });
 }
 
 executor::Task<void> later(std::chrono::milliseconds after, window::NativeWindow handle,
                            std::function<void()> fn) {
   co_await window::gui_sleep(after);
-  notify(handle, [fn = std::move(fn)](TermWindow&) { fn(); });
+  post_to_window(handle, [fn = std::move(fn)](WindowPorts&) { fn(); });
 }
 
 class WindowOverlayHost final : public OverlayHost {
@@ -42,7 +31,7 @@ class WindowOverlayHost final : public OverlayHost {
   explicit WindowOverlayHost(window::NativeWindow handle) : handle_(handle) {}
 
   void post(std::function<void()> fn) override {
-    notify(handle_, [fn = std::move(fn)](TermWindow&) { fn(); });
+    post_to_window(handle_, [fn = std::move(fn)](WindowPorts&) { fn(); });
   }
   void post_after(std::chrono::milliseconds after, std::function<void()> fn) override {
     executor::spawn(later(after, handle_, std::move(fn))).detach();
@@ -53,31 +42,26 @@ class WindowOverlayHost final : public OverlayHost {
         .detach();
   }
   void set_viewport(mux::PaneId pane, std::optional<mux::StableRowIndex> row) override {
-    notify(handle_, [pane, row](TermWindow& w) {
-      const term_window::PaneState* state = w.views().find_pane(pane);
-      if (state == nullptr || !state->overlay) return;
-      const std::shared_ptr<mux::Pane> overlay = state->overlay->pane;
-      if (w.views().set_viewport(pane, row, overlay->get_dimensions())) w.invalidate();
+    post_to_window(handle_, [pane, row](WindowPorts& w) {
+      const std::shared_ptr<mux::Pane> overlay = w.pane_overlay(pane);
+      if (!overlay) return;
+      if (w.set_viewport(pane, row, overlay->get_dimensions())) w.invalidate();
       if (const auto* follower = dynamic_cast<const OverlayPane*>(overlay.get())) {
-        follower->viewport_changed(w.views().get_viewport(pane));
+        follower->viewport_changed(w.get_viewport(pane));
       }
     });
   }
   void close_overlay(mux::PaneId pane, const void* overlay) override {
-    notify(handle_, [pane, overlay](TermWindow& w) {
-      if (same_overlay(w, pane, overlay) == nullptr) return;
+    post_to_window(handle_, [pane, overlay](WindowPorts& w) {
+      if (w.pane_overlay(pane).get() != overlay) return;
       // Dropped outside the record: the overlay may go with it.
-      std::shared_ptr<mux::Pane> gone = std::move(w.views().pane(pane).overlay->pane);
-      w.views().pane(pane).overlay.reset();
+      std::shared_ptr<mux::Pane> gone = w.uncover_pane(pane);
       w.invalidate();
     });
   }
   void switch_key_table(mux::PaneId pane, bool editing) override {
-    notify(handle_, [pane, editing](TermWindow& w) {
-      term_window::PaneState& state = w.views().pane(pane);
-      if (!state.overlay) return;
-      state.overlay->key_tables.activate(copy_mode_key_table(editing, true),
-                                         std::chrono::steady_clock::now());
+    post_to_window(handle_, [pane, editing](WindowPorts& w) {
+      if (!w.activate_overlay_key_table(pane, copy_mode_key_table(editing, true))) return;
       w.update_title_impl();
       w.invalidate();
     });
@@ -92,7 +76,7 @@ class WindowOverlayHost final : public OverlayHost {
     }
   }
   void set_selection(mux::PaneId pane, std::optional<selection::SelectionRange> range) override {
-    notify(handle_, [pane, range](TermWindow& w) {
+    post_to_window(handle_, [pane, range](WindowPorts& w) {
       auto mux = mux::Mux::try_get();
       auto target = mux ? mux->get_pane(pane) : nullptr;
       if (!target) return;
@@ -105,7 +89,7 @@ class WindowOverlayHost final : public OverlayHost {
     });
   }
   void perform_assignment(mux::PaneId pane, config::KeyAssignment assignment) override {
-    notify(handle_, [pane, assignment = std::move(assignment)](TermWindow& w) {
+    post_to_window(handle_, [pane, assignment = std::move(assignment)](WindowPorts& w) {
       auto mux = mux::Mux::try_get();
       auto target = mux ? mux->get_pane(pane) : nullptr;
       if (!target) return;

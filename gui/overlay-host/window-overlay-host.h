@@ -1,7 +1,7 @@
 #pragma once
 
-// The overlay host of a terminal window: each effect is an `Apply`
-// notification posted through the window's handle, which runs it on the
+// The overlay host of a terminal window: each effect is work posted
+// through the window's handle (post-to-window.h), which runs it on the
 // GUI thread once the overlay's lock is long released; a window that has
 // gone drops it. Effects on a pane's overlay first check that the overlay
 // is still the one that asked.

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "gui/overlay/yes-no.h"
-#include "gui/term-window/term-window.h"
+#include "gui/window-ports/post-to-window.h"
 #include "mux/registry/mux.h"
 #include "window/common/connection.h"
 
@@ -11,26 +11,24 @@ namespace gui::overlay {
 
 namespace {
 
-using term_window::TermWindow;
-using window_notif::TermWindowNotif;
-
-void post(const window::NativeWindow& window, std::function<void(TermWindow&)> body) {
-  window.notify(TermWindowNotif{TermWindowNotif::Apply{std::move(body)}});
-}
+using window_ports::OverlaySlots;
+using window_ports::post_to_window;
 
 // Asks; on yes posts `yes` first, then after either answer `cancel`.
 errors::Result<void> ask_then(vantile::TerminalDevice& terminal, std::string_view question,
                               const window::NativeWindow& window, std::function<void()> yes,
-                              std::function<void(TermWindow&)> cancel) {
+                              std::function<void(OverlaySlots&)> cancel) {
   auto answer = ask_yes_no(question, terminal);
   if (!answer) return std::unexpected(std::move(answer.error()));
-  if (*answer) post(window, [yes = std::move(yes)](TermWindow&) { yes(); });
-  post(window, std::move(cancel));
+  if (*answer) {
+    post_to_window(window, [yes = std::move(yes)](window_ports::WindowPorts&) { yes(); });
+  }
+  post_to_window(window, std::move(cancel));
   return {};
 }
 
-std::function<void(TermWindow&)> cancel_tab(mux::TabId tab) {
-  return [tab](TermWindow& w) { w.cancel_overlay_for_tab(tab, std::nullopt); };
+std::function<void(OverlaySlots&)> cancel_tab(mux::TabId tab) {
+  return [tab](OverlaySlots& w) { w.cancel_overlay_for_tab(tab, std::nullopt); };
 }
 
 }  // namespace
@@ -42,7 +40,7 @@ errors::Result<void> confirm_close_pane(vantile::TerminalDevice& terminal,
       [pane] {
         if (auto mux = mux::Mux::try_get()) mux->remove_pane(pane);
       },
-      [pane](TermWindow& w) { w.cancel_overlay_for_pane(pane); });
+      [pane](OverlaySlots& w) { w.cancel_overlay_for_pane(pane); });
 }
 
 errors::Result<void> confirm_close_tab(vantile::TerminalDevice& terminal,

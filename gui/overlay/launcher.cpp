@@ -9,7 +9,7 @@
 #include "gui/overlay/palette-color.h"
 #include "gui/overlay/pick-list.h"
 #include "gui/overlay/terminal-io.h"
-#include "gui/term-window/term-window.h"
+#include "gui/window-ports/post-to-window.h"
 #include "logging/log.h"
 #include "mux/domain/domain.h"
 #include "mux/registry/mux.h"
@@ -83,9 +83,9 @@ errors::Result<void> show_launcher(vantile::TerminalDevice& terminal, const Laun
     const PickOutcome outcome = list.handle(**input);
     if (outcome.kind == PickOutcome::Kind::Cancel) return {};
     if (outcome.kind == PickOutcome::Kind::Choose) {
-      window.notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::Apply{
-          [action = built.entries[outcome.entry].action,
-           pane_id = args.pane_id](term_window::TermWindow& w) {
+      window_ports::post_to_window(
+          window, [action = built.entries[outcome.entry].action,
+                   pane_id = args.pane_id](window_ports::AssignmentPerformer& w) {
             auto mux = mux::Mux::try_get();
             auto pane = mux ? mux->get_pane(pane_id) : nullptr;
             if (!pane) return;
@@ -93,7 +93,7 @@ errors::Result<void> show_launcher(vantile::TerminalDevice& terminal, const Laun
               logging::error(kLauncherLogTarget, "launcher action {}: {}", action.debug_text(),
                              done.error().to_string());
             }
-          }}});
+          });
       return {};
     }
     if (auto r = list.render(terminal); !r) return r;

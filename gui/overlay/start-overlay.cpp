@@ -6,7 +6,7 @@
 
 #include "executor/thread/spawn-into-new-thread.h"
 #include "gui/overlay/log-targets.h"
-#include "gui/term-window/term-window.h"
+#include "gui/window-ports/post-to-window.h"
 #include "logging/log.h"
 #include "mux/term-pane/allocate-terminal.h"
 
@@ -14,20 +14,19 @@ namespace gui::overlay {
 
 namespace {
 
-using term_window::TermWindow;
-using window_notif::TermWindowNotif;
+using window_ports::OverlaySlots;
 
 // Runs `function` on a new thread with the terminal, which the thread owns
 // and drops there; `finished` is posted to the window afterwards.
 void run_on_thread(std::unique_ptr<mux::VantileTerminal> terminal, OverlayFunction function,
-                   window::NativeWindow window, std::function<void(TermWindow&)> finished) {
+                   window::NativeWindow window, std::function<void(OverlaySlots&)> finished) {
   auto holder = std::make_shared<std::unique_ptr<mux::VantileTerminal>>(std::move(terminal));
   executor::spawn_into_new_thread([holder, function = std::move(function), window,
                                    finished = std::move(finished)]() -> errors::Result<void> {
     std::unique_ptr<mux::VantileTerminal> owned = std::move(*holder);
     errors::Result<void> result = run_overlay_function(function, *owned);
     owned.reset();
-    window.notify(TermWindowNotif{TermWindowNotif::Apply{finished}});
+    window_ports::post_to_window(window, finished);
     return result;
   }).detach();
 }
@@ -52,7 +51,7 @@ std::shared_ptr<mux::Pane> start_tab_overlay(const OverlayTarget& target, mux::T
   auto [terminal, pane] = mux::allocate_vantile_terminal(target.size, target.config);
   const mux::PaneId overlay_id = pane->pane_id();
   run_on_thread(std::move(terminal), std::move(function), target.window,
-                [tab, overlay_id](TermWindow& w) { w.cancel_overlay_for_tab(tab, overlay_id); });
+                [tab, overlay_id](OverlaySlots& w) { w.cancel_overlay_for_tab(tab, overlay_id); });
   return pane;
 }
 
@@ -61,10 +60,9 @@ std::shared_ptr<mux::Pane> start_pane_overlay(const OverlayTarget& target, mux::
   auto [terminal, pane] = mux::allocate_vantile_terminal(target.size, target.config);
   // Only this overlay: a newer question over the pane stays.
   run_on_thread(std::move(terminal), std::move(function), target.window,
-                [covered, overlay_id = pane->pane_id()](TermWindow& w) {
-                  const auto* state = w.views().find_pane(covered);
-                  if (state && state->overlay && state->overlay->pane &&
-                      state->overlay->pane->pane_id() == overlay_id) {
+                [covered, overlay_id = pane->pane_id()](OverlaySlots& w) {
+                  const auto overlay = w.pane_overlay(covered);
+                  if (overlay && overlay->pane_id() == overlay_id) {
                     w.cancel_overlay_for_pane(covered);
                   }
                 });

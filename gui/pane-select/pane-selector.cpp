@@ -9,7 +9,7 @@
 #include "gui/labels/alphabet-labels.h"
 #include "gui/overlay/log-targets.h"
 #include "gui/tab-bar/fancy-tab-bar.h"
-#include "gui/term-window/term-window.h"
+#include "gui/window-ports/post-to-window.h"
 #include "logging/log.h"
 #include "mux/registry/mux.h"
 #include "utf8/boundary.h"
@@ -65,8 +65,8 @@ errors::Result<bool> PaneSelector::key_down(const KeyCode& key, Modifiers mods) 
   const bool cancel = (c && *c == KeyCode::kEscape && mods == Modifiers::NONE) ||
                       (c && (*c == U'g' || *c == U'G') && mods == Modifiers::CTRL);
   if (cancel) {
-    window_.notify(window_notif::TermWindowNotif{
-        window_notif::TermWindowNotif::Apply{[](term_window::TermWindow& w) { w.cancel_modal(); }}});
+    window_ports::post_to_window(window_,
+                                 [](window_ports::ModalHost& host) { host.cancel_modal(); });
     return true;
   }
   if (c && (*c == U'u' || *c == U'U') && mods == Modifiers::CTRL) {
@@ -90,45 +90,43 @@ void PaneSelector::match() {
     }
   }
   if (!index) return;
-  window_.notify(window_notif::TermWindowNotif{window_notif::TermWindowNotif::Apply{
-      [i = *index, mode = mode_, was_zoomed = was_zoomed_,
-       window_id = mux_window_id_](term_window::TermWindow& w) {
-        auto mux = mux::Mux::try_get();
-        auto tab = mux ? mux->get_active_tab_for_window(window_id) : nullptr;
-        if (!tab) return;
-        const auto* state = w.views().find_tab(tab->tab_id());
-        if (!state || !state->overlay) {
-          const auto panes = tab->iter_panes();
-          const mux::PositionedPane* chosen = nullptr;
-          for (const auto& p : panes) {
-            if (p.index == i) chosen = &p;
+  window_ports::post_to_window(window_, [i = *index, mode = mode_, was_zoomed = was_zoomed_,
+                                         window_id = mux_window_id_](window_ports::WindowPorts& w) {
+    auto mux = mux::Mux::try_get();
+    auto tab = mux ? mux->get_active_tab_for_window(window_id) : nullptr;
+    if (!tab) return;
+    if (!w.has_tab_overlay(tab->tab_id())) {
+      const auto panes = tab->iter_panes();
+      const mux::PositionedPane* chosen = nullptr;
+      for (const auto& p : panes) {
+        if (p.index == i) chosen = &p;
+      }
+      using M = config::PaneSelectMode;
+      switch (mode) {
+        case M::Activate:
+          if (chosen) tab->set_active_idx(i);
+          break;
+        case M::SwapWithActive:
+          tab->swap_active_with_index(i, false);
+          break;
+        case M::SwapWithActiveKeepFocus:
+          tab->swap_active_with_index(i, true);
+          break;
+        case M::MoveToNewTab:
+          if (chosen && chosen->pane) {
+            executor::spawn(move_pane(chosen->pane->pane_id(), window_id, true)).detach();
           }
-          using M = config::PaneSelectMode;
-          switch (mode) {
-            case M::Activate:
-              if (chosen) tab->set_active_idx(i);
-              break;
-            case M::SwapWithActive:
-              tab->swap_active_with_index(i, false);
-              break;
-            case M::SwapWithActiveKeepFocus:
-              tab->swap_active_with_index(i, true);
-              break;
-            case M::MoveToNewTab:
-              if (chosen && chosen->pane) {
-                executor::spawn(move_pane(chosen->pane->pane_id(), window_id, true)).detach();
-              }
-              break;
-            case M::MoveToNewWindow:
-              if (chosen && chosen->pane) {
-                executor::spawn(move_pane(chosen->pane->pane_id(), std::nullopt, false)).detach();
-              }
-              break;
+          break;
+        case M::MoveToNewWindow:
+          if (chosen && chosen->pane) {
+            executor::spawn(move_pane(chosen->pane->pane_id(), std::nullopt, false)).detach();
           }
-        }
-        if (was_zoomed) tab->set_zoomed(true);
-        w.cancel_modal();
-      }}});
+          break;
+      }
+    }
+    if (was_zoomed) tab->set_zoomed(true);
+    w.cancel_modal();
+  });
 }
 
 render::RenderResult<const std::vector<box_model::ComputedElement>*> PaneSelector::computed_element(

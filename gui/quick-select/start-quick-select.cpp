@@ -5,13 +5,13 @@
 #include "config/state/config-state.h"
 #include "gui/overlay-host/window-overlay-host.h"
 #include "gui/quick-select/quick-select-pane.h"
-#include "gui/term-window/term-window.h"
+#include "gui/window-ports/keyboard-overlays.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
 namespace gui::quick_select {
 
-input::AssignmentResult start_quick_select(term_window::TermWindow& window,
+input::AssignmentResult start_quick_select(window_ports::KeyboardOverlays& window,
                                            const config::KeyAssignment& assignment) {
   auto mux = mux::Mux::try_get();
   auto tab = mux ? mux->get_active_tab_for_window(window.mux_window_id()) : nullptr;
@@ -21,10 +21,10 @@ input::AssignmentResult start_quick_select(term_window::TermWindow& window,
   config::QuickSelectArguments args;
   if (const auto* given = assignment.get<config::QuickSelectArguments>()) args = *given;
   const config::state::ConfigHandle config = config::state::current_config();
-  auto overlay = QuickSelectPane::create(pane, window.views().get_viewport(pane->pane_id()),
+  auto overlay = QuickSelectPane::create(pane, window.get_viewport(pane->pane_id()),
                                          overlay_host::make_window_overlay_host(*window.window()),
                                          std::move(args), *config);
-  window.views().pane(pane->pane_id()).overlay = term_window::OverlayState{overlay, {}};
+  window.cover_pane(pane->pane_id(), overlay);
   window.invalidate();
   return input::AssignmentOutcome::Handled;
 }

@@ -6,13 +6,13 @@
 #include "config/actions/key-assignment.h"
 #include "gui/input/assignment-outcome.h"
 
-namespace gui::term_window {
-class TermWindow;
+namespace gui::window_ports {
+class KeyboardOverlays;
 }
 
 namespace gui::quick_select {
 
-input::AssignmentResult start_quick_select(term_window::TermWindow& window,
+input::AssignmentResult start_quick_select(window_ports::KeyboardOverlays& window,
                                            const config::KeyAssignment& assignment);
 
 }  // namespace gui::quick_select

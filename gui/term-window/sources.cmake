@@ -21,7 +21,9 @@ list(APPEND GUI_SOURCES
   term-window/term-window-notif.cpp
   term-window/term-window-overlays.cpp
   term-window/term-window-paint.cpp
+  term-window/term-window-readout.cpp
   term-window/term-window-input.cpp
+  term-window/term-window-keyboard-overlays.cpp
   term-window/term-window-lua-events.cpp
   term-window/term-window-resize.cpp
   term-window/term-window-scale.cpp

@@ -3,13 +3,9 @@
 // cache sizes, fonts, the tab bar's visibility, the layout at the window's
 // size, the background layers), and the Lua event "window-config-reloaded"
 // follows. A failed load keeps the previous configuration (the state shows
-// its error), so the window only ever rebuilds from a good one. A change of
-// the desktop's appearance reloads the configuration once for the process:
-// the reload reaches every window through its subscription. Overrides set
+// its error), so the window only ever rebuilds from a good one. Overrides set
 // from Lua are laid over the configuration for this window at every reload;
 // when they do not apply, the window runs with the plain configuration.
-
-#include <atomic>
 
 #include "config/state/config-state.h"
 #include "dynamic-value/deep-equal.h"
@@ -135,15 +131,6 @@ void TermWindow::give_terminals_the_configuration(const std::vector<std::shared_
 const term::ColorPalette& TermWindow::palette() {
   if (!cached_palette_) cached_palette_ = mux::palette_from_config(config_->resolved_palette);
   return *cached_palette_;
-}
-
-void reload_for_appearance(window::Appearance appearance) {
-  // Every window hears of the change; the first one reloads for them all.
-  static std::atomic<int> last{-1};
-  const int now = static_cast<int>(appearance);
-  if (last.exchange(now) == now) return;
-  logging::debug(kTermWindowLogTarget, "Appearance is now {}", window::appearance_name(appearance));
-  config::state::reload();
 }
 
 }  // namespace gui::term_window

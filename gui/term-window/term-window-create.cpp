@@ -18,6 +18,7 @@
 #include "gui/render/software-renderer.h"
 #include "gui/layer-options/layer-options.h"
 #include "gui/term-window/log-targets.h"
+#include "gui/term-window/own-work.h"
 #include "gui/render-metrics/render-metrics-compute.h"
 #include "gui/term-window/term-window.h"
 #include "gui/window-defaults/window-defaults.h"
@@ -242,9 +243,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   native->set_icon(std::move(*icon));
 
   auto subscription = config::state::add_config_reload_subscriber([handle = *native] {
-    handle.notify(TermWindowNotif{TermWindowNotif::Apply{[](TermWindow& window) {
-      window.config_was_reloaded();
-    }}});
+    handle.notify(own_work([](TermWindow& window) { window.config_was_reloaded(); }));
     return true;
   });
 

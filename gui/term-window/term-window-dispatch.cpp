@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "config/types/dropped-file-quoting.h"
+#include "gui/lifecycle/appearance-reload.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -94,7 +95,7 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
       if (!result) return std::unexpected(std::move(result.error()).add_context("dispatch_notif"));
     }
   } else if (auto* appearance = std::get_if<ev::AppearanceChanged>(&event)) {
-    reload_for_appearance(appearance->appearance);
+    lifecycle::reload_for_appearance(appearance->appearance);
   } else if (auto* files = std::get_if<ev::DroppedFile>(&event)) {
     return drop_names(files->paths);
   } else if (auto* urls = std::get_if<ev::DroppedUrl>(&event)) {

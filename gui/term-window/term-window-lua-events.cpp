@@ -6,6 +6,7 @@
 
 #include "executor/schedule/spawn.h"
 #include "gui/lifecycle/window-events.h"
+#include "gui/term-window/own-work.h"
 #include "gui/term-window/term-window.h"
 #include "mux/registry/mux.h"
 
@@ -29,7 +30,7 @@ void TermWindow::emit_user_var_changed(mux::PaneId pane_id, std::string name, st
   // A pane of another window: not ours to report.
   const auto location = mux->resolve_pane_id(pane_id);
   if (!location || location->window_id != mux_window_id_ || !mux->get_pane(pane_id)) return;
-  TermWindowNotif after{TermWindowNotif::Apply{[](TermWindow& window) { window.update_title(); }}};
+  TermWindowNotif after = own_work([](TermWindow& window) { window.update_title(); });
   executor::spawn(lifecycle::run_user_var_changed(*window_, mux_window_id_, pane_id, std::move(name),
                                                   std::move(value), std::move(after)))
       .detach();

@@ -18,6 +18,7 @@
 #include "gui/overlay/start-overlay.h"
 #include "gui/pane-select/pane-selector.h"
 #include "gui/term-window/log-targets.h"
+#include "gui/term-window/own-work.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "mux/registry/mux.h"
@@ -36,6 +37,17 @@ constexpr mux::CloseReason kCloseTab = 0;
 constexpr mux::CloseReason kClosePane = 1;
 
 }  // namespace
+
+bool TermWindow::has_tab_overlay(mux::TabId tab) const {
+  const TabState* state = views_.find_tab(tab);
+  return state != nullptr && state->overlay.has_value();
+}
+
+std::shared_ptr<mux::Pane> TermWindow::pane_overlay(mux::PaneId pane) const {
+  const PaneState* state = views_.find_pane(pane);
+  if (state == nullptr || !state->overlay) return nullptr;
+  return state->overlay->pane;
+}
 
 void TermWindow::assign_overlay_for_tab(mux::TabId tab, std::shared_ptr<mux::Pane> overlay) {
   cancel_overlay_for_tab(tab, std::nullopt);
@@ -214,15 +226,14 @@ AssignmentResult TermWindow::perform_overlay_assignment(const std::shared_ptr<mu
       executor::spawn([](overlay::LauncherArgs args, mux::WindowId window_id, mux::TabId tab_id,
                          window::NativeWindow window) -> executor::Task<void> {
         overlay::LauncherArgs gathered = co_await overlay::gather_launcher_args(std::move(args), window_id);
-        window.notify(TermWindowNotif{TermWindowNotif::Apply{
-            [gathered = std::move(gathered), tab_id, window](TermWindow& w) {
-              auto mux = mux::Mux::try_get();
-              auto tab = mux ? mux->get_tab(tab_id) : nullptr;
-              if (!tab) return;
-              w.start_tab_overlay(*tab, [gathered, window](mux::VantileTerminal& t) {
-                return overlay::show_launcher(t, gathered, window);
-              });
-            }}});
+        window.notify(own_work([gathered = std::move(gathered), tab_id, window](TermWindow& w) {
+          auto mux = mux::Mux::try_get();
+          auto tab = mux ? mux->get_tab(tab_id) : nullptr;
+          if (!tab) return;
+          w.start_tab_overlay(*tab, [gathered, window](mux::VantileTerminal& t) {
+            return overlay::show_launcher(t, gathered, window);
+          });
+        }));
       }(std::move(args), mux_window_id_, tab->tab_id(), *window_))
           .detach();
       return AssignmentOutcome::Handled;

@@ -10,6 +10,7 @@
 #include "gui/pane-select/painted-modal.h"
 #include "gui/render/gl-draw.h"
 #include "gui/term-window/log-targets.h"
+#include "gui/term-window/own-work.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "metrics/recorder.h"
@@ -24,7 +25,7 @@ namespace {
 executor::Task<void> repaint_later(window::NativeWindow window, repaint::Instant due,
                                    std::function<void(TermWindow&)> fire) {
   co_await window::gui_sleep(due - repaint::Clock::now());
-  window.notify(TermWindowNotif{TermWindowNotif::Apply{std::move(fire)}});
+  window.notify(own_work(std::move(fire)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "executor/schedule/spawn.h"
 #include "gui/term-window/log-targets.h"
+#include "gui/term-window/own-work.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "mux/registry/mux.h"
@@ -19,7 +20,7 @@ constexpr auto kConfirmLimit = std::chrono::seconds(1);
 
 executor::Task<void> check_confirmation_later(window::NativeWindow window) {
   co_await window::gui_sleep(kConfirmLimit);
-  window.notify(TermWindowNotif{TermWindowNotif::Apply{[](TermWindow& w) { w.invalidate(); }}});
+  window.notify(own_work([](TermWindow& w) { w.invalidate(); }));
 }
 
 }  // namespace

@@ -64,6 +64,7 @@
 #include "gui/term-window/viewport-scroll.h"
 #include "gui/term-window/window-event-throttle.h"
 #include "gui/geometry/window-geometry.h"
+#include "gui/window-ports/window-ports.h"
 #include "term/terminal/color-palette.h"
 #include "window/common/native-window.h"
 #include "window/common/window-event.h"
@@ -143,8 +144,51 @@ struct ResizeRequests {
   std::optional<std::chrono::steady_clock::time_point> deadline;
 };
 
-class TermWindow {
+class TermWindow final : public window_ports::WindowPorts {
  public:
+  // ---- The ports that features reach the window through (gui/window-ports/).
+  // RepaintHandle, ModalHost (term-window-dispatch.cpp, term-window-input.cpp)
+  void invalidate() const override;
+  void cancel_modal() override;
+  // AssignmentPerformer (term-window-dispatch.cpp, term-window-assignment.cpp,
+  // term-window-lua-events.cpp)
+  std::shared_ptr<mux::Pane> get_active_pane_or_overlay() override;
+  input::AssignmentResult perform_key_assignment(const std::shared_ptr<mux::Pane>& pane,
+                                                 const config::KeyAssignment& assignment) override;
+  void perform_assignment_for_pane(mux::PaneId pane,
+                                   const config::KeyAssignment& assignment) override;
+  // ClipboardWriter, PaneSelections (term-window-selection.cpp)
+  void copy_to_clipboard(config::ClipboardCopyDestination destination, std::string text) override;
+  selection::Selection& selection(mux::PaneId pane) override;
+  std::string selection_text(const mux::Pane& pane) override;
+  // OverlaySlots (term-window-overlays.cpp)
+  bool has_tab_overlay(mux::TabId tab) const override;
+  std::shared_ptr<mux::Pane> pane_overlay(mux::PaneId pane) const override;
+  void cancel_overlay_for_tab(mux::TabId tab, std::optional<mux::PaneId> pane) override;
+  void cancel_overlay_for_pane(mux::PaneId pane) override;
+  // KeyboardOverlays (term-window-keyboard-overlays.cpp; update_title_impl
+  // rebuilds the tab bar state, then the OS window's title: tab-bar-update.cpp)
+  mux::WindowId mux_window_id() const override;
+  const std::optional<window::NativeWindow>& window() const override;
+  std::optional<mux::StableRowIndex> get_viewport(mux::PaneId pane) override;
+  bool set_viewport(mux::PaneId pane, std::optional<mux::StableRowIndex> row,
+                    const mux::RenderableDimensions& dims) override;
+  void cover_pane(mux::PaneId pane, std::shared_ptr<mux::Pane> overlay) override;
+  std::shared_ptr<mux::Pane> uncover_pane(mux::PaneId pane) override;
+  bool activate_overlay_key_table(mux::PaneId pane, const config::ActivateKeyTable& table) override;
+  void update_title_impl() override;
+  // WindowReadout (term-window-readout.cpp), ConfigOverrides (term-window-config.cpp)
+  const window::Dimensions& dimensions() const override;
+  window::WindowState window_state() const override;
+  bool focused() const override;
+  const input::KeyInputState& key_input() const override;
+  const input::MouseInputState& mouse_input() const override;
+  const std::optional<std::string>& composition() const override;
+  const config::state::ConfigHandle& config() const override;
+  const dynamic_value::Value& config_overrides() const override;
+  void set_config_overrides(dynamic_value::Value overrides) override;
+  // ---- End of the ports.
+
   ~TermWindow();
 
   // Makes the window for `mux_window_id` on the GUI thread's connection,
@@ -162,8 +206,6 @@ class TermWindow {
   bool paint_opengl();
 
   // Read access for the program and its tests.
-  mux::WindowId mux_window_id() const { return mux_window_id_; }
-  const std::optional<window::NativeWindow>& window() const { return window_; }
   const WindowGeometry& geometry() const { return geometry_; }
   const FrameStats& frame_stats() const { return frame_.stats; }
   const OutputStats& output_stats() const { return output_stats_; }
@@ -180,16 +222,10 @@ class TermWindow {
     format_tab_title_ = std::move(hook);
     update_title_impl();
   }
-  // Rebuilds the tab bar state (repaints when it changed), then sets the
-  // OS window's title and keeps the status events going.
-  void update_title_impl();
   // The title last given to the OS window, and the status texts.
   const std::string& window_title() const { return window_title_; }
   const std::string& left_status() const { return left_status_; }
   const std::string& right_status() const { return right_status_; }
-  // The window's configuration and state, as Lua asks for them.
-  const config::state::ConfigHandle& config() const { return config_; }
-  window::WindowState window_state() const { return window_state_; }
   // Rebuilds what the window derived from its configuration
   // (term-window-config.cpp).
   void config_was_reloaded();
@@ -209,33 +245,15 @@ class TermWindow {
   // The configuration's colours, resolved once per configuration
   // (term-window-config.cpp).
   const term::ColorPalette& palette();
-  bool focused() const { return focused_.has_value(); }
-  // The dead-key or input-method text being composed; none when nothing is.
-  const std::optional<std::string>& composition() const { return composition_; }
-  // What Lua laid over the configuration for this window alone (Null:
-  // nothing). A different value reconfigures the window; the overrides are
-  // applied again at every later reload (term-window-config.cpp).
-  const dynamic_value::Value& config_overrides() const { return config_overrides_; }
-  void set_config_overrides(dynamic_value::Value overrides);
 
-  // The pane the window drives: the active tab's overlay or active pane.
-  std::shared_ptr<mux::Pane> get_active_pane_or_overlay();
   void schedule_window_event(const std::string& name, std::optional<mux::PaneId> pane);
-  void invalidate() const;
 
   // Whether output of `pane` shows in the window (term-window-notif.cpp).
   bool pane_is_visible(mux::PaneId pane);
 
-  // Carries out `assignment` for `pane`: an open modal and the pane may
-  // claim it first (term-window-assignment.cpp).
-  input::AssignmentResult perform_key_assignment(const std::shared_ptr<mux::Pane>& pane,
-                                                 const config::KeyAssignment& assignment);
   // The bindings keys and the mouse are looked up in; replaced on reload.
   void set_bindings(std::shared_ptr<const input::BindingLookup> bindings);
-  const input::KeyInputState& key_input() const { return key_input_; }
-  const input::MouseInputState& mouse_input() const { return mouse_input_; }
   void set_modal(std::shared_ptr<input::Modal> modal);
-  void cancel_modal();
   // Lays the open modal out again (a painted one makes its elements anew)
   // and repaints; nothing without one.
   void invalidate_modal();
@@ -245,8 +263,6 @@ class TermWindow {
   // overlay's cancel naming a pane id leaves a newer overlay alone.
   void assign_overlay_for_tab(mux::TabId tab, std::shared_ptr<mux::Pane> overlay);
   void assign_overlay_for_pane(mux::PaneId pane, std::shared_ptr<mux::Pane> overlay);
-  void cancel_overlay_for_tab(mux::TabId tab, std::optional<mux::PaneId> pane);
-  void cancel_overlay_for_pane(mux::PaneId pane);
   void start_tab_overlay(mux::Tab& tab, overlay::OverlayFunction function);
   void start_pane_overlay(const mux::Pane& pane, overlay::OverlayFunction function);
 
@@ -258,18 +274,11 @@ class TermWindow {
   errors::Result<void> move_tab_relative(std::int64_t offset);
 
   // term-window-selection.cpp
-  selection::Selection& selection(mux::PaneId pane);
   void select_text_at_mouse_cursor(config::SelectionMode mode, const mux::Pane& pane);
   void extend_selection_at_mouse_cursor(config::SelectionMode mode, const mux::Pane& pane);
   void clear_selection(const mux::Pane& pane);
-  std::string selection_text(const mux::Pane& pane);
-  void copy_to_clipboard(config::ClipboardCopyDestination destination, std::string text);
   // Copies a selection that is not empty; false when there was none.
   bool complete_selection(const mux::Pane& pane, config::ClipboardCopyDestination destination);
-
-  // term-window-lua-events.cpp: the default action of a Lua event, for the
-  // pane when it still exists.
-  void perform_assignment_for_pane(mux::PaneId pane, const config::KeyAssignment& assignment);
 
   // term-window-spawning.cpp
   void spawn_in_new_workspace(const std::string& name, config::SpawnCommand command);
@@ -437,10 +446,5 @@ class TermWindow {
   // Last: released last, which unregisters the reload callback.
   std::optional<config::state::ReloadSubscription> config_subscription_;
 };
-
-// Reloads the configuration when the desktop's appearance differs from the
-// one the last such reload was for: once per change for the process, not
-// once per window (term-window-config.cpp).
-void reload_for_appearance(window::Appearance appearance);
 
 }  // namespace gui::term_window

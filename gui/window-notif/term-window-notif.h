@@ -14,8 +14,8 @@
 #include "mux/notify/mux-notification.h"
 #include "window/common/window-event.h"
 
-namespace gui::term_window {
-class TermWindow;
+namespace gui::window_ports {
+class WindowPorts;
 }
 
 namespace gui::window_notif {
@@ -40,8 +40,9 @@ struct TermWindowNotif {
     mux::MuxNotification notification;
   };
   struct EmitStatusUpdate {};
+  // Work for the window (gui/window-ports/post-to-window.h).
   struct Apply {
-    std::function<void(term_window::TermWindow&)> body;
+    std::function<void(window_ports::WindowPorts&)> body;
   };
   struct SetInnerSize {
     std::size_t width = 0, height = 0;

@@ -6,9 +6,9 @@
 #include <atomic>
 
 #include "config/state/config-state.h"
-#include "gui/term-window/term-window.h"
+#include "gui/lifecycle/appearance-reload.h"
 
-namespace gui::term_window {
+namespace gui::lifecycle {
 namespace {
 
 TEST(AppearanceReloadTest, EachChangeReloadsOnceWhateverTheNumberOfWindows) {
@@ -28,4 +28,4 @@ TEST(AppearanceReloadTest, EachChangeReloadsOnceWhateverTheNumberOfWindows) {
 }
 
 }  // namespace
-}  // namespace gui::term_window
+}  // namespace gui::lifecycle
