@@ -25,15 +25,15 @@
 
 #include "bench/gl-frame/terminal-frame.h"
 #include "config/schema/config.h"
-#include "gui/render/gl-draw.h"
+#include "gui/render-state/gl-draw.h"
 #include "gui/render/gl-render-context.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 #include "test-support/gl/offscreen-gl.h"
 
 namespace {
 
 using gl_frame::FrameLook;
-using gui::render::RenderState;
+using gui::render_state::RenderState;
 
 double process_cpu_ms() {
   rusage usage{};
@@ -71,7 +71,7 @@ struct OffscreenWindow {
     metrics.cell_size = {gl_frame::kCellWidth, gl_frame::kCellHeight};
     auto state = RenderState::create(
         std::make_shared<gui::render::GlRenderContext>((*gl)->context()), nullptr,
-        std::make_shared<config::Config>(), metrics, gui::render::kInitialAtlasSide);
+        std::make_shared<config::Config>(), metrics, gui::render_state::kInitialAtlasSide);
     if (!state)
       return std::unexpected(std::move(state.error()).add_context("making the render state"));
     (*state)->set_presents_pixels(false);
@@ -93,13 +93,13 @@ struct OffscreenWindow {
   // and finished by the renderer before this returns.
   errors::Result<void> draw(const FrameLook& look) {
     paint(look);
-    gui::render::FrameUniforms uniforms;
+    gui::render_state::FrameUniforms uniforms;
     uniforms.pixel_width = gl_frame::kWindowWidth;
     uniforms.pixel_height = gl_frame::kWindowHeight;
-    auto outcome = gui::render::draw_opengl(*state, uniforms);
+    auto outcome = gui::render_state::draw_opengl(*state, uniforms);
     glFinish();
     if (!outcome) return std::unexpected(std::move(outcome.error()));
-    if (*outcome != gui::render::DrawOutcome::Drawn)
+    if (*outcome != gui::render_state::DrawOutcome::Drawn)
       return errors::fail("the frame overflowed its sub-layers");
     if (state->last_damage()) return errors::fail("draw_opengl drew only part of the frame");
     return {};

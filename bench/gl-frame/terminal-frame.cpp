@@ -48,7 +48,7 @@ Image colour_glyph() {
   return image;
 }
 
-errors::Result<window::bitmaps::Sprite> place_image(gui::render::RenderState& state,
+errors::Result<window::bitmaps::Sprite> place_image(gui::render_state::RenderState& state,
                                                     const Image& image) {
   auto placed = state.glyph_cache().atlas().allocate(image);
   if (!placed)
@@ -86,7 +86,7 @@ LinearColor text_colour(int row) {
 
 }  // namespace
 
-errors::Result<TextSprites> TextSprites::place(gui::render::RenderState& state) {
+errors::Result<TextSprites> TextSprites::place(gui::render_state::RenderState& state) {
   TextSprites sprites;
   for (int shape = 0; shape < kLetterShapes; ++shape) {
     auto sprite = place_image(state, letter(shape));

@@ -13,7 +13,7 @@
 
 #include "errors/error.h"
 #include "gui/render/render-layer.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 #include "window/bitmaps/atlas.h"
 
 namespace gl_frame {
@@ -35,7 +35,7 @@ struct FrameLook {
 // Coverage masks of a few letter-like shapes and one colour glyph, in the
 // state's atlas.
 struct TextSprites {
-  static errors::Result<TextSprites> place(gui::render::RenderState& state);
+  static errors::Result<TextSprites> place(gui::render_state::RenderState& state);
 
   std::vector<window::bitmaps::Sprite> letters;
   window::bitmaps::Sprite colour;

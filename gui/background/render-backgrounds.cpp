@@ -15,7 +15,7 @@ float clamped(float value, float fallback, float low, float high) {
 }
 
 render::RenderResult<bool> render_layer(const LoadedBackgroundLayer& layer, std::int8_t zindex,
-                                        const BackgroundFrame& frame, render::RenderState& state,
+                                        const BackgroundFrame& frame, render_state::RenderState& state,
                                         repaint::NextFrameDeadline* next_frame) {
   auto found = state.layer_for_zindex(zindex);
   if (!found) return std::unexpected(render::RenderError(std::move(found.error())));
@@ -56,7 +56,7 @@ render::RenderResult<bool> render_layer(const LoadedBackgroundLayer& layer, std:
 
 }  // namespace
 
-render::RenderResult<bool> render_backgrounds(const BackgroundFrame& frame, render::RenderState& state,
+render::RenderResult<bool> render_backgrounds(const BackgroundFrame& frame, render_state::RenderState& state,
                                               repaint::NextFrameDeadline* next_frame) {
   if (!frame.layers) return false;
   std::int8_t zindex = -127;

@@ -14,7 +14,7 @@
 #include "gui/background/background-layers.h"
 #include "gui/render/render-error.h"
 #include "gui/render/render-metrics.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 #include "gui/repaint/next-frame.h"
 
 namespace gui::background {
@@ -35,7 +35,7 @@ struct BackgroundFrame {
 };
 
 // Whether any layer was drawn.
-render::RenderResult<bool> render_backgrounds(const BackgroundFrame& frame, render::RenderState& state,
+render::RenderResult<bool> render_backgrounds(const BackgroundFrame& frame, render_state::RenderState& state,
                                               repaint::NextFrameDeadline* next_frame);
 
 }  // namespace gui::background

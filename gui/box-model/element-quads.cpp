@@ -2,16 +2,16 @@
 
 namespace gui::box_model {
 
-render::RenderResult<void> ElementQuads::apply_to(render::RenderState& state) const {
+render::RenderResult<void> ElementQuads::apply_to(render_state::RenderState& state) const {
   return apply_layers(state, nullptr);
 }
 
-render::RenderResult<void> ElementQuads::apply_to(render::RenderState& state,
+render::RenderResult<void> ElementQuads::apply_to(render_state::RenderState& state,
                                                   render::QuadAllocator& layer0) const {
   return apply_layers(state, &layer0);
 }
 
-render::RenderResult<void> ElementQuads::apply_layers(render::RenderState& state,
+render::RenderResult<void> ElementQuads::apply_layers(render_state::RenderState& state,
                                                       render::QuadAllocator* layer0) const {
   for (const auto& [zindex, quads] : layers_) {
     if (zindex == 0 && layer0 != nullptr) {

@@ -14,7 +14,7 @@
 
 #include "gui/render/heap-quad-allocator.h"
 #include "gui/render/render-error.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 
 namespace gui::box_model {
 
@@ -25,15 +25,15 @@ class ElementQuads {
 
   // Appends every recorded quad to the render layer of its z-index, each
   // layer mapped once.
-  render::RenderResult<void> apply_to(render::RenderState& state) const;
+  render::RenderResult<void> apply_to(render_state::RenderState& state) const;
   // The same while a paint pass holds layer 0 mapped as `layer0`: the
   // quads of z-index 0 go there.
-  render::RenderResult<void> apply_to(render::RenderState& state, render::QuadAllocator& layer0) const;
+  render::RenderResult<void> apply_to(render_state::RenderState& state, render::QuadAllocator& layer0) const;
 
   std::size_t quad_count() const;
 
  private:
-  render::RenderResult<void> apply_layers(render::RenderState& state, render::QuadAllocator* layer0) const;
+  render::RenderResult<void> apply_layers(render_state::RenderState& state, render::QuadAllocator* layer0) const;
 
   std::map<std::int8_t, render::HeapQuadAllocator> layers_;
 };

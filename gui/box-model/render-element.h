@@ -18,7 +18,7 @@
 
 #include "gui/box-model/element-quads.h"
 #include "gui/box-model/element.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 #include "gui/repaint/next-frame.h"
 #include "gui/screen-line/filled-rectangle.h"
 #include "gui/shaping/glyph-source.h"
@@ -26,7 +26,7 @@
 namespace gui::box_model {
 
 struct ElementRenderWindow {
-  render::RenderState& state;
+  render_state::RenderState& state;
   screen_line::WindowFrame frame;
   shaping::GlyphSource& glyphs;
   render::RenderMetrics metrics;

@@ -1,7 +1,7 @@
 #include "gui/frame-decoder/frame-stream.h"
 
 #include "gui/frame-decoder/decoder-pool.h"
-#include "gui/glyph-cache/log-targets.h"
+#include "gui/frame-decoder/log-targets.h"
 #include "logging/log.h"
 
 namespace gui::frame_decoder {
@@ -41,7 +41,7 @@ void FrameStream::run() {
     lock.lock();
     if (!next) {
       if (receiver_alive_) {
-        logging::error(glyph_cache::kGlyphCacheTarget, "Error decoding image: {}",
+        logging::error(kFrameDecoderTarget, "Error decoding image: {}",
                        next.error().to_string());
       }
       ended_ = true;

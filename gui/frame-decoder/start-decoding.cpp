@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "cell/image-codec.h"
-#include "gui/glyph-cache/log-targets.h"
+#include "gui/frame-decoder/log-targets.h"
 #include "logging/log.h"
 
 namespace gui::frame_decoder {
@@ -16,7 +16,6 @@ namespace {
 
 namespace codec = cell::image_codec;
 using Clock = std::chrono::steady_clock;
-using glyph_cache::kGlyphCacheTarget;
 
 // `message` under the context text `context`.
 std::unexpected<errors::Error> fail_in(std::string_view context, std::string message) {
@@ -41,7 +40,7 @@ class FileProducer final : public FrameProducer {
   ~FileProducer() override {
     if (sent_ == 0) return;
     const double secs = std::chrono::duration<double>(Clock::now() - started_).count();
-    logging::debug(kGlyphCacheTarget, "decoded {} frames, {} bytes in {:.3f}s, {} fps", sent_,
+    logging::debug(kFrameDecoderTarget, "decoded {} frames, {} bytes in {:.3f}s, {} fps", sent_,
                    std::uint64_t{first_width_} * first_height_ * 4 * sent_, secs,
                    secs > 0 ? static_cast<float>(static_cast<double>(sent_) / secs) : 0.0f);
   }
@@ -52,7 +51,7 @@ class FileProducer final : public FrameProducer {
     if (!frame) {
       done_ = true;
       if (frame.error().limit_exceeded) {
-        logging::warn(kGlyphCacheTarget, "image decoding stopped after {} frames: {}", sent_,
+        logging::warn(kFrameDecoderTarget, "image decoding stopped after {} frames: {}", sent_,
                       frame.error().message);
         return std::optional<DecodedFrame>();
       }
@@ -72,7 +71,7 @@ class FileProducer final : public FrameProducer {
     auto charge = budget_.charge(bytes);
     if (!charge) {
       done_ = true;
-      logging::warn(kGlyphCacheTarget,
+      logging::warn(kFrameDecoderTarget,
                     "image decoding stopped after {} frames: decoded images hold {} of {} bytes",
                     sent_, budget_.in_use(), budget_.limit());
       return std::optional<DecodedFrame>();
@@ -83,7 +82,7 @@ class FileProducer final : public FrameProducer {
       return fail_in("BlobManager::store", lease.error().to_string());
     }
     if (sent_ == 0) {
-      logging::debug(kGlyphCacheTarget, "first frame took {:.3f}ms to decode.",
+      logging::debug(kFrameDecoderTarget, "first frame took {:.3f}ms to decode.",
                      std::chrono::duration<double, std::milli>(Clock::now() - started_).count());
     }
     ++sent_;

@@ -1,7 +1,7 @@
 #include "gui/image-cache/decoded-image.h"
 
 #include "errors/panic.h"
-#include "gui/glyph-cache/log-targets.h"
+#include "gui/image-cache/log-targets.h"
 #include "logging/log.h"
 
 namespace gui::image_cache {
@@ -16,7 +16,7 @@ DecodedImage DecodedImage::start_decoding(cell::SharedImageData image,
                                           const frame_decoder::DecoderSetup& setup) {
   auto receiver = frame_decoder::start_frame_decoder(lease, setup);
   if (!receiver) {
-    logging::error(glyph_cache::kGlyphCacheTarget, "failed to start FrameDecoder: {}",
+    logging::error(kImageCacheTarget, "failed to start FrameDecoder: {}",
                    receiver.error().to_string());
     return placeholder();
   }

@@ -1,7 +1,7 @@
 # The image cache: one decoded image per picture shown, its animation
-# played by the wall clock, and its frames placed once in the atlas.
+# played by the wall clock, and the bitmaps of its frames (the glyph cache
+# places them in the atlas).
 list(APPEND GUI_SOURCES
   image-cache/decoded-image.cpp
-  image-cache/frame-bitmap.cpp
-  image-cache/cached-image.cpp)
+  image-cache/frame-bitmap.cpp)
 list(APPEND GUI_DEPS cell blob_store)

@@ -2,7 +2,7 @@
 
 #include "gui/pane-paint/offscreen-painter.h"
 
-#include "gui/render/gl-draw.h"
+#include "gui/render-state/gl-draw.h"
 #include "gui/layer-options/layer-options.h"
 #include "gui/render-metrics/render-metrics-compute.h"
 
@@ -18,8 +18,8 @@ errors::Result<std::unique_ptr<OffscreenPainter>> OffscreenPainter::create(
   auto metrics = render_metrics::compute_render_metrics(*p->fonts_, *config);
   if (!metrics) return std::unexpected(std::move(metrics.error()));
   p->metrics_ = *metrics;
-  auto state = render::RenderState::create(std::move(context), p->fonts_, config, p->metrics_,
-                                           render::kInitialAtlasSide);
+  auto state = render_state::RenderState::create(std::move(context), p->fonts_, config, p->metrics_,
+                                           render_state::kInitialAtlasSide);
   if (!state) return std::unexpected(std::move(state.error()));
   p->state_ = std::move(*state);
   p->glyphs_ = std::make_unique<shaping::GlyphCacheSource>(p->state_->glyph_cache(),
@@ -42,7 +42,7 @@ errors::Result<void> OffscreenPainter::paint(const std::shared_ptr<mux::Pane>& p
                                              const std::optional<selection::SelectionRange>& selection,
                                              bool focused, mux::SequenceNo selection_seqno,
                                              std::function<void(mux::SequenceNo)> clear_selection) {
-  for (int attempt = 0; attempt < render::kAtlasRebuildAttempts; ++attempt) {
+  for (int attempt = 0; attempt < render_state::kAtlasRebuildAttempts; ++attempt) {
     auto done = paint_once(pane, selection, focused, selection_seqno, clear_selection);
     if (!done || !state_->layers().any_overflowed()) return done;
     auto grown = state_->grow_sub_layers();
@@ -55,7 +55,7 @@ errors::Result<void> OffscreenPainter::paint_once(
     const std::shared_ptr<mux::Pane>& pane, const std::optional<selection::SelectionRange>& selection,
     bool focused, mux::SequenceNo selection_seqno,
     const std::function<void(mux::SequenceNo)>& clear_selection) {
-  for (int attempt = 0; attempt < render::kAtlasRebuildAttempts; ++attempt) {
+  for (int attempt = 0; attempt < render_state::kAtlasRebuildAttempts; ++attempt) {
     state_->layers().reset_quads();
     auto layer = state_->layer_for_zindex(0);
     if (!layer) return std::unexpected(std::move(layer.error()));
@@ -109,10 +109,10 @@ errors::Result<void> OffscreenPainter::paint_once(
 }
 
 errors::Result<void> OffscreenPainter::draw() {
-  render::FrameUniforms uniforms;
+  render_state::FrameUniforms uniforms;
   uniforms.pixel_width = static_cast<float>(width_);
   uniforms.pixel_height = static_cast<float>(height_);
-  auto drawn = render::draw_opengl(*state_, uniforms);
+  auto drawn = render_state::draw_opengl(*state_, uniforms);
   if (!drawn) return std::unexpected(std::move(drawn.error()));
   return {};
 }

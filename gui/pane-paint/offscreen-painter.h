@@ -14,7 +14,7 @@
 
 #include "config/schema/config.h"
 #include "gui/pane-paint/paint-pane.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 #include "gui/shaping/glyph-cache-source.h"
 
 namespace gui::pane_paint {
@@ -36,7 +36,7 @@ class OffscreenPainter {
 
   std::uint32_t pixel_width() const { return width_; }
   std::uint32_t pixel_height() const { return height_; }
-  render::RenderState& state() { return *state_; }
+  render_state::RenderState& state() { return *state_; }
   LineCaches& caches() { return caches_; }
   font::loaded::FontConfiguration& fonts() { return *fonts_; }
 
@@ -50,7 +50,7 @@ class OffscreenPainter {
 
   std::shared_ptr<const config::Config> config_;
   std::shared_ptr<font::loaded::FontConfiguration> fonts_;
-  std::unique_ptr<render::RenderState> state_;
+  std::unique_ptr<render_state::RenderState> state_;
   std::unique_ptr<shaping::GlyphCacheSource> glyphs_;
   render::RenderMetrics metrics_;
   LineCaches caches_;

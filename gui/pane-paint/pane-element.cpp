@@ -30,7 +30,7 @@ box_model::ComputedElement pane_element(const PaneElementInputs& in) {
 
 render::RenderResult<void> paint_pane_element(PanePaintWindow& w, const PaneView& view,
                                               const PanePlacement& place, render::QuadAllocator& layer0,
-                                              render::RenderState& state) {
+                                              render_state::RenderState& state) {
   screen_line::LineWindow& lw = w.lines;
   const config::Config& config = lw.clusters.config;
   const mux::PositionedPane& pos = view.pane;

@@ -10,7 +10,7 @@
 
 #include "gui/box-model/element.h"
 #include "gui/pane-paint/paint-pane.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 
 namespace gui::pane_paint {
 
@@ -25,6 +25,6 @@ box_model::ComputedElement pane_element(const PaneElementInputs& in);
 
 render::RenderResult<void> paint_pane_element(PanePaintWindow& window, const PaneView& view,
                                               const PanePlacement& place, render::QuadAllocator& layer0,
-                                              render::RenderState& state);
+                                              render_state::RenderState& state);
 
 }  // namespace gui::pane_paint

@@ -43,4 +43,8 @@ struct GlDrawState {
   static errors::Result<GlDrawState> create();
 };
 
+// Binds `vertex_buffer` as the vertices of the program at `gl`, one
+// attribute per field of Vertex.
+void bind_vertex_layout(const GlProgramLocations& gl, GLuint vertex_buffer);
+
 }  // namespace gui::render

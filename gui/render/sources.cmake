@@ -1,7 +1,7 @@
 # Rendering: vertices and quads, the quad allocators (GPU-mapped and
 # recorded), the layers with their rotating vertex buffers, the render
-# contexts (OpenGL, in memory), and the render state with the OpenGL glyph
-# program (shaders in render/shaders/, embedded at build time) and drawing,
+# contexts (OpenGL, in memory), and the OpenGL glyph
+# program (shaders in render/shaders/, embedded at build time) with the frame target,
 # read back for the window where the renderer is software (small boxes drawn
 # before are sent again as they were read);
 # the WebGPU back end's adapter and surface decisions over an interface, and
@@ -26,8 +26,8 @@ list(APPEND GUI_SOURCES
   render/memory-render-context.cpp
   render/gl-objects.cpp
   render/gl-program.cpp
+  render/gl-draw-state.cpp
   render/gl-render-context.cpp
-  render/gl-draw.cpp
   render/frame-damage.cpp
   render/leading-fills.cpp
   render/program-runs.cpp
@@ -36,8 +36,6 @@ list(APPEND GUI_SOURCES
   render/software-renderer.cpp
   render/window-buffer.cpp
   render/shader-sources.cpp
-  render/util-sprites.cpp
-  render/render-state.cpp
   render/webgpu-state.cpp
   render/front-end.cpp
   $<TARGET_OBJECTS:gui_render_shaders>)

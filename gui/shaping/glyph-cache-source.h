@@ -8,14 +8,14 @@
 #include <unordered_map>
 
 #include "gui/glyph-cache/glyph-cache.h"
-#include "gui/render/util-sprites.h"
+#include "gui/render-state/util-sprites.h"
 #include "gui/shaping/glyph-source.h"
 
 namespace gui::shaping {
 
 class GlyphCacheSource final : public GlyphSource {
  public:
-  GlyphCacheSource(glyph_cache::GlyphCache& cache, const render::UtilSpriteSet& util,
+  GlyphCacheSource(glyph_cache::GlyphCache& cache, const render_state::UtilSpriteSet& util,
                    std::shared_ptr<const config::Config> config)
       : cache_(cache), util_(util), config_(std::move(config)) {}
 
@@ -41,7 +41,7 @@ class GlyphCacheSource final : public GlyphSource {
 
  private:
   glyph_cache::GlyphCache& cache_;
-  const render::UtilSpriteSet& util_;
+  const render_state::UtilSpriteSet& util_;
   std::shared_ptr<const config::Config> config_;
   std::unordered_map<custom_glyph::BlockKey, window::bitmaps::Sprite> blocks_;
 };

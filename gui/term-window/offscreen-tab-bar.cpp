@@ -22,8 +22,8 @@ errors::Result<std::unique_ptr<OffscreenTabBar>> OffscreenTabBar::create(
                                                static_cast<std::int32_t>(b->metrics_.cell_size.height));
   if (!height) return std::unexpected(std::move(height.error()));
   b->bar_height_ = static_cast<float>(*height);
-  auto state = render::RenderState::create(std::move(context), b->fonts_, config, b->metrics_,
-                                           render::kInitialAtlasSide);
+  auto state = render_state::RenderState::create(std::move(context), b->fonts_, config, b->metrics_,
+                                           render_state::kInitialAtlasSide);
   if (!state) return std::unexpected(std::move(state.error()));
   b->state_ = std::move(*state);
   b->glyphs_ = std::make_unique<shaping::GlyphCacheSource>(b->state_->glyph_cache(),
@@ -44,7 +44,7 @@ bool OffscreenTabBar::set_tabs(std::span<const tab_bar::TabInformation> tabs,
 }
 
 errors::Result<void> OffscreenTabBar::paint() {
-  for (int attempt = 0; attempt < render::kAtlasRebuildAttempts; ++attempt) {
+  for (int attempt = 0; attempt < render_state::kAtlasRebuildAttempts; ++attempt) {
     auto done = paint_once();
     if (!done) {
       const auto& full = done.error().out_of_texture_space();

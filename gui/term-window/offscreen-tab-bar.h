@@ -16,7 +16,7 @@
 
 #include "config/schema/config.h"
 #include "gui/pane-paint/line-caches.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 #include "gui/shaping/glyph-cache-source.h"
 #include "gui/tab-bar/tab-title.h"
 #include "gui/term-window/paint-pass.h"
@@ -42,7 +42,7 @@ class OffscreenTabBar {
   errors::Result<void> recreate_atlas();
 
   TabBarView& view() { return view_; }
-  render::RenderState& state() { return *state_; }
+  render_state::RenderState& state() { return *state_; }
   repaint::NextFrameDeadline& next_frame() { return next_frame_; }
   std::uint32_t pixel_width() const { return width_; }
   std::uint32_t pixel_height() const { return height_; }
@@ -57,7 +57,7 @@ class OffscreenTabBar {
 
   std::shared_ptr<const config::Config> config_;
   std::shared_ptr<font::loaded::FontConfiguration> fonts_;
-  std::unique_ptr<render::RenderState> state_;
+  std::unique_ptr<render_state::RenderState> state_;
   std::unique_ptr<shaping::GlyphCacheSource> glyphs_;
   render::RenderMetrics metrics_;
   pane_paint::LineCaches caches_;

@@ -21,7 +21,7 @@
 #include "gui/render/quad-allocator.h"
 #include "gui/render/render-error.h"
 #include "gui/render/render-metrics.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 #include "gui/repaint/next-frame.h"
 #include "gui/screen-line/filled-rectangle.h"
 #include "gui/selection/selection.h"
@@ -90,7 +90,7 @@ struct PaintInputs {
 // title font.
 struct TabBarTargets {
   TabBarView& view;
-  render::RenderState& state;
+  render_state::RenderState& state;
   shaping::GlyphSource& glyphs;
   font::loaded::FontConfiguration& fonts;
   const config::Config& config;
@@ -109,7 +109,7 @@ struct PassTargets {
   pane_paint::PanePaintWindow& panes;
   TabBarTargets* tab_bar = nullptr;
   // The background layers' render layers, image cache and animation deadline.
-  render::RenderState* state = nullptr;
+  render_state::RenderState* state = nullptr;
   repaint::NextFrameDeadline* next_frame = nullptr;
   // The UI items of this frame, appended in drawing order.
   std::vector<ui_items::UIItem>* ui_items = nullptr;

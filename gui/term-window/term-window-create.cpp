@@ -268,8 +268,8 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   self.frame_.gl = *gl;
   (*gl)->backend().make_current();
   self.frame_.context = std::make_shared<render::GlRenderContext>(*gl);
-  auto state = render::RenderState::create(self.frame_.context, self.fonts_, config.config,
-                                           geometry.metrics, render::kInitialAtlasSide);
+  auto state = render_state::RenderState::create(self.frame_.context, self.fonts_, config.config,
+                                           geometry.metrics, render_state::kInitialAtlasSide);
   if (!state) {
     logging::error(kTermWindowLogTarget, "failed to create RenderState: {}",
                    state.error().to_string());

@@ -8,7 +8,7 @@
 #include "executor/schedule/spawn.h"
 #include "gui/overlay-host/overlay-host.h"
 #include "gui/pane-select/painted-modal.h"
-#include "gui/render/gl-draw.h"
+#include "gui/render-state/gl-draw.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/own-work.h"
 #include "gui/term-window/term-window.h"
@@ -166,7 +166,7 @@ void TermWindow::note_focused_pane(const PaintInputs& inputs) {
 }
 
 render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs) {
-  render::RenderState& state = *frame_.state;
+  render_state::RenderState& state = *frame_.state;
   state.layers().reset_quads();
   auto layer = state.layer_for_zindex(0);
   if (!layer) return std::unexpected(std::move(layer.error()).add_context("layer_for_zindex(0)"));
@@ -233,9 +233,9 @@ void TermWindow::paint_frame() {
   frame_.stats.frame_started(start);
   const PaintInputs inputs = paint_inputs();
   if (focused_) note_focused_pane(inputs);
-  render::RenderState& state = *frame_.state;
+  render_state::RenderState& state = *frame_.state;
   image_allowance_ = render::ImageAllowance();
-  for (int attempt = 0; attempt < render::kAtlasRebuildAttempts; ++attempt) {
+  for (int attempt = 0; attempt < render_state::kAtlasRebuildAttempts; ++attempt) {
     auto pass = paint_pass_once(inputs);
     if (pass) {
       if (!state.layers().any_overflowed()) break;
@@ -277,10 +277,10 @@ void TermWindow::paint_frame() {
     logging::error(kPaintLogTarget, "paint_pass failed: {}", pass.error().to_string());
     break;
   }
-  render::FrameUniforms uniforms;
+  render_state::FrameUniforms uniforms;
   uniforms.pixel_width = static_cast<float>(inputs.pixel_width);
   uniforms.pixel_height = static_cast<float>(inputs.pixel_height);
-  if (auto drawn = render::draw_opengl(state, uniforms); !drawn) {
+  if (auto drawn = render_state::draw_opengl(state, uniforms); !drawn) {
     logging::debug(kPaintLogTarget, "draw: {}", drawn.error().to_string());
   }
   // Blinks and fades wait for the window to be looked at again.

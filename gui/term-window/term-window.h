@@ -50,7 +50,7 @@
 #include "gui/pane-paint/line-caches.h"
 #include "gui/render/image-allowance.h"
 #include "gui/render/render-context.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 #include "gui/repaint/next-frame.h"
 #include "gui/shaping/glyph-cache-source.h"
 #include "gui/color-ease/color-ease.h"
@@ -117,7 +117,7 @@ struct Animations {
 struct FrameRoad {
   std::shared_ptr<window::egl::GlContext> gl;
   std::shared_ptr<render::RenderContext> context;
-  std::unique_ptr<render::RenderState> state;
+  std::unique_ptr<render_state::RenderState> state;
   std::unique_ptr<shaping::GlyphCacheSource> glyphs;
   std::unique_ptr<pane_paint::LineCaches> caches;
   repaint::NextFrameDeadline next_frame;
@@ -211,7 +211,7 @@ class TermWindow final : public window_ports::WindowPorts {
   const OutputStats& output_stats() const { return output_stats_; }
   const std::string& gpu_info() const { return frame_.gpu_info; }
   // None until the window has a render context.
-  render::RenderState* render_state() { return frame_.state.get(); }
+  render_state::RenderState* render_state() { return frame_.state.get(); }
   const WindowEventThrottle& event_states() const { return events_; }
   ViewStates& views() { return views_; }
   // The tab bar's state and the UI items of the last frame: what mouse

@@ -10,7 +10,7 @@
 
 #include "gui/background/render-backgrounds.h"
 #include "gui/frame-decoder/tests/blob-storage-fixture.h"
-#include "gui/render/gl-draw.h"
+#include "gui/render-state/gl-draw.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/tests/golden-png.h"
 #include "test-support/driver-leaks.h"
@@ -79,15 +79,15 @@ class BackgroundGolden : public ::testing::Test {
       render::RenderMetrics metrics;
       metrics.cell_size = {8, 12};
       auto context = std::make_shared<render::GlRenderContext>((*gl)->context());
-      auto state = render::RenderState::create(context, nullptr, std::make_shared<config::Config>(), metrics,
-                                               render::kInitialAtlasSide);
+      auto state = render_state::RenderState::create(context, nullptr, std::make_shared<config::Config>(), metrics,
+                                               render_state::kInitialAtlasSide);
       ASSERT_TRUE(state) << state.error().to_string();
       (*state)->layers().reset_quads();
       const BackgroundFrame frame{&layers, kWidth, kHeight, 96, metrics, top, {1, 1, 1, 1}, std::nullopt};
       auto drawn = render_backgrounds(frame, **state, nullptr);
       ASSERT_TRUE(drawn) << drawn.error().to_string();
       EXPECT_TRUE(*drawn);
-      auto out = render::draw_opengl(**state, {.pixel_width = kWidth, .pixel_height = kHeight});
+      auto out = render_state::draw_opengl(**state, {.pixel_width = kWidth, .pixel_height = kHeight});
       ASSERT_TRUE(out) << out.error().to_string();
       why = render::testing::check_frame_golden((*gl)->read_pixels(), kWidth, kHeight,
                                                 "background/tests/golden", name, 8);

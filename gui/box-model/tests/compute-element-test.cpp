@@ -7,7 +7,7 @@
 #include "gui/box-model/compute-element.h"
 #include "gui/box-model/tests/no-glyphs.h"
 #include "gui/render/memory-render-context.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 #include "gui/shaping/glyph-cache-source.h"
 #include "gui/layer-options/layer-options.h"
 #include "gui/render-metrics/render-metrics-compute.h"
@@ -154,7 +154,7 @@ class TextLayout : public ::testing::Test {
     auto metrics = render_metrics::compute_render_metrics(*fonts_, *config_);
     ASSERT_TRUE(metrics);
     metrics_ = *metrics;
-    auto state = render::RenderState::create(std::make_shared<render::MemoryRenderContext>(), fonts_, config_,
+    auto state = render_state::RenderState::create(std::make_shared<render::MemoryRenderContext>(), fonts_, config_,
                                              metrics_, 512);
     ASSERT_TRUE(state) << state.error().to_string();
     state_ = std::move(*state);
@@ -174,7 +174,7 @@ class TextLayout : public ::testing::Test {
   std::shared_ptr<config::Config> config_;
   std::shared_ptr<font::loaded::FontConfiguration> fonts_;
   render::RenderMetrics metrics_;
-  std::unique_ptr<render::RenderState> state_;
+  std::unique_ptr<render_state::RenderState> state_;
   std::unique_ptr<shaping::GlyphCacheSource> glyphs_;
   std::shared_ptr<font::loaded::LoadedFont> font_;
 };

@@ -28,7 +28,7 @@ class ElementReplayTest : public ::testing::Test {
         layer_options::font_stack_config_from(*config_, 1), 96);
     ASSERT_TRUE(fonts) << fonts.error().to_string();
     fonts_ = std::make_shared<font::loaded::FontConfiguration>(std::move(*fonts));
-    auto state = render::RenderState::create(std::make_shared<render::MemoryRenderContext>(),
+    auto state = render_state::RenderState::create(std::make_shared<render::MemoryRenderContext>(),
                                              fonts_, config_, metrics_, 128);
     ASSERT_TRUE(state) << state.error().to_string();
     state_ = std::move(*state);
@@ -57,7 +57,7 @@ class ElementReplayTest : public ::testing::Test {
 
   std::shared_ptr<config::Config> config_ = std::make_shared<config::Config>();
   std::shared_ptr<font::loaded::FontConfiguration> fonts_;
-  std::unique_ptr<render::RenderState> state_;
+  std::unique_ptr<render_state::RenderState> state_;
   NoGlyphs glyphs_;
   ElementReplay replay_;
   float width_ = 100;

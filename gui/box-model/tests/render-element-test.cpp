@@ -24,7 +24,7 @@ class RenderElement : public ::testing::Test {
     ASSERT_TRUE(fonts) << fonts.error().to_string();
     auto shared = std::make_shared<font::loaded::FontConfiguration>(std::move(*fonts));
     render::RenderMetrics metrics{.cell_size = {9, 20}};
-    auto state = render::RenderState::create(std::make_shared<render::MemoryRenderContext>(), shared, config,
+    auto state = render_state::RenderState::create(std::make_shared<render::MemoryRenderContext>(), shared, config,
                                              metrics, 128);
     ASSERT_TRUE(state) << state.error().to_string();
     state_ = std::move(*state);
@@ -32,7 +32,7 @@ class RenderElement : public ::testing::Test {
   ElementRenderWindow window(std::optional<std::pair<std::int32_t, std::int32_t>> mouse, bool captured = false) {
     return {*state_, {100, 100, {}, {}}, glyphs_, {}, mouse, captured, next_frame_, now_, 10};
   }
-  std::unique_ptr<render::RenderState> state_;
+  std::unique_ptr<render_state::RenderState> state_;
   NoGlyphs glyphs_;
   repaint::NextFrameDeadline next_frame_;
   repaint::Instant now_ = repaint::Clock::now();

@@ -11,7 +11,7 @@
 
 #include "gui/frame-decoder/start-decoding.h"
 #include "gui/frame-decoder/tests/blob-storage-fixture.h"
-#include "gui/glyph-cache/log-targets.h"
+#include "gui/frame-decoder/log-targets.h"
 #include "test-support/capture-logger.h"
 #include "test-support/images/image-writer.h"
 
@@ -119,7 +119,7 @@ TEST_F(FrameDecoder, ACorruptFirstFrameEndsTheStreamWithALoggedError) {
   ASSERT_TRUE(receiver) << receiver.error().to_string();
   EXPECT_TRUE(drain(*receiver).empty());
   bool logged = false;
-  for (const auto& record : log.records_for(glyph_cache::kGlyphCacheTarget)) {
+  for (const auto& record : log.records_for(kFrameDecoderTarget)) {
     if (record.message.starts_with("Error decoding image: first frame result")) logged = true;
   }
   EXPECT_TRUE(logged) << "no \"Error decoding image\" record naming the first frame";

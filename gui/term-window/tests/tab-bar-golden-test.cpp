@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "gui/pane-paint/line-caches.h"
-#include "gui/render/gl-draw.h"
+#include "gui/render-state/gl-draw.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/tests/golden-png.h"
 #include "gui/shaping/glyph-cache-source.h"
@@ -91,10 +91,10 @@ void match_golden(const Scene& scene) {
 
   auto gl = test_support::OffscreenGl::create(test_support::OffscreenGl::Api::OpenGl, kWidth, height);
   if (!gl) GTEST_SKIP() << "no surfaceless OpenGL: " << gl.error().to_string();
-  auto state_made = render::RenderState::create(std::make_shared<render::GlRenderContext>((*gl)->context()),
+  auto state_made = render_state::RenderState::create(std::make_shared<render::GlRenderContext>((*gl)->context()),
                                                 fonts, config, *metrics, 1024);
   ASSERT_TRUE(state_made) << state_made.error().to_string();
-  render::RenderState& state = **state_made;
+  render_state::RenderState& state = **state_made;
   shaping::GlyphCacheSource glyphs(state.glyph_cache(), state.util_sprites(), config);
   pane_paint::LineCaches caches(*config);
 
@@ -196,10 +196,10 @@ void match_golden(const Scene& scene) {
           << i;
     }
   }
-  render::FrameUniforms uniforms;
+  render_state::FrameUniforms uniforms;
   uniforms.pixel_width = static_cast<float>(kWidth);
   uniforms.pixel_height = static_cast<float>(height);
-  ASSERT_TRUE(render::draw_opengl(state, uniforms));
+  ASSERT_TRUE(render_state::draw_opengl(state, uniforms));
   const std::vector<std::uint32_t> pixels = (*gl)->read_pixels();
   const std::string why =
       render::testing::check_frame_golden(pixels, kWidth, height, "term-window/tests/golden", "tab-bar-" + scene.name);

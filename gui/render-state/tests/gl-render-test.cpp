@@ -16,16 +16,30 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "gui/render/gl-draw.h"
+#include "gui/render-state/gl-draw.h"
 #include "gui/render/gl-render-context.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 #include "test-support/child-process.h"
 #include "test-support/gl/offscreen-gl.h"
 
 
-namespace gui::render {
+namespace gui::render_state {
 namespace {
 
+namespace gl = render::gl;
+using render::GlRenderContext;
+using render::HsvTransform;
+using render::kIsBgImage;
+using render::kIsColorEmoji;
+using render::kIsGlyph;
+using render::kIsGrayScale;
+using render::kIsSolidColor;
+using render::kSubLayerCount;
+using render::LinearColor;
+using render::MappedLayer;
+using render::PixelBox;
+using render::Quad;
+using render::RenderMetrics;
 using test_support::GlThread;
 using test_support::OffscreenGl;
 using window::bitmaps::Image;
@@ -40,7 +54,7 @@ RenderMetrics one_pixel_cells() {
 }
 
 std::vector<std::uint32_t> read_golden(const std::string& name) {
-  std::ifstream file(std::string(TONDREL_TEST_DATA_DIR) + "/render/tests/golden/" + name);
+  std::ifstream file(std::string(TONDREL_TEST_DATA_DIR) + "/render-state/tests/golden/" + name);
   std::vector<std::uint32_t> pixels;
   std::string word;
   while (file >> word) {
@@ -658,4 +672,4 @@ TEST(GlesThreeZero, AGles30ContextTakesThe300EsHeader) {
 }
 
 }  // namespace
-}  // namespace gui::render
+}  // namespace gui::render_state

@@ -1,4 +1,4 @@
-#include "gui/render/gl-draw.h"
+#include "gui/render-state/gl-draw.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,31 +8,28 @@
 #include "gui/render/leading-fills.h"
 #include "gui/render/program-runs.h"
 
-namespace gui::render {
+namespace gui::render_state {
+
+namespace gl = render::gl;
+using render::FrameMemo;
+using render::FrameMemoKey;
+using render::FrameSnapshot;
+using render::GlDrawState;
+using render::GlIndexBuffer;
+using render::GlProgramLocations;
+using render::bind_vertex_layout;
+using render::GlVertexBuffer;
+using render::kIndicesPerQuad;
+using render::kSubLayerCount;
+using render::kVerticesPerQuad;
+using render::LeadingFills;
+using render::OpenGlAtlasTexture;
+using render::PixelBox;
+using render::ProgramRun;
+using render::Vertex;
+using render::VertexBufferSet;
+
 namespace {
-
-struct AttributeLayout {
-  GLint components;
-  std::size_t offset;
-};
-
-constexpr AttributeLayout kAttributes[] = {
-    {2, offsetof(Vertex, position)}, {2, offsetof(Vertex, tex)},       {4, offsetof(Vertex, fg_color)},
-    {4, offsetof(Vertex, alt_color)}, {3, offsetof(Vertex, hsv)},      {1, offsetof(Vertex, has_color)},
-    {1, offsetof(Vertex, mix_value)}};
-constexpr const char* kAttributeNames[] = {"position", "tex",       "fg_color", "alt_color",
-                                           "hsv",      "has_color", "mix_value"};
-
-void bind_vertex_layout(const GlProgramLocations& gl, GLuint vertex_buffer) {
-  glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
-  for (std::size_t i = 0; i < std::size(kAttributes); ++i) {
-    const GLint location = gl.attributes[i];
-    if (location < 0) continue;
-    glEnableVertexAttribArray(static_cast<GLuint>(location));
-    glVertexAttribPointer(static_cast<GLuint>(location), kAttributes[i].components, GL_FLOAT, GL_FALSE,
-                          sizeof(Vertex), reinterpret_cast<const void*>(kAttributes[i].offset));
-  }
-}
 
 // The fills that the first sub-layer drawn starts with, where it blends as
 // usual, and that sub-layer.
@@ -78,37 +75,6 @@ FrameSnapshot snapshot_of(RenderState& state, const FrameUniforms& uniforms) {
 }
 
 }  // namespace
-
-GlProgramLocations GlProgramLocations::of(const gl::Program& program) {
-  GlProgramLocations at{.program = program.id()};
-  at.projection = glGetUniformLocation(at.program, "projection");
-  at.foreground_text_hsb = glGetUniformLocation(at.program, "foreground_text_hsb");
-  at.subpixel_aa = glGetUniformLocation(at.program, "subpixel_aa");
-  at.atlas_nearest_sampler = glGetUniformLocation(at.program, "atlas_nearest_sampler");
-  at.atlas_linear_sampler = glGetUniformLocation(at.program, "atlas_linear_sampler");
-  for (std::size_t i = 0; i < std::size(kAttributeNames); ++i) {
-    at.attributes[i] = glGetAttribLocation(at.program, kAttributeNames[i]);
-  }
-  return at;
-}
-
-errors::Result<GlDrawState> GlDrawState::create() {
-  auto glyph = gl::compile_glyph_program();
-  if (!glyph) return std::unexpected(std::move(glyph.error()));
-  const GlProgramLocations full = GlProgramLocations::of(glyph->program);
-  const GlProgramLocations plain = GlProgramLocations::of(glyph->plain);
-  GlDrawState state{.glyph = std::move(*glyph),
-                    .full = full,
-                    .plain = plain,
-                    .vertex_array = gl::make_vertex_array(),
-                    .nearest = gl::make_sampler(GL_NEAREST),
-                    .linear = gl::make_sampler(GL_LINEAR),
-                    .damage_indices = gl::make_buffer()};
-  if (const std::string errors = gl::take_errors(); !errors.empty()) {
-    return errors::failf("preparing the glyph programs: {}", errors);
-  }
-  return state;
-}
 
 std::array<float, 16> projection_matrix(float pixel_width, float pixel_height) {
   return {2.0f / pixel_width, 0, 0, 0, 0, -2.0f / pixel_height, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
@@ -269,4 +235,4 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   return DrawOutcome::Drawn;
 }
 
-}  // namespace gui::render
+}  // namespace gui::render_state

@@ -14,15 +14,15 @@
 #include <array>
 
 #include "errors/error.h"
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 #include "gui/render/vertex.h"
 
-namespace gui::render {
+namespace gui::render_state {
 
 struct FrameUniforms {
   float pixel_width = 0;
   float pixel_height = 0;
-  HsvTransform foreground_text_hsb{1, 1, 1};
+  render::HsvTransform foreground_text_hsb{1, 1, 1};
   // The glyph render target is HorizontalLcd or VerticalLcd.
   bool lcd_render_target = false;
 };
@@ -35,4 +35,4 @@ std::array<float, 16> projection_matrix(float pixel_width, float pixel_height);
 // Stops at the first OpenGL error; the sub-layers drawn so far stay drawn.
 errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms& uniforms);
 
-}  // namespace gui::render
+}  // namespace gui::render_state

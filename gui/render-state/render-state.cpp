@@ -1,4 +1,4 @@
-#include "gui/render/render-state.h"
+#include "gui/render-state/render-state.h"
 
 #include "gui/render/window-buffer.h"
 
@@ -6,7 +6,17 @@
 #include "gui/render/log-targets.h"
 #include "logging/log.h"
 
-namespace gui::render {
+namespace gui::render_state {
+
+namespace gl = render::gl;
+using render::BackendKind;
+using render::GlDrawState;
+using render::kRenderTarget;
+using render::LayerList;
+using render::RenderContext;
+using render::RenderError;
+using render::RenderMetrics;
+
 namespace {
 
 struct AtlasAndSprites {
@@ -98,4 +108,4 @@ gl::FrameTarget& RenderState::frame_target() {
   return *frame_target_;
 }
 
-}  // namespace gui::render
+}  // namespace gui::render_state

@@ -8,7 +8,7 @@
 #include "gui/render/render-metrics.h"
 #include "window/bitmaps/atlas.h"
 
-namespace gui::render {
+namespace gui::render_state {
 
 struct UtilSpriteSet {
   window::bitmaps::Sprite white_block;
@@ -16,6 +16,6 @@ struct UtilSpriteSet {
 };
 
 // A full atlas is the error, with the side that would hold both.
-RenderResult<UtilSpriteSet> make_util_sprites(glyph_cache::GlyphCache& cache, const RenderMetrics& metrics);
+render::RenderResult<UtilSpriteSet> make_util_sprites(glyph_cache::GlyphCache& cache, const render::RenderMetrics& metrics);
 
-}  // namespace gui::render
+}  // namespace gui::render_state

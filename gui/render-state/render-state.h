@@ -24,10 +24,10 @@
 #include "gui/render/layer-list.h"
 #include "gui/render/render-context.h"
 #include "gui/render/render-metrics.h"
-#include "gui/render/util-sprites.h"
+#include "gui/render-state/util-sprites.h"
 #include "window/egl/gl-context.h"
 
-namespace gui::render {
+namespace gui::render_state {
 
 inline constexpr std::size_t kInitialAtlasSide = 128;
 inline constexpr int kAtlasRebuildAttempts = 10;
@@ -37,35 +37,35 @@ class RenderState {
   // Retries with the side a full atlas asks for until the utility sprites
   // fit; a side the GPU refuses ends it with the texture's error.
   static errors::Result<std::unique_ptr<RenderState>> create(
-      std::shared_ptr<RenderContext> context, std::shared_ptr<font::loaded::FontConfiguration> fonts,
-      std::shared_ptr<const config::Config> config, const RenderMetrics& metrics, std::size_t atlas_side);
+      std::shared_ptr<render::RenderContext> context, std::shared_ptr<font::loaded::FontConfiguration> fonts,
+      std::shared_ptr<const config::Config> config, const render::RenderMetrics& metrics, std::size_t atlas_side);
 
   // A new, empty atlas of `side` (the current side when none), retried with
   // the side a full atlas asks for, 10 attempts in all. The decoded images
   // move to the new glyph cache; on failure the old cache stays in use.
   errors::Result<void> recreate_texture_atlas(std::shared_ptr<font::loaded::FontConfiguration> fonts,
                                               std::shared_ptr<const config::Config> config,
-                                              const RenderMetrics& metrics, std::optional<std::size_t> side);
+                                              const render::RenderMetrics& metrics, std::optional<std::size_t> side);
 
   glyph_cache::GlyphCache& glyph_cache() { return *glyph_cache_; }
   const UtilSpriteSet& util_sprites() const { return util_sprites_; }
-  LayerList& layers() { return layers_; }
-  errors::Result<std::shared_ptr<RenderLayer>> layer_for_zindex(std::int8_t zindex) {
+  render::LayerList& layers() { return layers_; }
+  errors::Result<std::shared_ptr<render::RenderLayer>> layer_for_zindex(std::int8_t zindex) {
     return layers_.layer_for_zindex(zindex);
   }
   errors::Result<bool> grow_sub_layers() { return layers_.grow_sub_layers(); }
-  RenderContext& context() { return *context_; }
+  render::RenderContext& context() { return *context_; }
   // OpenGL only.
-  const std::optional<GlDrawState>& gl_draw_state() const { return gl_; }
+  const std::optional<render::GlDrawState>& gl_draw_state() const { return gl_; }
   // What the last frame drew, and where the frame is kept (made on first use).
-  FrameDamage& frame_damage() { return damage_; }
+  render::FrameDamage& frame_damage() { return damage_; }
   // Small boxes read back before, for a window that takes pixels.
-  FrameMemo& frame_memo() { return memo_; }
+  render::FrameMemo& frame_memo() { return memo_; }
   // The part of the window the last draw changed; none when it drew the
   // whole window (or not into the window).
-  const std::optional<PixelBox>& last_damage() const { return last_damage_; }
-  void set_last_damage(std::optional<PixelBox> box) { last_damage_ = box; }
-  gl::FrameTarget& frame_target();
+  const std::optional<render::PixelBox>& last_damage() const { return last_damage_; }
+  void set_last_damage(std::optional<render::PixelBox> box) { last_damage_ = box; }
+  render::gl::FrameTarget& frame_target();
   // Whether the framebuffer now bound (`bound`, 0 for the window's) still
   // holds the last frame drawn: for the window's asked of EGL once, for any
   // other no unless the owner said so.
@@ -88,29 +88,29 @@ class RenderState {
   std::uint64_t atlas_generation() const { return atlas_generation_; }
 
  private:
-  RenderState(std::shared_ptr<RenderContext> context, std::unique_ptr<glyph_cache::GlyphCache> cache,
-              UtilSpriteSet sprites, std::optional<GlDrawState> gl, LayerList layers)
+  RenderState(std::shared_ptr<render::RenderContext> context, std::unique_ptr<glyph_cache::GlyphCache> cache,
+              UtilSpriteSet sprites, std::optional<render::GlDrawState> gl, render::LayerList layers)
       : context_(std::move(context)),
         glyph_cache_(std::move(cache)),
         util_sprites_(std::move(sprites)),
         gl_(std::move(gl)),
         layers_(std::move(layers)) {}
 
-  std::shared_ptr<RenderContext> context_;
+  std::shared_ptr<render::RenderContext> context_;
   std::unique_ptr<glyph_cache::GlyphCache> glyph_cache_;
   UtilSpriteSet util_sprites_;
-  std::optional<GlDrawState> gl_;
-  LayerList layers_;
-  FrameDamage damage_;
-  FrameMemo memo_;
-  std::unique_ptr<gl::FrameTarget> frame_target_;
+  std::optional<render::GlDrawState> gl_;
+  render::LayerList layers_;
+  render::FrameDamage damage_;
+  render::FrameMemo memo_;
+  std::unique_ptr<render::gl::FrameTarget> frame_target_;
   std::uint64_t atlas_generation_ = 0;
   std::optional<bool> window_buffer_preserved_;
   std::optional<bool> framebuffer_keeps_frames_;
-  std::optional<PixelBox> last_damage_;
+  std::optional<render::PixelBox> last_damage_;
   bool presents_pixels_ = false;
   bool frame_pixels_ready_ = false;
   window::egl::FramePixels frame_pixels_;
 };
 
-}  // namespace gui::render
+}  // namespace gui::render_state

@@ -1,8 +1,13 @@
-#include "gui/render/util-sprites.h"
+#include "gui/render-state/util-sprites.h"
 
 #include <algorithm>
 
-namespace gui::render {
+namespace gui::render_state {
+
+using render::RenderError;
+using render::RenderMetrics;
+using render::RenderResult;
+
 
 RenderResult<UtilSpriteSet> make_util_sprites(glyph_cache::GlyphCache& cache, const RenderMetrics& metrics) {
   const auto width = static_cast<std::size_t>(std::max<std::int64_t>(metrics.cell_size.width, 0));
@@ -17,4 +22,4 @@ RenderResult<UtilSpriteSet> make_util_sprites(glyph_cache::GlyphCache& cache, co
   return UtilSpriteSet{std::move(*white), std::move(*transparent)};
 }
 
-}  // namespace gui::render
+}  // namespace gui::render_state
