@@ -10,7 +10,7 @@
 
 #include "gui/char-select/char-select-entry.h"
 #include "gui/command-palette/palette-list.h"
-#include "gui/commands/palette-commands.h"
+#include "gui/command-palette/palette-commands.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void BM_CharSelectBuildEntries(benchmark::State& state) {
 BENCHMARK(BM_CharSelectBuildEntries)->Unit(benchmark::kMillisecond);
 
 void BM_PaletteFilter(benchmark::State& state) {
-  const auto commands = gui::commands::palette_commands(config::Config{});
+  const auto commands = gui::command_palette::palette_commands(config::Config{});
   for (auto _ : state) {
     auto rows = gui::command_palette::filter_palette_commands(commands, "spl");
     benchmark::DoNotOptimize(rows.data());

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "gui/commands/palette-commands.h"
+#include "gui/command-palette/palette-commands.h"
 #include "gui/lifecycle/gui-win.h"
 #include "gui/tab-bar/fancy-tab-bar.h"
 #include "gui/window-ports/post-to-window.h"
@@ -64,7 +64,7 @@ std::string fit_columns(const std::string& text, std::int64_t columns) {
 
 std::vector<ExpandedCommand> gather_palette_commands(const config::Config& config, mux::WindowId window,
                                                      std::optional<mux::PaneId> pane, bool in_copy_mode) {
-  std::vector<ExpandedCommand> commands = commands::palette_commands(config);
+  std::vector<ExpandedCommand> commands = palette_commands(config);
   if (auto extra = lua_entries(window, pane); !extra) {
     logging::warn(kPaletteLogTarget, "augment-command-palette: {}", extra.error().to_string());
   } else {

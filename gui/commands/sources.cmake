@@ -6,6 +6,5 @@ list(APPEND GUI_SOURCES
   commands/derive-editing.cpp
   commands/derive-shell.cpp
   commands/derive-tabs-windows.cpp
-  commands/key-expansion.cpp
-  commands/palette-commands.cpp)
+  commands/key-expansion.cpp)
 list(APPEND GUI_DEPS config input_types logging mux)

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "gui/commands/command-def.h"
-#include "gui/commands/palette-commands.h"
+#include "gui/command-palette/palette-commands.h"
 
 namespace gui::command_palette {
 namespace {
@@ -43,7 +43,7 @@ TEST(PaletteSort, RecentsByScoreThenMenuPathThenBrief) {
 }
 
 TEST(PaletteFilter, SplitListsTheSplitActionsFirst) {
-  const auto commands = commands::palette_commands(config::Config{});
+  const auto commands = palette_commands(config::Config{});
   const auto rows = filter_palette_commands(commands, "split");
   ASSERT_GE(rows.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {

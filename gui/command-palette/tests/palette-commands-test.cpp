@@ -9,14 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "executor/schedule/schedulers.h"
-#include "gui/commands/palette-commands.h"
+#include "gui/command-palette/palette-commands.h"
 #include "gui/input-map/tests/toml-config.h"
 #include "mux/domain/domain.h"
 #include "mux/registry/mux.h"
 
-namespace gui::commands {
+namespace gui::command_palette {
 namespace {
 
+using commands::ExpandedCommand;
 using gui::input_map::testing::action;
 using gui::input_map::testing::toml_config;
 
@@ -152,4 +153,4 @@ TEST(PaletteCommands, DomainsAndWorkspacesOfTheMultiplexer) {
 }
 
 }  // namespace
-}  // namespace gui::commands
+}  // namespace gui::command_palette

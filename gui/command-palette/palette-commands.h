@@ -10,8 +10,8 @@
 #include "config/schema/config.h"
 #include "gui/commands/command-def.h"
 
-namespace gui::commands {
+namespace gui::command_palette {
 
-std::vector<ExpandedCommand> palette_commands(const config::Config& config);
+std::vector<commands::ExpandedCommand> palette_commands(const config::Config& config);
 
-}  // namespace gui::commands
+}  // namespace gui::command_palette

@@ -1,6 +1,6 @@
 // The command palette's list.
 
-#include "gui/commands/palette-commands.h"
+#include "gui/command-palette/palette-commands.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,9 +13,11 @@
 #include "mux/domain/domain.h"
 #include "mux/registry/mux.h"
 
-namespace gui::commands {
+namespace gui::command_palette {
 namespace {
 
+using commands::CommandDef;
+using commands::ExpandedCommand;
 using config::KeyAssignment;
 using K = KeyAssignment::Kind;
 
@@ -115,4 +117,4 @@ std::vector<ExpandedCommand> palette_commands(const config::Config& config) {
   return out;
 }
 
-}  // namespace gui::commands
+}  // namespace gui::command_palette
