@@ -4,7 +4,7 @@
 
 #include "gui/cell-colors/linear-color.h"
 #include "gui/line-clusters/cell-color.h"
-#include "gui/screen-line/line-layout.h"
+#include "gui/line-clusters/line-layout.h"
 
 namespace gui::line_clusters {
 namespace {
@@ -100,7 +100,7 @@ render::RenderResult<PreparedLine> prepare_line_clusters(ClusterWindow& w, const
     }
   }
 
-  const auto hint = screen_line::bidi_hint(line.line.bits());
+  const auto hint = bidi_hint(line.line.bits());
   std::vector<surface::CellCluster> clusters;
   if (line.key && line.key->composing) {
     surface::Line copy = line.line;

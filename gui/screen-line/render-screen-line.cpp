@@ -10,7 +10,7 @@
 #include "gui/line-clusters/cell-color.h"
 #include "gui/screen-line/glyph-pieces.h"
 #include "gui/screen-line/image-quad.h"
-#include "gui/screen-line/line-layout.h"
+#include "gui/line-clusters/line-layout.h"
 #include "gui/shaping/log-targets.h"
 #include "gui/render/saturating-cast.h"
 #include "logging/log.h"
@@ -48,11 +48,11 @@ render::RenderResult<LineRenderResult> render_screen_line(LineWindow& window,
                                                           const LineRenderParams& p,
                                                           render::QuadAllocator& layers) {
   const surface::LineBits bits = p.line.bits();
-  if (is_double_height_bottom(bits)) return LineRenderResult{false};
+  if (line_clusters::is_double_height_bottom(bits)) return LineRenderResult{false};
 
   const auto start_time = std::chrono::steady_clock::now();
   const config::Config& config = window.clusters.config;
-  const LineScale scale = line_scale(bits);
+  const line_clusters::LineScale scale = line_clusters::line_scale(bits);
   const float cw = static_cast<float>(p.metrics.cell_size.width) * scale.width;
   const float ch = static_cast<float>(p.metrics.cell_size.height) * scale.height;
   std::optional<HsvTransform> hsv;

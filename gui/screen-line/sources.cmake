@@ -1,6 +1,5 @@
 # Screen lines: one terminal line turned into quads (backgrounds, decorations, selection, cursor, glyph pieces).
 list(APPEND GUI_SOURCES
-  screen-line/line-layout.cpp
   screen-line/glyph-pieces.cpp
   screen-line/filled-rectangle.cpp
   screen-line/render-screen-line.cpp

@@ -1,8 +1,8 @@
 // Line flags to scales and direction.
 
-#include "gui/screen-line/line-layout.h"
+#include "gui/line-clusters/line-layout.h"
 
-namespace gui::screen_line {
+namespace gui::line_clusters {
 
 using surface::LineBits;
 
@@ -34,4 +34,4 @@ std::optional<bidi::ParagraphDirectionHint> bidi_hint(LineBits bits) {
   return rtl ? H::RightToLeft : H::LeftToRight;
 }
 
-}  // namespace gui::screen_line
+}  // namespace gui::line_clusters

@@ -9,7 +9,7 @@
 #include "bidi/paragraph-direction.h"
 #include "surface/line/line-bits.h"
 
-namespace gui::screen_line {
+namespace gui::line_clusters {
 
 struct LineScale {
   float width = 1.0f;
@@ -26,4 +26,4 @@ bool is_double_height_bottom(surface::LineBits bits);
 // None unless bidi is enabled on the line.
 std::optional<bidi::ParagraphDirectionHint> bidi_hint(surface::LineBits bits);
 
-}  // namespace gui::screen_line
+}  // namespace gui::line_clusters

@@ -1,10 +1,10 @@
-#include "gui/screen-line/line-layout.h"
+#include "gui/line-clusters/line-layout.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace gui::screen_line {
+namespace gui::line_clusters {
 namespace {
 
 using surface::LineBits;
@@ -44,4 +44,4 @@ TEST(LineLayout, BidiHint) {
 }
 
 }  // namespace
-}  // namespace gui::screen_line
+}  // namespace gui::line_clusters
