@@ -26,7 +26,7 @@
 #include "gui/app/term-window-maker.h"
 #include "gui/frame-decoder/decoder-pool.h"
 #include "gui/frontend/gui-front-end.h"
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/listings/font-report.h"
 #include "gui/listings/show-keys.h"
 #include "gui/stats/metrics-module.h"
@@ -319,7 +319,7 @@ int gui_main(int argc, char** argv) {
   // Its end joins the decoder threads before the statics they use go.
   frame_decoder::ProcessDecoderPool image_decoders;
   lua_support::mark_lua_main_thread();
-  lifecycle::register_gui_module();
+  lua_gui::register_gui_module();
   config::state::set_config_error_callback(
       [](std::string_view text) { mux::show_configuration_error_window(text); });
   install_panic_notifier();

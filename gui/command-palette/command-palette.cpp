@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "gui/command-palette/palette-commands.h"
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/tab-bar/fancy-tab-bar.h"
 #include "gui/window-ports/post-to-window.h"
 #include "logging/log.h"
@@ -36,7 +36,7 @@ errors::Result<std::vector<ExpandedCommand>> lua_entries(mux::WindowId window, s
   lua_State* L = lua->get();
   lua_support::StackGuard guard(L);
   auto called = lua_support::call_event_callback(L, "augment-command-palette", [&](lua_State* S) {
-    if (!lifecycle::push_gui_win(S, window)) lua_pushnil(S);
+    if (!lua_gui::push_gui_win(S, window)) lua_pushnil(S);
     if (!pane || !lua_api::push_mux_pane(S, *pane)) lua_pushnil(S);
     return 2;
   });

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/lifecycle/log-targets.h"
 #include "gui/window-notif/term-window-notif.h"
 #include "gui/window-ports/post-to-window.h"
@@ -31,7 +31,7 @@ executor::Task<std::optional<bool>> emit_for_window_pane(std::string_view target
   if (!lua) co_return std::nullopt;
   // Named locals: g++ 12 mishandles temporaries bound to coroutine parameters.
   lua_support::EventArgs args = [mux_window_id, pane, more](lua_State* L) {
-    if (!push_gui_win(L, mux_window_id)) lua_pushnil(L);
+    if (!lua_gui::push_gui_win(L, mux_window_id)) lua_pushnil(L);
     if (!lua_api::push_mux_pane(L, pane)) lua_pushnil(L);
     return 2 + (more ? more(L) : 0);
   };

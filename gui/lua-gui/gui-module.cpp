@@ -7,7 +7,7 @@
 #include "gui/frontend/gui-front-end.h"
 #include "gui/lua-gui/default-key-records.h"
 #include "gui/lua-gui/gpu-records.h"
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "dynamic-value/convert.h"
 #include "dynamic-value/record.h"
 #include "lua-api/mux/async-method.h"
@@ -26,7 +26,7 @@ errors::Result<void> not_associated(mux::WindowId id) {
 
 lua_api::LuaResults gui_win_result(mux::WindowId id) {
   return [id](lua_State* L) -> errors::Result<int> {
-    if (auto pushed = lifecycle::push_gui_win(L, id); !pushed) {
+    if (auto pushed = lua_gui::push_gui_win(L, id); !pushed) {
       return std::unexpected(pushed.error());
     }
     return 1;
@@ -42,7 +42,7 @@ lua_api::AsyncWork find_after_reconcile(std::shared_ptr<frontend::GuiFrontEnd> f
 }
 
 lua_api::AsyncWork found_now(mux::WindowId id) {
-  if (!lifecycle::gui_window_for(id)) co_return std::unexpected(not_associated(id).error());
+  if (!lua_gui::gui_window_for(id)) co_return std::unexpected(not_associated(id).error());
   co_return gui_win_result(id);
 }
 
@@ -61,11 +61,11 @@ errors::Result<int> gui_windows(lua_State* L) {
   if (auto front_end = frontend::try_front_end()) {
     for (const auto& [native, id] : front_end->gui_windows()) ids.push_back(id);
   } else if (window::Connection::get()) {
-    ids = lifecycle::open_gui_windows();
+    ids = lua_gui::open_gui_windows();
   } else {
     return errors::fail("not called on gui thread");
   }
-  if (auto pushed = lua_api::push_list(L, ids, lifecycle::push_gui_win); !pushed) {
+  if (auto pushed = lua_api::push_list(L, ids, lua_gui::push_gui_win); !pushed) {
     return std::unexpected(pushed.error());
   }
   return 1;

@@ -5,7 +5,7 @@
 // the active workspace), gui_windows, get_appearance, screens, the default
 // key bindings (default_keys, default_key_tables) and the graphics adapters
 // (enumerate_gpus).
-// lifecycle::register_gui_module adds them to every Lua context.
+// register_gui_module (gui-win.h) adds them to every Lua context.
 
 #include "lua-support/lua-state.h"
 

@@ -3,7 +3,7 @@
 #include <lua.hpp>
 
 #include "config/actions/clipboard-args.h"
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/lua-gui/gui-win-object.h"
 #include "gui/lua-gui/toast.h"
 #include "gui/window-notif/term-window-notif.h"
@@ -51,7 +51,7 @@ errors::Result<int> active_tab(const MethodCall& call) {
 
 template <class Op>
 errors::Result<int> on_native(const MethodCall& call, Op op) {
-  if (auto native = lifecycle::gui_window_for(call.id)) op(*native);
+  if (auto native = lua_gui::gui_window_for(call.id)) op(*native);
   return 0;
 }
 

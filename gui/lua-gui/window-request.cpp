@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/window-ports/post-to-window.h"
 
 namespace gui::lua_gui {
@@ -44,7 +44,7 @@ errors::Result<lua_support::AsyncCall> ask_window(lua_State* L, mux::WindowId wi
   auto channel = std::make_shared<Channel>();
   {
     auto sender = std::make_shared<Sender>(channel);
-    if (auto native = lifecycle::gui_window_for(window)) {
+    if (auto native = gui_window_for(window)) {
       window_ports::post_to_window(
           *native, [sender, question = std::move(question)](window_ports::WindowPorts& w) {
             if (auto answer = question(w)) sender->send(std::move(*answer));

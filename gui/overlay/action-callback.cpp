@@ -1,7 +1,7 @@
 #include "gui/overlay/action-callback.h"
 
 #include "executor/schedule/spawn.h"
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "logging/log.h"
 #include "lua-api/corvane/emit-event.h"
 #include "lua-api/mux/mux-pane.h"
@@ -19,7 +19,7 @@ executor::Task<void> deliver(ActionCallbackRequest request, std::string log_targ
   // on it (perform_action, the selection) as any window event handler can.
   auto args = [request](lua_State* L) -> int {
     int pushed = 0;
-    if (lifecycle::push_gui_win(L, request.window_id)) ++pushed;
+    if (lua_gui::push_gui_win(L, request.window_id)) ++pushed;
     if (lua_api::push_mux_pane(L, request.pane_id)) ++pushed;
     for (const auto& value : request.values) {
       if (value) {

@@ -15,7 +15,7 @@
 #include "config/state/config-state.h"
 #include "executor/channel/channel.h"
 #include "executor/schedule/spawn.h"
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/overlay/lua-overlays.h"
 #include "gui/overlay/repl-eval.h"
 #include "gui/overlay/terminal-io.h"
@@ -181,7 +181,7 @@ errors::Result<void> run_debug_overlay(mux::VantileTerminal& terminal, DebugOver
       lua_pop(L, 1);
       return errors::failf("debug overlay: {}", message);
     }
-    if (auto pushed = lifecycle::push_gui_win(L, args.window_id); !pushed) return pushed;
+    if (auto pushed = lua_gui::push_gui_win(L, args.window_id); !pushed) return pushed;
     lua_setglobal(L, "window");
     lua_getglobal(L, "_VERSION");
     if (const char* v = lua_tostring(L, -1)) lua_version = v;

@@ -2,7 +2,7 @@
 // A window whose panes all may close without asking closes at once; for
 // the others a question over the active tab asks first.
 
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -37,7 +37,7 @@ void TermWindow::close_requested() {
 TermWindow::~TermWindow() {
   shared_->closed.store(true);
   reset_pane_and_tab_state();
-  if (window_) lifecycle::forget_gui_window(*window_);
+  if (window_) lua_gui::forget_gui_window(*window_);
   window_.reset();
 }
 

@@ -11,8 +11,8 @@
 #include "cell/image-codec.h"
 
 #include "gui/geometry/placement.h"
-#include "gui/lifecycle/gui-win.h"
-#include "gui/lua-gui/tab-title-hook.h"
+#include "gui/lua-gui/gui-win.h"
+#include "gui/lifecycle/tab-title-hook.h"
 #include "gui/render/gl-render-context.h"
 #include "gui/render/saturating-cast.h"
 #include "gui/render/software-renderer.h"
@@ -260,11 +260,11 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   auto borrowed = box->borrow();
   TermWindow& self = *borrowed;
   self.config_subscription_.emplace(std::move(subscription));
-  self.format_tab_title_ = lua_gui::lua_format_tab_title();
+  self.format_tab_title_ = lifecycle::lua_format_tab_title();
   if (config->use_resize_increments) {
     native->set_resize_increments(lifecycle::resize_increments(true, geometry));
   }
-  lifecycle::remember_gui_window(mux_window_id, *native);
+  lua_gui::remember_gui_window(mux_window_id, *native);
   self.frame_.gl = *gl;
   (*gl)->backend().make_current();
   self.frame_.context = std::make_shared<render::GlRenderContext>(*gl);

@@ -2,7 +2,7 @@
 // multiplexer's: output of a pane the window shows repaints it, output of a
 // pane in another tab, under an overlay or in another window does not.
 
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -138,7 +138,7 @@ void TermWindow::handle_pane_output(mux::PaneId pane) {
 void TermWindow::switch_to_mux_window(mux::WindowId id) {
   mux_window_id_ = id;
   shared_->set_window_id(id);
-  if (window_) lifecycle::remember_gui_window(id, *window_);
+  if (window_) lua_gui::remember_gui_window(id, *window_);
   reset_pane_and_tab_state();
   // A link of the other window's panes is not under the pointer any more.
   current_highlight_.reset();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/lifecycle/pane-information.h"
 #include "lua-api/corvane/lua-context.h"
 #include "test-support/lua-chunk.h"
@@ -15,7 +15,7 @@ namespace {
 class LuaWindowObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    register_gui_module();
+    lua_gui::register_gui_module();
     auto made = lua_api::make_lua_context("", lua_api::LuaSearchDirs{"/h", {"/c"}, "/d"});
     ASSERT_TRUE(made) << made.error().to_string();
     lua_ = *made;
@@ -76,15 +76,15 @@ TEST_F(LuaWindowObjectsTest, ProgressReadsAsTextOrAOneEntryTable) {
 }
 
 TEST_F(LuaWindowObjectsTest, AGuiWinNamesItsWindowAndItsSettersNeedText) {
-  ASSERT_TRUE(push_gui_win(L(), 5));
+  ASSERT_TRUE(lua_gui::push_gui_win(L(), 5));
   EXPECT_EQ(with_value("return v:window_id()"), "5");
-  ASSERT_TRUE(push_gui_win(L(), 5));
+  ASSERT_TRUE(lua_gui::push_gui_win(L(), 5));
   EXPECT_EQ(with_value("return tostring(v):match('^GuiWin%(mux_window_id:5, pid:%d+%)$') ~= nil"),
             "true");
   // No window 5 is open: the setter changes nothing and raises nothing.
-  ASSERT_TRUE(push_gui_win(L(), 5));
+  ASSERT_TRUE(lua_gui::push_gui_win(L(), 5));
   EXPECT_EQ(with_value("v:set_right_status('12:00') return 'ok'"), "ok");
-  ASSERT_TRUE(push_gui_win(L(), 5));
+  ASSERT_TRUE(lua_gui::push_gui_win(L(), 5));
   const std::string bad = with_value("return v:set_left_status({})");
   EXPECT_NE(bad.find("bad argument #2 to `GuiWin.set_left_status`"), std::string::npos) << bad;
 }

@@ -10,7 +10,7 @@
 
 #include <mutex>
 
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/lua-gui/toast.h"
 #include "gui/term-window/tests/desktop-input-fixture.h"
 #include "lua-api/corvane/lua-context.h"
@@ -32,7 +32,7 @@ class GuiWinDesktopTest : public DesktopInputTest {
     if (IsSkipped() || HasFatalFailure()) return;
     static std::once_flag once;
     std::call_once(once, [] {
-      lifecycle::register_gui_module();
+      lua_gui::register_gui_module();
       lua_support::add_context_setup_func(lua_api::register_mux_module);
     });
     auto made = lua_api::make_lua_context("", lua_api::LuaSearchDirs{"/h", {"/c"}, "/d"});
@@ -204,7 +204,7 @@ TEST_F(GuiWinDesktopTest, AWrongReceiverAndAWindowThatIsGone) {
   mux_->kill_window(mux_window_);
   native.close();
   box_.reset();  // the test's own view of the record
-  ASSERT_TRUE(turn_until([&] { return !lifecycle::gui_window_for(mux_window_); }))
+  ASSERT_TRUE(turn_until([&] { return !lua_gui::gui_window_for(mux_window_); }))
       << "the window never closed";
   EXPECT_EQ(run_script("return kept:window_id() == ID and kept:mux_window():window_id() == ID"),
             "true");

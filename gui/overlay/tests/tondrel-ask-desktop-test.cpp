@@ -10,7 +10,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/overlay/tests/overlay-desktop-fixture.h"
 #include "lua-api/startup/program-modules.h"
 #include "lua-support/module-registry.h"
@@ -48,7 +48,7 @@ class TondrelAskDesktopTest : public OverlayWindowTest {
     static std::once_flag once;
     std::call_once(once, [] {
       for (const auto& setup : lua_api::program_lua_modules()) lua_support::add_context_setup_func(setup);
-      lifecycle::register_gui_module();
+      lua_gui::register_gui_module();
     });
     // The context files go beside the socket the layer is told of.
     environment_.set("TONDREL_TTY_UNIX_SOCKET", (dir_.path() / "sock").string());

@@ -1,4 +1,4 @@
-#include "gui/lifecycle/gui-win.h"
+#include "gui/lua-gui/gui-win.h"
 
 #include <lua.hpp>
 
@@ -12,7 +12,7 @@
 #include "lua-support/lua-error.h"
 #include "lua-support/module-registry.h"
 
-namespace gui::lifecycle {
+namespace gui::lua_gui {
 
 namespace {
 
@@ -64,11 +64,11 @@ std::vector<mux::WindowId> open_gui_windows() {
 }
 
 errors::Result<void> push_gui_win(lua_State* L, mux::WindowId mux_window_id) {
-  return lua_api::push_id_object(L, lua_gui::kGuiWinKind, mux_window_id);
+  return lua_api::push_id_object(L, kGuiWinKind, mux_window_id);
 }
 
 errors::Result<mux::WindowId> gui_win_at(lua_State* L, int position) {
-  return lua_api::id_object_at(L, position, lua_gui::kGuiWinKind);
+  return lua_api::id_object_at(L, position, kGuiWinKind);
 }
 
 void register_gui_module() {
@@ -76,11 +76,11 @@ void register_gui_module() {
   std::call_once(once, [] {
     lua_support::add_context_setup_func([](lua_State* L) -> errors::Result<void> {
       if (auto made = lua_support::get_or_create_sub_module(L, "gui"); !made) return made;
-      lua_gui::set_gui_module_functions(L);
+      set_gui_module_functions(L);
       lua_pop(L, 1);
       return {};
     });
   });
 }
 
-}  // namespace gui::lifecycle
+}  // namespace gui::lua_gui

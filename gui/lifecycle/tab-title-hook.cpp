@@ -1,7 +1,7 @@
 // Records for the tab title handler, built from the multiplexer at each
 // call, and its result read back as format items.
 
-#include "gui/lua-gui/tab-title-hook.h"
+#include "gui/lifecycle/tab-title-hook.h"
 
 #include <lua.hpp>
 
@@ -17,7 +17,7 @@
 #include "mux/window/window.h"
 #include "utf8/validate.h"
 
-namespace gui::lua_gui {
+namespace gui::lifecycle {
 namespace {
 
 using lua_api::vantile_funcs::FormatItem;
@@ -26,11 +26,11 @@ using Items = std::optional<std::vector<FormatItem>>;
 constexpr std::string_view kFormatItemType = "corvane_vantile_funcs::FormatItem";
 
 struct Records {
-  std::vector<lifecycle::TabInformation> tabs;
-  std::vector<lifecycle::PaneInformation> panes;  // of the window's active tab
+  std::vector<TabInformation> tabs;
+  std::vector<PaneInformation> panes;  // of the window's active tab
 };
 
-std::optional<lifecycle::PaneInformation> active_of(const std::vector<lifecycle::PaneInformation>& panes) {
+std::optional<PaneInformation> active_of(const std::vector<PaneInformation>& panes) {
   for (const auto& p : panes) {
     if (p.is_active) return p;
   }
@@ -54,16 +54,16 @@ Records records_for(const tab_bar::TabTitleRequest& request) {
     }
   }
   for (const tab_bar::TabInformation& tab : request.tabs) {
-    lifecycle::TabInformation info;
+    TabInformation info;
     info.tab_id = tab.tab_id;
     info.tab_index = tab.tab_index;
     info.is_active = tab.is_active;
     info.is_last_active = last_active == tab.tab_index;
     info.window_id = window_id.value_or(0);
     info.tab_title = tab.tab_title;
-    std::vector<lifecycle::PaneInformation> panes;
+    std::vector<PaneInformation> panes;
     if (auto found = mux ? mux->get_tab(tab.tab_id) : nullptr) {
-      panes = lifecycle::pane_information(found->iter_panes());
+      panes = pane_information(found->iter_panes());
     }
     info.active_pane = active_of(panes);
     if (tab.is_active) out.panes = panes;
@@ -125,19 +125,19 @@ errors::Result<Items> call(lua_State* L, const tab_bar::TabTitleRequest& request
     if (!r && !failed) failed = r.error();
   };
   auto called = lua_support::call_event_callback(L, "format-tab-title", [&](lua_State* S) {
-    const lifecycle::TabInformation* tab = nullptr;
+    const TabInformation* tab = nullptr;
     for (const auto& t : records.tabs) {
       if (t.tab_id == request.tab.tab_id) tab = &t;
     }
-    if (tab) keep(lifecycle::push_tab_information(S, *tab)); else lua_pushnil(S);
+    if (tab) keep(push_tab_information(S, *tab)); else lua_pushnil(S);
     lua_createtable(S, static_cast<int>(records.tabs.size()), 0);
     for (std::size_t i = 0; i < records.tabs.size(); ++i) {
-      keep(lifecycle::push_tab_information(S, records.tabs[i]));
+      keep(push_tab_information(S, records.tabs[i]));
       lua_rawseti(S, -2, static_cast<lua_Integer>(i + 1));
     }
     lua_createtable(S, static_cast<int>(records.panes.size()), 0);
     for (std::size_t i = 0; i < records.panes.size(); ++i) {
-      keep(lifecycle::push_pane_information(S, records.panes[i]));
+      keep(push_pane_information(S, records.panes[i]));
       lua_rawseti(S, -2, static_cast<lua_Integer>(i + 1));
     }
     if (!lua_support::dynamic_to_lua_value(S, config)) lua_pushnil(S);
@@ -162,4 +162,4 @@ tab_bar::FormatTabTitle lua_format_tab_title() {
   };
 }
 
-}  // namespace gui::lua_gui
+}  // namespace gui::lifecycle

@@ -9,12 +9,12 @@
 // or number", which the tab bar logs before showing the built-in title.
 // Without a Lua context there is no result.
 //
-//   window.set_format_tab_title(lua_gui::lua_format_tab_title());
+//   window.set_format_tab_title(lifecycle::lua_format_tab_title());
 
 #include "gui/tab-bar/tab-title.h"
 
-namespace gui::lua_gui {
+namespace gui::lifecycle {
 
 tab_bar::FormatTabTitle lua_format_tab_title();
 
-}  // namespace gui::lua_gui
+}  // namespace gui::lifecycle

@@ -17,7 +17,7 @@
 #include "mux/pane/pane-types.h"
 #include "window/common/native-window.h"
 
-namespace gui::lifecycle {
+namespace gui::lua_gui {
 
 // The GUI thread's open windows, in the order they opened. A window that
 // shows another multiplexer window is remembered again under its new id.
@@ -34,4 +34,4 @@ errors::Result<mux::WindowId> gui_win_at(lua_State* L, int position);
 // process.
 void register_gui_module();
 
-}  // namespace gui::lifecycle
+}  // namespace gui::lua_gui

@@ -1,7 +1,7 @@
 // The "format-tab-title" hook over a real Lua context of the main thread:
 // which handler runs, what it is given, and how each kind of result reads.
 
-#include "gui/lua-gui/tab-title-hook.h"
+#include "gui/lifecycle/tab-title-hook.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "lua-support/main-thread.h"
 #include "test-support/lua-chunk.h"
 
-namespace gui::lua_gui {
+namespace gui::lifecycle {
 namespace {
 
 using tab_bar::FormatItem;
@@ -106,4 +106,4 @@ TEST_F(TabTitleHookTest, EachKindOfResult) {
 }
 
 }  // namespace
-}  // namespace gui::lua_gui
+}  // namespace gui::lifecycle
