@@ -125,7 +125,7 @@ void CharSelector::insert_selected() {
 }
 
 render::RenderResult<const std::vector<box_model::ComputedElement>*> CharSelector::computed_element(
-    const pane_select::ModalLayoutInputs& in) {
+    const painted_modal::ModalLayoutInputs& in) {
   std::vector<float> key{in.pixel_width, in.pixel_height, in.origin_x, in.origin_y};
   if (key != layout_key_) element_.reset();
   layout_key_ = std::move(key);

@@ -15,19 +15,19 @@
 #include "config/schema/config.h"
 #include "gui/char-select/char-select-entry.h"
 #include "gui/command-palette/list-modal.h"
-#include "gui/pane-select/painted-modal.h"
+#include "gui/painted-modal/painted-modal.h"
 #include "window/common/native-window.h"
 
 namespace gui::char_select {
 
-class CharSelector final : public pane_select::PaintedModal {
+class CharSelector final : public painted_modal::PaintedModal {
  public:
   CharSelector(window::NativeWindow window, const config::CharSelectArguments& args, const config::Config& config);
 
   errors::Result<bool> key_down(const input_types::KeyCode& key, input_types::Modifiers mods) override;
   bool perform_assignment(const config::KeyAssignment&) override { return false; }
   render::RenderResult<const std::vector<box_model::ComputedElement>*> computed_element(
-      const pane_select::ModalLayoutInputs& inputs) override;
+      const painted_modal::ModalLayoutInputs& inputs) override;
   void reconfigure() override { element_.reset(); }
   render::RenderMetrics element_metrics() const override { return metrics_; }
 

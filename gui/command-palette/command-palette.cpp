@@ -144,8 +144,8 @@ void CommandPalette::run_selected() {
   });
 }
 
-render::RenderResult<const std::vector<box_model::ComputedElement>*> CommandPalette::computed_element(
-    const pane_select::ModalLayoutInputs& in) {
+render::RenderResult<const std::vector<box_model::ComputedElement>*>
+CommandPalette::computed_element(const painted_modal::ModalLayoutInputs& in) {
   std::vector<float> key{in.pixel_width, in.pixel_height, in.origin_x, in.origin_y};
   if (key != layout_key_) element_.reset();
   layout_key_ = std::move(key);

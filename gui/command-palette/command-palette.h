@@ -15,7 +15,7 @@
 #include "config/schema/config.h"
 #include "gui/command-palette/list-modal.h"
 #include "gui/command-palette/palette-list.h"
-#include "gui/pane-select/painted-modal.h"
+#include "gui/painted-modal/painted-modal.h"
 #include "mux/pane/pane-types.h"
 #include "window/common/native-window.h"
 
@@ -27,14 +27,14 @@ namespace gui::command_palette {
 std::vector<ExpandedCommand> gather_palette_commands(const config::Config& config, mux::WindowId window,
                                                      std::optional<mux::PaneId> pane, bool in_copy_mode);
 
-class CommandPalette final : public pane_select::PaintedModal {
+class CommandPalette final : public painted_modal::PaintedModal {
  public:
   CommandPalette(window::NativeWindow window, std::vector<ExpandedCommand> commands, const config::Config& config);
 
   errors::Result<bool> key_down(const input_types::KeyCode& key, input_types::Modifiers mods) override;
   bool perform_assignment(const config::KeyAssignment&) override { return false; }
   render::RenderResult<const std::vector<box_model::ComputedElement>*> computed_element(
-      const pane_select::ModalLayoutInputs& inputs) override;
+      const painted_modal::ModalLayoutInputs& inputs) override;
   void reconfigure() override { element_.reset(); }
   render::RenderMetrics element_metrics() const override { return metrics_; }
 

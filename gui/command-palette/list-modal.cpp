@@ -23,9 +23,10 @@ box_model::SizedPoly rounded(UiShape shape) {
 }  // namespace
 
 render::RenderResult<std::vector<box_model::ComputedElement>> layout_list_box(
-    const pane_select::ModalLayoutInputs& in, const std::shared_ptr<font::loaded::LoadedFont>& font,
-    const render::RenderMetrics& metrics, const ListBoxStyle& style, std::string filter_line,
-    std::vector<box_model::Element> rows, std::size_t selected_in_rows) {
+    const painted_modal::ModalLayoutInputs& in,
+    const std::shared_ptr<font::loaded::LoadedFont>& font, const render::RenderMetrics& metrics,
+    const ListBoxStyle& style, std::string filter_line, std::vector<box_model::Element> rows,
+    std::size_t selected_in_rows) {
   const color::LinearRgba fg = cell_colors::to_linear(style.fg);
   const color::LinearRgba bg = cell_colors::to_linear(style.bg);
   const color::LinearRgba clear{0, 0, 0, 0};

@@ -11,7 +11,7 @@
 
 #include "color/srgba.h"
 #include "gui/box-model/element.h"
-#include "gui/pane-select/painted-modal.h"
+#include "gui/painted-modal/painted-modal.h"
 #include "input-types/key-code.h"
 #include "input-types/modifiers.h"
 
@@ -31,9 +31,10 @@ struct ListBoxStyle {
 // Rows: one element each, made by the modal; the selected one is inverted
 // here. `row_font` also draws the filter line.
 render::RenderResult<std::vector<box_model::ComputedElement>> layout_list_box(
-    const pane_select::ModalLayoutInputs& in, const std::shared_ptr<font::loaded::LoadedFont>& font,
-    const render::RenderMetrics& metrics, const ListBoxStyle& style, std::string filter_line,
-    std::vector<box_model::Element> rows, std::size_t selected_in_rows);
+    const painted_modal::ModalLayoutInputs& in,
+    const std::shared_ptr<font::loaded::LoadedFont>& font, const render::RenderMetrics& metrics,
+    const ListBoxStyle& style, std::string filter_line, std::vector<box_model::Element> rows,
+    std::size_t selected_in_rows);
 
 // The highlight moves of both modals.
 struct RowCursor {

@@ -130,7 +130,7 @@ void PaneSelector::match() {
 }
 
 render::RenderResult<const std::vector<box_model::ComputedElement>*> PaneSelector::computed_element(
-    const ModalLayoutInputs& in) {
+    const painted_modal::ModalLayoutInputs& in) {
   // A new size or pane layout lays the labels out again.
   std::vector<float> key{in.pixel_width, in.pixel_height, in.origin_x, in.origin_y,
                          static_cast<float>(in.metrics.cell_size.width),

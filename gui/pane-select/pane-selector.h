@@ -14,13 +14,13 @@
 
 #include "config/actions/overlay-args.h"
 #include "config/schema/config.h"
-#include "gui/pane-select/painted-modal.h"
+#include "gui/painted-modal/painted-modal.h"
 #include "mux/pane/pane-types.h"
 #include "window/common/native-window.h"
 
 namespace gui::pane_select {
 
-class PaneSelector final : public PaintedModal {
+class PaneSelector final : public painted_modal::PaintedModal {
  public:
   PaneSelector(window::NativeWindow window, mux::WindowId mux_window_id,
                const config::PaneSelectArguments& args, const config::Config& config);
@@ -28,7 +28,7 @@ class PaneSelector final : public PaintedModal {
   errors::Result<bool> key_down(const input_types::KeyCode& key, input_types::Modifiers mods) override;
   bool perform_assignment(const config::KeyAssignment&) override { return false; }
   render::RenderResult<const std::vector<box_model::ComputedElement>*> computed_element(
-      const ModalLayoutInputs& inputs) override;
+      const painted_modal::ModalLayoutInputs& inputs) override;
   void reconfigure() override { element_.reset(); }
   render::RenderMetrics element_metrics() const override { return label_metrics_; }
 

@@ -3,7 +3,7 @@
 // (InputView), which is all key and mouse handling reaches of it.
 
 #include "executor/schedule/spawn.h"
-#include "gui/pane-select/painted-modal.h"
+#include "gui/painted-modal/painted-modal.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
@@ -224,7 +224,8 @@ void TermWindow::cancel_modal() {
 
 void TermWindow::invalidate_modal() {
   if (!modal_) return;
-  if (auto* painted = dynamic_cast<pane_select::PaintedModal*>(modal_.get())) painted->reconfigure();
+  if (auto* painted = dynamic_cast<painted_modal::PaintedModal*>(modal_.get()))
+    painted->reconfigure();
   invalidate();
 }
 

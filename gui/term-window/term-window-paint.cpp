@@ -7,7 +7,7 @@
 #include "dynamic-value/debug-text.h"
 #include "executor/schedule/spawn.h"
 #include "gui/overlay-host/overlay-host.h"
-#include "gui/pane-select/painted-modal.h"
+#include "gui/painted-modal/painted-modal.h"
 #include "gui/render-state/gl-draw.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/own-work.h"
@@ -266,7 +266,8 @@ void TermWindow::paint_frame() {
       frame_.caches->shapes_stale();
       // Laid-out elements point into the old atlas too.
       tab_bar_.drop_fancy();
-      if (auto* modal = dynamic_cast<pane_select::PaintedModal*>(modal_.get())) modal->reconfigure();
+      if (auto* modal = dynamic_cast<painted_modal::PaintedModal*>(modal_.get()))
+        modal->reconfigure();
       continue;
     }
     if (font::loaded::is_clear_shape_cache(pass.error().error())) {

@@ -16,7 +16,7 @@
 #include "gui/shaping/glyph-source.h"
 #include "mux/tab/tab.h"
 
-namespace gui::pane_select {
+namespace gui::painted_modal {
 
 // What a layout reads of the window.
 struct ModalLayoutInputs {
@@ -43,4 +43,4 @@ class PaintedModal : public input::Modal {
   virtual render::RenderMetrics element_metrics() const = 0;
 };
 
-}  // namespace gui::pane_select
+}  // namespace gui::painted_modal
