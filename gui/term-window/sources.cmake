@@ -2,6 +2,7 @@
 list(APPEND GUI_SOURCES
   term-window/background-pass.cpp
   term-window/borders-pass.cpp
+  term-window/animations.cpp
   term-window/frame-stats.cpp
   term-window/modal-pass.cpp
   term-window/mux-subscription.cpp
@@ -35,6 +36,7 @@ list(APPEND GUI_SOURCES
   term-window/ui-item-mouse.cpp
   term-window/view-state.cpp
   term-window/viewport-scroll.cpp
-  term-window/window-event-throttle.cpp)
+  term-window/window-event-throttle.cpp
+  term-window/window-input.cpp)
 list(APPEND GUI_DEPS config font mux window term executor surface cell metrics)
 list(APPEND GUI_TEST_DEPS test_support_config)

@@ -59,13 +59,13 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
       logging::trace(kTermWindowLogTarget, "DeadKeyStatus now: {}",
                      composing ? "Composing(<redacted>)" : "None");
     }
-    composition_ = std::move(dead_key->status.composing);
+    input_.composition = std::move(dead_key->status.composing);
     // The cursor shows the text being composed.
     update_title();
     invalidate();
   } else if (auto* status = std::get_if<ev::AdviseModifiersLedStatus>(&event)) {
     // A lock key changes the LEDs without a key event of its own reaching here.
-    key_input_.modifiers_and_leds = std::pair{status->modifiers, status->leds};
+    input_.key_input.modifiers_and_leds = std::pair{status->modifiers, status->leds};
     update_title();
     invalidate();
   } else if (auto* raw = std::get_if<input_types::RawKeyEvent>(&event)) {
@@ -76,7 +76,7 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
     mouse_event(*mouse);
   } else if (std::get_if<ev::MouseLeave>(&event)) {
     tab_bar_mouse_left();
-    mouse_input_.current_mouse_event.reset();
+    input_.mouse_input.current_mouse_event.reset();
     update_title();
     window.set_cursor(window::MouseCursor::Default);
     invalidate();
@@ -128,9 +128,9 @@ void TermWindow::focus_changed(bool focused) {
     focused_ = std::chrono::steady_clock::now();
   } else {
     focused_.reset();
-    mouse_input_.focus_lost();
+    input_.mouse_input.focus_lost();
   }
-  ++quad_generation_;
+  ++frame_.quad_generation;
   // The fancy bar takes the title bar's colours of the focus state.
   tab_bar_.drop_fancy();
   invalidate();

@@ -22,8 +22,7 @@ errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
       [&](auto& n) -> errors::Result<void> {
         using T = std::decay_t<decltype(n)>;
         if constexpr (std::is_same_v<T, N::InvalidateShapeCache>) {
-          ++shape_generation_;
-          if (frame_.caches) frame_.caches->shapes_stale();
+          frame_.drop_shapes();
           tab_bar_.drop_fancy();
           invalidate();
         } else if constexpr (std::is_same_v<T, N::SetLeftStatus>) {
@@ -74,8 +73,7 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
     window.invalidate();
   } else if (const auto* alert = notification.get<M::Alert>()) {
     if (std::holds_alternative<term::Alert::PaletteChanged>(alert->alert.value)) {
-      ++shape_generation_;
-      if (frame_.caches) frame_.caches->shapes_stale();
+      frame_.drop_shapes();
       window.invalidate();
       handle_pane_output(alert->pane_id);
     } else if (std::holds_alternative<term::Alert::Bell>(alert->alert.value)) {
@@ -141,7 +139,7 @@ void TermWindow::switch_to_mux_window(mux::WindowId id) {
   if (window_) lifecycle::remember_gui_window(id, *window_);
   reset_pane_and_tab_state();
   // A link of the other window's panes is not under the pointer any more.
-  current_highlight_.reset();
+  input_.current_highlight.reset();
   std::vector<std::shared_ptr<mux::Tab>> tabs;
   if (auto mux = mux::Mux::try_get()) {
     if (auto window = mux->get_window(id)) tabs = (*window)->tabs();

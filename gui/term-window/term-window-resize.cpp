@@ -42,7 +42,7 @@ void TermWindow::resize(const window::Dimensions& dimensions, window::WindowStat
     return;
   }
   window_state_ = state;
-  ++quad_generation_;
+  ++frame_.quad_generation;
   if (live && dimensions.dpi == geometry_.dimensions.dpi) {
     apply_dimensions(dimensions, std::nullopt);
   } else {

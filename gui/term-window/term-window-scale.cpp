@@ -109,8 +109,7 @@ void TermWindow::apply_scale_change(const window::Dimensions& dimensions, double
           frame_.state->glyph_cache(), frame_.state->util_sprites(), config_.config);
     }
   }
-  ++shape_generation_;
-  if (frame_.caches) frame_.caches->shapes_stale();
+  frame_.drop_shapes();
   tab_bar_.drop_fancy();
 }
 
@@ -127,7 +126,7 @@ void TermWindow::apply_dimensions(const window::Dimensions& dimensions,
                  dims_text(dimensions), cells ? fmt::format("{}x{}", cells->cols, cells->rows) : "None",
                  window_state_.debug_text());
   const window::Dimensions before = geometry_.dimensions;
-  ++quad_generation_;
+  ++frame_.quad_generation;
   if (cells && lifecycle::size_is_fixed(window_state_)) {
     logging::warn(kResizeLogTarget, "cannot resize window to match {} because window_state is {}",
                   dims_text(dimensions), window_state_.debug_text());

@@ -4,7 +4,7 @@
 // owned parts, each with its own state and file: geometry and metrics
 // (window-geometry.h), the per-pane and per-tab view state (view-state.h),
 // the throttle of its Lua events (window-event-throttle.h), its animations
-// (color-ease.h) and the frame road (frame-renderer.h, paint-pass.h,
+// (animations.h) and the frame road (frame-renderer.h, paint-pass.h,
 // frame-stats.h), its key and mouse input (gui/input/: key tables, leader,
 // click streaks). The methods of the window live in files by concern:
 // creation (term-window-create.cpp), event dispatch
@@ -54,6 +54,8 @@
 #include "gui/repaint/next-frame.h"
 #include "gui/shaping/glyph-cache-source.h"
 #include "gui/color-ease/color-ease.h"
+#include "gui/term-window/animations.h"
+#include "gui/term-window/frame-road.h"
 #include "gui/term-window/frame-stats.h"
 #include "gui/term-window/mux-subscription.h"
 #include "gui/tab-bar/tab-title.h"
@@ -65,6 +67,7 @@
 #include "gui/term-window/window-event-throttle.h"
 #include "gui/geometry/window-geometry.h"
 #include "gui/window-ports/window-ports.h"
+#include "gui/term-window/window-input.h"
 #include "term/terminal/color-palette.h"
 #include "window/common/native-window.h"
 #include "window/common/window-event.h"
@@ -102,29 +105,6 @@ class TermWindowBox {
  private:
   std::unique_ptr<TermWindow> window_;
   bool borrowed_ = false;
-};
-
-// Blinking text and cursor.
-struct Animations {
-  ColorEase cursor_blink;
-  ColorEase blink;
-  ColorEase rapid_blink;
-};
-
-// The window's drawing: its OpenGL context, the render state over it (glyph
-// cache, atlas, layers), the glyph source and line caches of pane painting,
-// the next animation deadline and the frame timing.
-struct FrameRoad {
-  std::shared_ptr<window::egl::GlContext> gl;
-  std::shared_ptr<render::RenderContext> context;
-  std::unique_ptr<render::RenderState> state;
-  std::unique_ptr<shaping::GlyphCacheSource> glyphs;
-  std::unique_ptr<pane_paint::LineCaches> caches;
-  repaint::NextFrameDeadline next_frame;
-  // When the pending animation repaint fires, while one is pending.
-  std::optional<repaint::Instant> wake_at;
-  FrameStats stats;
-  std::string gpu_info;
 };
 
 // Output notifications the window handled, and how many of them asked for
@@ -323,8 +303,6 @@ class TermWindow final : public window_ports::WindowPorts {
 
   // term-window-paint.cpp
   PaintInputs paint_inputs();
-  // Restarts the cursor's blink when the active pane's cursor moved or changed.
-  void note_cursor(const mux::StableCursorPosition& cursor);
   // Tells the input method where the active pane's cursor is.
   void place_text_cursor(const mux::PositionedPane& pane, const PaintInputs& inputs);
   void note_focused_pane(const PaintInputs& inputs);
@@ -417,31 +395,13 @@ class TermWindow final : public window_ports::WindowPorts {
   std::string right_status_;
   std::string connection_name_;
   TabBarView tab_bar_;
-  // The hyperlink under the pointer.
-  cell::SharedHyperlink current_highlight_;
   tab_bar::FormatTabTitle format_tab_title_;
-  std::vector<background::LoadedBackgroundLayer> background_layers_;
-  std::uint64_t quad_generation_ = 0;
-  std::uint64_t shape_generation_ = 0;
-  // How the frame being painted may draw pictures.
-  render::ImageAllowance image_allowance_;
-  std::chrono::steady_clock::time_point created_at_;
-  // The active pane's cursor at the last frame, and when it last changed:
-  // the cursor's blink starts again from there.
-  std::optional<mux::StableCursorPosition> last_cursor_;
-  std::chrono::steady_clock::time_point cursor_changed_at_;
-  std::optional<window::bitmaps::PixelRect> text_cursor_rect_;
-  std::shared_ptr<const input::BindingLookup> bindings_;
-  input::KeyInputState key_input_;
-  // From config_, made again when it changes: every key reads them.
-  input::KeyInputOptions key_options_;
-  input::MouseInputState mouse_input_;
+  WindowInput input_;
   std::shared_ptr<input::Modal> modal_;
   lifecycle::ScaleChangeQueue scale_changes_;
   lifecycle::StatusSchedule status_schedule_{std::chrono::steady_clock::now()};
   std::string window_title_;
   std::optional<term::ColorPalette> cached_palette_;
-  std::optional<std::string> composition_;
   dynamic_value::Value config_overrides_;
   // Last: released last, which unregisters the reload callback.
   std::optional<config::state::ReloadSubscription> config_subscription_;
