@@ -9,6 +9,7 @@ list(APPEND GUI_SOURCES
   term-window/offscreen-tab-bar.cpp
   term-window/paint-pass.cpp
   term-window/panes-pass.cpp
+  term-window/resize-requests.cpp
   term-window/splits-pass.cpp
   term-window/term-window-assignment.cpp
   term-window/tab-bar-clicks.cpp

@@ -41,9 +41,7 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
       }
       // Never confirmed: count it as done and paint.
       logging::debug(kResizeLogTarget, "a size request was not confirmed in time");
-      resizes_.pending = 0;
-      resizes_.deadline.reset();
-      resizes_.is_repaint_pending = false;
+      resizes_.expire();
       drain_scale_changes();
     }
     return paint_opengl();
@@ -123,13 +121,8 @@ errors::Result<bool> TermWindow::drop_names(const std::vector<std::string>& name
 
 void TermWindow::focus_changed(bool focused) {
   logging::trace(kTermWindowLogTarget, "Setting focus to {}", focused);
-  noted_focused_pane_.reset();
-  if (focused) {
-    focused_ = std::chrono::steady_clock::now();
-  } else {
-    focused_.reset();
-    input_.mouse_input.focus_lost();
-  }
+  focus_.changed(focused, std::chrono::steady_clock::now());
+  if (!focused) input_.mouse_input.focus_lost();
   ++frame_.quad_generation;
   // The fancy bar takes the title bar's colours of the focus state.
   tab_bar_.drop_fancy();

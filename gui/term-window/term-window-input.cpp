@@ -75,7 +75,7 @@ class TermWindow::InputView final : public input::KeyInputWindow, public input::
       if (auto tab = mux->get_active_tab_for_window(w_.mux_window_id_)) tab->set_active_idx(index);
     }
   }
-  std::optional<input::Instant> focused_since() override { return w_.focused_; }
+  std::optional<input::Instant> focused_since() override { return w_.focus_.since; }
   void set_cursor(std::optional<window::MouseCursor> cursor) override {
     if (w_.window_) w_.window_->set_cursor(cursor);
   }

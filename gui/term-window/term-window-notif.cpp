@@ -125,12 +125,9 @@ bool TermWindow::pane_is_visible(mux::PaneId pane) {
 
 void TermWindow::handle_pane_output(mux::PaneId pane) {
   metrics::record_histogram("mux.pane_output_event.rate", 1.0);
-  ++output_stats_.handled;
-  ++output_stats_.handled_by_pane[pane];
-  if (pane_is_visible(pane) && window_) {
-    ++output_stats_.repainted;
-    window_->invalidate();
-  }
+  const bool shows = pane_is_visible(pane) && window_;
+  output_stats_.count(pane, shows);
+  if (shows) window_->invalidate();
 }
 
 void TermWindow::switch_to_mux_window(mux::WindowId id) {

@@ -89,7 +89,7 @@ PaintInputs TermWindow::paint_inputs() {
   in.tab_bar.border = in.border;
   in.tab_bar.height = static_cast<float>(geometry_.tab_bar_height);
   in.tab_bar.dpi = static_cast<float>(geometry_.dpi);
-  in.tab_bar.focused = focused_.has_value();
+  in.tab_bar.focused = focus_.focused();
   in.tab_bar.window_state = window_state_;
   in.terminal_size = geometry_.terminal_size;
   in.palette = palette();
@@ -152,8 +152,7 @@ void TermWindow::note_focused_pane(const PaintInputs& inputs) {
   for (const PaneToPaint& pane : inputs.panes) {
     if (!pane.pane.is_active || !pane.pane.pane) continue;
     const mux::PaneId id = pane.pane.pane->pane_id();
-    if (noted_focused_pane_ == id) continue;
-    noted_focused_pane_ = id;
+    if (!focus_.note_pane(id)) continue;
     pane.pane.pane->focus_changed(true);
     if (mux) mux->record_focus_for_current_identity(id);
   }
@@ -200,7 +199,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
                                         input_.current_highlight,
                                         now};
   cell_colors::ColorWindowState colors;
-  colors.focused = focused_.has_value();
+  colors.focused = focus_.focused();
   colors.composing = input_.composition.has_value();
   colors.cursor_changed_at = animations_.cursor_changed_at;
   colors.cursor_blink = &animations_.cursor_blink;
@@ -233,7 +232,7 @@ void TermWindow::paint_frame() {
   if (const auto due = tab_bar_.state().next_update; due && *due <= start) update_title_impl();
   frame_.stats.frame_started(start);
   const PaintInputs inputs = paint_inputs();
-  if (focused_) note_focused_pane(inputs);
+  if (focus_.focused()) note_focused_pane(inputs);
   render::RenderState& state = *frame_.state;
   frame_.image_allowance = render::ImageAllowance();
   for (int attempt = 0; attempt < render::kAtlasRebuildAttempts; ++attempt) {
@@ -284,7 +283,7 @@ void TermWindow::paint_frame() {
     logging::debug(kPaintLogTarget, "draw: {}", drawn.error().to_string());
   }
   // Blinks and fades wait for the window to be looked at again.
-  if (auto due = frame_.next_frame.take(); due && focused_) schedule_animation_repaint(*due);
+  if (auto due = frame_.next_frame.take(); due && focus_.focused()) schedule_animation_repaint(*due);
   frame_.stats.last_frame_duration = std::chrono::steady_clock::now() - start;
   metrics::record_histogram("gui.paint.impl",
                             std::chrono::duration<double>(frame_.stats.last_frame_duration).count());

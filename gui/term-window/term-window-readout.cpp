@@ -8,7 +8,7 @@ const window::Dimensions& TermWindow::dimensions() const { return geometry_.dime
 
 window::WindowState TermWindow::window_state() const { return window_state_; }
 
-bool TermWindow::focused() const { return focused_.has_value(); }
+bool TermWindow::focused() const { return focus_.focused(); }
 
 const input::KeyInputState& TermWindow::key_input() const { return input_.key_input; }
 

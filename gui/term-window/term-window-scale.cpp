@@ -27,22 +27,22 @@ std::string dims_text(const window::Dimensions& d) {
 }  // namespace
 
 void TermWindow::increase_font_size() {
-  scale_changes_.push(lifecycle::ScaleChange::increase());
+  resizes_.scale_changes.push(lifecycle::ScaleChange::increase());
   drain_scale_changes();
 }
 
 void TermWindow::decrease_font_size() {
-  scale_changes_.push(lifecycle::ScaleChange::decrease());
+  resizes_.scale_changes.push(lifecycle::ScaleChange::decrease());
   drain_scale_changes();
 }
 
 void TermWindow::reset_font_size() {
-  scale_changes_.push(lifecycle::ScaleChange::reset());
+  resizes_.scale_changes.push(lifecycle::ScaleChange::reset());
   drain_scale_changes();
 }
 
 void TermWindow::drain_scale_changes() {
-  while (auto change = scale_changes_.pop_ready(resizes_.pending)) {
+  while (auto change = resizes_.next_scale_change()) {
     if (!window_) continue;
     adjust_font_scale(change->target(fonts_->get_font_scale()));
   }

@@ -58,13 +58,16 @@
 #include "gui/term-window/frame-road.h"
 #include "gui/term-window/frame-stats.h"
 #include "gui/term-window/mux-subscription.h"
+#include "gui/term-window/output-stats.h"
 #include "gui/tab-bar/tab-title.h"
 #include "gui/term-window/paint-pass.h"
+#include "gui/term-window/resize-requests.h"
 #include "gui/term-window/tab-bar-view.h"
 #include "gui/window-notif/term-window-notif.h"
 #include "gui/term-window/view-state.h"
 #include "gui/term-window/viewport-scroll.h"
 #include "gui/term-window/window-event-throttle.h"
+#include "gui/term-window/window-focus.h"
 #include "gui/geometry/window-geometry.h"
 #include "gui/window-ports/window-ports.h"
 #include "gui/term-window/window-input.h"
@@ -105,23 +108,6 @@ class TermWindowBox {
  private:
   std::unique_ptr<TermWindow> window_;
   bool borrowed_ = false;
-};
-
-// Output notifications the window handled, and how many of them asked for
-// a repaint because their pane shows.
-struct OutputStats {
-  std::uint64_t handled = 0;
-  std::uint64_t repainted = 0;
-  std::map<mux::PaneId, std::uint64_t> handled_by_pane;
-};
-
-// Size requests made of the window layer that it has not confirmed yet.
-struct ResizeRequests {
-  unsigned pending = 0;
-  bool is_repaint_pending = false;
-  // A request not confirmed by then counts as done, so that a window
-  // manager that drops one does not stop repaints for good.
-  std::optional<std::chrono::steady_clock::time_point> deadline;
 };
 
 class TermWindow final : public window_ports::WindowPorts {
@@ -388,9 +374,7 @@ class TermWindow final : public window_ports::WindowPorts {
   Animations animations_;
   FrameRoad frame_;
   OutputStats output_stats_;
-  std::optional<std::chrono::steady_clock::time_point> focused_;
-  // The active pane a frame last told of the focus; none after a focus change.
-  std::optional<mux::PaneId> noted_focused_pane_;
+  WindowFocus focus_;
   std::string left_status_;
   std::string right_status_;
   std::string connection_name_;
@@ -398,7 +382,6 @@ class TermWindow final : public window_ports::WindowPorts {
   tab_bar::FormatTabTitle format_tab_title_;
   WindowInput input_;
   std::shared_ptr<input::Modal> modal_;
-  lifecycle::ScaleChangeQueue scale_changes_;
   lifecycle::StatusSchedule status_schedule_{std::chrono::steady_clock::now()};
   std::string window_title_;
   std::optional<term::ColorPalette> cached_palette_;
