@@ -65,7 +65,7 @@ void TermWindow::config_was_reloaded() {
     }
   }
   const config::Config& c = *config_;
-  show_tab_bar_ = tab_count == 1 ? c.enable_tab_bar && !c.hide_tab_bar_if_only_one_tab
+  tab_bar_.shown = tab_count == 1 ? c.enable_tab_bar && !c.hide_tab_bar_if_only_one_tab
                                  : c.enable_tab_bar;
   const auto now = std::chrono::steady_clock::now();
   animations_.restart(c, now);

@@ -144,13 +144,14 @@ TermWindow::TermWindow(Parts parts)
       geometry_(parts.geometry),
       mux_window_id_(parts.mux_window_id),
       shared_(std::make_shared<MuxSubscriptionShared>(parts.mux_window_id)),
-      show_tab_bar_(parts.show_tab_bar),
       events_([this](const std::string& name, std::optional<mux::PaneId> pane) {
         return emit_window_event(name, pane);
       }),
       animations_(*config_, Clock::now()),
       connection_name_(std::move(parts.connection_name)),
-      input_(*config_) {}
+      input_(*config_) {
+  tab_bar_.shown = parts.show_tab_bar;
+}
 
 executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_window(
     mux::WindowId mux_window_id) {
@@ -249,7 +250,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   auto borrowed = box->borrow();
   TermWindow& self = *borrowed;
   self.config_subscription_.emplace(std::move(subscription));
-  self.format_tab_title_ = lua_gui::lua_format_tab_title();
+  self.titles_.format_tab_title = lua_gui::lua_format_tab_title();
   if (config->use_resize_increments) {
     native->set_resize_increments(lifecycle::resize_increments(true, geometry));
   }

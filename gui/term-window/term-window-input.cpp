@@ -154,7 +154,7 @@ input::MouseGeometry TermWindow::mouse_geometry() const {
   g.border_left = static_cast<float>(border.left);
   // The tab bar sits above the cells unless it is at the bottom.
   g.first_line_offset = border.top;
-  if (show_tab_bar_ && !config_->tab_bar_at_bottom) {
+  if (tab_bar_.shown && !config_->tab_bar_at_bottom) {
     g.first_line_offset += static_cast<std::int64_t>(geometry_.tab_bar_height);
   }
   return g;

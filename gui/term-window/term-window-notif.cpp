@@ -26,14 +26,12 @@ errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
           tab_bar_.drop_fancy();
           invalidate();
         } else if constexpr (std::is_same_v<T, N::SetLeftStatus>) {
-          if (left_status_ != n.text) {
-            left_status_ = std::move(n.text);
+          if (titles_.set_left_status(std::move(n.text))) {
             update_title_impl();
             invalidate();
           }
         } else if constexpr (std::is_same_v<T, N::SetRightStatus>) {
-          if (right_status_ != n.text) {
-            right_status_ = std::move(n.text);
+          if (titles_.set_right_status(std::move(n.text))) {
             update_title_impl();
             invalidate();
           }

@@ -80,12 +80,12 @@ PaintInputs TermWindow::paint_inputs() {
   const auto [content_left, content_top] = padding_left_top();
   in.padding_left = content_left + static_cast<float>(in.border.left);
   in.padding_top = content_top;
-  const auto bar = static_cast<float>(show_tab_bar_ ? geometry_.tab_bar_height : 0);
+  const auto bar = static_cast<float>(tab_bar_.shown ? geometry_.tab_bar_height : 0);
   in.top_bar_height = config_->tab_bar_at_bottom ? 0 : bar;
   in.bottom_bar_height = config_->tab_bar_at_bottom ? bar : 0;
   in.origin_y = static_cast<float>(in.border.top) + in.padding_top + in.top_bar_height;
   in.show_scroll_bar = config_->enable_scroll_bar;
-  in.tab_bar.shown = show_tab_bar_;
+  in.tab_bar.shown = tab_bar_.shown;
   in.tab_bar.border = in.border;
   in.tab_bar.height = static_cast<float>(geometry_.tab_bar_height);
   in.tab_bar.dpi = static_cast<float>(geometry_.dpi);

@@ -114,7 +114,7 @@ void TermWindow::apply_scale_change(const window::Dimensions& dimensions, double
 }
 
 std::uint64_t TermWindow::tab_bar_pixel_height() {
-  if (!show_tab_bar_) return 0;
+  if (!tab_bar_.shown) return 0;
   auto height = geometry::tab_bar_pixel_height(*config_, geometry::title_cell_height_of(*fonts_),
                                                static_cast<std::int32_t>(geometry_.metrics.cell_size.height));
   return height ? render::saturating_cast<std::uint64_t>(*height) : 0;

@@ -63,6 +63,7 @@
 #include "gui/term-window/paint-pass.h"
 #include "gui/term-window/resize-requests.h"
 #include "gui/term-window/tab-bar-view.h"
+#include "gui/term-window/title-and-status.h"
 #include "gui/window-notif/term-window-notif.h"
 #include "gui/term-window/view-state.h"
 #include "gui/term-window/viewport-scroll.h"
@@ -185,13 +186,13 @@ class TermWindow final : public window_ports::WindowPorts {
   const TabBarView& tab_bar() const { return tab_bar_; }
   // The "format-tab-title" hook; empty: the built-in titles.
   void set_format_tab_title(tab_bar::FormatTabTitle hook) {
-    format_tab_title_ = std::move(hook);
+    titles_.format_tab_title = std::move(hook);
     update_title_impl();
   }
   // The title last given to the OS window, and the status texts.
-  const std::string& window_title() const { return window_title_; }
-  const std::string& left_status() const { return left_status_; }
-  const std::string& right_status() const { return right_status_; }
+  const std::string& window_title() const { return titles_.window_title; }
+  const std::string& left_status() const { return titles_.left_status; }
+  const std::string& right_status() const { return titles_.right_status; }
   // Rebuilds what the window derived from its configuration
   // (term-window-config.cpp).
   void config_was_reloaded();
@@ -367,7 +368,6 @@ class TermWindow final : public window_ports::WindowPorts {
   ResizeRequests resizes_;
   mux::WindowId mux_window_id_ = 0;
   std::shared_ptr<MuxSubscriptionShared> shared_;
-  bool show_tab_bar_ = false;
   ViewStates views_;
   PromptRowCache prompt_rows_;
   WindowEventThrottle events_;
@@ -375,15 +375,11 @@ class TermWindow final : public window_ports::WindowPorts {
   FrameRoad frame_;
   OutputStats output_stats_;
   WindowFocus focus_;
-  std::string left_status_;
-  std::string right_status_;
   std::string connection_name_;
   TabBarView tab_bar_;
-  tab_bar::FormatTabTitle format_tab_title_;
+  TitleAndStatus titles_;
   WindowInput input_;
   std::shared_ptr<input::Modal> modal_;
-  lifecycle::StatusSchedule status_schedule_{std::chrono::steady_clock::now()};
-  std::string window_title_;
   std::optional<term::ColorPalette> cached_palette_;
   dynamic_value::Value config_overrides_;
   // Last: released last, which unregisters the reload callback.
