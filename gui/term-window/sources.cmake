@@ -1,4 +1,4 @@
-# The terminal window: one GUI window showing one multiplexer window, its owned parts (geometry and metrics, pane and tab view state, event throttle, animations, frame road), its creation, event dispatch, notifications and the passes of a frame.
+# The terminal window: one GUI window showing one multiplexer window, its owned parts (pane and tab view state, event throttle, animations, frame road, focus, size requests, tab bar, title and status, input), its creation, event dispatch, notifications and the passes of a frame.
 list(APPEND GUI_SOURCES
   term-window/background-pass.cpp
   term-window/borders-pass.cpp

@@ -2,11 +2,15 @@
 
 // One GUI window showing one multiplexer window. The window is a handful of
 // owned parts, each with its own state and file: geometry and metrics
-// (window-geometry.h), the per-pane and per-tab view state (view-state.h),
+// (gui/geometry/window-geometry.h), the size requests in flight
+// (resize-requests.h), the per-pane and per-tab view state (view-state.h),
 // the throttle of its Lua events (window-event-throttle.h), its animations
-// (animations.h) and the frame road (frame-renderer.h, paint-pass.h,
-// frame-stats.h), its key and mouse input (gui/input/: key tables, leader,
-// click streaks). The methods of the window live in files by concern:
+// (animations.h), the frame road (frame-road.h, paint-pass.h,
+// frame-stats.h), the focus (window-focus.h), the tab bar (tab-bar-view.h),
+// the title and status texts (title-and-status.h), its key and mouse input
+// (window-input.h over gui/input/: key tables, leader, click streaks) and
+// the counts of the output it handled (output-stats.h). The methods of the
+// window live in files by concern:
 // creation (term-window-create.cpp), event dispatch
 // (term-window-dispatch.cpp), key and mouse input (term-window-input.cpp),
 // key assignments (term-window-assignment.cpp, term-window-tabs.cpp),
