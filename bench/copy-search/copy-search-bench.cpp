@@ -63,6 +63,7 @@ class LoopHost final : public gui::overlay_host::OverlayHost {
   void close_overlay(mux::PaneId, const void*) override {}
   void switch_key_table(mux::PaneId, bool) override {}
   void copy_to_clipboard(std::string, config::ClipboardCopyDestination) override {}
+  void set_selection(mux::PaneId, std::optional<gui::selection::SelectionRange>) override {}
   void perform_assignment(mux::PaneId, config::KeyAssignment) override {}
   void invalidate() override {}
 };

@@ -1,13 +1,15 @@
-# The terminal window: one GUI window showing one multiplexer window, its owned parts (geometry and metrics, pane and tab view state, event throttle, animations, frame road), its creation, event dispatch, notifications and the passes of a frame.
+# The terminal window: one GUI window showing one multiplexer window, its owned parts (pane and tab view state, event throttle, animations, frame road, focus, size requests, tab bar, title and status, input), its creation, event dispatch, notifications and the passes of a frame.
 list(APPEND GUI_SOURCES
   term-window/background-pass.cpp
   term-window/borders-pass.cpp
+  term-window/animations.cpp
   term-window/frame-stats.cpp
   term-window/modal-pass.cpp
   term-window/mux-subscription.cpp
   term-window/offscreen-tab-bar.cpp
   term-window/paint-pass.cpp
   term-window/panes-pass.cpp
+  term-window/resize-requests.cpp
   term-window/splits-pass.cpp
   term-window/term-window-assignment.cpp
   term-window/tab-bar-clicks.cpp
@@ -35,6 +37,7 @@ list(APPEND GUI_SOURCES
   term-window/ui-item-mouse.cpp
   term-window/view-state.cpp
   term-window/viewport-scroll.cpp
-  term-window/window-event-throttle.cpp)
+  term-window/window-event-throttle.cpp
+  term-window/window-input.cpp)
 list(APPEND GUI_DEPS config font mux window term executor surface cell metrics)
 list(APPEND GUI_TEST_DEPS test_support_config)

@@ -90,7 +90,7 @@ void TermWindow::tab_bar_left_press(const TabBarItem& item, const window::MouseE
       // The empty bar is the title bar of a window without one.
       if (!window_) break;
       using Flags = input_types::WindowDecorationFlags;
-      const auto& click = mouse_input_.last_click;
+      const auto& click = input_.mouse_input.last_click;
       if (config_->window_decorations == (Flags::INTEGRATED_BUTTONS | Flags::RESIZE) && click &&
           click->streak == 2) {
         if (maximized) {
@@ -99,7 +99,7 @@ void TermWindow::tab_bar_left_press(const TabBarItem& item, const window::MouseE
           window_->maximize();
         }
       }
-      if (!maximized) mouse_input_.window_drag_position = event;
+      if (!maximized) input_.mouse_input.window_drag_position = event;
       window_->request_drag_move();
       break;
     }
@@ -135,8 +135,8 @@ void TermWindow::tab_bar_left_press(const TabBarItem& item, const window::MouseE
 
 void TermWindow::tab_bar_mouse_left() {
   tab_bar_.mouse.reset();
-  if (mouse_input_.last_ui_item) {
-    mouse_input_.last_ui_item.reset();
+  if (input_.mouse_input.last_ui_item) {
+    input_.mouse_input.last_ui_item.reset();
     update_title_impl();
     invalidate();
   }

@@ -2,7 +2,7 @@
 // record per tab (its title, its active pane's title and progress), the
 // status texts, the column under the pointer while it is over the bar.
 // The built-in titles are used: the "format-tab-title" hook is handed in
-// through `format_tab_title_`, which the Lua GUI API sets.
+// through the window's `TitleAndStatus`, which the Lua GUI API sets.
 
 #include "gui/render/saturating-cast.h"
 #include "gui/term-window/term-window.h"
@@ -52,7 +52,7 @@ void TermWindow::update_title_impl() {
 }
 
 void TermWindow::update_tab_bar_state() {
-  if (!show_tab_bar_) return;
+  if (!tab_bar_.shown) return;
   auto mux = mux::Mux::try_get();
   if (!mux) return;
   const std::vector<tab_bar::TabInformation> tabs = tab_information(*mux, mux_window_id_);
@@ -73,8 +73,8 @@ void TermWindow::update_tab_bar_state() {
   const config::Config& config = *config_;
   const std::optional<config::TabBarColors> colors = config.colors ? config.colors->tab_bar : std::nullopt;
   tab_bar::TabBarInputs inputs{title_width, mouse_x,      tabs,          panes,
-                               colors,      config,       left_status_,  right_status_,
-                               format_tab_title_, repaint::Clock::now()};
+                               colors,      config,       titles_.left_status,  titles_.right_status,
+                               titles_.format_tab_title, repaint::Clock::now()};
   if (tab_bar_.set_state(tab_bar::TabBarState::build(inputs))) invalidate();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The window's tab bar part: the tab bar state of the last build, the
-// fancy bar laid out from it with its drawing (kept until the state
-// changes), the UI items of the last frame and the last pointer position.
+// The window's tab bar part: whether it shows, the tab bar state of the
+// last build, the fancy bar laid out from it with its drawing (kept until
+// the state changes), the UI items of the last frame and the last pointer
+// position.
 // The paint pass draws from it (tab-bar-pass.cpp); mouse handling asks it
 // what lies under the pointer.
 //
@@ -49,6 +50,9 @@ class TabBarView {
     return ui_items::ui_item_at(ui_items_, x, y);
   }
 
+  // Whether the window shows the bar, by the configuration's rule for its
+  // number of tabs.
+  bool shown = false;
   // The pointer in window pixels; none after it left the window.
   std::optional<std::pair<std::int32_t, std::int32_t>> mouse;
 

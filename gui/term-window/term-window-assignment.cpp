@@ -232,7 +232,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       scroll_by_line(*pane, *a.get<std::int64_t>());
       return handled();
     case Kind::ScrollByCurrentEventWheelDelta: {
-      const auto& event = mouse_input_.current_mouse_event;
+      const auto& event = input_.mouse_input.current_mouse_event;
       if (event && event->kind.type == window::MouseEventKind::Type::VertWheel) {
         scroll_by_line(*pane, -std::int64_t{event->kind.steps});
       }
@@ -308,7 +308,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       open_link_at_mouse_cursor(*pane);
       return handled();
     case Kind::StartWindowDrag:
-      mouse_input_.window_drag_position = mouse_input_.current_mouse_event;
+      input_.mouse_input.window_drag_position = input_.mouse_input.current_mouse_event;
       return handled();
     case Kind::AdjustPaneSize:
       if (auto tab = tab_without_overlay()) {
@@ -394,19 +394,19 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
     }
     case Kind::ActivateKeyTable: {
       const auto* args = a.get<config::ActivateKeyTable>();
-      if (!bindings_ || !bindings_->has_key_table(args->name)) {
+      if (!input_.bindings || !input_.bindings->has_key_table(args->name)) {
         return errors::failf("ActivateKeyTable: no key_table named {}", args->name);
       }
-      key_input_.key_tables.activate(*args, std::chrono::steady_clock::now());
+      input_.key_input.key_tables.activate(*args, std::chrono::steady_clock::now());
       update_title();
       return handled();
     }
     case Kind::PopKeyTable:
-      key_input_.key_tables.pop();
+      input_.key_input.key_tables.pop();
       update_title();
       return handled();
     case Kind::ClearKeyTableStack:
-      key_input_.key_tables.clear();
+      input_.key_input.key_tables.clear();
       update_title();
       return handled();
     case Kind::DetachDomain: {

@@ -44,12 +44,12 @@ void TermWindow::set_config_overrides(dynamic_value::Value overrides) {
 
 void TermWindow::config_was_reloaded() {
   logging::debug(kTermWindowLogTarget, "config was reloaded, overrides: {}", config_overrides_);
-  key_input_.key_tables.clear();
+  input_.key_input.key_tables.clear();
   if (auto connection = window::Connection::get()) {
     connection_name_ = connection->window_manager_name();
   }
   config_ = configuration_with_overrides(config_overrides_);
-  key_options_ = input::KeyInputOptions::from(*config_);
+  input_.key_options = input::KeyInputOptions::from(*config_);
   cached_palette_.reset();
   auto mux = mux::Mux::try_get();
   if (!mux) return;
@@ -65,27 +65,21 @@ void TermWindow::config_was_reloaded() {
     }
   }
   const config::Config& c = *config_;
-  show_tab_bar_ = tab_count == 1 ? c.enable_tab_bar && !c.hide_tab_bar_if_only_one_tab
+  tab_bar_.shown = tab_count == 1 ? c.enable_tab_bar && !c.hide_tab_bar_if_only_one_tab
                                  : c.enable_tab_bar;
   const auto now = std::chrono::steady_clock::now();
-  animations_.cursor_blink =
-      color_ease::ColorEase::from_rate(c.cursor_blink_rate, c.cursor_blink_ease_in, c.cursor_blink_ease_out, now);
-  animations_.blink =
-      color_ease::ColorEase::from_rate(c.text_blink_rate, c.text_blink_ease_in, c.text_blink_ease_out, now);
-  animations_.rapid_blink = color_ease::ColorEase::from_rate(c.text_blink_rate_rapid, c.text_blink_rapid_ease_in,
-                                                 c.text_blink_rapid_ease_out, now);
-  ++shape_generation_;
+  animations_.restart(c, now);
   if (frame_.caches) {
     frame_.caches->shapes->apply_config(c);
     frame_.caches->line_states->apply_config(c);
     frame_.caches->line_quads->apply_config(c);
     frame_.caches->line_shapes->apply_config(c);
-    frame_.caches->shapes_stale();
   }
+  frame_.drop_shapes();
   tab_bar_.drop_fancy();
   invalidate_modal();
   set_bindings(std::make_shared<input::InputMapBindings>(c));
-  key_input_.leader_active_until.reset();
+  input_.key_input.leader_active_until.reset();
   if (frame_.state) {
     // The image cache's capacity, the cursor sprites, the built-in glyphs' options.
     frame_.state->glyph_cache().config_changed(config_.config);
@@ -105,8 +99,8 @@ void TermWindow::config_was_reloaded() {
     window_->config_did_change(window::set_current_window_config(layer_options::window_config_from(c)));
     window_->invalidate();
   }
-  background_layers_ = background::reload_background_layers(c, background_layers_,
-                                                             background_window(), background_cell());
+  frame_.background_layers = background::reload_background_layers(
+      c, frame_.background_layers, background_window(), background_cell());
   invalidate_modal();
   schedule_window_event("window-config-reloaded", std::nullopt);
 }

@@ -144,23 +144,13 @@ TermWindow::TermWindow(Parts parts)
       geometry_(parts.geometry),
       mux_window_id_(parts.mux_window_id),
       shared_(std::make_shared<MuxSubscriptionShared>(parts.mux_window_id)),
-      show_tab_bar_(parts.show_tab_bar),
       events_([this](const std::string& name, std::optional<mux::PaneId> pane) {
         return emit_window_event(name, pane);
       }),
+      animations_(*config_, Clock::now()),
       connection_name_(std::move(parts.connection_name)),
-      created_at_(Clock::now()),
-      bindings_(std::make_shared<input::InputMapBindings>(*config_)),
-      key_options_(input::KeyInputOptions::from(*config_)) {
-  const Clock::time_point now = created_at_;
-  cursor_changed_at_ = now;
-  const config::Config& c = *config_;
-  animations_.cursor_blink =
-      color_ease::ColorEase::from_rate(c.cursor_blink_rate, c.cursor_blink_ease_in, c.cursor_blink_ease_out, now);
-  animations_.blink =
-      color_ease::ColorEase::from_rate(c.text_blink_rate, c.text_blink_ease_in, c.text_blink_ease_out, now);
-  animations_.rapid_blink = color_ease::ColorEase::from_rate(c.text_blink_rate_rapid, c.text_blink_rapid_ease_in,
-                                                 c.text_blink_rapid_ease_out, now);
+      input_(*config_) {
+  tab_bar_.shown = parts.show_tab_bar;
 }
 
 executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_window(
@@ -260,7 +250,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   auto borrowed = box->borrow();
   TermWindow& self = *borrowed;
   self.config_subscription_.emplace(std::move(subscription));
-  self.format_tab_title_ = lifecycle::lua_format_tab_title();
+  self.titles_.format_tab_title = lifecycle::lua_format_tab_title();
   if (config->use_resize_increments) {
     native->set_resize_increments(lifecycle::resize_increments(true, geometry));
   }
@@ -288,8 +278,8 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
     // Every frame goes through the frame target: the surface's own buffers are never drawn.
     (void)(*gl)->backend().release_swap_buffers();
   }
-  self.background_layers_ = background::load_background_layers(*config, self.background_window(),
-                                                               self.background_cell());
+  self.frame_.background_layers =
+      background::load_background_layers(*config, self.background_window(), self.background_cell());
   logging::debug(kTermWindowLogTarget, "OpenGL initialized! {}", self.frame_.gpu_info);
 
   self.update_title_impl();

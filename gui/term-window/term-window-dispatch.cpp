@@ -41,9 +41,7 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
       }
       // Never confirmed: count it as done and paint.
       logging::debug(kResizeLogTarget, "a size request was not confirmed in time");
-      resizes_.pending = 0;
-      resizes_.deadline.reset();
-      resizes_.is_repaint_pending = false;
+      resizes_.expire();
       drain_scale_changes();
     }
     return paint_opengl();
@@ -59,13 +57,13 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
       logging::trace(kTermWindowLogTarget, "DeadKeyStatus now: {}",
                      composing ? "Composing(<redacted>)" : "None");
     }
-    composition_ = std::move(dead_key->status.composing);
+    input_.composition = std::move(dead_key->status.composing);
     // The cursor shows the text being composed.
     update_title();
     invalidate();
   } else if (auto* status = std::get_if<ev::AdviseModifiersLedStatus>(&event)) {
     // A lock key changes the LEDs without a key event of its own reaching here.
-    key_input_.modifiers_and_leds = std::pair{status->modifiers, status->leds};
+    input_.key_input.modifiers_and_leds = std::pair{status->modifiers, status->leds};
     update_title();
     invalidate();
   } else if (auto* raw = std::get_if<input_types::RawKeyEvent>(&event)) {
@@ -76,7 +74,7 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
     mouse_event(*mouse);
   } else if (std::get_if<ev::MouseLeave>(&event)) {
     tab_bar_mouse_left();
-    mouse_input_.current_mouse_event.reset();
+    input_.mouse_input.current_mouse_event.reset();
     update_title();
     window.set_cursor(window::MouseCursor::Default);
     invalidate();
@@ -123,14 +121,9 @@ errors::Result<bool> TermWindow::drop_names(const std::vector<std::string>& name
 
 void TermWindow::focus_changed(bool focused) {
   logging::trace(kTermWindowLogTarget, "Setting focus to {}", focused);
-  noted_focused_pane_.reset();
-  if (focused) {
-    focused_ = std::chrono::steady_clock::now();
-  } else {
-    focused_.reset();
-    mouse_input_.focus_lost();
-  }
-  ++quad_generation_;
+  focus_.changed(focused, std::chrono::steady_clock::now());
+  if (!focused) input_.mouse_input.focus_lost();
+  ++frame_.quad_generation;
   // The fancy bar takes the title bar's colours of the focus state.
   tab_bar_.drop_fancy();
   invalidate();

@@ -75,7 +75,7 @@ class TermWindow::InputView final : public input::KeyInputWindow, public input::
       if (auto tab = mux->get_active_tab_for_window(w_.mux_window_id_)) tab->set_active_idx(index);
     }
   }
-  std::optional<input::Instant> focused_since() override { return w_.focused_; }
+  std::optional<input::Instant> focused_since() override { return w_.focus_.since; }
   void set_cursor(std::optional<window::MouseCursor> cursor) override {
     if (w_.window_) w_.window_->set_cursor(cursor);
   }
@@ -94,11 +94,8 @@ class TermWindow::InputView final : public input::KeyInputWindow, public input::
     if (first == row && !lines.empty()) {
       if (auto cell = lines.front().get_cell(at.column)) link = cell->attrs().hyperlink();
     }
-    if (link != w_.current_highlight_) {
-      w_.current_highlight_ = std::move(link);
-      w_.invalidate();
-    }
-    return w_.current_highlight_ != nullptr;
+    if (w_.input_.set_highlight(std::move(link))) w_.invalidate();
+    return w_.input_.current_highlight != nullptr;
   }
   window::Dimensions dimensions() override { return w_.geometry_.dimensions; }
 
@@ -128,20 +125,22 @@ class TermWindow::InputView final : public input::KeyInputWindow, public input::
 };
 
 void TermWindow::set_bindings(std::shared_ptr<const input::BindingLookup> bindings) {
-  bindings_ = std::move(bindings);
+  input_.bindings = std::move(bindings);
 }
 
 void TermWindow::raw_key_event(const input_types::RawKeyEvent& event) {
-  if (!bindings_) return;
+  if (!input_.bindings) return;
   InputView view(*this);
-  input::KeyInput(key_input_, *bindings_, key_options_, view, frame_.next_frame, Clock::now())
+  input::KeyInput(input_.key_input, *input_.bindings, input_.key_options, view, frame_.next_frame,
+                  Clock::now())
       .raw_key_event(event, get_active_pane_or_overlay());
 }
 
 void TermWindow::key_event(const input_types::KeyEvent& event) {
-  if (!bindings_) return;
+  if (!input_.bindings) return;
   InputView view(*this);
-  input::KeyInput(key_input_, *bindings_, key_options_, view, frame_.next_frame, Clock::now())
+  input::KeyInput(input_.key_input, *input_.bindings, input_.key_options, view, frame_.next_frame,
+                  Clock::now())
       .key_event(event, get_active_pane_or_overlay());
 }
 
@@ -155,7 +154,7 @@ input::MouseGeometry TermWindow::mouse_geometry() const {
   g.border_left = static_cast<float>(border.left);
   // The tab bar sits above the cells unless it is at the bottom.
   g.first_line_offset = border.top;
-  if (show_tab_bar_ && !config_->tab_bar_at_bottom) {
+  if (tab_bar_.shown && !config_->tab_bar_at_bottom) {
     g.first_line_offset += static_cast<std::int64_t>(geometry_.tab_bar_height);
   }
   return g;
@@ -164,11 +163,11 @@ input::MouseGeometry TermWindow::mouse_geometry() const {
 void TermWindow::mouse_event(const window::MouseEvent& event) {
   // The tab bar's hover colours follow the pointer.
   tab_bar_.mouse = std::make_pair(event.coords.x, event.coords.y);
-  if (!bindings_) return;
+  if (!input_.bindings) return;
   const auto options = input::MouseInputOptions::from(*config_);
   const auto geometry = mouse_geometry();
   InputView view(*this);
-  input::MouseInput(mouse_input_, *bindings_, options, view, geometry, Clock::now())
+  input::MouseInput(input_.mouse_input, *input_.bindings, options, view, geometry, Clock::now())
       .mouse_event(event, get_active_pane_or_overlay());
 }
 

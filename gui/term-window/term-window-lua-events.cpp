@@ -60,8 +60,10 @@ void TermWindow::new_tab_button_click(window::MousePress button) {
 }
 
 void TermWindow::open_link_at_mouse_cursor(const mux::Pane& pane) {
-  if (!current_highlight_ || !window_) return;
-  executor::spawn(lifecycle::run_open_uri(mux_window_id_, pane.pane_id(), current_highlight_->uri)).detach();
+  if (!input_.current_highlight || !window_) return;
+  executor::spawn(
+      lifecycle::run_open_uri(mux_window_id_, pane.pane_id(), input_.current_highlight->uri))
+      .detach();
 }
 
 }  // namespace gui::term_window

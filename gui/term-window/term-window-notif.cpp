@@ -22,19 +22,16 @@ errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
       [&](auto& n) -> errors::Result<void> {
         using T = std::decay_t<decltype(n)>;
         if constexpr (std::is_same_v<T, N::InvalidateShapeCache>) {
-          ++shape_generation_;
-          if (frame_.caches) frame_.caches->shapes_stale();
+          frame_.drop_shapes();
           tab_bar_.drop_fancy();
           invalidate();
         } else if constexpr (std::is_same_v<T, N::SetLeftStatus>) {
-          if (left_status_ != n.text) {
-            left_status_ = std::move(n.text);
+          if (titles_.set_left_status(std::move(n.text))) {
             update_title_impl();
             invalidate();
           }
         } else if constexpr (std::is_same_v<T, N::SetRightStatus>) {
-          if (right_status_ != n.text) {
-            right_status_ = std::move(n.text);
+          if (titles_.set_right_status(std::move(n.text))) {
             update_title_impl();
             invalidate();
           }
@@ -74,8 +71,7 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
     window.invalidate();
   } else if (const auto* alert = notification.get<M::Alert>()) {
     if (std::holds_alternative<term::Alert::PaletteChanged>(alert->alert.value)) {
-      ++shape_generation_;
-      if (frame_.caches) frame_.caches->shapes_stale();
+      frame_.drop_shapes();
       window.invalidate();
       handle_pane_output(alert->pane_id);
     } else if (std::holds_alternative<term::Alert::Bell>(alert->alert.value)) {
@@ -127,12 +123,9 @@ bool TermWindow::pane_is_visible(mux::PaneId pane) {
 
 void TermWindow::handle_pane_output(mux::PaneId pane) {
   metrics::record_histogram("mux.pane_output_event.rate", 1.0);
-  ++output_stats_.handled;
-  ++output_stats_.handled_by_pane[pane];
-  if (pane_is_visible(pane) && window_) {
-    ++output_stats_.repainted;
-    window_->invalidate();
-  }
+  const bool shows = pane_is_visible(pane) && window_;
+  output_stats_.count(pane, shows);
+  if (shows) window_->invalidate();
 }
 
 void TermWindow::switch_to_mux_window(mux::WindowId id) {
@@ -141,7 +134,7 @@ void TermWindow::switch_to_mux_window(mux::WindowId id) {
   if (window_) lua_gui::remember_gui_window(id, *window_);
   reset_pane_and_tab_state();
   // A link of the other window's panes is not under the pointer any more.
-  current_highlight_.reset();
+  input_.current_highlight.reset();
   std::vector<std::shared_ptr<mux::Tab>> tabs;
   if (auto mux = mux::Mux::try_get()) {
     if (auto window = mux->get_window(id)) tabs = (*window)->tabs();

@@ -50,12 +50,6 @@ background::CellPixels TermWindow::background_cell() const {
           static_cast<float>(geometry_.metrics.cell_size.height)};
 }
 
-void TermWindow::note_cursor(const mux::StableCursorPosition& cursor) {
-  if (last_cursor_ == cursor) return;
-  last_cursor_ = cursor;
-  cursor_changed_at_ = repaint::Clock::now();
-}
-
 void TermWindow::place_text_cursor(const mux::PositionedPane& pane, const PaintInputs& in) {
   if (!window_) return;
   const mux::StableCursorPosition cursor = pane.pane->get_cursor_position();
@@ -69,14 +63,14 @@ void TermWindow::place_text_cursor(const mux::PositionedPane& pane, const PaintI
   const window::bitmaps::PixelRect rect{column * cw + static_cast<std::int64_t>(in.padding_left),
                                         row * ch + static_cast<std::int64_t>(in.origin_y), cw, ch};
   // The input method's window follows the cursor; unchanged, nothing is sent.
-  if (text_cursor_rect_ == rect) return;
-  text_cursor_rect_ = rect;
+  if (input_.text_cursor_rect == rect) return;
+  input_.text_cursor_rect = rect;
   window_->set_text_cursor_position(rect);
 }
 
 PaintInputs TermWindow::paint_inputs() {
   PaintInputs in;
-  in.background_layers = &background_layers_;
+  in.background_layers = &frame_.background_layers;
   in.dpi = static_cast<float>(geometry_.dpi);
   in.pixel_width = static_cast<std::uint32_t>(geometry_.dimensions.pixel_width);
   in.pixel_height = static_cast<std::uint32_t>(geometry_.dimensions.pixel_height);
@@ -86,16 +80,16 @@ PaintInputs TermWindow::paint_inputs() {
   const auto [content_left, content_top] = padding_left_top();
   in.padding_left = content_left + static_cast<float>(in.border.left);
   in.padding_top = content_top;
-  const auto bar = static_cast<float>(show_tab_bar_ ? geometry_.tab_bar_height : 0);
+  const auto bar = static_cast<float>(tab_bar_.shown ? geometry_.tab_bar_height : 0);
   in.top_bar_height = config_->tab_bar_at_bottom ? 0 : bar;
   in.bottom_bar_height = config_->tab_bar_at_bottom ? bar : 0;
   in.origin_y = static_cast<float>(in.border.top) + in.padding_top + in.top_bar_height;
   in.show_scroll_bar = config_->enable_scroll_bar;
-  in.tab_bar.shown = show_tab_bar_;
+  in.tab_bar.shown = tab_bar_.shown;
   in.tab_bar.border = in.border;
   in.tab_bar.height = static_cast<float>(geometry_.tab_bar_height);
   in.tab_bar.dpi = static_cast<float>(geometry_.dpi);
-  in.tab_bar.focused = focused_.has_value();
+  in.tab_bar.focused = focus_.focused();
   in.tab_bar.window_state = window_state_;
   in.terminal_size = geometry_.terminal_size;
   in.palette = palette();
@@ -122,7 +116,7 @@ PaintInputs TermWindow::paint_inputs() {
     std::optional<mux::StableRowIndex> viewport = state.viewport;
     if (p.is_active) {
       in.background_top = static_cast<float>(viewport.value_or(p.pane->get_dimensions().physical_top));
-      note_cursor(p.pane->get_cursor_position());
+      animations_.note_cursor(p.pane->get_cursor_position(), repaint::Clock::now());
       place_text_cursor(p, in);
     }
     if (state.overlay) {
@@ -158,8 +152,7 @@ void TermWindow::note_focused_pane(const PaintInputs& inputs) {
   for (const PaneToPaint& pane : inputs.panes) {
     if (!pane.pane.is_active || !pane.pane.pane) continue;
     const mux::PaneId id = pane.pane.pane->pane_id();
-    if (noted_focused_pane_ == id) continue;
-    noted_focused_pane_ = id;
+    if (!focus_.note_pane(id)) continue;
     pane.pane.pane->focus_changed(true);
     if (mux) mux->record_focus_for_current_identity(id);
   }
@@ -184,7 +177,7 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   const auto now = repaint::Clock::now();
   // Quads are placed against the window's size: a new size or state makes
   // the cached lines stale.
-  frame_.caches->quad_epoch = quad_generation_;
+  frame_.caches->quad_epoch = frame_.quad_generation;
   state.glyph_cache().begin_paint(now);
   // Text shaped before its fallback fonts are found is shaped again when
   // the search ends, in the panes as in the tab bar.
@@ -197,30 +190,37 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   shaping::ShapeContext shaping{*frame_.caches->shapes, *fonts_,
                                 *frame_.glyphs,         inputs.metrics,
                                 config.custom_block_glyphs, fallback_done};
-  line_clusters::ClusterWindow clusters{*frame_.caches->line_shapes, shaping,
+  line_clusters::ClusterWindow clusters{*frame_.caches->line_shapes,
+                                        shaping,
                                         config,
                                         animations_.blink,
                                         animations_.rapid_blink,
                                         frame_.next_frame,
-                                        current_highlight_,
+                                        input_.current_highlight,
                                         now};
   cell_colors::ColorWindowState colors;
-  colors.focused = focused_.has_value();
-  colors.composing = composition_.has_value();
-  colors.cursor_changed_at = cursor_changed_at_;
+  colors.focused = focus_.focused();
+  colors.composing = input_.composition.has_value();
+  colors.cursor_changed_at = animations_.cursor_changed_at;
   colors.cursor_blink = &animations_.cursor_blink;
   colors.next_frame = &frame_.next_frame;
   colors.now = now;
-  const screen_line::WindowFrame frame{static_cast<float>(inputs.pixel_width),
-                                       static_cast<float>(inputs.pixel_height),
-                                       state.util_sprites().white_block.texture_coords(),
-                                       image_allowance_};
-  screen_line::LineWindow lines{clusters, colors, frame, composition_};
+  const screen_line::WindowFrame frame{
+      static_cast<float>(inputs.pixel_width), static_cast<float>(inputs.pixel_height),
+      state.util_sprites().white_block.texture_coords(), frame_.image_allowance};
+  screen_line::LineWindow lines{clusters, colors, frame, input_.composition};
   pane_paint::PanePaintWindow panes{lines, *frame_.caches, config_.generation,
                                     inputs.palette.cursor_fg, inputs.palette.cursor_bg};
-  panes.has_background_layers = !background_layers_.empty();
-  TabBarTargets tab_bar{tab_bar_, state, *frame_.glyphs, *fonts_, config, frame_.next_frame, now,
-                        mouse_input_.capture.has_value(), std::move(fallback_done)};
+  panes.has_background_layers = !frame_.background_layers.empty();
+  TabBarTargets tab_bar{tab_bar_,
+                        state,
+                        *frame_.glyphs,
+                        *fonts_,
+                        config,
+                        frame_.next_frame,
+                        now,
+                        input_.mouse_input.capture.has_value(),
+                        std::move(fallback_done)};
   PassTargets targets{mapped, frame, panes, &tab_bar, &state, &frame_.next_frame, &tab_bar_.ui_items()};
   if (auto pass = paint_pass(inputs, targets); !pass) return pass;
   return paint_modal(inputs, frame);
@@ -232,9 +232,9 @@ void TermWindow::paint_frame() {
   if (const auto due = tab_bar_.state().next_update; due && *due <= start) update_title_impl();
   frame_.stats.frame_started(start);
   const PaintInputs inputs = paint_inputs();
-  if (focused_) note_focused_pane(inputs);
+  if (focus_.focused()) note_focused_pane(inputs);
   render_state::RenderState& state = *frame_.state;
-  image_allowance_ = render::ImageAllowance();
+  frame_.image_allowance = render::ImageAllowance();
   for (int attempt = 0; attempt < render_state::kAtlasRebuildAttempts; ++attempt) {
     auto pass = paint_pass_once(inputs);
     if (pass) {
@@ -251,11 +251,11 @@ void TermWindow::paint_frame() {
                                   : fmt::format("grow texture atlas to {}", full->size.value_or(0)));
       auto rebuilt = state.recreate_texture_atlas(fonts_, config_.config, geometry_.metrics,
                                                   attempt == 0 ? std::nullopt : full->size);
-      if (!rebuilt && image_allowance_.allowed()) {
+      if (!rebuilt && frame_.image_allowance.allowed()) {
         // Pictures give up texels before the frame is given up.
-        image_allowance_ = image_allowance_.stepped_down();
+        frame_.image_allowance = frame_.image_allowance.stepped_down();
         logging::info(kPaintLogTarget, "Not enough texture space ({}); will retry render with {}",
-                      rebuilt.error().to_string(), image_allowance_.to_string());
+                      rebuilt.error().to_string(), frame_.image_allowance.to_string());
       } else if (!rebuilt) {
         logging::error(kPaintLogTarget, "Failed to {} texture: {}",
                        attempt == 0 ? "clear" : "resize", rebuilt.error().to_string());
@@ -271,8 +271,7 @@ void TermWindow::paint_frame() {
       continue;
     }
     if (font::loaded::is_clear_shape_cache(pass.error().error())) {
-      ++shape_generation_;
-      frame_.caches->shapes_stale();
+      frame_.drop_shapes();
       continue;
     }
     logging::error(kPaintLogTarget, "paint_pass failed: {}", pass.error().to_string());
@@ -285,7 +284,7 @@ void TermWindow::paint_frame() {
     logging::debug(kPaintLogTarget, "draw: {}", drawn.error().to_string());
   }
   // Blinks and fades wait for the window to be looked at again.
-  if (auto due = frame_.next_frame.take(); due && focused_) schedule_animation_repaint(*due);
+  if (auto due = frame_.next_frame.take(); due && focus_.focused()) schedule_animation_repaint(*due);
   frame_.stats.last_frame_duration = std::chrono::steady_clock::now() - start;
   metrics::record_histogram("gui.paint.impl",
                             std::chrono::duration<double>(frame_.stats.last_frame_duration).count());

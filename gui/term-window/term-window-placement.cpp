@@ -22,7 +22,7 @@ std::pair<float, float> TermWindow::padding_left_top() const {
   sizes.terminal_pixel_height = static_cast<float>(geometry_.terminal_size.pixel_height);
   sizes.cell_width = static_cast<std::int32_t>(geometry_.metrics.cell_size.width);
   sizes.cell_height = static_cast<std::int32_t>(geometry_.metrics.cell_size.height);
-  sizes.show_tab_bar = show_tab_bar_;
+  sizes.show_tab_bar = tab_bar_.shown;
   sizes.show_scroll_bar = config_->enable_scroll_bar;
   return geometry::padding_left_top(sizes, *config_, geometry::title_cell_height_of(*fonts_));
 }

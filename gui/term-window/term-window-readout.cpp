@@ -8,13 +8,13 @@ const window::Dimensions& TermWindow::dimensions() const { return geometry_.dime
 
 window::WindowState TermWindow::window_state() const { return window_state_; }
 
-bool TermWindow::focused() const { return focused_.has_value(); }
+bool TermWindow::focused() const { return focus_.focused(); }
 
-const input::KeyInputState& TermWindow::key_input() const { return key_input_; }
+const input::KeyInputState& TermWindow::key_input() const { return input_.key_input; }
 
-const input::MouseInputState& TermWindow::mouse_input() const { return mouse_input_; }
+const input::MouseInputState& TermWindow::mouse_input() const { return input_.mouse_input; }
 
-const std::optional<std::string>& TermWindow::composition() const { return composition_; }
+const std::optional<std::string>& TermWindow::composition() const { return input_.composition; }
 
 const config::state::ConfigHandle& TermWindow::config() const { return config_; }
 

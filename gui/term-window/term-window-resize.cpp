@@ -16,10 +16,8 @@ namespace gui::term_window {
 
 namespace {
 
-constexpr auto kConfirmLimit = std::chrono::seconds(1);
-
 executor::Task<void> check_confirmation_later(window::NativeWindow window) {
-  co_await window::gui_sleep(kConfirmLimit);
+  co_await window::gui_sleep(ResizeRequests::kConfirmLimit);
   window.notify(own_work([](TermWindow& w) { w.invalidate(); }));
 }
 
@@ -42,7 +40,7 @@ void TermWindow::resize(const window::Dimensions& dimensions, window::WindowStat
     return;
   }
   window_state_ = state;
-  ++quad_generation_;
+  ++frame_.quad_generation;
   if (live && dimensions.dpi == geometry_.dimensions.dpi) {
     apply_dimensions(dimensions, std::nullopt);
   } else {
@@ -55,19 +53,13 @@ void TermWindow::resize(const window::Dimensions& dimensions, window::WindowStat
 
 void TermWindow::set_inner_size(std::size_t width, std::size_t height) {
   if (!window_) return;
-  ++resizes_.pending;
-  resizes_.deadline = std::chrono::steady_clock::now() + kConfirmLimit;
+  resizes_.requested(std::chrono::steady_clock::now());
   window_->set_inner_size(width, height);
   executor::spawn(check_confirmation_later(*window_)).detach();
 }
 
 void TermWindow::size_request_completed() {
-  if (resizes_.pending > 0) --resizes_.pending;
-  if (resizes_.pending == 0) resizes_.deadline.reset();
-  if (resizes_.is_repaint_pending) {
-    resizes_.is_repaint_pending = false;
-    paint_opengl();
-  }
+  if (resizes_.confirmed()) paint_opengl();
   drain_scale_changes();
 }
 

@@ -27,22 +27,22 @@ std::string dims_text(const window::Dimensions& d) {
 }  // namespace
 
 void TermWindow::increase_font_size() {
-  scale_changes_.push(lifecycle::ScaleChange::increase());
+  resizes_.scale_changes.push(lifecycle::ScaleChange::increase());
   drain_scale_changes();
 }
 
 void TermWindow::decrease_font_size() {
-  scale_changes_.push(lifecycle::ScaleChange::decrease());
+  resizes_.scale_changes.push(lifecycle::ScaleChange::decrease());
   drain_scale_changes();
 }
 
 void TermWindow::reset_font_size() {
-  scale_changes_.push(lifecycle::ScaleChange::reset());
+  resizes_.scale_changes.push(lifecycle::ScaleChange::reset());
   drain_scale_changes();
 }
 
 void TermWindow::drain_scale_changes() {
-  while (auto change = scale_changes_.pop_ready(resizes_.pending)) {
+  while (auto change = resizes_.next_scale_change()) {
     if (!window_) continue;
     adjust_font_scale(change->target(fonts_->get_font_scale()));
   }
@@ -109,13 +109,12 @@ void TermWindow::apply_scale_change(const window::Dimensions& dimensions, double
           frame_.state->glyph_cache(), frame_.state->util_sprites(), config_.config);
     }
   }
-  ++shape_generation_;
-  if (frame_.caches) frame_.caches->shapes_stale();
+  frame_.drop_shapes();
   tab_bar_.drop_fancy();
 }
 
 std::uint64_t TermWindow::tab_bar_pixel_height() {
-  if (!show_tab_bar_) return 0;
+  if (!tab_bar_.shown) return 0;
   auto height = geometry::tab_bar_pixel_height(*config_, geometry::title_cell_height_of(*fonts_),
                                                static_cast<std::int32_t>(geometry_.metrics.cell_size.height));
   return height ? render::saturating_cast<std::uint64_t>(*height) : 0;
@@ -127,7 +126,7 @@ void TermWindow::apply_dimensions(const window::Dimensions& dimensions,
                  dims_text(dimensions), cells ? fmt::format("{}x{}", cells->cols, cells->rows) : "None",
                  window_state_.debug_text());
   const window::Dimensions before = geometry_.dimensions;
-  ++quad_generation_;
+  ++frame_.quad_generation;
   if (cells && lifecycle::size_is_fixed(window_state_)) {
     logging::warn(kResizeLogTarget, "cannot resize window to match {} because window_state is {}",
                   dims_text(dimensions), window_state_.debug_text());

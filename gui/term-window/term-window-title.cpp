@@ -83,20 +83,20 @@ void TermWindow::update_window_title() {
         return lifecycle::format_window_title(lua, snapshot, *form);
       });
   if (!window_) return;
-  if (title != window_title_) {
+  if (title != titles_.window_title) {
     window_->set_title(title);
-    window_title_ = std::move(title);
+    titles_.window_title = std::move(title);
   }
   const bool show = tab_count == 1
                         ? config_->enable_tab_bar && !config_->hide_tab_bar_if_only_one_tab
                         : config_->enable_tab_bar;
-  if (show != show_tab_bar_) config_was_reloaded();
+  if (show != tab_bar_.shown) config_was_reloaded();
   schedule_next_status_update();
 }
 
 void TermWindow::schedule_next_status_update() {
   if (!window_) return;
-  if (auto at = status_schedule_.arm(lifecycle::StatusClock::now(), config_->status_update_interval)) {
+  if (auto at = titles_.status_schedule.arm(lifecycle::StatusClock::now(), config_->status_update_interval)) {
     executor::spawn(lifecycle::status_update_timer(*window_, *at)).detach();
   }
 }

@@ -2,11 +2,15 @@
 
 // One GUI window showing one multiplexer window. The window is a handful of
 // owned parts, each with its own state and file: geometry and metrics
-// (window-geometry.h), the per-pane and per-tab view state (view-state.h),
+// (gui/geometry/window-geometry.h), the size requests in flight
+// (resize-requests.h), the per-pane and per-tab view state (view-state.h),
 // the throttle of its Lua events (window-event-throttle.h), its animations
-// (color-ease.h) and the frame road (frame-renderer.h, paint-pass.h,
-// frame-stats.h), its key and mouse input (gui/input/: key tables, leader,
-// click streaks). The methods of the window live in files by concern:
+// (animations.h), the frame road (frame-road.h, paint-pass.h,
+// frame-stats.h), the focus (window-focus.h), the tab bar (tab-bar-view.h),
+// the title and status texts (title-and-status.h), its key and mouse input
+// (window-input.h over gui/input/: key tables, leader, click streaks) and
+// the counts of the output it handled (output-stats.h). The methods of the
+// window live in files by concern:
 // creation (term-window-create.cpp), event dispatch
 // (term-window-dispatch.cpp), key and mouse input (term-window-input.cpp),
 // key assignments (term-window-assignment.cpp, term-window-tabs.cpp),
@@ -54,17 +58,24 @@
 #include "gui/repaint/next-frame.h"
 #include "gui/shaping/glyph-cache-source.h"
 #include "gui/color-ease/color-ease.h"
+#include "gui/term-window/animations.h"
+#include "gui/term-window/frame-road.h"
 #include "gui/term-window/frame-stats.h"
 #include "gui/term-window/mux-subscription.h"
+#include "gui/term-window/output-stats.h"
 #include "gui/tab-bar/tab-title.h"
 #include "gui/term-window/paint-pass.h"
+#include "gui/term-window/resize-requests.h"
 #include "gui/term-window/tab-bar-view.h"
+#include "gui/term-window/title-and-status.h"
 #include "gui/window-notif/term-window-notif.h"
 #include "gui/term-window/view-state.h"
 #include "gui/term-window/viewport-scroll.h"
 #include "gui/term-window/window-event-throttle.h"
+#include "gui/term-window/window-focus.h"
 #include "gui/geometry/window-geometry.h"
 #include "gui/window-ports/window-ports.h"
+#include "gui/term-window/window-input.h"
 #include "term/terminal/color-palette.h"
 #include "window/common/native-window.h"
 #include "window/common/window-event.h"
@@ -102,46 +113,6 @@ class TermWindowBox {
  private:
   std::unique_ptr<TermWindow> window_;
   bool borrowed_ = false;
-};
-
-// Blinking text and cursor.
-struct Animations {
-  ColorEase cursor_blink;
-  ColorEase blink;
-  ColorEase rapid_blink;
-};
-
-// The window's drawing: its OpenGL context, the render state over it (glyph
-// cache, atlas, layers), the glyph source and line caches of pane painting,
-// the next animation deadline and the frame timing.
-struct FrameRoad {
-  std::shared_ptr<window::egl::GlContext> gl;
-  std::shared_ptr<render::RenderContext> context;
-  std::unique_ptr<render_state::RenderState> state;
-  std::unique_ptr<shaping::GlyphCacheSource> glyphs;
-  std::unique_ptr<pane_paint::LineCaches> caches;
-  repaint::NextFrameDeadline next_frame;
-  // When the pending animation repaint fires, while one is pending.
-  std::optional<repaint::Instant> wake_at;
-  FrameStats stats;
-  std::string gpu_info;
-};
-
-// Output notifications the window handled, and how many of them asked for
-// a repaint because their pane shows.
-struct OutputStats {
-  std::uint64_t handled = 0;
-  std::uint64_t repainted = 0;
-  std::map<mux::PaneId, std::uint64_t> handled_by_pane;
-};
-
-// Size requests made of the window layer that it has not confirmed yet.
-struct ResizeRequests {
-  unsigned pending = 0;
-  bool is_repaint_pending = false;
-  // A request not confirmed by then counts as done, so that a window
-  // manager that drops one does not stop repaints for good.
-  std::optional<std::chrono::steady_clock::time_point> deadline;
 };
 
 class TermWindow final : public window_ports::WindowPorts {
@@ -219,13 +190,13 @@ class TermWindow final : public window_ports::WindowPorts {
   const TabBarView& tab_bar() const { return tab_bar_; }
   // The "format-tab-title" hook; empty: the built-in titles.
   void set_format_tab_title(tab_bar::FormatTabTitle hook) {
-    format_tab_title_ = std::move(hook);
+    titles_.format_tab_title = std::move(hook);
     update_title_impl();
   }
   // The title last given to the OS window, and the status texts.
-  const std::string& window_title() const { return window_title_; }
-  const std::string& left_status() const { return left_status_; }
-  const std::string& right_status() const { return right_status_; }
+  const std::string& window_title() const { return titles_.window_title; }
+  const std::string& left_status() const { return titles_.left_status; }
+  const std::string& right_status() const { return titles_.right_status; }
   // Rebuilds what the window derived from its configuration
   // (term-window-config.cpp).
   void config_was_reloaded();
@@ -323,8 +294,6 @@ class TermWindow final : public window_ports::WindowPorts {
 
   // term-window-paint.cpp
   PaintInputs paint_inputs();
-  // Restarts the cursor's blink when the active pane's cursor moved or changed.
-  void note_cursor(const mux::StableCursorPosition& cursor);
   // Tells the input method where the active pane's cursor is.
   void place_text_cursor(const mux::PositionedPane& pane, const PaintInputs& inputs);
   void note_focused_pane(const PaintInputs& inputs);
@@ -403,45 +372,19 @@ class TermWindow final : public window_ports::WindowPorts {
   ResizeRequests resizes_;
   mux::WindowId mux_window_id_ = 0;
   std::shared_ptr<MuxSubscriptionShared> shared_;
-  bool show_tab_bar_ = false;
   ViewStates views_;
   PromptRowCache prompt_rows_;
   WindowEventThrottle events_;
   Animations animations_;
   FrameRoad frame_;
   OutputStats output_stats_;
-  std::optional<std::chrono::steady_clock::time_point> focused_;
-  // The active pane a frame last told of the focus; none after a focus change.
-  std::optional<mux::PaneId> noted_focused_pane_;
-  std::string left_status_;
-  std::string right_status_;
+  WindowFocus focus_;
   std::string connection_name_;
   TabBarView tab_bar_;
-  // The hyperlink under the pointer.
-  cell::SharedHyperlink current_highlight_;
-  tab_bar::FormatTabTitle format_tab_title_;
-  std::vector<background::LoadedBackgroundLayer> background_layers_;
-  std::uint64_t quad_generation_ = 0;
-  std::uint64_t shape_generation_ = 0;
-  // How the frame being painted may draw pictures.
-  render::ImageAllowance image_allowance_;
-  std::chrono::steady_clock::time_point created_at_;
-  // The active pane's cursor at the last frame, and when it last changed:
-  // the cursor's blink starts again from there.
-  std::optional<mux::StableCursorPosition> last_cursor_;
-  std::chrono::steady_clock::time_point cursor_changed_at_;
-  std::optional<window::bitmaps::PixelRect> text_cursor_rect_;
-  std::shared_ptr<const input::BindingLookup> bindings_;
-  input::KeyInputState key_input_;
-  // From config_, made again when it changes: every key reads them.
-  input::KeyInputOptions key_options_;
-  input::MouseInputState mouse_input_;
+  TitleAndStatus titles_;
+  WindowInput input_;
   std::shared_ptr<input::Modal> modal_;
-  lifecycle::ScaleChangeQueue scale_changes_;
-  lifecycle::StatusSchedule status_schedule_{std::chrono::steady_clock::now()};
-  std::string window_title_;
   std::optional<term::ColorPalette> cached_palette_;
-  std::optional<std::string> composition_;
   dynamic_value::Value config_overrides_;
   // Last: released last, which unregisters the reload callback.
   std::optional<config::state::ReloadSubscription> config_subscription_;

@@ -92,7 +92,7 @@ void TermWindow::drag_scroll_thumb(const UIItem& thumb, const window::MouseEvent
   if (!pane) return;
   const mux::RenderableDimensions dims = pane->get_dimensions();
   const geometry::WindowBorder border = os_border();
-  const auto bar = static_cast<std::int64_t>(show_tab_bar_ ? geometry_.tab_bar_height : 0);
+  const auto bar = static_cast<std::int64_t>(tab_bar_.shown ? geometry_.tab_bar_height : 0);
   const std::int64_t top_bar = config_->tab_bar_at_bottom ? 0 : bar;
   const std::int64_t bottom_bar = config_->tab_bar_at_bottom ? bar : 0;
   const std::int64_t y_offset = top_bar + border.top;
