@@ -1,7 +1,12 @@
 #include "metrics/recorder.h"
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace metrics {
 namespace {
@@ -9,11 +14,44 @@ namespace {
 // The flag keeps the common case (no recorder) off the mutex.
 std::atomic<bool> installed{false};
 std::mutex recorder_mutex;
+// Raised with every change of the recorder: the shorthands' handles are
+// asked for again after it.
+std::atomic<std::uint64_t> recorder_generation{0};
 
 std::shared_ptr<Recorder>& recorder_slot() {
   static std::shared_ptr<Recorder> recorder;
   return recorder;
 }
+
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// The handles the shorthands looked up on this thread, by name, for the
+// recorder of one generation: a frame records a dozen samples, each of which
+// cost a key, a lock and a look-up in the recorder's table.
+template <class Handle>
+struct ShorthandHandles {
+  std::uint64_t generation = 0;
+  std::unordered_map<std::string, Handle, NameHash, std::equal_to<>> by_name;
+
+  template <class Ask>
+  const Handle* find(std::string_view name, Ask ask) {
+    const std::uint64_t now = recorder_generation.load(std::memory_order_acquire);
+    if (generation != now) {
+      by_name.clear();
+      generation = now;
+    }
+    auto found = by_name.find(name);
+    if (found == by_name.end()) {
+      auto recorder = current_recorder();
+      if (!recorder) return nullptr;
+      found = by_name.emplace(std::string(name), ask(*recorder, MetricKey(std::string(name)))).first;
+    }
+    return &found->second;
+  }
+};
 
 }  // namespace
 
@@ -21,6 +59,7 @@ errors::Result<void> install_recorder(std::shared_ptr<Recorder> recorder) {
   std::lock_guard lock(recorder_mutex);
   if (recorder_slot()) return errors::fail("a metrics recorder is already installed");
   recorder_slot() = std::move(recorder);
+  recorder_generation.fetch_add(1, std::memory_order_acq_rel);
   installed.store(recorder_slot() != nullptr, std::memory_order_release);
   return {};
 }
@@ -28,6 +67,7 @@ errors::Result<void> install_recorder(std::shared_ptr<Recorder> recorder) {
 void replace_recorder(std::shared_ptr<Recorder> recorder) {
   std::lock_guard lock(recorder_mutex);
   recorder_slot() = std::move(recorder);
+  recorder_generation.fetch_add(1, std::memory_order_acq_rel);
   installed.store(recorder_slot() != nullptr, std::memory_order_release);
 }
 
@@ -53,13 +93,19 @@ Histogram histogram(const MetricKey& key) {
 }
 
 void record_histogram(std::string_view name, double value) {
-  auto recorder = current_recorder();
-  if (recorder) recorder->histogram(MetricKey(std::string(name))).record(value);
+  if (!installed.load(std::memory_order_acquire)) return;
+  thread_local ShorthandHandles<Histogram> handles;
+  const Histogram* found =
+      handles.find(name, [](Recorder& r, const MetricKey& key) { return r.histogram(key); });
+  if (found) found->record(value);
 }
 
 void increment_counter(std::string_view name, std::uint64_t n) {
-  auto recorder = current_recorder();
-  if (recorder) recorder->counter(MetricKey(std::string(name))).increment(n);
+  if (!installed.load(std::memory_order_acquire)) return;
+  thread_local ShorthandHandles<Counter> handles;
+  const Counter* found =
+      handles.find(name, [](Recorder& r, const MetricKey& key) { return r.counter(key); });
+  if (found) found->increment(n);
 }
 
 }  // namespace metrics

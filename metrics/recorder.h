@@ -8,7 +8,9 @@
 //   metrics::counter({"rpc.count", {{"method", "list_panes"}}}).increment();
 //
 // Each call site looks its key up again on every use; recorders keep one
-// metric per key, so that costs a hash look-up.
+// metric per key, so that costs a hash look-up. The shorthands
+// (record_histogram, increment_counter) keep the handles of their names per
+// thread until the recorder changes.
 
 #include <memory>
 #include <string_view>

@@ -5,7 +5,9 @@
 //   - idle cost: CPU time of the terminal's processes in 10 s with a blinking
 //     cursor and nothing else happening, in per cent of one core;
 //   - memory: resident size of the terminal's processes when idle, and after
-//     the 32 MiB of scrolling ASCII;
+//     the 32 MiB of scrolling ASCII; and their anonymous resident memory when
+//     idle (the heap and stacks: what the program itself holds, without the
+//     shared libraries' pages, Mesa's included);
 //   - key-to-screen latency: a key sent with XTEST, until the marker cell's new
 //     colour is on the screen (read back with GetImage), median and 95th
 //     percentile over 50 keys;
@@ -174,7 +176,18 @@ class Screen {
 struct Usage {
   double cpu_seconds = 0;
   double rss_mib = 0;
+  double anon_mib = 0;
 };
+
+// RssAnon of /proc/<pid>/status, in MiB; 0 when the process is gone.
+double anonymous_mib(const std::filesystem::path& process) {
+  std::ifstream status(process / "status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("RssAnon:", 0) == 0) return std::atof(line.c_str() + 8) / 1024;
+  }
+  return 0;
+}
 
 Usage group_usage(pid_t group) {
   Usage usage;
@@ -194,6 +207,7 @@ Usage group_usage(pid_t group) {
     if (f.size() < 22 || std::stol(f[2]) != group) continue;
     usage.cpu_seconds += (std::stod(f[11]) + std::stod(f[12])) / ticks;
     usage.rss_mib += std::stod(f[21]) * page_mib;
+    usage.anon_mib += anonymous_mib(entry.path());
   }
   return usage;
 }
@@ -288,6 +302,7 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
     std::this_thread::sleep_for(2s);
     const Usage before = group_usage(group);
     out.values["rss_idle_MiB"] = before.rss_mib;
+    out.values["anon_idle_MiB"] = before.anon_mib;
     std::this_thread::sleep_for(kIdleTime);
     out.values["idle_cpu_%"] = 100 * (group_usage(group).cpu_seconds - before.cpu_seconds) / seconds(kIdleTime);
 

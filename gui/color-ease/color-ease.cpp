@@ -65,7 +65,9 @@ std::optional<EaseStep> ColorEase::intensity(Instant now, std::uint8_t animation
     const auto elapsed_ms = static_cast<std::uint64_t>(std::ceil(elapsed * 1000.0f));
     const std::uint64_t r = elapsed_ms % frame_ms;
     const bool recent = now - last_render < std::chrono::milliseconds(frame_ms);
-    next = now + std::chrono::milliseconds(r == 0 || recent ? frame_ms : r);
+    // The rest of this frame: the next one falls on the next tick, so a
+    // running animation makes `animation_fps` frames a second, not more.
+    next = now + std::chrono::milliseconds(r == 0 || recent ? frame_ms : frame_ms - r);
   }
   last_render = now;
   return EaseStep{value, next};

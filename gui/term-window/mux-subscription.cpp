@@ -10,9 +10,6 @@ using N = mux::MuxNotification;
 
 executor::Task<void> filter_and_forward(N notification, std::shared_ptr<MuxSubscriptionShared> shared,
                                         MuxForward forward) {
-  if (const auto* output = notification.get<N::PaneOutput>()) {
-    shared->release_output(output->pane_id);
-  }
   if (shared->closed.load()) co_return;
   auto mux = mux::Mux::try_get();
   if (!mux) co_return;
@@ -63,7 +60,10 @@ void subscribe_to_mux(mux::Mux& mux, std::shared_ptr<MuxSubscriptionShared> shar
   mux.subscribe([shared = std::move(shared), forward = std::move(forward)](N notification) {
     if (shared->closed.load()) return false;
     if (const auto* output = notification.get<N::PaneOutput>()) {
-      if (!shared->claim_output(output->pane_id)) return true;
+      // The window asks itself whether it shows the pane: no task of its
+      // own stands between the output and the window's.
+      if (shared->claim_output(output->pane_id)) forward(std::move(notification));
+      return true;
     }
     executor::spawn(filter_and_forward(std::move(notification), shared, forward)).detach();
     return true;

@@ -3,12 +3,16 @@
 // How the multiplexer's notifications reach one terminal window. The
 // subscriber runs on whichever thread notifies: it only checks the window's
 // closed flag and hands the notification to a GUI-thread task, which keeps
-// those that concern the window and forwards them. Output of a pane that
-// already has a forward in flight is folded into it, so a busy pane costs
+// those that concern the window and forwards them. A pane's output is
+// forwarded at once, the window itself judging whether it shows the pane
+// (the output is what a person waits for, a task less stands before its
+// frame); output of a pane that already has a forward in flight is folded
+// into it, until the window releases it on handling, so a busy pane costs
 // the GUI one task per turn of its loop, not one per batch of output.
 //
 //   auto shared = std::make_shared<MuxSubscriptionShared>(window_id);
 //   subscribe_to_mux(*mux, shared, [window](MuxNotification n) { window.notify(...); });
+//   ... on handling PaneOutput{pane}: shared->release_output(pane);
 //   ... at teardown: shared->closed = true;   // the next notification unsubscribes
 
 #include <atomic>
@@ -50,7 +54,8 @@ struct MuxSubscriptionShared {
 bool concerns_window(const mux::MuxNotification& notification, mux::WindowId window_id,
                      const mux::Mux& mux);
 
-// Runs on the GUI thread with each notification that concerns the window.
+// Runs on the GUI thread with each notification that concerns the window,
+// and on the notifying thread with each PaneOutput (it must be safe there).
 using MuxForward = std::function<void(mux::MuxNotification)>;
 
 void subscribe_to_mux(mux::Mux& mux, std::shared_ptr<MuxSubscriptionShared> shared,

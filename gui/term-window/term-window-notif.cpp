@@ -63,6 +63,8 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
                                                          const window::NativeWindow& window) {
   using M = mux::MuxNotification;
   if (const auto* output = notification.get<M::PaneOutput>()) {
+    // Output that comes from here on is told anew.
+    shared_->release_output(output->pane_id);
     handle_pane_output(output->pane_id);
   } else if (const auto* removed = notification.get<M::PaneRemoved>()) {
     // Nothing of a closed pane is needed any more.

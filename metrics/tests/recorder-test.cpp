@@ -64,6 +64,30 @@ TEST(RecorderTest, ScopedRecorderRestoresThePreviousOne) {
   EXPECT_EQ(outer->histogram_samples("a"), std::vector<double>{2.0});
 }
 
+// The shorthands keep their handles between calls: each sample must still
+// reach the recorder installed when it is recorded, and none while there is none.
+TEST(RecorderTest, TheShorthandsFollowEveryChangeOfTheRecorder) {
+  auto first = std::make_shared<CapturingRecorder>();
+  auto second = std::make_shared<CapturingRecorder>();
+  replace_recorder(first);
+  record_histogram("s", 1.0);
+  increment_counter("c");
+  replace_recorder(nullptr);
+  record_histogram("s", 2.0);
+  increment_counter("c");
+  replace_recorder(second);
+  record_histogram("s", 3.0);
+  increment_counter("c", 2);
+  record_histogram("t", 4.0);
+  replace_recorder(nullptr);
+
+  EXPECT_EQ(first->histogram_samples("s"), std::vector<double>{1.0});
+  EXPECT_EQ(first->counter_value("c"), 1u);
+  EXPECT_EQ(second->histogram_samples("s"), std::vector<double>{3.0});
+  EXPECT_EQ(second->histogram_samples("t"), std::vector<double>{4.0});
+  EXPECT_EQ(second->counter_value("c"), 2u);
+}
+
 TEST(RecorderTest, RecordingFromManyThreadsLosesNothing) {
   auto recorder = std::make_shared<CapturingRecorder>();
   ScopedRecorder scope(recorder);

@@ -156,11 +156,10 @@ SequenceNo LocalPane::current_seqno() const {
 }
 
 dynamic_value::Value LocalPane::get_metadata() const {
-  std::optional<termios> modes;
-  {
+  const std::optional<termios> modes = modes_.get(TerminalModesCache::Clock::now(), [this] {
     std::lock_guard lock(pty_mutex_);
-    modes = pty_->get_terminal_attributes();
-  }
+    return pty_->get_terminal_attributes();
+  });
   dynamic_value::Object object;
   if (modes) {
     const bool password = (modes->c_lflag & ICANON) != 0 && (modes->c_lflag & ECHO) == 0;
@@ -295,6 +294,7 @@ void LocalPane::perform_actions(std::vector<escape_parser::Action> actions) cons
   std::unique_lock lock(terminal_mutex_);
   output_waiting_.fetch_sub(1);
   terminal_->perform_actions(std::move(actions));
+  modes_.output_applied();
 }
 
 // ---- terminal state

@@ -28,6 +28,7 @@
 #include "mux/local/leader-info.h"
 #include "mux/local/pane-writer.h"
 #include "mux/local/process-state.h"
+#include "mux/local/terminal-modes-cache.h"
 #include "mux/pane/pane.h"
 #include "pty/system/pty-system.h"
 #include "term/terminal/terminal.h"
@@ -147,6 +148,8 @@ class LocalPane final : public Pane {
   mutable ProcessState process_;
   mutable std::mutex pty_mutex_;
   std::unique_ptr<pty::MasterPty> pty_;
+  // Each frame asks for the password mode; the pty is asked after output.
+  mutable TerminalModesCache modes_;
   std::shared_ptr<SharedPaneWriter> writer_;
   mutable std::mutex tmux_mutex_;
   mutable std::shared_ptr<TmuxDomainState> tmux_;

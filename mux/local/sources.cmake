@@ -2,6 +2,7 @@
 list(APPEND MUX_SOURCES
   local/local-options.cpp
   local/pane-writer.cpp
+  local/terminal-modes-cache.cpp
   local/child-waiter.cpp
   local/exit-message.cpp
   local/process-state.cpp

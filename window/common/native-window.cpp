@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "errors/panic.h"
 #include "executor/schedule/spawn.h"
 #include "executor/task/task.h"
@@ -23,7 +25,17 @@ std::shared_ptr<Connection> checked_connection(const NativeWindow& window) {
   return connection;
 }
 
-// The task of one operation: it never waits.
+// The window whose operation runs on this thread, and whether a repaint of
+// it was asked for meanwhile.
+struct RunningOperation {
+  const NativeWindow* window = nullptr;
+  bool repaint = false;
+};
+thread_local RunningOperation running_operation;
+
+// The task of one operation: it never waits. A repaint the operation's
+// callbacks ask for (output a notification brought, say) runs right after
+// it in the same task, instead of a turn of the loop later.
 executor::Task<void> window_task(NativeWindow window, Body body, executor::Promise<void> promise) {
   std::shared_ptr<Connection> connection = checked_connection(window);
   std::shared_ptr<WindowRecord> record = connection->window_by_id(window.id());
@@ -31,7 +43,17 @@ executor::Task<void> window_task(NativeWindow window, Body body, executor::Promi
     promise.result(errors::failf("window {} is gone", window.id_debug_text()));
     co_return;
   }
-  promise.result(record->with_ops(body));
+  const RunningOperation outer = std::exchange(running_operation, RunningOperation{&window, false});
+  errors::Result<void> result = record->with_ops(body);
+  const bool repaint = running_operation.repaint;
+  running_operation = outer;
+  if (repaint) {
+    (void)record->with_ops([](WindowOps& ops) -> errors::Result<void> {
+      ops.invalidate();
+      return {};
+    });
+  }
+  promise.result(std::move(result));
 }
 
 executor::PromiseFuture<void> spawn_window_task(const NativeWindow& window, Body body) {
@@ -57,6 +79,10 @@ std::string NativeWindow::id_debug_text() const {
 }
 
 void NativeWindow::invalidate() const {
+  if (running_operation.window != nullptr && *running_operation.window == *this) {
+    running_operation.repaint = true;
+    return;
+  }
   fire(*this, [](WindowOps& w) { w.invalidate(); });
 }
 void NativeWindow::set_cursor(std::optional<MouseCursor> cursor) const {

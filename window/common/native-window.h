@@ -4,7 +4,9 @@
 // window and holds none of its state. Every operation returns at once; it
 // becomes a task that runs later on the GUI thread, looks the window up in
 // the connection's table and applies itself there. Operations issued one
-// after another from one thread run in that order.
+// after another from one thread run in that order, but for a repaint asked
+// for while an operation of the same window runs: it is done right after
+// that operation, in its task.
 //
 // A window that is no longer in the table makes the operation do nothing; a
 // caller that waits (get_clipboard, notify) gets the error "window {} is gone"

@@ -66,10 +66,27 @@ TEST(ColorEaseTest, NextFrameFollowsTheFrameRate) {
     EXPECT_EQ(ease.last_render, now);
   }
   {
-    // Rendered long ago: the rest of the frame, 1234 mod 100 = 34 ms.
+    // Rendered long ago: the rest of the frame, 100 - 1234 mod 100 = 66 ms,
+    // on the next tick.
     auto ease = running(Kind::Linear, Kind::Linear);
     ease.last_render = now - 500ms;
-    EXPECT_EQ(ease.intensity(now, 10)->next_frame, now + 34ms);
+    EXPECT_EQ(ease.intensity(now, 10)->next_frame, now + 66ms);
+  }
+  {
+    // A blinking cursor left alone makes ten frames a second: after the
+    // first, at 1234 ms, they follow the ticks 1300, 1400, ... 1800 ms, each
+    // drawn a millisecond late as timers are.
+    auto ease = running(Kind::Linear, Kind::Linear);
+    ease.last_render = now - 500ms;
+    Instant at = now;
+    int frames = 0;
+    while (at < now + 600ms) {
+      auto step = ease.intensity(at, 10);
+      ASSERT_TRUE(step.has_value());
+      at = step->next_frame + 1ms;
+      ++frames;
+    }
+    EXPECT_EQ(frames, 7);
   }
   {
     // Constant curves only change at the phase ends.

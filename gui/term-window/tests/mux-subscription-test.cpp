@@ -76,5 +76,47 @@ TEST(MuxSubscriptionTest, OutputOfAPaneHasOneForwardInFlight) {
   EXPECT_TRUE(shared.claim_output(3));
 }
 
+// A pane's output reaches the window's forward without a task between, one
+// forward in flight per pane until the window releases it; other
+// notifications still go through the GUI thread's filter task.
+TEST(MuxSubscriptionTest, OutputIsForwardedAtOnceAndFoldedUntilReleased) {
+  std::vector<executor::Runnable> queued;
+  executor::set_schedulers([&](executor::Runnable r) { queued.push_back(std::move(r)); },
+                           [&](executor::Runnable r) { queued.push_back(std::move(r)); });
+  auto mux = std::make_shared<mux::Mux>();
+  mux::Mux::set_mux(mux);
+  struct Shutdown {
+    ~Shutdown() {
+      mux::Mux::shutdown();
+      executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
+    }
+  } shutdown;
+  const mux::WindowId window = mux->new_empty_window().window_id;
+  auto shared = std::make_shared<MuxSubscriptionShared>(window);
+  std::vector<mux::PaneId> forwarded;
+  subscribe_to_mux(*mux, shared, [&](N n) {
+    if (const auto* output = n.get<N::PaneOutput>()) forwarded.push_back(output->pane_id);
+  });
+  // What making the window queued is not under test.
+  queued.clear();
+
+  mux->notify(N::PaneOutput{7});
+  mux->notify(N::PaneOutput{7});
+  mux->notify(N::PaneOutput{8});
+  EXPECT_EQ(forwarded, (std::vector<mux::PaneId>{7, 8}));
+  EXPECT_TRUE(queued.empty());
+  shared->release_output(7);
+  mux->notify(N::PaneOutput{7});
+  EXPECT_EQ(forwarded, (std::vector<mux::PaneId>{7, 8, 7}));
+
+  mux->notify(N::WindowInvalidated{window});
+  EXPECT_EQ(queued.size(), 1u);
+  queued.clear();
+  shared->closed.store(true);
+  shared->release_output(8);
+  mux->notify(N::PaneOutput{8});
+  EXPECT_EQ(forwarded.size(), 3u);
+}
+
 }  // namespace
 }  // namespace gui::term_window

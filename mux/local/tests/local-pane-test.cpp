@@ -114,6 +114,8 @@ TEST_F(LocalPaneTest, PasswordInputIsCanonicalModeWithoutEcho) {
   for (const Case& c : {Case{0, ICANON | ECHO, false}, Case{ICANON, ECHO, true},
                         Case{ICANON | ECHO, 0, false}, Case{ECHO, ICANON, false}}) {
     h->set_slave_modes(c.set, c.clear);
+    // The modes are read again once the program's output (its prompt) is applied.
+    h->feed("Password: ");
     const dynamic_value::Value metadata = h->pane->get_metadata();
     const auto* value = metadata.as_object()->get_by_str("password_input");
     ASSERT_TRUE(value && value->as_bool());

@@ -63,7 +63,12 @@ struct FakeOps : WindowOps {
     calls.push_back("enable_opengl");
     return errors::fail("no GL here");
   }
-  void dispatch(WindowEvent event) override { events.push_back(std::move(event)); }
+  void dispatch(WindowEvent event) override {
+    events.push_back(std::move(event));
+    if (on_dispatch) on_dispatch();
+  }
+  // What the window's callback does with an event.
+  std::function<void()> on_dispatch;
 };
 
 struct FakeRecord : WindowRecord {
@@ -156,6 +161,40 @@ TEST_F(NativeWindowTest, OperationsRunLaterInOrder) {
             (std::vector<std::string>{"set_title hello", "invalidate", "set_inner_size 80x24",
                                       "set_cursor none", "set_icon 16", "set_clipboard 1",
                                       "config_did_change 7", "close"}));
+}
+
+// A notification whose handling asks for a repaint (output of a pane the
+// window shows) is painted in the same task; other operations, and repaints
+// of other windows, still wait for their turn.
+TEST_F(NativeWindowTest, ARepaintAskedForByAnOperationRunsRightAfterIt) {
+  auto mine = add_window(5);
+  auto other = add_window(6);
+  mine->ops.on_dispatch = [&] {
+    mine->ops.calls.push_back("handled");
+    NativeWindow::x11(5).invalidate();
+    NativeWindow::x11(5).set_title("later");
+    NativeWindow::x11(6).invalidate();
+  };
+  auto delivered = NativeWindow::x11(5).notify(1);
+  ASSERT_EQ(queue_.size(), 1u);
+  executor::Runnable task = std::move(queue_.front());
+  queue_.pop_front();
+  task.run();
+  EXPECT_EQ(mine->ops.calls, (std::vector<std::string>{"handled", "invalidate"}));
+  EXPECT_TRUE(other->ops.calls.empty());
+  EXPECT_EQ(queue_.size(), 2u);
+  auto d = ready(delivered);
+  ASSERT_TRUE(d.has_value());
+  EXPECT_TRUE(d->has_value());
+
+  // Outside an operation a repaint is a task of its own, as before.
+  mine->ops.on_dispatch = nullptr;
+  NativeWindow::x11(5).invalidate();
+  EXPECT_EQ(mine->ops.calls.size(), 2u);
+  run_queued();
+  EXPECT_EQ(mine->ops.calls,
+            (std::vector<std::string>{"handled", "invalidate", "set_title later", "invalidate"}));
+  EXPECT_EQ(other->ops.calls, (std::vector<std::string>{"invalidate"}));
 }
 
 TEST_F(NativeWindowTest, MissingWindowDoesNothingAndAnswersWaitersWithAnError) {
