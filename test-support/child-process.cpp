@@ -27,21 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The inherited environment without `unset` and the names of `overrides`,
-// then `overrides`.
-std::vector<std::string> child_environment(const EnvOverrides& overrides,
-                                           const std::vector<std::string>& unset = {}) {
-  std::vector<std::string> entries;
-  for (auto& [name, value] : startup_env::env_snapshot()) {
-    const bool replaced = std::any_of(overrides.begin(), overrides.end(),
-                                      [&](const auto& o) { return o.first == name; });
-    const bool removed = std::find(unset.begin(), unset.end(), name) != unset.end();
-    if (!replaced && !removed) entries.push_back(name + "=" + value);
-  }
-  for (const auto& [name, value] : overrides) entries.push_back(name + "=" + value);
-  return entries;
-}
-
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> result;
   for (auto& s : strings) result.push_back(s.data());
@@ -107,6 +92,26 @@ int wait_status(pid_t pid) {
 }
 
 }  // namespace
+
+std::vector<std::string> child_environment(const EnvOverrides& overrides,
+                                           const std::vector<std::string>& unset) {
+  const auto overridden = [&](const std::string& name) {
+    return std::any_of(overrides.begin(), overrides.end(),
+                       [&](const auto& o) { return o.first == name; });
+  };
+  std::vector<std::string> entries;
+  for (auto& [name, value] : startup_env::env_snapshot()) {
+    const bool removed = std::find(unset.begin(), unset.end(), name) != unset.end();
+    if (!overridden(name) && !removed) entries.push_back(name + "=" + value);
+  }
+  // A name given twice takes its last value: the child would read the first.
+  for (auto o = overrides.begin(); o != overrides.end(); ++o) {
+    const bool given_again = std::any_of(std::next(o), overrides.end(),
+                                         [&](const auto& later) { return later.first == o->first; });
+    if (!given_again) entries.push_back(o->first + "=" + o->second);
+  }
+  return entries;
+}
 
 std::optional<ChildOutput> run_child(const RunOptions& options) {
   if (options.argv.empty()) return std::nullopt;

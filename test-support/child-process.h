@@ -36,6 +36,11 @@ struct ChildOutput {
 // Variables set for the child, on top of (or instead of) the inherited ones.
 using EnvOverrides = std::vector<std::pair<std::string, std::string>>;
 
+// The inherited environment ("NAME=value") without `unset` and the names of
+// `overrides`, then `overrides`, each name once with the last value given.
+std::vector<std::string> child_environment(const EnvOverrides& overrides,
+                                           const std::vector<std::string>& unset = {});
+
 // Where a child run to its end sends its standard error.
 enum class ErrorStream {
   Null,

@@ -12,8 +12,6 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace gui::app::testing {
 namespace {
 
@@ -46,18 +44,10 @@ std::string gui_program() { return TONDREL_GUI_PROGRAM; }
 std::optional<GuiProcess> GuiProcess::start(const std::vector<std::string>& args,
                                             const test_support::EnvOverrides& env) {
   GuiProcess process;
-  std::vector<std::string> environment;
   test_support::EnvOverrides all = {{"LIBGL_ALWAYS_SOFTWARE", "1"},
                                     {"ASAN_OPTIONS", "detect_leaks=0"}};
   all.insert(all.end(), env.begin(), env.end());
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text(*entry);
-    const std::string name = text.substr(0, text.find('='));
-    bool replaced = false;
-    for (const auto& [key, value] : all) replaced = replaced || key == name;
-    if (!replaced) environment.push_back(text);
-  }
-  for (const auto& [key, value] : all) environment.push_back(key + "=" + value);
+  std::vector<std::string> environment = test_support::child_environment(all);
 
   std::vector<std::string> argv{gui_program()};
   argv.insert(argv.end(), args.begin(), args.end());
