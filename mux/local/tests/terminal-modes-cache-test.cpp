@@ -47,7 +47,9 @@ TEST(TerminalModesCacheTest, ReadsThePtyAgainAfterOutputOrOnceTheLastReadIsOld) 
     const std::optional<termios> got = cache.get(now, read);
     EXPECT_EQ(reads - before, step.reads_again ? 1 : 0) << step.what;
     ASSERT_TRUE(got) << step.what;
-    if (step.reads_again) EXPECT_EQ(got->c_lflag, pty_flags) << step.what;
+    if (step.reads_again) {
+      EXPECT_EQ(got->c_lflag, pty_flags) << step.what;
+    }
   }
 }
 
