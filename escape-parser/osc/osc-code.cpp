@@ -57,18 +57,20 @@ constexpr std::array<CodeEntry, kOscCodeCount> kCodes{{
     {"L", "SetIconNameSun"},
 }};
 
-// Built once on first use, read without locks afterwards.
+// Built once on first use, read without locks afterwards, and never
+// destroyed: pane readers parse on detached threads that may still be
+// finishing while the process runs its static destructors.
 struct OscCodeTable {
   std::unordered_map<std::string_view, OscCode> by_text;
   std::unordered_map<OscCode, std::string_view> by_code;
 };
 
 const OscCodeTable& osc_code_table() {
-  static const OscCodeTable table = [] {
-    OscCodeTable t;
+  static const OscCodeTable& table = *[] {
+    auto* t = new OscCodeTable();
     for (std::size_t i = 0; i < kCodes.size(); ++i) {
-      t.by_text.emplace(kCodes[i].code, static_cast<OscCode>(i));
-      t.by_code.emplace(static_cast<OscCode>(i), kCodes[i].code);
+      t->by_text.emplace(kCodes[i].code, static_cast<OscCode>(i));
+      t->by_code.emplace(static_cast<OscCode>(i), kCodes[i].code);
     }
     return t;
   }();
