@@ -17,6 +17,7 @@ namespace test_support {
 struct DragSource::Objects {
   std::string uri_list;
   std::atomic<bool> shown{false}, drag_started{false}, sent{false};
+  std::atomic<bool> target_taken{false}, copy_chosen{false};
   wl_display* display = nullptr;
   wl_registry* registry = nullptr;
   wl_compositor* compositor = nullptr;
@@ -109,7 +110,9 @@ const xdg_toplevel_listener kDragToplevel = {drag_toplevel_configure, drag_tople
                                              drag_toplevel_configure_bounds,
                                              drag_toplevel_wm_capabilities};
 
-void drag_source_target(void*, wl_data_source*, const char*) {}
+void drag_source_target(void* data, wl_data_source*, const char* mime_type) {
+  objects_of(data).target_taken = mime_type != nullptr;
+}
 void drag_source_send(void* data, wl_data_source*, const char*, std::int32_t fd) {
   Objects& o = objects_of(data);
   std::string_view rest = o.uri_list;
@@ -124,7 +127,9 @@ void drag_source_send(void* data, wl_data_source*, const char*, std::int32_t fd)
 void drag_source_cancelled(void*, wl_data_source*) {}
 void drag_source_dnd_drop_performed(void*, wl_data_source*) {}
 void drag_source_dnd_finished(void*, wl_data_source*) {}
-void drag_source_action(void*, wl_data_source*, std::uint32_t) {}
+void drag_source_action(void* data, wl_data_source*, std::uint32_t action) {
+  objects_of(data).copy_chosen = action == WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY;
+}
 const wl_data_source_listener kDragDataSource = {
     drag_source_target,          drag_source_send,          drag_source_cancelled,
     drag_source_dnd_drop_performed, drag_source_dnd_finished, drag_source_action};
@@ -183,6 +188,7 @@ const wl_seat_listener kDragSeat = {drag_seat_capabilities, drag_seat_name};
 
 bool DragSource::shown() const { return objects_->shown; }
 bool DragSource::drag_started() const { return objects_->drag_started; }
+bool DragSource::accepted() const { return objects_->target_taken && objects_->copy_chosen; }
 bool DragSource::sent() const { return objects_->sent; }
 
 errors::Result<std::unique_ptr<DragSource>> DragSource::create(const std::string& socket_path,

@@ -32,6 +32,9 @@ class DragSource {
   bool shown() const;
   // A press started the drag.
   bool drag_started() const;
+  // The window the drag is over took text/uri-list and the compositor chose
+  // the copy action: a release now drops rather than cancels.
+  bool accepted() const;
   // The list was written to a receiver.
   bool sent() const;
 

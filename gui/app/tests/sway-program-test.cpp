@@ -413,6 +413,9 @@ TEST_F(GuiOnSway, AFileDraggedFromAnotherWindowIsDroppedAsItsName) {
     }
     return taken();
   })) << "the drag never reached our window; stderr:\n" << gui->err();
+  // A release before the compositor has our window's answer cancels the drag.
+  ASSERT_TRUE(wait_for(*gui, [&] { return (*source)->accepted(); }))
+      << "our window never took the dragged file list; stderr:\n" << gui->err();
   ASSERT_TRUE(pointer_->release());
   expect_file(*gui, received, file + " ");
   EXPECT_TRUE((*source)->sent());
