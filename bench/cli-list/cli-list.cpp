@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -160,11 +161,21 @@ std::vector<std::string> tmux_command(std::vector<std::string> args) {
 
 const std::vector<CommandPair>& command_pairs() {
   static const std::vector<CommandPair> pairs{
-      {"send-text", our_cli({"send-text", "--pane-id", "0", "--no-paste", "x"}),
-       tmux_command({"send-keys", "-t", "%0", "x"})},
-      {"get-text", our_cli({"get-text", "--pane-id", "0"}), tmux_command({"capture-pane", "-p", "-t", "%0"})},
-      {"spawn", our_cli({"spawn", "--new-window", "--", "sleep", "600"}),
-       tmux_command({"new-window", "-d", "sleep", "600"})},
+      {"send-text",
+       our_cli({"send-text", "--pane-id", "0", "--no-paste", "x"}),
+       tmux_command({"send-keys", "-t", "%0", "x"}),
+       {},
+       {}},
+      {"get-text",
+       our_cli({"get-text", "--pane-id", "0"}),
+       tmux_command({"capture-pane", "-p", "-t", "%0"}),
+       {},
+       {}},
+      {"spawn",
+       our_cli({"spawn", "--new-window", "--", "sleep", "600"}),
+       tmux_command({"new-window", "-d", "sleep", "600"}),
+       {},
+       {}},
       // Each split in a window of its own: a window holds only so many.
       {"split", our_cli({"split-pane", "--pane-id", std::string(kTarget), "--", "sleep", "600"}),
        tmux_command({"split-window", "-d", "-t", std::string(kTarget), "sleep", "600"}),
@@ -174,14 +185,22 @@ const std::vector<CommandPair>& command_pairs() {
   return pairs;
 }
 
+// The middle one of the call times, in milliseconds.
+double median_ms(std::vector<std::chrono::steady_clock::duration> times) {
+  if (times.empty()) return 0;
+  const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+  std::nth_element(times.begin(), middle, times.end());
+  return std::chrono::duration<double, std::milli>(*middle).count();
+}
+
 void BM_CommandBesideTmux(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const CommandPair& pair = command_pairs()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(pair.name);
-  Clock::duration ours_time{}, tmux_time{};
+  std::vector<Clock::duration> ours_times, tmux_times;
   bool ours_first = true;
   auto timed = [](std::vector<std::string> argv, const std::vector<std::string>& prepare,
-                  Clock::duration& total) {
+                  std::vector<Clock::duration>& times) {
     if (!prepare.empty()) {
       auto made = run(prepare);
       if (!made || made->exit_status != 0) return false;
@@ -192,26 +211,30 @@ void BM_CommandBesideTmux(benchmark::State& state) {
     }
     const auto start = Clock::now();
     auto done = run(argv);
-    total += Clock::now() - start;
+    times.push_back(Clock::now() - start);
     return done && done->exit_status == 0;
   };
   for (auto _ : state) {
-    const bool ok = ours_first ? timed(pair.ours, pair.ours_prepare, ours_time) &&
-                                     timed(pair.tmux, pair.tmux_prepare, tmux_time)
-                               : timed(pair.tmux, pair.tmux_prepare, tmux_time) &&
-                                     timed(pair.ours, pair.ours_prepare, ours_time);
+    const bool ok = ours_first ? timed(pair.ours, pair.ours_prepare, ours_times) &&
+                                     timed(pair.tmux, pair.tmux_prepare, tmux_times)
+                               : timed(pair.tmux, pair.tmux_prepare, tmux_times) &&
+                                     timed(pair.ours, pair.ours_prepare, ours_times);
     if (!ok) {
       state.SkipWithError("a command failed");
       return;
     }
     ours_first = !ours_first;
   }
-  const auto per_call_ms = [&](Clock::duration total) {
+  const auto per_call_ms = [&](const std::vector<Clock::duration>& times) {
+    Clock::duration total{};
+    for (auto time : times) total += time;
     return std::chrono::duration<double, std::milli>(total).count() /
            static_cast<double>(state.iterations());
   };
-  state.counters["ours_ms"] = per_call_ms(ours_time);
-  state.counters["tmux_ms"] = per_call_ms(tmux_time);
+  state.counters["ours_ms"] = per_call_ms(ours_times);
+  state.counters["tmux_ms"] = per_call_ms(tmux_times);
+  state.counters["ours_median_ms"] = median_ms(ours_times);
+  state.counters["tmux_median_ms"] = median_ms(tmux_times);
 }
 
 // A private directory of its own per start, so that each finds no server.
