@@ -30,7 +30,6 @@ namespace gui::term_window {
 struct FrameRoad {
   // Shaped text is stale: new fonts, a new palette or configuration.
   void drop_shapes() {
-    ++shape_generation;
     if (caches) caches->shapes_stale();
   }
 
@@ -48,7 +47,6 @@ struct FrameRoad {
   // Quads are placed against the window's size and state: a change makes
   // the cached lines of another generation stale.
   std::uint64_t quad_generation = 0;
-  std::uint64_t shape_generation = 0;
   // How the frame being painted may draw pictures.
   render::ImageAllowance image_allowance;
 };
