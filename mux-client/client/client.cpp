@@ -74,7 +74,6 @@ Client Client::from_connection(std::optional<mux::DomainId> local_domain_id,
   auto shared = std::make_shared<Shared>();
   shared->local_domain_id = local_domain_id;
   shared->queue = *queue;
-  shared->client_id = mux::ClientId::make_new();
   shared->is_reconnectable = std::holds_alternative<config::TlsDomainClient>(connection.config);
   shared->is_local = std::holds_alternative<config::UnixDomain>(connection.config);
   std::thread(run_with_reconnect, local_domain_id, std::move(connection), *queue).detach();
@@ -86,9 +85,13 @@ Client Client::on_caller_from_connection(std::optional<mux::DomainId> local_doma
   auto shared = std::make_shared<Shared>();
   shared->local_domain_id = local_domain_id;
   shared->on_caller = std::make_unique<CallerLoop>(local_domain_id, std::move(connection.stream));
-  shared->client_id = mux::ClientId::make_new();
   shared->is_local = std::holds_alternative<config::UnixDomain>(connection.config);
   return Client(std::move(shared));
+}
+
+const mux::ClientId& Client::client_id() const {
+  std::call_once(shared_->client_id_made, [&] { shared_->client_id = mux::ClientId::make_new(); });
+  return shared_->client_id;
 }
 
 std::chrono::seconds next_backoff(std::chrono::seconds backoff) {

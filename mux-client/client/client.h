@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -91,7 +92,9 @@ class Client {
   executor::Task<errors::Result<mux::PaneId>> resolve_pane_id(std::optional<mux::PaneId> pane) const;
 
   std::optional<mux::DomainId> local_domain_id() const { return shared_->local_domain_id; }
-  const mux::ClientId& client_id() const { return shared_->client_id; }
+  // Made on first use: a cli call never sends it, and finding the account
+  // name reads the password database.
+  const mux::ClientId& client_id() const;
   bool is_reconnectable() const { return shared_->is_reconnectable; }
   bool is_local() const { return shared_->is_local; }
 
@@ -101,6 +104,7 @@ class Client {
     // One of the two: the client thread's queue, or the caller-run loop.
     std::shared_ptr<RequestQueue> queue;
     std::unique_ptr<CallerLoop> on_caller;
+    std::once_flag client_id_made;
     mux::ClientId client_id;
     bool is_reconnectable = false;
     bool is_local = false;
