@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <unordered_map>
 
+#include "codec/frame/frame.h"
 #include "executor/schedule/block-on.h"
 #include "logging/log.h"
 #include "mux-client/client/client-errors.h"
@@ -80,17 +81,28 @@ std::string chain_text(const errors::Error& error) { return error.to_string(); }
 FrameRead read_frame(TransportStream& stream, std::uint64_t next_serial,
                      std::optional<mux::DomainId> local_domain_id) {
   FrameRead out;
-  auto decoded = executor::block_on(codec::Pdu::decode_async(stream, next_serial));
-  if (!decoded) {
-    out.callers_text = "Error while decoding response pdu: " + chain_text(decoded.error());
+  auto failed = [&](errors::Error error) {
+    out.callers_text = "Error while decoding response pdu: " + chain_text(error);
     logging::error(kClientLogTarget, "{}", out.callers_text);
-    out.ended = std::move(decoded.error()).add_context("Error while decoding response pdu");
+    out.ended = std::move(error).add_context("Error while decoding response pdu");
+    return std::move(out);
+  };
+  auto frame = executor::block_on(codec::decode_raw_async(stream, next_serial));
+  if (!frame) return failed(std::move(frame.error()).add_context("decoding a PDU"));
+  // Without a local domain nothing acts on what the server pushes unasked:
+  // its body (the output of a pane a cli call just wrote to) is not even
+  // decompressed.
+  if (frame->serial == 0 && !local_domain_id) {
+    logging::trace(kClientLogTarget, "no local domain: unilateral PDU ident {} not processed",
+                   frame->ident);
     return out;
   }
-  logging::debug(kClientLogTarget, "decoded serial {} {}", decoded->serial,
-                 decoded->pdu.pdu_name());
-  if (decoded->serial == 0) {
-    auto handled = process_unilateral(local_domain_id, std::move(*decoded));
+  auto pdu = codec::Pdu::decode_body(frame->ident, frame->body, frame->is_compressed);
+  if (!pdu) return failed(std::move(pdu.error()));
+  codec::DecodedPdu decoded{frame->serial, std::move(*pdu)};
+  logging::debug(kClientLogTarget, "decoded serial {} {}", decoded.serial, decoded.pdu.pdu_name());
+  if (decoded.serial == 0) {
+    auto handled = process_unilateral(local_domain_id, std::move(decoded));
     if (!handled) {
       errors::Error error =
           std::move(handled.error()).add_context("processing unilateral PDU from server");
@@ -100,7 +112,7 @@ FrameRead read_frame(TransportStream& stream, std::uint64_t next_serial,
     }
     return out;
   }
-  out.reply = std::move(*decoded);
+  out.reply = std::move(decoded);
   return out;
 }
 
