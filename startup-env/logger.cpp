@@ -89,6 +89,10 @@ void Logger::log(const logging::Record& record) {
 void Logger::append_to_file(std::string_view line) {
   std::lock_guard lock(file_mutex_);
   if (file_fd_ < 0) {
+    if (pruned_executable_) {
+      prune_log_files(file_name_.parent_path(), *pruned_executable_, kKeptLogFiles);
+      pruned_executable_.reset();
+    }
     // Private whatever the umask, and never through a planted link.
     file_fd_ = ::open(file_name_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
                       0600);
@@ -110,9 +114,6 @@ void setup_logger() {
   if (executable.find("gui") != std::string::npos) {
     sweep_old_log_files(runtime_dir(), std::chrono::system_clock::now());
   }
-  // One file per run that logged: without this, every warning of a short
-  // command-line call would leave a file behind for good.
-  prune_log_files(runtime_dir(), executable, kKeptLogFiles);
   std::filesystem::path file_name = runtime_dir() / log_file_name(executable, ::getpid());
 
   std::optional<std::string> spec = env_get("CORVANE_LOG");
@@ -123,8 +124,11 @@ void setup_logger() {
 
   bool stderr_is_tty = ::isatty(2) == 1;
   logging::Level max_level = filter.max_level();
-  if (logging::set_logger(
-          std::make_unique<Logger>(std::move(file_name), std::move(filter), stderr_is_tty))) {
+  auto logger = std::make_unique<Logger>(std::move(file_name), std::move(filter), stderr_is_tty);
+  // One file per run that logged: without this, every warning of a short
+  // command-line call would leave a file behind for good.
+  logger->prune_before_first_file(std::move(executable));
+  if (logging::set_logger(std::move(logger))) {
     logging::set_max_level(max_level);
   }
 }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "logging/log.h"
 #include "startup-env/log-filter.h"
@@ -34,6 +36,12 @@ class Logger final : public logging::Logger {
   void log(const logging::Record& record) override;
   void flush() override;
 
+  // Before the first line reaches the file, the log files of ended runs of
+  // `executable` beyond the latest few are removed from the file's
+  // directory: only a run that logs leaves a file behind, and a run that
+  // never logs spends no time listing the directory.
+  void prune_before_first_file(std::string executable) { pruned_executable_ = std::move(executable); }
+
   const std::filesystem::path& file_name() const { return file_name_; }
   const LogFilter& filter() const { return filter_; }
 
@@ -48,6 +56,7 @@ class Logger final : public logging::Logger {
   std::atomic<std::size_t> target_width_{0};
   std::mutex file_mutex_;
   int file_fd_ = -1;  // opened by the first record that reaches the file
+  std::optional<std::string> pruned_executable_;  // reset once pruned
 };
 
 }  // namespace startup_env
