@@ -141,15 +141,16 @@ function(tondrel_add_program name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
   if(TONDREL_LLD)
-    # Written with write() rather than through a mapping: the page cache then
-    # holds the new program in large folios, and each start faults in its
-    # code about a millisecond faster than from the 4 KiB pages a mapping
-    # leaves (the same as an installed copy of it).
-    target_link_options(${name} PRIVATE -Wl,--no-mmap-output-file)
-    # The ten thousand relative relocations packed into a few kilobytes that
-    # the loader reads at start instead of three hundred (glibc 2.36 reads
-    # them).
-    target_link_options(${name} PRIVATE $<$<CONFIG:Release>:-Wl,-z,pack-relative-relocs>)
+    # The Release program written with write() rather than through a
+    # mapping: the page cache then holds it in large folios, and each start
+    # of a freshly built tondrel-tty faults in its code about a millisecond
+    # sooner than from the 4 KiB pages a mapping leaves (as fast as an
+    # installed copy). Its ten thousand relative relocations are packed into
+    # a few kilobytes that the loader reads at start instead of three
+    # hundred (glibc 2.36 reads them).
+    target_link_options(${name} PRIVATE
+      $<$<CONFIG:Release>:-Wl,--no-mmap-output-file>
+      $<$<CONFIG:Release>:-Wl,-z,pack-relative-relocs>)
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
