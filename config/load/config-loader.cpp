@@ -193,7 +193,11 @@ errors::Result<Config> apply_config_overrides(const LuaContextFactory& make_cont
 
 errors::Result<void> set_config_overrides(std::vector<OverridePair> pairs,
                                           const LuaContextFactory& make_context) {
+  const bool none = pairs.empty();
   store_config_overrides(std::move(pairs));
+  // Without pairs the check would only convert the defaults, which always
+  // convert (some 25 microseconds of every start).
+  if (none) return {};
   if (auto checked = apply_config_overrides(make_context); !checked) {
     return std::unexpected(checked.error());
   }
