@@ -48,15 +48,10 @@ dynamic_value::Value Config::to_dynamic() const {
 }
 
 Config Config::default_config() {
-  const dynamic_value::ConversionOptions options{dynamic_value::FieldPolicy::Warn,
-                                                 dynamic_value::FieldPolicy::Warn};
-  auto config = from_dynamic(dynamic_value::Value(dynamic_value::Object{}), options);
-  if (!config) {
-    // Defaults are never checked and every option has one: a failure here is
-    // a defect of the option table.
-    errors::panicf("the default configuration does not convert: {}", config.error().to_string());
-  }
-  return std::move(*config);
+  // The option table's defaults are the members' own (a test reads an empty
+  // table through it and compares), so the defaults need no pass over the
+  // table: that pass was a few tens of microseconds of every start.
+  return Config{};
 }
 
 std::span<const std::string_view> Config::option_names() { return all_option_names(); }
