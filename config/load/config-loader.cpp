@@ -163,10 +163,10 @@ ConfigWithWarnings load_default_config_text(lua_State* L, const dynamic_value::V
 errors::Result<Config> apply_config_overrides(const LuaContextFactory& make_context) {
   constexpr std::string_view kContext =
       "Error converting lua value from overrides to Config struct";
-  // No pairs leave the table empty, which reads as an empty object: a Lua
-  // state of its own, the largest cost of a short run, would change nothing.
+  // No pairs leave the defaults: neither a Lua state of its own, the largest
+  // cost of a short run, nor a pass over the option table would change them.
+  if (config_overrides().empty()) return Config::default_config();
   auto tree = [&]() -> errors::Result<dynamic_value::Value> {
-    if (config_overrides().empty()) return dynamic_value::Value(dynamic_value::Object{});
     auto lua = with_context(make_context("override"), "make_lua_context");
     if (!lua) return std::unexpected(lua.error());
     lua_State* L = (*lua)->get();
@@ -193,11 +193,7 @@ errors::Result<Config> apply_config_overrides(const LuaContextFactory& make_cont
 
 errors::Result<void> set_config_overrides(std::vector<OverridePair> pairs,
                                           const LuaContextFactory& make_context) {
-  const bool none = pairs.empty();
   store_config_overrides(std::move(pairs));
-  // Without pairs the check would only convert the defaults, which always
-  // convert (some 25 microseconds of every start).
-  if (none) return {};
   if (auto checked = apply_config_overrides(make_context); !checked) {
     return std::unexpected(checked.error());
   }
