@@ -6,9 +6,10 @@
 //
 // Beside it, the same way: send-text against send-keys, get-text against
 // capture-pane -p, spawn --new-window against new-window, split-pane
-// against split-window (BM_CommandBesideTmux, one row per command), and the
-// first `cli list` with no server running, which starts it, against tmux's
-// new-session -d and list-panes (BM_AutoStartBesideTmux).
+// against split-window, `cli list` without -n (which evaluates the built-in
+// configuration) against list-panes (BM_CommandBesideTmux, one row per
+// command), and the first `cli list` with no server running, which starts
+// it, against tmux's new-session -d and list-panes (BM_AutoStartBesideTmux).
 //
 //   build/release/bench/cli-list
 
@@ -171,6 +172,14 @@ const std::vector<CommandPair>& command_pairs() {
        tmux_command({"capture-pane", "-p", "-t", "%0"}),
        {},
        {}},
+      // As a person without -n runs it: no configuration file in $HOME, so
+      // the built-in configuration is evaluated. Before the rows that add
+      // panes, so that both list the same 20 as BM_CliListBesideTmux.
+      {"list-reading-config",
+       {TONDREL_TTY_PROGRAM, "cli", "--prefer-mux", "--no-auto-start", "list"},
+       tmux_command({"list-panes", "-a"}),
+       {},
+       {}},
       {"spawn",
        our_cli({"spawn", "--new-window", "--", "sleep", "600"}),
        tmux_command({"new-window", "-d", "sleep", "600"}),
@@ -286,7 +295,7 @@ void BM_AutoStartBesideTmux(benchmark::State& state) {
   state.counters["tmux_ms"] = per_call_ms(tmux_time);
 }
 
-BENCHMARK(BM_CommandBesideTmux)->DenseRange(0, 3)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommandBesideTmux)->DenseRange(0, 4)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AutoStartBesideTmux)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
