@@ -2,6 +2,9 @@
 // the parser and a terminal of 80x24 with the default scrollback, in pieces
 // of 4096 bytes as a pane's reader hands output over. One line per file:
 //   <file> <bytes> <seconds> <MB/s>
+// With --actions, each file takes a pane's route instead: pieces of the
+// pane's parser buffer (128 KiB) are parsed into a list of actions, which the
+// terminal then performs, one batch after the other.
 // Inputs come from scripts/gen-term-throughput-inputs.
 
 #include <chrono>
@@ -11,12 +14,30 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "escape-parser/parser/collecting-actor.h"
+#include "escape-parser/parser/parser.h"
 #include "term/terminal/terminal.h"
 
 namespace {
 
 constexpr std::size_t kPiece = 4096;
+// The pane's parser buffer: the most one batch of actions is parsed from.
+constexpr std::size_t kBatchPiece = 128 * 1024;
+
+// The pane's parser thread without its threads: what it collects from a
+// piece, then the terminal's turn with the list.
+class BatchCollector final : public escape_parser::ActionStream {
+ public:
+  void text(std::string_view utf8) override { pending_.push_text(utf8); }
+  void action(escape_parser::Action&& action) override { pending_.push(std::move(action)); }
+  std::vector<escape_parser::Action> take() { return pending_.take(); }
+
+ private:
+  escape_parser::CollectingActor pending_;
+};
 
 bool read_file(const char* path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -30,12 +51,14 @@ bool read_file(const char* path, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE...\n", argv[0]);
+  const bool actions = argc > 1 && std::string_view(argv[1]) == "--actions";
+  const int first = actions ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: %s [--actions] FILE...\n", argv[0]);
     return 2;
   }
   int status = 0;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     std::string bytes;
     if (!read_file(argv[i], bytes)) {
       std::fprintf(stderr, "term-throughput: cannot read %s\n", argv[i]);
@@ -53,8 +76,17 @@ int main(int argc, char** argv) {
     }
     const std::string_view all(bytes);
     const auto start = std::chrono::steady_clock::now();
-    for (std::size_t at = 0; at < all.size(); at += kPiece) {
-      (*terminal)->advance_bytes(all.substr(at, kPiece));
+    if (actions) {
+      escape_parser::Parser parser;
+      BatchCollector batch;
+      for (std::size_t at = 0; at < all.size(); at += kBatchPiece) {
+        parser.parse(all.substr(at, kBatchPiece), batch);
+        (*terminal)->perform_actions(batch.take());
+      }
+    } else {
+      for (std::size_t at = 0; at < all.size(); at += kPiece) {
+        (*terminal)->advance_bytes(all.substr(at, kPiece));
+      }
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     const double seconds = elapsed.count();
