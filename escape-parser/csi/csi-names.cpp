@@ -270,10 +270,8 @@ std::int64_t XtSmGraphicsItem::number() const {
 }
 
 CSI::CSI(const CSI&) = default;
-CSI::CSI(CSI&&) noexcept = default;
 CSI& CSI::operator=(const CSI&) = default;
 CSI& CSI::operator=(CSI&&) noexcept = default;
-CSI::~CSI() = default;
 bool CSI::operator==(const CSI&) const = default;
 
 const Device* CSI::device() const {

@@ -111,12 +111,13 @@ class CSI {
   // "Sgr(Intensity(Bold))".
   std::string debug_string() const;
 
-  // Out of line, as Action's: the variant code is compiled once.
+  // Copy, assignment and compare out of line, moves and destruction inline,
+  // as Action's.
   CSI(const CSI&);
-  CSI(CSI&&) noexcept;
+  CSI(CSI&&) noexcept = default;
   CSI& operator=(const CSI&);
   CSI& operator=(CSI&&) noexcept;
-  ~CSI();
+  ~CSI() = default;
   bool operator==(const CSI&) const;
 
   Variant value;

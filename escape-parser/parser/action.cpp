@@ -53,10 +53,8 @@ std::string kitty_image_debug(const KittyImage& image) {
 }  // namespace
 
 Action::Action(const Action&) = default;
-Action::Action(Action&&) noexcept = default;
 Action& Action::operator=(const Action&) = default;
 Action& Action::operator=(Action&&) noexcept = default;
-Action::~Action() = default;
 bool operator==(const Action&, const Action&) = default;
 
 Action::Action(osc::OperatingSystemCommand v) : value_(Boxed<osc::OperatingSystemCommand>(std::move(v))) {}

@@ -108,13 +108,15 @@ class Action {
   // "PrintString(\"ab\")", "Control(LineFeed)", "CSI(Sgr(Reset))".
   std::string debug_string() const;
 
-  // Out of line: the variant's copy, move, compare and destroy code is
-  // compiled once here instead of in every file that handles an Action.
+  // Copy, assignment and compare are out of line: the variant's code for
+  // them is compiled once instead of in every file that handles an Action.
+  // Moves and destruction are inline: a batch of output makes and drops
+  // several Actions per escape sequence on its way to the terminal.
   Action(const Action&);
-  Action(Action&&) noexcept;
+  Action(Action&&) noexcept = default;
   Action& operator=(const Action&);
   Action& operator=(Action&&) noexcept;
-  ~Action();
+  ~Action() = default;
   friend bool operator==(const Action&, const Action&);
 
  private:

@@ -1,11 +1,26 @@
 #include "escape-parser/parser/collecting-actor.h"
 
+#include <algorithm>
+
 #include "utf8/decode.h"
 #include "utf8/encode.h"
 
 namespace escape_parser {
+namespace {
 
-void CollectingActor::push(Action action) {
+// Room kept for the next list: 192 KiB of actions, what about 64 KiB of
+// output that changes colour every cell makes.
+constexpr std::size_t kReservedActions = 4096;
+
+}  // namespace
+
+std::vector<Action> CollectingActor::take() {
+  std::vector<Action> out = std::exchange(actions_, {});
+  actions_.reserve(std::min(out.size(), kReservedActions));
+  return out;
+}
+
+void CollectingActor::push(Action&& action) {
   if (const Action::Print* print = action.as_print(); print && !actions_.empty()) {
     Action& last = actions_.back();
     if (Action::PrintString* run = last.as_print_string()) {

@@ -19,14 +19,17 @@ class CollectingActor {
  public:
   // Appends one action. A Print after a Print or PrintString joins it; the
   // merge looks only at the last action, so it spans calls.
-  void push(Action action);
+  void push(Action&& action);
   void operator()(Action action) { push(std::move(action)); }
 
   // The same as pushing a Print for each character of valid UTF-8 text.
   void push_text(std::string_view text);
 
   const std::vector<Action>& actions() const { return actions_; }
-  std::vector<Action> take() { return std::exchange(actions_, {}); }
+  // The list so far; the next one starts with room for as many actions, up
+  // to a bound, so that a flood of output fills each list without moving
+  // every action as it grows.
+  std::vector<Action> take();
   bool empty() const { return actions_.empty(); }
   std::size_t size() const { return actions_.size(); }
 

@@ -163,6 +163,12 @@ void Performer::apply_cursor(const escape_parser::csi::Cursor& cursor) {
 }
 
 void Performer::action(Action&& action) {
+  // An SGR value, most of what colourful output's actions are, changes
+  // neither the character sets nor the modes that the print shortcuts
+  // depend on.
+  if (const escape_parser::csi::CSI* csi = action.as_csi()) {
+    if (const escape_parser::csi::Sgr* value = csi->sgr()) return sgr(*value);
+  }
   auto& value = action.value();
   std::visit(
       [this](auto& payload) {
