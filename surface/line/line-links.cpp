@@ -2,6 +2,7 @@
 // rows of one logical line.
 
 #include <algorithm>
+#include <string>
 
 #include "surface/hyperlink-rules/cell-links.h"
 #include "surface/line/line.h"
@@ -38,11 +39,39 @@ void Line::scan_implicit_links(std::span<const Rule> rules) {
   }
 }
 
+namespace {
+
+// Whether the rules find a link in the text of the rows of a logical line
+// taken together, which is the text of the rows joined. A row of its own
+// lends its text; only rows that wrap are copied.
+bool logical_text_has_links(std::span<const Rule> rules, std::span<Line* const> lines) {
+  if (lines.size() == 1) return !Rule::find_links(lines.front()->as_str(), rules).empty();
+  std::string joined;
+  for (const Line* line : lines) joined += line->as_str().view();
+  return !Rule::find_links(joined, rules).empty();
+}
+
+}  // namespace
+
 void Line::apply_link_rules(std::span<const Rule> rules, std::span<Line* const> lines) {
   if (rules.empty() || lines.empty()) return;
   if (std::all_of(lines.begin(), lines.end(), [](const Line* line) {
         return line->bits_.contains(LineBits::SCANNED_IMPLICIT_HYPERLINKS);
       })) {
+    return;
+  }
+  // Rows without links of either kind whose text matches no rule end as
+  // the joined copy below would leave them, marked scanned: found from the
+  // text alone, without copying every cell of the rows under the pane's
+  // lock on each frame that shows new output.
+  const bool no_links = std::none_of(lines.begin(), lines.end(), [](const Line* line) {
+    return line->bits_.intersects(LineBits::HAS_HYPERLINK | LineBits::HAS_IMPLICIT_HYPERLINKS);
+  });
+  if (no_links && !logical_text_has_links(rules, lines)) {
+    for (Line* line : lines) {
+      line->bits_.set(LineBits::SCANNED_IMPLICIT_HYPERLINKS);
+      line->clear_appdata();
+    }
     return;
   }
 
