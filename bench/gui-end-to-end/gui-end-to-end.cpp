@@ -24,7 +24,10 @@
 // takes its turn just before our GUI, so that load on the machine reaches all
 // of them alike; each figure is the median of the rounds. The table has a
 // row per terminal and a row "headless-pane" (ascii_MB/s); our GUI's row adds
-// ascii_of_headless_%, its ASCII median over the headless one. A peer that is
+// ascii_of_headless_%, its ASCII median over the headless one, and
+// ascii_of_headless_min_%, the lowest of each round's ASCII figure over the
+// same round's headless one (the two swing with the machine's load from
+// round to round, and a round is judged as a whole). A peer that is
 // not installed is skipped with a note saying so; a failed headless run is
 // an error on its own row and leaves the others be.
 //
@@ -412,6 +415,27 @@ std::expected<std::map<std::string, double>, std::string> medians(const std::str
   return out;
 }
 
+// The lowest over the rounds of our GUI's figure over the headless pane's
+// in the same round, in per cent; nothing when a round lacks either.
+std::optional<double> lowest_round_ratio(const std::string& figure) {
+  const auto& all = all_figures();
+  const auto gui = all.find(kGui);
+  const auto headless = all.find(kHeadless);
+  if (gui == all.end() || headless == all.end() || gui->second.empty() ||
+      gui->second.size() != headless->second.size()) {
+    return std::nullopt;
+  }
+  std::optional<double> lowest;
+  for (std::size_t round = 0; round < gui->second.size(); ++round) {
+    const auto& ours = gui->second[round].values;
+    const auto& base = headless->second[round].values;
+    if (!ours.contains(figure) || !base.contains(figure)) return std::nullopt;
+    const double ratio = 100 * ours.at(figure) / base.at(figure);
+    lowest = lowest ? std::min(*lowest, ratio) : ratio;
+  }
+  return lowest;
+}
+
 void report(benchmark::State& state, const std::map<std::string, double>& figures) {
   for (auto _ : state) state.SetIterationTime(1);
   for (const auto& [name, value] : figures) state.counters[name] = value;
@@ -441,6 +465,9 @@ void BM_GuiEndToEnd(benchmark::State& state, const bench_common::PeerTerminal& t
       figures->contains("ascii_MB/s")) {
     (*figures)["ascii_of_headless_%"] =
         100 * figures->at("ascii_MB/s") / headless->at("ascii_MB/s");
+    if (const auto lowest = lowest_round_ratio("ascii_MB/s")) {
+      (*figures)["ascii_of_headless_min_%"] = *lowest;
+    }
   }
   report(state, *figures);
 }
