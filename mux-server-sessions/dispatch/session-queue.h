@@ -104,6 +104,10 @@ class PduSender {
   explicit PduSender(std::shared_ptr<SessionQueue> queue) : queue_(std::move(queue)) {}
   // Frames the unit with its serial and queues it.
   errors::Result<void> operator()(codec::DecodedPdu pdu) const;
+  // Queues a unit framed already (frame_pdu).
+  errors::Result<void> send_frame(std::vector<std::uint8_t> frame) const {
+    return queue_->push_frame(std::move(frame));
+  }
 
  private:
   std::shared_ptr<SessionQueue> queue_;
