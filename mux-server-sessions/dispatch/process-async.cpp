@@ -4,9 +4,11 @@
 #include "mux-server-sessions/dispatch/process-async.h"
 
 #include <atomic>
+#include <coroutine>
 #include <memory>
 
 #include "codec/stream/buffered-stream.h"
+#include "executor/task/task-core.h"
 #include "logging/log.h"
 #include "mux-server-sessions/dispatch/notification-pdu.h"
 #include "mux-server-sessions/log-targets.h"
@@ -22,6 +24,19 @@ errors::Error overflow_error(std::size_t queued, std::size_t limit) {
       "the client reads too slowly: {} bytes would wait for it, more than the limit of {}",
       queued, limit));
 }
+
+// Replies and pushes queued together go out in writes of up to this size.
+constexpr std::size_t kCoalescedWriteBytes = std::size_t{64} << 10;
+
+// Puts the running task at the back of its queue: the tasks queued before
+// it run first.
+struct YieldToQueuedTasks {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> at) const {
+    executor::waker_for_suspension(at).wake();
+  }
+  void await_resume() const noexcept {}
+};
 
 struct Loop {
   SessionStream& stream;
@@ -60,10 +75,18 @@ struct Loop {
               std::move(decoded.error()).add_context("reading Pdu from client"));
         }
         handler.process_one(std::move(*decoded));
+        // A request handed to a task is answered once that task, queued
+        // behind this loop on the same queue, has run. Letting it run first
+        // sends the reply before the loop asks the readiness thread to
+        // watch the socket, instead of after a round through it.
+        if (!queue.has_item() && reader.buffered_read() == 0 && !stream.has_buffered()) {
+          co_await YieldToQueuedTasks{};
+        }
         continue;
       }
 
       if (auto* write = std::get_if<SessionItem::WritePdu>(&item.value)) {
+        queue.take_following_frames(write->frame, kCoalescedWriteBytes);
         auto written = co_await stream.write_all(write->frame);
         if (!written) {
           if (auto error = overflowed()) co_return std::unexpected(std::move(*error));

@@ -1,10 +1,12 @@
 #pragma once
 
-// The readiness thread of the sessions: one poll(2) loop, started on first
+// The readiness thread of the sessions: one epoll(7) loop, started on first
 // use, that wakes a suspended task when its descriptor becomes readable or
 // writable. Each descriptor has one slot per direction; registering again
 // replaces the earlier waker, so a task that stopped waiting leaves nothing
-// behind but a waker whose wake is ignored.
+// behind but a waker whose wake is ignored. Registering and forgetting are
+// done by the caller's thread on the epoll set, so they never wake the
+// readiness thread; only readiness does.
 //
 //   co_await sessions_reactor().ready(fd, POLLIN);
 //   ...
@@ -55,11 +57,13 @@ class Reactor {
     std::optional<executor::Waker> writable;
   };
   void run();
-  void signal();
+  // Under the lock: arms `fd` for what its slots wait for (one shot).
+  void arm(int fd, const Slots& slots);
 
-  int wake_fd_ = -1;
+  int epoll_fd_ = -1;
+  int stop_fd_ = -1;
   std::mutex mutex_;
-  std::map<int, Slots> slots_;
+  std::map<int, Slots> slots_;  // each key is in the epoll set, disarmed once it fired
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -126,6 +126,17 @@ SessionItem SessionQueue::take() {
   return std::move(item);
 }
 
+void SessionQueue::take_following_frames(std::vector<std::uint8_t>& frame, std::size_t up_to) {
+  std::lock_guard lock(mutex_);
+  while (!items_.empty() && frame.size() < up_to) {
+    auto* next = std::get_if<SessionItem::WritePdu>(&items_.front().first.value);
+    if (next == nullptr || frame.size() + next->frame.size() > up_to) return;
+    frame.insert(frame.end(), next->frame.begin(), next->frame.end());
+    queued_bytes_ -= items_.front().second;
+    items_.pop_front();
+  }
+}
+
 errors::Result<std::vector<std::uint8_t>> frame_pdu(const codec::Pdu& pdu, std::uint64_t serial) {
   auto body = pdu.serialize_body();
   if (!body) return std::unexpected(std::move(body.error()));

@@ -59,6 +59,8 @@ class SessionQueue {
   // The byte count that ended the session, once one did.
   std::optional<std::size_t> overflow() const;
   std::size_t queued_bytes() const;
+  // Whether an item (or the overflow that ended the session) is waiting.
+  bool has_item() const;
 
   // Waits for a queued item or for the socket to become readable; a queued
   // item wins when both are there. A socket readable already is taken at
@@ -76,10 +78,13 @@ class SessionQueue {
   // Without waiting: the oldest queued item, else `Readable` (for a stream
   // that already holds input).
   SessionItem take_now() { return take(); }
+  // Appends to `frame` the frames queued right behind it, up to a
+  // notification or until `frame` holds `up_to` bytes, so that replies
+  // and pushes queued together leave in one write and wake the client once.
+  void take_following_frames(std::vector<std::uint8_t>& frame, std::size_t up_to);
 
  private:
   bool push(SessionItem item, std::size_t cost);
-  bool has_item() const;
   bool socket_readable_now() const;
   bool suspend(std::coroutine_handle<> at);
   SessionItem take();
@@ -99,6 +104,10 @@ class PduSender {
   explicit PduSender(std::shared_ptr<SessionQueue> queue) : queue_(std::move(queue)) {}
   // Frames the unit with its serial and queues it.
   errors::Result<void> operator()(codec::DecodedPdu pdu) const;
+  // Queues a unit framed already (frame_pdu).
+  errors::Result<void> send_frame(std::vector<std::uint8_t> frame) const {
+    return queue_->push_frame(std::move(frame));
+  }
 
  private:
   std::shared_ptr<SessionQueue> queue_;

@@ -3,6 +3,8 @@
 
 #include "mux-server-sessions/sessionhandler/pane-push.h"
 
+#include <map>
+
 #include "config/state/config-state.h"
 
 namespace mux_server_sessions {
@@ -15,6 +17,33 @@ bool same_dimensions(const mux::RenderableDimensions& a, const mux::RenderableDi
          a.scrollback_top == b.scrollback_top && a.dpi == b.dpi &&
          a.pixel_width == b.pixel_width && a.pixel_height == b.pixel_height &&
          a.reverse_video == b.reverse_video;
+}
+
+// Every session's first push of a pane sends the pane's palette, mostly the
+// one the session before sent: the frames of the last palettes pushed are
+// kept, per thread and pane, and framed again only when a palette changed.
+constexpr std::size_t kRememberedPaletteFrames = 16;
+
+struct PaletteFrame {
+  term::ColorPalette palette;
+  std::vector<std::uint8_t> frame;
+};
+
+errors::Result<void> push_palette(const mux::Pane& pane, const PduSender& sender) {
+  thread_local std::map<mux::PaneId, PaletteFrame> remembered;
+  term::ColorPalette palette = pane.palette();
+  auto it = remembered.find(pane.pane_id());
+  if (it == remembered.end() || it->second.palette != palette) {
+    auto frame = frame_pdu(codec::Pdu(codec::SetPalette{pane.pane_id(), palette}), 0);
+    if (!frame) {
+      return std::unexpected(std::move(frame.error()).add_context("encoding PDU to client"));
+    }
+    if (it == remembered.end() && remembered.size() >= kRememberedPaletteFrames) remembered.clear();
+    it = remembered
+             .insert_or_assign(pane.pane_id(), PaletteFrame{std::move(palette), std::move(*frame)})
+             .first;
+  }
+  return sender.send_frame(it->second.frame);
 }
 
 }  // namespace
@@ -107,9 +136,11 @@ errors::Result<void> maybe_push_pane_changes(const std::shared_ptr<mux::Pane>& p
   std::vector<term::Alert> alerts = std::move(state->pending_alerts);
   state->pending_alerts.clear();
   for (auto& alert : alerts) {
-    codec::Pdu pdu = std::holds_alternative<term::Alert::PaletteChanged>(alert.value)
-                         ? codec::Pdu(codec::SetPalette{pane->pane_id(), pane->palette()})
-                         : codec::Pdu(codec::NotifyAlert{pane->pane_id(), std::move(alert)});
+    if (std::holds_alternative<term::Alert::PaletteChanged>(alert.value)) {
+      if (auto sent = push_palette(*pane, sender); !sent) return sent;
+      continue;
+    }
+    codec::Pdu pdu(codec::NotifyAlert{pane->pane_id(), std::move(alert)});
     if (auto sent = sender(codec::DecodedPdu{0, std::move(pdu)}); !sent) return sent;
   }
   return {};

@@ -273,6 +273,30 @@ TEST_F(SessionTest, InputIsFollowedByTheChangesThenThePaletteThenTheReply) {
   EXPECT_EQ(after.size(), 4u);
 }
 
+// Each session's first push carries the palette the pane has then, whether
+// or not a session before it was pushed the pane's palette.
+TEST_F(SessionTest, EachSessionIsPushedThePaletteThePaneHasThen) {
+  auto pane = test_support::TerminalPane::create(4, 20);
+  ASSERT_TRUE(mux_->add_pane(pane).has_value());
+  start_listener();
+  auto pushed_palette = [&]() -> std::optional<term::ColorPalette> {
+    auto client = connect();
+    const std::uint64_t serial = client->send(codec::WriteToPane{pane->pane_id(), {}});
+    if (!wait_reply(*client, serial)) return std::nullopt;
+    for (const auto& received : client->received()) {
+      if (const auto* set = as<codec::SetPalette>(received)) return set->palette;
+    }
+    return std::nullopt;
+  };
+  const term::ColorPalette before = pane->palette();
+  EXPECT_EQ(pushed_palette(), before);
+  EXPECT_EQ(pushed_palette(), before);
+  pane->feed("\x1b]4;1;rgb:12/34/56\x1b\\");
+  ASSERT_NE(pane->palette(), before);
+  EXPECT_EQ(pushed_palette(), pane->palette());
+  EXPECT_EQ(pushed_palette(), pane->palette());
+}
+
 TEST_F(SessionTest, AClientIsListedOnceWhileItsSessionLasts) {
   start_listener();
   auto client = connect();

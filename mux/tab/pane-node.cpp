@@ -30,6 +30,23 @@ tree::Tree<PaneEntry, SplitDirectionAndSize> PaneNode::into_tree() const {
   return EntryTree();
 }
 
+namespace {
+
+// Most panes of a listing share the working directory of the pane listed
+// before them: its parsed form is kept, per thread, for the next one.
+std::optional<url::Url> pane_working_dir_url(const std::optional<std::string>& text) {
+  thread_local std::string last_text;
+  thread_local std::optional<url::Url> last_url;
+  if (!text) return std::nullopt;
+  if (!last_url || *text != last_text) {
+    last_url = url::parse_optional(text);
+    last_text = *text;
+  }
+  return last_url;
+}
+
+}  // namespace
+
 PaneNode pane_tree(const PaneTree& tree, TabId tab_id, WindowId window_id,
                    const std::shared_ptr<Pane>& active, const std::shared_ptr<Pane>& zoomed,
                    const std::string& workspace, std::size_t left_col, std::size_t top_row) {
@@ -58,7 +75,8 @@ PaneNode pane_tree(const PaneTree& tree, TabId tab_id, WindowId window_id,
     entry.size.pixel_width = dims.pixel_width;
     entry.size.pixel_height = dims.pixel_height;
     entry.size.dpi = dims.dpi;
-    entry.working_dir = url::parse_optional(pane.get_current_working_dir(CachePolicy::AllowCached));
+    entry.working_dir =
+        pane_working_dir_url(pane.get_current_working_dir(CachePolicy::AllowCached));
     entry.is_active_pane = active && active->pane_id() == entry.pane_id;
     entry.is_zoomed_pane = zoomed && zoomed->pane_id() == entry.pane_id;
     entry.workspace = workspace;

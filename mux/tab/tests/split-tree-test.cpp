@@ -147,6 +147,12 @@ TEST(SplitTreeTest, PaneTreeExportPlacesEachPane) {
   EXPECT_EQ(right->tty_name, "/dev/pts/2");
   ASSERT_TRUE(right->working_dir.has_value());
   EXPECT_EQ(right->working_dir->as_str(), "file:///tmp/2");
+  // Each pane has its own directory, also when panes before it shared one.
+  ASSERT_TRUE(left->working_dir.has_value());
+  EXPECT_EQ(left->working_dir->as_str(), "file:///tmp/1");
+  PaneNode again = pane_tree(tree, 3, 7, active, nullptr, "work", 0, 0);
+  EXPECT_EQ(again.as_split()->left->as_leaf()->working_dir->as_str(), "file:///tmp/1");
+  EXPECT_EQ(again.as_split()->right->as_leaf()->working_dir->as_str(), "file:///tmp/2");
 
   auto ids = node.window_and_tab_ids();
   ASSERT_TRUE(ids.has_value());
