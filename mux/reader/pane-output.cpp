@@ -120,10 +120,20 @@ class BatchStream final : public escape_parser::ActionStream {
     deadline.reset();
   }
   bool empty() const { return pending_.empty(); }
-  // Whether the pane's program was given input since the last look.
-  bool answers_input() const {
-    auto pane = pane_.lock();
-    return pane && pane->take_input_written();
+  // Whether the pane's program was given input that no batch answered yet:
+  // the output read next answers it (an echo, a prompt).
+  bool input_waiting() {
+    if (!input_waiting_) {
+      auto pane = pane_.lock();
+      input_waiting_ = pane && pane->take_input_written();
+    }
+    return input_waiting_;
+  }
+  // As input_waiting, for the batch about to go: it answers that input.
+  bool answers_input() {
+    const bool answers = input_waiting();
+    input_waiting_ = false;
+    return answers;
   }
 
   bool hold = false;
@@ -136,6 +146,45 @@ class BatchStream final : public escape_parser::ActionStream {
   std::weak_ptr<Pane> pane_;
   DeadFlag dead_;
   escape_parser::CollectingActor pending_;
+  bool input_waiting_ = false;
+};
+
+// What the parser thread shares with the reader thread, which parses an
+// echo itself while the parser thread has nothing to do (a thread hop less
+// between a key and its answer on the screen). Guarded by `mutex`, which
+// the parser thread holds except while it waits for input with nothing
+// pending; the reader only ever tries it.
+struct SharedParse {
+  SharedParse(std::weak_ptr<Pane> pane, DeadFlag dead, std::optional<pty::Pipe> nudge)
+      : batch(std::move(pane), std::move(dead)), nudge(std::move(nudge)) {}
+
+  // Parses `bytes` into the batch; a synchronized update that grew too
+  // large is applied as it stands.
+  void parse(std::string_view bytes) {
+    parser.parse(bytes, batch);
+    batch.pending_bytes += bytes.size();
+    if (!batch.hold) return;
+    batch.held_bytes += bytes.size();
+    if (batch.held_bytes >= kHeldUpdateByteLimit && !batch.empty()) {
+      batch.deliver();
+      batch.held_since = Clock::now();
+      batch.held_bytes = 0;
+    }
+  }
+
+  std::mutex mutex;
+  escape_parser::Parser parser;
+  BatchStream batch;
+  // Whatever the program writes, the pane's output adds at most a line a
+  // second to the log, on either thread.
+  logging::OutputLogLimit log_limit;
+  // The length of the parser thread's reads; none before it runs.
+  std::size_t length = 0;
+  // Bytes read from the socket pair and parsed.
+  std::uint64_t parsed = 0;
+  // Written by the reader when it leaves a held update pending: its time
+  // limit is the parser thread's to keep. Without it the reader parses nothing.
+  std::optional<pty::Pipe> nudge;
 };
 
 // Text waiting for the end of a pane's output, and how far the output got.
@@ -197,18 +246,33 @@ bool wait_readable(const pty::FileDescriptor& fd, Clock::duration timeout) {
   return ready && *ready == 1;
 }
 
-void parse_buffered_data(std::weak_ptr<Pane> pane, PaneId pane_id, DeadFlag dead,
+// Waits for input on the socket or a nudge; false when only nudged.
+bool wait_for_input(const pty::FileDescriptor& socket, const std::optional<pty::Pipe>& nudge) {
+  if (!nudge) return true;
+  pollfd entries[2] = {{socket.raw(), POLLIN, 0}, {nudge->read.raw(), POLLIN, 0}};
+  auto ready = pty::poll(entries, std::nullopt);
+  // A failed poll leaves it to the read, which blocks as it always did.
+  if (!ready) return true;
+  if (entries[1].revents != 0) {
+    char drained[64];
+    (void)nudge->read.read(drained);
+  }
+  return entries[0].revents != 0;
+}
+
+void parse_buffered_data(std::shared_ptr<SharedParse> shared, PaneId pane_id, DeadFlag dead,
                          pty::FileDescriptor socket) {
   MuxOptions options = current_options();
-  std::size_t length = std::max<std::size_t>(options.mux_output_parser_buffer_size, 1);
+  std::unique_lock lock(shared->mutex);
+  std::size_t& length = shared->length;
+  length = std::max<std::size_t>(options.mux_output_parser_buffer_size, 1);
   auto buffer = std::make_unique_for_overwrite<char[]>(length);
   auto delay = std::chrono::milliseconds(options.mux_output_parser_coalesce_delay_ms);
-  escape_parser::Parser parser;
-  BatchStream batch(pane, dead);
-  // This thread parses the pane's output and applies it to the terminal:
-  // whatever the program writes, it adds at most a line a second to the log.
-  logging::OutputLogLimit log_limit;
-  logging::ScopedOutputLogLimit limited(log_limit);
+  BatchStream& batch = shared->batch;
+  // This thread parses the pane's output and applies it to the terminal.
+  logging::ScopedOutputLogLimit limited(shared->log_limit);
+  // Whether the socket is known to have input (or its end) waiting.
+  bool readable = false;
 
   for (;;) {
     // A synchronized update that goes on too long is applied as it stands.
@@ -220,24 +284,26 @@ void parse_buffered_data(std::weak_ptr<Pane> pane, PaneId pane_id, DeadFlag dead
         batch.held_bytes = 0;
         continue;
       }
+      readable = true;
     }
+    if (!readable) {
+      // Nothing pending that waits on time: the reader may parse meanwhile.
+      lock.unlock();
+      const bool input = wait_for_input(socket, shared->nudge);
+      lock.lock();
+      if (!input) continue;
+    }
+    readable = false;
 
     auto count = socket.read({buffer.get(), length});
     if (!count || *count == 0) {
       dead->store(true);
       break;
     }
-    parser.parse(std::string_view(buffer.get(), *count), batch);
-    batch.pending_bytes += *count;
+    shared->parsed += *count;
+    shared->parse(std::string_view(buffer.get(), *count));
 
-    if (batch.hold) {
-      batch.held_bytes += *count;
-      if (batch.held_bytes >= kHeldUpdateByteLimit && !batch.empty()) {
-        batch.deliver();
-        batch.held_since = Clock::now();
-        batch.held_bytes = 0;
-      }
-    } else if (!batch.empty()) {
+    if (!batch.hold && !batch.empty()) {
       // Output after input (an echo, a prompt) is what the person waits for.
       bool now = batch.pending_bytes >= length || batch.answers_input();
       if (!now) {
@@ -250,7 +316,10 @@ void parse_buffered_data(std::weak_ptr<Pane> pane, PaneId pane_id, DeadFlag dead
         }
         // More input before the deadline joins this batch; the options are
         // read again only once a batch has gone.
-        if (!now && wait_readable(socket, wait)) continue;
+        if (!now && wait_readable(socket, wait)) {
+          readable = true;
+          continue;
+        }
       }
       batch.deliver();
     }
@@ -264,7 +333,32 @@ void parse_buffered_data(std::weak_ptr<Pane> pane, PaneId pane_id, DeadFlag dead
     delay = std::chrono::milliseconds(options.mux_output_parser_coalesce_delay_ms);
   }
   if (!batch.empty()) batch.deliver();
+  lock.unlock();
   end_output(pane_id);
+}
+
+// On the reader thread: parses and applies output that answers input, when
+// the parser thread has parsed all that went before, holds nothing and has
+// no batch pending. False: the bytes go to the parser thread as usual.
+bool parse_in_place(SharedParse& shared, std::uint64_t sent, std::string_view bytes) {
+  std::unique_lock lock(shared.mutex, std::try_to_lock);
+  BatchStream& batch = shared.batch;
+  if (!lock.owns_lock() || !shared.nudge || shared.parsed != sent || batch.hold || !batch.empty() ||
+      bytes.size() > shared.length || !batch.input_waiting()) {
+    return false;
+  }
+  logging::ScopedOutputLogLimit limited(shared.log_limit);
+  shared.parse(bytes);
+  if (batch.empty()) return true;
+  if (batch.hold) {
+    // The update's time limit runs on the parser thread, which waits for input.
+    const char byte = 'n';
+    (void)write_all(shared.nudge->write, std::string_view(&byte, 1));
+    return true;
+  }
+  (void)batch.answers_input();
+  batch.deliver();
+  return true;
 }
 
 executor::Task<void> remove_pane_task(PaneId pane) {
@@ -310,11 +404,21 @@ void read_from_pane_pty(std::weak_ptr<Pane> weak, PaneId pane_id, std::shared_pt
   (void)::setsockopt(writer.raw(), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
   (void)::setsockopt(parser_end.raw(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
 
-  start_thread([weak, pane_id, dead, socket = std::move(parser_end)]() mutable {
-    parse_buffered_data(std::move(weak), pane_id, std::move(dead), std::move(socket));
+  // Without the pipe every byte goes through the parser thread.
+  auto nudge = pty::Pipe::create();
+  if (!nudge) {
+    logging::debug(kMuxLogTarget, "pane {} output is parsed on its parser thread only: {}",
+                   pane_id, nudge.error().to_string());
+  }
+  auto shared = std::make_shared<SharedParse>(
+      weak, dead, nudge ? std::optional<pty::Pipe>(std::move(*nudge)) : std::nullopt);
+  start_thread([shared, pane_id, dead, socket = std::move(parser_end)]() mutable {
+    parse_buffered_data(std::move(shared), pane_id, std::move(dead), std::move(socket));
   });
 
-  if (banner) (void)write_all(writer, *banner);
+  // Bytes written into the socket pair.
+  std::uint64_t sent = 0;
+  if (banner && write_all(writer, *banner)) sent += banner->size();
 
   while (!dead->load()) {
     auto count = reader->read({buffer.get(), kReadSize});
@@ -329,7 +433,10 @@ void read_from_pane_pty(std::weak_ptr<Pane> weak, PaneId pane_id, std::shared_pt
     }
     logging::trace(kMuxLogTarget, "read_pty pane {} read {} bytes", pane_id, *count);
     tail->bytes_read.fetch_add(*count, std::memory_order_relaxed);
-    if (auto written = write_all(writer, std::string_view(buffer.get(), *count)); !written) {
+    const std::string_view bytes(buffer.get(), *count);
+    if (parse_in_place(*shared, sent, bytes)) continue;
+    sent += *count;
+    if (auto written = write_all(writer, bytes); !written) {
       logging::error(kMuxLogTarget, "read_pty failed to write to parser for pane {}: {}", pane_id,
                      written.error().to_string());
       break;

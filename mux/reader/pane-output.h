@@ -8,7 +8,9 @@
 // mux_output_parser_buffer_size bytes are pending, or at once when input
 // was written to the pane since the last read), applies each batch to
 // the pane and announces PaneOutput on the main thread. A synchronized
-// update (DEC private mode 2026) is held and applied as one batch.
+// update (DEC private mode 2026) is held and applied as one batch. Output
+// that answers input, read while the parser has nothing to do, is parsed
+// and applied by the reader itself, a thread wake-up sooner.
 //
 // Both threads hold the pane only weakly. When the output ends, the pane is
 // removed (exit behaviour Close) or the main thread prunes.

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "mux/reader/pane-output.h"
 #include "mux/tests/mux-fixture.h"
 #include "test-support/capture-logger.h"
@@ -216,6 +218,52 @@ TEST_F(PaneOutputTest, AnEndlessSynchronizedUpdateIsAppliedEveryFewMegabytes) {
   show(pane);
   // The time limit would deliver too; the size limit makes it sooner than the wait.
   EXPECT_TRUE(run_until([&] { return pane->printed_bytes() >= kHeldUpdateByteLimit; }));
+}
+
+// Output that answers input may be parsed on the reader thread while the
+// parser thread is idle. These programs turn echo off and say so before the
+// test types, so that their first output after the input is what they print.
+TEST_F(PaneOutputTest, ASynchronizedUpdateThatAnswersInputIsStillHeld) {
+  auto pane = spawn(
+      "stty -echo; printf ready; read line; printf '\\033[?2026hheld'; sleep 0.2; "
+      "printf '\\033[?2026l'; sleep 60");
+  show(pane);
+  ASSERT_TRUE(run_until([&] { return pane->printed() == "ready"; })) << pane->printed();
+  ASSERT_TRUE(pane->write_input("\n").has_value());
+  ASSERT_TRUE(run_until([&] { return pane->batch_count() >= 3; }));
+  auto batches = batch_texts(*pane);
+  batches.erase(batches.begin());
+  EXPECT_THAT(batches,
+              ElementsAre("CSI(Mode(SetDecPrivateMode(Code(SynchronizedOutput))))",
+                          "PrintString(\"held\") "
+                          "CSI(Mode(ResetDecPrivateMode(Code(SynchronizedOutput))))"));
+}
+
+TEST_F(PaneOutputTest, AnEndlessSynchronizedUpdateThatAnswersInputIsStillShown) {
+  auto pane = spawn("stty -echo; printf ready; read line; printf '\\033[?2026hx'; sleep 60");
+  show(pane);
+  ASSERT_TRUE(run_until([&] { return pane->printed() == "ready"; })) << pane->printed();
+  ASSERT_TRUE(pane->write_input("\n").has_value());
+  // Held for at most a second, then applied while the update goes on.
+  EXPECT_TRUE(run_until([&] { return pane->printed() == "readyx"; })) << pane->printed();
+}
+
+TEST_F(PaneOutputTest, OutputStaysInOrderWhileInputKeepsComing) {
+  // Input between the pieces of a long output lets the reader try each
+  // piece; none may overtake what the parser thread still has.
+  auto pane = spawn("stty -echo; printf ready; seq 1 100000; printf end; sleep 60");
+  show(pane);
+  std::string expected = "ready";
+  for (int i = 1; i <= 100000; ++i) expected += std::to_string(i);
+  expected += "end";
+  for (int i = 0; i < 200 && pane->printed_bytes() < expected.size(); ++i) {
+    ASSERT_TRUE(pane->write_input("x").has_value());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(run_until([&] { return pane->printed_bytes() >= expected.size(); },
+                        std::chrono::seconds(60)))
+      << pane->printed_bytes();
+  EXPECT_EQ(pane->printed(), expected);
 }
 
 TEST_F(PaneOutputTest, TextShownInAPaneIsAppliedOnTheMainThread) {
