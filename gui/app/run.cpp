@@ -16,6 +16,7 @@
 #include "config/state/config-state.h"
 #include "config/state/error-callback.h"
 #include "executor/schedule/spawn.h"
+#include "font/locate/fontconfig-warmup.h"
 #include "gui/app/fatal-errors.h"
 #include "gui/app/heap-trim.h"
 #include "gui/app/log-targets.h"
@@ -281,6 +282,9 @@ errors::Result<void> run(const std::vector<std::string>& args,
 
   auto config = config::state::current_config();
   if (config->default_ssh_auth_sock) startup_env::env_set("SSH_AUTH_SOCK", *config->default_ssh_auth_sock);
+  // Likewise fontconfig's caches, once the configuration no longer writes
+  // the environment that fontconfig reads.
+  if (may_open_window(*opt)) font::locate::start_fontconfig_warmup();
 
   auto sub = choose_subcommand(*opt, *config);
   if (!sub) return std::unexpected(sub.error());
