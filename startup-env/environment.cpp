@@ -65,6 +65,8 @@ std::vector<std::pair<std::string, std::string>> env_snapshot() {
   return result;
 }
 
+EnvReadGuard::EnvReadGuard() : lock_(env_mutex()) {}
+
 std::tm env_localtime(std::time_t time) {
   std::tm result{};
   // Held alone, not shared: tzset rewrites the C library's zone state, and

@@ -10,6 +10,7 @@
 
 #include <ctime>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,19 @@ bool env_unset(std::string_view name);
 // Every variable as (name, value), in the order of the process environment.
 // Entries without '=' are left out.
 std::vector<std::pair<std::string, std::string>> env_snapshot();
+
+// Holds the environment's read lock for its life, for calls into libraries
+// that read the environment themselves (the constructors dlopen runs): no
+// variable is written meanwhile. Never write the environment while holding it.
+class EnvReadGuard {
+ public:
+  EnvReadGuard();
+  EnvReadGuard(const EnvReadGuard&) = delete;
+  EnvReadGuard& operator=(const EnvReadGuard&) = delete;
+
+ private:
+  std::shared_lock<std::shared_mutex> lock_;
+};
 
 // localtime_r under the environment lock, with TZ read again first, so a
 // zone set after the first conversion takes effect.

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "font/locate/fontconfig-warmup.h"
 #include "utf8/validate.h"
 
 namespace font::locate {
@@ -121,12 +122,14 @@ errors::Result<FontSet> Pattern::list() const {
   for (const char* object : {FC_FAMILY, FC_FILE, FC_INDEX, FC_SPACING, FC_CHARSET}) {
     if (!FcObjectSetAdd(objects.get(), object)) return errors::fail("FcObjectSetCreate failed");
   }
+  wait_for_fontconfig_warmup();
   FcFontSet* fonts = FcFontList(nullptr, get(), objects.get());
   if (fonts == nullptr) return errors::fail("FcFontList failed");
   return FontSet::adopt(fonts);
 }
 
 errors::Result<void> Pattern::config_substitute() {
+  wait_for_fontconfig_warmup();
   if (!FcConfigSubstitute(nullptr, get(), FcMatchPattern)) {
     return errors::fail("FcConfigSubstitute failed");
   }
@@ -134,6 +137,7 @@ errors::Result<void> Pattern::config_substitute() {
 }
 
 errors::Result<Pattern> Pattern::font_match() const {
+  wait_for_fontconfig_warmup();
   FcResult result = FcResultNoMatch;
   FcPattern* matched = FcFontMatch(nullptr, get(), &result);
   if (matched == nullptr || result != FcResultMatch) {

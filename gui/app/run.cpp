@@ -16,6 +16,7 @@
 #include "config/state/config-state.h"
 #include "config/state/error-callback.h"
 #include "executor/schedule/spawn.h"
+#include "font/locate/fontconfig-warmup.h"
 #include "gui/app/fatal-errors.h"
 #include "gui/app/heap-trim.h"
 #include "gui/app/log-targets.h"
@@ -47,6 +48,7 @@
 #include "pty/command/umask-saver.h"
 #include "startup-env/environment.h"
 #include "window/common/connection.h"
+#include "window/egl/driver-preload.h"
 
 namespace gui::app {
 namespace {
@@ -81,6 +83,17 @@ SubCommand blocking_as_start(SubCommand sub) {
     return SubCommand{gui_subcommands::Start{std::move(options)}};
   }
   return sub;
+}
+
+// Whether the command line asks for a subcommand that opens a window: one
+// of those, or none, whose default (from the configuration) is `start`.
+bool may_open_window(const Opt& opt) {
+  if (!opt.cmd) return true;
+  const auto& sub = opt.cmd->value;
+  return std::holds_alternative<gui_subcommands::Start>(sub) ||
+         std::holds_alternative<gui_subcommands::BlockingStart>(sub) ||
+         std::holds_alternative<gui_subcommands::Connect>(sub) ||
+         std::holds_alternative<gui_subcommands::Ssh>(sub) || std::holds_alternative<gui_subcommands::Serial>(sub);
 }
 
 // The event loop until it ends; then the references of start-up go.
@@ -247,6 +260,13 @@ errors::Result<void> run(const std::vector<std::string>& args,
   }
 
   lua_api::bootstrap(lua_api::program_lua_modules());
+  // The GL driver's libraries are opened on a thread of their own while the
+  // configuration, the mux, the fonts and the shell start. The front end of
+  // the configuration is not known yet: the software driver is opened when
+  // the environment or the machine says it will be used.
+  if (may_open_window(*opt)) {
+    window::egl::start_driver_preload({.software_driver = window::egl::software_driver_expected(false)});
+  }
   // Not built yet, and left out: the setup functions of the corvane.gui
   // module (window-system and GUI functions).
   lua_support::add_context_setup_func(gui::stats::register_metrics_module);
@@ -262,6 +282,9 @@ errors::Result<void> run(const std::vector<std::string>& args,
 
   auto config = config::state::current_config();
   if (config->default_ssh_auth_sock) startup_env::env_set("SSH_AUTH_SOCK", *config->default_ssh_auth_sock);
+  // Likewise fontconfig's caches, once the configuration no longer writes
+  // the environment that fontconfig reads.
+  if (may_open_window(*opt)) font::locate::start_fontconfig_warmup();
 
   auto sub = choose_subcommand(*opt, *config);
   if (!sub) return std::unexpected(sub.error());

@@ -10,6 +10,7 @@
 #include "logging/log.h"
 #include "startup-env/environment.h"
 #include "utf8/validate.h"
+#include "window/egl/driver-preload.h"
 #include "window/egl/egl-error.h"
 #include "window/log-targets.h"
 
@@ -72,6 +73,9 @@ GlConnection::~GlConnection() {
 errors::Result<GlState> GlConnection::load_egl(EGLNativeDisplayType display,
                                                EGLNativeWindowType window,
                                                const EglOptions& options) {
+  // Its libraries are then mapped; waiting also keeps the variables below
+  // from being written while its library constructors read the environment.
+  wait_for_driver_preload();
   // Mesa's software renderer starts a rasterizer thread per core, and every
   // draw wakes them all; a terminal's frames are small, so two do. Read when
   // the display is initialised, then taken out again so that the programs

@@ -37,7 +37,7 @@ Modifiers modifiers_from_core_state(std::uint16_t state) {
 
 errors::Result<KeyboardWithFallback> KeyboardWithFallback::create(
     std::unique_ptr<Keyboard> selected) {
-  auto fallback = Keyboard::new_default();
+  auto fallback = Keyboard::new_default(selected.get());
   if (!fallback) return std::unexpected(std::move(fallback.error()));
   return KeyboardWithFallback(std::move(selected), std::move(*fallback));
 }

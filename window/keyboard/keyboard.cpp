@@ -77,15 +77,22 @@ Keyboard::~Keyboard() {
 errors::Result<std::unique_ptr<Keyboard>> Keyboard::finish(std::string_view label,
                                                            std::int32_t device_id,
                                                            xkb_context* context, xkb_keymap* keymap,
-                                                           xkb_state* state) {
+                                                           xkb_state* state,
+                                                           const Keyboard* compose_from) {
   // Owns context, keymap and state from here on, also on failure.
   std::unique_ptr<Keyboard> keyboard(new Keyboard(label, device_id, context, keymap));
   keyboard->state_ = state != nullptr ? state : xkb_state_new(keymap);
   if (keyboard->state_ == nullptr) return errors::fail("problem with new state");
   const char* locale = std::setlocale(LC_CTYPE, nullptr);
   if (locale == nullptr) return errors::fail("failed to query locale");
-  keyboard->compose_table_ =
-      xkb_compose_table_new_from_locale(context, locale, XKB_COMPOSE_COMPILE_NO_FLAGS);
+  keyboard->compose_locale_ = locale;
+  if (compose_from != nullptr && compose_from->compose_table_ != nullptr &&
+      compose_from->compose_locale_ == keyboard->compose_locale_) {
+    keyboard->compose_table_ = xkb_compose_table_ref(compose_from->compose_table_);
+  } else {
+    keyboard->compose_table_ =
+        xkb_compose_table_new_from_locale(context, locale, XKB_COMPOSE_COMPILE_NO_FLAGS);
+  }
   if (keyboard->compose_table_ == nullptr) {
     return errors::fail("Failed to acquire compose table from locale");
   }
@@ -112,7 +119,7 @@ errors::Result<std::unique_ptr<Keyboard>> Keyboard::new_from_string(std::string_
   return finish(kSelected, -1, context, keymap, nullptr);
 }
 
-errors::Result<std::unique_ptr<Keyboard>> Keyboard::new_default() {
+errors::Result<std::unique_ptr<Keyboard>> Keyboard::new_default(const Keyboard* compose_from) {
   xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   if (context == nullptr) return errors::fail("Failed to load system default keymap");
   const xkb_rule_names names{"", "", "", "", nullptr};
@@ -121,7 +128,7 @@ errors::Result<std::unique_ptr<Keyboard>> Keyboard::new_default() {
     xkb_context_unref(context);
     return errors::fail("Failed to load system default keymap");
   }
-  return finish(kFallback, -1, context, keymap, nullptr);
+  return finish(kFallback, -1, context, keymap, nullptr, compose_from);
 }
 
 std::uint32_t Keyboard::key_get_one_sym(std::uint32_t code) const {

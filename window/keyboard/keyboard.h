@@ -55,7 +55,10 @@ class Keyboard {
   // sends it.
   static errors::Result<std::unique_ptr<Keyboard>> new_from_string(std::string_view keymap_text);
   // The system's default keymap (empty rule, model, layout and variant names).
-  static errors::Result<std::unique_ptr<Keyboard>> new_default();
+  // Given a keyboard whose compose table was read for the same locale, it
+  // shares that table (read-only once built) instead of reading the
+  // locale's compose file a second time.
+  static errors::Result<std::unique_ptr<Keyboard>> new_default(const Keyboard* compose_from = nullptr);
   // From the core keyboard of an X11 connection, with the first event code of
   // the XKB extension; selects the XKB events the keyboard follows.
   static errors::Result<std::pair<std::unique_ptr<Keyboard>, std::uint8_t>> new_from_x11(
@@ -118,7 +121,8 @@ class Keyboard {
   static errors::Result<std::unique_ptr<Keyboard>> finish(std::string_view label,
                                                           std::int32_t device_id,
                                                           xkb_context* context, xkb_keymap* keymap,
-                                                          xkb_state* state);
+                                                          xkb_state* state,
+                                                          const Keyboard* compose_from = nullptr);
   static const std::string_view kSelected;
   static const std::string_view kFallback;
 
@@ -137,6 +141,8 @@ class Keyboard {
   xkb_keymap* keymap_;
   xkb_state* state_ = nullptr;
   xkb_compose_table* compose_table_ = nullptr;
+  // The locale the compose table was read for.
+  std::string compose_locale_;
   xkb_compose_state* compose_state_ = nullptr;
   std::string composition_;
   PhysKeyMap phys_map_;

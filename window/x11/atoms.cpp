@@ -67,15 +67,25 @@ std::vector<std::string> atom_names(int screen_num) {
 errors::Result<Atoms> intern_atoms(xcb_connection_t* connection, int screen_num) {
   Atoms atoms;
   const std::vector<std::string> names = atom_names(screen_num);
+  // Every request is sent before the first reply is awaited: one round trip
+  // to the server instead of one per atom.
+  std::vector<xcb_intern_atom_cookie_t> cookies;
+  cookies.reserve(names.size());
+  for (const std::string& name : names) {
+    cookies.push_back(
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()));
+  }
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    auto reply = send_and_wait_request(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        xcb_intern_atom_reply, [&] {
-          return request_text("InternAtom", {{"only_if_exists", "false"}, {"name", name}});
-        });
-    if (!reply) return std::unexpected(std::move(reply.error()));
+    auto reply = send_and_wait_request(connection, cookies[i], xcb_intern_atom_reply, [&] {
+      return request_text("InternAtom", {{"only_if_exists", "false"}, {"name", name}});
+    });
+    if (!reply) {
+      for (std::size_t rest = i + 1; rest < cookies.size(); ++rest) {
+        xcb_discard_reply(connection, cookies[rest].sequence);
+      }
+      return std::unexpected(std::move(reply.error()));
+    }
     atoms.*(kAtomTable[i].second) = (*reply)->atom;
   }
   return atoms;

@@ -1,0 +1,236 @@
+#include "window/egl/driver-preload.h"
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "logging/log.h"
+#include "startup-env/environment.h"
+#include "window/log-targets.h"
+
+namespace window::egl {
+namespace {
+
+constexpr const char* kVendorLibrary = "libEGL_mesa.so.0";
+
+struct DriverPreloadRun {
+  std::mutex mutex;
+  std::thread thread;
+  bool started = false;
+  // Written by the thread, read after the join.
+  std::vector<std::string> failures;
+  std::size_t opened = 0;
+  double milliseconds = 0;
+};
+
+// Never destroyed: a thread still opening libraries when the process ends
+// must not find its record gone.
+DriverPreloadRun& driver_preload_run() {
+  static DriverPreloadRun& run = *new DriverPreloadRun;
+  return run;
+}
+
+std::string library_directory_of(void* handle) {
+  link_map* map = nullptr;
+  if (handle == nullptr || ::dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr ||
+      map->l_name == nullptr) {
+    return {};
+  }
+  return std::filesystem::path(map->l_name).parent_path().string();
+}
+
+bool mesa_env_true(const std::optional<std::string>& value) {
+  if (!value) return false;
+  std::string text = *value;
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text == "1" || text == "true" || text == "y" || text == "yes";
+}
+
+bool has_render_node() {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
+struct DriverPreloadFile {
+  const char* name;
+  int flags;
+};
+
+// The EGL dispatch library, Mesa's EGL vendor library and desktop GL (which
+// the GL function loader opens), with the flags of the loaders that open them
+// later: opened with other flags, the second open would bind or promote them
+// again.
+constexpr DriverPreloadFile kPreloadFiles[] = {
+    {"libEGL.so.1", RTLD_LAZY},
+    {kVendorLibrary, RTLD_LAZY},
+    {"libGL.so.1", RTLD_LAZY | RTLD_LOCAL},
+};
+// Mesa's driver loader opens the driver from the directory beside the vendor
+// library.
+constexpr const char* kSoftwareDriver = "/dri/swrast_dri.so";
+constexpr int kDriverFlags = RTLD_NOW | RTLD_GLOBAL;
+
+// Exactly `size` bytes of the file at `offset`.
+bool read_elf_bytes_at(int fd, void* into, std::size_t size, std::uint64_t offset) {
+  return ::pread(fd, into, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+}
+
+// The DT_NEEDED names of the ELF file at `path`; empty when it cannot be read.
+// Only the headers, the dynamic section and its string table are read.
+std::vector<std::string> needed_libraries(const std::string& path) {
+  std::vector<std::string> names;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return names;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  Elf64_Ehdr header;
+  if (!read_elf_bytes_at(fd, &header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+      header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_phentsize != sizeof(Elf64_Phdr)) {
+    return names;
+  }
+  std::vector<Elf64_Phdr> segments(header.e_phnum);
+  if (!read_elf_bytes_at(fd, segments.data(), segments.size() * sizeof(Elf64_Phdr), header.e_phoff)) return names;
+  // A virtual address of a loaded segment as an offset in the file.
+  const auto file_offset = [&segments](Elf64_Addr address) -> std::optional<std::uint64_t> {
+    for (const Elf64_Phdr& segment : segments) {
+      if (segment.p_type == PT_LOAD && address >= segment.p_vaddr &&
+          address < segment.p_vaddr + segment.p_filesz) {
+        return segment.p_offset + (address - segment.p_vaddr);
+      }
+    }
+    return std::nullopt;
+  };
+  constexpr std::size_t kMostEntries = 4096;
+  for (const Elf64_Phdr& segment : segments) {
+    if (segment.p_type != PT_DYNAMIC) continue;
+    std::vector<Elf64_Dyn> entries(std::min<std::size_t>(segment.p_filesz / sizeof(Elf64_Dyn), kMostEntries));
+    if (!read_elf_bytes_at(fd, entries.data(), entries.size() * sizeof(Elf64_Dyn), segment.p_offset)) return names;
+    std::vector<Elf64_Xword> needed;
+    std::optional<std::uint64_t> strings;
+    Elf64_Xword strings_size = 0;
+    for (const Elf64_Dyn& entry : entries) {
+      if (entry.d_tag == DT_NULL) break;
+      if (entry.d_tag == DT_NEEDED) needed.push_back(entry.d_un.d_val);
+      if (entry.d_tag == DT_STRTAB) strings = file_offset(entry.d_un.d_ptr);
+      if (entry.d_tag == DT_STRSZ) strings_size = entry.d_un.d_val;
+    }
+    constexpr Elf64_Xword kLargestTable = 1 << 24;
+    if (!strings || strings_size == 0 || strings_size > kLargestTable) return names;
+    std::string table(strings_size, '\0');
+    if (!read_elf_bytes_at(fd, table.data(), table.size(), *strings)) return names;
+    for (const Elf64_Xword at : needed) {
+      if (at < table.size()) names.emplace_back(table.c_str() + at);
+    }
+  }
+  return names;
+}
+
+struct DriverPreloader {
+  std::string directory;
+  std::set<std::string> visited;
+  std::vector<std::string> failures;
+  std::size_t opened = 0;
+
+  // Kept open for good: the loaders that open the file later share the handle.
+  void* open(const std::string& name, int flags) {
+    // Library constructors read the environment; no variable may be written
+    // meanwhile (glibc's setenv can move the array getenv walks).
+    startup_env::EnvReadGuard environment;
+    void* handle = ::dlopen(name.c_str(), flags);
+    if (handle == nullptr) {
+      const char* error = ::dlerror();
+      failures.push_back(name + ": " + (error ? error : "unknown error"));
+    } else {
+      ++opened;
+    }
+    return handle;
+  }
+
+  // Opens the libraries `path` needs that sit in `directory`, theirs first,
+  // then `path` itself. While a file is mapped and relocated the C library
+  // holds the lock that every new thread takes, so one file at a time keeps
+  // the other threads' waits short; libLLVM alone is the longest.
+  void open_tree(const std::string& path, int flags) {
+    if (!visited.insert(path).second) return;
+    for (const std::string& name : needed_libraries(path)) {
+      const std::string beside = directory + "/" + name;
+      std::error_code error;
+      if (std::filesystem::exists(beside, error)) open_tree(beside, flags);
+    }
+    open(path, flags);
+  }
+};
+
+void run_driver_preload(DriverPreload what) {
+  const auto start = std::chrono::steady_clock::now();
+  DriverPreloader preloader;
+  void* vendor = nullptr;
+  for (const DriverPreloadFile& file : kPreloadFiles) {
+    void* handle = preloader.open(file.name, file.flags);
+    if (std::string_view(file.name) == kVendorLibrary) vendor = handle;
+  }
+  preloader.directory = library_directory_of(vendor);
+  if (what.software_driver && !preloader.directory.empty()) {
+    preloader.open_tree(preloader.directory + kSoftwareDriver, kDriverFlags);
+  }
+  DriverPreloadRun& run = driver_preload_run();
+  run.failures = std::move(preloader.failures);
+  run.opened = preloader.opened;
+  run.milliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+bool software_driver_expected(bool software_front_end) {
+  if (software_front_end) return true;
+  if (mesa_env_true(startup_env::env_get("LIBGL_ALWAYS_SOFTWARE"))) return true;
+  return !has_render_node();
+}
+
+void start_driver_preload(const DriverPreload& what) {
+  DriverPreloadRun& run = driver_preload_run();
+  std::lock_guard lock(run.mutex);
+  if (run.started) return;
+  run.started = true;
+  DriverPreload chosen = what;
+  // Mesa then looks for its driver elsewhere.
+  if (startup_env::env_get("LIBGL_DRIVERS_PATH")) chosen.software_driver = false;
+  run.thread = std::thread(run_driver_preload, chosen);
+}
+
+void wait_for_driver_preload() {
+  DriverPreloadRun& run = driver_preload_run();
+  std::lock_guard lock(run.mutex);
+  if (!run.thread.joinable()) return;
+  run.thread.join();
+  logging::debug(kEglLogTarget, "GL driver: {} libraries opened ahead in {:.1f} ms", run.opened,
+                 run.milliseconds);
+  for (const std::string& failure : run.failures) {
+    logging::debug(kEglLogTarget, "opening ahead failed: {}", failure);
+  }
+}
+
+}  // namespace window::egl

@@ -1,0 +1,84 @@
+// The GL driver's libraries opened ahead on their own thread: they are then
+// loaded, and EGL set up afterwards on the test's thread still gives a
+// working context on Xvfb.
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "test-support/driver-leaks.h"
+#include "test-support/scoped-environment.h"
+#include "test-support/xvfb-server.h"
+#include "window/egl/driver-preload.h"
+#include "window/egl/gl-connection.h"
+
+// Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
+#include <X11/Xlib.h>
+
+namespace window::egl {
+namespace {
+
+bool object_loaded_ending_in(std::string_view suffix) {
+  struct Search {
+    std::string_view suffix;
+    bool found = false;
+  } search{suffix};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (name.ends_with(s->suffix)) s->found = true;
+        return 0;
+      },
+      &search);
+  return search.found;
+}
+
+TEST(DriverPreload, SoftwareDriverIsExpectedWhenTheFrontEndOrTheEnvironmentAsks) {
+  EXPECT_TRUE(software_driver_expected(true));
+  test_support::ScopedEnvironment environment;
+  for (const char* value : {"1", "true", "YES"}) {
+    environment.set("LIBGL_ALWAYS_SOFTWARE", value);
+    EXPECT_TRUE(software_driver_expected(false)) << value;
+  }
+}
+
+TEST(DriverPreload, OpensTheDriverAheadAndEglStillWorksAfterwards) {
+  if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  auto x = test_support::XvfbServer::start();
+  ASSERT_TRUE(x.has_value()) << "Xvfb did not start";
+
+  [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
+  start_driver_preload({.software_driver = true});
+  wait_for_driver_preload();
+  EXPECT_NE(::dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD), nullptr);
+  if (::dlopen("libEGL_mesa.so.0", RTLD_LAZY | RTLD_NOLOAD) != nullptr) {
+    EXPECT_TRUE(object_loaded_ending_in("/dri/swrast_dri.so"));
+  }
+  // A second start does nothing, and waiting again returns at once.
+  start_driver_preload({.software_driver = true});
+  wait_for_driver_preload();
+
+  Display* display = XOpenDisplay(x->display().c_str());
+  ASSERT_NE(display, nullptr);
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
+  XMapWindow(display, window);
+  XSync(display, False);
+  {
+    EglOptions options;
+    options.software = true;
+    auto state = GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
+                                        static_cast<EGLNativeWindowType>(window), options);
+    ASSERT_TRUE(state.has_value()) << state.error().to_string();
+    state->make_current();
+    EXPECT_TRUE(state->is_current());
+  }
+  XDestroyWindow(display, window);
+  XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace window::egl
