@@ -187,28 +187,29 @@ TEST_F(CachedQuadsTest, EveryChangeOfWhatARowShowsIsPainted) {
   struct Step {
     const char* what;
     std::string bytes;
-    std::optional<selection::SelectionRange> selection = std::nullopt;
-    bool new_shape_epoch = false;
+    std::optional<selection::SelectionRange> selection;
+    bool new_shape_epoch;
   };
   const selection::SelectionRange rows_2_to_3{{selection::SelectionX::at(2), 1}, {selection::SelectionX::at(5), 2}};
   const std::vector<Step> steps{
-      {"text in colours", "\x1b[2 q\x1b[1;31mred\x1b[0m plain \x1b[44mblue\x1b[0m\r\nsecond\r\nthird\r\n"},
-      {"nothing", ""},
-      {"one row's text", "\x1b[2;1Hchanged"},
-      {"the cursor's place", "\x1b[6;4H"},
-      {"the cursor's shape", "\x1b[6 q"},
-      {"the cursor hidden", "\x1b[?25l"},
-      {"the cursor shown", "\x1b[?25h"},
-      {"a selection", "", rows_2_to_3},
-      {"the same selection", "", rows_2_to_3},
-      {"no selection", ""},
-      {"reverse video", "\x1b[?5h"},
-      {"normal video", "\x1b[?5l"},
-      {"a scroll", "\x1b[24;1H\r\n\r\nafter the scroll"},
+      {"text in colours", "\x1b[2 q\x1b[1;31mred\x1b[0m plain \x1b[44mblue\x1b[0m\r\nsecond\r\nthird\r\n",
+       std::nullopt, false},
+      {"nothing", "", std::nullopt, false},
+      {"one row's text", "\x1b[2;1Hchanged", std::nullopt, false},
+      {"the cursor's place", "\x1b[6;4H", std::nullopt, false},
+      {"the cursor's shape", "\x1b[6 q", std::nullopt, false},
+      {"the cursor hidden", "\x1b[?25l", std::nullopt, false},
+      {"the cursor shown", "\x1b[?25h", std::nullopt, false},
+      {"a selection", "", rows_2_to_3, false},
+      {"the same selection", "", rows_2_to_3, false},
+      {"no selection", "", std::nullopt, false},
+      {"reverse video", "\x1b[?5h", std::nullopt, false},
+      {"normal video", "\x1b[?5l", std::nullopt, false},
+      {"a scroll", "\x1b[24;1H\r\n\r\nafter the scroll", std::nullopt, false},
       {"new shapes", "", std::nullopt, true},
-      {"an erased row", "\x1b[1;1H\x1b[2K"},
-      {"a cleared screen", "\x1b[2J\x1b[H"},
-      {"nothing again", ""},
+      {"an erased row", "\x1b[1;1H\x1b[2K", std::nullopt, false},
+      {"a cleared screen", "\x1b[2J\x1b[H", std::nullopt, false},
+      {"nothing again", "", std::nullopt, false},
   };
   for (const Step& step : steps) {
     pane_->feed(step.bytes);
