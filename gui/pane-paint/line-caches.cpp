@@ -53,12 +53,18 @@ void LineCaches::shapes_stale() {
   line_shapes->clear();
 }
 
-ShapeHash line_shaping_hash(LineCaches& caches, const surface::Line& line) {
+std::vector<std::optional<ShownRow>>& ShownRows::of_pane(std::uint64_t pane) {
+  if (panes_.size() >= kMaxPanes && !panes_.contains(pane)) panes_.clear();
+  return panes_[pane];
+}
+
+std::shared_ptr<LineStateRecord> line_state(LineCaches& caches, const surface::Line& line,
+                                            const LineStateRecord* shown) {
   std::shared_ptr<LineStateRecord> record =
       std::static_pointer_cast<LineStateRecord>(line.get_appdata());
   if (record && record->seqno == line.seqno()) {
-    caches.line_states->get(record->id);
-    return record->shape_hash;
+    if (record.get() != shown) caches.line_states->get(record->id);
+    return record;
   }
   std::uint64_t id;
   if (record) {
@@ -69,7 +75,7 @@ ShapeHash line_shaping_hash(LineCaches& caches, const surface::Line& line) {
   auto fresh = std::make_shared<LineStateRecord>(LineStateRecord{line.shape_digest(), id, line.seqno()});
   line.set_appdata(fresh);
   caches.line_states->put(id, fresh);
-  return fresh->shape_hash;
+  return fresh;
 }
 
 }  // namespace gui::pane_paint

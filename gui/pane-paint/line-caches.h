@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "gui/line-clusters/line-shape-cache.h"
 #include "gui/render/heap-quad-allocator.h"
@@ -75,11 +77,35 @@ using LineStateCache =
     lfucache::LfuCache<std::uint64_t, std::shared_ptr<LineStateRecord>, lfucache::Fnv1aU64>;
 using LineQuadCache = lfucache::LfuCache<LineQuadKey, LineQuadEntry, LineQuadKeyHash>;
 
+// What one row of a pane showed on the last frame: its key, quads and line
+// record. A row whose key is the same again is replayed from here without a
+// lookup in the caches (a blinking cursor's frame, a key's echo, change one
+// row of a screen); the record held here keeps the line's hash alive.
+struct ShownRow {
+  LineQuadKey key;
+  LineQuadEntry entry;
+  std::shared_ptr<LineStateRecord> record;
+};
+
+// The rows last shown per pane, for a few panes.
+class ShownRows {
+ public:
+  // The rows of `pane`, made empty when new; more panes than a window
+  // shows at once start the table afresh.
+  std::vector<std::optional<ShownRow>>& of_pane(std::uint64_t pane);
+  void clear() { panes_.clear(); }
+
+ private:
+  static constexpr std::size_t kMaxPanes = 32;
+  std::unordered_map<std::uint64_t, std::vector<std::optional<ShownRow>>> panes_;
+};
+
 struct LineCaches {
   std::unique_ptr<shaping::ShapeCache> shapes;
   std::unique_ptr<line_clusters::LineShapeCache> line_shapes;
   std::unique_ptr<LineStateCache> line_states;
   std::unique_ptr<LineQuadCache> line_quads;
+  ShownRows shown_rows;
   std::uint64_t line_state_counter = 0;
   std::uint64_t shape_epoch = 0;
   std::uint64_t quad_epoch = 0;
@@ -89,8 +115,11 @@ struct LineCaches {
   void shapes_stale();
 };
 
-// The line's content hash: from its record while the record is alive and
-// of the line's current sequence number, else computed and recorded.
-ShapeHash line_shaping_hash(LineCaches& caches, const surface::Line& line);
+// The line's state record, whose hash is the line's content hash: its own
+// while the record is alive and of the line's current sequence number, else
+// one computed and recorded. `shown`, the record the row showed last frame,
+// is not looked up in the cache again when it is still the line's.
+std::shared_ptr<LineStateRecord> line_state(LineCaches& caches, const surface::Line& line,
+                                            const LineStateRecord* shown = nullptr);
 
 }  // namespace gui::pane_paint

@@ -165,31 +165,50 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
   // lines that missed are copied, then shaped and drawn outside it, so that
   // the pane's output goes on being parsed meanwhile and an unchanged row
   // costs no copy of its cells.
+  // A row showing what it showed last frame is taken from the pane's shown
+  // rows; only the others are looked up in the line-quad cache. A cache of
+  // no capacity stores nothing, and then nothing is kept here either.
+  std::vector<std::optional<ShownRow>>& shown = w.caches.shown_rows.of_pane(pane.pane_id());
+  const bool keep_shown = w.caches.line_quads->capacity() != 0;
   std::vector<RowWork> rows;
+  std::vector<std::shared_ptr<LineStateRecord>> records;
   mux::StableRowIndex first_row = 0;
   pane.with_lines_mut(range, [&](mux::StableRowIndex start, std::span<surface::Line*> lines) {
     first_row = start;
     rows.reserve(lines.size());
+    records.reserve(lines.size());
+    shown.resize(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const surface::Line& line = *lines[i];
       const mux::StableRowIndex row = start + static_cast<mux::StableRowIndex>(i);
       const bool cursor_row = cursor.y == row;
       std::optional<std::string> composing_text;
       if (cursor_row && pos.is_active && composing) composing_text = lw.composing;
-      const ShapeHash hash = line_shaping_hash(w.caches, line);
+      std::optional<ShownRow>& last = shown[i];
+      std::shared_ptr<LineStateRecord> record = line_state(w.caches, line, last ? last->record.get() : nullptr);
+      const ShapeHash hash = record->shape_hash;
       const float origin_y = place.origin_y + static_cast<float>(i + pos.top) * ch;
       RowWork work{LineQuadKey{std::move(composing_text), cursor_props_for(row), w.config_generation,
                                w.caches.shape_epoch, w.caches.quad_epoch, selected_cols(row), hash, i,
                                pane.pane_id(), origin_y, origin_x, pos.is_active, dims.reverse_video,
                                cursor_row && password_input},
                    hash, std::nullopt, nullptr, std::nullopt};
-      if (LineQuadEntry* hit = w.caches.line_quads->get(work.key);
-          hit != nullptr && line_clusters::entry_usable(*hit, lw.clusters.highlighted_link, lw.colors.now)) {
+      if (keep_shown && last && last->key == work.key &&
+          line_clusters::entry_usable(last->entry, lw.clusters.highlighted_link, lw.colors.now)) {
+        work.cached = last->entry.quads;
+        work.expiry = last->entry.expiry;
+        last->record = std::move(record);
+      } else if (LineQuadEntry* hit = w.caches.line_quads->get(work.key);
+                 hit != nullptr &&
+                 line_clusters::entry_usable(*hit, lw.clusters.highlighted_link, lw.colors.now)) {
         work.cached = hit->quads;
         work.expiry = hit->expiry;
+        if (keep_shown) last = ShownRow{work.key, *hit, std::move(record)};
       } else {
         work.line = line;
+        last.reset();
       }
+      records.push_back(std::move(record));
       rows.push_back(std::move(work));
     }
   });
@@ -231,10 +250,10 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
       break;
     }
     quads->apply_to(layers);
-    w.caches.line_quads->put(
-        std::move(work.key),
-        LineQuadEntry{quads, expiry, rendered->hover_sensitive ? lw.clusters.highlighted_link : nullptr,
-                      rendered->hover_sensitive});
+    LineQuadEntry entry{quads, expiry, rendered->hover_sensitive ? lw.clusters.highlighted_link : nullptr,
+                        rendered->hover_sensitive};
+    if (keep_shown) shown[i] = ShownRow{work.key, entry, std::move(records[i])};
+    w.caches.line_quads->put(std::move(work.key), std::move(entry));
   }
   if (failure) return std::unexpected(context(std::move(*failure), "error while calling with_lines_mut"));
 

@@ -99,7 +99,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   const int height = static_cast<int>(uniforms.pixel_height);
   const bool pixels = state.presents_pixels();
   const bool in_place = !pixels && state.framebuffer_keeps_frames(bound);
-  bool through_target = (bound == 0 || pixels) && !in_place && gl::FrameTarget::usable();
+  bool through_target = (bound == 0 || pixels) && !in_place && state.frame_target().usable_here();
   std::optional<PixelBox> damage;
   FrameSnapshot snapshot;
   if (in_place || through_target) snapshot = snapshot_of(state, uniforms);
@@ -119,26 +119,32 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
     memo_key = FrameMemo::key_of(snapshot, *damage, atlas->writes());
     if (memo_key) remembered = state.frame_memo().find(*memo_key);
   }
-  if (damage && !unchanged) {
+  // A frame that draws nothing (unchanged, or sent as remembered: a blinking
+  // cursor's frames mostly) sets up no drawing state either.
+  const bool draws = !unchanged && remembered == nullptr;
+  if (draws && damage) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(damage->left, height - damage->bottom, damage->right - damage->left, damage->bottom - damage->top);
   }
-  // The viewport is the drawable's size when the context was made current
-  // first; a resized window needs it set again.
-  glViewport(0, 0, static_cast<GLsizei>(uniforms.pixel_width), static_cast<GLsizei>(uniforms.pixel_height));
-  const auto [filled, fills] = first_fills(state, width, height);
-  glClearColor(fills.clear_color[0], fills.clear_color[1], fills.clear_color[2], fills.clear_color[3]);
-  if (!unchanged && remembered == nullptr) glClear(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_BLEND);
-  glBindVertexArray(gl.vertex_array.id());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas->id());
-  glBindSampler(0, gl.nearest.id());
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, atlas->id());
-  glBindSampler(1, gl.linear.id());
-  set_frame_uniforms(gl.full, uniforms);
-  set_frame_uniforms(gl.plain, uniforms);
+  const auto [filled, fills] = draws ? first_fills(state, width, height)
+                                     : std::pair<const VertexBufferSet*, LeadingFills>{nullptr, {}};
+  if (draws) {
+    // The viewport is the drawable's size when the context was made current
+    // first; a resized window needs it set again.
+    glViewport(0, 0, static_cast<GLsizei>(uniforms.pixel_width), static_cast<GLsizei>(uniforms.pixel_height));
+    glClearColor(fills.clear_color[0], fills.clear_color[1], fills.clear_color[2], fills.clear_color[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBindVertexArray(gl.vertex_array.id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas->id());
+    glBindSampler(0, gl.nearest.id());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlas->id());
+    glBindSampler(1, gl.linear.id());
+    set_frame_uniforms(gl.full, uniforms);
+    set_frame_uniforms(gl.plain, uniforms);
+  }
 
   std::optional<errors::Error> failure;
   // A frame drawn only where it changed draws only the quads that reach
@@ -163,7 +169,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
         within.erase(within.begin(), first_drawn);
         quads = within.size() / kIndicesPerQuad;
       }
-      if (quads > 0 && !failure && !unchanged && remembered == nullptr) {
+      if (quads > 0 && !failure && draws) {
         const bool subpixel = index == 1 && uniforms.lcd_render_target;
         if (subpixel) {
           glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
@@ -199,8 +205,10 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
       set.advance_index();
     }
   }
-  glBindVertexArray(0);
-  glDisable(GL_SCISSOR_TEST);
+  if (draws) {
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+  }
   if (through_target && !unchanged) {
     if (!pixels) {
       state.frame_target().present(0);

@@ -6,6 +6,11 @@ namespace gui::render::gl {
 
 bool FrameTarget::usable() { return epoxy_gl_version() >= 30; }
 
+bool FrameTarget::usable_here() {
+  if (!usable_) usable_ = usable();
+  return *usable_;
+}
+
 FrameTarget::~FrameTarget() {
   if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
 }

@@ -13,6 +13,8 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
+
 #include "gui/render/frame-damage.h"
 #include "gui/render/gl-objects.h"
 #include "window/egl/gl-context.h"
@@ -22,6 +24,9 @@ namespace gui::render::gl {
 class FrameTarget {
  public:
   static bool usable();
+  // usable() for the context the target belongs to, asked of it once: the
+  // answer parses the version string, which is too dear for every frame.
+  bool usable_here();
 
   FrameTarget() = default;
   ~FrameTarget();
@@ -39,6 +44,7 @@ class FrameTarget {
   void read_back(const PixelBox& box, window::egl::FramePixels& out);
 
  private:
+  std::optional<bool> usable_;
   Texture texture_;
   GLuint framebuffer_ = 0;
   int width_ = 0;

@@ -6,6 +6,7 @@ namespace gui::render {
 
 std::span<std::byte> MemoryVertexBuffer::map() {
   mapped_ = true;
+  ++times_mapped_;
   return bytes_;
 }
 

@@ -20,10 +20,12 @@ class MemoryVertexBuffer final : public GpuVertexBuffer {
   std::size_t size_bytes() const override { return bytes_.size(); }
   std::span<const std::byte> bytes() const { return bytes_; }
   bool mapped() const { return mapped_; }
+  std::size_t times_mapped() const { return times_mapped_; }
 
  private:
   std::vector<std::byte> bytes_;
   bool mapped_ = false;
+  std::size_t times_mapped_ = 0;
 };
 
 class MemoryIndexBuffer final : public GpuIndexBuffer {

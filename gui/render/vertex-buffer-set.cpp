@@ -74,11 +74,6 @@ std::span<const Vertex> VertexBufferSet::written() const {
 
 MappedSubLayer::MappedSubLayer(VertexBufferSet& set)
     : buffer_(&set.current_buffer()), set_(&set), next_quad_(&set.next_quad_), capacity_(set.capacity_) {
-  const std::span<std::byte> mapping = buffer_->map();
-  mapping_ = vertex_slice_mut(mapping, 0, mapping.size() / sizeof(Vertex));
-  if (mapping_.size() < capacity_ * kVerticesPerQuad) {
-    errors::panicf("vertex mapping of {} vertices holds fewer than {} quads", mapping_.size(), capacity_);
-  }
   set.shadow_.resize(capacity_ * kVerticesPerQuad);
   vertices_ = set.shadow_;
 }
@@ -100,11 +95,24 @@ MappedSubLayer::~MappedSubLayer() {
   auto& stale = set_->stale_[set_->index_];
   const std::size_t first = std::min(stale.first, quads);
   const std::size_t end = std::min(stale.end, quads);
-  if (first < end) {
-    std::copy(vertices_.begin() + static_cast<std::ptrdiff_t>(first * kVerticesPerQuad),
-              vertices_.begin() + static_cast<std::ptrdiff_t>(end * kVerticesPerQuad),
-              mapping_.begin() + static_cast<std::ptrdiff_t>(first * kVerticesPerQuad));
+  // A buffer that lacks nothing of it is not even mapped: mapping costs a
+  // driver call and may wait for the GPU, on every sub-layer of every frame.
+  if (first >= end) {
+    if (stale.end <= quads) {
+      stale = {};
+    } else {
+      stale.first = std::max(stale.first, quads);
+    }
+    return;
   }
+  const std::span<std::byte> bytes = buffer_->map();
+  const std::span<Vertex> mapping = vertex_slice_mut(bytes, 0, bytes.size() / sizeof(Vertex));
+  if (mapping.size() < capacity_ * kVerticesPerQuad) {
+    errors::panicf("vertex mapping of {} vertices holds fewer than {} quads", mapping.size(), capacity_);
+  }
+  std::copy(vertices_.begin() + static_cast<std::ptrdiff_t>(first * kVerticesPerQuad),
+            vertices_.begin() + static_cast<std::ptrdiff_t>(end * kVerticesPerQuad),
+            mapping.begin() + static_cast<std::ptrdiff_t>(first * kVerticesPerQuad));
   buffer_->unmap();
   if (!buffer_->kept_mapping()) {
     stale = {0, capacity_};
@@ -117,7 +125,6 @@ MappedSubLayer::~MappedSubLayer() {
 
 MappedSubLayer::MappedSubLayer(MappedSubLayer&& other) noexcept
     : buffer_(std::exchange(other.buffer_, nullptr)),
-      mapping_(other.mapping_),
       vertices_(other.vertices_),
       set_(other.set_),
       next_quad_(other.next_quad_),

@@ -92,8 +92,9 @@ class VertexBufferSet {
   std::array<Stale, kBufferCount> stale_{};
 };
 
-// The current vertex buffer of one sub-layer mapped for writing, for the
-// length of a paint pass; unmapped when it goes.
+// The current vertex buffer of one sub-layer written for one paint pass:
+// quads go to the set's copy, and when the handle goes the buffer is mapped
+// just long enough to take what it lacks of them, or not at all.
 class MappedSubLayer {
  public:
   explicit MappedSubLayer(VertexBufferSet& set);
@@ -118,8 +119,6 @@ class MappedSubLayer {
 
  private:
   GpuVertexBuffer* buffer_;
-  // The whole mapping viewed as vertices, checked once when mapped.
-  std::span<Vertex> mapping_;
   // The set's copy in memory, where the quads are written.
   std::span<Vertex> vertices_;
   void written_at(std::size_t quad) {

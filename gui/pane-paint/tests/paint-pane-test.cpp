@@ -1,7 +1,10 @@
 // A pane fed by real byte streams through the terminal model and painted
 // into quads on the CPU: an unchanged screen is replayed without shaping
 // or rasterizing, a changed line is the only one rendered again, and the
-// quads land where the cells are.
+// quads land where the cells are; whatever the caches keep, the quads are
+// those of a painter that keeps nothing.
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,16 @@ class PaintPaneTest : public ::testing::Test {
             recorder_->histogram_samples("shape.harfbuzz").size(),
             recorder_->histogram_samples("glyph_cache.glyph_cache.miss.rate").size(),
             recorder_->counter_value("render.lines_rendered")};
+  }
+
+  // Lookups in the line-quad and line-state caches since the last clear.
+  std::size_t lookups() const {
+    std::size_t n = 0;
+    for (const char* name : {"line_quad_cache.hit.rate", "line_quad_cache.miss.rate",
+                             "line_state_cache.hit.rate", "line_state_cache.miss.rate"}) {
+      n += recorder_->histogram_samples(name).size();
+    }
+    return n;
   }
 
   std::shared_ptr<metrics::CapturingRecorder> recorder_ = std::make_shared<metrics::CapturingRecorder>();
@@ -112,6 +125,99 @@ TEST_F(PaintPaneTest, ANewShapeEpochReshapesEverything) {
   const Counts after = paint();
   EXPECT_EQ(after.lines, 24u);
   EXPECT_GT(after.shaped, 0u);
+}
+
+TEST_F(PaintPaneTest, RowsShownAgainAreReplayedWithoutACacheLookup) {
+  for (int i = 0; i < 20; ++i) pane_->feed("row " + std::to_string(i) + "\r\n");
+  pane_->feed("\x1b[24;1H");
+  paint();
+  const Counts again = paint();
+  EXPECT_EQ(again.lines, 0u);
+  EXPECT_EQ(lookups(), 0u);
+
+  // The changed row alone is looked up (and missed) in the line-quad cache.
+  pane_->feed("\x1b[4;1Hchanged\x1b[24;1H");
+  const Counts after = paint();
+  EXPECT_EQ(after.lines, 1u);
+  EXPECT_EQ(lookups(), 1u);
+}
+
+// Two painters of one pane, one with the line caches and one whose caches
+// keep nothing, which renders every row of every frame: after each change
+// their quads must be the same.
+class CachedQuadsTest : public PaintPaneTest {
+ protected:
+  void SetUp() override {
+    PaintPaneTest::SetUp();
+    auto config = std::make_shared<config::Config>();
+    config->font_locator = config::FontLocatorSelection::ConfigDirsOnly;
+    config->line_quad_cache_size = 0;
+    auto painter = OffscreenPainter::create(std::make_shared<render::MemoryRenderContext>(), config, 24, 80);
+    ASSERT_TRUE(painter) << painter.error().to_string();
+    uncached_ = std::move(*painter);
+  }
+
+  static std::vector<std::vector<render::Vertex>> quads_of(OffscreenPainter& painter) {
+    std::vector<std::vector<render::Vertex>> out;
+    for (const auto& layer : painter.state().layers().layers()) {
+      for (std::size_t s = 0; s < render::kSubLayerCount; ++s) {
+        const auto written = layer->sub_layer(s).written();
+        out.emplace_back(written.begin(), written.end());
+      }
+    }
+    return out;
+  }
+
+  static bool same(const std::vector<std::vector<render::Vertex>>& a,
+                   const std::vector<std::vector<render::Vertex>>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].size() != b[i].size()) return false;
+      if (!a[i].empty() && std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(render::Vertex)) != 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::unique_ptr<OffscreenPainter> uncached_;
+};
+
+TEST_F(CachedQuadsTest, EveryChangeOfWhatARowShowsIsPainted) {
+  struct Step {
+    const char* what;
+    std::string bytes;
+    std::optional<selection::SelectionRange> selection;
+    bool new_shape_epoch;
+  };
+  const selection::SelectionRange rows_2_to_3{{selection::SelectionX::at(2), 1}, {selection::SelectionX::at(5), 2}};
+  const std::vector<Step> steps{
+      {"text in colours", "\x1b[2 q\x1b[1;31mred\x1b[0m plain \x1b[44mblue\x1b[0m\r\nsecond\r\nthird\r\n",
+       std::nullopt, false},
+      {"nothing", "", std::nullopt, false},
+      {"one row's text", "\x1b[2;1Hchanged", std::nullopt, false},
+      {"the cursor's place", "\x1b[6;4H", std::nullopt, false},
+      {"the cursor's shape", "\x1b[6 q", std::nullopt, false},
+      {"the cursor hidden", "\x1b[?25l", std::nullopt, false},
+      {"the cursor shown", "\x1b[?25h", std::nullopt, false},
+      {"a selection", "", rows_2_to_3, false},
+      {"the same selection", "", rows_2_to_3, false},
+      {"no selection", "", std::nullopt, false},
+      {"reverse video", "\x1b[?5h", std::nullopt, false},
+      {"normal video", "\x1b[?5l", std::nullopt, false},
+      {"a scroll", "\x1b[24;1H\r\n\r\nafter the scroll", std::nullopt, false},
+      {"new shapes", "", std::nullopt, true},
+      {"an erased row", "\x1b[1;1H\x1b[2K", std::nullopt, false},
+      {"a cleared screen", "\x1b[2J\x1b[H", std::nullopt, false},
+      {"nothing again", "", std::nullopt, false},
+  };
+  for (const Step& step : steps) {
+    pane_->feed(step.bytes);
+    if (step.new_shape_epoch) painter_->caches().shapes_stale();
+    ASSERT_TRUE(painter_->paint(pane_, step.selection));
+    ASSERT_TRUE(uncached_->paint(pane_, step.selection));
+    EXPECT_TRUE(same(quads_of(*painter_), quads_of(*uncached_))) << "after " << step.what;
+  }
 }
 
 }  // namespace

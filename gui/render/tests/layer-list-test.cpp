@@ -1,5 +1,7 @@
 #include "gui/render/layer-list.h"
 
+#include <array>
+#include <cstring>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -146,18 +148,41 @@ TEST(MappedLayer, ReplayIntoAFullSubLayerCountsWithoutWriting) {
   EXPECT_TRUE(*grew);
 }
 
-TEST(MappedLayer, MappingIsReleasedWithTheHandle) {
+TEST(MappedLayer, ABufferIsMappedOnlyToTakeTheQuadsItLacksAndReleasedWithTheHandle) {
   auto list = LayerList::create(memory_context());
   ASSERT_TRUE(list.has_value());
   RenderLayer& layer = *list->layers()[0];
-  auto& buffer = dynamic_cast<MemoryVertexBuffer&>(layer.sub_layer(1).current_buffer());
-  {
-    MappedLayer mapped = layer.map_quads();
-    EXPECT_TRUE(buffer.mapped());
+  VertexBufferSet& set = layer.sub_layer(1);
+  std::array<MemoryVertexBuffer*, VertexBufferSet::kBufferCount> buffers{};
+  for (auto& buffer : buffers) {
+    buffer = &dynamic_cast<MemoryVertexBuffer&>(set.current_buffer());
+    set.advance_index();
   }
-  EXPECT_FALSE(buffer.mapped());
-  layer.sub_layer(1).advance_index();
-  EXPECT_NE(&layer.sub_layer(1).current_buffer(), &buffer);
+  HeapQuadAllocator line;
+  line.allocate(1).set_position(1, 2, 3, 4);
+  // One pass per buffer in turn; each reports the mappings of the buffer it filled.
+  const auto pass = [&] {
+    MemoryVertexBuffer& buffer = dynamic_cast<MemoryVertexBuffer&>(set.current_buffer());
+    const std::size_t before = buffer.times_mapped();
+    layer.reset_quads();
+    {
+      MappedLayer mapped = layer.map_quads();
+      line.apply_to(mapped);
+      EXPECT_FALSE(buffer.mapped());
+    }
+    EXPECT_FALSE(buffer.mapped());
+    for (std::size_t s = 0; s < kSubLayerCount; ++s) layer.sub_layer(s).advance_index();
+    return buffer.times_mapped() - before;
+  };
+  // Each of the three buffers lacks the line once, then holds it.
+  for (std::size_t i = 0; i < VertexBufferSet::kBufferCount; ++i) EXPECT_EQ(pass(), 1u) << "buffer " << i;
+  for (std::size_t i = 0; i < VertexBufferSet::kBufferCount; ++i) EXPECT_EQ(pass(), 0u) << "buffer " << i;
+  line.allocate(1).set_position(5, 6, 7, 8);
+  EXPECT_EQ(pass(), 1u);
+  const std::span<const Vertex> copy = set.written();
+  ASSERT_EQ(copy.size(), 2u * kVerticesPerQuad);
+  EXPECT_EQ(std::memcmp(buffers[0]->bytes().data(), copy.data(), copy.size_bytes()), 0);
+  EXPECT_EQ(buffers[0]->times_mapped() + buffers[1]->times_mapped() + buffers[2]->times_mapped(), 4u);
 }
 
 TEST(VertexSliceDeathTest, AMappingOfPartVerticesStopsTheProgram) {

@@ -1,12 +1,14 @@
 // What programs in a pane ask of the screen, as the window draws it under
 // Xvfb: a cursor the program hides is not drawn, clusters that shape to
 // several glyphs (combining marks, scripts no font has) keep the rest of
-// their row on the cell grid, and the link under the pointer, one the
-// program made or one the hyperlink rules found, is underlined and shows
-// the hand pointer.
+// their row on the cell grid, the link under the pointer, one the program
+// made or one the hyperlink rules found, is underlined and shows the hand
+// pointer, and text whose colours change under it, by its program or by
+// the configuration, is drawn again in the new ones.
 
 #include <xcb/xfixes.h>
 
+#include "dynamic-value/value.h"
 #include "gui/term-window/tests/desktop-input-fixture.h"
 
 namespace gui::term_window::testing {
@@ -24,6 +26,16 @@ class ProgramOutputDesktopTest : public DesktopInputTest {
            "    cursor_bg = '#ff0000', cursor_border = '#ff0000', cursor_fg = '#000000' } }\n";
   }
 
+  // Pixels near one colour.
+  static std::size_t pixels_near(const Pixels& p, int r, int g, int b) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < p.width * p.height; ++i) {
+      n += std::abs(p.rgb[i * 3] - r) < 40 && std::abs(p.rgb[i * 3 + 1] - g) < 40 && std::abs(p.rgb[i * 3 + 2] - b) < 40
+               ? 1
+               : 0;
+    }
+    return n;
+  }
   static std::size_t red_pixels(const Pixels& p) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < p.width * p.height; ++i) {
@@ -189,6 +201,40 @@ TEST_F(ProgramOutputDesktopTest, TheLinkUnderThePointerIsUnderlinedAndShowsTheHa
       << "the underline stays after the pointer left the link";
   EXPECT_TRUE(turn_until([&] { return pointer_image() == text_pointer; }, 10s))
       << "the pointer did not take its text shape again";
+}
+
+// Rows replayed from what the last frames showed must still change when
+// only the colours they are drawn in change: four full blocks in the
+// default foreground, which the window's configuration then changes, and
+// four in palette colour 1, which the program then sets anew (OSC 4; from
+// then on the terminal keeps a palette of its own, which the configuration
+// no longer changes).
+TEST_F(ProgramOutputDesktopTest, TextIsDrawnAgainWhenItsColoursChange) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText)) << screen_text(*pane_);
+  // printf writes the blocks' UTF-8 bytes itself, whatever the shell's locale.
+  const std::string blocks = "\\342\\226\\210\\342\\226\\210\\342\\226\\210\\342\\226\\210";
+  ASSERT_TRUE(pane_->write_input("clear; printf '" + blocks + "\\033[31m" + blocks + "\\033[0m\\n'; echo BLOCKS\r")
+                  .has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "\nBLOCKS\n")) << screen_text(*pane_);
+  const auto plain = [&](int r, int g, int b) { return pixels_near(grab_cells(0, 0, 4, 1), r, g, b); };
+  const auto indexed = [&](int r, int g, int b) { return pixels_near(grab_cells(4, 0, 4, 1), r, g, b); };
+  ASSERT_TRUE(turn_until([&] { return plain(0xc0, 0xc0, 0xc0) > 100; }, 10s)) << "the grey blocks never showed";
+  ASSERT_EQ(indexed(0, 0xff, 0), 0u);
+  // Frames go on with the screen unchanged, so its rows are replayed.
+  turn_until([] { return false; }, 300ms);
+
+  window()->set_config_overrides(dynamic_value::Value(dynamic_value::Object{
+      {"colors", dynamic_value::Value(dynamic_value::Object{{"foreground", dynamic_value::Value("#0000ff")}})}}));
+  EXPECT_TRUE(turn_until([&] { return plain(0, 0, 0xff) > 100 && plain(0xc0, 0xc0, 0xc0) == 0; }, 10s))
+      << "blocks of the default foreground after it was set to blue: " << plain(0, 0, 0xff) << " blue, "
+      << plain(0xc0, 0xc0, 0xc0) << " grey pixels";
+  turn_until([] { return false; }, 300ms);
+
+  ASSERT_TRUE(pane_->write_input("printf '\\033]4;1;#00ff00\\007'; echo GREEN\r").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "\nGREEN\n")) << screen_text(*pane_);
+  EXPECT_TRUE(turn_until([&] { return indexed(0, 0xff, 0) > 100; }, 10s))
+      << "blocks of colour 1 after it was set to green: " << indexed(0, 0xff, 0) << " green pixels";
 }
 
 }  // namespace
