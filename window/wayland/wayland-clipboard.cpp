@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kTextType = "text/plain;charset=utf-8";
 constexpr const char* kUriListType = "text/uri-list";
 
-SeatInfo& seat_of(void* data) { return *static_cast<SeatInfo*>(data); }
+SeatInfo& clipboard_seat_of(void* data) { return *static_cast<SeatInfo*>(data); }
 
 // The stored text of our own source, written when another client pastes.
 void send_text(std::string_view mime_type, bool ours, const std::string& text, int fd) {
@@ -82,15 +82,15 @@ void read_drop_on_thread(int fd, std::uint64_t window_id) {
 // Offers.
 void offer_type(void* data, wl_data_offer* offer, const char* mime_type) {
   const std::string_view type = mime_type;
-  if (type == kTextType) seat_of(data).announced_offers[offer].text = true;
-  if (type == kUriListType) seat_of(data).announced_offers[offer].uri_list = true;
+  if (type == kTextType) clipboard_seat_of(data).announced_offers[offer].text = true;
+  if (type == kUriListType) clipboard_seat_of(data).announced_offers[offer].uri_list = true;
 }
 void offer_source_actions(void*, wl_data_offer*, std::uint32_t) {}
 void offer_action(void*, wl_data_offer*, std::uint32_t) {}
 const wl_data_offer_listener kOfferListener = {offer_type, offer_source_actions, offer_action};
 
 void device_data_offer(void* data, wl_data_device*, wl_data_offer* offer) {
-  seat_of(data).announced_offers[offer] = {};
+  clipboard_seat_of(data).announced_offers[offer] = {};
   wl_data_offer_add_listener(offer, &kOfferListener, data);
 }
 void end_drag(SeatInfo& seat) {
@@ -105,7 +105,7 @@ void end_drag(SeatInfo& seat) {
 
 void device_enter(void* data, wl_data_device*, std::uint32_t serial, wl_surface* surface,
                   wl_fixed_t, wl_fixed_t, wl_data_offer* offer) {
-  SeatInfo& seat = seat_of(data);
+  SeatInfo& seat = clipboard_seat_of(data);
   end_drag(seat);
   if (offer == nullptr) return;
   const SeatInfo::OfferTypes types = seat.announced_offers[offer];
@@ -129,10 +129,10 @@ void device_enter(void* data, wl_data_device*, std::uint32_t serial, wl_surface*
   seat.drag_window_id = *window_id;
   logging::trace(kWaylandWindowLogTarget, "DnD: session started for window_id={}", *window_id);
 }
-void device_leave(void* data, wl_data_device*) { end_drag(seat_of(data)); }
+void device_leave(void* data, wl_data_device*) { end_drag(clipboard_seat_of(data)); }
 void device_motion(void*, wl_data_device*, std::uint32_t, wl_fixed_t, wl_fixed_t) {}
 void device_drop(void* data, wl_data_device*) {
-  SeatInfo& seat = seat_of(data);
+  SeatInfo& seat = clipboard_seat_of(data);
   if (seat.drag_offer == nullptr) {
     logging::warn(kWaylandWindowLogTarget, "DnD: in drop_performed but no session active");
     return;
@@ -151,7 +151,7 @@ void device_drop(void* data, wl_data_device*) {
   end_drag(seat);
 }
 void device_selection(void* data, wl_data_device*, wl_data_offer* offer) {
-  SeatInfo& seat = seat_of(data);
+  SeatInfo& seat = clipboard_seat_of(data);
   if (seat.data_offer != nullptr && seat.data_offer != offer) wl_data_offer_destroy(seat.data_offer);
   seat.data_offer = nullptr;
   if (offer == nullptr) return;
@@ -168,19 +168,19 @@ const wl_data_device_listener kDeviceListener = {device_data_offer, device_enter
 
 void primary_offer_type(void* data, zwp_primary_selection_offer_v1* offer, const char* mime_type) {
   if (std::string_view(mime_type) == kTextType) {
-    seat_of(data).announced_primary_offers[offer] = true;
+    clipboard_seat_of(data).announced_primary_offers[offer] = true;
   }
 }
 const zwp_primary_selection_offer_v1_listener kPrimaryOfferListener = {primary_offer_type};
 
 void primary_device_offer(void* data, zwp_primary_selection_device_v1*,
                           zwp_primary_selection_offer_v1* offer) {
-  seat_of(data).announced_primary_offers[offer] = false;
+  clipboard_seat_of(data).announced_primary_offers[offer] = false;
   zwp_primary_selection_offer_v1_add_listener(offer, &kPrimaryOfferListener, data);
 }
 void primary_device_selection(void* data, zwp_primary_selection_device_v1*,
                               zwp_primary_selection_offer_v1* offer) {
-  SeatInfo& seat = seat_of(data);
+  SeatInfo& seat = clipboard_seat_of(data);
   if (seat.primary_offer != nullptr && seat.primary_offer != offer) {
     zwp_primary_selection_offer_v1_destroy(seat.primary_offer);
   }
@@ -200,11 +200,11 @@ const zwp_primary_selection_device_v1_listener kPrimaryDeviceListener = {primary
 // Our sources.
 void source_target(void*, wl_data_source*, const char*) {}
 void source_send(void* data, wl_data_source* source, const char* mime_type, std::int32_t fd) {
-  SeatInfo& seat = seat_of(data);
+  SeatInfo& seat = clipboard_seat_of(data);
   send_text(mime_type, source == seat.copy_paste_source, seat.copy_paste_text, fd);
 }
 void source_cancelled(void* data, wl_data_source* source) {
-  SeatInfo& seat = seat_of(data);
+  SeatInfo& seat = clipboard_seat_of(data);
   if (seat.copy_paste_source == source) {
     seat.copy_paste_source = nullptr;
     seat.copy_paste_text.clear();
@@ -220,11 +220,11 @@ const wl_data_source_listener kSourceListener = {source_target,           source
 
 void primary_source_send(void* data, zwp_primary_selection_source_v1* source, const char* mime_type,
                          std::int32_t fd) {
-  SeatInfo& seat = seat_of(data);
+  SeatInfo& seat = clipboard_seat_of(data);
   send_text(mime_type, source == seat.primary_source, seat.primary_text, fd);
 }
 void primary_source_cancelled(void* data, zwp_primary_selection_source_v1* source) {
-  SeatInfo& seat = seat_of(data);
+  SeatInfo& seat = clipboard_seat_of(data);
   if (seat.primary_source == source) {
     seat.primary_source = nullptr;
     seat.primary_text.clear();
