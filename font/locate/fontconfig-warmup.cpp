@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -11,11 +12,15 @@
 namespace font::locate {
 namespace {
 
+// The thread is detached: a start that never looks up a font must not end
+// with a thread nobody joins.
 struct FontconfigWarmup {
   std::mutex mutex;
-  std::thread thread;
+  std::condition_variable finished_changed;
   bool started = false;
-  // Set once the thread was joined: the wrappers' fast path.
+  bool finished = false;
+  // Set once a wait saw the load finished (or never started): the wrappers'
+  // fast path.
   std::atomic<bool> done{false};
 };
 
@@ -33,19 +38,25 @@ void start_fontconfig_warmup() {
   std::lock_guard lock(state.mutex);
   if (state.started) return;
   state.started = true;
-  state.thread = std::thread([] {
-    // fontconfig reads the environment while it loads; no variable may be
-    // written meanwhile.
-    startup_env::EnvReadGuard environment;
-    FcInit();
-  });
+  std::thread([] {
+    {
+      // fontconfig reads the environment while it loads; no variable may be
+      // written meanwhile.
+      startup_env::EnvReadGuard environment;
+      FcInit();
+    }
+    FontconfigWarmup& finishing = fontconfig_warmup_state();
+    std::lock_guard finished_lock(finishing.mutex);
+    finishing.finished = true;
+    finishing.finished_changed.notify_all();
+  }).detach();
 }
 
 void wait_for_fontconfig_warmup() {
   FontconfigWarmup& state = fontconfig_warmup_state();
   if (state.done.load(std::memory_order_acquire)) return;
-  std::lock_guard lock(state.mutex);
-  if (state.thread.joinable()) state.thread.join();
+  std::unique_lock lock(state.mutex);
+  if (state.started) state.finished_changed.wait(lock, [&state] { return state.finished; });
   state.done.store(true, std::memory_order_release);
 }
 

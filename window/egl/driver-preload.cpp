@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -28,11 +29,15 @@ namespace {
 
 constexpr const char* kVendorLibrary = "libEGL_mesa.so.0";
 
+// The thread is detached: a start that never opens a window (a command handed
+// to a running GUI) must not end with a thread nobody joins.
 struct DriverPreloadRun {
   std::mutex mutex;
-  std::thread thread;
+  std::condition_variable finished_changed;
   bool started = false;
-  // Written by the thread, read after the join.
+  bool finished = false;
+  bool reported = false;
+  // Written by the thread before `finished`, read after it.
   std::vector<std::string> failures;
   std::size_t opened = 0;
   double milliseconds = 0;
@@ -196,10 +201,13 @@ void run_driver_preload(DriverPreload what) {
     preloader.open_tree(preloader.directory + kSoftwareDriver, kDriverFlags);
   }
   DriverPreloadRun& run = driver_preload_run();
+  std::lock_guard lock(run.mutex);
   run.failures = std::move(preloader.failures);
   run.opened = preloader.opened;
   run.milliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.finished = true;
+  run.finished_changed.notify_all();
 }
 
 }  // namespace
@@ -218,14 +226,15 @@ void start_driver_preload(const DriverPreload& what) {
   DriverPreload chosen = what;
   // Mesa then looks for its driver elsewhere.
   if (startup_env::env_get("LIBGL_DRIVERS_PATH")) chosen.software_driver = false;
-  run.thread = std::thread(run_driver_preload, chosen);
+  std::thread(run_driver_preload, chosen).detach();
 }
 
 void wait_for_driver_preload() {
   DriverPreloadRun& run = driver_preload_run();
-  std::lock_guard lock(run.mutex);
-  if (!run.thread.joinable()) return;
-  run.thread.join();
+  std::unique_lock lock(run.mutex);
+  if (!run.started || run.reported) return;
+  run.finished_changed.wait(lock, [&run] { return run.finished; });
+  run.reported = true;
   logging::debug(kEglLogTarget, "GL driver: {} libraries opened ahead in {:.1f} ms", run.opened,
                  run.milliseconds);
   for (const std::string& failure : run.failures) {
