@@ -155,9 +155,14 @@ ConfigWithWarnings run_config_script(lua_State* L, std::string_view text, const 
 }
 
 ConfigWithWarnings load_default_config_text(lua_State* L, const dynamic_value::Value& overrides) {
-  return evaluate(
+  // Only the built-in layer runs here, and what it makes stays reachable
+  // from the context: collecting meanwhile would only mark it again.
+  lua_gc(L, LUA_GCSTOP);
+  ConfigWithWarnings result = evaluate(
       L, kDefaultConfigText, kDefaultChunkName, overrides,
       "Error converting lua value returned by the built-in configuration to Config struct");
+  lua_gc(L, LUA_GCRESTART);
+  return result;
 }
 
 errors::Result<Config> apply_config_overrides(const LuaContextFactory& make_context) {
