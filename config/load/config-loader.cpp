@@ -252,7 +252,9 @@ LoadedConfig load_config_with_overrides(const LoadInputs& inputs,
   startup_env::env_unset(kConfigFileVariable);
   startup_env::env_unset(kConfigDirVariable);
 
-  if (config_skip()) {
+  const bool layer_unread =
+      !inputs.reads_layer_options && overrides.is_null() && config_overrides().empty();
+  if (config_skip() || layer_unread) {
     auto plain = load_overridden_default(inputs);
     if (!plain) return failed(std::move(plain.error()), std::nullopt);
     return std::move(*plain);

@@ -20,8 +20,9 @@ struct CommonInitOptions {
   std::optional<std::filesystem::path> config_file;
   std::vector<load::OverridePair> overrides;
   bool skip_config = false;
-  // See LoadInputs::keep_lua_state.
+  // See LoadInputs::keep_lua_state and LoadInputs::reads_layer_options.
   bool keep_lua_state = true;
+  bool reads_layer_options = true;
 };
 
 // `state` must have its load inputs installed.
