@@ -21,6 +21,7 @@ errors::Result<config::state::ConfigHandle> init_config(const GlobalOptions& opt
   config::state::CommonInitOptions init;
   init.keep_lua_state = use == ConfigUse::Program;
   init.reads_layer_options = use == ConfigUse::Program;
+  init.watch_files = use == ConfigUse::Program;
   if (options.config_file) init.config_file = std::filesystem::path(*options.config_file);
   for (const auto& [name, value] : options.config_overrides) init.overrides.push_back({name, value});
   init.skip_config = options.skip_config;

@@ -15,8 +15,9 @@ enum class ConfigUse {
   // Keeps the load's Lua state and everything the built-in layer sets.
   Program,
   // The cli subcommands: they run no Lua after the load
-  // (LoadInputs::keep_lua_state) and read no key bindings, the only options
-  // the built-in layer sets (LoadInputs::reads_layer_options).
+  // (LoadInputs::keep_lua_state), read no key bindings, the only options the
+  // built-in layer sets (LoadInputs::reads_layer_options), and end without
+  // reloading, so they watch no files (ConfigState::never_watch).
   CliSubcommand,
 };
 

@@ -19,6 +19,7 @@ errors::Result<void> common_init(const CommonInitOptions& options, ConfigState& 
       state.set_load_inputs(std::move(*inputs));
     }
   }
+  if (!options.watch_files) state.never_watch();
   load::LuaContextFactory make_context = state.context_factory();
   auto checked = load::set_config_overrides(options.overrides, make_context);
   if (!checked) {

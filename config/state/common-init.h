@@ -23,6 +23,9 @@ struct CommonInitOptions {
   // See LoadInputs::keep_lua_state and LoadInputs::reads_layer_options.
   bool keep_lua_state = true;
   bool reads_layer_options = true;
+  // False for a program that exits once it has read the configuration
+  // (ConfigState::never_watch).
+  bool watch_files = true;
 };
 
 // `state` must have its load inputs installed.
