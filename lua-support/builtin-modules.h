@@ -32,6 +32,10 @@ void add_builtin_lua_module(std::string name, std::string source);
 // (lua-support/precompile/), which contexts load instead of parsing the
 // text; a compiled form this Lua refuses is dropped for the text.
 void add_builtin_lua_module(std::string name, std::string source, std::string compiled);
+// The same for texts and chunks with static storage (the program's own),
+// which the table refers to instead of copying them.
+void add_static_builtin_lua_module(std::string name, std::string_view source,
+                                   std::string_view compiled);
 
 // The table, in order.
 std::vector<BuiltinLuaModule> builtin_lua_modules();

@@ -2,6 +2,9 @@
 
 #include "cli/app/init-config.h"
 
+#include <optional>
+#include <utility>
+
 #include "config/schema/child-defaults.h"
 #include "config/state/config-state.h"
 #include "lua-api/startup/config-loading.h"
@@ -10,9 +13,15 @@
 namespace cli {
 
 errors::Result<config::state::ConfigHandle> init_config(const GlobalOptions& options,
-                                                        bool keep_lua_state) {
+                                                        ConfigUse use) {
+  // `spawn` needs it after the connection did: loading again would only
+  // evaluate the same files once more.
+  static std::optional<std::pair<ConfigUse, config::state::ConfigHandle>> first_load;
+  if (first_load && first_load->first == use) return first_load->second;
   config::state::CommonInitOptions init;
-  init.keep_lua_state = keep_lua_state;
+  init.keep_lua_state = use == ConfigUse::Program;
+  init.reads_layer_options = use == ConfigUse::Program;
+  init.watch_files = use == ConfigUse::Program;
   if (options.config_file) init.config_file = std::filesystem::path(*options.config_file);
   for (const auto& [name, value] : options.config_overrides) init.overrides.push_back({name, value});
   init.skip_config = options.skip_config;
@@ -26,6 +35,7 @@ errors::Result<config::state::ConfigHandle> init_config(const GlobalOptions& opt
   if (config->default_ssh_auth_sock) {
     startup_env::env_set("SSH_AUTH_SOCK", *config->default_ssh_auth_sock);
   }
+  first_load.emplace(use, config);
   return config;
 }
 

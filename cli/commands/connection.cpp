@@ -29,7 +29,7 @@ errors::Result<config::UnixDomain> choose_unix_domain(const GlobalOptions& globa
       return domain;
     }
   }
-  auto config = init_config(global, false);
+  auto config = init_config(global, ConfigUse::CliSubcommand);
   if (!config) return std::unexpected(std::move(config.error()));
   if ((*config)->unix_domains.empty()) {
     return errors::fail(

@@ -103,7 +103,7 @@ executor::Task<errors::Result<void>> run_split_pane(mux_client::Client client, S
 
 executor::Task<errors::Result<void>> run_spawn(mux_client::Client client, GlobalOptions global,
                                                SpawnCommand options) {
-  auto config = init_config(global, false);
+  auto config = init_config(global, ConfigUse::CliSubcommand);
   if (!config) co_return std::unexpected(std::move(config.error()));
   std::optional<mux::WindowId> window;
   if (!options.new_window) {

@@ -155,9 +155,14 @@ ConfigWithWarnings run_config_script(lua_State* L, std::string_view text, const 
 }
 
 ConfigWithWarnings load_default_config_text(lua_State* L, const dynamic_value::Value& overrides) {
-  return evaluate(
+  // Only the built-in layer runs here, and what it makes stays reachable
+  // from the context: collecting meanwhile would only mark it again.
+  lua_gc(L, LUA_GCSTOP);
+  ConfigWithWarnings result = evaluate(
       L, kDefaultConfigText, kDefaultChunkName, overrides,
       "Error converting lua value returned by the built-in configuration to Config struct");
+  lua_gc(L, LUA_GCRESTART);
+  return result;
 }
 
 errors::Result<Config> apply_config_overrides(const LuaContextFactory& make_context) {
@@ -247,7 +252,9 @@ LoadedConfig load_config_with_overrides(const LoadInputs& inputs,
   startup_env::env_unset(kConfigFileVariable);
   startup_env::env_unset(kConfigDirVariable);
 
-  if (config_skip()) {
+  const bool layer_unread =
+      !inputs.reads_layer_options && overrides.is_null() && config_overrides().empty();
+  if (config_skip() || layer_unread) {
     auto plain = load_overridden_default(inputs);
     if (!plain) return failed(std::move(plain.error()), std::nullopt);
     return std::move(*plain);

@@ -44,6 +44,12 @@ struct LoadInputs {
   // the plain defaults without making a Lua state to keep beside them, the
   // largest cost of such a short run. A script still runs in its own.
   bool keep_lua_state = true;
+  // False for a caller that reads none of the options the built-in layer
+  // sets (it sets only `keys`, which a test pins): without a script of the
+  // person's own and without overrides, the load then gives the defaults,
+  // which are what the layer leaves every other option at, without
+  // building a Lua context and running the layer. A script still runs.
+  bool reads_layer_options = true;
 
   // The process-wide home and configuration directories.
   static LoadInputs from_process(LuaContextFactory make_context);

@@ -12,12 +12,14 @@ errors::Result<void> common_init(const CommonInitOptions& options, ConfigState& 
   } else if (options.skip_config) {
     load::set_config_skip(true);
   }
-  if (!options.keep_lua_state) {
+  if (!options.keep_lua_state || !options.reads_layer_options) {
     if (auto inputs = state.load_inputs()) {
-      inputs->keep_lua_state = false;
+      inputs->keep_lua_state = inputs->keep_lua_state && options.keep_lua_state;
+      inputs->reads_layer_options = inputs->reads_layer_options && options.reads_layer_options;
       state.set_load_inputs(std::move(*inputs));
     }
   }
+  if (!options.watch_files) state.never_watch();
   load::LuaContextFactory make_context = state.context_factory();
   auto checked = load::set_config_overrides(options.overrides, make_context);
   if (!checked) {

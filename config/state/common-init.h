@@ -20,8 +20,12 @@ struct CommonInitOptions {
   std::optional<std::filesystem::path> config_file;
   std::vector<load::OverridePair> overrides;
   bool skip_config = false;
-  // See LoadInputs::keep_lua_state.
+  // See LoadInputs::keep_lua_state and LoadInputs::reads_layer_options.
   bool keep_lua_state = true;
+  bool reads_layer_options = true;
+  // False for a program that exits once it has read the configuration
+  // (ConfigState::never_watch).
+  bool watch_files = true;
 };
 
 // `state` must have its load inputs installed.

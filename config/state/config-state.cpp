@@ -158,7 +158,7 @@ void ConfigState::notify_subscribers() {
 }
 
 void ConfigState::watch(const std::vector<std::filesystem::path>& paths) {
-  if (paths.empty() || closing_) return;
+  if (paths.empty() || closing_ || never_watch_) return;
   if (!watch_) {
     auto started = start_watch_([this] { reload(); });
     if (!started) {
@@ -218,6 +218,11 @@ void ConfigState::remove_reload_subscriber(std::uint64_t id) {
 }
 
 bool ConfigState::watching() const { return watching_.load(); }
+
+void ConfigState::never_watch() {
+  std::lock_guard lock(load_mutex_);
+  never_watch_ = true;
+}
 
 ConfigState& config_state() {
   static ConfigState* state = new ConfigState();  // lives until exit, with its watch thread

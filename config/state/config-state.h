@@ -110,6 +110,10 @@ class ConfigState {
 
   // Whether file watching has started.
   bool watching() const;
+  // For a program that exits once it has read the configuration: its loads
+  // never start the watch thread, whose inotify instance alone made its
+  // exit wait for a good part of the time.
+  void never_watch();
 
  private:
   void reload_once();
@@ -123,6 +127,7 @@ class ConfigState {
   StartWatch start_watch_;
   bool reload_requested_during_load_ = false;  // under load_mutex_
   bool closing_ = false;                       // under load_mutex_
+  bool never_watch_ = false;                   // under load_mutex_
 
   SnapshotCell<ConfigHandle> snapshot_;
 

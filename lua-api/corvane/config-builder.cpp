@@ -2,6 +2,8 @@
 
 #include "lua-api/corvane/config-builder.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "config/schema/config.h"
@@ -83,11 +85,11 @@ errors::Result<int> builder_newindex(lua_State* L) {
     return std::unexpected(
         conversion_error("table", "Config", "Config::from_dynamic: " + config.error().to_string()));
   }
-  const dynamic_value::Value computed = config->to_dynamic();
-  const dynamic_value::Object* object = computed.as_object();
-  if (object == nullptr)
-    return errors::fail("computed config object is, impossibly, not an object");
-  if (object->get_by_str(*key) != nullptr) {
+  // The converted Config's dynamic form holds exactly the option names (a
+  // schema test pins it), so the name alone tells whether the option was
+  // taken: writing all of it out for one assignment was most of the check.
+  if (std::ranges::find(config::Config::option_names(), *key) !=
+      config::Config::option_names().end()) {
     lua_settop(L, 3);
     lua_rawset(L, 1);
     return 0;

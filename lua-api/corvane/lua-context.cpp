@@ -181,9 +181,14 @@ errors::Result<lua_support::LuaContext> make_lua_context(const std::filesystem::
   register_tondrel_layer();
   auto lua = lua_support::LuaState::create();
   if (!lua) return lua;
+  // What the build allocates stays reachable (the modules' tables and the
+  // compiled layer): collecting during it only marks the same objects again,
+  // a tenth of a context's cost.
+  lua_gc((*lua)->get(), LUA_GCSTOP);
   if (auto built = build((*lua)->get(), config_file, dirs); !built) {
     return std::unexpected(std::move(built.error()));
   }
+  lua_gc((*lua)->get(), LUA_GCRESTART);
   return lua;
 }
 

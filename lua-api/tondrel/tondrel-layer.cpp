@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "lua-api/tondrel/embedded-module.h"
 #include "lua-api/tondrel/private-file.h"
@@ -14,16 +15,22 @@ namespace lua_api {
 
 namespace {
 
-std::string embedded(std::span<const EmbeddedTondrelFile> files, std::string_view name) {
+// The embedded bytes live as long as the program: the module table refers to
+// them (the compiled form is what contexts load; the text is only the
+// fallback).
+std::string_view embedded(std::span<const EmbeddedTondrelFile> files, std::string_view name) {
   for (const EmbeddedTondrelFile& file : files) {
-    if (file.name == name) return std::string(file.data.begin(), file.data.end());
+    if (file.name == name) {
+      return {reinterpret_cast<const char*>(file.data.data()), file.data.size()};
+    }
   }
   return {};
 }
 
 void add_module(std::string name, std::string_view file) {
-  lua_support::add_builtin_lua_module(std::move(name), embedded(embedded_tondrel_files(), file),
-                                      embedded(compiled_tondrel_files(), file));
+  lua_support::add_static_builtin_lua_module(
+      std::move(name), embedded(embedded_tondrel_files(), file),
+      embedded(compiled_tondrel_files(), file));
 }
 
 int open_tondrel_files(lua_State* L) {

@@ -55,6 +55,28 @@ TEST_F(CliServerTest, SpawnAndSplitPrintExactlyThePaneId) {
   EXPECT_NE(listed.out.find(" " + pane + " default"), std::string::npos) << listed.out;
 }
 
+// Without -n and without a file the built-in configuration's domain is the
+// server's, for the connection and again for spawn; a file in the home
+// still chooses the socket.
+TEST_F(CliServerTest, WithoutSkippingTheHomeFileChoosesTheDomain) {
+  const std::vector<std::string> list{"cli", "--prefer-mux", "--no-auto-start", "list"};
+  auto listed = server_.run(list);
+  ASSERT_EQ(listed.exit_status, 0) << listed.err;
+  EXPECT_TRUE(listed.out.starts_with("WINID TABID PANEID WORKSPACE SIZE ")) << listed.out;
+  auto spawned = server_.run({"cli", "--prefer-mux", "spawn", "--new-window", "--", "bash"});
+  ASSERT_EQ(spawned.exit_status, 0) << spawned.err;
+  EXPECT_TRUE(is_pane_id_line(spawned.out)) << spawned.out;
+
+  const auto file = server_.root() / "home" / ".config" / "tondrel-tty" / "tondrel-tty.lua";
+  std::filesystem::create_directories(file.parent_path());
+  const std::string other = (server_.runtime() / "other-sock").string();
+  std::ofstream(file) << "return { unix_domains = { { name = 'other', socket_path = '" << other
+                      << "' } } }\n";
+  auto elsewhere = server_.run(list);
+  EXPECT_EQ(elsewhere.exit_status, 1);
+  EXPECT_NE(elsewhere.err.find(other), std::string::npos) << elsewhere.err;
+}
+
 // After `clear` the rows that were erased hold blank cells and the others
 // none; both come out trimmed, and with escapes the rows end in LF as well.
 TEST_F(CliServerTest, SentTextReachesThePaneAndGetTextShowsItsOutput) {

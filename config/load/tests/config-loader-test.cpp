@@ -358,6 +358,58 @@ TEST_F(LoaderTest, WithoutAKeptLuaStateASkippedLoadMakesNoneAndGivesTheSameConfi
   EXPECT_EQ(scripted.config->term, "from-script");
 }
 
+// The built-in layer sets only the key bindings: a caller that reads none
+// gets, without a file of the person's own, the layer's result for every
+// other option without a Lua context.
+TEST_F(LoaderTest, WithoutTheLayersOptionsNoFileGivesTheBuiltInConfigurationWithoutLua) {
+  const LoadedConfig built_in = load_config(inputs());
+  ASSERT_TRUE(built_in.config) << error_text(built_in);
+
+  int made = 0;
+  LoadInputs unread = inputs();
+  const LuaContextFactory base = unread.make_context;
+  unread.make_context = [&](const fs::path& file) {
+    ++made;
+    return base(file);
+  };
+  unread.keep_lua_state = false;
+  unread.reads_layer_options = false;
+  const LoadedConfig plain = load_config(unread);
+  ASSERT_TRUE(plain.config) << error_text(plain);
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(plain.lua.has_value());
+  EXPECT_FALSE(plain.file_name.has_value());
+
+  const Value layered = built_in.config->to_dynamic();
+  const Value without = plain.config->to_dynamic();
+  for (std::string_view name : Config::option_names()) {
+    const Value& a = *layered.as_object()->get_by_str(name);
+    const Value& b = *without.as_object()->get_by_str(name);
+    if (name == "keys") {
+      EXPECT_FALSE(dynamic_value::same_content(a, b)) << "the layer binds no keys any more";
+    } else {
+      EXPECT_TRUE(dynamic_value::same_content(a, b))
+          << name << ": the built-in layer sets " << a.debug_string();
+    }
+  }
+
+  // Overrides are laid on the layer's result as for everyone.
+  store_config_overrides({{"font_size", "14"}});
+  const LoadedConfig overridden = load_config(unread);
+  ASSERT_TRUE(overridden.config) << error_text(overridden);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(overridden.config->keys, built_in.config->keys);
+  EXPECT_EQ(overridden.config->font_size, 14);
+  store_config_overrides({});
+
+  // A script of the person's own still runs.
+  write_file(user_dir_ / "tondrel-tty.lua", term_script("from-script"));
+  const LoadedConfig scripted = load_config(unread);
+  ASSERT_TRUE(scripted.config) << error_text(scripted);
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(scripted.config->term, "from-script");
+}
+
 TEST_F(LoaderTest, OverridesMakeALuaStateOnlyWhenThereArePairs) {
   int made = 0;
   const LoadInputs base = inputs();

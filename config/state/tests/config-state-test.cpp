@@ -244,6 +244,16 @@ TEST_F(ConfigStateTest, WatchingStartsOnlyWithAutomaticReload) {
   EXPECT_TRUE(state_->watching());
 }
 
+TEST_F(ConfigStateTest, AProgramThatWatchesNoFilesLoadsWithoutWatching) {
+  write_script("return { automatically_reload_config = true, scrollback_lines = 12 }\n");
+  CommonInitOptions options;
+  options.watch_files = false;
+  ASSERT_TRUE(common_init(options, *state_));
+  EXPECT_EQ(scrollback(), 12u);
+  state_->reload();
+  EXPECT_FALSE(state_->watching());
+}
+
 TEST_F(ConfigStateTest, CommonInitRefusesUnknownOverridesAndLoadsOtherwise) {
   write_script(scrollback_script(9));
   const auto refused = common_init({std::nullopt, {{"no_such_option", "1"}}, false}, *state_);
