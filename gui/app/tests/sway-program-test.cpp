@@ -450,8 +450,12 @@ TEST_F(GuiOnSway, ACompositorThatGoesAwayEndsTheGuiAndLeavesTheServersPanes) {
     auto tree = sway_->swaymsg({"-t", "get_tree"});
     return tree && tree->find("org.tondrel.tty") != std::string::npos;
   })) << "the window never appeared; stderr:\n" << gui->err();
-  ASSERT_TRUE(wait_for(*gui, [&] { return panes().find("file://") != std::string::npos; }))
-      << "the server never listed the pane: " << panes();
+  // The pane starts at the server's 80x24; the output here holds fewer
+  // cells, so another size in the listing is the GUI's resize arrived.
+  ASSERT_TRUE(wait_for(*gui, [&] {
+    const std::string listed = panes();
+    return listed.find("file://") != std::string::npos && listed.find(" 80x24 ") == std::string::npos;
+  })) << "the server never listed the pane at the window's size: " << panes();
   const std::string before = panes();
 
   sway_.reset();
