@@ -148,6 +148,8 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
     std::optional<surface::Line> line;
     std::shared_ptr<const render::HeapQuadAllocator> cached;
     std::optional<Instant> expiry;
+    // The line's state record, kept with the row once it is drawn afresh.
+    std::shared_ptr<LineStateRecord> record;
   };
   const auto cursor_props_for = [&](mux::StableRowIndex row) -> std::optional<CursorProps> {
     if (cursor.y != row) return std::nullopt;
@@ -171,12 +173,10 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
   std::vector<std::optional<ShownRow>>& shown = w.caches.shown_rows.of_pane(pane.pane_id());
   const bool keep_shown = w.caches.line_quads->capacity() != 0;
   std::vector<RowWork> rows;
-  std::vector<std::shared_ptr<LineStateRecord>> records;
   mux::StableRowIndex first_row = 0;
   pane.with_lines_mut(range, [&](mux::StableRowIndex start, std::span<surface::Line*> lines) {
     first_row = start;
     rows.reserve(lines.size());
-    records.reserve(lines.size());
     shown.resize(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const surface::Line& line = *lines[i];
@@ -192,7 +192,7 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
                                w.caches.shape_epoch, w.caches.quad_epoch, selected_cols(row), hash, i,
                                pane.pane_id(), origin_y, origin_x, pos.is_active, dims.reverse_video,
                                cursor_row && password_input},
-                   hash, std::nullopt, nullptr, std::nullopt};
+                   hash, std::nullopt, nullptr, std::nullopt, nullptr};
       if (keep_shown && last && last->key == work.key &&
           line_clusters::entry_usable(last->entry, lw.clusters.highlighted_link, lw.colors.now)) {
         work.cached = last->entry.quads;
@@ -206,9 +206,9 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
         if (keep_shown) last = ShownRow{work.key, *hit, std::move(record)};
       } else {
         work.line = line;
+        work.record = std::move(record);
         last.reset();
       }
-      records.push_back(std::move(record));
       rows.push_back(std::move(work));
     }
   });
@@ -252,7 +252,7 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
     quads->apply_to(layers);
     LineQuadEntry entry{quads, expiry, rendered->hover_sensitive ? lw.clusters.highlighted_link : nullptr,
                         rendered->hover_sensitive};
-    if (keep_shown) shown[i] = ShownRow{work.key, entry, std::move(records[i])};
+    if (keep_shown) shown[i] = ShownRow{work.key, entry, std::move(work.record)};
     w.caches.line_quads->put(std::move(work.key), std::move(entry));
   }
   if (failure) return std::unexpected(context(std::move(*failure), "error while calling with_lines_mut"));
