@@ -61,12 +61,16 @@ void SpawnQueue::enqueue(executor::Runnable runnable, bool normal_priority) {
     (normal_priority ? normal_ : low_).push_back({std::move(runnable), Clock::now()});
   }
   const char byte = 'x';
+  // Counted before it is written: a byte in the pipe is always counted, so
+  // the loop never finds the pipe readable with nothing to read there.
+  unread_.fetch_add(1, std::memory_order_acq_rel);
   while (true) {
     std::unique_lock lock(write_mutex_);
     if (::write(write_fd_, &byte, 1) == 1) return;
     const int error = errno;
     lock.unlock();
     if (error == EINTR) continue;
+    unread_.fetch_sub(1, std::memory_order_acq_rel);
     // A full pipe lands here too; the loop stays awake on the bytes already in it.
     logging::warn(kSpawnLogTarget, "Failed to signal spawn queue pipe: {}",
                   errors::system_error("write", error).to_string());
@@ -97,10 +101,13 @@ bool SpawnQueue::run() {
         low_priority ? "executor.spawn_delay.low_pri" : "executor.spawn_delay", delay.count());
     next->runnable.run();
   }
-  {
+  // Most turns find the pipe empty: the read is left out then. A byte
+  // counted but not written yet makes the read come back empty, as before.
+  if (unread_.load(std::memory_order_acquire) > 0) {
     std::lock_guard lock(read_mutex_);
     char buffer[kDrainBytes];
-    [[maybe_unused]] const ssize_t ignored = ::read(read_fd_, buffer, sizeof(buffer));
+    const ssize_t got = ::read(read_fd_, buffer, sizeof(buffer));
+    if (got > 0) unread_.fetch_sub(static_cast<std::size_t>(got), std::memory_order_acq_rel);
   }
   {
     std::lock_guard lock(normal_mutex_);

@@ -13,6 +13,7 @@
 // writes one byte into the pipe; a turn reads at most 64 of them, so a burst
 // is worked off over several turns while `run` reports the waiting work.
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -40,7 +41,8 @@ class SpawnQueue {
   void enqueue(executor::Runnable runnable, bool normal_priority);
   // GUI thread: runs at most one task, the oldest normal one, or the oldest
   // low-priority one when no normal task waits, with no lock held; then
-  // reads up to 64 wake-up bytes. Returns whether tasks are still queued.
+  // reads up to 64 wake-up bytes, when any are unread. Returns whether tasks
+  // are still queued.
   bool run();
   // The read end of the wake-up pipe, for the event loop's poller.
   int raw_fd() const { return read_fd_; }
@@ -59,6 +61,8 @@ class SpawnQueue {
   std::deque<QueuedTask> low_;
   std::mutex write_mutex_;
   std::mutex read_mutex_;
+  // Wake-up bytes written and not yet read.
+  std::atomic<std::size_t> unread_{0};
   const int read_fd_;
   const int write_fd_;
 };

@@ -211,7 +211,8 @@ errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection
 GlState::GlState(GlState&& other) noexcept
     : connection_(std::move(other.connection_)),
       surface_(other.surface_),
-      context_(other.context_) {
+      context_(other.context_),
+      swap_with_damage_(other.swap_with_damage_) {
   other.surface_ = EGL_NO_SURFACE;
   other.context_ = EGL_NO_CONTEXT;
 }
@@ -280,12 +281,15 @@ std::expected<void, SwapBuffersError> GlState::swap_buffers() const {
 
 std::expected<void, SwapBuffersError> GlState::swap_buffers_with_damage(
     const std::array<std::int32_t, 4>& damage) const {
-  using SwapWithDamage = EGLBoolean (*)(EGLDisplay, EGLSurface, const EGLint*, EGLint);
-  const bool offered =
-      connection_->extensions().find("EGL_KHR_swap_buffers_with_damage") != std::string::npos;
-  const auto swap = offered ? reinterpret_cast<SwapWithDamage>(
-                                  get_proc_address("eglSwapBuffersWithDamageKHR"))
-                            : nullptr;
+  // Looked up on the first swap, not on every one.
+  if (!swap_with_damage_) {
+    const bool offered =
+        connection_->extensions().find("EGL_KHR_swap_buffers_with_damage") != std::string::npos;
+    swap_with_damage_ = offered ? reinterpret_cast<SwapWithDamage>(
+                                      get_proc_address("eglSwapBuffersWithDamageKHR"))
+                                : nullptr;
+  }
+  const SwapWithDamage swap = *swap_with_damage_;
   if (swap == nullptr) return swap_buffers();
   const EglWrapper& egl = connection_->egl();
   if (!swap(connection_->display(), surface_, damage.data(), 1)) {

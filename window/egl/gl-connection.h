@@ -101,10 +101,14 @@ class GlState final : public GlBackend {
   GlState(std::shared_ptr<GlConnection> connection, EGLSurface surface, EGLContext context)
       : connection_(std::move(connection)), surface_(surface), context_(context) {}
 
+  using SwapWithDamage = EGLBoolean (*)(EGLDisplay, EGLSurface, const EGLint*, EGLint);
+
   std::shared_ptr<GlConnection> connection_;
   // EGL_NO_SURFACE once released: the state is held as a const back end.
   mutable EGLSurface surface_;
   EGLContext context_;
+  // The driver's eglSwapBuffersWithDamageKHR once looked up; null where it has none.
+  mutable std::optional<SwapWithDamage> swap_with_damage_;
 };
 
 // The kind of a failed eglSwapBuffers by the EGL error that followed it.
