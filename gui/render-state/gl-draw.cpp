@@ -56,21 +56,26 @@ void set_frame_uniforms(const GlProgramLocations& gl, const FrameUniforms& unifo
               uniforms.foreground_text_hsb[2]);
 }
 
+// Taken into the storage of a frame compared with before, whose vectors
+// keep their capacity: an idle window's frames allocate nothing here.
 FrameSnapshot snapshot_of(RenderState& state, const FrameUniforms& uniforms) {
-  FrameSnapshot frame;
+  FrameSnapshot frame = state.frame_damage().take_spare();
   frame.width = static_cast<int>(uniforms.pixel_width);
   frame.height = static_cast<int>(uniforms.pixel_height);
   frame.text_hsb = uniforms.foreground_text_hsb;
   frame.lcd = uniforms.lcd_render_target;
   frame.atlas_generation = state.atlas_generation();
+  std::size_t taken = 0;
   for (const auto& layer : state.layers().layers()) {
     for (std::size_t index = 0; index < kSubLayerCount; ++index) {
+      if (taken == frame.sub_layers.size()) frame.sub_layers.emplace_back();
+      FrameSnapshot::SubLayer& sub = frame.sub_layers[taken++];
+      sub.slot = static_cast<int>(layer->zindex()) * static_cast<int>(kSubLayerCount) + static_cast<int>(index);
       const std::span<const Vertex> written = layer->sub_layer(index).written();
-      frame.sub_layers.push_back({static_cast<int>(layer->zindex()) * static_cast<int>(kSubLayerCount) +
-                                      static_cast<int>(index),
-                                  std::vector<Vertex>(written.begin(), written.end())});
+      sub.vertices.assign(written.begin(), written.end());
     }
   }
+  frame.sub_layers.resize(taken);
   return frame;
 }
 
@@ -162,7 +167,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
           partial && remembered == nullptr && snapshot_index < snapshot.sub_layers.size() ? &snapshot.sub_layers[snapshot_index] : nullptr;
       ++snapshot_index;
       if (taken != nullptr && quads > 0) {
-        within = quad_indices_within(taken->vertices, *damage, width, height);
+        quad_indices_within(taken->vertices, *damage, width, height, within);
         const auto first_drawn = std::find_if(within.begin(), within.end(), [&](std::uint32_t vertex) {
           return vertex >= cleared * kVerticesPerQuad;
         });

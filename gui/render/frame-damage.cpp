@@ -12,7 +12,7 @@ namespace {
 
 using QuadVertices = std::span<const Vertex, kVerticesPerQuad>;
 
-QuadVertices quad_at(const std::vector<Vertex>& vertices, std::size_t q) {
+QuadVertices quad_at(std::span<const Vertex> vertices, std::size_t q) {
   return QuadVertices(vertices.data() + q * kVerticesPerQuad, kVerticesPerQuad);
 }
 
@@ -36,21 +36,32 @@ void add_changes(const std::vector<Vertex>& a, const std::vector<Vertex>& b, Qua
 
 }  // namespace
 
-std::vector<std::uint32_t> quad_indices_within(const std::vector<Vertex>& vertices, const PixelBox& box,
-                                               int width, int height) {
+bool quad_within(std::span<const Vertex, kVerticesPerQuad> vertices, const PixelBox& box, int width,
+                 int height) {
   const float cx = static_cast<float>(width) / 2;
   const float cy = static_cast<float>(height) / 2;
-  std::vector<std::uint32_t> out;
+  QuadBounds b;
+  b.add(vertices);
+  return b.left + cx < static_cast<float>(box.right) && b.right + cx > static_cast<float>(box.left) &&
+         b.top + cy < static_cast<float>(box.bottom) && b.bottom + cy > static_cast<float>(box.top);
+}
+
+void quad_indices_within(std::span<const Vertex> vertices, const PixelBox& box, int width, int height,
+                         std::vector<std::uint32_t>& out) {
+  out.clear();
   const std::size_t quads = vertices.size() / kVerticesPerQuad;
   for (std::size_t q = 0; q < quads; ++q) {
-    QuadBounds b;
-    b.add(quad_at(vertices, q));
-    if (b.left + cx < static_cast<float>(box.right) && b.right + cx > static_cast<float>(box.left) &&
-        b.top + cy < static_cast<float>(box.bottom) && b.bottom + cy > static_cast<float>(box.top)) {
+    if (quad_within(quad_at(vertices, q), box, width, height)) {
       const auto v = static_cast<std::uint32_t>(q * kVerticesPerQuad);
       out.insert(out.end(), {v, v + 1, v + 2, v + 1, v + 2, v + 3});
     }
   }
+}
+
+std::vector<std::uint32_t> quad_indices_within(std::span<const Vertex> vertices, const PixelBox& box,
+                                               int width, int height) {
+  std::vector<std::uint32_t> out;
+  quad_indices_within(vertices, box, width, height, out);
   return out;
 }
 

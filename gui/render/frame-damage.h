@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "gui/render/vertex.h"
@@ -50,8 +51,14 @@ struct FrameSnapshot {
 // them) of the quads in `vertices` that reach into `box` of a window
 // `width`×`height`: drawing only those under a scissor of `box` gives the
 // same pixels as drawing them all, without the rest's vertex work.
-std::vector<std::uint32_t> quad_indices_within(const std::vector<Vertex>& vertices, const PixelBox& box,
+std::vector<std::uint32_t> quad_indices_within(std::span<const Vertex> vertices, const PixelBox& box,
                                                int width, int height);
+// The same into `out`, whose storage is kept from frame to frame.
+void quad_indices_within(std::span<const Vertex> vertices, const PixelBox& box, int width, int height,
+                         std::vector<std::uint32_t>& out);
+// Whether the quad of `vertices` reaches into `box` of a window `width`×`height`.
+bool quad_within(std::span<const Vertex, kVerticesPerQuad> vertices, const PixelBox& box, int width,
+                 int height);
 
 // `box` as a swap's damage: x, y, width, height from the bottom-left corner
 // of a window `height` pixels high; at least one pixel (an empty list would
@@ -63,12 +70,22 @@ class FrameDamage {
   // Where `next` differs from the frame drawn last, within the window (an
   // empty box when nothing does); none when the whole window is to be drawn.
   std::optional<PixelBox> compare(const FrameSnapshot& next) const;
-  void drawn(FrameSnapshot frame) { last_ = std::move(frame); }
+  void drawn(FrameSnapshot frame) {
+    if (last_) spare_ = std::move(*last_);
+    last_ = std::move(frame);
+  }
   // The next frame is drawn whole (the pixels left behind are unknown).
-  void forget() { last_.reset(); }
+  void forget() {
+    if (last_) spare_ = std::move(*last_);
+    last_.reset();
+  }
+  // The storage of a frame no longer compared with, for the next snapshot
+  // to be taken into: a frame's vertices then need no new allocations.
+  FrameSnapshot take_spare() { return std::move(spare_); }
 
  private:
   std::optional<FrameSnapshot> last_;
+  FrameSnapshot spare_;
 };
 
 }  // namespace gui::render
