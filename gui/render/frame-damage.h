@@ -8,9 +8,9 @@
 // drawn. Drawing all quads clipped to the damage, over what the last frame
 // left, gives the same pixels as drawing the whole frame.
 //
-//   FrameSnapshot next = ...;                  // taken before drawing
+//   FrameView next = ...;                      // the sub-layers before drawing
 //   auto box = damage.compare(next);           // none: draw everything
-//   draw(box); damage.drawn(std::move(next));
+//   draw(box); damage.drawn(next);
 
 #include <array>
 #include <cstdint>
@@ -32,9 +32,25 @@ struct PixelBox {
   friend bool operator==(const PixelBox&, const PixelBox&) = default;
 };
 
-struct FrameSnapshot {
+// A frame as drawn: its vertices seen where the sub-layers keep them.
+struct FrameView {
   struct SubLayer {
     // The z-index and sub-layer number, in drawing order.
+    int slot = 0;
+    std::span<const Vertex> vertices;
+  };
+
+  int width = 0;
+  int height = 0;
+  std::array<float, 3> text_hsb{1, 1, 1};
+  bool lcd = false;
+  std::uint64_t atlas_generation = 0;
+  std::vector<SubLayer> sub_layers;
+};
+
+// A frame with vertices of its own.
+struct FrameSnapshot {
+  struct SubLayer {
     int slot = 0;
     std::vector<Vertex> vertices;
   };
@@ -45,6 +61,8 @@ struct FrameSnapshot {
   bool lcd = false;
   std::uint64_t atlas_generation = 0;
   std::vector<SubLayer> sub_layers;
+
+  FrameView view() const;
 };
 
 // The indices (two triangles each, as the sub-layers' index buffers have
@@ -69,23 +87,29 @@ class FrameDamage {
  public:
   // Where `next` differs from the frame drawn last, within the window (an
   // empty box when nothing does); none when the whole window is to be drawn.
-  std::optional<PixelBox> compare(const FrameSnapshot& next) const;
-  void drawn(FrameSnapshot frame) {
-    if (last_) spare_ = std::move(*last_);
-    last_ = std::move(frame);
-  }
+  std::optional<PixelBox> compare(const FrameView& next);
+  std::optional<PixelBox> compare(const FrameSnapshot& next) { return compare(next.view()); }
+  // `frame` is kept as the frame drawn last. Given the frame compared just
+  // before, unchanged, only the quads found to differ are copied: a
+  // blinking cursor's frame copies its cell, not the screen.
+  void drawn(const FrameView& frame);
+  void drawn(const FrameSnapshot& frame) { drawn(frame.view()); }
   // The next frame is drawn whole (the pixels left behind are unknown).
   void forget() {
-    if (last_) spare_ = std::move(*last_);
     last_.reset();
+    compared_ = false;
   }
-  // The storage of a frame no longer compared with, for the next snapshot
-  // to be taken into: a frame's vertices then need no new allocations.
-  FrameSnapshot take_spare() { return std::move(spare_); }
 
  private:
   std::optional<FrameSnapshot> last_;
-  FrameSnapshot spare_;
+  // Per sub-layer of the frame compared last: how many quads its start and
+  // its end have in common with the frame drawn last.
+  struct Common {
+    std::size_t start = 0;
+    std::size_t end = 0;
+  };
+  std::vector<Common> common_;
+  bool compared_ = false;
 };
 
 }  // namespace gui::render

@@ -8,7 +8,7 @@
 
 namespace gui::render {
 
-std::optional<FrameMemoKey> FrameMemo::key_of(const FrameSnapshot& frame, const PixelBox& box,
+std::optional<FrameMemoKey> FrameMemo::key_of(const FrameView& frame, const PixelBox& box,
                                               std::uint64_t atlas_writes) {
   const auto area = static_cast<std::size_t>(box.right - box.left) * static_cast<std::size_t>(box.bottom - box.top);
   if (box.empty() || area > kMaxPixels) return std::nullopt;
@@ -22,7 +22,7 @@ std::optional<FrameMemoKey> FrameMemo::key_of(const FrameSnapshot& frame, const 
   add(frame.lcd);
   add(frame.atlas_generation);
   add(atlas_writes);
-  for (const FrameSnapshot::SubLayer& layer : frame.sub_layers) {
+  for (const FrameView::SubLayer& layer : frame.sub_layers) {
     add(layer.slot);
     // The count follows the quads: read from the end, the stream still
     // tells each sub-layer's quads apart, and no list of them is made.
