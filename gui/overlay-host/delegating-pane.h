@@ -20,6 +20,7 @@ class DelegatingPane : public mux::Pane {
   mux::StableCursorPosition get_cursor_position() const override;
   mux::SequenceNo current_seqno() const override { return delegate_->current_seqno(); }
   dynamic_value::Value get_metadata() const override { return delegate_->get_metadata(); }
+  bool password_input() const override { return delegate_->password_input(); }
   mux::RangeSet get_changed_since(mux::RowRange range, mux::SequenceNo seqno) const override;
   std::pair<mux::StableRowIndex, std::vector<surface::Line>> get_lines(
       mux::RowRange range) const override;

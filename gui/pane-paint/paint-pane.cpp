@@ -21,16 +21,6 @@ render::RenderError context(render::RenderError e, std::string text) {
   return std::move(e).add_context(std::move(text));
 }
 
-bool password_input_of(const mux::Pane& pane, const config::Config& config) {
-  if (!config.detect_password_input) return false;
-  const dynamic_value::Value meta = pane.get_metadata();
-  const auto* object = meta.as_object();
-  if (object == nullptr) return false;
-  const dynamic_value::Value* v = object->get_by_str("password_input");
-  const bool* flag = v ? v->as_bool() : nullptr;
-  return flag != nullptr && *flag;
-}
-
 }  // namespace
 
 render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
@@ -136,7 +126,7 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
   const mux::RowRange range{top, top + static_cast<mux::StableRowIndex>(dims.viewport_rows)};
   pane.apply_hyperlinks(range, config.hyperlink_rules);
   const float origin_x = place.padding_left + static_cast<float>(pos.left) * cw;
-  const bool password_input = password_input_of(pane, config);
+  const bool password_input = config.detect_password_input && pane.password_input();
   const bool composing = lw.composing.has_value();
 
   std::optional<render::RenderError> failure;
@@ -193,12 +183,15 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
                                pane.pane_id(), origin_y, origin_x, pos.is_active, dims.reverse_video,
                                cursor_row && password_input},
                    hash, std::nullopt, nullptr, std::nullopt, nullptr};
-      if (keep_shown && last && last->key == work.key &&
-          line_clusters::entry_usable(last->entry, lw.clusters.highlighted_link, lw.colors.now)) {
+      // The cache holds no other entry under the key the row showed last
+      // (each put shows it here too): a row of the same key whose entry
+      // expired, the blinking cursor's, is rendered without a look-up.
+      const bool same_key = keep_shown && last && last->key == work.key;
+      if (same_key && line_clusters::entry_usable(last->entry, lw.clusters.highlighted_link, lw.colors.now)) {
         work.cached = last->entry.quads;
         work.expiry = last->entry.expiry;
         last->record = std::move(record);
-      } else if (LineQuadEntry* hit = w.caches.line_quads->get(work.key);
+      } else if (LineQuadEntry* hit = same_key ? nullptr : w.caches.line_quads->get(work.key);
                  hit != nullptr &&
                  line_clusters::entry_usable(*hit, lw.clusters.highlighted_link, lw.colors.now)) {
         work.cached = hit->quads;

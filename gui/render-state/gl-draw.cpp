@@ -13,7 +13,7 @@ namespace gui::render_state {
 namespace gl = render::gl;
 using render::FrameMemo;
 using render::FrameMemoKey;
-using render::FrameSnapshot;
+using render::FrameView;
 using render::GlDrawState;
 using render::GlIndexBuffer;
 using render::GlProgramLocations;
@@ -56,8 +56,9 @@ void set_frame_uniforms(const GlProgramLocations& gl, const FrameUniforms& unifo
               uniforms.foreground_text_hsb[2]);
 }
 
-FrameSnapshot snapshot_of(RenderState& state, const FrameUniforms& uniforms) {
-  FrameSnapshot frame;
+// The frame as the sub-layers hold it, until the next pass writes them.
+FrameView view_of(RenderState& state, const FrameUniforms& uniforms) {
+  FrameView frame;
   frame.width = static_cast<int>(uniforms.pixel_width);
   frame.height = static_cast<int>(uniforms.pixel_height);
   frame.text_hsb = uniforms.foreground_text_hsb;
@@ -65,10 +66,9 @@ FrameSnapshot snapshot_of(RenderState& state, const FrameUniforms& uniforms) {
   frame.atlas_generation = state.atlas_generation();
   for (const auto& layer : state.layers().layers()) {
     for (std::size_t index = 0; index < kSubLayerCount; ++index) {
-      const std::span<const Vertex> written = layer->sub_layer(index).written();
       frame.sub_layers.push_back({static_cast<int>(layer->zindex()) * static_cast<int>(kSubLayerCount) +
                                       static_cast<int>(index),
-                                  std::vector<Vertex>(written.begin(), written.end())});
+                                  layer->sub_layer(index).written()});
     }
   }
   return frame;
@@ -101,13 +101,13 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   const bool in_place = !pixels && state.framebuffer_keeps_frames(bound);
   bool through_target = (bound == 0 || pixels) && !in_place && state.frame_target().usable_here();
   std::optional<PixelBox> damage;
-  FrameSnapshot snapshot;
-  if (in_place || through_target) snapshot = snapshot_of(state, uniforms);
-  if (in_place) damage = state.frame_damage().compare(snapshot);
+  FrameView frame_view;
+  if (in_place || through_target) frame_view = view_of(state, uniforms);
+  if (in_place) damage = state.frame_damage().compare(frame_view);
   if (through_target) {
     bool fresh = false;
     through_target = state.frame_target().bind(width, height, fresh);
-    if (through_target && !fresh) damage = state.frame_damage().compare(snapshot);
+    if (through_target && !fresh) damage = state.frame_damage().compare(frame_view);
   }
   const bool unchanged = damage && damage->empty();
   // A small box drawn the same way before is sent as it was read then. Only
@@ -116,7 +116,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   std::optional<FrameMemoKey> memo_key;
   const std::vector<std::uint32_t>* remembered = nullptr;
   if (pixels && through_target && damage && !unchanged) {
-    memo_key = FrameMemo::key_of(snapshot, *damage, atlas->writes());
+    memo_key = FrameMemo::key_of(frame_view, *damage, atlas->writes());
     if (memo_key) remembered = state.frame_memo().find(*memo_key);
   }
   // A frame that draws nothing (unchanged, or sent as remembered: a blinking
@@ -150,7 +150,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   // A frame drawn only where it changed draws only the quads that reach
   // there: a software renderer's cost is in every vertex too.
   const bool partial = damage && !unchanged;
-  std::size_t snapshot_index = 0;
+  std::size_t sub_layer_index = 0;
   std::vector<std::uint32_t> within;
   for (const auto& layer : state.layers().layers()) {
     for (std::size_t index = 0; index < kSubLayerCount; ++index) {
@@ -158,11 +158,11 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
       // The clear drew the fills this sub-layer starts with.
       const std::size_t cleared = &set == filled ? fills.quads : 0;
       std::size_t quads = set.next_quad() - cleared;
-      const FrameSnapshot::SubLayer* taken =
-          partial && remembered == nullptr && snapshot_index < snapshot.sub_layers.size() ? &snapshot.sub_layers[snapshot_index] : nullptr;
-      ++snapshot_index;
+      const FrameView::SubLayer* taken =
+          partial && remembered == nullptr && sub_layer_index < frame_view.sub_layers.size() ? &frame_view.sub_layers[sub_layer_index] : nullptr;
+      ++sub_layer_index;
       if (taken != nullptr && quads > 0) {
-        within = quad_indices_within(taken->vertices, *damage, width, height);
+        quad_indices_within(taken->vertices, *damage, width, height, within);
         const auto first_drawn = std::find_if(within.begin(), within.end(), [&](std::uint32_t vertex) {
           return vertex >= cleared * kVerticesPerQuad;
         });
@@ -236,7 +236,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
     if (failure) {
       state.frame_damage().forget();
     } else {
-      state.frame_damage().drawn(std::move(snapshot));
+      state.frame_damage().drawn(frame_view);
     }
   }
   if (failure) return std::unexpected(std::move(*failure));

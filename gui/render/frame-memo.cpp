@@ -8,7 +8,7 @@
 
 namespace gui::render {
 
-std::optional<FrameMemoKey> FrameMemo::key_of(const FrameSnapshot& frame, const PixelBox& box,
+std::optional<FrameMemoKey> FrameMemo::key_of(const FrameView& frame, const PixelBox& box,
                                               std::uint64_t atlas_writes) {
   const auto area = static_cast<std::size_t>(box.right - box.left) * static_cast<std::size_t>(box.bottom - box.top);
   if (box.empty() || area > kMaxPixels) return std::nullopt;
@@ -22,15 +22,20 @@ std::optional<FrameMemoKey> FrameMemo::key_of(const FrameSnapshot& frame, const 
   add(frame.lcd);
   add(frame.atlas_generation);
   add(atlas_writes);
-  for (const FrameSnapshot::SubLayer& layer : frame.sub_layers) {
+  for (const FrameView::SubLayer& layer : frame.sub_layers) {
     add(layer.slot);
-    const std::vector<std::uint32_t> within = quad_indices_within(layer.vertices, box, frame.width, frame.height);
-    const auto quads = within.size() / kIndicesPerQuad;
-    add(quads);
-    for (std::size_t q = 0; q < quads; ++q) {
-      XXH3_128bits_update(&state, layer.vertices.data() + within[q * kIndicesPerQuad],
-                          kVerticesPerQuad * sizeof(Vertex));
+    // The count follows the quads: read from the end, the stream still
+    // tells each sub-layer's quads apart, and no list of them is made.
+    std::size_t quads = 0;
+    const std::size_t total = layer.vertices.size() / kVerticesPerQuad;
+    for (std::size_t q = 0; q < total; ++q) {
+      const std::span<const Vertex, kVerticesPerQuad> quad(layer.vertices.data() + q * kVerticesPerQuad,
+                                                           kVerticesPerQuad);
+      if (!quad_within(quad, box, frame.width, frame.height)) continue;
+      XXH3_128bits_update(&state, quad.data(), quad.size_bytes());
+      ++quads;
     }
+    add(quads);
   }
   const XXH128_hash_t hash = XXH3_128bits_digest(&state);
   return FrameMemoKey{hash.low64, hash.high64, box};

@@ -38,8 +38,12 @@ class FrameMemo {
   static constexpr std::size_t kEntries = 32;
 
   // None for a box too large to keep.
-  static std::optional<FrameMemoKey> key_of(const FrameSnapshot& frame, const PixelBox& box,
+  static std::optional<FrameMemoKey> key_of(const FrameView& frame, const PixelBox& box,
                                             std::uint64_t atlas_writes);
+  static std::optional<FrameMemoKey> key_of(const FrameSnapshot& frame, const PixelBox& box,
+                                            std::uint64_t atlas_writes) {
+    return key_of(frame.view(), box, atlas_writes);
+  }
 
   // The pixels read back for `key` (rows from the top, 0xAARRGGBB).
   const std::vector<std::uint32_t>* find(const FrameMemoKey& key);

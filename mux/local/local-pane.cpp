@@ -156,18 +156,24 @@ SequenceNo LocalPane::current_seqno() const {
   return terminal_->current_seqno();
 }
 
-dynamic_value::Value LocalPane::get_metadata() const {
+std::optional<bool> LocalPane::reads_password() const {
   const std::optional<termios> modes = modes_.get(TerminalModesCache::Clock::now(), [this] {
     std::lock_guard lock(pty_mutex_);
     return pty_->get_terminal_attributes();
   });
+  if (!modes) return std::nullopt;
+  return (modes->c_lflag & ICANON) != 0 && (modes->c_lflag & ECHO) == 0;
+}
+
+dynamic_value::Value LocalPane::get_metadata() const {
   dynamic_value::Object object;
-  if (modes) {
-    const bool password = (modes->c_lflag & ICANON) != 0 && (modes->c_lflag & ECHO) == 0;
-    object.insert(dynamic_value::Value("password_input"), dynamic_value::Value(password));
+  if (const std::optional<bool> password = reads_password()) {
+    object.insert(dynamic_value::Value("password_input"), dynamic_value::Value(*password));
   }
   return dynamic_value::Value(std::move(object));
 }
+
+bool LocalPane::password_input() const { return reads_password().value_or(false); }
 
 RangeSet LocalPane::get_changed_since(RowRange range, SequenceNo seqno) const {
   std::lock_guard lock(terminal_mutex_);

@@ -69,6 +69,7 @@ class LocalPane final : public Pane {
   StableCursorPosition get_cursor_position() const override;
   SequenceNo current_seqno() const override;
   dynamic_value::Value get_metadata() const override;
+  bool password_input() const override;
   RangeSet get_changed_since(RowRange range, SequenceNo seqno) const override;
   std::pair<StableRowIndex, std::vector<surface::Line>> get_lines(RowRange range) const override;
   void with_lines_mut(
@@ -157,6 +158,10 @@ class LocalPane final : public Pane {
   mutable std::mutex proc_tree_mutex_;
   mutable std::optional<CachedProcInfo> proc_tree_;
   std::shared_ptr<LeaderCache> leader_;
+
+  // Whether the terminal's modes are those of a password prompt (canonical
+  // input without echo); none when they cannot be read.
+  std::optional<bool> reads_password() const;
 };
 
 // "file://" and the path as percent-encoded segments, always ending in "/".

@@ -123,6 +123,15 @@ std::unique_ptr<OutputBatch> Pane::begin_output() const {
       [this](std::vector<escape_parser::Action> actions) { perform_actions(std::move(actions)); });
 }
 
+bool Pane::password_input() const {
+  const dynamic_value::Value meta = get_metadata();
+  const auto* object = meta.as_object();
+  if (object == nullptr) return false;
+  const dynamic_value::Value* v = object->get_by_str("password_input");
+  const bool* flag = v ? v->as_bool() : nullptr;
+  return flag != nullptr && *flag;
+}
+
 errors::Result<> Pane::key_down(const input_types::KeyCode&, input_types::Modifiers) const {
   return errors::fail("this pane takes no keys");
 }

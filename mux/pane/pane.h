@@ -56,6 +56,9 @@ class Pane {
   virtual StableCursorPosition get_cursor_position() const = 0;
   virtual SequenceNo current_seqno() const = 0;
   virtual dynamic_value::Value get_metadata() const { return dynamic_value::Value(); }
+  // The metadata's "password_input" flag (false when absent), which a frame
+  // asks for on every paint; a pane that knows it more cheaply says so.
+  virtual bool password_input() const;
   // Rows of `range` whose line changed after `seqno`; a line whose own
   // number is 0 always counts as changed.
   virtual RangeSet get_changed_since(RowRange range, SequenceNo seqno) const = 0;

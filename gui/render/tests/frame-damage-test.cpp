@@ -70,6 +70,31 @@ TEST(FrameDamage, ComparesTheQuadsOfTheFrameDrawnLast) {
   }
 }
 
+TEST(FrameDamage, KeepsEachFrameDrawnAfterItsComparisonWhateverChanged) {
+  // Each frame is compared, then drawn; the next is compared with it, so a
+  // frame kept wrong shows as damage against itself or none against another.
+  const auto recoloured = [](float red) {
+    return [red](FrameSnapshot& f) { f.sub_layers[1].vertices[4].fg_color[0] = red; };
+  };
+  const std::vector<Case> frames = {
+      {"the first frame", [](FrameSnapshot&) {}, std::nullopt},
+      {"the middle cell recoloured", recoloured(0.5f), PixelBox{9, 0, 21, 21}},
+      {"recoloured again", recoloured(0.25f), PixelBox{9, 0, 21, 21}},
+      {"the same again", recoloured(0.25f), PixelBox{}},
+      {"a cell added", [](FrameSnapshot& f) { add_quad(f.sub_layers[1].vertices, 30, 40, 40, 60); },
+       PixelBox{9, 0, 41, 61}},
+      {"back to the first", [](FrameSnapshot&) {}, PixelBox{29, 39, 41, 61}},
+      {"the first again", [](FrameSnapshot&) {}, PixelBox{}},
+  };
+  FrameDamage damage;
+  for (const Case& c : frames) {
+    FrameSnapshot next = frame(three_cells);
+    c.next(next);
+    EXPECT_EQ(damage.compare(next), c.damage) << c.name;
+    damage.drawn(next);
+  }
+}
+
 TEST(FrameDamage, DrawsEverythingWithNothingDrawnBeforeOrAfterForget) {
   FrameDamage damage;
   EXPECT_EQ(damage.compare(frame(three_cells)), std::nullopt);

@@ -120,6 +120,7 @@ TEST_F(LocalPaneTest, PasswordInputIsCanonicalModeWithoutEcho) {
     const auto* value = metadata.as_object()->get_by_str("password_input");
     ASSERT_TRUE(value && value->as_bool());
     EXPECT_EQ(*value->as_bool(), c.password) << c.set << " " << c.clear;
+    EXPECT_EQ(h->pane->password_input(), c.password) << c.set << " " << c.clear;
   }
 }
 
