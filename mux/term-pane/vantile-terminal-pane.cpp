@@ -6,7 +6,6 @@
 
 #include "config/frontend/version-info.h"
 #include "escape-parser/parser/action.h"
-#include "mux/pane/output-batch.h"
 #include "mux/pane/terminal-view.h"
 #include "mux/term-config/term-config.h"
 #include "mux/term-pane/input-conversion.h"
@@ -154,10 +153,6 @@ errors::Result<> VantileTerminalPane::mouse_event(const term::MouseEvent& event)
 void VantileTerminalPane::perform_actions(std::vector<escape_parser::Action> actions) const {
   std::lock_guard lock(terminal_mutex_);
   terminal_->perform_actions(std::move(actions));
-}
-
-std::unique_ptr<OutputBatch> VantileTerminalPane::begin_output() const {
-  return std::make_unique<TerminalOutputBatch>(std::unique_lock(terminal_mutex_), *terminal_);
 }
 
 // ---- state

@@ -61,7 +61,6 @@ class VantileTerminalPane final : public Pane {
                             input_types::Modifiers modifiers) const override;
   errors::Result<> mouse_event(const term::MouseEvent& event) const override;
   void perform_actions(std::vector<escape_parser::Action> actions) const override;
-  std::unique_ptr<OutputBatch> begin_output() const override;
   bool is_dead() const override;
   void kill() const override;
   term::ColorPalette palette() const override;

@@ -2,9 +2,8 @@
 
 // A pane whose program runs on a real pseudo-terminal and whose output feeds
 // a headless terminal, for tests and benchmarks of the road of output before
-// the local pane exists. It keeps each batch of actions it is given and
-// counts them; told not to keep them, it takes its output the way a local
-// pane does, parsed straight into the terminal, and counts the batches.
+// the local pane exists. It keeps each batch of actions it is given (unless
+// told not to) and counts them.
 //
 //   auto pane = test_support::PtyPane::spawn({.argv = {"sh", "-c", "echo hi"}});
 //   mux->add_pane(*pane);        // starts its reader threads
@@ -68,7 +67,6 @@ class PtyPane final : public mux::Pane {
   errors::Result<std::unique_ptr<pty::PtyReader>> reader() const override;
   errors::Result<> resize(const mux::TerminalSize& size) const override;
   void perform_actions(std::vector<escape_parser::Action> actions) const override;
-  std::unique_ptr<mux::OutputBatch> begin_output() const override;
   bool is_dead() const override;
   void kill() const override;
   mux::DomainId domain_id() const override { return domain_id_; }
