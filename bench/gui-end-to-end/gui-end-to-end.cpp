@@ -20,16 +20,21 @@
 // ASCII throughput is judged against it, and the pty's own rate swings with
 // the machine's load, so it is taken in the same rounds, not in a run of its
 // own.
-// The terminals take turns, one start each per round, and the headless pane
-// takes its turn just before our GUI, so that load on the machine reaches all
-// of them alike; each figure is the median of the rounds. The table has a
+// The terminals take turns, one start each per round, so that load on the
+// machine reaches all of them alike; each figure is the median of the
+// rounds. The headless pane takes its turn twice per round, just before and
+// just after our GUI: the pty's rate swings between back-to-back runs (a bare
+// read loop has gone from 37 to 92 MB/s from one run to the next), so a
+// single run beside the GUI's measures the moment as much as the GUI, and
+// the mean of the runs on either side of it is the fairer baseline for that
+// round. Both runs count alike in the headless row's median. The table has a
 // row per terminal and a row "headless-pane" (ascii_MB/s); our GUI's row adds
 // ascii_of_headless_%, its ASCII median over the headless one, and
-// ascii_of_headless_min_%, the lowest of each round's ASCII figure over the
-// same round's headless one (the two swing with the machine's load from
-// round to round, and a round is judged as a whole). A peer that is
-// not installed is skipped with a note saying so; a failed headless run is
-// an error on its own row and leaves the others be.
+// ascii_of_headless_min_%, the lowest over the rounds of the GUI's ASCII
+// figure over the mean of the same round's two headless ones (a round is
+// judged as a whole). A peer that is not installed is skipped with a note
+// saying so; a failed headless run is an error on its own row and leaves the
+// others be.
 //
 //   build/release/bench/gui-end-to-end
 //   GUI_END_TO_END_ROUNDS=3 for more rounds, GUI_END_TO_END_TERMINALS=xterm,kitty for some
@@ -378,7 +383,8 @@ Figures measure_headless() {
 }
 
 // Every row's figures by its name: each installed terminal once per round,
-// in turn, and the headless pane just before our GUI; measured on first use.
+// in turn, and the headless pane just before and just after our GUI (two
+// entries per round); measured on first use.
 const std::map<std::string, std::vector<Figures>>& all_figures() {
   static const auto figures = [] {
     std::map<std::string, std::vector<Figures>> out;
@@ -387,12 +393,12 @@ const std::map<std::string, std::vector<Figures>>& all_figures() {
     int launch = 0;
     for (int round = 0; round < rounds(); ++round) {
       for (const auto& terminal : list) {
-        if (terminal.name == kGui && headless_chosen()) {
-          out[kHeadless].push_back(measure_headless());
-        }
+        const bool gui_here = terminal.name == kGui && headless_chosen();
+        if (gui_here) out[kHeadless].push_back(measure_headless());
         if (bench_common::installed(terminal) && chosen(terminal.name)) {
           out[terminal.name].push_back(measure(terminal, launch++));
         }
+        if (gui_here) out[kHeadless].push_back(measure_headless());
       }
     }
     return out;
@@ -415,22 +421,27 @@ std::expected<std::map<std::string, double>, std::string> medians(const std::str
   return out;
 }
 
-// The lowest over the rounds of our GUI's figure over the headless pane's
-// in the same round, in per cent; nothing when a round lacks either.
+// The lowest over the rounds of our GUI's figure over the mean of the
+// headless pane's two in the same round (before and after it), in per cent;
+// nothing when a round lacks any of the three.
 std::optional<double> lowest_round_ratio(const std::string& figure) {
   const auto& all = all_figures();
   const auto gui = all.find(kGui);
   const auto headless = all.find(kHeadless);
   if (gui == all.end() || headless == all.end() || gui->second.empty() ||
-      gui->second.size() != headless->second.size()) {
+      2 * gui->second.size() != headless->second.size()) {
     return std::nullopt;
   }
   std::optional<double> lowest;
   for (std::size_t round = 0; round < gui->second.size(); ++round) {
     const auto& ours = gui->second[round].values;
-    const auto& base = headless->second[round].values;
-    if (!ours.contains(figure) || !base.contains(figure)) return std::nullopt;
-    const double ratio = 100 * ours.at(figure) / base.at(figure);
+    const auto& before = headless->second[2 * round].values;
+    const auto& after = headless->second[2 * round + 1].values;
+    if (!ours.contains(figure) || !before.contains(figure) || !after.contains(figure)) {
+      return std::nullopt;
+    }
+    const double base = (before.at(figure) + after.at(figure)) / 2;
+    const double ratio = 100 * ours.at(figure) / base;
     lowest = lowest ? std::min(*lowest, ratio) : ratio;
   }
   return lowest;
