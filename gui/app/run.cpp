@@ -48,6 +48,7 @@
 #include "pty/command/umask-saver.h"
 #include "startup-env/environment.h"
 #include "window/common/connection.h"
+#include "window/common/gui-timers.h"
 #include "window/egl/driver-preload.h"
 
 namespace gui::app {
@@ -342,6 +343,12 @@ int gui_main(int argc, char** argv) {
   // Its end joins the decoder threads before the statics they use go.
   frame_decoder::ProcessDecoderPool image_decoders;
   lua_support::mark_lua_main_thread();
+  // The GUI thread's slots are made before the GL driver's libraries open:
+  // registering a thread-local's destructor takes the loader's lock, which
+  // the opening holds for tens of milliseconds while libLLVM maps.
+  (void)window::Connection::get();
+  (void)frontend::try_front_end();
+  (void)window::GuiTimers::this_thread();
   lua_gui::register_gui_module();
   config::state::set_config_error_callback(
       [](std::string_view text) { mux::show_configuration_error_window(text); });
