@@ -97,6 +97,14 @@ bool may_open_window(const Opt& opt) {
          std::holds_alternative<gui_subcommands::Ssh>(sub) || std::holds_alternative<gui_subcommands::Serial>(sub);
 }
 
+// The first window's EGL display is initialised on the GL driver's preload
+// thread while the fonts load and the window is made.
+void start_display_ahead(const config::Config& config) {
+  if (auto connection = window::Connection::get()) {
+    connection->initialize_gl_display_ahead(config.front_end == config::FrontEndSelection::Software);
+  }
+}
+
 // The event loop until it ends; then the references of start-up go.
 errors::Result<void> run_message_loop() {
   auto connection = window::Connection::get();
@@ -138,6 +146,7 @@ errors::Result<void> start_ssh(const gui_subcommands::SshCommand& ssh) {
   install_term_windows();
   auto front_end = frontend::GuiFrontEnd::try_new();
   if (!front_end) return std::unexpected(front_end.error());
+  start_display_ahead(*config::state::current_config());
 
   auto body = [](gui_subcommands::SshCommand ssh) -> executor::Task<errors::Result<void>> {
     auto domain = std::make_shared<mux::RemoteSshDomain>(ssh_domain_for(ssh));
@@ -162,6 +171,7 @@ errors::Result<void> start_serial(const gui_subcommands::SerialCommand& serial) 
   install_term_windows();
   auto front_end = frontend::GuiFrontEnd::try_new();
   if (!front_end) return std::unexpected(front_end.error());
+  start_display_ahead(*config::state::current_config());
 
   auto body = [](gui_subcommands::SerialCommand serial) -> executor::Task<errors::Result<void>> {
     config::SerialDomain record;
@@ -241,6 +251,7 @@ errors::Result<void> start_terminal_gui(const gui_subcommands::StartCommand& opt
   install_term_windows();
   auto front_end = frontend::GuiFrontEnd::try_new();
   if (!front_end) return std::unexpected(front_end.error());
+  start_display_ahead(*config::state::current_config());
 
   spawn_startup_task(run_terminal_gui(options, std::move(command), should_publish),
                      std::make_unique<mux::Activity>());
