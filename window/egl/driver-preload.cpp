@@ -11,10 +11,10 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -313,8 +313,9 @@ void wait_for_display_ahead(void* display, bool software) {
   if (run.ahead == DisplayAhead::None || run.ahead == DisplayAhead::Cancelled || run.native_display != display) {
     return;
   }
-  run.finished_changed.wait(lock, [&run] { return run.ahead == DisplayAhead::Done; });
-  if (run.claimed) return;
+  run.finished_changed.wait(
+      lock, [&run] { return run.ahead == DisplayAhead::Done || run.ahead == DisplayAhead::Cancelled; });
+  if (run.ahead == DisplayAhead::Cancelled || run.claimed) return;
   logging::debug(kEglLogTarget, "EGL display initialised ahead: {}", run.initialized);
   // load_egl's first attempt asks for software rendering that the driver
   // was not told of: it starts afresh.
