@@ -39,6 +39,7 @@
 #include "lua-api/startup/program-modules.h"
 #include "lua-support/main-thread.h"
 #include "lua-support/module-registry.h"
+#include "metrics/recorder.h"
 #include "mux-client/client/domain-tasks.h"
 #include "mux/connect-ui/config-error-window.h"
 #include "mux/domain/local-domain.h"
@@ -360,6 +361,7 @@ int gui_main(int argc, char** argv) {
   (void)window::Connection::get();
   (void)frontend::try_front_end();
   (void)window::GuiTimers::this_thread();
+  metrics::make_thread_shorthands();
   lua_gui::register_gui_module();
   config::state::set_config_error_callback(
       [](std::string_view text) { mux::show_configuration_error_window(text); });
