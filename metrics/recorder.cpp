@@ -92,20 +92,37 @@ Histogram histogram(const MetricKey& key) {
   return recorder ? recorder->histogram(key) : Histogram();
 }
 
+namespace {
+
+ShorthandHandles<Histogram>& thread_histogram_shorthands() {
+  thread_local ShorthandHandles<Histogram> handles;
+  return handles;
+}
+
+ShorthandHandles<Counter>& thread_counter_shorthands() {
+  thread_local ShorthandHandles<Counter> handles;
+  return handles;
+}
+
+}  // namespace
+
 void record_histogram(std::string_view name, double value) {
   if (!installed.load(std::memory_order_acquire)) return;
-  thread_local ShorthandHandles<Histogram> handles;
-  const Histogram* found =
-      handles.find(name, [](Recorder& r, const MetricKey& key) { return r.histogram(key); });
+  const Histogram* found = thread_histogram_shorthands().find(
+      name, [](Recorder& r, const MetricKey& key) { return r.histogram(key); });
   if (found) found->record(value);
 }
 
 void increment_counter(std::string_view name, std::uint64_t n) {
   if (!installed.load(std::memory_order_acquire)) return;
-  thread_local ShorthandHandles<Counter> handles;
-  const Counter* found =
-      handles.find(name, [](Recorder& r, const MetricKey& key) { return r.counter(key); });
+  const Counter* found = thread_counter_shorthands().find(
+      name, [](Recorder& r, const MetricKey& key) { return r.counter(key); });
   if (found) found->increment(n);
+}
+
+void make_thread_shorthands() {
+  (void)thread_histogram_shorthands();
+  (void)thread_counter_shorthands();
 }
 
 }  // namespace metrics

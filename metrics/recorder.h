@@ -49,4 +49,9 @@ Histogram histogram(const MetricKey& key);
 void record_histogram(std::string_view name, double value);
 void increment_counter(std::string_view name, std::uint64_t n = 1);
 
+// Makes the calling thread's slots of the shorthands now: the first use
+// registers their destructors, which takes the loader's lock, and a thread
+// that must not wait behind a library being opened makes them beforehand.
+void make_thread_shorthands();
+
 }  // namespace metrics

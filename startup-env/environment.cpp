@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <shared_mutex>
 
 namespace startup_env {
@@ -14,6 +15,12 @@ std::shared_mutex& env_mutex() {
   // returns may read the environment.
   static std::shared_mutex& mutex = *new std::shared_mutex;
   return mutex;
+}
+
+// The names set for the process only; guarded by env_mutex.
+std::set<std::string, std::less<>>& process_only_names() {
+  static std::set<std::string, std::less<>>& names = *new std::set<std::string, std::less<>>;
+  return names;
 }
 
 bool valid_name(std::string_view name) {
@@ -36,19 +43,45 @@ std::optional<std::string> env_get(std::string_view name) {
   return get_unlocked(key);
 }
 
-bool env_set(std::string_view name, std::string_view value) {
+namespace {
+
+bool set_locked(std::string_view name, std::string_view value, bool process_only) {
   if (!valid_name(name) || value.find('\0') != std::string_view::npos) return false;
   std::string key(name);
   std::string text(value);
+  // A write that changes nothing waits for no reader: the read lock is held
+  // for whole library loads at start-up.
+  {
+    std::shared_lock shared(env_mutex());
+    if (get_unlocked(key) == text && process_only_names().contains(key) == process_only) return false;
+  }
   std::unique_lock lock(env_mutex());
+  if (process_only) {
+    process_only_names().insert(key);
+  } else {
+    process_only_names().erase(key);
+  }
   if (get_unlocked(key) == text) return false;
   return ::setenv(key.c_str(), text.c_str(), 1) == 0;
+}
+
+}  // namespace
+
+bool env_set(std::string_view name, std::string_view value) { return set_locked(name, value, false); }
+
+bool env_set_for_process(std::string_view name, std::string_view value) {
+  return set_locked(name, value, true);
 }
 
 bool env_unset(std::string_view name) {
   if (!valid_name(name)) return false;
   std::string key(name);
+  {
+    std::shared_lock shared(env_mutex());
+    if (std::getenv(key.c_str()) == nullptr && !process_only_names().contains(key)) return false;
+  }
   std::unique_lock lock(env_mutex());
+  process_only_names().erase(key);
   if (std::getenv(key.c_str()) == nullptr) return false;
   return ::unsetenv(key.c_str()) == 0;
 }
@@ -60,6 +93,7 @@ std::vector<std::pair<std::string, std::string>> env_snapshot() {
     std::string_view text(*entry);
     auto eq = text.find('=');
     if (eq == std::string_view::npos) continue;
+    if (process_only_names().contains(text.substr(0, eq))) continue;
     result.emplace_back(std::string(text.substr(0, eq)), std::string(text.substr(eq + 1)));
   }
   return result;

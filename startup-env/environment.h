@@ -26,11 +26,16 @@ std::optional<std::string> env_get(std::string_view name);
 // or containing '=') and values containing NUL are ignored and return false.
 bool env_set(std::string_view name, std::string_view value);
 
+// Sets `name` for this process and the libraries in it only: env_snapshot,
+// from which the programs started here take their environment, leaves it
+// out until env_set or env_unset is called for it. Same returns as env_set.
+bool env_set_for_process(std::string_view name, std::string_view value);
+
 // Removes `name`. Returns whether it was present.
 bool env_unset(std::string_view name);
 
 // Every variable as (name, value), in the order of the process environment.
-// Entries without '=' are left out.
+// Entries without '=' are left out, and so are those set for the process only.
 std::vector<std::pair<std::string, std::string>> env_snapshot();
 
 // Holds the environment's read lock for its life, for calls into libraries

@@ -39,6 +39,7 @@
 #include "lua-api/startup/program-modules.h"
 #include "lua-support/main-thread.h"
 #include "lua-support/module-registry.h"
+#include "metrics/recorder.h"
 #include "mux-client/client/domain-tasks.h"
 #include "mux/connect-ui/config-error-window.h"
 #include "mux/domain/local-domain.h"
@@ -48,6 +49,7 @@
 #include "pty/command/umask-saver.h"
 #include "startup-env/environment.h"
 #include "window/common/connection.h"
+#include "window/common/gui-timers.h"
 #include "window/egl/driver-preload.h"
 
 namespace gui::app {
@@ -96,6 +98,14 @@ bool may_open_window(const Opt& opt) {
          std::holds_alternative<gui_subcommands::Ssh>(sub) || std::holds_alternative<gui_subcommands::Serial>(sub);
 }
 
+// The first window's EGL display is initialised on the GL driver's preload
+// thread while the fonts load and the window is made.
+void start_display_ahead(const config::Config& config) {
+  if (auto connection = window::Connection::get()) {
+    connection->initialize_gl_display_ahead(config.front_end == config::FrontEndSelection::Software);
+  }
+}
+
 // The event loop until it ends; then the references of start-up go.
 errors::Result<void> run_message_loop() {
   auto connection = window::Connection::get();
@@ -137,6 +147,7 @@ errors::Result<void> start_ssh(const gui_subcommands::SshCommand& ssh) {
   install_term_windows();
   auto front_end = frontend::GuiFrontEnd::try_new();
   if (!front_end) return std::unexpected(front_end.error());
+  start_display_ahead(*config::state::current_config());
 
   auto body = [](gui_subcommands::SshCommand ssh) -> executor::Task<errors::Result<void>> {
     auto domain = std::make_shared<mux::RemoteSshDomain>(ssh_domain_for(ssh));
@@ -161,6 +172,7 @@ errors::Result<void> start_serial(const gui_subcommands::SerialCommand& serial) 
   install_term_windows();
   auto front_end = frontend::GuiFrontEnd::try_new();
   if (!front_end) return std::unexpected(front_end.error());
+  start_display_ahead(*config::state::current_config());
 
   auto body = [](gui_subcommands::SerialCommand serial) -> executor::Task<errors::Result<void>> {
     config::SerialDomain record;
@@ -240,6 +252,7 @@ errors::Result<void> start_terminal_gui(const gui_subcommands::StartCommand& opt
   install_term_windows();
   auto front_end = frontend::GuiFrontEnd::try_new();
   if (!front_end) return std::unexpected(front_end.error());
+  start_display_ahead(*config::state::current_config());
 
   spawn_startup_task(run_terminal_gui(options, std::move(command), should_publish),
                      std::make_unique<mux::Activity>());
@@ -342,6 +355,13 @@ int gui_main(int argc, char** argv) {
   // Its end joins the decoder threads before the statics they use go.
   frame_decoder::ProcessDecoderPool image_decoders;
   lua_support::mark_lua_main_thread();
+  // The GUI thread's slots are made before the GL driver's libraries open:
+  // registering a thread-local's destructor takes the loader's lock, which
+  // the opening holds for tens of milliseconds while libLLVM maps.
+  (void)window::Connection::get();
+  (void)frontend::try_front_end();
+  (void)window::GuiTimers::this_thread();
+  metrics::make_thread_shorthands();
   lua_gui::register_gui_module();
   config::state::set_config_error_callback(
       [](std::string_view text) { mux::show_configuration_error_window(text); });

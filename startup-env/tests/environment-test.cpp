@@ -52,6 +52,28 @@ TEST(Environment, SnapshotHoldsNamesAndValuesWithEqualsSigns) {
   env_unset("STARTUP_ENV_TEST_SNAP");
 }
 
+bool in_snapshot(std::string_view name) {
+  const auto snapshot = env_snapshot();
+  return std::ranges::any_of(snapshot, [name](const auto& entry) { return entry.first == name; });
+}
+
+TEST(Environment, VariableSetForTheProcessOnlyIsReadButLeftOutOfSnapshots) {
+  const char* name = "STARTUP_ENV_TEST_PROCESS_ONLY";
+  EXPECT_TRUE(env_set_for_process(name, "2"));
+  EXPECT_EQ(env_get(name), "2");
+  EXPECT_FALSE(in_snapshot(name));
+  // A plain write of the same value makes it everyone's.
+  EXPECT_FALSE(env_set(name, "2"));
+  EXPECT_TRUE(in_snapshot(name));
+  EXPECT_FALSE(env_set_for_process(name, "2"));
+  EXPECT_FALSE(in_snapshot(name));
+  // Once unset and set again, it is shared.
+  EXPECT_TRUE(env_unset(name));
+  EXPECT_TRUE(env_set(name, "3"));
+  EXPECT_TRUE(in_snapshot(name));
+  env_unset(name);
+}
+
 // Concurrent writers and readers go through the lock; under the sanitizers
 // an unguarded setenv against getenv shows up as a crash or a report.
 TEST(Environment, ConcurrentReadsAndWrites) {

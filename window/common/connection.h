@@ -68,6 +68,10 @@ class Connection {
   virtual RawDisplayHandle raw_display_handle() = 0;
   // Fails with "window handle invalid!?" when the window is not in the table.
   virtual errors::Result<RawWindowHandle> raw_window_handle(std::uint64_t id) = 0;
+  // Has EGL's display of this connection initialised ahead of the first
+  // window where the back end can (window::egl::initialize_display_ahead);
+  // `software` is the front end's wish. GUI thread.
+  virtual void initialize_gl_display_ahead(bool software) { (void)software; }
   // Logs the change and tells every window whose appearance differs.
   void appearance_changed(Appearance appearance);
 

@@ -1,5 +1,6 @@
 #include "window/egl/driver-preload.h"
 
+#include <EGL/egl.h>
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -22,12 +24,16 @@
 
 #include "logging/log.h"
 #include "startup-env/environment.h"
+#include "window/egl/egl-wrapper.h"
 #include "window/log-targets.h"
 
 namespace window::egl {
 namespace {
 
 constexpr const char* kVendorLibrary = "libEGL_mesa.so.0";
+
+// How far the display handed to the thread has come.
+enum class DisplayAhead { None, Handed, Initializing, Done, Cancelled };
 
 // The thread is detached: a start that never opens a window (a command handed
 // to a running GUI) must not end with a thread nobody joins.
@@ -41,6 +47,18 @@ struct DriverPreloadRun {
   std::vector<std::string> failures;
   std::size_t opened = 0;
   double milliseconds = 0;
+
+  DisplayAhead ahead = DisplayAhead::None;
+  EGLNativeDisplayType native_display{};
+  std::string library;
+  // Written by the thread before `ahead` is Done, read after it.
+  std::optional<EglWrapper> egl;
+  EGLDisplay display = EGL_NO_DISPLAY;
+  bool initialized = false;
+  // The driver was told to render in software when it was initialised.
+  bool software = false;
+  // load_egl took the display: its connection terminates it.
+  bool claimed = false;
 };
 
 // Never destroyed: a thread still opening libraries when the process ends
@@ -188,6 +206,63 @@ struct DriverPreloader {
   }
 };
 
+// Mesa's software renderer starts a rasterizer thread per core, and every
+// draw wakes them all; a terminal's frames are small, so two do.
+constexpr const char* kThreadsVariable = "LP_NUM_THREADS";
+constexpr const char* kThreads = "2";
+
+// At exit an initialisation still running ends before the driver's statics go.
+void end_display_ahead_at_exit() {
+  DriverPreloadRun& run = driver_preload_run();
+  std::unique_lock lock(run.mutex);
+  if (run.ahead == DisplayAhead::Handed) run.ahead = DisplayAhead::Cancelled;
+  run.finished_changed.wait(lock, [&run] { return run.ahead != DisplayAhead::Initializing; });
+}
+
+void initialize_display_on_thread(DriverPreloadRun& run, EGLNativeDisplayType native,
+                                  const std::string& library) {
+  // Registered after the driver's libraries ran their constructors, so run
+  // before their destructors.
+  std::atexit(end_display_ahead_at_exit);
+  const bool software = mesa_env_true(startup_env::env_get("LIBGL_ALWAYS_SOFTWARE"));
+  // Read while the display is initialised, then taken out again; programs
+  // started meanwhile do not inherit it, and a value of the person's own stays.
+  const bool set_threads = !startup_env::env_get(kThreadsVariable);
+  if (set_threads) startup_env::env_set_for_process(kThreadsVariable, kThreads);
+  std::optional<EglWrapper> egl;
+  EGLDisplay display = EGL_NO_DISPLAY;
+  bool initialized = false;
+  {
+    startup_env::EnvReadGuard environment;
+    auto opened = EglWrapper::open(library);
+    if (opened) {
+      display = opened->get<EGLDisplay (*)(EGLNativeDisplayType)>(EglWrapper::GetDisplay)(native);
+      EGLint major = 0, minor = 0;
+      initialized = display != EGL_NO_DISPLAY &&
+                    opened->get<EGLBoolean (*)(EGLDisplay, EGLint*, EGLint*)>(EglWrapper::Initialize)(
+                        display, &major, &minor);
+      egl.emplace(std::move(*opened));
+    }
+  }
+  if (set_threads) startup_env::env_unset(kThreadsVariable);
+  std::lock_guard lock(run.mutex);
+  if (egl) run.egl.emplace(std::move(*egl));
+  run.display = display;
+  run.initialized = initialized;
+  run.software = software;
+  run.ahead = DisplayAhead::Done;
+  run.finished_changed.notify_all();
+}
+
+// Terminates a display initialised ahead that load_egl did not take.
+void terminate_unclaimed(DriverPreloadRun& run) {
+  if (run.initialized && !run.claimed && run.egl) {
+    run.egl->get<EGLBoolean (*)(EGLDisplay)>(EglWrapper::Terminate)(run.display);
+  }
+  run.initialized = false;
+  run.claimed = true;
+}
+
 void run_driver_preload(DriverPreload what) {
   const auto start = std::chrono::steady_clock::now();
   DriverPreloader preloader;
@@ -201,16 +276,61 @@ void run_driver_preload(DriverPreload what) {
     preloader.open_tree(preloader.directory + kSoftwareDriver, kDriverFlags);
   }
   DriverPreloadRun& run = driver_preload_run();
-  std::lock_guard lock(run.mutex);
+  std::unique_lock lock(run.mutex);
   run.failures = std::move(preloader.failures);
   run.opened = preloader.opened;
   run.milliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   run.finished = true;
   run.finished_changed.notify_all();
+  // Then the display, once the window system's connection hands it over.
+  run.finished_changed.wait(
+      lock, [&run] { return run.ahead == DisplayAhead::Handed || run.ahead == DisplayAhead::Cancelled; });
+  if (run.ahead == DisplayAhead::Cancelled) return;
+  run.ahead = DisplayAhead::Initializing;
+  const EGLNativeDisplayType native = run.native_display;
+  const std::string library = run.library;
+  lock.unlock();
+  initialize_display_on_thread(run, native, library);
 }
 
 }  // namespace
+
+void initialize_display_ahead(void* display, bool software) {
+  if (software && !mesa_env_true(startup_env::env_get("LIBGL_ALWAYS_SOFTWARE"))) return;
+  DriverPreloadRun& run = driver_preload_run();
+  std::lock_guard lock(run.mutex);
+  if (!run.started || run.ahead != DisplayAhead::None) return;
+  run.native_display = static_cast<EGLNativeDisplayType>(display);
+  run.library = kPreloadFiles[0].name;
+  run.ahead = DisplayAhead::Handed;
+  run.finished_changed.notify_all();
+}
+
+void wait_for_display_ahead(void* display, bool software) {
+  DriverPreloadRun& run = driver_preload_run();
+  std::unique_lock lock(run.mutex);
+  if (run.ahead == DisplayAhead::None || run.ahead == DisplayAhead::Cancelled || run.native_display != display) {
+    return;
+  }
+  run.finished_changed.wait(
+      lock, [&run] { return run.ahead == DisplayAhead::Done || run.ahead == DisplayAhead::Cancelled; });
+  if (run.ahead == DisplayAhead::Cancelled || run.claimed) return;
+  logging::debug(kEglLogTarget, "EGL display initialised ahead: {}", run.initialized);
+  // load_egl's first attempt asks for software rendering that the driver
+  // was not told of: it starts afresh.
+  if (software && !run.software) terminate_unclaimed(run);
+  run.claimed = true;
+}
+
+void release_display_ahead(void* display) {
+  DriverPreloadRun& run = driver_preload_run();
+  std::unique_lock lock(run.mutex);
+  if (run.ahead == DisplayAhead::None || run.native_display != display) return;
+  if (run.ahead == DisplayAhead::Handed) run.ahead = DisplayAhead::Cancelled;
+  run.finished_changed.wait(lock, [&run] { return run.ahead != DisplayAhead::Initializing; });
+  if (run.ahead == DisplayAhead::Done) terminate_unclaimed(run);
+}
 
 bool software_driver_expected(bool software_front_end) {
   if (software_front_end) return true;

@@ -4,11 +4,16 @@
 // their own. Opening Mesa's software rasterizer brings libLLVM, whose mapping,
 // relocation and constructors take tens of milliseconds; started before the
 // fonts load and the shell starts, that happens beside them instead of after.
-// Only the files are opened (with the flags of the loaders that open them
-// later, which then find them loaded): the display, contexts and surfaces are
-// still made on the GUI thread, and the driver EGL picks is not changed.
+// The files are opened with the flags of the loaders that open them later,
+// which then find them loaded. Once the window system's display is known,
+// the same thread initialises its EGL display too (through the library and
+// under the environment the first attempt of load_egl uses, so the driver
+// EGL picks is not changed); contexts and surfaces are still made on the GUI
+// thread.
 //
 //   window::egl::start_driver_preload({.software_driver = true});
+//   ...
+//   window::egl::initialize_display_ahead(x_display, false);
 //   ...
 //   window::egl::wait_for_driver_preload();  // load_egl does this first
 
@@ -25,6 +30,24 @@ void start_driver_preload(const DriverPreload& what);
 
 // Waits for a started preload to end; at once when none was started.
 void wait_for_driver_preload();
+
+// Hands `display` (the EGLNativeDisplayType of the window system) to a
+// started preload, whose thread then initialises its EGL display through
+// libEGL.so.1, as load_egl's first attempt does, once the driver's libraries
+// are open. Nothing
+// is done without a preload, for a second display, or when `software` is
+// asked for but the environment does not already say so (load_egl's first
+// attempt then sets it). GUI thread.
+void initialize_display_ahead(void* display, bool software);
+
+// Waits for an initialisation of `display` ahead to end. One made under
+// what `software` asks is left for load_egl, whose eglInitialize then finds
+// it done; one that does not fit is terminated first.
+void wait_for_display_ahead(void* display, bool software);
+
+// Before the window system's display closes: waits for an initialisation of
+// `display` ahead to end and terminates it unless load_egl took it.
+void release_display_ahead(void* display);
 
 // Whether EGL will end up in Mesa's software rasterizer: software rendering
 // is asked for (by the front end or LIBGL_ALWAYS_SOFTWARE), or there is no

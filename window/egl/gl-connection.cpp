@@ -76,12 +76,14 @@ errors::Result<GlState> GlConnection::load_egl(EGLNativeDisplayType display,
   // Its libraries are then mapped; waiting also keeps the variables below
   // from being written while its library constructors read the environment.
   wait_for_driver_preload();
+  // A display initialised ahead is then ready: eglInitialize finds it done.
+  wait_for_display_ahead(display, options.software);
   // Mesa's software renderer starts a rasterizer thread per core, and every
   // draw wakes them all; a terminal's frames are small, so two do. Read when
   // the display is initialised, then taken out again so that the programs
   // started later do not inherit it; a value of the person's own stays.
-  const bool set_threads = std::getenv("LP_NUM_THREADS") == nullptr;
-  if (set_threads) startup_env::env_set("LP_NUM_THREADS", "2");
+  const bool set_threads = !startup_env::env_get("LP_NUM_THREADS");
+  if (set_threads) startup_env::env_set_for_process("LP_NUM_THREADS", "2");
   struct UnsetThreads {
     bool active;
     ~UnsetThreads() {

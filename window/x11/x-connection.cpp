@@ -13,6 +13,7 @@
 #include "utf8/validate.h"
 #include "window/common/portal-appearance.h"
 #include "window/common/window-config.h"
+#include "window/egl/driver-preload.h"
 #include "window/keyboard/xcb-xkb.h"
 #include "window/log-targets.h"
 #include "window/x11/x-window.h"
@@ -56,6 +57,7 @@ XConnection::~XConnection() {
   // EGL's display is terminated, and the input method closed, while the X
   // display is still open.
   gl_connection_.reset();
+  egl::release_display_ahead(display_);
   ime_.reset();
   keyboard_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);

@@ -71,6 +71,7 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   void beep() override;
   double default_dpi() const override { return default_dpi_; }
   RawDisplayHandle raw_display_handle() override;
+  void initialize_gl_display_ahead(bool software) override;
   errors::Result<RawWindowHandle> raw_window_handle(std::uint64_t id) override;
 
   // One turn of the event loop: events read and routed, requests flushed,

@@ -2,6 +2,7 @@
 // handles a WebGPU surface is made from. Both use the child window, never the
 // top-level one.
 
+#include "window/egl/driver-preload.h"
 #include "window/egl/gl-connection.h"
 #include "window/x11/x-connection.h"
 #include "window/x11/x-pixel-backend.h"
@@ -23,6 +24,10 @@ errors::Result<std::shared_ptr<egl::GlContext>> XWindowInner::enable_opengl() {
   c->set_gl_connection(state->connection());
   return std::make_shared<egl::GlContext>(
       std::make_shared<XPixelBackend>(std::move(*state), conn, child_window_id, c->depth()));
+}
+
+void XConnection::initialize_gl_display_ahead(bool software) {
+  egl::initialize_display_ahead(display_, software);
 }
 
 RawDisplayHandle XConnection::raw_display_handle() { return XcbDisplayHandle{conn_, screen_num_}; }

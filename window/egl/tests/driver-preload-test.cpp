@@ -12,7 +12,9 @@
 #include "test-support/driver-leaks.h"
 #include "test-support/scoped-environment.h"
 #include "test-support/xvfb-server.h"
+#include "startup-env/environment.h"
 #include "window/egl/driver-preload.h"
+#include "window/egl/egl-wrapper.h"
 #include "window/egl/gl-connection.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
@@ -79,6 +81,67 @@ TEST(DriverPreload, OpensTheDriverAheadAndEglStillWorksAfterwards) {
   XDestroyWindow(display, window);
   XCloseDisplay(display);
 }
+
+// Whether EGL's display of `display` is initialised, asked through a library
+// opened here: eglQueryString fails on one that is not.
+bool egl_display_initialized(Display* display) {
+  auto egl = EglWrapper::open("libEGL.so.1");
+  if (!egl) return false;
+  const EGLDisplay egl_display =
+      egl->get<EGLDisplay (*)(EGLNativeDisplayType)>(EglWrapper::GetDisplay)(display);
+  return egl_display != EGL_NO_DISPLAY &&
+         egl->get<const char* (*)(EGLDisplay, EGLint)>(EglWrapper::QueryString)(egl_display, EGL_VERSION) !=
+             nullptr;
+}
+
+// The preload is once per process: each case is a suite of its own, which
+// the test runner starts in a process of its own.
+void check_display_ahead(bool released_first) {
+  if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  auto x = test_support::XvfbServer::start();
+  ASSERT_TRUE(x.has_value()) << "Xvfb did not start";
+  [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
+  test_support::ScopedEnvironment environment;
+  environment.set("LIBGL_ALWAYS_SOFTWARE", "1");
+  environment.set("LP_NUM_THREADS", std::nullopt);
+
+  Display* display = XOpenDisplay(x->display().c_str());
+  ASSERT_NE(display, nullptr);
+  start_driver_preload({.software_driver = true});
+  initialize_display_ahead(display, true);
+  wait_for_driver_preload();
+  if (released_first) {
+    release_display_ahead(display);
+    EXPECT_FALSE(egl_display_initialized(display));
+    XCloseDisplay(display);
+    return;
+  }
+  wait_for_display_ahead(display, true);
+  EXPECT_TRUE(egl_display_initialized(display));
+  // The driver's thread count is taken out again once it was read.
+  EXPECT_EQ(startup_env::env_get("LP_NUM_THREADS"), std::nullopt);
+
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
+  XMapWindow(display, window);
+  XSync(display, False);
+  {
+    EglOptions options;
+    options.software = true;
+    auto state = GlConnection::load_egl(display, static_cast<EGLNativeWindowType>(window), options);
+    ASSERT_TRUE(state.has_value()) << state.error().to_string();
+    state->make_current();
+    EXPECT_TRUE(state->is_current());
+  }
+  // The connection load_egl made terminated it; releasing does nothing more.
+  EXPECT_FALSE(egl_display_initialized(display));
+  release_display_ahead(display);
+  XDestroyWindow(display, window);
+  XCloseDisplay(display);
+}
+
+TEST(DisplayAheadTaken, IsInitialisedOnThePreloadThreadAndTakenByLoadEgl) { check_display_ahead(false); }
+
+TEST(DisplayAheadReleased, IsTerminatedWhenReleasedBeforeLoadEglTookIt) { check_display_ahead(true); }
 
 }  // namespace
 }  // namespace window::egl
