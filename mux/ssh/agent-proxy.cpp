@@ -76,9 +76,10 @@ std::unique_ptr<SshAgentProxy> SshAgentProxy::create(const std::filesystem::path
     }
   }
   auto [notifier, notices] = ssh::bounded_channel<Notice>(kNoticeCapacity);
-  std::unique_ptr<SshAgentProxy> proxy(new SshAgentProxy(sock_path, std::move(notifier)));
+  auto pending = std::make_shared<Pending>();
+  std::unique_ptr<SshAgentProxy> proxy(new SshAgentProxy(sock_path, std::move(notifier), pending));
   try {
-    proxy->worker_ = std::thread(run_worker, std::move(notices));
+    proxy->worker_ = std::thread(run_worker, std::move(notices), std::move(pending));
   } catch (const std::system_error&) {
     errors::panic("failed to spawn thread");
   }
@@ -98,13 +99,22 @@ SshAgentProxy::~SshAgentProxy() {
   }
 }
 
-void SshAgentProxy::request_update() const { (void)notifier_.try_send(Notice{}); }
+void SshAgentProxy::request_update() const {
+  // The exchange pairs with the worker's: the input recorded before it is
+  // seen by the update that this request joins.
+  if (pending_->requested.exchange(true, std::memory_order_acq_rel)) return;
+  pending_->wakes.fetch_add(1, std::memory_order_relaxed);
+  (void)notifier_.try_send(Notice{});
+}
 
-void SshAgentProxy::run_worker(ssh::BoundedReceiver<Notice> notices) {
+void SshAgentProxy::run_worker(ssh::BoundedReceiver<Notice> notices,
+                               std::shared_ptr<Pending> pending) {
   while (notices.recv()) {
     std::this_thread::sleep_for(kDebounce);
     while (std::holds_alternative<Notice>(notices.try_recv())) {
     }
+    // After the drain: a request from now on queues a notice that stays.
+    pending->requested.exchange(false, std::memory_order_acq_rel);
     auto mux = Mux::try_get();
     if (!mux) continue;
     if (SshAgentProxy* proxy = mux->ssh_agent_proxy()) proxy->update_target(mux->iter_clients());

@@ -10,12 +10,15 @@
 // The `Mux` owns one when `mux_enable_ssh_agent` is on and asks it to
 // re-evaluate after recording a client's input or a client's departure;
 // a worker thread does that at most once per 100 ms burst of requests.
+// Only the first request of a burst wakes it: the others find the update
+// already asked for and return at once (a key costs no wake of the worker).
 //
 //   auto proxy = SshAgentProxy::create(startup_env::runtime_dir());
 //   proxy->request_update();       // never blocks
 //
 // Dropping the proxy removes the link and ends the worker.
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -49,19 +52,33 @@ class SshAgentProxy {
 
   const std::filesystem::path& sock_path() const { return sock_path_; }
 
-  // Queues a re-evaluation without waiting; a full queue already holds one.
+  // Queues a re-evaluation without waiting; one asked for and not begun yet
+  // covers this request too.
   void request_update() const;
+  // How many requests woke the worker, for tests.
+  std::size_t wakes_sent() const { return pending_->wakes.load(); }
   // Points the link at the agent of the latest client among `clients`.
   void update_target(std::vector<ClientInfo> clients);
 
  private:
   struct Notice {};
-  SshAgentProxy(std::filesystem::path sock_path, ssh::BoundedSender<Notice> notifier)
-      : sock_path_(std::move(sock_path)), notifier_(std::move(notifier)) {}
-  static void run_worker(ssh::BoundedReceiver<Notice> notices);
+  // Shared with the worker, which may outlive the proxy for a moment.
+  struct Pending {
+    // Set by the request that wakes the worker, cleared by the worker just
+    // before it reads the clients: a request after that wakes it again.
+    std::atomic<bool> requested{false};
+    std::atomic<std::size_t> wakes{0};
+  };
+  SshAgentProxy(std::filesystem::path sock_path, ssh::BoundedSender<Notice> notifier,
+                std::shared_ptr<Pending> pending)
+      : sock_path_(std::move(sock_path)),
+        notifier_(std::move(notifier)),
+        pending_(std::move(pending)) {}
+  static void run_worker(ssh::BoundedReceiver<Notice> notices, std::shared_ptr<Pending> pending);
 
   std::filesystem::path sock_path_;
   ssh::BoundedSender<Notice> notifier_;
+  std::shared_ptr<Pending> pending_;
   std::shared_mutex target_mutex_;
   SharedClientId current_target_;
   std::thread worker_;

@@ -7,6 +7,7 @@
 #include "errors/panic.h"
 #include "executor/schedule/spawn.h"
 #include "executor/task/task.h"
+#include "window/common/spawn-queue.h"
 
 namespace window {
 namespace {
@@ -211,6 +212,9 @@ errors::Result<RawWindowHandle> NativeWindow::window_handle() const {
 
 executor::PromiseFuture<void> NativeWindow::notify(std::any payload) const {
   auto shared = std::make_shared<std::any>(std::move(payload));
+  // A notification sent by a GUI-thread task (the output it announces) is
+  // handled in the same turn: its repaint waits for no other turn of the loop.
+  SpawnQueue::FollowUp follow_up;
   return spawn_window_task(*this, [shared](WindowOps& w) -> errors::Result<void> {
     w.dispatch(event::Notification{shared});
     return {};

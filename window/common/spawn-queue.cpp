@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "errors/panic.h"
 #include "executor/schedule/schedulers.h"
@@ -19,6 +20,11 @@ namespace {
 // Reads per turn: a burst beyond this is worked off by the turns that `run`
 // asks for without waiting on the pipe.
 constexpr std::size_t kDrainBytes = 64;
+
+// The queue whose `run` runs a task on this thread, and whether a FollowUp
+// scope is open here.
+thread_local SpawnQueue* running_queue = nullptr;
+thread_local bool follow_up_scope = false;
 
 errors::Result<void> set_non_blocking(int fd, std::string_view what) {
   int on = 1;
@@ -54,11 +60,16 @@ SpawnQueue::~SpawnQueue() {
   ::close(write_fd_);
 }
 
+SpawnQueue::FollowUp::FollowUp() : outer_(std::exchange(follow_up_scope, true)) {}
+SpawnQueue::FollowUp::~FollowUp() { follow_up_scope = outer_; }
+
 void SpawnQueue::enqueue(executor::Runnable runnable, bool normal_priority) {
+  const bool follow_up = normal_priority && follow_up_scope && running_queue == this;
+  if (follow_up) ++follow_ups_queued_;
   {
     std::mutex& mutex = normal_priority ? normal_mutex_ : low_mutex_;
     std::lock_guard lock(mutex);
-    (normal_priority ? normal_ : low_).push_back({std::move(runnable), Clock::now()});
+    (normal_priority ? normal_ : low_).push_back({std::move(runnable), Clock::now(), follow_up});
   }
   const char byte = 'x';
   // Counted before it is written: a byte in the pipe is always counted, so
@@ -96,10 +107,18 @@ bool SpawnQueue::run() {
     }
   }
   if (next) {
-    const std::chrono::duration<double> delay = Clock::now() - next->queued_at;
-    metrics::record_histogram(
-        low_priority ? "executor.spawn_delay.low_pri" : "executor.spawn_delay", delay.count());
-    next->runnable.run();
+    // A task that runs the queue itself leaves the outer turn as it was.
+    const std::size_t outer_follow_ups = std::exchange(follow_ups_queued_, 0);
+    SpawnQueue* const outer_queue = std::exchange(running_queue, this);
+    run_task(*next, low_priority);
+    running_queue = outer_queue;
+    // Only the follow-ups of the task just run: theirs are ordinary tasks.
+    for (std::size_t left = std::exchange(follow_ups_queued_, outer_follow_ups); left > 0;
+         --left) {
+      std::optional<QueuedTask> follow_up = take_follow_up();
+      if (!follow_up) break;
+      run_task(*follow_up, false);
+    }
   }
   // Most turns find the pipe empty: the read is left out then. A byte
   // counted but not written yet makes the read come back empty, as before.
@@ -115,6 +134,21 @@ bool SpawnQueue::run() {
   }
   std::lock_guard lock(low_mutex_);
   return !low_.empty();
+}
+
+void SpawnQueue::run_task(QueuedTask& task, bool low_priority) {
+  const std::chrono::duration<double> delay = Clock::now() - task.queued_at;
+  metrics::record_histogram(low_priority ? "executor.spawn_delay.low_pri" : "executor.spawn_delay",
+                            delay.count());
+  task.runnable.run();
+}
+
+std::optional<SpawnQueue::QueuedTask> SpawnQueue::take_follow_up() {
+  std::lock_guard lock(normal_mutex_);
+  if (normal_.empty() || !normal_.front().follow_up) return std::nullopt;
+  QueuedTask task = std::move(normal_.front());
+  normal_.pop_front();
+  return task;
 }
 
 void install_spawn_schedulers() {

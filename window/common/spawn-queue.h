@@ -12,12 +12,21 @@
 // A low-priority task runs only when no normal task waits. Each queued task
 // writes one byte into the pipe; a turn reads at most 64 of them, so a burst
 // is worked off over several turns while `run` reports the waiting work.
+//
+// A task that the running task queues inside a `FollowUp` scope, on the GUI
+// thread, is that task's own continuation (a window's notification after
+// the output it announces): it runs in the same turn, right after it, when
+// nothing else was queued before it, so no turn of the loop stands between
+// them. Its own follow-ups wait for the next turn.
+//
+//   { SpawnQueue::FollowUp follow_up; executor::spawn(...).detach(); }
 
 #include <atomic>
 #include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "errors/error.h"
@@ -47,6 +56,19 @@ class SpawnQueue {
   // The read end of the wake-up pipe, for the event loop's poller.
   int raw_fd() const { return read_fd_; }
 
+  // While one lives on this thread, normal tasks queued from the task that
+  // `run` runs here are follow-ups; anywhere else they are ordinary tasks.
+  class FollowUp {
+   public:
+    FollowUp();
+    ~FollowUp();
+    FollowUp(const FollowUp&) = delete;
+    FollowUp& operator=(const FollowUp&) = delete;
+
+   private:
+    bool outer_;
+  };
+
  private:
   SpawnQueue(int read_fd, int write_fd) : read_fd_(read_fd), write_fd_(write_fd) {}
 
@@ -54,7 +76,11 @@ class SpawnQueue {
   struct QueuedTask {
     executor::Runnable runnable;
     Clock::time_point queued_at;
+    bool follow_up = false;
   };
+  void run_task(QueuedTask& task, bool low_priority);
+  // The oldest normal task when it is a follow-up of the task just run.
+  std::optional<QueuedTask> take_follow_up();
   std::mutex normal_mutex_;
   std::deque<QueuedTask> normal_;
   std::mutex low_mutex_;
@@ -63,6 +89,8 @@ class SpawnQueue {
   std::mutex read_mutex_;
   // Wake-up bytes written and not yet read.
   std::atomic<std::size_t> unread_{0};
+  // Follow-ups queued by the task that `run` runs now; GUI thread only.
+  std::size_t follow_ups_queued_ = 0;
   const int read_fd_;
   const int write_fd_;
 };

@@ -85,6 +85,26 @@ TEST_F(AgentProxyTest, TheLinkFollowsTheLatestClientAndReadsDotWhenAllHaveLeft) 
       << "the link outlived the registry";
 }
 
+TEST_F(AgentProxyTest, ABurstOfInputWakesTheWorkerOnceAndTheLinkFollowsItsLastClient) {
+  SshAgentProxy& proxy = *mux_->ssh_agent_proxy();
+  const std::string one = (dir_.path() / "one.sock").string();
+  const std::string two = (dir_.path() / "two.sock").string();
+  auto first = client("one", one, 1);
+  auto second = client("two", two, 2);
+  mux_->register_client(first);
+  mux_->register_client(second);
+  const std::size_t before = proxy.wakes_sent();
+
+  for (int key = 0; key < 20; ++key) mux_->client_had_input(key % 2 == 0 ? *first : *second);
+  EXPECT_EQ(proxy.wakes_sent(), before + 1);
+  EXPECT_TRUE(links_to(two)) << link_target(proxy.sock_path());
+
+  // Input after that update wakes the worker again.
+  mux_->client_had_input(*first);
+  EXPECT_TRUE(links_to(one)) << link_target(proxy.sock_path());
+  EXPECT_EQ(proxy.wakes_sent(), before + 2);
+}
+
 TEST_F(AgentProxyTest, AProxiedClientWinsAgainstAClientLessThan100msLater) {
   SshAgentProxy& proxy = *mux_->ssh_agent_proxy();
   const auto now = std::chrono::time_point_cast<ClientInfo::Time::duration>(

@@ -3,6 +3,7 @@
 // answer waiting callers with an error.
 
 #include "window/common/native-window.h"
+#include "window/common/spawn-queue.h"
 
 #include <deque>
 #include <map>
@@ -195,6 +196,47 @@ TEST_F(NativeWindowTest, ARepaintAskedForByAnOperationRunsRightAfterIt) {
   EXPECT_EQ(mine->ops.calls,
             (std::vector<std::string>{"handled", "invalidate", "set_title later", "invalidate"}));
   EXPECT_EQ(other->ops.calls, (std::vector<std::string>{"invalidate"}));
+}
+
+// Output applied by a GUI-thread task and announced to the window is painted
+// in that task's turn of the loop; an operation queued before it keeps its place.
+TEST_F(NativeWindowTest, ANotificationFromAGuiTaskIsPaintedInItsTurn) {
+  auto made = SpawnQueue::create();
+  ASSERT_TRUE(made.has_value());
+  SpawnQueue& loop = **made;
+  executor::set_schedulers([&](executor::Runnable r) { loop.enqueue(std::move(r), true); },
+                           [&](executor::Runnable r) { loop.enqueue(std::move(r), false); });
+  auto mine = add_window(5);
+  mine->ops.on_dispatch = [&] {
+    mine->ops.calls.push_back("handled");
+    NativeWindow::x11(5).invalidate();
+  };
+  struct Output {
+    static executor::Task<void> apply(bool title_first) {
+      if (title_first) NativeWindow::x11(5).set_title("first");
+      (void)NativeWindow::x11(5).notify(1);
+      co_return;
+    }
+  };
+  executor::spawn(Output::apply(false)).detach();
+  EXPECT_FALSE(loop.run());
+  EXPECT_EQ(mine->ops.calls, (std::vector<std::string>{"handled", "invalidate"}));
+
+  mine->ops.calls.clear();
+  executor::spawn(Output::apply(true)).detach();
+  EXPECT_TRUE(loop.run());
+  EXPECT_TRUE(mine->ops.calls.empty());
+  while (loop.run()) {
+  }
+  EXPECT_EQ(mine->ops.calls,
+            (std::vector<std::string>{"set_title first", "handled", "invalidate"}));
+
+  // From outside a task of the loop the notification waits for a turn of its own.
+  mine->ops.calls.clear();
+  (void)NativeWindow::x11(5).notify(1);
+  EXPECT_TRUE(mine->ops.calls.empty());
+  EXPECT_FALSE(loop.run());
+  EXPECT_EQ(mine->ops.calls, (std::vector<std::string>{"handled", "invalidate"}));
 }
 
 TEST_F(NativeWindowTest, MissingWindowDoesNothingAndAnswersWaitersWithAnError) {

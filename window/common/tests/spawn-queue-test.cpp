@@ -49,6 +49,62 @@ class SpawnQueueTest : public ::testing::Test {
   }
 };
 
+// Queues `what` as a follow-up of the running task, as a window's notify does.
+executor::Task<void> append_with_follow_up(SpawnQueue* queue, std::vector<std::string>* log,
+                                           std::string what, std::string follow_up) {
+  log->push_back(std::move(what));
+  SpawnQueue::FollowUp scope;
+  spawn_on(*queue, append(log, std::move(follow_up)), true);
+  co_return;
+}
+
+TEST_F(SpawnQueueTest, AFollowUpRunsInTheTurnOfTheTaskThatQueuedIt) {
+  auto made = SpawnQueue::create();
+  ASSERT_TRUE(made.has_value());
+  SpawnQueue& queue = **made;
+  std::vector<std::string> log;
+
+  spawn_on(queue, append_with_follow_up(&queue, &log, "output", "notify"), true);
+  EXPECT_FALSE(queue.run());
+  EXPECT_EQ(log, (std::vector<std::string>{"output", "notify"}));
+
+  // A task queued before the follow-up keeps its place: the follow-up waits.
+  log.clear();
+  spawn_on(queue, append_with_follow_up(&queue, &log, "output", "notify"), true);
+  spawn_on(queue, append(&log, "earlier"), true);
+  EXPECT_TRUE(queue.run());
+  EXPECT_EQ(log, (std::vector<std::string>{"output"}));
+  while (queue.run()) {
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"output", "earlier", "notify"}));
+
+  // A follow-up's own follow-up waits for the next turn.
+  log.clear();
+  spawn_on(queue,
+           [](SpawnQueue* q, std::vector<std::string>* l) -> executor::Task<void> {
+             l->push_back("first");
+             SpawnQueue::FollowUp scope;
+             spawn_on(*q, append_with_follow_up(q, l, "second", "third"), true);
+             co_return;
+           }(&queue, &log),
+           true);
+  EXPECT_TRUE(queue.run());
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+  EXPECT_FALSE(queue.run());
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}));
+
+  // Outside a task of the queue a follow-up scope queues an ordinary task.
+  log.clear();
+  {
+    SpawnQueue::FollowUp scope;
+    spawn_on(queue, append(&log, "a"), true);
+    spawn_on(queue, append(&log, "b"), true);
+  }
+  EXPECT_TRUE(queue.run());
+  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+  EXPECT_FALSE(queue.run());
+}
+
 TEST_F(SpawnQueueTest, RunsOneTaskPerTurnNormalBeforeLow) {
   install_spawn_schedulers();
   SpawnQueue& queue = SpawnQueue::global();
