@@ -164,7 +164,7 @@ bool connection_ended(int r) { return r == -ECONNRESET || r == -ENOTCONN || r ==
 errors::Result<void> notify_and_wait(const Toast& toast) {
   if (auto loaded = lazy_sdbus::load_sd_bus(); !loaded) return std::unexpected(loaded.error());
   BusHandle bus;
-  if (int r = sd_bus_open_user(&bus.bus); r < 0) {
+  if (int r = lazy_sdbus::open_user_bus(&bus.bus); r < 0) {
     return std::unexpected(bus_error("connecting to the session bus", r));
   }
   auto capabilities = get_capabilities(bus.bus);

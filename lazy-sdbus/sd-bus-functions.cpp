@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
+#include <optional>
 #include <string>
+
+#include "startup-env/environment.h"
 
 namespace lazy_sdbus {
 namespace {
@@ -16,11 +18,16 @@ constinit lazy_library::LazyTable<SdBusFunctions> table{TONDREL_LIBSYSTEMD_SONAM
 }  // namespace
 
 bool session_bus_may_exist() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address != nullptr && *address != '\0') return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime == nullptr || *runtime == '\0') return false;
-  return ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+  const std::optional<std::string> address = startup_env::env_get("DBUS_SESSION_BUS_ADDRESS");
+  if (address && !address->empty()) return true;
+  const std::optional<std::string> runtime = startup_env::env_get("XDG_RUNTIME_DIR");
+  if (!runtime || runtime->empty()) return false;
+  return ::access((*runtime + "/bus").c_str(), F_OK) == 0;
+}
+
+int open_user_bus(sd_bus** bus) {
+  startup_env::EnvReadGuard environment;
+  return table.loaded().sd_bus_open_user(bus);
 }
 
 errors::Result<void> load_sd_bus() { return table.load(); }

@@ -33,6 +33,11 @@ LAZY_LIBRARY_TABLE(SdBusFunctions, SD_BUS_FUNCTIONS);
 // the socket sd-bus looks for by default ($XDG_RUNTIME_DIR/bus) exists.
 bool session_bus_may_exist();
 
+// sd_bus_open_user, under the environment's read lock: libsystemd reads the
+// bus address and XDG_RUNTIME_DIR from the environment itself, and another
+// thread's write may move the array it walks. Only after load_sd_bus.
+int open_user_bus(sd_bus** bus);
+
 // Opens libsystemd the first time; "cannot load libsystemd.so.0, needed for
 // the D-Bus session bus: ..." when it cannot be loaded.
 errors::Result<void> load_sd_bus();

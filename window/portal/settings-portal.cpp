@@ -107,7 +107,7 @@ errors::Result<SettingsPortal> SettingsPortal::connect_session() {
   }
   if (auto loaded = lazy_sdbus::load_sd_bus(); !loaded) return std::unexpected(loaded.error());
   sd_bus* bus = nullptr;
-  const int rc = sd_bus_open_user(&bus);
+  const int rc = lazy_sdbus::open_user_bus(&bus);
   if (rc < 0) return std::unexpected(errors::system_error("connecting to the session bus", -rc));
   return SettingsPortal(bus);
 }
