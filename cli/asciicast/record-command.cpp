@@ -25,6 +25,7 @@
 #include "pty/command/command-builder.h"
 #include "pty/native/native-pty-system.h"
 #include "utf8/validate.h"
+#include "startup-env/environment.h"
 
 namespace cli::asciicast {
 
@@ -57,16 +58,16 @@ Header header_for(const config::Config& config, const pty::PtySize& size,
   header.env["CORVANE_VERSION"] = std::string(config::version_info());
   header.env["CORVANE_TARGET_TRIPLE"] = std::string(config::target_triple());
   for (const char* name : {"SHELL", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && utf8::is_valid(value)) header.env[name] = value;
+    const std::optional<std::string> value = startup_env::env_get(name);
+    if (value && utf8::is_valid(*value)) header.env[name] = *value;
   }
   header.theme = theme_of(config);
   return header;
 }
 
 std::filesystem::path temp_directory() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path("/tmp");
+  const std::optional<std::string> dir = startup_env::env_get("TMPDIR");
+  return dir && !dir->empty() ? std::filesystem::path(*dir) : std::filesystem::path("/tmp");
 }
 
 // The recording file, written through an 8192-byte buffer.

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "utf8/validate.h"
+#include "startup-env/environment.h"
 
 namespace config {
 
@@ -29,14 +30,14 @@ std::optional<errors::Result<SshParameters>> TlsDomainClient::ssh_parameters() c
 
 errors::Result<std::string> username_from_env() {
   constexpr std::string_view kVariable = "USER";
-  const char* value = ::getenv(kVariable.data());
+  const std::optional<std::string> value = startup_env::env_get(kVariable);
   errors::Result<std::string> out;
   if (!value) {
     out = errors::fail("environment variable not found");
-  } else if (!utf8::is_valid(value)) {
+  } else if (!utf8::is_valid(*value)) {
     out = errors::fail("environment variable was not valid unicode");
   } else {
-    out = std::string(value);
+    out = *value;
   }
   return errors::with_context(std::move(out), fmt::format("while resolving {} env var", kVariable));
 }

@@ -14,6 +14,7 @@
 #include "config/frontend/version-info.h"
 #include "pty/command/umask-saver.h"
 #include "utf8/validate.h"
+#include "startup-env/environment.h"
 
 namespace config {
 namespace {
@@ -28,9 +29,9 @@ errors::Result<pty::CommandBuilder> builder_for(const std::vector<std::string>& 
 }
 
 std::optional<std::string> process_wslenv() {
-  const char* value = std::getenv("WSLENV");
-  if (value == nullptr || !utf8::is_valid(value)) return std::nullopt;
-  return std::string(value);
+  std::optional<std::string> value = startup_env::env_get("WSLENV");
+  if (!value || !utf8::is_valid(*value)) return std::nullopt;
+  return value;
 }
 
 errors::Result<void> raise_soft_limit(int resource, std::string_view resource_name,

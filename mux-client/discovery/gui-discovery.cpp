@@ -15,6 +15,7 @@
 #include "logging/log.h"
 #include "mux-client/client/client-errors.h"
 #include "mux-client/log-targets.h"
+#include "startup-env/environment.h"
 
 namespace mux_client {
 
@@ -116,16 +117,16 @@ executor::Task<errors::Result<codec::SpawnResponse>> client_start_gui_task(
     }
   }
   if (version->executable_path != own) co_return errors::fail(std::string(kDifferentExecutable));
-  const char* config_env = std::getenv("TONDREL_TTY_CONFIG_FILE");
+  const std::optional<std::string> config_env = startup_env::env_get("TONDREL_TTY_CONFIG_FILE");
   const std::optional<std::filesystem::path> own_config =
-      config_env ? std::optional<std::filesystem::path>(config_env) : std::nullopt;
+      config_env ? std::optional<std::filesystem::path>(*config_env) : std::nullopt;
   if (version->config_file_path != own_config) co_return errors::fail(std::string(kDifferentConfig));
 
   std::optional<mux::WindowId> target;
   if (request.new_tab || request.config->prefer_to_spawn_tabs) {
     std::optional<mux::PaneId> pane;
-    if (const char* env = std::getenv("TONDREL_TTY_PANE")) {
-      if (auto parsed = parse_pane_id(env)) pane = *parsed;
+    if (const std::optional<std::string> env = startup_env::env_get("TONDREL_TTY_PANE")) {
+      if (auto parsed = parse_pane_id(*env)) pane = *parsed;
     } else {
       auto resolved = co_await client.resolve_pane_id(std::nullopt);
       if (resolved) pane = *resolved;

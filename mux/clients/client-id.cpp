@@ -11,6 +11,7 @@
 
 #include "mux/options/mux-options.h"
 #include "utf8/validate.h"
+#include "startup-env/environment.h"
 
 namespace mux {
 namespace {
@@ -35,16 +36,16 @@ std::uint64_t process_epoch() {
 
 std::optional<std::string> resolve_ssh_auth_sock() {
   if (auto configured = current_options().default_ssh_auth_sock) return configured;
-  const char* sock = std::getenv("SSH_AUTH_SOCK");
-  if (sock == nullptr || !utf8::is_valid(sock)) return std::nullopt;
-  return std::string(sock);
+  std::optional<std::string> sock = startup_env::env_get("SSH_AUTH_SOCK");
+  if (!sock || !utf8::is_valid(*sock)) return std::nullopt;
+  return sock;
 }
 
 namespace {
 
 // $USER, else the account's name; "somebody" only when neither exists.
 std::string user_name() {
-  if (const char* user = std::getenv("USER"); user != nullptr && *user != '\0') return user;
+  if (auto user = startup_env::env_get("USER"); user && !user->empty()) return *user;
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
