@@ -25,6 +25,7 @@
 #include "logging/log.h"
 #include "startup-env/environment.h"
 #include "window/egl/egl-wrapper.h"
+#include "window/egl/rasterizer-threads.h"
 #include "window/log-targets.h"
 
 namespace window::egl {
@@ -206,11 +207,6 @@ struct DriverPreloader {
   }
 };
 
-// Mesa's software renderer starts a rasterizer thread per core, and every
-// draw wakes them all; a terminal's frames are small, so two do.
-constexpr const char* kThreadsVariable = "LP_NUM_THREADS";
-constexpr const char* kThreads = "2";
-
 // At exit an initialisation still running ends before the driver's statics go.
 void end_display_ahead_at_exit() {
   DriverPreloadRun& run = driver_preload_run();
@@ -225,14 +221,12 @@ void initialize_display_on_thread(DriverPreloadRun& run, EGLNativeDisplayType na
   // before their destructors.
   std::atexit(end_display_ahead_at_exit);
   const bool software = mesa_env_true(startup_env::env_get("LIBGL_ALWAYS_SOFTWARE"));
-  // Read while the display is initialised, then taken out again; programs
-  // started meanwhile do not inherit it, and a value of the person's own stays.
-  const bool set_threads = !startup_env::env_get(kThreadsVariable);
-  if (set_threads) startup_env::env_set_for_process(kThreadsVariable, kThreads);
   std::optional<EglWrapper> egl;
   EGLDisplay display = EGL_NO_DISPLAY;
   bool initialized = false;
   {
+    // Set before the read lock is taken, and taken out once it is let go.
+    const RasterizerThreadLimit threads;
     startup_env::EnvReadGuard environment;
     auto opened = EglWrapper::open(library);
     if (opened) {
@@ -244,7 +238,6 @@ void initialize_display_on_thread(DriverPreloadRun& run, EGLNativeDisplayType na
       egl.emplace(std::move(*opened));
     }
   }
-  if (set_threads) startup_env::env_unset(kThreadsVariable);
   std::lock_guard lock(run.mutex);
   if (egl) run.egl.emplace(std::move(*egl));
   run.display = display;

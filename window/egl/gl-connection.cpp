@@ -12,6 +12,7 @@
 #include "utf8/validate.h"
 #include "window/egl/driver-preload.h"
 #include "window/egl/egl-error.h"
+#include "window/egl/rasterizer-threads.h"
 #include "window/log-targets.h"
 
 namespace window::egl {
@@ -78,18 +79,7 @@ errors::Result<GlState> GlConnection::load_egl(EGLNativeDisplayType display,
   wait_for_driver_preload();
   // A display initialised ahead is then ready: eglInitialize finds it done.
   wait_for_display_ahead(display, options.software);
-  // Mesa's software renderer starts a rasterizer thread per core, and every
-  // draw wakes them all; a terminal's frames are small, so two do. Read when
-  // the display is initialised, then taken out again so that the programs
-  // started later do not inherit it; a value of the person's own stays.
-  const bool set_threads = !startup_env::env_get("LP_NUM_THREADS");
-  if (set_threads) startup_env::env_set_for_process("LP_NUM_THREADS", "2");
-  struct UnsetThreads {
-    bool active;
-    ~UnsetThreads() {
-      if (active) startup_env::env_unset("LP_NUM_THREADS");
-    }
-  } unset_threads{set_threads};
+  const RasterizerThreadLimit threads;
   std::vector<std::string> failures;
   std::vector<bool> attempts = {options.software};
   if (!options.software) attempts.push_back(true);
