@@ -1,6 +1,5 @@
 #include "ssh-config/host-options.h"
 
-#include <stdlib.h>
 #include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include "logging/log.h"
 #include "ssh-config/log-targets.h"
 #include "ssh-config/ssh-config.h"  // DefaultFileSources
+#include "startup-env/environment.h"
 #include "utf8/validate.h"
 
 // Last: OpenSSL's names are calls through its lazily opened table from here.
@@ -192,8 +192,9 @@ bool allowed_in_proxy_command(std::string_view name) {
 }
 
 std::string local_user_name() {
-  if (const char* user = ::getenv("USER"); user && utf8::is_valid(user)) return user;
-  if (const char* user = ::getenv("USERNAME"); user && utf8::is_valid(user)) return user;
+  for (const char* name : {"USER", "USERNAME"}) {
+    if (auto user = startup_env::env_get(name); user && utf8::is_valid(*user)) return *user;
+  }
   // Started without either (cron, a service): the account, as ssh does.
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
@@ -212,10 +213,7 @@ HostOptionSources HostOptionSources::from_process() {
   out.local_user = local_user_name();
   if (utsname names{}; ::uname(&names) == 0) out.local_hostname = utf8::replace_invalid(names.nodename);
   out.uid = std::to_string(::getuid());
-  out.environment = [](const std::string& name) -> std::optional<std::string> {
-    if (const char* value = ::getenv(name.c_str())) return std::string(value);
-    return std::nullopt;
-  };
+  out.environment = [](const std::string& name) { return startup_env::env_get(name); };
   return out;
 }
 

@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <glob.h>
@@ -17,6 +16,7 @@
 #include "logging/log.h"
 #include "ssh-config/host-pattern.h"
 #include "ssh-config/log-targets.h"
+#include "startup-env/environment.h"
 #include "utf8/validate.h"
 
 namespace ssh_config {
@@ -183,12 +183,12 @@ bool match_applies(std::string_view host, std::string_view user,
 
 DefaultFileSources DefaultFileSources::from_process() {
   DefaultFileSources out;
-  if (const char* home = ::getenv("HOME"); home && *home) {
-    out.home = std::filesystem::path(home);
+  if (auto home = startup_env::env_get("HOME"); home && !home->empty()) {
+    out.home = std::filesystem::path(*home);
   } else {
     out.home = user_db_home();
   }
-  if (const char* drive = ::getenv("SystemDrive")) out.system_drive = drive;
+  if (auto drive = startup_env::env_get("SystemDrive")) out.system_drive = std::move(*drive);
   return out;
 }
 

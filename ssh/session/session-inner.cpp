@@ -1,6 +1,5 @@
 #include "ssh/session/session-inner.h"
 
-#include <stdlib.h>
 
 #include <charconv>
 
@@ -10,6 +9,7 @@
 #include "ssh-config/host-options.h"
 #include "ssh/backend/connect.h"
 #include "ssh/log-targets.h"
+#include "startup-env/environment.h"
 
 namespace ssh {
 
@@ -32,8 +32,7 @@ SessionInner::~SessionInner() { logging::trace(kSessionInnerLogTarget, "Dropping
 
 std::optional<std::string> SessionInner::identity_agent() const {
   if (auto found = config.find("identityagent"); found != config.end()) return found->second;
-  if (const char* sock = ::getenv("SSH_AUTH_SOCK")) return std::string(sock);
-  return std::nullopt;
+  return startup_env::env_get("SSH_AUTH_SOCK");
 }
 
 errors::Result<void> SessionInner::send_event(SessionEvent event, std::string_view context) {
