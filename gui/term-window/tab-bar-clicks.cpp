@@ -77,7 +77,7 @@ void TermWindow::mouse_event_tab_bar(const UIItemType& type, const window::Mouse
              event.kind.steps != 0) {
     (void)activate_tab_relative(event.kind.steps > 0 ? -1 : 1, true);
   }
-  if (window_) window_->set_cursor(window::MouseCursor::Default);
+  set_mouse_cursor(window::MouseCursor::Default);
 }
 
 void TermWindow::tab_bar_left_press(const TabBarItem& item, const window::MouseEvent& event) {

@@ -76,7 +76,7 @@ errors::Result<bool> TermWindow::dispatch_window_event(window::WindowEvent event
     tab_bar_mouse_left();
     input_.mouse_input.current_mouse_event.reset();
     update_title();
-    window.set_cursor(window::MouseCursor::Default);
+    set_mouse_cursor(window::MouseCursor::Default);
     invalidate();
   } else if (auto* perform = std::get_if<ev::PerformKeyAssignment>(&event)) {
     const auto* assignment =

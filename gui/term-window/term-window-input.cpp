@@ -46,7 +46,7 @@ class TermWindow::InputView final : public input::KeyInputWindow, public input::
   void update_title() override { w_.update_title(); }
   void scroll_to_bottom(const mux::Pane& pane) override { w_.scroll_to_bottom(pane); }
   void hide_pointer() override {
-    if (w_.window_) w_.window_->set_cursor(std::nullopt);
+    w_.set_mouse_cursor(std::nullopt);
   }
   void repaint_at(input::Instant at) override {
     if (w_.window_) executor::spawn(repaint_later(*w_.window_, at)).detach();
@@ -77,7 +77,7 @@ class TermWindow::InputView final : public input::KeyInputWindow, public input::
   }
   std::optional<input::Instant> focused_since() override { return w_.focus_.since; }
   void set_cursor(std::optional<window::MouseCursor> cursor) override {
-    if (w_.window_) w_.window_->set_cursor(cursor);
+    w_.set_mouse_cursor(cursor);
   }
   void set_window_position(window::ScreenPoint point) override {
     if (w_.window_) w_.window_->set_window_position(point);
@@ -169,6 +169,10 @@ void TermWindow::mouse_event(const window::MouseEvent& event) {
   InputView view(*this);
   input::MouseInput(input_.mouse_input, *input_.bindings, options, view, geometry, Clock::now())
       .mouse_event(event, get_active_pane_or_overlay());
+}
+
+void TermWindow::set_mouse_cursor(std::optional<window::MouseCursor> cursor) {
+  if (window_ && input_.set_mouse_cursor(cursor)) window_->set_cursor(cursor);
 }
 
 void TermWindow::scroll_to_bottom(const mux::Pane& pane) {

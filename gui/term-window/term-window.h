@@ -347,6 +347,8 @@ class TermWindow final : public window_ports::WindowPorts {
   void mouse_event(const window::MouseEvent& event);
   input::MouseGeometry mouse_geometry() const;
   void scroll_to_bottom(const mux::Pane& pane);
+  // The pointer's shape (none: hidden), asked of the window when it changes.
+  void set_mouse_cursor(std::optional<window::MouseCursor> cursor);
   // The scroll actions; each repaints, moved or not.
   void scroll_by_line(const mux::Pane& pane, std::int64_t amount);
   void scroll_by_page(const mux::Pane& pane, double amount);

@@ -61,14 +61,12 @@ void TermWindow::mouse_event_ui_item(const UIItem& item, const std::shared_ptr<m
     case UIItemType::Kind::ScrollThumb:
       break;
     case UIItemType::Kind::Split:
-      if (window_) {
-        window_->set_cursor(item.item_type.split.direction == mux::SplitDirection::Horizontal
-                                ? window::MouseCursor::EwResize
-                                : window::MouseCursor::NsResize);
-      }
+      set_mouse_cursor(item.item_type.split.direction == mux::SplitDirection::Horizontal
+                           ? window::MouseCursor::EwResize
+                           : window::MouseCursor::NsResize);
       return;
   }
-  if (window_) window_->set_cursor(window::MouseCursor::Default);
+  set_mouse_cursor(window::MouseCursor::Default);
 }
 
 std::optional<UIItem> TermWindow::drag_ui_item(const UIItem& item, const window::MouseEvent& start,

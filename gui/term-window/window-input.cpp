@@ -1,5 +1,5 @@
-// The window's input part made from the configuration, and the hyperlink
-// under the pointer.
+// The window's input part made from the configuration, the hyperlink under
+// the pointer and the pointer's shape.
 
 #include "gui/term-window/window-input.h"
 
@@ -14,6 +14,12 @@ WindowInput::WindowInput(const config::Config& config)
 bool WindowInput::set_highlight(cell::SharedHyperlink link) {
   if (link == current_highlight) return false;
   current_highlight = std::move(link);
+  return true;
+}
+
+bool WindowInput::set_mouse_cursor(std::optional<window::MouseCursor> cursor) {
+  if (mouse_cursor.has_value() && *mouse_cursor == cursor) return false;
+  mouse_cursor = cursor;
   return true;
 }
 

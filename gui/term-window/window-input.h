@@ -21,6 +21,7 @@
 #include "gui/input/key-input.h"
 #include "gui/input/mouse-input.h"
 #include "window/bitmaps/rect.h"
+#include "window/common/mouse-cursor.h"
 
 namespace gui::term_window {
 
@@ -31,6 +32,10 @@ struct WindowInput {
   // Keeps `link` as the hyperlink under the pointer; true when it differs
   // from the one before.
   bool set_highlight(cell::SharedHyperlink link);
+  // Keeps `cursor` (none: hidden) as the pointer asked of the window; true
+  // when it differs from the one asked before. Each ask is a task on the
+  // GUI thread's queue, and typing hides the pointer at every key.
+  bool set_mouse_cursor(std::optional<window::MouseCursor> cursor);
 
   std::shared_ptr<const input::BindingLookup> bindings;
   input::KeyInputState key_input;
@@ -43,6 +48,8 @@ struct WindowInput {
   std::optional<window::bitmaps::PixelRect> text_cursor_rect;
   // The hyperlink under the pointer.
   cell::SharedHyperlink current_highlight;
+  // The pointer last asked of the window; unset before the first ask.
+  std::optional<std::optional<window::MouseCursor>> mouse_cursor;
 };
 
 }  // namespace gui::term_window

@@ -59,7 +59,9 @@ void Mux::client_had_input(const ClientId& client) {
     std::unique_lock lock(clients_mutex_);
     if (auto it = clients_.find(client); it != clients_.end()) it->second.last_input = now();
   }
-  if (agent_proxy_) agent_proxy_->request_update();
+  // A client that offers no agent never becomes the link's target: its keys
+  // need no update, nor the wake of the proxy's worker on the key's road.
+  if (agent_proxy_ && client.ssh_auth_sock) agent_proxy_->request_update();
 }
 
 void Mux::record_input_for_current_identity() {

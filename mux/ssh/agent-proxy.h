@@ -8,8 +8,9 @@
 // offering an agent the link points at ".", which is no socket.
 //
 // The `Mux` owns one when `mux_enable_ssh_agent` is on and asks it to
-// re-evaluate after recording a client's input or a client's departure;
-// a worker thread does that at most once per 100 ms burst of requests.
+// re-evaluate after recording the input of a client that offers an agent,
+// or a client's departure; a worker thread does that at most once per
+// 100 ms burst of requests.
 // Only the first request of a burst wakes it: the others find the update
 // already asked for and return at once (a key costs no wake of the worker).
 //

@@ -105,6 +105,22 @@ TEST_F(AgentProxyTest, ABurstOfInputWakesTheWorkerOnceAndTheLinkFollowsItsLastCl
   EXPECT_EQ(proxy.wakes_sent(), before + 2);
 }
 
+TEST_F(AgentProxyTest, InputFromAClientWithoutAnAgentWakesNothingAndLeavesTheLink) {
+  SshAgentProxy& proxy = *mux_->ssh_agent_proxy();
+  const std::string one = (dir_.path() / "one.sock").string();
+  auto with_agent = client("one", one, 1);
+  auto without = client("bare", std::nullopt, 2);
+  mux_->register_client(with_agent);
+  mux_->register_client(without);
+  mux_->client_had_input(*with_agent);
+  EXPECT_TRUE(links_to(one)) << link_target(proxy.sock_path());
+  const std::size_t before = proxy.wakes_sent();
+
+  for (int key = 0; key < 5; ++key) mux_->client_had_input(*without);
+  EXPECT_EQ(proxy.wakes_sent(), before);
+  EXPECT_EQ(link_target(proxy.sock_path()), one);
+}
+
 TEST_F(AgentProxyTest, AProxiedClientWinsAgainstAClientLessThan100msLater) {
   SshAgentProxy& proxy = *mux_->ssh_agent_proxy();
   const auto now = std::chrono::time_point_cast<ClientInfo::Time::duration>(
