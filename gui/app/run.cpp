@@ -286,6 +286,10 @@ errors::Result<void> run(const std::vector<std::string>& args,
   }
 
   lua_api::bootstrap(lua_api::program_lua_modules());
+  // Before the configuration loads, so that its own measurements count; and
+  // before the GL driver's libraries open, whose loading holds the lock that
+  // starting the statistics thread takes.
+  if (auto started = gui::stats::Stats::init(); !started) return started;
   // The GL driver's libraries are opened on a thread of their own while the
   // configuration, the mux, the fonts and the shell start. The front end of
   // the configuration is not known yet: the software driver is opened when
@@ -296,8 +300,6 @@ errors::Result<void> run(const std::vector<std::string>& args,
   // Not built yet, and left out: the setup functions of the corvane.gui
   // module (window-system and GUI functions).
   lua_support::add_context_setup_func(gui::stats::register_metrics_module);
-  // Before the configuration loads, so that its own measurements count.
-  if (auto started = gui::stats::Stats::init(); !started) return started;
 
   pty::UmaskSaver umask_guard;
   config::state::CommonInitOptions init;
