@@ -30,6 +30,7 @@
 #include "gui/lua-gui/gui-win.h"
 #include "gui/listings/font-report.h"
 #include "gui/listings/show-keys.h"
+#include "gui/render-metrics/window-fonts-ahead.h"
 #include "gui/stats/metrics-module.h"
 #include "gui/stats/stats.h"
 #include "gui/window-defaults/window-defaults.h"
@@ -106,6 +107,15 @@ void start_display_ahead(const config::Config& config) {
   }
 }
 
+// The first window's fonts and metrics, made on the GUI thread while the
+// GL driver's thread still loads the driver; its first tab and the window
+// itself take them.
+void prepare_first_window_fonts() {
+  const auto config = config::state::current_config();
+  render_metrics::prepare_window_fonts(
+      config, font_dpi(config->dpi.value_or(window::Connection::current_default_dpi())));
+}
+
 // The event loop until it ends; then the references of start-up go.
 errors::Result<void> run_message_loop() {
   auto connection = window::Connection::get();
@@ -148,6 +158,7 @@ errors::Result<void> start_ssh(const gui_subcommands::SshCommand& ssh) {
   auto front_end = frontend::GuiFrontEnd::try_new();
   if (!front_end) return std::unexpected(front_end.error());
   start_display_ahead(*config::state::current_config());
+  prepare_first_window_fonts();
 
   auto body = [](gui_subcommands::SshCommand ssh) -> executor::Task<errors::Result<void>> {
     auto domain = std::make_shared<mux::RemoteSshDomain>(ssh_domain_for(ssh));
@@ -173,6 +184,7 @@ errors::Result<void> start_serial(const gui_subcommands::SerialCommand& serial) 
   auto front_end = frontend::GuiFrontEnd::try_new();
   if (!front_end) return std::unexpected(front_end.error());
   start_display_ahead(*config::state::current_config());
+  prepare_first_window_fonts();
 
   auto body = [](gui_subcommands::SerialCommand serial) -> executor::Task<errors::Result<void>> {
     config::SerialDomain record;
@@ -253,6 +265,7 @@ errors::Result<void> start_terminal_gui(const gui_subcommands::StartCommand& opt
   auto front_end = frontend::GuiFrontEnd::try_new();
   if (!front_end) return std::unexpected(front_end.error());
   start_display_ahead(*config::state::current_config());
+  prepare_first_window_fonts();
 
   spawn_startup_task(run_terminal_gui(options, std::move(command), should_publish),
                      std::make_unique<mux::Activity>());
@@ -273,6 +286,10 @@ errors::Result<void> run(const std::vector<std::string>& args,
   }
 
   lua_api::bootstrap(lua_api::program_lua_modules());
+  // Before the configuration loads, so that its own measurements count; and
+  // before the GL driver's libraries open, whose loading holds the lock that
+  // starting the statistics thread takes.
+  if (auto started = gui::stats::Stats::init(); !started) return started;
   // The GL driver's libraries are opened on a thread of their own while the
   // configuration, the mux, the fonts and the shell start. The front end of
   // the configuration is not known yet: the software driver is opened when
@@ -283,8 +300,6 @@ errors::Result<void> run(const std::vector<std::string>& args,
   // Not built yet, and left out: the setup functions of the corvane.gui
   // module (window-system and GUI functions).
   lua_support::add_context_setup_func(gui::stats::register_metrics_module);
-  // Before the configuration loads, so that its own measurements count.
-  if (auto started = gui::stats::Stats::init(); !started) return started;
 
   pty::UmaskSaver umask_guard;
   config::state::CommonInitOptions init;

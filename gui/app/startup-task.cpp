@@ -16,6 +16,7 @@
 #include "gui/frontend/gui-front-end.h"
 #include "gui/layer-options/layer-options.h"
 #include "gui/render-metrics/render-metrics-compute.h"
+#include "gui/render-metrics/window-fonts-ahead.h"
 #include "gui/window-defaults/window-defaults.h"
 #include "lua-api/corvane/emit-event.h"
 #include "lua-api/mux/mux-domain.h"
@@ -157,11 +158,18 @@ bool have_panes_in_domain_and_workspace(const mux::Mux& mux, const mux::Domain& 
   return false;
 }
 
+std::uint32_t font_dpi(double dpi) {
+  return static_cast<std::uint32_t>(std::clamp(std::isnan(dpi) ? 0.0 : dpi, 0.0, 4294967295.0));
+}
+
 errors::Result<std::pair<double, double>> compute_cell_pixel_size(const config::Config& config, double dpi) {
-  const double clamped = std::clamp(std::isnan(dpi) ? 0.0 : dpi, 0.0, 4294967295.0);
+  const std::uint64_t generation = config::state::current_config().generation;
+  if (const auto* ahead = render_metrics::window_metrics_ahead(config, generation, font_dpi(dpi))) {
+    return std::pair<double, double>{static_cast<double>(ahead->cell_size.width),
+                                     static_cast<double>(ahead->cell_size.height)};
+  }
   auto fonts = font::loaded::FontConfiguration::create(
-      layer_options::font_stack_config_from(config, config::state::current_config().generation),
-      static_cast<std::uint32_t>(clamped));
+      layer_options::font_stack_config_from(config, generation), font_dpi(dpi));
   if (!fonts) return std::unexpected(fonts.error());
   auto metrics = render_metrics::compute_render_metrics(*fonts, config);
   if (!metrics) return std::unexpected(metrics.error());

@@ -7,6 +7,7 @@
 //
 //   executor::spawn_into_main_thread(run_terminal_gui(options, command, false));
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +33,9 @@ bool have_panes_in_domain_and_workspace(const mux::Mux& mux, const mux::Domain& 
 
 // The cell size in pixels of the configured font at `dpi`.
 errors::Result<std::pair<double, double>> compute_cell_pixel_size(const config::Config& config, double dpi);
+
+// `dpi` as the fonts take it.
+std::uint32_t font_dpi(double dpi);
 
 // Emits "gui-attached" with the domain; a failing handler is logged and
 // shown, never returned.

@@ -20,6 +20,7 @@
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/own-work.h"
 #include "gui/render-metrics/render-metrics-compute.h"
+#include "gui/render-metrics/window-fonts-ahead.h"
 #include "gui/term-window/term-window.h"
 #include "gui/window-defaults/window-defaults.h"
 #include "gui/update-check/app-icon.h"
@@ -35,7 +36,7 @@ namespace gui::term_window {
 
 struct TermWindow::Parts {
   config::state::ConfigHandle config;
-  font::loaded::FontConfiguration fonts;
+  std::shared_ptr<font::loaded::FontConfiguration> fonts;
   WindowGeometry geometry;
   mux::WindowId mux_window_id = 0;
   bool show_tab_bar = false;
@@ -140,7 +141,7 @@ TermWindowBox::Borrow::~Borrow() { box_.borrowed_ = false; }
 
 TermWindow::TermWindow(Parts parts)
     : config_(std::move(parts.config)),
-      fonts_(std::make_shared<font::loaded::FontConfiguration>(std::move(parts.fonts))),
+      fonts_(std::move(parts.fonts)),
       geometry_(parts.geometry),
       mux_window_id_(parts.mux_window_id),
       shared_(std::make_shared<MuxSubscriptionShared>(parts.mux_window_id)),
@@ -164,9 +165,18 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   const auto dpi = static_cast<std::uint32_t>(
       std::min<std::uint64_t>(geometry::dpi_from(dpi_value), std::numeric_limits<std::uint32_t>::max()));
 
-  auto fonts = font::loaded::FontConfiguration::create(
-      layer_options::font_stack_config_from(*config, config.generation), dpi);
-  if (!fonts) co_return std::unexpected(std::move(fonts.error()));
+  // The first window of the start takes the fonts made for it ahead.
+  std::shared_ptr<font::loaded::FontConfiguration> fonts;
+  std::optional<render::RenderMetrics> metrics_ahead;
+  if (auto ahead = render_metrics::take_window_fonts_ahead(*config, config.generation, dpi)) {
+    fonts = std::move(ahead->fonts);
+    metrics_ahead = ahead->metrics;
+  } else {
+    auto made = font::loaded::FontConfiguration::create(
+        layer_options::font_stack_config_from(*config, config.generation), dpi);
+    if (!made) co_return std::unexpected(std::move(made.error()));
+    fonts = std::make_shared<font::loaded::FontConfiguration>(std::move(*made));
+  }
 
   mux::TerminalSize start{24, 80, 0, 0, 0};
   if (auto tab = mux->get_active_tab_for_window(mux_window_id)) {
@@ -175,7 +185,8 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
     logging::debug(kTermWindowLogTarget, "new_window has no tabs... yet?");
   }
 
-  auto metrics = render_metrics::compute_render_metrics(*fonts, *config);
+  auto metrics = metrics_ahead ? errors::Result<render::RenderMetrics>(*metrics_ahead)
+                              : render_metrics::compute_render_metrics(*fonts, *config);
   if (!metrics) co_return std::unexpected(std::move(metrics.error()));
   logging::trace(kTermWindowLogTarget, "using render_metrics {}", render_metrics::debug_string(*metrics));
 
@@ -202,7 +213,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
                  mux_window_id, geometry.terminal_size.debug_string(),
                  geometry.dimensions.pixel_width, geometry.dimensions.pixel_height);
 
-  Parts parts{config, std::move(*fonts), geometry, mux_window_id, show_tab_bar,
+  Parts parts{config, std::move(fonts), geometry, mux_window_id, show_tab_bar,
               connection->window_manager_name()};
   auto box = std::make_shared<TermWindowBox>(std::unique_ptr<TermWindow>(new TermWindow(std::move(parts))));
 

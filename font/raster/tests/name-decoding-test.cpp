@@ -3,6 +3,8 @@
 
 #include "font/raster/name-decoding.h"
 
+#include <iconv.h>
+
 #include <string>
 #include <vector>
 
@@ -59,6 +61,31 @@ TEST(NameDecodingTest, DecodesEachEncodingAndReplacesMalformedBytes) {
   for (const Case& c : cases) {
     EXPECT_EQ(decode_name(c.encoding, c.bytes), c.expected) << c.name;
   }
+}
+
+// The C library's converter, which decoded Mac OS Roman before the table.
+std::string mac_roman_through_iconv(const std::vector<std::uint8_t>& bytes) {
+  iconv_t cd = iconv_open("UTF-8", "MACINTOSH");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "(no converter)";
+  std::string out(bytes.size() * 4, '\0');
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+  std::size_t in_left = bytes.size();
+  char* dst = out.data();
+  std::size_t dst_left = out.size();
+  if (iconv(cd, &in, &in_left, &dst, &dst_left) == static_cast<std::size_t>(-1)) out = "(failed)";
+  else out.resize(out.size() - dst_left);
+  iconv_close(cd);
+  return out;
+}
+
+TEST(NameDecodingTest, MacRomanAgreesWithTheConverterOnEveryByte) {
+  for (int b = 0; b < 256; ++b) {
+    const std::vector<std::uint8_t> one{static_cast<std::uint8_t>(b)};
+    EXPECT_EQ(decode_name(NameEncoding::Macintosh, one), mac_roman_through_iconv(one)) << "byte " << b;
+  }
+  std::vector<std::uint8_t> all;
+  for (int b = 255; b >= 0; --b) all.push_back(static_cast<std::uint8_t>(b));
+  EXPECT_EQ(decode_name(NameEncoding::Macintosh, all), mac_roman_through_iconv(all));
 }
 
 }  // namespace
