@@ -27,10 +27,11 @@
 #include "gui/app/term-window-maker.h"
 #include "gui/frame-decoder/decoder-pool.h"
 #include "gui/frontend/gui-front-end.h"
-#include "gui/lua-gui/gui-win.h"
 #include "gui/listings/font-report.h"
 #include "gui/listings/show-keys.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/render-metrics/window-fonts-ahead.h"
+#include "gui/render-state/gl-warm-up.h"
 #include "gui/stats/metrics-module.h"
 #include "gui/stats/stats.h"
 #include "gui/window-defaults/window-defaults.h"
@@ -293,8 +294,11 @@ errors::Result<void> run(const std::vector<std::string>& args,
   // The GL driver's libraries are opened on a thread of their own while the
   // configuration, the mux, the fonts and the shell start. The front end of
   // the configuration is not known yet: the software driver is opened when
-  // the environment or the machine says it will be used.
+  // the environment or the machine says it will be used. Once the X
+  // connection is there, the same thread makes the first window's context
+  // and compiles and first draws the glyph programs in it.
   if (may_open_window(*opt)) {
+    window::egl::set_context_warm_up(gui::render_state::warm_up_gl_context);
     window::egl::start_driver_preload({.software_driver = window::egl::software_driver_expected(false)});
   }
   // Not built yet, and left out: the setup functions of the corvane.gui

@@ -1,5 +1,6 @@
 #include "gui/render-state/render-state.h"
 
+#include "gui/render-state/gl-warm-up.h"
 #include "gui/render/window-buffer.h"
 
 #include "gui/render/gl-render-context.h"
@@ -59,10 +60,18 @@ errors::Result<std::unique_ptr<RenderState>> RenderState::create(
 
   std::optional<GlDrawState> gl;
   if (context->kind() == BackendKind::OpenGl) {
-    logging::trace(kRenderTarget, "Compiling shader. context.capabilities.srgb={}", true);
-    auto draw_state = GlDrawState::create();
-    if (!draw_state) return std::unexpected(std::move(draw_state.error()));
-    gl = std::move(*draw_state);
+    const auto* gl_context = dynamic_cast<const render::GlRenderContext*>(context.get());
+    if (gl_context != nullptr && gl_context->gl_context()) {
+      gl = take_warmed_draw_state(*gl_context->gl_context());
+    }
+    if (gl) {
+      logging::trace(kRenderTarget, "Using the shader compiled ahead");
+    } else {
+      logging::trace(kRenderTarget, "Compiling shader. context.capabilities.srgb={}", true);
+      auto draw_state = GlDrawState::create();
+      if (!draw_state) return std::unexpected(std::move(draw_state.error()));
+      gl = std::move(*draw_state);
+    }
   }
 
   auto layers = LayerList::create(context);

@@ -64,4 +64,13 @@ errors::Result<GlDrawState> GlDrawState::create() {
   return state;
 }
 
+void GlDrawState::abandon() {
+  glyph.program.abandon();
+  glyph.plain.abandon();
+  vertex_array.abandon();
+  nearest.abandon();
+  linear.abandon();
+  damage_indices.abandon();
+}
+
 }  // namespace gui::render

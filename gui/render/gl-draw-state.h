@@ -41,6 +41,10 @@ struct GlDrawState {
 
   // Compiles the glyph programs (see compile_glyph_program).
   static errors::Result<GlDrawState> create();
+
+  // Lets go of every object without deleting it, for a context destroyed
+  // without them or not current on this thread.
+  void abandon();
 };
 
 // Binds `vertex_buffer` as the vertices of the program at `gl`, one

@@ -33,6 +33,8 @@ class Handle {
 
   GLuint id() const { return id_; }
   explicit operator bool() const { return id_ != 0; }
+  // Lets go of the object without deleting it: for one whose context is gone.
+  void abandon() { id_ = 0; }
 
  private:
   GLuint id_ = 0;

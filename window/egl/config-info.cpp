@@ -10,10 +10,10 @@ namespace {
 
 using GetConfigAttribFn = EGLBoolean (*)(EGLDisplay, EGLConfig, EGLint, EGLint*);
 
-std::optional<EGLint> attrib(const GlConnection& c, EGLConfig config, EGLint name) {
+std::optional<EGLint> egl_config_attrib(const EglWrapper& egl, EGLDisplay display, EGLConfig config,
+                                        EGLint name) {
   EGLint value = 0;
-  if (!c.egl().get<GetConfigAttribFn>(EglWrapper::GetConfigAttrib)(c.display(), config, name,
-                                                                   &value)) {
+  if (!egl.get<GetConfigAttribFn>(EglWrapper::GetConfigAttrib)(display, config, name, &value)) {
     return std::nullopt;
   }
   return value;
@@ -29,18 +29,25 @@ std::string text_or_none(const std::optional<std::string>& v) {
 
 }  // namespace
 
-ConfigInfo ConfigInfo::query(const GlConnection& c, EGLConfig config) {
+ConfigInfo ConfigInfo::query(const GlConnection& connection, EGLConfig config) {
+  return query(connection.egl(), connection.display(), config);
+}
+
+ConfigInfo ConfigInfo::query(const EglWrapper& egl, EGLDisplay display, EGLConfig config) {
+  const auto attrib = [&](EGLConfig c, EGLint name) {
+    return egl_config_attrib(egl, display, c, name);
+  };
   ConfigInfo info;
   info.config = config;
-  info.alpha_size = attrib(c, config, EGL_ALPHA_SIZE);
-  info.red_size = attrib(c, config, EGL_RED_SIZE);
-  info.green_size = attrib(c, config, EGL_GREEN_SIZE);
-  info.blue_size = attrib(c, config, EGL_BLUE_SIZE);
-  info.depth_size = attrib(c, config, EGL_DEPTH_SIZE);
-  if (auto v = attrib(c, config, EGL_CONFORMANT)) info.conformant = egl_api_names(*v);
-  if (auto v = attrib(c, config, EGL_RENDERABLE_TYPE)) info.renderable_type = egl_api_names(*v);
-  info.native_visual_id = attrib(c, config, EGL_NATIVE_VISUAL_ID);
-  if (auto v = attrib(c, config, EGL_SURFACE_TYPE)) info.surface_type = surface_type_text(*v);
+  info.alpha_size = attrib(config, EGL_ALPHA_SIZE);
+  info.red_size = attrib(config, EGL_RED_SIZE);
+  info.green_size = attrib(config, EGL_GREEN_SIZE);
+  info.blue_size = attrib(config, EGL_BLUE_SIZE);
+  info.depth_size = attrib(config, EGL_DEPTH_SIZE);
+  if (auto v = attrib(config, EGL_CONFORMANT)) info.conformant = egl_api_names(*v);
+  if (auto v = attrib(config, EGL_RENDERABLE_TYPE)) info.renderable_type = egl_api_names(*v);
+  info.native_visual_id = attrib(config, EGL_NATIVE_VISUAL_ID);
+  if (auto v = attrib(config, EGL_SURFACE_TYPE)) info.surface_type = surface_type_text(*v);
   return info;
 }
 

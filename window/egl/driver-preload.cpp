@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +25,7 @@
 
 #include "logging/log.h"
 #include "startup-env/environment.h"
+#include "window/egl/context-ahead.h"
 #include "window/egl/egl-wrapper.h"
 #include "window/egl/rasterizer-threads.h"
 #include "window/log-targets.h"
@@ -60,6 +62,14 @@ struct DriverPreloadRun {
   bool software = false;
   // load_egl took the display: its connection terminates it.
   bool claimed = false;
+
+  // Read by the thread once it starts.
+  ContextWarmUp warm_up;
+  // The GUI thread waits for the display (and the context made on it).
+  std::atomic<bool> waited_for{false};
+  // Made after the display when a warm-up is set; written before `ahead`
+  // is Done. Taken by the first window's state.
+  std::optional<MadeContextAhead> context;
 };
 
 // Never destroyed: a thread still opening libraries when the process ends
@@ -212,11 +222,12 @@ void end_display_ahead_at_exit() {
   DriverPreloadRun& run = driver_preload_run();
   std::unique_lock lock(run.mutex);
   if (run.ahead == DisplayAhead::Handed) run.ahead = DisplayAhead::Cancelled;
+  run.waited_for.store(true, std::memory_order_relaxed);
   run.finished_changed.wait(lock, [&run] { return run.ahead != DisplayAhead::Initializing; });
 }
 
 void initialize_display_on_thread(DriverPreloadRun& run, EGLNativeDisplayType native,
-                                  const std::string& library) {
+                                  const std::string& library, const ContextWarmUp& warm_up) {
   // Registered after the driver's libraries ran their constructors, so run
   // before their destructors.
   std::atexit(end_display_ahead_at_exit);
@@ -238,7 +249,20 @@ void initialize_display_on_thread(DriverPreloadRun& run, EGLNativeDisplayType na
       egl.emplace(std::move(*opened));
     }
   }
+  std::optional<MadeContextAhead> context;
+  if (initialized && warm_up) {
+    // The driver and its compiler read the environment too.
+    startup_env::EnvReadGuard environment;
+    auto made = make_context_ahead(
+        *egl, display, warm_up, [&run] { return run.waited_for.load(std::memory_order_relaxed); });
+    if (made) {
+      context.emplace(std::move(*made));
+    } else {
+      logging::debug(kEglLogTarget, "no context made ahead: {}", made.error().to_string());
+    }
+  }
   std::lock_guard lock(run.mutex);
+  run.context = std::move(context);
   if (egl) run.egl.emplace(std::move(*egl));
   run.display = display;
   run.initialized = initialized;
@@ -249,6 +273,9 @@ void initialize_display_on_thread(DriverPreloadRun& run, EGLNativeDisplayType na
 
 // Terminates a display initialised ahead that load_egl did not take.
 void terminate_unclaimed(DriverPreloadRun& run) {
+  // Terminating destroys the context with the display; what the warm-up
+  // made goes with it.
+  run.context.reset();
   if (run.initialized && !run.claimed && run.egl) {
     run.egl->get<EGLBoolean (*)(EGLDisplay)>(EglWrapper::Terminate)(run.display);
   }
@@ -283,8 +310,9 @@ void run_driver_preload(DriverPreload what) {
   run.ahead = DisplayAhead::Initializing;
   const EGLNativeDisplayType native = run.native_display;
   const std::string library = run.library;
+  const ContextWarmUp warm_up = run.warm_up;
   lock.unlock();
-  initialize_display_on_thread(run, native, library);
+  initialize_display_on_thread(run, native, library, warm_up);
 }
 
 }  // namespace
@@ -306,6 +334,7 @@ void wait_for_display_ahead(void* display, bool software) {
   if (run.ahead == DisplayAhead::None || run.ahead == DisplayAhead::Cancelled || run.native_display != display) {
     return;
   }
+  run.waited_for.store(true, std::memory_order_relaxed);
   run.finished_changed.wait(
       lock, [&run] { return run.ahead == DisplayAhead::Done || run.ahead == DisplayAhead::Cancelled; });
   if (run.ahead == DisplayAhead::Cancelled || run.claimed) return;
@@ -321,8 +350,32 @@ void release_display_ahead(void* display) {
   std::unique_lock lock(run.mutex);
   if (run.ahead == DisplayAhead::None || run.native_display != display) return;
   if (run.ahead == DisplayAhead::Handed) run.ahead = DisplayAhead::Cancelled;
+  run.waited_for.store(true, std::memory_order_relaxed);
   run.finished_changed.wait(lock, [&run] { return run.ahead != DisplayAhead::Initializing; });
   if (run.ahead == DisplayAhead::Done) terminate_unclaimed(run);
+}
+
+std::optional<ContextAhead> take_context_ahead(EGLDisplay display, bool is_opengl) {
+  DriverPreloadRun& run = driver_preload_run();
+  std::optional<MadeContextAhead> made;
+  {
+    std::lock_guard lock(run.mutex);
+    if (run.ahead != DisplayAhead::Done || !run.claimed || run.display != display || !run.context) {
+      return std::nullopt;
+    }
+    made = std::move(run.context);
+    run.context.reset();
+  }
+  if (made->is_opengl == is_opengl) return std::move(made->context);
+  run.egl->get<EGLBoolean (*)(EGLDisplay, EGLContext)>(EglWrapper::DestroyContext)(
+      display, made->context.context);
+  return std::nullopt;
+}
+
+void set_context_warm_up(ContextWarmUp warm_up) {
+  DriverPreloadRun& run = driver_preload_run();
+  std::lock_guard lock(run.mutex);
+  if (run.ahead == DisplayAhead::None) run.warm_up = std::move(warm_up);
 }
 
 bool software_driver_expected(bool software_front_end) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 // The GL driver's libraries mapped ahead of the first window, on a thread of
 // their own. Opening Mesa's software rasterizer brings libLLVM, whose mapping,
 // relocation and constructors take tens of milliseconds; started before the
@@ -8,9 +11,13 @@
 // which then find them loaded. Once the window system's display is known,
 // the same thread initialises its EGL display too (through the library and
 // under the environment the first attempt of load_egl uses, so the driver
-// EGL picks is not changed); contexts and surfaces are still made on the GUI
-// thread.
+// EGL picks is not changed). With a warm-up set, it then makes the first
+// window's context there as well and runs the warm-up with it current (the
+// renderer compiles its programs and draws once, which a software renderer
+// pays for in code generation); the window's surface is still made on the
+// GUI thread, which takes the context over.
 //
+//   window::egl::set_context_warm_up([](const auto& waited_for) { return compile(waited_for); });
 //   window::egl::start_driver_preload({.software_driver = true});
 //   ...
 //   window::egl::initialize_display_ahead(x_display, false);
@@ -24,6 +31,20 @@ struct DriverPreload {
   // when software rendering is asked for or no GPU is there.
   bool software_driver = false;
 };
+
+// Runs on the preload thread with the context made ahead current (without a
+// surface); what it returns goes with the context to the window that takes
+// it (GlContext::take_prepared), or is dropped, with no context current,
+// when none does: it must not touch GL in its destructor. Null is nothing.
+// `waited_for` turns true once the GUI thread waits for the context (or for
+// the display, to release it): from
+// then on a step that is not needed anyway holds up the window instead of
+// running beside its start, and is better left out.
+using ContextWarmUp = std::function<std::shared_ptr<void>(const std::function<bool()>& waited_for)>;
+
+// Before start_driver_preload; later calls are ignored once the thread
+// has read it.
+void set_context_warm_up(ContextWarmUp warm_up);
 
 // Starts the thread; a second call does nothing.
 void start_driver_preload(const DriverPreload& what);

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "logging/log.h"
 #include "startup-env/environment.h"
 #include "utf8/validate.h"
+#include "window/egl/context-ahead.h"
 #include "window/egl/driver-preload.h"
 #include "window/egl/egl-error.h"
 #include "window/egl/rasterizer-threads.h"
@@ -105,11 +107,9 @@ errors::Result<GlState> GlConnection::load_egl(EGLNativeDisplayType display,
   return errors::failf("with_egl_lib failed: {}", joined);
 }
 
-errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection,
-                                        EGLNativeWindowType window) {
-  const EglWrapper& egl = connection->egl();
-  const EGLDisplay display = connection->display();
-  const EGLint api_bit = connection->is_opengl() ? EGL_OPENGL_BIT : kOpenGlEs3Bit;
+errors::Result<std::vector<ConfigInfo>> window_configs(const EglWrapper& egl, EGLDisplay display,
+                                                       bool is_opengl, bool log) {
+  const EGLint api_bit = is_opengl ? EGL_OPENGL_BIT : kOpenGlEs3Bit;
   const EGLint attributes[] = {EGL_ALPHA_SIZE,
                                0,
                                EGL_RED_SIZE,
@@ -129,6 +129,10 @@ errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection
                                EGL_SURFACE_TYPE,
                                EGL_WINDOW_BIT,
                                EGL_NONE};
+  const auto trace_config = [&](EGLConfig config) {
+    if (!log || !logging::enabled(logging::Level::Trace, kEglLogTarget)) return;
+    logging::trace(kEglLogTarget, "{}", ConfigInfo::query(egl, display, config).debug_text());
+  };
 
   const auto get_configs =
       egl.get<EGLBoolean (*)(EGLDisplay, EGLConfig*, EGLint, EGLint*)>(EglWrapper::GetConfigs);
@@ -141,8 +145,8 @@ errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection
   if (!get_configs(display, configs.data(), count, &count)) {
     return std::unexpected(egl_error(egl, "egl GetConfigs to enumerate configurations"));
   }
-  logging::trace(kEglLogTarget, "Available Configuration(s):");
-  for (EGLConfig c : configs) log_config(*connection, c);
+  if (log) logging::trace(kEglLogTarget, "Available Configuration(s):");
+  for (EGLConfig c : configs) trace_config(c);
 
   const auto choose =
       egl.get<EGLBoolean (*)(EGLDisplay, const EGLint*, EGLConfig*, EGLint, EGLint*)>(
@@ -152,18 +156,27 @@ errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection
     return std::unexpected(egl_error(egl, "egl ChooseConfig to select configurations"));
   }
   configs.resize(static_cast<std::size_t>(std::max(matched, 0)));
-  logging::trace(kEglLogTarget, "Matching Configuration(s):");
-  for (EGLConfig c : configs) log_config(*connection, c);
+  if (log) logging::trace(kEglLogTarget, "Matching Configuration(s):");
+  for (EGLConfig c : configs) trace_config(c);
 
   std::vector<ConfigInfo> matching;
-  for (EGLConfig c : configs) matching.push_back(ConfigInfo::query(*connection, c));
-  const std::vector<ConfigInfo> infos = choose_configs(std::move(matching));
-  logging::trace(kEglLogTarget, "Filtered down to these configuration(s):");
-  for (const ConfigInfo& info : infos) log_config(*connection, info.config);
+  for (EGLConfig c : configs) matching.push_back(ConfigInfo::query(egl, display, c));
+  std::vector<ConfigInfo> infos = choose_configs(std::move(matching));
+  if (log) logging::trace(kEglLogTarget, "Filtered down to these configuration(s):");
+  for (const ConfigInfo& info : infos) trace_config(info.config);
+  return infos;
+}
+
+errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection,
+                                        EGLNativeWindowType window) {
+  const EglWrapper& egl = connection->egl();
+  const EGLDisplay display = connection->display();
+  auto chosen = window_configs(egl, display, connection->is_opengl(), true);
+  if (!chosen) return std::unexpected(std::move(chosen.error()));
+  const std::vector<ConfigInfo>& infos = *chosen;
   if (infos.empty()) return errors::fail("no compatible EGL configuration was found");
 
   const EGLint surface_attributes[] = {EGL_GL_COLORSPACE_KHR, EGL_GL_COLORSPACE_SRGB_KHR, EGL_NONE};
-  const EGLint context_attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
   const auto create_surface =
       egl.get<EGLSurface (*)(EGLDisplay, EGLConfig, EGLNativeWindowType, const EGLint*)>(
           EglWrapper::CreateWindowSurface);
@@ -172,6 +185,28 @@ errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection
           EglWrapper::CreateContext);
   const auto destroy_surface =
       egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface)>(EglWrapper::DestroySurface);
+
+  // The context made on the preload thread, with the best config: its
+  // programs are compiled and its first draw's code made already.
+  if (auto ahead = take_context_ahead(display, connection->is_opengl())) {
+    if (ahead->config != infos.front().config) {
+      logging::debug(kEglLogTarget, "the context made ahead has another configuration");
+    } else if (const EGLSurface surface =
+                   create_surface(display, ahead->config, window, surface_attributes);
+               surface != EGL_NO_SURFACE) {
+      logging::trace(kEglLogTarget, "Using the context made ahead with this configuration");
+      log_config(*connection, ahead->config);
+      egl.get<EGLBoolean (*)(EGLDisplay, EGLint)>(EglWrapper::SwapInterval)(display, 0);
+      GlState state(std::move(connection), surface, ahead->context);
+      state.prepared_ = std::move(ahead->prepared);
+      return state;
+    } else {
+      logging::debug(kEglLogTarget, "the context made ahead is not used: {}",
+                     egl_error(egl, "EGL CreateWindowSurface").to_string());
+    }
+    egl.get<EGLBoolean (*)(EGLDisplay, EGLContext)>(EglWrapper::DestroyContext)(display,
+                                                                                ahead->context);
+  }
 
   std::string failures;
   auto add_failure = [&](const errors::Error& error, EGLConfig config) {
@@ -185,7 +220,7 @@ errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection
       continue;
     }
     const EGLContext context =
-        create_context(display, info.config, EGL_NO_CONTEXT, context_attributes);
+        create_context(display, info.config, EGL_NO_CONTEXT, kContextAttributes);
     if (context == EGL_NO_CONTEXT) {
       const errors::Error error = egl_error(egl, "EGL CreateContext");
       destroy_surface(display, surface);
@@ -204,7 +239,8 @@ GlState::GlState(GlState&& other) noexcept
     : connection_(std::move(other.connection_)),
       surface_(other.surface_),
       context_(other.context_),
-      swap_with_damage_(other.swap_with_damage_) {
+      swap_with_damage_(other.swap_with_damage_),
+      prepared_(std::move(other.prepared_)) {
   other.surface_ = EGL_NO_SURFACE;
   other.context_ = EGL_NO_CONTEXT;
 }
@@ -220,6 +256,8 @@ GlState::~GlState() {
   }
   egl.get<EGLBoolean (*)(EGLDisplay, EGLContext)>(W::DestroyContext)(display, context_);
 }
+
+std::shared_ptr<void> GlState::take_prepared() const { return std::exchange(prepared_, nullptr); }
 
 bool GlState::release_swap_buffers() const {
   if (surface_ == EGL_NO_SURFACE) return true;

@@ -93,6 +93,7 @@ class GlState final : public GlBackend {
   // (EGL_KHR_surfaceless_context); drawing then goes to framebuffers of the
   // context's own. False, with the surface kept, where the driver cannot.
   bool release_swap_buffers() const override;
+  std::shared_ptr<void> take_prepared() const override;
 
   // "GlState { connection: GlConnection { .. }, surface: 0x.., context: 0x.. }"
   std::string debug_text() const;
@@ -109,6 +110,8 @@ class GlState final : public GlBackend {
   EGLContext context_;
   // The driver's eglSwapBuffersWithDamageKHR once looked up; null where it has none.
   mutable std::optional<SwapWithDamage> swap_with_damage_;
+  // What the warm-up made in a context made ahead, until the renderer takes it.
+  mutable std::shared_ptr<void> prepared_;
 };
 
 // The kind of a failed eglSwapBuffers by the EGL error that followed it.
@@ -123,6 +126,7 @@ struct ConfigInfo {
   std::optional<std::string> surface_type;
 
   static ConfigInfo query(const GlConnection& connection, EGLConfig config);
+  static ConfigInfo query(const EglWrapper& egl, EGLDisplay display, EGLConfig config);
   std::string debug_text() const;
 };
 
@@ -131,5 +135,14 @@ struct ConfigInfo {
 // alpha size first, keeping the driver's order among equals; an unreadable
 // alpha size sorts last.
 std::vector<ConfigInfo> choose_configs(std::vector<ConfigInfo> matching);
+
+// The configs a window's surface and context are tried with, best first:
+// the driver's matches for 8-bit colour without depth that render `is_opengl`'s
+// API into windows, then choose_configs. `log` traces every step.
+errors::Result<std::vector<ConfigInfo>> window_configs(const EglWrapper& egl, EGLDisplay display,
+                                                       bool is_opengl, bool log);
+
+// The attributes every context is made with.
+inline constexpr EGLint kContextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
 
 }  // namespace window::egl

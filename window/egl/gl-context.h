@@ -72,6 +72,9 @@ class GlBackend {
   virtual bool is_current() const = 0;
   // A failure is logged; drawing goes on as if the context were current.
   virtual void make_current() const = 0;
+  // What a warm-up made in the context before the window took it
+  // (set_context_warm_up), once; null otherwise.
+  virtual std::shared_ptr<void> take_prepared() const { return nullptr; }
 };
 
 class GlFrame;
@@ -85,6 +88,7 @@ class GlContext : public std::enable_shared_from_this<GlContext> {
     return backend_->framebuffer_dimensions();
   }
   bool is_current() const { return backend_->is_current(); }
+  std::shared_ptr<void> take_prepared() const { return backend_->take_prepared(); }
   // Makes the context current, then starts a frame on it.
   GlFrame begin_frame() const;
   const GlBackend& backend() const { return *backend_; }

@@ -1,6 +1,12 @@
 // Making a Wayland window and following the compositor's word on it: the
 // configure sequence, the outputs its surface is on, its repaints, and the
 // keyboard and pointer input the seat routes to it with key repeat.
+
+// First: the EGL native types must be the ones the rest of the window layer
+// sees, not the Wayland ones wayland-egl.h would select (a unity batch puts
+// the window operations after this file).
+#include "window/egl/gl-connection.h"
+
 #include "window/wayland/wayland-window.h"
 
 #include <wayland-client.h>

@@ -47,6 +47,7 @@ class XPixelBackend final : public egl::GlBackend {
   }
   bool is_current() const override { return state_.is_current(); }
   void make_current() const override { state_.make_current(); }
+  std::shared_ptr<void> take_prepared() const override { return state_.take_prepared(); }
 
  private:
   egl::GlState state_;

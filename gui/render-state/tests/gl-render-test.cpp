@@ -2,26 +2,29 @@
 // surfaceless EGL): quads of every colouring mode drawn into a 4x4
 // framebuffer and read back against golden images worked out by hand from
 // the blending and sRGB rules; shader versions; atlas growth against a
-// small maximum texture size.
+// small maximum texture size; programs made by a warm-up ahead.
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <expected>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "gui/render-state/gl-draw.h"
-#include "gui/render/gl-render-context.h"
+#include "gui/render-state/gl-warm-up.h"
 #include "gui/render-state/render-state.h"
+#include "gui/render/gl-render-context.h"
 #include "test-support/child-process.h"
 #include "test-support/gl/offscreen-gl.h"
-
 
 namespace gui::render_state {
 namespace {
@@ -143,6 +146,30 @@ class GlRender : public ::testing::Test {
   std::unique_ptr<OffscreenGl> gl_;
   std::shared_ptr<GlRenderContext> context_;
   std::unique_ptr<RenderState> state_;
+};
+
+// A window's back end over a context made ahead: the offscreen context for
+// everything, and what the warm-up made in it, handed on once.
+class WarmedBackend final : public window::egl::GlBackend {
+ public:
+  WarmedBackend(std::shared_ptr<const window::egl::GlContext> inner, std::shared_ptr<void> prepared)
+      : inner_(std::move(inner)), prepared_(std::move(prepared)) {}
+  std::expected<void, window::egl::SwapBuffersError> swap_buffers() const override {
+    return inner_->backend().swap_buffers();
+  }
+  void* get_proc_address(std::string_view name) const override {
+    return inner_->get_proc_address(name);
+  }
+  std::pair<std::uint32_t, std::uint32_t> framebuffer_dimensions() const override {
+    return inner_->framebuffer_dimensions();
+  }
+  bool is_current() const override { return inner_->is_current(); }
+  void make_current() const override { inner_->backend().make_current(); }
+  std::shared_ptr<void> take_prepared() const override { return std::exchange(prepared_, nullptr); }
+
+ private:
+  std::shared_ptr<const window::egl::GlContext> inner_;
+  mutable std::shared_ptr<void> prepared_;
 };
 
 // Pixels x0..x1, y0..y1 of the 4x4 framebuffer, from its centre.
@@ -326,6 +353,64 @@ TEST_F(GlRender, EveryColouringModeMatchesItsGoldenImage) {
       ASSERT_EQ(golden.size(), 16u) << c.golden;
       EXPECT_EQ(picture(drawn), picture(golden)) << c.golden;
     }
+  });
+}
+
+// The programs compiled and drawn with ahead (on the preload thread, in the
+// context the window then takes) are taken by the window's render state
+// instead of compiling again, once, and draw what freshly compiled ones do.
+TEST_F(GlRender, TheProgramsOfAWarmUpAreTakenOnceAndDrawAsFreshOnes) {
+  on_gl([&] {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    std::shared_ptr<void> warmed = warm_up_gl_context([] { return false; });
+    ASSERT_NE(warmed, nullptr);
+    // A context made ahead has no framebuffer of the test's bound.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    auto context = std::make_shared<window::egl::GlContext>(
+        std::make_shared<WarmedBackend>(gl_->context(), warmed));
+    std::weak_ptr<void> held = warmed;
+    warmed.reset();
+    state_.reset();
+    context_ = std::make_shared<GlRenderContext>(context);
+    auto state = RenderState::create(context_, nullptr, std::make_shared<config::Config>(),
+                                     one_pixel_cells(), kInitialAtlasSide);
+    ASSERT_TRUE(state.has_value()) << state.error().to_string();
+    state_ = std::move(*state);
+    EXPECT_TRUE(held.expired());
+    EXPECT_FALSE(take_warmed_draw_state(*context).has_value());
+    ASSERT_TRUE(state_->gl_draw_state().has_value());
+    EXPECT_EQ(state_->gl_draw_state()->glyph.version, "330 core");
+    EXPECT_EQ(glIsProgram(state_->gl_draw_state()->plain.program), GL_TRUE);
+
+    const auto pixels = draw([](MappedLayer& layer) {
+      solid(layer, 0, 0, 1, 4, {1, 1, 1, 1});
+      solid(layer, 3, 0, 4, 4, {0, 0, 1, 1});
+    });
+    const std::uint32_t row[] = {0xffffffffu, 0, 0, 0x0000ffffu};
+    std::vector<std::uint32_t> expected;
+    for (int y = 0; y < kSide; ++y) expected.insert(expected.end(), std::begin(row), std::end(row));
+    EXPECT_EQ(picture(pixels), picture(expected));
+  });
+}
+
+// A warm-up whose window already waits compiles the programs, which the
+// window needs anyway, and leaves the draws to the window's first frame.
+TEST_F(GlRender, AWarmUpThatIsWaitedForStillHandsOverItsPrograms) {
+  on_gl([&] {
+    int asked = 0;
+    std::shared_ptr<void> warmed = warm_up_gl_context([&asked] {
+      ++asked;
+      return true;
+    });
+    ASSERT_NE(warmed, nullptr);
+    EXPECT_EQ(asked, 1);
+    auto context = std::make_shared<window::egl::GlContext>(
+        std::make_shared<WarmedBackend>(gl_->context(), warmed));
+    const auto taken = take_warmed_draw_state(*context);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(glIsProgram(taken->full.program), GL_TRUE);
+    EXPECT_EQ(glIsProgram(taken->plain.program), GL_TRUE);
   });
 }
 

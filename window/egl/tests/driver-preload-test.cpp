@@ -5,7 +5,12 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +145,86 @@ void check_display_ahead(bool released_first) {
 }
 
 TEST(DisplayAheadTaken, IsInitialisedOnThePreloadThreadAndTakenByLoadEgl) { check_display_ahead(false); }
+
+// What the context warm-up saw and made on the preload thread.
+struct WarmUpSeen {
+  std::atomic<bool> started{false};
+  EGLContext current = EGL_NO_CONTEXT;
+  bool waited_for = false;
+  std::weak_ptr<int> made;
+};
+
+// The warm-up runs on the preload thread with a context current and keeps
+// going until the GUI thread waits for it, as a long one would; bounded, so
+// that a wait that never tells fails the checks instead of hanging.
+void check_context_ahead(bool released_first) {
+  if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  auto x = test_support::XvfbServer::start();
+  ASSERT_TRUE(x.has_value()) << "Xvfb did not start";
+  [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
+  test_support::ScopedEnvironment environment;
+  environment.set("LIBGL_ALWAYS_SOFTWARE", "1");
+
+  // Static: the preload keeps the warm-up for the rest of the process.
+  static WarmUpSeen seen;
+  set_context_warm_up([](const std::function<bool()>& waited_for) -> std::shared_ptr<void> {
+    if (auto egl = EglWrapper::open("libEGL.so.1")) {
+      seen.current = egl->get<EGLContext (*)()>(EglWrapper::GetCurrentContext)();
+    }
+    seen.started = true;
+    for (int i = 0; i < 10000 && !waited_for(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    seen.waited_for = waited_for();
+    auto made = std::make_shared<int>(7);
+    seen.made = made;
+    return made;
+  });
+  Display* display = XOpenDisplay(x->display().c_str());
+  ASSERT_NE(display, nullptr);
+  start_driver_preload({.software_driver = true});
+  initialize_display_ahead(display, true);
+  if (released_first) {
+    // Released while the warm-up runs.
+    for (int i = 0; i < 10000 && !seen.started; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(seen.started);
+    release_display_ahead(display);
+    EXPECT_TRUE(seen.waited_for);
+    EXPECT_TRUE(seen.made.expired());
+    EXPECT_FALSE(egl_display_initialized(display));
+    XCloseDisplay(display);
+    return;
+  }
+  const Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
+  XMapWindow(display, window);
+  XSync(display, False);
+  {
+    EglOptions options;
+    options.software = true;
+    auto state = GlConnection::load_egl(display, static_cast<EGLNativeWindowType>(window), options);
+    ASSERT_TRUE(state.has_value()) << state.error().to_string();
+    EXPECT_TRUE(seen.waited_for);
+    EXPECT_NE(seen.current, EGL_NO_CONTEXT);
+    EXPECT_EQ(state->context(), seen.current);
+    const std::shared_ptr<void> prepared = state->take_prepared();
+    EXPECT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared.get(), seen.made.lock().get());
+    EXPECT_EQ(state->take_prepared(), nullptr);
+    state->make_current();
+    EXPECT_TRUE(state->is_current());
+  }
+  EXPECT_TRUE(seen.made.expired());
+  release_display_ahead(display);
+  XDestroyWindow(display, window);
+  XCloseDisplay(display);
+}
+
+TEST(ContextAheadTaken, IsMadeAndWarmedOnThePreloadThreadAndTakenByTheFirstWindow) {
+  check_context_ahead(false);
+}
+
+TEST(ContextAheadReleased, GoesWithTheDisplayWhenNoWindowTookIt) { check_context_ahead(true); }
 
 TEST(DisplayAheadReleased, IsTerminatedWhenReleasedBeforeLoadEglTookIt) { check_display_ahead(true); }
 
