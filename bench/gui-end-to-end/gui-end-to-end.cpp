@@ -32,7 +32,11 @@
 // ascii_of_headless_%, its ASCII median over the headless one, and
 // ascii_of_headless_min_%, the lowest over the rounds of the GUI's ASCII
 // figure over the mean of the same round's two headless ones (a round is
-// judged as a whole). A peer that is not installed is skipped with a note
+// judged as a whole); and, when xterm and alacritty run too, its key
+// latency's median and 95th percentile as a share of xterm's
+// (key_p50_of_xterm_%, key_p95_of_xterm_%) and its CJK and true-colour
+// rates as multiples of alacritty's (cjk_of_alacritty_x,
+// colour_of_alacritty_x). A peer that is not installed is skipped with a note
 // saying so; a failed headless run is an error on its own row and leaves the
 // others be.
 //
@@ -447,6 +451,31 @@ std::optional<double> lowest_round_ratio(const std::string& figure) {
   return lowest;
 }
 
+// Our GUI's figures beside the peers' that its goals are set against, for
+// each peer measured in the run: the key's latency as a share of xterm's,
+// and the CJK and true-colour rates as a multiple of alacritty's.
+void add_peer_ratios(std::map<std::string, double>& ours) {
+  struct PeerRatio {
+    const char* peer;
+    const char* figure;
+    const char* name;
+    double scale;
+  };
+  static constexpr PeerRatio kRatios[] = {
+      {"xterm", "key_p50_ms", "key_p50_of_xterm_%", 100},
+      {"xterm", "key_p95_ms", "key_p95_of_xterm_%", 100},
+      {"alacritty", "cjk_MB/s", "cjk_of_alacritty_x", 1},
+      {"alacritty", "colour_MB/s", "colour_of_alacritty_x", 1},
+  };
+  for (const PeerRatio& ratio : kRatios) {
+    if (!chosen(ratio.peer)) continue;
+    const auto peer = medians(ratio.peer);
+    if (!peer || !peer->contains(ratio.figure) || !ours.contains(ratio.figure)) continue;
+    const double theirs = peer->at(ratio.figure);
+    if (theirs > 0) ours[ratio.name] = ratio.scale * ours.at(ratio.figure) / theirs;
+  }
+}
+
 void report(benchmark::State& state, const std::map<std::string, double>& figures) {
   for (auto _ : state) state.SetIterationTime(1);
   for (const auto& [name, value] : figures) state.counters[name] = value;
@@ -480,6 +509,7 @@ void BM_GuiEndToEnd(benchmark::State& state, const bench_common::PeerTerminal& t
       (*figures)["ascii_of_headless_min_%"] = *lowest;
     }
   }
+  if (terminal.name == kGui) add_peer_ratios(*figures);
   report(state, *figures);
 }
 
