@@ -151,11 +151,9 @@ errors::Result<shape::FontMetrics> LoadedFont::metrics_for_idx(std::size_t font_
   return shaper_->metrics_for_idx(font_idx, font_size_, dpi_);
 }
 
-errors::Result<raster::RasterizedGlyph> LoadedFont::rasterize_glyph(std::uint32_t glyph,
-                                                                    std::size_t font_idx) {
-  if (auto it = rasterizers_.find(font_idx); it != rasterizers_.end()) {
-    return it->second->rasterize_glyph(glyph, font_size_, dpi_);
-  }
+errors::Result<raster::FontRasterizer*> LoadedFont::rasterizer_for(std::size_t font_idx) {
+  if (auto it = rasterizers_.find(font_idx); it != rasterizers_.end()) return it->second.get();
+  if (font_idx >= handles_.size()) return errors::failf("no font at fallback index {}", font_idx);
   auto state = font_config_.lock();
   const raster::FontOptions options = state ? state->config->font_options : raster::FontOptions{};
   errors::Result<std::unique_ptr<raster::FontRasterizer>> made =
@@ -168,9 +166,21 @@ errors::Result<raster::RasterizedGlyph> LoadedFont::rasterize_glyph(std::uint32_
     return std::unique_ptr<raster::FontRasterizer>(std::move(*r));
   }();
   if (!made) return std::unexpected(std::move(made).error());
-  auto result = (*made)->rasterize_glyph(glyph, font_size_, dpi_);
-  rasterizers_.emplace(font_idx, std::move(*made));
-  return result;
+  return rasterizers_.emplace(font_idx, std::move(*made)).first->second.get();
+}
+
+errors::Result<raster::RasterizedGlyph> LoadedFont::rasterize_glyph(std::uint32_t glyph,
+                                                                    std::size_t font_idx) {
+  auto rasterizer = rasterizer_for(font_idx);
+  if (!rasterizer) return std::unexpected(std::move(rasterizer).error());
+  return (*rasterizer)->rasterize_glyph(glyph, font_size_, dpi_);
+}
+
+errors::Result<void> LoadedFont::prepare_rasterizer(std::size_t font_idx) {
+  // The missing glyph, which every font has: the size is set on the way.
+  auto drawn = rasterize_glyph(0, font_idx);
+  if (!drawn) return std::unexpected(std::move(drawn).error());
+  return {};
 }
 
 float LoadedFont::dim_factor(std::size_t font_idx) const {

@@ -71,6 +71,10 @@ class LoadedFont {
   errors::Result<shape::FontMetrics> metrics_for_idx(std::size_t font_idx);
   errors::Result<raster::RasterizedGlyph> rasterize_glyph(std::uint32_t glyph,
                                                           std::size_t font_idx);
+  // Makes the rasterizer of `font_idx` and sets it to this font's size, as
+  // its first glyph would: its face is opened and measured then, which a
+  // window's first frame otherwise waits for.
+  errors::Result<void> prepare_rasterizer(std::size_t font_idx);
   // 0.5 for a font drawn dim, else 1.
   float dim_factor(std::size_t font_idx) const;
   std::vector<ParsedFont> clone_handles() const { return handles_; }
@@ -86,6 +90,8 @@ class LoadedFont {
   errors::Result<bool> merge_pending_fallbacks(std::vector<ParsedFont> fonts);
 
  private:
+  errors::Result<raster::FontRasterizer*> rasterizer_for(std::size_t font_idx);
+
   shape::FontMetrics metrics_;
   config::TextStyle text_style_;
   std::weak_ptr<ConfigurationState> font_config_;

@@ -36,9 +36,12 @@ void prepare_window_fonts(const config::state::ConfigHandle& config, std::uint32
   auto shared = std::make_shared<font::loaded::FontConfiguration>(std::move(*fonts));
   auto metrics = compute_render_metrics(*shared, *config);
   if (!metrics) return;
-  // The window measures its fancy tab bar by the title font.
+  // The first frame draws with the default font's first face, and the
+  // fancy tab bar, which the window measures too, with the title font's:
+  // their rasterizers are made at their size now, not once the context is.
+  if (auto font = shared->default_font()) (void)(*font)->prepare_rasterizer(0);
   if (config->enable_tab_bar && !config->hide_tab_bar_if_only_one_tab && config->use_fancy_tab_bar) {
-    (void)shared->title_font();
+    if (auto title = shared->title_font()) (void)(*title)->prepare_rasterizer(0);
   }
   slot.config = config.config;
   slot.generation = config.generation;

@@ -5,7 +5,8 @@
 // need them, and each built them anew (fontconfig matching, the default
 // font's faces), twice on the GUI thread's road to its first frame. Made
 // once, while the GPU driver still loads, with the title font of a fancy tab
-// bar; the tab's cell size reads the metrics, the window takes the fonts. Each is used only when its own
+// bar and the rasterizers of the faces the first frame draws with; the tab's
+// cell size reads the metrics, the window takes the fonts. Each is used only when its own
 // configuration (the same Config, generation and dpi) is the one they were
 // made for; otherwise the caller builds its own, as it would have anyway.
 // GUI thread only.

@@ -212,6 +212,28 @@ TEST(FontConfigurationTest, RasterizersAreMadeOncePerIndex) {
   EXPECT_EQ(metrics->cell_width, (*font)->metrics().cell_width);
 }
 
+TEST(FontConfigurationTest, APreparedRasterizerIsTheOneGlyphsUse) {
+  auto made = make();
+  auto font = made->fonts->default_font();
+  ASSERT_TRUE(font.has_value());
+  auto prepared = (*font)->prepare_rasterizer(0);
+  ASSERT_TRUE(prepared.has_value()) << prepared.error().to_string();
+  EXPECT_EQ((*font)->rasterizer_count(), 1u);
+  const auto glyphs = shape_blocking(**font, "A");
+  ASSERT_EQ(glyphs.size(), 1u);
+  auto glyph = (*font)->rasterize_glyph(glyphs[0].glyph_pos, 0);
+  ASSERT_TRUE(glyph.has_value()) << glyph.error().to_string();
+  EXPECT_GT(glyph->width, 4u);
+  EXPECT_EQ((*font)->rasterizer_count(), 1u);
+  // An index past the fallback list is an error, for either call.
+  const std::size_t past = (*font)->clone_handles().size();
+  auto beyond = (*font)->prepare_rasterizer(past);
+  ASSERT_FALSE(beyond.has_value());
+  EXPECT_THAT(beyond.error().to_string(), HasSubstr("no font at fallback index"));
+  EXPECT_FALSE((*font)->rasterize_glyph(glyphs[0].glyph_pos, past).has_value());
+  EXPECT_EQ((*font)->rasterizer_count(), 1u);
+}
+
 TEST(FontConfigurationTest, SpecialFonts) {
   auto made = make();
   auto& fonts = *made->fonts;

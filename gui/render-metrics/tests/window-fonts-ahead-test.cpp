@@ -1,6 +1,6 @@
 // The fonts made ahead for a window: found only for the Config, generation
 // and dpi they were made for, with the metrics the caller would have worked
-// out itself, and taken once.
+// out itself and the rasterizers of the first frame's faces, and taken once.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,14 @@ TEST(WindowFontsAheadTest, MetricsAreTheCallersOwnAndTheFontsAreTakenOnce) {
   ASSERT_TRUE(taken);
   ASSERT_NE(taken->fonts, nullptr);
   EXPECT_EQ(taken->metrics.cell_size.height, expected->cell_size.height);
+  // The first frame's glyphs find the faces they are drawn with at their size.
+  auto font = taken->fonts->default_font();
+  ASSERT_TRUE(font);
+  EXPECT_EQ((*font)->rasterizer_count(), 1u);
+  ASSERT_TRUE(config->enable_tab_bar && !config->hide_tab_bar_if_only_one_tab && config->use_fancy_tab_bar);
+  auto title = taken->fonts->title_font();
+  ASSERT_TRUE(title);
+  EXPECT_EQ((*title)->rasterizer_count(), 1u);
   EXPECT_EQ(window_metrics_ahead(*config, config.generation, kAheadDpi), nullptr);
   EXPECT_FALSE(take_window_fonts_ahead(*config, config.generation, kAheadDpi));
 }
