@@ -43,6 +43,8 @@
 //   build/release/bench/gui-end-to-end
 //   GUI_END_TO_END_ROUNDS=3 for more rounds, GUI_END_TO_END_TERMINALS=xterm,kitty for some
 //   (the headless pane runs with tondrel-tty-gui, or alone when named itself)
+//   GUI_END_TO_END_FIGURES=keys for the key latency alone: no idle figures,
+//   no cat and no headless pane, a start of a few seconds per terminal
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -72,6 +74,7 @@
 #include "bench/gui-end-to-end/headless-pane.h"
 #include "bench/gui-end-to-end/workloads.h"
 #include "errors/error.h"
+#include "startup-env/environment.h"
 #include "test-support/child-process.h"
 #include "test-support/temp-dir.h"
 #include "test-support/x11-desktop.h"
@@ -279,6 +282,9 @@ Run& run() {
   return out;
 }
 
+// GUI_END_TO_END_FIGURES=keys measures the key latency only.
+bool keys_only() { return startup_env::env_get("GUI_END_TO_END_FIGURES") == "keys"; }
+
 Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
   Run& r = run();
   Figures out;
@@ -312,11 +318,14 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
     if (!at) return fail("the marker never showed");
     // Start-up work (fonts, caches) settles before the idle figures.
     std::this_thread::sleep_for(2s);
-    const Usage before = group_usage(group);
-    out.values["rss_idle_MiB"] = before.rss_mib;
-    out.values["anon_idle_MiB"] = before.anon_mib;
-    std::this_thread::sleep_for(kIdleTime);
-    out.values["idle_cpu_%"] = 100 * (group_usage(group).cpu_seconds - before.cpu_seconds) / seconds(kIdleTime);
+    if (!keys_only()) {
+      const Usage before = group_usage(group);
+      out.values["rss_idle_MiB"] = before.rss_mib;
+      out.values["anon_idle_MiB"] = before.anon_mib;
+      std::this_thread::sleep_for(kIdleTime);
+      out.values["idle_cpu_%"] =
+          100 * (group_usage(group).cpu_seconds - before.cpu_seconds) / seconds(kIdleTime);
+    }
 
     std::vector<double> latencies;
     bool flipped = false;
@@ -339,7 +348,7 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
     out.values["key_p50_ms"] = percentile(latencies, 0.5);
     out.values["key_p95_ms"] = percentile(latencies, 0.95);
 
-    for (const auto& workload : r.workloads) {
+    for (const auto& workload : keys_only() ? std::vector<gui_end_to_end::Workload>{} : r.workloads) {
       const std::string command = "cat " + workload.file.string() + "\n";
       (void)!::write(commands, command.data(), command.size());
       const auto answer = read_line(results, 600s);
@@ -365,7 +374,7 @@ bool chosen(const std::string& name) {
 }
 
 // The headless pane is what our GUI's ASCII figure is read against.
-bool headless_chosen() { return chosen(kHeadless) || chosen(kGui); }
+bool headless_chosen() { return !keys_only() && (chosen(kHeadless) || chosen(kGui)); }
 
 int rounds() {
   const char* text = std::getenv("GUI_END_TO_END_ROUNDS");
@@ -516,6 +525,10 @@ void BM_GuiEndToEnd(benchmark::State& state, const bench_common::PeerTerminal& t
 void BM_HeadlessPane(benchmark::State& state) {
   if (!run().error.empty()) {
     state.SkipWithError(run().error.c_str());
+    return;
+  }
+  if (keys_only()) {
+    state.SkipWithError((std::string(kHeadless) + " has no key figures").c_str());
     return;
   }
   if (!headless_chosen()) {
