@@ -2,9 +2,10 @@
 // the parser and a terminal of 80x24 with the default scrollback, in pieces
 // of 4096 bytes as a pane's reader hands output over. One line per file:
 //   <file> <bytes> <seconds> <MB/s>
-// With --actions, each file takes a pane's route instead: pieces of the
-// pane's parser buffer (128 KiB) are parsed into a list of actions, which the
-// terminal then performs, one batch after the other.
+// With --actions, each file takes the route of a held synchronized update
+// instead (all of a pane's output took it once): pieces of the pane's parser
+// buffer (128 KiB) are parsed into a list of actions, which the terminal
+// then performs, one batch after the other.
 // Inputs come from scripts/gen-term-throughput-inputs.
 
 #include <chrono>
@@ -27,8 +28,8 @@ constexpr std::size_t kPiece = 4096;
 // The pane's parser buffer: the most one batch of actions is parsed from.
 constexpr std::size_t kBatchPiece = 128 * 1024;
 
-// The pane's parser thread without its threads: what it collects from a
-// piece, then the terminal's turn with the list.
+// A held update's collection without the pane's threads: what is collected
+// from a piece, then the terminal's turn with the list.
 class BatchCollector final : public escape_parser::ActionStream {
  public:
   void text(std::string_view utf8) override { pending_.push_text(utf8); }

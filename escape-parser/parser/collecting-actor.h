@@ -30,6 +30,8 @@ class CollectingActor {
   // to a bound, so that a flood of output fills each list without moving
   // every action as it grows.
   std::vector<Action> take();
+  // The list, leaving none and no room behind: for a collector that is done.
+  std::vector<Action> release() { return std::exchange(actions_, {}); }
   bool empty() const { return actions_.empty(); }
   std::size_t size() const { return actions_.size(); }
 

@@ -14,6 +14,7 @@
 #include "mux/local/control-handler.h"
 #include "mux/log-targets.h"
 #include "mux/notify/pane-alert.h"
+#include "mux/pane/output-batch.h"
 #include "mux/pane/terminal-view.h"
 #include "mux/registry/mux.h"
 #include "term/input/input.h"
@@ -301,6 +302,14 @@ void LocalPane::perform_actions(std::vector<escape_parser::Action> actions) cons
   output_waiting_.fetch_sub(1);
   terminal_->perform_actions(std::move(actions));
   modes_.output_applied();
+}
+
+std::unique_ptr<OutputBatch> LocalPane::begin_output() const {
+  output_waiting_.fetch_add(1);
+  terminal_mutex_.lock_after_waiters();
+  output_waiting_.fetch_sub(1);
+  return std::make_unique<TerminalOutputBatch>(std::unique_lock(terminal_mutex_, std::adopt_lock),
+                                               *terminal_, [this] { modes_.output_applied(); });
 }
 
 // ---- terminal state

@@ -30,6 +30,7 @@
 #include "mux/local/process-state.h"
 #include "mux/local/terminal-modes-cache.h"
 #include "mux/pane/pane.h"
+#include "mux/pane/terminal-mutex.h"
 #include "pty/system/pty-system.h"
 #include "term/terminal/terminal.h"
 
@@ -93,6 +94,7 @@ class LocalPane final : public Pane {
                           input_types::Modifiers modifiers) const override;
   errors::Result<> mouse_event(const term::MouseEvent& event) const override;
   void perform_actions(std::vector<escape_parser::Action> actions) const override;
+  std::unique_ptr<OutputBatch> begin_output() const override;
   bool is_dead() const override;
   void kill() const override;
   term::ColorPalette palette() const override;
@@ -140,7 +142,7 @@ class LocalPane final : public Pane {
   const DomainId domain_id_;
   const std::string command_;
 
-  mutable std::mutex terminal_mutex_;
+  mutable TerminalMutex terminal_mutex_;
   std::unique_ptr<term::Terminal> terminal_;
   // Output batches waiting for the terminal lock; a search between two turns
   // lets them go first.

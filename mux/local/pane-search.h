@@ -25,6 +25,7 @@
 
 #include "errors/error.h"
 #include "mux/pane/pane-types.h"
+#include "mux/pane/terminal-mutex.h"
 #include "surface/hyperlink-rules/regex.h"
 #include "surface/line/line.h"
 #include "term/terminal/terminal.h"
@@ -95,7 +96,7 @@ class SearchCollector {
 // The terminal a search reads: its lock, the count of output batches waiting
 // for that lock, and the terminal.
 struct SearchTarget {
-  std::mutex& terminal_mutex;
+  TerminalMutex& terminal_mutex;
   const std::atomic<int>& output_waiting;
   term::Terminal& terminal;
 };

@@ -3,6 +3,8 @@
 
 #include "mux/pane/pane.h"
 
+#include "mux/pane/output-batch.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -114,6 +116,11 @@ void Pane::apply_hyperlinks(RowRange range, std::span<const surface::Rule> rules
     surface::Line::apply_link_rules(rules, lines);
     return true;
   });
+}
+
+std::unique_ptr<OutputBatch> Pane::begin_output() const {
+  return std::make_unique<CollectedOutputBatch>(
+      [this](std::vector<escape_parser::Action> actions) { perform_actions(std::move(actions)); });
 }
 
 bool Pane::password_input() const {

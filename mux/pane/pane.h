@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +45,8 @@ class Action;
 }  // namespace escape_parser
 
 namespace mux {
+
+class OutputBatch;
 
 class Pane {
  public:
@@ -104,6 +107,11 @@ class Pane {
   // Applies one batch of parsed output to the pane's terminal, under the
   // terminal's own lock; called from the pane's output thread.
   virtual void perform_actions(std::vector<escape_parser::Action> actions) const = 0;
+  // Opens one batch of output that the pane's output thread parses into
+  // (mux/pane/output-batch.h); never null. The default gathers the batch and
+  // hands it to perform_actions as it ends; a pane with a terminal of its
+  // own applies it as it comes, holding the terminal's lock meanwhile.
+  virtual std::unique_ptr<OutputBatch> begin_output() const;
   virtual bool is_dead() const = 0;
   virtual void kill() const {}
   virtual term::ColorPalette palette() const { return term::ColorPalette::default_palette(); }

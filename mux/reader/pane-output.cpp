@@ -16,7 +16,6 @@
 #include <unordered_map>
 
 #include "errors/panic.h"
-#include "escape-parser/parser/action-stream.h"
 #include "escape-parser/parser/collecting-actor.h"
 #include "escape-parser/parser/parser.h"
 #include "executor/schedule/spawn.h"
@@ -24,6 +23,7 @@
 #include "logging/output-log-limit.h"
 #include "mux/log-targets.h"
 #include "mux/options/mux-options.h"
+#include "mux/reader/output-router.h"
 #include "mux/registry/mux.h"
 #include "pty/descriptors/pipe.h"
 #include "pty/descriptors/poll.h"
@@ -61,94 +61,6 @@ std::expected<void, pty::IoError> write_all(const pty::FileDescriptor& fd, std::
   return {};
 }
 
-void send_actions_to_mux(const std::weak_ptr<Pane>& weak, const DeadFlag& dead,
-                         std::vector<escape_parser::Action> actions) {
-  auto pane = weak.lock();
-  if (!pane) {
-    dead->store(true);
-    return;
-  }
-  pane->perform_actions(std::move(actions));
-  Mux::notify_from_any_thread(MuxNotification::PaneOutput{pane->pane_id()});
-}
-
-// Whether the action begins (true) or ends (false) a synchronized update.
-std::optional<bool> synchronized_update_edge(const escape_parser::Action& action) {
-  const auto* csi = action.as_csi();
-  if (!csi) return std::nullopt;
-  if (const auto* mode = csi->mode()) {
-    using Mode = escape_parser::csi::Mode;
-    auto is_sync = [](const escape_parser::csi::DecPrivateMode& m) {
-      return m == escape_parser::csi::DecPrivateModeCode::SynchronizedOutput;
-    };
-    if (const auto* set = mode->get<Mode::SetDecPrivateMode>(); set && is_sync(set->value)) {
-      return true;
-    }
-    if (const auto* reset = mode->get<Mode::ResetDecPrivateMode>(); reset && is_sync(reset->value)) {
-      return false;
-    }
-    return std::nullopt;
-  }
-  if (const auto* device = csi->device();
-      device && device->get<escape_parser::csi::Device::SoftReset>()) {
-    return false;
-  }
-  return std::nullopt;
-}
-
-// Collects parsed output into the pending batch; the edges of a synchronized
-// update deliver what came before together with themselves.
-class BatchStream final : public escape_parser::ActionStream {
- public:
-  BatchStream(std::weak_ptr<Pane> pane, DeadFlag dead)
-      : pane_(std::move(pane)), dead_(std::move(dead)) {}
-
-  void text(std::string_view utf8) override { pending_.push_text(utf8); }
-  void action(escape_parser::Action&& action) override {
-    std::optional<bool> edge = synchronized_update_edge(action);
-    pending_.push(std::move(action));
-    if (!edge) return;
-    hold = *edge;
-    held_since = Clock::now();
-    held_bytes = 0;
-    deliver();
-  }
-
-  void deliver() {
-    send_actions_to_mux(pane_, dead_, pending_.take());
-    pending_bytes = 0;
-    deadline.reset();
-  }
-  bool empty() const { return pending_.empty(); }
-  // Whether the pane's program was given input that no batch answered yet:
-  // the output read next answers it (an echo, a prompt).
-  bool input_waiting() {
-    if (!input_waiting_) {
-      auto pane = pane_.lock();
-      input_waiting_ = pane && pane->take_input_written();
-    }
-    return input_waiting_;
-  }
-  // As input_waiting, for the batch about to go: it answers that input.
-  bool answers_input() {
-    const bool answers = input_waiting();
-    input_waiting_ = false;
-    return answers;
-  }
-
-  bool hold = false;
-  std::size_t pending_bytes = 0;
-  std::size_t held_bytes = 0;
-  Clock::time_point held_since;
-  std::optional<Clock::time_point> deadline;
-
- private:
-  std::weak_ptr<Pane> pane_;
-  DeadFlag dead_;
-  escape_parser::CollectingActor pending_;
-  bool input_waiting_ = false;
-};
-
 // What the parser thread shares with the reader thread, which parses an
 // echo itself while the parser thread has nothing to do (a thread hop less
 // between a key and its answer on the screen). Guarded by `mutex`, which
@@ -158,23 +70,8 @@ struct SharedParse {
   SharedParse(std::weak_ptr<Pane> pane, DeadFlag dead, std::optional<pty::Pipe> nudge)
       : batch(std::move(pane), std::move(dead)), nudge(std::move(nudge)) {}
 
-  // Parses `bytes` into the batch; a synchronized update that grew too
-  // large is applied as it stands.
-  void parse(std::string_view bytes) {
-    parser.parse(bytes, batch);
-    batch.pending_bytes += bytes.size();
-    if (!batch.hold) return;
-    batch.held_bytes += bytes.size();
-    if (batch.held_bytes >= kHeldUpdateByteLimit && !batch.empty()) {
-      batch.deliver();
-      batch.held_since = Clock::now();
-      batch.held_bytes = 0;
-    }
-  }
-
   std::mutex mutex;
-  escape_parser::Parser parser;
-  BatchStream batch;
+  OutputRouter batch;
   // Whatever the program writes, the pane's output adds at most a line a
   // second to the log, on either thread.
   logging::OutputLogLimit log_limit;
@@ -268,7 +165,7 @@ void parse_buffered_data(std::shared_ptr<SharedParse> shared, PaneId pane_id, De
   length = std::max<std::size_t>(options.mux_output_parser_buffer_size, 1);
   auto buffer = std::make_unique_for_overwrite<char[]>(length);
   auto delay = std::chrono::milliseconds(options.mux_output_parser_coalesce_delay_ms);
-  BatchStream& batch = shared->batch;
+  OutputRouter& batch = shared->batch;
   // This thread parses the pane's output and applies it to the terminal.
   logging::ScopedOutputLogLimit limited(shared->log_limit);
   // Whether the socket is known to have input (or its end) waiting.
@@ -276,10 +173,10 @@ void parse_buffered_data(std::shared_ptr<SharedParse> shared, PaneId pane_id, De
 
   for (;;) {
     // A synchronized update that goes on too long is applied as it stands.
-    if (batch.hold && !batch.empty()) {
+    if (batch.hold && !batch.held_empty()) {
       auto left = batch.held_since + kHeldUpdateTimeLimit - Clock::now();
       if (left <= Clock::duration::zero() || !wait_readable(socket, left)) {
-        batch.deliver();
+        batch.release_held();
         batch.held_since = Clock::now();
         batch.held_bytes = 0;
         continue;
@@ -301,11 +198,11 @@ void parse_buffered_data(std::shared_ptr<SharedParse> shared, PaneId pane_id, De
       break;
     }
     shared->parsed += *count;
-    shared->parse(std::string_view(buffer.get(), *count));
+    batch.add(std::string_view(buffer.get(), *count));
 
     if (!batch.hold && !batch.empty()) {
       // Output after input (an echo, a prompt) is what the person waits for.
-      bool now = batch.pending_bytes >= length || batch.answers_input();
+      bool now = batch.pending_bytes() >= length || batch.answers_input();
       if (!now) {
         Clock::duration wait = delay;
         if (!batch.deadline) {
@@ -332,7 +229,8 @@ void parse_buffered_data(std::shared_ptr<SharedParse> shared, PaneId pane_id, De
     }
     delay = std::chrono::milliseconds(options.mux_output_parser_coalesce_delay_ms);
   }
-  if (!batch.empty()) batch.deliver();
+  batch.deliver();
+  batch.release_held();
   lock.unlock();
   end_output(pane_id);
 }
@@ -342,22 +240,22 @@ void parse_buffered_data(std::shared_ptr<SharedParse> shared, PaneId pane_id, De
 // no batch pending. False: the bytes go to the parser thread as usual.
 bool parse_in_place(SharedParse& shared, std::uint64_t sent, std::string_view bytes) {
   std::unique_lock lock(shared.mutex, std::try_to_lock);
-  BatchStream& batch = shared.batch;
+  OutputRouter& batch = shared.batch;
   if (!lock.owns_lock() || !shared.nudge || shared.parsed != sent || batch.hold || !batch.empty() ||
       bytes.size() > shared.length || !batch.input_waiting()) {
     return false;
   }
   logging::ScopedOutputLogLimit limited(shared.log_limit);
-  shared.parse(bytes);
-  if (batch.empty()) return true;
-  if (batch.hold) {
+  const std::uint64_t delivered = batch.delivered();
+  batch.add(bytes);
+  batch.deliver();
+  if (batch.hold && !batch.held_empty()) {
     // The update's time limit runs on the parser thread, which waits for input.
     const char byte = 'n';
     (void)write_all(shared.nudge->write, std::string_view(&byte, 1));
     return true;
   }
-  (void)batch.answers_input();
-  batch.deliver();
+  if (batch.delivered() != delivered) (void)batch.answers_input();
   return true;
 }
 

@@ -3,14 +3,16 @@
 // The road of a pane's output to its terminal. Two threads per pane: the
 // reader copies raw bytes from the pane's reader into one end of a socket
 // pair (whose large kernel buffers let a busy parser fall behind without
-// stalling the program); the parser reads the other end, parses, gathers
-// actions for up to mux_output_parser_coalesce_delay_ms (or until
+// stalling the program); the parser reads the other end, gathers output
+// for up to mux_output_parser_coalesce_delay_ms (or until
 // mux_output_parser_buffer_size bytes are pending, or at once when input
-// was written to the pane since the last read), applies each batch to
-// the pane and announces PaneOutput on the main thread. A synchronized
-// update (DEC private mode 2026) is held and applied as one batch. Output
-// that answers input, read while the parser has nothing to do, is parsed
-// and applied by the reader itself, a thread wake-up sooner.
+// was written to the pane since the last read), parses each batch into the
+// pane's terminal (in slices, letting the terminal's lock go to a frame or
+// a request that waits for it) and announces PaneOutput on the main thread. A
+// synchronized update (DEC private mode 2026) is held and applied as one
+// batch (mux/reader/output-router.h). Output that answers input, read while
+// the parser has nothing to do, is parsed and applied by the reader itself,
+// a thread wake-up sooner.
 //
 // Both threads hold the pane only weakly. When the output ends, the pane is
 // removed (exit behaviour Close) or the main thread prunes.

@@ -6,6 +6,7 @@
 
 #include "config/frontend/version-info.h"
 #include "escape-parser/parser/action.h"
+#include "mux/pane/output-batch.h"
 #include "mux/pane/terminal-view.h"
 #include "mux/term-config/term-config.h"
 #include "mux/term-pane/input-conversion.h"
@@ -153,6 +154,12 @@ errors::Result<> VantileTerminalPane::mouse_event(const term::MouseEvent& event)
 void VantileTerminalPane::perform_actions(std::vector<escape_parser::Action> actions) const {
   std::lock_guard lock(terminal_mutex_);
   terminal_->perform_actions(std::move(actions));
+}
+
+std::unique_ptr<OutputBatch> VantileTerminalPane::begin_output() const {
+  terminal_mutex_.lock_after_waiters();
+  return std::make_unique<TerminalOutputBatch>(std::unique_lock(terminal_mutex_, std::adopt_lock),
+                                               *terminal_);
 }
 
 // ---- state

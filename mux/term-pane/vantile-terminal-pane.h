@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "mux/pane/pane.h"
+#include "mux/pane/terminal-mutex.h"
 #include "mux/term-pane/vantile-terminal.h"
 #include "pty/descriptors/file-descriptor.h"
 #include "term/terminal/terminal.h"
@@ -61,6 +62,7 @@ class VantileTerminalPane final : public Pane {
                             input_types::Modifiers modifiers) const override;
   errors::Result<> mouse_event(const term::MouseEvent& event) const override;
   void perform_actions(std::vector<escape_parser::Action> actions) const override;
+  std::unique_ptr<OutputBatch> begin_output() const override;
   bool is_dead() const override;
   void kill() const override;
   term::ColorPalette palette() const override;
@@ -83,7 +85,7 @@ class VantileTerminalPane final : public Pane {
 
   const PaneId pane_id_;
   const DomainId domain_id_;
-  mutable std::mutex terminal_mutex_;
+  mutable TerminalMutex terminal_mutex_;
   std::unique_ptr<term::Terminal> terminal_;
   InputSender input_;
   mutable std::mutex dead_mutex_;

@@ -1,5 +1,6 @@
 #include "term/terminal/terminal.h"
 
+#include <optional>
 #include <utility>
 
 #include "logging/log.h"
@@ -61,6 +62,8 @@ void Terminal::advance_bytes(std::string_view bytes) {
   advancing_ = false;
 }
 
+// Not through a Batch: the performer stays on the stack, a little faster
+// for the many small batches of advance_bytes.
 void Terminal::apply_batch(std::string_view bytes) {
   refresh_screen_options();
   seqno += 1;
@@ -77,18 +80,35 @@ void Terminal::apply_batch(std::string_view bytes) {
 }
 
 void Terminal::perform_actions(std::vector<escape_parser::Action> actions) {
-  refresh_screen_options();
-  seqno += 1;
-  {
-    Performer performer(*this, paths_of(reference_paths_));
-    if (logging::enabled(logging::Level::Debug, kPerformerTarget)) {
-      ActionLogger logged(performer);
-      for (escape_parser::Action& action : actions) logged.action(std::move(action));
-    } else {
-      for (escape_parser::Action& action : actions) performer.action(std::move(action));
-    }
+  Batch batch(*this);
+  escape_parser::ActionStream& stream = batch.stream();
+  for (escape_parser::Action& action : actions) stream.action(std::move(action));
+}
+
+// The performer, and in front of it the debug records when they are on.
+struct Terminal::Batch::Appliers {
+  Appliers(Terminal& terminal, bool reference) : performer(terminal, paths_of(reference)) {
+    if (logging::enabled(logging::Level::Debug, kPerformerTarget)) logged.emplace(performer);
   }
-  alert_if_output_since_focus_lost();
+  Performer performer;
+  std::optional<ActionLogger> logged;
+};
+
+Terminal::Batch::Batch(Terminal& terminal) : terminal_(terminal) {
+  terminal_.refresh_screen_options();
+  terminal_.seqno += 1;
+  appliers_ = std::make_unique<Appliers>(terminal_, terminal_.reference_paths_);
+  if (appliers_->logged) {
+    stream_ = &*appliers_->logged;
+  } else {
+    stream_ = &appliers_->performer;
+  }
+}
+
+Terminal::Batch::~Batch() {
+  // The logger's last record and the pending text go before the alert.
+  appliers_.reset();
+  terminal_.alert_if_output_since_focus_lost();
 }
 
 }  // namespace term

@@ -7,6 +7,12 @@
 //                                          std::move(sink));
 //   if (!terminal) return terminal.error();
 //   (*terminal)->advance_bytes(output);
+//
+// An owner that runs a parser of its own (a pane's output thread, whose
+// parser lives on between batches) applies it through a Batch instead:
+//
+//   term::Terminal::Batch batch(terminal);
+//   parser.parse(bytes, batch.stream());
 
 #include <memory>
 #include <string>
@@ -41,6 +47,26 @@ class Terminal : public TerminalState {
   void set_reference_paths(bool on) { reference_paths_ = on; }
 
   escape_parser::Parser& parser() { return parser_; }
+
+  // One batch whose calls are applied as they arrive, as advance_bytes
+  // applies what its own parser recognises; it ends, printing what is still
+  // pending, when the Batch goes. The sequence number grows by one per
+  // batch. One at a time, by the thread that holds the terminal.
+  class Batch {
+   public:
+    explicit Batch(Terminal& terminal);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    escape_parser::ActionStream& stream() { return *stream_; }
+
+   private:
+    struct Appliers;
+    Terminal& terminal_;
+    std::unique_ptr<Appliers> appliers_;
+    escape_parser::ActionStream* stream_ = nullptr;
+  };
 
  private:
   Terminal(const TerminalSize& size, SharedTerminalConfiguration config, std::string term_program,

@@ -3,10 +3,54 @@
 #include "test-support/mux/pty-pane.h"
 
 #include "escape-parser/parser/action.h"
+#include "mux/pane/output-batch.h"
 #include "pty/native/native-pty-system.h"
 #include "utf8/encode.h"
 
 namespace test_support {
+namespace {
+
+// The terminal's own batch, counting the printed bytes that go through it.
+class CountingOutputBatch final : public mux::OutputBatch {
+ public:
+  CountingOutputBatch(std::unique_lock<mux::TerminalMutex> lock, term::Terminal& terminal,
+                      std::atomic<std::size_t>& printed, std::atomic<std::size_t>& batches)
+      : inner_(std::in_place, std::move(lock), terminal),
+        counter_(inner_->stream()),
+        printed_(printed),
+        batches_(batches) {}
+  ~CountingOutputBatch() override {
+    // Counted once the batch is applied and the terminal unlocked.
+    inner_.reset();
+    batches_.fetch_add(1);
+    printed_.fetch_add(counter_.printed);
+  }
+
+  escape_parser::ActionStream& stream() override { return counter_; }
+  bool contended() const override { return inner_->contended(); }
+
+ private:
+  struct Counter final : escape_parser::ForwardingStream {
+    using ForwardingStream::ForwardingStream;
+    void text(std::string_view utf8) override {
+      printed += utf8.size();
+      next().text(utf8);
+    }
+    void action(escape_parser::Action&& action) override {
+      if (const auto* s = action.as_print_string()) printed += s->text.size();
+      if (action.as_print()) ++printed;
+      next().action(std::move(action));
+    }
+    std::size_t printed = 0;
+  };
+
+  std::optional<mux::TerminalOutputBatch> inner_;
+  Counter counter_;
+  std::atomic<std::size_t>& printed_;
+  std::atomic<std::size_t>& batches_;
+};
+
+}  // namespace
 
 errors::Result<std::shared_ptr<PtyPane>> PtyPane::spawn(Options options) {
   std::shared_ptr<PtyPane> pane(new PtyPane());
@@ -120,6 +164,13 @@ void PtyPane::perform_actions(std::vector<escape_parser::Action> actions) const 
   }
   printed_bytes_.fetch_add(printed);
   terminal_->perform_actions(std::move(actions));
+}
+
+std::unique_ptr<mux::OutputBatch> PtyPane::begin_output() const {
+  if (keep_batches_) return Pane::begin_output();
+  terminal_mutex_.lock_after_waiters();
+  return std::make_unique<CountingOutputBatch>(std::unique_lock(terminal_mutex_, std::adopt_lock),
+                                               *terminal_, printed_bytes_, batch_count_);
 }
 
 bool PtyPane::is_dead() const {

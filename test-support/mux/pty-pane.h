@@ -2,8 +2,9 @@
 
 // A pane whose program runs on a real pseudo-terminal and whose output feeds
 // a headless terminal, for tests and benchmarks of the road of output before
-// the local pane exists. It keeps each batch of actions it is given (unless
-// told not to) and counts them.
+// the local pane exists. It keeps each batch of actions it is given and
+// counts them; told not to keep them, it takes its output the way a local
+// pane does, parsed straight into the terminal, and counts the batches.
 //
 //   auto pane = test_support::PtyPane::spawn({.argv = {"sh", "-c", "echo hi"}});
 //   mux->add_pane(*pane);        // starts its reader threads
@@ -17,6 +18,7 @@
 
 #include "errors/error.h"
 #include "mux/pane/pane.h"
+#include "mux/pane/terminal-mutex.h"
 #include "pty/system/pty-system.h"
 #include "term/terminal/terminal.h"
 
@@ -67,6 +69,7 @@ class PtyPane final : public mux::Pane {
   errors::Result<std::unique_ptr<pty::PtyReader>> reader() const override;
   errors::Result<> resize(const mux::TerminalSize& size) const override;
   void perform_actions(std::vector<escape_parser::Action> actions) const override;
+  std::unique_ptr<mux::OutputBatch> begin_output() const override;
   bool is_dead() const override;
   void kill() const override;
   mux::DomainId domain_id() const override { return domain_id_; }
@@ -91,7 +94,7 @@ class PtyPane final : public mux::Pane {
   mutable bool exited_ = false;
   mutable std::mutex writer_mutex_;
   std::unique_ptr<pty::PtyWriter> writer_;
-  mutable std::mutex terminal_mutex_;
+  mutable mux::TerminalMutex terminal_mutex_;
   std::unique_ptr<term::Terminal> terminal_;
   mutable std::vector<std::vector<escape_parser::Action>> batches_;
   mutable std::atomic<std::size_t> batch_count_{0};

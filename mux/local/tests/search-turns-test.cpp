@@ -37,7 +37,7 @@ TEST(SearchInTurns, EveryTurnLengthFindsTheSame) {
   parser.parse(random_text(random), actions);
   (*terminal)->perform_actions(actions.take());
 
-  std::mutex mutex;
+  TerminalMutex mutex;
   std::atomic<int> waiting{0};
   const SearchTarget target{mutex, waiting, **terminal};
   const std::vector<Pattern> patterns = {{Pattern::Kind::CaseSensitiveString, "foo"},
