@@ -63,13 +63,16 @@ void OutputRouter::deliver() {
 }
 
 // The terminal's lock is let go between two slices when another thread
-// waits for it; the parser's state carries over into the next batch.
+// waits for it; the parser's state carries over into the next batch. The
+// slices are announced once, with the batch that ends the bytes: a note per
+// slice would send every client of a flooding pane more work the more they
+// wait for its terminal.
 void OutputRouter::parse_in_slices(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::string_view slice = bytes.substr(0, kOutputSliceBytes);
     bytes.remove_prefix(slice.size());
     parser_.parse(slice, *this);
-    if (!bytes.empty() && batch_ && batch_->contended()) close();
+    if (!bytes.empty() && batch_ && batch_->contended()) end_batch();
   }
 }
 
@@ -116,14 +119,19 @@ escape_parser::ActionStream* OutputRouter::open() {
   return direct_;
 }
 
-void OutputRouter::close() {
+void OutputRouter::end_batch() {
   if (!batch_) return;
   direct_ = nullptr;
   batch_.reset();
-  const PaneId id = open_pane_->pane_id();
+  unannounced_ = open_pane_->pane_id();
   open_pane_.reset();
+}
+
+void OutputRouter::close() {
+  end_batch();
+  if (!unannounced_) return;
   ++delivered_;
-  Mux::notify_from_any_thread(MuxNotification::PaneOutput{id});
+  Mux::notify_from_any_thread(MuxNotification::PaneOutput{*std::exchange(unannounced_, std::nullopt)});
 }
 
 void OutputRouter::apply_held() {

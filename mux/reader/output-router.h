@@ -69,7 +69,7 @@ class OutputRouter final : private escape_parser::ActionStream {
   bool held_empty() const { return held_.empty(); }
   // Bytes kept for deliver().
   std::size_t pending_bytes() const { return pending_.size(); }
-  // Batches applied so far.
+  // Batches applied and announced so far.
   std::uint64_t delivered() const { return delivered_; }
 
   // Whether the pane's program was given input that no batch answered yet:
@@ -100,7 +100,10 @@ class OutputRouter final : private escape_parser::ActionStream {
   // is gone.
   escape_parser::ActionStream* direct() { return direct_ != nullptr ? direct_ : open(); }
   escape_parser::ActionStream* open();
-  // Ends the open batch, if any, and announces it.
+  // Ends the open batch, if any, leaving it to close() to announce.
+  void end_batch();
+  // Ends the open batch, if any, and announces what was applied since the
+  // last announcement.
   void close();
   // Applies the held list and announces it.
   void apply_held();
@@ -121,6 +124,8 @@ class OutputRouter final : private escape_parser::ActionStream {
   // an edge met there ends the batch once that call is back.
   int plain_depth_ = 0;
   std::optional<bool> edge_after_plain_;
+  // The pane whose slices were applied and not announced yet.
+  std::optional<PaneId> unannounced_;
   std::uint64_t delivered_ = 0;
   bool input_waiting_ = false;
 };

@@ -215,7 +215,7 @@ TEST_F(OutputRouterTest, AHeldUpdateCanBeAppliedAsItStandsAndStaysOn) {
   EXPECT_EQ(screen_text(*pane).find("rest"), std::string::npos);
 }
 
-TEST_F(OutputRouterTest, ALongBatchLetsTheTerminalGoBetweenSlicesOnlyWhenSomeoneWaits) {
+TEST_F(OutputRouterTest, ALongBatchLetsTheTerminalGoBetweenSlicesOnlyWhenSomeoneWaitsAndIsAnnouncedOnce) {
   // Rows of true colour whose sequences the slices cut anywhere.
   std::string output;
   for (int row = 0; output.size() < 5 * kOutputSliceBytes + 100; ++row) {
@@ -234,6 +234,9 @@ TEST_F(OutputRouterTest, ALongBatchLetsTheTerminalGoBetweenSlicesOnlyWhenSomeone
     router.add(output);
     router.deliver();
     EXPECT_EQ(pane->opened(), c.batches);
+    // Announced once however many times the terminal was let go: clients
+    // that wait for it are not sent a note per slice.
+    EXPECT_EQ(router.delivered(), 1u);
     EXPECT_TRUE(router.empty());
 
     // A list per batch, each batch a slice when the terminal was let go.
