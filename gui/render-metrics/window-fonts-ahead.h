@@ -6,9 +6,10 @@
 // font's faces), twice on the GUI thread's road to its first frame. Made
 // once, while the GPU driver still loads, with the title font of a fancy tab
 // bar and the rasterizers of the faces the first frame draws with; the tab's
-// cell size reads the metrics, the window takes the fonts. Each is used only when its own
-// configuration (the same Config, generation and dpi) is the one they were
-// made for; otherwise the caller builds its own, as it would have anyway.
+// cell size reads the metrics, the window takes the fonts. Each is used only
+// when its own configuration (the same Config, generation and dpi) is the
+// one they were made for; otherwise the caller builds its own, as it would
+// have anyway.
 // GUI thread only.
 //
 //   prepare_window_fonts(config::state::current_config(), dpi);

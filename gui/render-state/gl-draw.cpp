@@ -45,17 +45,6 @@ std::pair<const VertexBufferSet*, LeadingFills> first_fills(RenderState& state, 
   return {nullptr, {}};
 }
 
-void set_frame_uniforms(const GlProgramLocations& gl, const FrameUniforms& uniforms) {
-  glUseProgram(gl.program);
-  // Unit 0 nearest, unit 1 linear: one texture seen through two samplers.
-  glUniform1i(gl.atlas_nearest_sampler, 0);
-  glUniform1i(gl.atlas_linear_sampler, 1);
-  const auto projection = projection_matrix(uniforms.pixel_width, uniforms.pixel_height);
-  glUniformMatrix4fv(gl.projection, 1, GL_FALSE, projection.data());
-  glUniform3f(gl.foreground_text_hsb, uniforms.foreground_text_hsb[0], uniforms.foreground_text_hsb[1],
-              uniforms.foreground_text_hsb[2]);
-}
-
 // The frame as the sub-layers hold it, until the next pass writes them.
 FrameView view_of(RenderState& state, const FrameUniforms& uniforms) {
   FrameView frame;
@@ -75,6 +64,28 @@ FrameView view_of(RenderState& state, const FrameUniforms& uniforms) {
 }
 
 }  // namespace
+
+void set_frame_uniforms(const GlProgramLocations& gl, const FrameUniforms& uniforms) {
+  glUseProgram(gl.program);
+  // Unit 0 nearest, unit 1 linear: one texture seen through two samplers.
+  glUniform1i(gl.atlas_nearest_sampler, 0);
+  glUniform1i(gl.atlas_linear_sampler, 1);
+  const auto projection = projection_matrix(uniforms.pixel_width, uniforms.pixel_height);
+  glUniformMatrix4fv(gl.projection, 1, GL_FALSE, projection.data());
+  glUniform3f(gl.foreground_text_hsb, uniforms.foreground_text_hsb[0], uniforms.foreground_text_hsb[1],
+              uniforms.foreground_text_hsb[2]);
+}
+
+void bind_frame_state(const GlDrawState& gl, GLuint atlas) {
+  glEnable(GL_BLEND);
+  glBindVertexArray(gl.vertex_array.id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  glBindSampler(0, gl.nearest.id());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  glBindSampler(1, gl.linear.id());
+}
 
 std::array<float, 16> projection_matrix(float pixel_width, float pixel_height) {
   return {2.0f / pixel_width, 0, 0, 0, 0, -2.0f / pixel_height, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
@@ -134,14 +145,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
     glViewport(0, 0, static_cast<GLsizei>(uniforms.pixel_width), static_cast<GLsizei>(uniforms.pixel_height));
     glClearColor(fills.clear_color[0], fills.clear_color[1], fills.clear_color[2], fills.clear_color[3]);
     glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBindVertexArray(gl.vertex_array.id());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas->id());
-    glBindSampler(0, gl.nearest.id());
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, atlas->id());
-    glBindSampler(1, gl.linear.id());
+    bind_frame_state(gl, atlas->id());
     set_frame_uniforms(gl.full, uniforms);
     set_frame_uniforms(gl.plain, uniforms);
   }

@@ -15,6 +15,7 @@
 
 #include "errors/error.h"
 #include "gui/render-state/render-state.h"
+#include "gui/render/gl-draw-state.h"
 #include "gui/render/vertex.h"
 
 namespace gui::render_state {
@@ -31,6 +32,12 @@ enum class DrawOutcome { Drawn, SkippedOverflow };
 
 // Orthographic, column-major: pixels from the window centre, y down.
 std::array<float, 16> projection_matrix(float pixel_width, float pixel_height);
+
+// Uses the program and sets the uniforms every draw of a frame shares.
+void set_frame_uniforms(const render::GlProgramLocations& gl, const FrameUniforms& uniforms);
+// Blending on, the vertex layout, and `atlas` on units 0 and 1 through the
+// nearest and linear samplers.
+void bind_frame_state(const render::GlDrawState& gl, GLuint atlas);
 
 // Stops at the first OpenGL error; the sub-layers drawn so far stay drawn.
 errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms& uniforms);

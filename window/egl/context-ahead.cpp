@@ -18,12 +18,9 @@ errors::Result<MadeContextAhead> make_context_ahead(const EglWrapper& egl, EGLDi
     return errors::fail("the driver cannot make a context current without a surface");
   }
   // As with_library binds on the GUI thread: the API is the calling thread's.
-  const auto bind = egl.get<EGLBoolean (*)(EGLenum)>(W::BindAPI);
-  bool is_opengl = true;
-  if (!bind(EGL_OPENGL_API)) {
-    is_opengl = false;
-    if (!bind(EGL_OPENGL_ES_API)) return errors::fail("Unable to bind to OpenGL or GL ES!?");
-  }
+  const auto bound = bind_gl_api(egl);
+  if (!bound) return std::unexpected(bound.error());
+  const bool is_opengl = *bound;
   auto configs = window_configs(egl, display, is_opengl, false);
   if (!configs) return std::unexpected(std::move(configs.error()));
   if (configs->empty()) return errors::fail("no compatible EGL configuration was found");

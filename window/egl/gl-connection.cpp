@@ -24,9 +24,13 @@ using W = EglWrapper;
 
 constexpr EGLint kOpenGlEs3Bit = 0x40;
 
-void log_config(const GlConnection& connection, EGLConfig config) {
+void log_config(const EglWrapper& egl, EGLDisplay display, EGLConfig config) {
   if (!logging::enabled(logging::Level::Trace, kEglLogTarget)) return;
-  logging::trace(kEglLogTarget, "{}", ConfigInfo::query(connection, config).debug_text());
+  logging::trace(kEglLogTarget, "{}", ConfigInfo::query(egl, display, config).debug_text());
+}
+
+void log_config(const GlConnection& connection, EGLConfig config) {
+  log_config(connection.egl(), connection.display(), config);
 }
 
 // Steps 4 to 8 with one opened library.
@@ -42,18 +46,13 @@ errors::Result<GlState> with_library(EglWrapper egl, EGLNativeDisplayType native
   }
   logging::trace(kEglLogTarget, "initialized EGL version {}.{}", major, minor);
 
-  const auto bind = egl.get<EGLBoolean (*)(EGLenum)>(W::BindAPI);
-  bool is_opengl;
-  if (bind(EGL_OPENGL_API)) {
-    logging::trace(kEglLogTarget, "using OpenGL");
-    is_opengl = true;
-  } else if (bind(EGL_OPENGL_ES_API)) {
-    logging::trace(kEglLogTarget, "using GLES");
-    is_opengl = false;
-  } else {
+  const auto bound = bind_gl_api(egl);
+  if (!bound) {
     egl.get<EGLBoolean (*)(EGLDisplay)>(W::Terminate)(display);
-    return errors::fail("Unable to bind to OpenGL or GL ES!?");
+    return std::unexpected(bound.error());
   }
+  const bool is_opengl = *bound;
+  logging::trace(kEglLogTarget, "using {}", is_opengl ? "OpenGL" : "GLES");
 
   const char* ext =
       egl.get<const char* (*)(EGLDisplay, EGLint)>(W::QueryString)(display, EGL_EXTENSIONS);
@@ -107,6 +106,13 @@ errors::Result<GlState> GlConnection::load_egl(EGLNativeDisplayType display,
   return errors::failf("with_egl_lib failed: {}", joined);
 }
 
+errors::Result<bool> bind_gl_api(const EglWrapper& egl) {
+  const auto bind = egl.get<EGLBoolean (*)(EGLenum)>(EglWrapper::BindAPI);
+  if (bind(EGL_OPENGL_API)) return true;
+  if (bind(EGL_OPENGL_ES_API)) return false;
+  return errors::fail("Unable to bind to OpenGL or GL ES!?");
+}
+
 errors::Result<std::vector<ConfigInfo>> window_configs(const EglWrapper& egl, EGLDisplay display,
                                                        bool is_opengl, bool log) {
   const EGLint api_bit = is_opengl ? EGL_OPENGL_BIT : kOpenGlEs3Bit;
@@ -130,8 +136,7 @@ errors::Result<std::vector<ConfigInfo>> window_configs(const EglWrapper& egl, EG
                                EGL_WINDOW_BIT,
                                EGL_NONE};
   const auto trace_config = [&](EGLConfig config) {
-    if (!log || !logging::enabled(logging::Level::Trace, kEglLogTarget)) return;
-    logging::trace(kEglLogTarget, "{}", ConfigInfo::query(egl, display, config).debug_text());
+    if (log) log_config(egl, display, config);
   };
 
   const auto get_configs =

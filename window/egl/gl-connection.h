@@ -136,6 +136,9 @@ struct ConfigInfo {
 // alpha size sorts last.
 std::vector<ConfigInfo> choose_configs(std::vector<ConfigInfo> matching);
 
+// Binds the calling thread to OpenGL, or else to GL ES; true for OpenGL.
+errors::Result<bool> bind_gl_api(const EglWrapper& egl);
+
 // The configs a window's surface and context are tried with, best first:
 // the driver's matches for 8-bit colour without depth that render `is_opengl`'s
 // API into windows, then choose_configs. `log` traces every step.
