@@ -196,7 +196,8 @@ TEST_F(WaylandWindowTest, PointerEventsArriveInPixelsWithButtonsAndWheelSteps) {
   WaylandState& s = conn_->state();
   s.pointer_surface_id = window_->id();
   s.pending_mouse.position = std::pair{10.7, 3.2};
-  s.pending_mouse.buttons = {{0x110, true}, {0x110, false}};
+  s.pending_mouse.motion_time_ms = 990;
+  s.pending_mouse.buttons = {{0x110, true, 1000}, {0x110, false, 1090}};
   s.pending_mouse.scroll_vertical = 2.5;
   state_->pointer_event();
   const auto mouse = events_of<MouseEvent>();
@@ -209,6 +210,10 @@ TEST_F(WaylandWindowTest, PointerEventsArriveInPixelsWithButtonsAndWheelSteps) {
   EXPECT_EQ(mouse[2].mouse_buttons, input_types::MouseButtonSet());
   EXPECT_EQ(mouse[2].coords, (PixelPoint{10, 3}));
   EXPECT_EQ(mouse[3].kind, MouseEventKind::vert_wheel(-2));
+  // The compositor's times, by which click streaks are timed.
+  EXPECT_EQ(mouse[0].time_ms, 990u);
+  EXPECT_EQ(mouse[1].time_ms, 1000u);
+  EXPECT_EQ(mouse[2].time_ms, 1090u);
 }
 
 TEST_F(WaylandWindowTest, AtScaleTwoTheWindowHasTwiceThePixelsAndThePointerFollows) {
