@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "test-support/capture-logger.h"
+#include "window/egl/gl-connection.h"
 #include "window/wayland/tests/wayland-window-fixture.h"
 
 namespace window::wayland {
@@ -74,6 +75,11 @@ TEST_F(WaylandWindowTest, OpenGlDrawsOnTheSurfaceAtItsSize) {
   if (!opened()) return;
   ASSERT_TRUE(draw_a_frame());
   EXPECT_EQ(gl_->framebuffer_dimensions(), (std::pair<std::uint32_t, std::uint32_t>{300, 200}));
+  // Swaps that wait for no frame of the compositor's: the window's frame
+  // callbacks pace it.
+  const auto* state = dynamic_cast<const egl::GlState*>(&gl_->backend());
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->swap_interval_taken(), true);
   auto handle = conn_->raw_window_handle(window_->id());
   ASSERT_TRUE(handle.has_value());
   EXPECT_NE(std::get<WaylandWindowHandle>(*handle).surface, nullptr);
@@ -91,6 +97,10 @@ TEST_F(WaylandWindowTest, OpenGlDrawsOnTheSurfaceAtItsSize) {
   auto second_gl = conn_->wayland_window_by_id(second->id())->enable_opengl();
   ASSERT_TRUE(second_gl.has_value()) << second_gl.error().to_string();
   EXPECT_EQ(conn_->gl_connection().get(), first_connection);
+  (*second_gl)->backend().make_current();
+  const auto* second_state = dynamic_cast<const egl::GlState*>(&(*second_gl)->backend());
+  ASSERT_NE(second_state, nullptr);
+  EXPECT_EQ(second_state->swap_interval_taken(), true);
 }
 
 TEST_F(WaylandWindowTest, KeysBecomeKeyEventsOfTheFocusedWindow) {
