@@ -17,6 +17,16 @@ std::uint64_t steps_of(std::int16_t steps) {
   return static_cast<std::uint64_t>(std::abs(static_cast<int>(steps)));
 }
 
+bool within_click_streak(const LastMouseClick& previous, const ClickTime& now) {
+  if (previous.event_time_ms && now.event_ms) {
+    // Unsigned subtraction goes across the clock's wrap; a time before the
+    // previous one is some 49 days after it.
+    const std::uint32_t elapsed = *now.event_ms - *previous.event_time_ms;
+    return std::chrono::milliseconds(elapsed) <= kClickStreakInterval;
+  }
+  return now.handled >= previous.time && now.handled - previous.time <= kClickStreakInterval;
+}
+
 }  // namespace
 
 ClickPosition click_position(window::PixelPoint coords, const MouseGeometry& g,
@@ -37,14 +47,13 @@ ClickPosition click_position(window::PixelPoint coords, const MouseGeometry& g,
 }
 
 LastMouseClick next_click(const std::optional<LastMouseClick>& previous, config::MouseButton button,
-                          const ClickPosition& position, Instant now) {
+                          const ClickPosition& position, ClickTime now) {
   std::uint64_t streak = 1;
   if (previous && previous->button == button && previous->position.column == position.column &&
-      previous->position.row == position.row && now >= previous->time &&
-      now - previous->time <= kClickStreakInterval) {
+      previous->position.row == position.row && within_click_streak(*previous, now)) {
     streak = previous->streak + 1;
   }
-  return LastMouseClick{button, position, now, streak};
+  return LastMouseClick{button, position, now.handled, streak, now.event_ms};
 }
 
 config::MouseButton mouse_button(window::MousePress press) {

@@ -6,7 +6,7 @@
 // terminal in a pane encodes for its program.
 //
 //   auto at = click_position(event.coords, geometry, pane->is_mouse_grabbed());
-//   click = next_click(click, config::MouseButton{Left}, at, now);
+//   click = next_click(click, config::MouseButton{Left}, at, {now, event.time_ms});
 
 #include <cstdint>
 #include <optional>
@@ -46,20 +46,30 @@ struct MouseGeometry {
 ClickPosition click_position(window::PixelPoint coords, const MouseGeometry& geometry,
                              bool pane_grabs_mouse);
 
+// When a click happened: by the window system's clock where the event has
+// its time, which holds however late the GUI takes the event in (a busy
+// frame between two clicks); else when the GUI took it.
+struct ClickTime {
+  Instant handled;
+  std::optional<std::uint32_t> event_ms = std::nullopt;  // wraps every 49 days
+};
+
 struct LastMouseClick {
   config::MouseButton button;
   ClickPosition position;
   Instant time;
   std::uint64_t streak = 1;
+  std::optional<std::uint32_t> event_time_ms = std::nullopt;
 };
 
 // The longest pause between the clicks of one streak.
 inline constexpr std::chrono::milliseconds kClickStreakInterval{500};
 
 // The same button on the same cell within the interval continues the
-// streak; anything else starts a new one.
+// streak; anything else starts a new one. The interval is measured on the
+// window system's clock when both clicks have its time, else on the GUI's.
 LastMouseClick next_click(const std::optional<LastMouseClick>& previous, config::MouseButton button,
-                          const ClickPosition& position, Instant now);
+                          const ClickPosition& position, ClickTime now);
 
 config::MouseButton mouse_button(window::MousePress press);
 

@@ -84,7 +84,8 @@ void MouseInput::mouse_event(const window::MouseEvent& event, const std::shared_
     }
     case Type::Press:
       capture = true;
-      state_.last_click = next_click(state_.last_click, mouse_button(event.kind.button), at, now_);
+      state_.last_click = next_click(state_.last_click, mouse_button(event.kind.button), at,
+                                     ClickTime{now_, event.time_ms});
       std::erase(state_.held, event.kind.button);
       state_.held.push_back(event.kind.button);
       break;

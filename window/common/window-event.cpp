@@ -63,9 +63,10 @@ struct DebugText {
   std::string operator()(const MouseEvent& e) const {
     return fmt::format(
         "MouseEvent(MouseEvent {{ kind: {}, coords: ({}, {}), screen_coords: ({}, {}), "
-        "mouse_buttons: {}, modifiers: {} }})",
+        "mouse_buttons: {}, modifiers: {}{} }})",
         e.kind.debug_text(), e.coords.x, e.coords.y, e.screen_coords.x, e.screen_coords.y,
-        e.mouse_buttons.debug_text(), e.modifiers.debug_text());
+        e.mouse_buttons.debug_text(), e.modifiers.debug_text(),
+        e.time_ms ? fmt::format(", time_ms: {}", *e.time_ms) : std::string());
   }
   std::string operator()(const event::MouseLeave&) const { return "MouseLeave"; }
   std::string operator()(const event::AppearanceChanged& e) const {

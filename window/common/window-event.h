@@ -103,6 +103,10 @@ struct MouseEvent {
   PixelPoint screen_coords;                   // on the screen
   input_types::MouseButtonSet mouse_buttons;  // held after this event
   input_types::Modifiers modifiers;
+  // The window system's clock when the event happened, in milliseconds
+  // (it wraps every 49 days): click streaks are timed by it, since the GUI
+  // may take the event in long after. None for events it did not stamp.
+  std::optional<std::uint32_t> time_ms = std::nullopt;
   friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };
 

@@ -201,7 +201,6 @@ errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection
                surface != EGL_NO_SURFACE) {
       logging::trace(kEglLogTarget, "Using the context made ahead with this configuration");
       log_config(*connection, ahead->config);
-      egl.get<EGLBoolean (*)(EGLDisplay, EGLint)>(EglWrapper::SwapInterval)(display, 0);
       GlState state(std::move(connection), surface, ahead->context);
       state.prepared_ = std::move(ahead->prepared);
       return state;
@@ -234,7 +233,6 @@ errors::Result<GlState> GlState::create(std::shared_ptr<GlConnection> connection
     }
     logging::trace(kEglLogTarget, "Successfully created a surface using this configuration");
     log_config(*connection, info.config);
-    egl.get<EGLBoolean (*)(EGLDisplay, EGLint)>(EglWrapper::SwapInterval)(display, 0);
     return GlState(std::move(connection), surface, context);
   }
   return errors::fail(std::move(failures));
@@ -245,6 +243,7 @@ GlState::GlState(GlState&& other) noexcept
       surface_(other.surface_),
       context_(other.context_),
       swap_with_damage_(other.swap_with_damage_),
+      swap_interval_taken_(other.swap_interval_taken_),
       prepared_(std::move(other.prepared_)) {
   other.surface_ = EGL_NO_SURFACE;
   other.context_ = EGL_NO_CONTEXT;
@@ -302,6 +301,23 @@ void GlState::make_current() const {
           connection_->display(), surface_, surface_, context_)) {
     logging::error(kEglLogTarget, "make_current failed {} {}", debug_text(),
                    egl_error(egl, "MakeCurrent").to_string());
+    return;
+  }
+  if (surface_ != EGL_NO_SURFACE && !swap_interval_taken_) ask_for_unthrottled_swaps();
+}
+
+void GlState::ask_for_unthrottled_swaps() const {
+  // EGL sets the interval of the surface the current context draws to, so
+  // only now is it this window's. The windows pace their frames themselves
+  // (frame callbacks, the frame pacer): a swap that waited for the display
+  // as well would hold the GUI thread for a refresh in every frame.
+  const EglWrapper& egl = connection_->egl();
+  const bool taken = egl.get<EGLBoolean (*)(EGLDisplay, EGLint)>(W::SwapInterval)(
+                         connection_->display(), 0) == EGL_TRUE;
+  swap_interval_taken_ = taken;
+  if (!taken) {
+    logging::warn(kEglLogTarget, "swaps stay tied to the display's refresh: {}",
+                  egl_error(egl, "SwapInterval 0").to_string());
   }
 }
 

@@ -94,6 +94,9 @@ class GlState final : public GlBackend {
   // context's own. False, with the surface kept, where the driver cannot.
   bool release_swap_buffers() const override;
   std::shared_ptr<void> take_prepared() const override;
+  // Whether EGL took the swap interval of 0 (swaps that do not wait for the
+  // display), asked the first time the surface is made current; none before.
+  std::optional<bool> swap_interval_taken() const { return swap_interval_taken_; }
 
   // "GlState { connection: GlConnection { .. }, surface: 0x.., context: 0x.. }"
   std::string debug_text() const;
@@ -104,12 +107,16 @@ class GlState final : public GlBackend {
 
   using SwapWithDamage = EGLBoolean (*)(EGLDisplay, EGLSurface, const EGLint*, EGLint);
 
+  // Asks for the swap interval of 0 with the surface and context current.
+  void ask_for_unthrottled_swaps() const;
+
   std::shared_ptr<GlConnection> connection_;
   // EGL_NO_SURFACE once released: the state is held as a const back end.
   mutable EGLSurface surface_;
   EGLContext context_;
   // The driver's eglSwapBuffersWithDamageKHR once looked up; null where it has none.
   mutable std::optional<SwapWithDamage> swap_with_damage_;
+  mutable std::optional<bool> swap_interval_taken_;
   // What the warm-up made in a context made ahead, until the renderer takes it.
   mutable std::shared_ptr<void> prepared_;
 };

@@ -95,12 +95,13 @@ void pointer_leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
   if (seat_of(data).owner->frame_pointer_leave(seat_of(data))) return;
   state_of(data).pending_mouse.left = true;
 }
-void pointer_motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+void pointer_motion(void* data, wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
   if (seat_of(data).owner->frame_pointer_motion(seat_of(data), wl_fixed_to_double(x),
                                                 wl_fixed_to_double(y))) {
     return;
   }
   state_of(data).pending_mouse.position = std::pair{wl_fixed_to_double(x), wl_fixed_to_double(y)};
+  state_of(data).pending_mouse.motion_time_ms = time;
 }
 void pointer_button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time,
                     std::uint32_t button, std::uint32_t state) {
@@ -109,8 +110,8 @@ void pointer_button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t
                                                 state == WL_POINTER_BUTTON_STATE_PRESSED)) {
     return;
   }
-  state_of(data).pending_mouse.buttons.emplace_back(button,
-                                                    state == WL_POINTER_BUTTON_STATE_PRESSED);
+  state_of(data).pending_mouse.buttons.push_back(
+      PendingButton{button, state == WL_POINTER_BUTTON_STATE_PRESSED, time});
 }
 void pointer_axis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
   auto& pending = state_of(data).pending_mouse;

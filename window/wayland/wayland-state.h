@@ -129,10 +129,17 @@ struct SeatInfo {
   std::uint64_t drag_window_id = 0;
 };
 
+struct PendingButton {
+  std::uint32_t code = 0;  // evdev's
+  bool pressed = false;
+  std::uint32_t time_ms = 0;  // the compositor's clock
+};
+
 // What the pointer did since the window last delivered its mouse events.
 struct PendingMouse {
   std::optional<std::pair<double, double>> position;  // surface units
-  std::vector<std::pair<std::uint32_t, bool>> buttons;  // evdev code, pressed
+  std::optional<std::uint32_t> motion_time_ms;
+  std::vector<PendingButton> buttons;
   double scroll_horizontal = 0, scroll_vertical = 0;
   bool entered = false;
   bool left = false;

@@ -377,9 +377,10 @@ void WaylandWindowInner::pointer_event() {
     const double r = std::ceil(std::trunc(v) * factor);
     return static_cast<std::int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
   };
-  auto mouse = [&](MouseEventKind kind) {
+  auto mouse = [&](MouseEventKind kind, std::optional<std::uint32_t> time_ms) {
     MouseEvent e;
     e.kind = kind;
+    e.time_ms = time_ms;
     e.coords = last_mouse_position;
     // No window position on Wayland: the pixel size stands in for it.
     e.screen_coords = {last_mouse_position.x + static_cast<std::int32_t>(dimensions.pixel_width),
@@ -390,9 +391,9 @@ void WaylandWindowInner::pointer_event() {
   };
   if (pending.position) {
     last_mouse_position = {scaled(pending.position->first), scaled(pending.position->second)};
-    mouse(MouseEventKind::move());
+    mouse(MouseEventKind::move(), pending.motion_time_ms);
   }
-  for (const auto& [code, pressed] : pending.buttons) {
+  for (const auto& [code, pressed, time_ms] : pending.buttons) {
     // The kernel's codes of the three buttons.
     MousePress button = MousePress::Left;
     input_types::MouseButtonSet bit = input_types::MouseButtonSet::LEFT;
@@ -410,16 +411,16 @@ void WaylandWindowInner::pointer_event() {
     } else {
       mouse_buttons.remove(bit);
     }
-    mouse(pressed ? MouseEventKind::press(button) : MouseEventKind::release(button));
+    mouse(pressed ? MouseEventKind::press(button) : MouseEventKind::release(button), time_ms);
   }
   if (pending.scroll_horizontal != 0) {
     if (auto steps = scroll_horizontal.add(pending.scroll_horizontal, factor); steps != 0) {
-      mouse(MouseEventKind::horz_wheel(steps));
+      mouse(MouseEventKind::horz_wheel(steps), std::nullopt);
     }
   }
   if (pending.scroll_vertical != 0) {
     if (auto steps = scroll_vertical.add(pending.scroll_vertical, factor); steps != 0) {
-      mouse(MouseEventKind::vert_wheel(steps));
+      mouse(MouseEventKind::vert_wheel(steps), std::nullopt);
     }
   }
   if (pending.left) events.dispatch(event::MouseLeave{});

@@ -20,13 +20,16 @@ namespace {
 constexpr std::int16_t kWheelSteps = 5;
 constexpr std::uint8_t kNotifyPointer = 5;  // focus detail: only the pointer moved
 
+// CurrentTime (0) is no time of the server's: events sent by other clients
+// may carry it.
 MouseEvent mouse_event(MouseEventKind kind, std::int16_t x, std::int16_t y, std::int16_t root_x,
-                       std::int16_t root_y, std::uint16_t state) {
+                       std::int16_t root_y, std::uint16_t state, xcb_timestamp_t time) {
   MouseEvent e;
   e.kind = kind;
   e.coords = {x, y};
   e.screen_coords = {root_x, root_y};
   e.modifiers = keyboard::modifiers_from_core_state(state);
+  if (time != XCB_CURRENT_TIME) e.time_ms = time;
   return e;
 }
 
@@ -86,13 +89,13 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
           logging::trace(kX11WindowLogTarget, "button {} is not implemented", b.detail);
           return {};
       }
-      do_mouse_event(mouse_event(kind, b.event_x, b.event_y, b.root_x, b.root_y, b.state));
+      do_mouse_event(mouse_event(kind, b.event_x, b.event_y, b.root_x, b.root_y, b.state, b.time));
       return {};
     }
     case XCB_MOTION_NOTIFY: {
       const auto& m = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-      do_mouse_event(
-          mouse_event(MouseEventKind::move(), m.event_x, m.event_y, m.root_x, m.root_y, m.state));
+      do_mouse_event(mouse_event(MouseEventKind::move(), m.event_x, m.event_y, m.root_x, m.root_y,
+                                 m.state, m.time));
       return {};
     }
     case XCB_LEAVE_NOTIFY:

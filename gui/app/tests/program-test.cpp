@@ -1,11 +1,12 @@
 // The built tondrel-tty-gui as a person runs it: help, version and command
 // line errors with their exit statuses, and under Xvfb with openbox the
 // window with a program in it, the program's end ending the GUI, a
-// configuration override, a broken configuration file, and an `ssh` whose
-// connection fails; on a bare display, a quiet first start that leaves
-// nothing behind.
+// configuration override, a broken configuration file, a triple click the
+// GUI takes in late, and an `ssh` whose connection fails; on a bare
+// display, a quiet first start that leaves nothing behind.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -303,6 +304,45 @@ TEST_F(GuiOnDesktop, ProgramRunsInTheWindowAndItsEndEndsTheGui) {
   std::string line;
   std::getline(written, line);
   EXPECT_EQ(line, "written in vim");
+}
+
+// A quick triple click selects the line however late the GUI takes the
+// last click in: the GUI is stopped between the second click and the third
+// and resumed a second later, as a GUI busy with a long frame would be.
+// One xdotool run clicks, stops and resumes, so that the clicks stay quick
+// however slowly programs start on the machine. Every row shows the line.
+TEST_F(GuiOnDesktop, AQuickTripleClickTheGuiTakesInLateSelectsTheLine) {
+  if (!test_support::program_available("xclip")) GTEST_SKIP() << "xclip is not installed";
+  const auto shown = home_.path() / "shown";
+  auto gui = GuiProcess::start({"start", "--", "sh", "-c",
+                                "for i in $(seq 60); do echo pointer line here; done; touch " +
+                                    shown.string() + "; sleep 60"},
+                               env_);
+  ASSERT_TRUE(gui);
+  auto windows = wait_for_windows(1);
+  ASSERT_EQ(windows.size(), 1u) << "no window appeared; stderr:\n" << gui->err();
+  ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(windows.front()))))
+      << "the window never became active";
+  ASSERT_TRUE(wait_for_file(shown)) << "the shell never ran; stderr:\n" << gui->err();
+  ASSERT_TRUE(test_support::run_child(
+      {"xdotool", "mousemove", "--window", windows.front(), "200", "150"}, env_));
+  const std::string pid = std::to_string(gui->pid());
+  auto clicked = test_support::run_child(
+      {"xdotool", "click",  "--repeat", "2",      "--delay", "60",    "1",    "sleep", "0.1",
+       "exec",    "--sync", "--args",   "3",      "kill",    "-STOP", pid,    "click", "1",
+       "sleep",   "1.2",    "exec",     "--sync", "--args",  "3",     "kill", "-CONT", pid},
+      env_);
+  ::kill(gui->pid(), SIGCONT);  // whatever became of xdotool
+  ASSERT_TRUE(clicked && clicked->exit_status == 0) << "xdotool failed";
+  std::string primary;
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < until) {
+    auto out = test_support::run_child({"xclip", "-o", "-selection", "primary"}, env_);
+    primary = out && out->exit_status == 0 ? out->out : "<xclip failed>";
+    if (primary == "pointer line here") break;
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_EQ(primary, "pointer line here") << "stderr:\n" << gui->err();
 }
 
 TEST_F(GuiOnDesktop, ConfigOverrideChangesTheFontSize) {

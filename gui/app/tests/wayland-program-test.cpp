@@ -6,13 +6,15 @@
 // client that leaves a flood of events unread for long, as the GUI's first
 // frame under the sanitizers can. What the shell in the window writes to a
 // file shows that the typed keys arrived byte for byte; the X pointer,
-// through the compositor, selects. (The clipboard against wl-copy and
+// through the compositor, selects, also when the GUI takes a click in late
+// (stopped for a while between two). (The clipboard against wl-copy and
 // wl-paste is tested on the window itself, in window/wayland.)
 // Like the other program tests it takes seconds (the GUI's start-up under
 // the sanitizers): only the built program shows the back end chosen and
 // working end to end.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -99,6 +101,40 @@ class GuiOnWayland : public ::testing::Test {
     return done ? done->out : std::string();
   }
 
+  // Puts the pointer in the middle of the window: out of the compositor's
+  // window and in again until the GUI logs it there, since weston follows
+  // the X pointer only from its first crossing on.
+  void point_at_the_middle() {
+    const std::string geometry =
+        xdotool({"search", "--class", "Weston", "getwindowgeometry", "--shell"});
+    int x = 0, y = 0;
+    std::istringstream lines(geometry);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("X=")) x = std::stoi(line.substr(2));
+      if (line.starts_with("Y=")) y = std::stoi(line.substr(2));
+    }
+    const auto in_place = [&] {
+      return gui_->err().find("kind: Move, coords: (400, 300)") != std::string::npos;
+    };
+    for (int i = 0; i < 100 && !in_place(); ++i) {
+      xdotool({"mousemove", std::to_string(x + 1000), std::to_string(y + 750)});
+      xdotool({"mousemove", std::to_string(x + 400), std::to_string(y + 300)});
+      wait_for(in_place, 500ms);
+    }
+    ASSERT_TRUE(in_place()) << "the pointer never reached the window (the compositor's window at "
+                            << x << ", " << y << "); " << diagnostics();
+  }
+
+  // The clipboard's text as wl-paste reads it, without its last newlines.
+  std::string pasted() const {
+    auto out =
+        test_support::run_child({"env", "XDG_RUNTIME_DIR=" + weston_->runtime_dir().string(),
+                                 "WAYLAND_DISPLAY=" + weston_->socket_name(), "wl-paste", "-n"});
+    std::string text = out ? out->out : std::string();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
+
   std::string diagnostics() const {
     return "stderr:\n" + gui_->err() + "\nweston:\n" + weston_->log();
   }
@@ -128,39 +164,33 @@ TEST_F(GuiOnWayland, AClickedSelectionIsCopiedToTheClipboard) {
   if (!test_support::program_available("wl-paste")) GTEST_SKIP() << "wl-paste is not installed";
   start({"sh", "-c", "for i in $(seq 60); do echo pointer; done; sleep 60"});
   if (HasFatalFailure() || IsSkipped()) return;
-  // Where the compositor's window is on the X screen.
-  const std::string geometry =
-      xdotool({"search", "--class", "Weston", "getwindowgeometry", "--shell"});
-  int x = 0, y = 0;
-  std::istringstream lines(geometry);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("X=")) x = std::stoi(line.substr(2));
-    if (line.starts_with("Y=")) y = std::stoi(line.substr(2));
-  }
-  // Out of the window and in again, until the window has the pointer where
-  // it was put: weston follows the X pointer from its first crossing on.
-  const auto in_place = [&] {
-    return gui_->err().find("kind: Move, coords: (400, 300)") != std::string::npos;
-  };
-  for (int i = 0; i < 100 && !in_place(); ++i) {
-    xdotool({"mousemove", std::to_string(x + 1000), std::to_string(y + 750)});
-    xdotool({"mousemove", std::to_string(x + 400), std::to_string(y + 300)});
-    wait_for(in_place, 500ms);
-  }
-  ASSERT_TRUE(in_place()) << "the pointer never reached the window; " << diagnostics();
+  point_at_the_middle();
+  if (HasFatalFailure()) return;
   xdotool({"click", "--repeat", "3", "--delay", "80", "1"});
   xdotool({"key", "ctrl+shift+c"});
-  const auto pasted = [&] {
-    auto out = test_support::run_child(
-        {"env", "XDG_RUNTIME_DIR=" + weston_->runtime_dir().string(),
-         "WAYLAND_DISPLAY=" + weston_->socket_name(), "wl-paste", "-n"});
-    std::string text = out ? out->out : std::string();
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-  };
   EXPECT_TRUE(wait_for([&] { return pasted() == "pointer"; }))
-      << "the clipboard holds \"" << pasted() << "\" (the compositor's window at " << x << ", "
-      << y << "); " << diagnostics();
+      << "the clipboard holds \"" << pasted() << "\"; " << diagnostics();
+}
+
+// A quick triple click selects the line however late the GUI takes the
+// last click in: the GUI is stopped between the second click and the third
+// and resumed a second later, as a GUI busy with a long frame would be. One
+// xdotool run clicks, stops and resumes, so that the clicks stay quick
+// however slowly programs start on the machine.
+TEST_F(GuiOnWayland, AQuickTripleClickTheGuiTakesInLateSelectsTheLine) {
+  if (!test_support::program_available("wl-paste")) GTEST_SKIP() << "wl-paste is not installed";
+  start({"sh", "-c", "for i in $(seq 60); do echo pointer line here; done; sleep 60"});
+  if (HasFatalFailure() || IsSkipped()) return;
+  point_at_the_middle();
+  if (HasFatalFailure()) return;
+  const std::string pid = std::to_string(gui_->pid());
+  xdotool({"click",  "--repeat", "2",      "--delay", "60",    "1",    "sleep", "0.1", "exec",
+           "--sync", "--args",   "3",      "kill",    "-STOP", pid,    "click", "1",   "sleep",
+           "1.2",    "exec",     "--sync", "--args",  "3",     "kill", "-CONT", pid});
+  ::kill(gui_->pid(), SIGCONT);  // whatever became of xdotool
+  xdotool({"key", "ctrl+shift+c"});
+  EXPECT_TRUE(wait_for([&] { return pasted() == "pointer line here"; }, 30s))
+      << "the clipboard holds \"" << pasted() << "\"; " << diagnostics();
 }
 
 }  // namespace

@@ -50,15 +50,78 @@ TEST(ClickStreakTest, SameButtonAndCellWithinHalfASecondCounts) {
   const auto left = mouse_button(MousePress::Left);
   const Instant t0 = Instant{} + 10s;
   const ClickPosition cell{3, 4, 1, 1};
-  auto click = next_click(std::nullopt, left, cell, t0);
+  auto click = next_click(std::nullopt, left, cell, {t0});
   EXPECT_EQ(click.streak, 1u);
-  click = next_click(click, left, ClickPosition{3, 4, 7, 9}, t0 + 500ms);
+  click = next_click(click, left, ClickPosition{3, 4, 7, 9}, {t0 + 500ms});
   EXPECT_EQ(click.streak, 2u) << "pixel offsets do not matter; 500 ms is still in time";
-  EXPECT_EQ(next_click(click, left, cell, t0 + 1100ms).streak, 1u) << "600 ms later";
-  EXPECT_EQ(next_click(click, left, ClickPosition{4, 4, 0, 0}, t0 + 600ms).streak, 1u)
+  EXPECT_EQ(next_click(click, left, cell, {t0 + 1100ms}).streak, 1u) << "600 ms later";
+  EXPECT_EQ(next_click(click, left, ClickPosition{4, 4, 0, 0}, {t0 + 600ms}).streak, 1u)
       << "one cell to the right";
-  EXPECT_EQ(next_click(click, mouse_button(MousePress::Right), cell, t0 + 600ms).streak, 1u);
-  EXPECT_EQ(next_click(click, left, cell, t0).streak, 1u) << "an earlier time counts as later";
+  EXPECT_EQ(next_click(click, mouse_button(MousePress::Right), cell, {t0 + 600ms}).streak, 1u);
+  EXPECT_EQ(next_click(click, left, cell, {t0}).streak, 1u) << "an earlier time counts as later";
+}
+
+// Three clicks, each timed by the window system's clock where the event has
+// its time and by when the GUI took it in; the streak each click reaches.
+TEST(ClickStreakTest, TheWindowSystemsClockTimesTheStreakWhereBothClicksHaveIt) {
+  const auto left = mouse_button(MousePress::Left);
+  const auto right = mouse_button(MousePress::Right);
+  const Instant t0 = Instant{} + 10s;
+  const ClickPosition cell{3, 4, 1, 1};
+  const ClickPosition next_cell{4, 4, 0, 0};
+  struct Click {
+    config::MouseButton button;
+    ClickPosition at;
+    std::chrono::milliseconds handled;  // after t0
+    std::optional<std::uint32_t> event_ms;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Click> clicks;
+    std::vector<std::uint64_t> streaks;
+  };
+  constexpr std::uint32_t kWrap = 0xFFFFFFFFu;
+  const Case cases[] = {
+      {"quick clicks, quickly taken in",
+       {{left, cell, 0ms, 1000}, {left, cell, 90ms, 1090}, {left, cell, 180ms, 1180}},
+       {1, 2, 3}},
+      {"the GUI busy for a second before the third",
+       {{left, cell, 0ms, 1000}, {left, cell, 90ms, 1090}, {left, cell, 1300ms, 1180}},
+       {1, 2, 3}},
+      {"all three taken in at once after a stall",
+       {{left, cell, 2000ms, 1000}, {left, cell, 2000ms, 1400}, {left, cell, 2000ms, 1901}},
+       {1, 2, 1}},
+      {"500 ms on the event clock is still in time",
+       {{left, cell, 0ms, 5000}, {left, cell, 0ms, 5500}},
+       {1, 2}},
+      {"across the clock's wrap",
+       {{left, cell, 0ms, kWrap - 99}, {left, cell, 100ms, kWrap}, {left, cell, 200ms, 100}},
+       {1, 2, 3}},
+      {"an event time before the last one",
+       {{left, cell, 0ms, 2000}, {left, cell, 10ms, 1990}},
+       {1, 1}},
+      {"moved to the next cell", {{left, cell, 0ms, 1000}, {left, next_cell, 90ms, 1090}}, {1, 1}},
+      {"another button",
+       {{left, cell, 0ms, 1000}, {right, cell, 90ms, 1090}, {left, cell, 180ms, 1180}},
+       {1, 1, 1}},
+      // A synthetic click has no event time: the GUI's clock decides.
+      {"one click without an event time",
+       {{left, cell, 0ms, 1000}, {left, cell, 100ms, std::nullopt}, {left, cell, 900ms, 1100}},
+       {1, 2, 1}},
+      {"none with an event time",
+       {{left, cell, 0ms, {}}, {left, cell, 400ms, {}}, {left, cell, 1000ms, {}}},
+       {1, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<LastMouseClick> last;
+    std::vector<std::uint64_t> streaks;
+    for (const Click& click : c.clicks) {
+      last = next_click(last, click.button, click.at, {t0 + click.handled, click.event_ms});
+      streaks.push_back(last->streak);
+    }
+    EXPECT_EQ(streaks, c.streaks);
+  }
 }
 
 MouseEvent event_of(MouseEventKind kind) {

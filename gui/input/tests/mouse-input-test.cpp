@@ -101,9 +101,11 @@ class MouseInputTest : public ::testing::Test {
   // An event at the middle of cell (column, row); `pane` is the pane the
   // window drives (the active one).
   void send(MouseEventKind kind, std::uint64_t column, std::int64_t row,
-            Modifiers mods = Modifiers::NONE, input_types::MouseButtonSet held = {}) {
+            Modifiers mods = Modifiers::NONE, input_types::MouseButtonSet held = {},
+            std::optional<std::uint32_t> time_ms = std::nullopt) {
     window::MouseEvent e;
     e.kind = kind;
+    e.time_ms = time_ms;
     e.coords = {static_cast<std::int32_t>(column * 10 + 2), static_cast<std::int32_t>(row * 20 + 10)};
     e.modifiers = mods;
     e.mouse_buttons = held;
@@ -130,6 +132,25 @@ TEST_F(MouseInputTest, AClickOnTheOtherPaneFocusesItAndReachesItsProgram) {
   EXPECT_EQ(right_->mouse[0].x, 9u) << "columns are relative to the pane";
   EXPECT_EQ(right_->mouse[0].y, 3);
   EXPECT_TRUE(left_->mouse.empty());
+}
+
+// The third click of a quick triple click, taken in a second late (the GUI
+// was busy), still selects the line: the event's own time says it was quick.
+TEST_F(MouseInputTest, AClickTakenInLateKeepsItsStreakByItsEventsTime) {
+  const auto click = [&](std::uint32_t time_ms) {
+    send(MouseEventKind::press(MousePress::Left), 5, 3, Modifiers::NONE, {}, time_ms);
+    send(MouseEventKind::release(MousePress::Left), 5, 3, Modifiers::NONE, {}, time_ms + 40);
+  };
+  click(1000);
+  now_ += 100ms;
+  click(1100);
+  now_ += 1200ms;
+  click(1200);
+  ASSERT_TRUE(state_.last_click);
+  EXPECT_EQ(state_.last_click->streak, 3u);
+  now_ += 10ms;
+  click(1800);
+  EXPECT_EQ(state_.last_click->streak, 1u) << "600 ms later by the events' clock";
 }
 
 TEST_F(MouseInputTest, WithPaneFocusSwallowingTheFocusingClickIsNotReported) {

@@ -36,6 +36,14 @@ TEST(WindowEvent, DebugTextsKeepTypedAndDroppedTextOut) {
            MouseEventKind::vert_wheel(-5), {3, 4}, {10, 20}, {}, input_types::Modifiers::CTRL},
        "MouseEvent(MouseEvent { kind: VertWheel(-5), coords: (3, 4), screen_coords: (10, 20), "
        "mouse_buttons: NONE, modifiers: CTRL })"},
+      {MouseEvent{MouseEventKind::press(MousePress::Right),
+                  {3, 4},
+                  {10, 20},
+                  input_types::MouseButtonSet::RIGHT,
+                  {},
+                  4294967295u},
+       "MouseEvent(MouseEvent { kind: Press(Right), coords: (3, 4), screen_coords: (10, 20), "
+       "mouse_buttons: RIGHT, modifiers: NONE, time_ms: 4294967295 })"},
       {event::Notification{std::make_shared<std::any>(1)}, "Notification(Any { .. })"},
       {event::DroppedString{"secret"}, "DroppedString(<6 bytes>)"},
       {event::DroppedFile{{"/a", "/b"}}, "DroppedFile([2 paths])"},

@@ -53,8 +53,10 @@ TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
     [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
     auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
+    EXPECT_EQ(state->swap_interval_taken(), std::nullopt) << "asked only once current";
     state->make_current();
     ASSERT_TRUE(state->is_current());
+    EXPECT_EQ(state->swap_interval_taken(), true);
 
     using ClearColorFn = void (*)(float, float, float, float);
     using ClearFn = void (*)(unsigned);
@@ -84,8 +86,13 @@ TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
     // A second window on the same connection, as later windows are made.
     const Window second = mapped_window(display, 16);
     auto other = GlState::create(state->connection(), static_cast<EGLNativeWindowType>(second));
-    EXPECT_TRUE(other.has_value()) << other.error().to_string();
+    ASSERT_TRUE(other.has_value()) << other.error().to_string();
     EXPECT_TRUE(state->connection()->is_opengl());
+    EXPECT_EQ(other->swap_interval_taken(), std::nullopt);
+    other->make_current();
+    EXPECT_EQ(other->swap_interval_taken(), true) << "each surface asks for its own";
+    state->make_current();
+    EXPECT_TRUE(state->is_current());
   }  // the EGL state goes before the display it was made on
   XCloseDisplay(display);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "test-support/capture-logger.h"
+#include "window/egl/gl-connection.h"
 #include "window/wayland/tests/wayland-window-fixture.h"
 
 namespace window::wayland {
@@ -74,6 +75,11 @@ TEST_F(WaylandWindowTest, OpenGlDrawsOnTheSurfaceAtItsSize) {
   if (!opened()) return;
   ASSERT_TRUE(draw_a_frame());
   EXPECT_EQ(gl_->framebuffer_dimensions(), (std::pair<std::uint32_t, std::uint32_t>{300, 200}));
+  // Swaps that wait for no frame of the compositor's: the window's frame
+  // callbacks pace it.
+  const auto* state = dynamic_cast<const egl::GlState*>(&gl_->backend());
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->swap_interval_taken(), true);
   auto handle = conn_->raw_window_handle(window_->id());
   ASSERT_TRUE(handle.has_value());
   EXPECT_NE(std::get<WaylandWindowHandle>(*handle).surface, nullptr);
@@ -91,6 +97,10 @@ TEST_F(WaylandWindowTest, OpenGlDrawsOnTheSurfaceAtItsSize) {
   auto second_gl = conn_->wayland_window_by_id(second->id())->enable_opengl();
   ASSERT_TRUE(second_gl.has_value()) << second_gl.error().to_string();
   EXPECT_EQ(conn_->gl_connection().get(), first_connection);
+  (*second_gl)->backend().make_current();
+  const auto* second_state = dynamic_cast<const egl::GlState*>(&(*second_gl)->backend());
+  ASSERT_NE(second_state, nullptr);
+  EXPECT_EQ(second_state->swap_interval_taken(), true);
 }
 
 TEST_F(WaylandWindowTest, KeysBecomeKeyEventsOfTheFocusedWindow) {
@@ -196,7 +206,8 @@ TEST_F(WaylandWindowTest, PointerEventsArriveInPixelsWithButtonsAndWheelSteps) {
   WaylandState& s = conn_->state();
   s.pointer_surface_id = window_->id();
   s.pending_mouse.position = std::pair{10.7, 3.2};
-  s.pending_mouse.buttons = {{0x110, true}, {0x110, false}};
+  s.pending_mouse.motion_time_ms = 990;
+  s.pending_mouse.buttons = {{0x110, true, 1000}, {0x110, false, 1090}};
   s.pending_mouse.scroll_vertical = 2.5;
   state_->pointer_event();
   const auto mouse = events_of<MouseEvent>();
@@ -209,6 +220,10 @@ TEST_F(WaylandWindowTest, PointerEventsArriveInPixelsWithButtonsAndWheelSteps) {
   EXPECT_EQ(mouse[2].mouse_buttons, input_types::MouseButtonSet());
   EXPECT_EQ(mouse[2].coords, (PixelPoint{10, 3}));
   EXPECT_EQ(mouse[3].kind, MouseEventKind::vert_wheel(-2));
+  // The compositor's times, by which click streaks are timed.
+  EXPECT_EQ(mouse[0].time_ms, 990u);
+  EXPECT_EQ(mouse[1].time_ms, 1000u);
+  EXPECT_EQ(mouse[2].time_ms, 1090u);
 }
 
 TEST_F(WaylandWindowTest, AtScaleTwoTheWindowHasTwiceThePixelsAndThePointerFollows) {

@@ -138,10 +138,11 @@ class XWindowTest : public ::testing::Test {
     e.height = h;
     send(state_->child_window_id, XCB_EVENT_MASK_EXPOSURE, &e);
   }
-  void send_button(std::uint8_t button, bool press) {
+  void send_button(std::uint8_t button, bool press, xcb_timestamp_t time = XCB_CURRENT_TIME) {
     xcb_button_press_event_t e{};
     e.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
     e.detail = button;
+    e.time = time;
     e.event = state_->handle_id;
     e.event_x = 7;
     e.event_y = 8;

@@ -192,6 +192,35 @@ TEST_F(XWindowTest, ButtonsAndFocusDetails) {
                          "screen_coords: (0, 0), mouse_buttons: NONE, modifiers: NONE })"}));
 }
 
+// The server's time of a button goes with its mouse event; CurrentTime,
+// which a sent event may carry, is none.
+TEST_F(XWindowTest, AButtonsServerTimeGoesWithItsMouseEvent) {
+  open();
+  if (IsSkipped()) return;
+  struct Case {
+    std::uint8_t button;
+    bool press;
+    xcb_timestamp_t time;
+    std::optional<std::uint32_t> want;
+  };
+  const Case cases[] = {
+      {1, true, 1000, 1000},
+      {1, false, 1080, 1080},
+      {4, true, 0xFFFFFFFFu, 0xFFFFFFFFu},
+      {3, true, XCB_CURRENT_TIME, std::nullopt},
+  };
+  for (const Case& c : cases) send_button(c.button, c.press, c.time);
+  sync();
+  ASSERT_TRUE(turn_until([&] { return count_of("MouseEvent") >= std::size(cases); }));
+  std::vector<std::optional<std::uint32_t>> times;
+  for (const WindowEvent& e : events_) {
+    if (const auto* mouse = std::get_if<MouseEvent>(&e)) times.push_back(mouse->time_ms);
+  }
+  std::vector<std::optional<std::uint32_t>> want;
+  for (const Case& c : cases) want.push_back(c.want);
+  EXPECT_EQ(times, want);
+}
+
 executor::Task<void> wake_up() { co_return; }
 
 bool logged(std::string_view text) {
