@@ -34,9 +34,9 @@ std::vector<mux::LogicalLine> DelegatingPane::get_logical_lines(mux::RowRange ra
   return delegate_->get_logical_lines(range);
 }
 
-void DelegatingPane::apply_hyperlinks(mux::RowRange range,
-                                      std::span<const surface::Rule> rules) const {
-  delegate_->apply_hyperlinks(range, rules);
+void DelegatingPane::apply_hyperlinks(mux::RowRange range, std::span<const surface::Rule> rules,
+                                      surface::LinkFreeTexts* link_free) const {
+  delegate_->apply_hyperlinks(range, rules, link_free);
 }
 
 errors::Result<> DelegatingPane::send_paste(std::string_view text) const {

@@ -31,7 +31,8 @@ class DelegatingPane : public mux::Pane {
       mux::RowRange range,
       const std::function<bool(mux::RowRange, std::span<surface::Line*>)>& visit) const override;
   std::vector<mux::LogicalLine> get_logical_lines(mux::RowRange range) const override;
-  void apply_hyperlinks(mux::RowRange range, std::span<const surface::Rule> rules) const override;
+  void apply_hyperlinks(mux::RowRange range, std::span<const surface::Rule> rules,
+                        surface::LinkFreeTexts* link_free = nullptr) const override;
   mux::RenderableDimensions get_dimensions() const override { return delegate_->get_dimensions(); }
   std::string get_title() const override { return delegate_->get_title(); }
   term::Progress get_progress() const override { return delegate_->get_progress(); }

@@ -106,6 +106,9 @@ struct LineCaches {
   std::unique_ptr<LineStateCache> line_states;
   std::unique_ptr<LineQuadCache> line_quads;
   ShownRows shown_rows;
+  // Row texts the hyperlink rules found nothing in: a row recoloured is not
+  // matched again.
+  surface::LinkFreeTexts link_free_texts;
   std::uint64_t line_state_counter = 0;
   std::uint64_t shape_epoch = 0;
   std::uint64_t quad_epoch = 0;

@@ -85,7 +85,8 @@ errors::Result<void> OffscreenPainter::paint_once(
     positioned.width = cols_;
     positioned.height = rows_;
     positioned.pane = pane;
-    PaneView view{positioned, std::nullopt, selection, false, nullptr, selection_seqno, clear_selection};
+    PaneView view{positioned, std::nullopt, selection, false, nullptr, selection_seqno, clear_selection,
+                  false, std::nullopt};
     PanePlacement place;
     place.terminal_cols = cols_;
     place.terminal_rows = rows_;

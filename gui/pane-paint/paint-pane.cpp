@@ -124,9 +124,10 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
 
   const mux::StableRowIndex top = view.viewport.value_or(dims.physical_top);
   const mux::RowRange range{top, top + static_cast<mux::StableRowIndex>(dims.viewport_rows)};
-  pane.apply_hyperlinks(range, config.hyperlink_rules);
+  pane.apply_hyperlinks(range, config.hyperlink_rules, &w.caches.link_free_texts);
   const float origin_x = place.padding_left + static_cast<float>(pos.left) * cw;
-  const bool password_input = config.detect_password_input && pane.password_input();
+  const bool password_input =
+      config.detect_password_input && (view.password_input ? *view.password_input : pane.password_input());
   const bool composing = lw.composing.has_value();
 
   std::optional<render::RenderError> failure;

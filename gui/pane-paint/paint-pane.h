@@ -36,6 +36,9 @@ struct PaneView {
   mux::SequenceNo selection_seqno = 0;
   std::function<void(mux::SequenceNo)> clear_selection;
   bool keeps_selection = false;
+  // Whether the pane reads a password (its cursor shows it), as the window
+  // last asked; none: asked of the pane here, a system call for a local one.
+  std::optional<bool> password_input = std::nullopt;
 };
 
 // Where the window places panes (geometry of the paint pass).

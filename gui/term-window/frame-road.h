@@ -23,6 +23,7 @@
 #include "gui/repaint/next-frame.h"
 #include "gui/shaping/glyph-cache-source.h"
 #include "gui/term-window/frame-stats.h"
+#include "gui/term-window/password-input-watch.h"
 #include "window/egl/gl-context.h"
 
 namespace gui::term_window {
@@ -49,6 +50,8 @@ struct FrameRoad {
   std::uint64_t quad_generation = 0;
   // How the frame being painted may draw pictures.
   render::ImageAllowance image_allowance;
+  // Whether each painted pane reads a password, as last asked.
+  PasswordInputWatch password_input;
 };
 
 }  // namespace gui::term_window

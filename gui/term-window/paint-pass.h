@@ -43,6 +43,9 @@ struct PaneToPaint {
   std::function<void(mux::SequenceNo)> clear_selection;
   // When the pane's last bell rang; painting forgets it once it faded.
   std::optional<repaint::Instant>* bell_start = nullptr;
+  // Whether the pane reads a password, as the window last knew; none: the
+  // painter asks the pane.
+  std::optional<bool> password_input = std::nullopt;
 };
 
 // Where the tab bar goes: top or bottom (by the configuration), inside the

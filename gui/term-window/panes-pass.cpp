@@ -44,7 +44,8 @@ render::RenderResult<void> paint_panes(const PaintInputs& inputs, PassTargets& t
         .bell_start = pane.bell_start,
         .selection_seqno = shown ? 0 : pane.selection.seqno,
         .clear_selection = shown ? decltype(pane.clear_selection){} : pane.clear_selection,
-        .keeps_selection = shown.has_value()};
+        .keeps_selection = shown.has_value(),
+        .password_input = pane.password_input};
     if (as_elements) {
       if (auto ok = pane_paint::paint_pane_element(targets.panes, view, place, targets.layer0, *targets.state);
           !ok) {

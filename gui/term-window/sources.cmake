@@ -8,6 +8,7 @@ list(APPEND GUI_SOURCES
   term-window/mux-subscription.cpp
   term-window/offscreen-tab-bar.cpp
   term-window/paint-pass.cpp
+  term-window/password-input-watch.cpp
   term-window/panes-pass.cpp
   term-window/resize-requests.cpp
   term-window/splits-pass.cpp

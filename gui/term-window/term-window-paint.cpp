@@ -107,7 +107,7 @@ PaintInputs TermWindow::paint_inputs() {
     p.width = size.cols;
     p.height = size.rows;
     p.pane = tab_state->overlay->pane;
-    in.panes.push_back({p, std::nullopt, {}, {}});
+    in.panes.push_back({p, std::nullopt, {}, {}, nullptr, std::nullopt});
     return in;
   }
   for (mux::PositionedPane& p : tab->iter_panes()) {
@@ -129,6 +129,10 @@ PaintInputs TermWindow::paint_inputs() {
       p.pane = state.overlay->pane;
     }
     const mux::PaneId id = p.pane->pane_id();
+    std::optional<bool> password_input;
+    if (config_->detect_password_input) {
+      password_input = frame_.password_input.for_frame(id, [pane = p.pane] { return pane->password_input(); });
+    }
     ViewStates* views = &views_;
     in.panes.push_back({std::move(p), viewport, state.selection,
                         [views, id](mux::SequenceNo seqno) {
@@ -137,7 +141,7 @@ PaintInputs TermWindow::paint_inputs() {
                           sel.origin.reset();
                           sel.seqno = seqno;
                         },
-                        &state.bell_start});
+                        &state.bell_start, password_input});
   }
   in.splits = tab->iter_splits();
   return in;
@@ -291,10 +295,19 @@ void TermWindow::paint_frame() {
   metrics::record_histogram("gui.paint.impl.rate", 1.0);
 }
 
+void TermWindow::refresh_password_input() {
+  if (frame_.password_input.refresh()) invalidate();
+}
+
 bool TermWindow::paint_opengl() {
   if (!frame_.gl || !frame_.state || !window_) return false;
   window::egl::GlFrame frame = frame_.gl->begin_frame();
   paint_frame();
+  // After the frame has gone out, whichever way it leaves.
+  struct RefreshAfterFrame {
+    TermWindow& window;
+    ~RefreshAfterFrame() { window.refresh_password_input(); }
+  } refresh_after{*this};
   if (frame_.state->presents_pixels()) {
     // None: nothing changed, or the draw failed and the window keeps the last frame.
     const auto* pixels = frame_.state->frame_pixels();

@@ -297,6 +297,9 @@ class TermWindow final : public window_ports::WindowPorts {
   // Tells the input method where the active pane's cursor is.
   void place_text_cursor(const mux::PositionedPane& pane, const PaintInputs& inputs);
   void note_focused_pane(const PaintInputs& inputs);
+  // Asks the painted panes again whether they read a password, once the
+  // frame is out; a changed answer paints a frame more.
+  void refresh_password_input();
   void paint_frame();
   render::RenderResult<void> paint_pass_once(const PaintInputs& inputs);
   // The open modal's elements over everything else (modal-pass.cpp).

@@ -108,12 +108,14 @@ std::optional<RowRange> rows_to_scan(const Pane& pane, RowRange range) {
 
 }  // namespace
 
-void Pane::apply_hyperlinks(RowRange range, std::span<const surface::Rule> rules) const {
+void Pane::apply_hyperlinks(RowRange range, std::span<const surface::Rule> rules,
+                            surface::LinkFreeTexts* link_free) const {
   if (rules.empty()) return;
   const std::optional<RowRange> rows = rows_to_scan(*this, range);
   if (!rows) return;
+  if (link_free) link_free->use_rules(rules);
   for_each_logical_line_in_range_mut(*rows, [&](RowRange, std::span<surface::Line*> lines) {
-    surface::Line::apply_link_rules(rules, lines);
+    surface::Line::apply_link_rules(rules, lines, link_free);
     return true;
   });
 }

@@ -76,8 +76,11 @@ class Pane {
   // cells.
   virtual std::vector<LogicalLine> get_logical_lines(RowRange range) const;
   // Applies the implicit-link rules to each logical line touching the range;
-  // the default goes through for_each_logical_line_in_range_mut.
-  virtual void apply_hyperlinks(RowRange range, std::span<const surface::Rule> rules) const;
+  // the default goes through for_each_logical_line_in_range_mut. With
+  // `link_free`, a changed line whose text it knows to hold no link is not
+  // matched again (surface::Line::apply_link_rules).
+  virtual void apply_hyperlinks(RowRange range, std::span<const surface::Rule> rules,
+                                surface::LinkFreeTexts* link_free = nullptr) const;
   virtual RenderableDimensions get_dimensions() const = 0;
   virtual std::string get_title() const = 0;
   virtual term::Progress get_progress() const { return term::Progress::none(); }

@@ -6,6 +6,7 @@ endif()
 
 list(APPEND SURFACE_SOURCES
   hyperlink-rules/cell-links.cpp
+  hyperlink-rules/link-free-texts.cpp
   hyperlink-rules/regex.cpp
   hyperlink-rules/rule.cpp)
 list(APPEND SURFACE_DEPS cell dynamic_value logging utf8 PkgConfig::SURFACE_PCRE2)

@@ -41,19 +41,30 @@ void Line::scan_implicit_links(std::span<const Rule> rules) {
 
 namespace {
 
+// Whether the rules find a link in `text`; a text found link-free before
+// is not matched again.
+bool text_has_links(std::string_view text, std::span<const Rule> rules, LinkFreeTexts* link_free) {
+  if (link_free && link_free->contains(text)) return false;
+  const bool found = !Rule::find_links(text, rules).empty();
+  if (!found && link_free) link_free->insert(text);
+  return found;
+}
+
 // Whether the rules find a link in the text of the rows of a logical line
 // taken together, which is the text of the rows joined. A row of its own
 // lends its text; only rows that wrap are copied.
-bool logical_text_has_links(std::span<const Rule> rules, std::span<Line* const> lines) {
-  if (lines.size() == 1) return !Rule::find_links(lines.front()->as_str(), rules).empty();
+bool logical_text_has_links(std::span<const Rule> rules, std::span<Line* const> lines,
+                            LinkFreeTexts* link_free) {
+  if (lines.size() == 1) return text_has_links(lines.front()->as_str().view(), rules, link_free);
   std::string joined;
   for (const Line* line : lines) joined += line->as_str().view();
-  return !Rule::find_links(joined, rules).empty();
+  return text_has_links(joined, rules, link_free);
 }
 
 }  // namespace
 
-void Line::apply_link_rules(std::span<const Rule> rules, std::span<Line* const> lines) {
+void Line::apply_link_rules(std::span<const Rule> rules, std::span<Line* const> lines,
+                            LinkFreeTexts* link_free) {
   if (rules.empty() || lines.empty()) return;
   if (std::all_of(lines.begin(), lines.end(), [](const Line* line) {
         return line->bits_.contains(LineBits::SCANNED_IMPLICIT_HYPERLINKS);
@@ -67,7 +78,7 @@ void Line::apply_link_rules(std::span<const Rule> rules, std::span<Line* const> 
   const bool no_links = std::none_of(lines.begin(), lines.end(), [](const Line* line) {
     return line->bits_.intersects(LineBits::HAS_HYPERLINK | LineBits::HAS_IMPLICIT_HYPERLINKS);
   });
-  if (no_links && !logical_text_has_links(rules, lines)) {
+  if (no_links && !logical_text_has_links(rules, lines, link_free)) {
     for (Line* line : lines) {
       line->bits_.set(LineBits::SCANNED_IMPLICIT_HYPERLINKS);
       line->clear_appdata();

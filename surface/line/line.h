@@ -22,6 +22,7 @@
 #include "bidi/paragraph-direction.h"
 #include "cell/cell.h"
 #include "surface/change/change.h"
+#include "surface/hyperlink-rules/link-free-texts.h"
 #include "surface/hyperlink-rules/rule.h"
 #include "surface/line/cell-cluster.h"
 #include "surface/line/cell-ref.h"
@@ -181,8 +182,11 @@ class Line {
   // stays as it is.
   void scan_implicit_links(std::span<const Rule> rules);
   // The implicit-link pass over the physical rows of one logical line, top
-  // down: the rows are joined, scanned and split back.
-  static void apply_link_rules(std::span<const Rule> rules, std::span<Line* const> lines);
+  // down: the rows are joined, scanned and split back. Rows without links
+  // whose joined text `link_free` knows (filled under the same rules) are
+  // marked scanned without a match; texts found link-free are added to it.
+  static void apply_link_rules(std::span<const Rule> rules, std::span<Line* const> lines,
+                               LinkFreeTexts* link_free = nullptr);
 
   // ---- building blocks
   void blank_wide_cell_before(std::size_t column);

@@ -71,6 +71,9 @@ void SpawnQueue::enqueue(executor::Runnable runnable, bool normal_priority) {
     std::lock_guard lock(mutex);
     (normal_priority ? normal_ : low_).push_back({std::move(runnable), Clock::now(), follow_up});
   }
+  // A follow-up runs in this turn, or `run` reports it waiting and the loop
+  // comes back without polling: a wake-up byte would only cost a write.
+  if (follow_up) return;
   const char byte = 'x';
   // Counted before it is written: a byte in the pipe is always counted, so
   // the loop never finds the pipe readable with nothing to read there.

@@ -17,7 +17,7 @@
 // thread, is that task's own continuation (a window's notification after
 // the output it announces): it runs in the same turn, right after it, when
 // nothing else was queued before it, so no turn of the loop stands between
-// them. Its own follow-ups wait for the next turn.
+// them; it writes no wake-up byte. Its own follow-ups wait for the next turn.
 //
 //   { SpawnQueue::FollowUp follow_up; executor::spawn(...).detach(); }
 

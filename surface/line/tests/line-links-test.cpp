@@ -136,5 +136,47 @@ TEST(LineLinksTest, LogicalLinePassLinksAUrlAcrossTheWrap) {
   EXPECT_EQ(first.get_cell(3)->attrs().hyperlink(), second.get_cell(0)->attrs().hyperlink());
 }
 
+// A row whose text the memo knows to be link-free is marked scanned without a
+// match (the memo is seeded with a text that does hold a URL, so that a match
+// would show); one whose text it does not know is matched, and the memo learns
+// the texts that hold none; other rules empty it.
+TEST(LineLinksTest, TextsKnownLinkFreeAreNotMatchedAgain) {
+  const std::vector<Rule> rules = url_rules();
+  struct Case {
+    std::string text;
+    bool seeded;
+    bool linked;
+    bool learned;
+  };
+  const Case cases[] = {
+      {"see http://a.b now", false, true, false},
+      {"see http://a.b now", true, false, true},
+      {"no links here", false, false, true},
+      // Recoloured: the same text, other attributes.
+      {"no links here", true, false, true},
+  };
+  for (const Case& c : cases) {
+    LinkFreeTexts memo;
+    memo.use_rules(rules);
+    if (c.seeded) memo.insert(c.text);
+    Line line = testing::plain_line(c.text, 2);
+    Line* rows[] = {&line};
+    Line::apply_link_rules(rules, rows, &memo);
+    EXPECT_TRUE(line.bits().contains(LineBits::SCANNED_IMPLICIT_HYPERLINKS)) << c.text;
+    EXPECT_EQ(line.bits().contains(LineBits::HAS_IMPLICIT_HYPERLINKS), c.linked) << c.text;
+    EXPECT_EQ(memo.contains(c.text), c.learned) << c.text;
+  }
+
+  LinkFreeTexts memo;
+  memo.use_rules(rules);
+  memo.insert("see http://a.b now");
+  memo.use_rules(rules);
+  EXPECT_TRUE(memo.contains("see http://a.b now"));
+  std::vector<Rule> other = url_rules();
+  other.push_back(*Rule::create(R"(\bmailto:\S+)", "$0"));
+  memo.use_rules(other);
+  EXPECT_FALSE(memo.contains("see http://a.b now"));
+}
+
 }  // namespace
 }  // namespace surface

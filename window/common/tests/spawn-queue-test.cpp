@@ -5,6 +5,7 @@
 #include "window/common/spawn-queue.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 
 #include <atomic>
 #include <map>
@@ -103,6 +104,53 @@ TEST_F(SpawnQueueTest, AFollowUpRunsInTheTurnOfTheTaskThatQueuedIt) {
   EXPECT_TRUE(queue.run());
   EXPECT_EQ(log, (std::vector<std::string>{"a"}));
   EXPECT_FALSE(queue.run());
+}
+
+// Bytes waiting in the wake-up pipe.
+int unread_wake_ups(const SpawnQueue& queue) {
+  int bytes = -1;
+  if (::ioctl(queue.raw_fd(), FIONREAD, &bytes) != 0) return -1;
+  return bytes;
+}
+
+executor::Task<void> note_wake_ups(SpawnQueue* queue, std::vector<int>* seen) {
+  seen->push_back(unread_wake_ups(*queue));
+  co_return;
+}
+
+TEST_F(SpawnQueueTest, AFollowUpWritesNoWakeUpByte) {
+  auto made = SpawnQueue::create();
+  ASSERT_TRUE(made.has_value());
+  SpawnQueue& queue = **made;
+  std::vector<int> seen;
+  spawn_on(queue,
+           [](SpawnQueue* q, std::vector<int>* s) -> executor::Task<void> {
+             SpawnQueue::FollowUp scope;
+             spawn_on(*q, note_wake_ups(q, s), true);
+             co_return;
+           }(&queue, &seen),
+           true);
+  ASSERT_EQ(unread_wake_ups(queue), 1);
+  EXPECT_FALSE(queue.run());
+  // Only the first task's byte, which the turn reads after its tasks.
+  EXPECT_EQ(seen, (std::vector<int>{1}));
+  EXPECT_EQ(unread_wake_ups(queue), 0);
+
+  // One that waits behind an earlier task is reported as waiting instead.
+  seen.clear();
+  spawn_on(queue,
+           [](SpawnQueue* q, std::vector<int>* s) -> executor::Task<void> {
+             SpawnQueue::FollowUp scope;
+             spawn_on(*q, note_wake_ups(q, s), true);
+             co_return;
+           }(&queue, &seen),
+           true);
+  spawn_on(queue, note_wake_ups(&queue, &seen), true);
+  EXPECT_TRUE(queue.run());
+  EXPECT_EQ(unread_wake_ups(queue), 0);
+  EXPECT_TRUE(queue.run());
+  EXPECT_FALSE(queue.run());
+  EXPECT_EQ(seen, (std::vector<int>{0, 0}));
 }
 
 TEST_F(SpawnQueueTest, RunsOneTaskPerTurnNormalBeforeLow) {
