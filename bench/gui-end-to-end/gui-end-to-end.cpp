@@ -45,6 +45,12 @@
 //   (the headless pane runs with tondrel-tty-gui, or alone when named itself)
 //   GUI_END_TO_END_FIGURES=keys for the key latency alone: no idle figures,
 //   no cat and no headless pane, a start of a few seconds per terminal
+//   GUI_END_TO_END_FIGURES=idle for the idle figures alone, over 30 s, with
+//   the CPU time read in nanoseconds from the scheduler (idle_cpu_% to three
+//   places; the clock ticks of the full run count steps of 0.1 % in 10 s)
+//   GUI_END_TO_END_BASELINE=<tondrel-tty-gui> adds a row "baseline" for
+//   another build of ours, started right after this one in every round: an
+//   A/B of two builds under the same load, peers beside them
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -89,9 +95,11 @@ constexpr int kHeight = 800;
 constexpr std::size_t kOutputBytes = std::size_t{32} << 20;
 constexpr int kKeys = 50;
 constexpr auto kIdleTime = 10s;
+constexpr auto kIdleOnlyTime = 30s;
 constexpr auto kLimit = 120s;
 constexpr const char* kGui = "tondrel-tty-gui";
 constexpr const char* kHeadless = "headless-pane";
+constexpr const char* kBaseline = "baseline";
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -227,6 +235,31 @@ Usage group_usage(pid_t group) {
   return usage;
 }
 
+// The CPU time of the group's threads that run now, in seconds, from the
+// scheduler's nanosecond count (/proc/<pid>/task/<tid>/schedstat): a thread
+// that ends meanwhile takes its time with it, which an idle window's do not.
+double group_cpu_seconds_fine(pid_t group) {
+  double total = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::string state, parent, pgrp;
+    if (!(fields >> state >> parent >> pgrp) || std::stol(pgrp) != group) continue;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(entry.path() / "task", error)) {
+      std::ifstream schedstat(task.path() / "schedstat");
+      double running_ns = 0;
+      if (schedstat >> running_ns) total += running_ns / 1e9;
+    }
+  }
+  return total;
+}
+
 std::optional<std::string> read_line(int fd, Clock::duration limit) {
   const auto until = Clock::now() + limit;
   std::string line;
@@ -282,8 +315,9 @@ Run& run() {
   return out;
 }
 
-// GUI_END_TO_END_FIGURES=keys measures the key latency only.
+// GUI_END_TO_END_FIGURES=keys measures the key latency only, =idle the idle figures only.
 bool keys_only() { return startup_env::env_get("GUI_END_TO_END_FIGURES") == "keys"; }
+bool idle_only() { return startup_env::env_get("GUI_END_TO_END_FIGURES") == "idle"; }
 
 Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
   Run& r = run();
@@ -318,7 +352,16 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
     if (!at) return fail("the marker never showed");
     // Start-up work (fonts, caches) settles before the idle figures.
     std::this_thread::sleep_for(2s);
-    if (!keys_only()) {
+    if (idle_only()) {
+      const Usage before = group_usage(group);
+      out.values["rss_idle_MiB"] = before.rss_mib;
+      out.values["anon_idle_MiB"] = before.anon_mib;
+      const double cpu_before = group_cpu_seconds_fine(group);
+      const auto start = Clock::now();
+      std::this_thread::sleep_for(kIdleOnlyTime);
+      out.values["idle_cpu_%"] =
+          100 * (group_cpu_seconds_fine(group) - cpu_before) / seconds(Clock::now() - start);
+    } else if (!keys_only()) {
       const Usage before = group_usage(group);
       out.values["rss_idle_MiB"] = before.rss_mib;
       out.values["anon_idle_MiB"] = before.anon_mib;
@@ -330,7 +373,7 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
     std::vector<double> latencies;
     bool flipped = false;
     std::mt19937 random(static_cast<unsigned>(launch));
-    for (int i = 0; i < kKeys; ++i) {
+    for (int i = 0; i < (idle_only() ? 0 : kKeys); ++i) {
       flipped = !flipped;
       const Rgb want = flipped ? kFlipped : kMarker;
       const auto start = Clock::now();
@@ -345,10 +388,13 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
       // Keys come at no fixed phase of a terminal's frame clock.
       std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 30));
     }
-    out.values["key_p50_ms"] = percentile(latencies, 0.5);
-    out.values["key_p95_ms"] = percentile(latencies, 0.95);
+    if (!latencies.empty()) {
+      out.values["key_p50_ms"] = percentile(latencies, 0.5);
+      out.values["key_p95_ms"] = percentile(latencies, 0.95);
+    }
 
-    for (const auto& workload : keys_only() ? std::vector<gui_end_to_end::Workload>{} : r.workloads) {
+    const bool cats = !keys_only() && !idle_only();
+    for (const auto& workload : cats ? r.workloads : std::vector<gui_end_to_end::Workload>{}) {
       const std::string command = "cat " + workload.file.string() + "\n";
       (void)!::write(commands, command.data(), command.size());
       const auto answer = read_line(results, 600s);
@@ -366,15 +412,29 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
   return out;
 }
 
-// GUI_END_TO_END_TERMINALS=kitty,xterm measures only those.
+// The rows' terminals in the order of a round: the peers, and the baseline
+// build right after ours when GUI_END_TO_END_BASELINE names one.
+std::vector<bench_common::PeerTerminal> terminals() {
+  auto list = bench_common::peer_terminals(TONDREL_GUI_PROGRAM);
+  if (const auto baseline = startup_env::env_get("GUI_END_TO_END_BASELINE"); baseline && !baseline->empty()) {
+    const auto ours = std::find_if(list.begin(), list.end(), [](const auto& t) { return t.name == kGui; });
+    list.insert(ours == list.end() ? ours : std::next(ours),
+                bench_common::PeerTerminal{kBaseline, {*baseline, "start", "--"}});
+  }
+  return list;
+}
+
+// GUI_END_TO_END_TERMINALS=kitty,xterm measures only those; the baseline
+// runs whenever it is named.
 bool chosen(const std::string& name) {
+  if (name == kBaseline) return true;
   const char* list = std::getenv("GUI_END_TO_END_TERMINALS");
   if (list == nullptr) return true;
   return ("," + std::string(list) + ",").find("," + name + ",") != std::string::npos;
 }
 
 // The headless pane is what our GUI's ASCII figure is read against.
-bool headless_chosen() { return !keys_only() && (chosen(kHeadless) || chosen(kGui)); }
+bool headless_chosen() { return !keys_only() && !idle_only() && (chosen(kHeadless) || chosen(kGui)); }
 
 int rounds() {
   const char* text = std::getenv("GUI_END_TO_END_ROUNDS");
@@ -402,7 +462,7 @@ const std::map<std::string, std::vector<Figures>>& all_figures() {
   static const auto figures = [] {
     std::map<std::string, std::vector<Figures>> out;
     if (!run().error.empty()) return out;
-    const auto list = bench_common::peer_terminals(TONDREL_GUI_PROGRAM);
+    const auto list = terminals();
     int launch = 0;
     for (int round = 0; round < rounds(); ++round) {
       for (const auto& terminal : list) {
@@ -527,8 +587,8 @@ void BM_HeadlessPane(benchmark::State& state) {
     state.SkipWithError(run().error.c_str());
     return;
   }
-  if (keys_only()) {
-    state.SkipWithError((std::string(kHeadless) + " has no key figures").c_str());
+  if (keys_only() || idle_only()) {
+    state.SkipWithError((std::string(kHeadless) + " has no key or idle figures").c_str());
     return;
   }
   if (!headless_chosen()) {
@@ -550,7 +610,7 @@ const bool registered = [] {
                                BM_HeadlessPane)
       ->UseManualTime()
       ->Iterations(1);
-  for (const auto& terminal : bench_common::peer_terminals(TONDREL_GUI_PROGRAM)) {
+  for (const auto& terminal : terminals()) {
     benchmark::RegisterBenchmark(
         ("gui-end-to-end/" + terminal.name).c_str(),
         [terminal](benchmark::State& state) { BM_GuiEndToEnd(state, terminal); })

@@ -21,11 +21,19 @@ ScaledHistogram::ScaledHistogram(std::string_view name) : scale_(is_size_name(na
 void ScaledHistogram::record(double value) {
   const std::uint64_t scaled = to_count(value * scale_);
   std::lock_guard lock(mutex_);
-  histogram_.record(scaled);
+  if (pending_.capacity() == 0) pending_.reserve(kPendingLimit);
+  pending_.push_back(scaled);
+  if (pending_.size() >= kPendingLimit) fold();
+}
+
+void ScaledHistogram::fold() const {
+  for (const std::uint64_t value : pending_) histogram_.record(value);
+  pending_.clear();
 }
 
 ScaledHistogram::Quantiles ScaledHistogram::quantiles() const {
   std::lock_guard lock(mutex_);
+  fold();
   return {histogram_.value_at_quantile(0.5), histogram_.value_at_quantile(0.75),
           histogram_.value_at_quantile(0.95)};
 }

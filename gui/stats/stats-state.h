@@ -16,6 +16,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "gui/stats/hdr-histogram.h"
 #include "metrics/handles.h"
@@ -36,10 +37,20 @@ class ScaledHistogram final : public metrics::HistogramSink {
   };
   Quantiles quantiles() const;
   double scale() const { return scale_; }
+  // Values recorded and not yet counted into the histogram's buckets.
+  static constexpr std::size_t kPendingLimit = 256;
 
  private:
+  // Counts the pending values into the histogram; the mutex is held.
+  void fold() const;
+
   mutable std::mutex mutex_;
-  HdrHistogram histogram_;
+  // The buckets lie apart in memory and a frame records a few dozen values
+  // after the GUI thread slept (a blinking cursor's): counted one by one,
+  // each missed the cache. Kept in a row, they are counted together at the
+  // next read or once the row is full.
+  mutable std::vector<std::uint64_t> pending_;
+  mutable HdrHistogram histogram_;
   double scale_;
 };
 

@@ -25,6 +25,9 @@ constexpr std::size_t kDrainBytes = 64;
 // scope is open here.
 thread_local SpawnQueue* running_queue = nullptr;
 thread_local bool follow_up_scope = false;
+// The queue that this thread runs before it waits again (inside `run`, or
+// in a RunsNext scope): what is queued for it here needs no wake-up.
+thread_local SpawnQueue* runs_next_queue = nullptr;
 
 errors::Result<void> set_non_blocking(int fd, std::string_view what) {
   int on = 1;
@@ -63,6 +66,9 @@ SpawnQueue::~SpawnQueue() {
 SpawnQueue::FollowUp::FollowUp() : outer_(std::exchange(follow_up_scope, true)) {}
 SpawnQueue::FollowUp::~FollowUp() { follow_up_scope = outer_; }
 
+SpawnQueue::RunsNext::RunsNext(SpawnQueue& queue) : outer_(std::exchange(runs_next_queue, &queue)) {}
+SpawnQueue::RunsNext::~RunsNext() { runs_next_queue = outer_; }
+
 void SpawnQueue::enqueue(executor::Runnable runnable, bool normal_priority) {
   const bool follow_up = normal_priority && follow_up_scope && running_queue == this;
   if (follow_up) ++follow_ups_queued_;
@@ -71,9 +77,11 @@ void SpawnQueue::enqueue(executor::Runnable runnable, bool normal_priority) {
     std::lock_guard lock(mutex);
     (normal_priority ? normal_ : low_).push_back({std::move(runnable), Clock::now(), follow_up});
   }
-  // A follow-up runs in this turn, or `run` reports it waiting and the loop
-  // comes back without polling: a wake-up byte would only cost a write.
-  if (follow_up) return;
+  // Queued by a task that `run` runs here, or just before the loop runs the
+  // queue: `run` reports it as waiting, and the loop turns again before it
+  // sleeps. A blinking cursor's frame queues three tasks this way, and
+  // a key's echo its follow-ups.
+  if (runs_next_queue == this) return;
   const char byte = 'x';
   // Counted before it is written: a byte in the pipe is always counted, so
   // the loop never finds the pipe readable with nothing to read there.
@@ -110,6 +118,7 @@ bool SpawnQueue::run() {
     }
   }
   if (next) {
+    const RunsNext quiet(*this);
     // A task that runs the queue itself leaves the outer turn as it was.
     const std::size_t outer_follow_ups = std::exchange(follow_ups_queued_, 0);
     SpawnQueue* const outer_queue = std::exchange(running_queue, this);

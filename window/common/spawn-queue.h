@@ -9,9 +9,10 @@
 //   ... each turn, when SpawnQueue::global().raw_fd() is readable or anyway:
 //   bool more = SpawnQueue::global().run();    // true: come back without waiting
 //
-// A low-priority task runs only when no normal task waits. Each queued task
-// writes one byte into the pipe; a turn reads at most 64 of them, so a burst
-// is worked off over several turns while `run` reports the waiting work.
+// A low-priority task runs only when no normal task waits. Each task queued
+// from outside `run` writes one byte into the pipe; a turn reads at most 64
+// of them, so a burst is worked off over several turns while `run` reports
+// the waiting work.
 //
 // A task that the running task queues inside a `FollowUp` scope, on the GUI
 // thread, is that task's own continuation (a window's notification after
@@ -45,8 +46,9 @@ class SpawnQueue {
   SpawnQueue(const SpawnQueue&) = delete;
   SpawnQueue& operator=(const SpawnQueue&) = delete;
 
-  // Any thread: queues `runnable` and writes a wake-up byte; a failed write
-  // is logged and the task stays queued.
+  // Any thread: queues `runnable` and writes a wake-up byte, except from a
+  // task that `run` runs or inside a RunsNext scope (the answer of `run`
+  // wakes the loop); a failed write is logged and the task stays queued.
   void enqueue(executor::Runnable runnable, bool normal_priority);
   // GUI thread: runs at most one task, the oldest normal one, or the oldest
   // low-priority one when no normal task waits, with no lock held; then
@@ -67,6 +69,19 @@ class SpawnQueue {
 
    private:
     bool outer_;
+  };
+
+  // For a loop that calls `run` right after this scope, before it waits:
+  // tasks queued for `queue` on this thread meanwhile write no wake-up byte.
+  class RunsNext {
+   public:
+    explicit RunsNext(SpawnQueue& queue);
+    ~RunsNext();
+    RunsNext(const RunsNext&) = delete;
+    RunsNext& operator=(const RunsNext&) = delete;
+
+   private:
+    SpawnQueue* outer_;
   };
 
  private:

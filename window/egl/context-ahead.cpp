@@ -29,9 +29,7 @@ errors::Result<MadeContextAhead> make_context_ahead(const EglWrapper& egl, EGLDi
       egl.get<EGLContext (*)(EGLDisplay, EGLConfig, EGLContext, const EGLint*)>(W::CreateContext)(
           display, config, EGL_NO_CONTEXT, kContextAttributes);
   if (context == EGL_NO_CONTEXT) return std::unexpected(egl_error(egl, "EGL CreateContext"));
-  const auto make_current =
-      egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>(W::MakeCurrent);
-  if (!make_current(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+  if (!egl_make_current(egl, display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
     const errors::Error error = egl_error(egl, "MakeCurrent without a surface");
     egl.get<EGLBoolean (*)(EGLDisplay, EGLContext)>(W::DestroyContext)(display, context);
     return std::unexpected(error);
@@ -40,7 +38,7 @@ errors::Result<MadeContextAhead> make_context_ahead(const EglWrapper& egl, EGLDi
                         .is_opengl = is_opengl};
   if (warm_up) made.context.prepared = warm_up(waited_for);
   // Current on one thread at a time: the GUI thread makes it current next.
-  make_current(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  egl_make_current(egl, display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   egl.get<EGLBoolean (*)()>(W::ReleaseThread)();
   return made;
 }

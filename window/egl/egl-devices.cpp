@@ -77,7 +77,7 @@ class CurrentContextKept {
   ~CurrentContextKept() {
     egl_.get<PFNEGLBINDAPIPROC>(W::BindAPI)(api_);
     if (display_ != EGL_NO_DISPLAY) {
-      egl_.get<PFNEGLMAKECURRENTPROC>(W::MakeCurrent)(display_, draw_, read_, context_);
+      egl_make_current(egl_, display_, draw_, read_, context_);
     }
   }
   CurrentContextKept(const CurrentContextKept&) = delete;
@@ -118,7 +118,6 @@ void query_display(const EglWrapper& egl, EGLDeviceEXT handle, EglDevice& device
   auto get_string = reinterpret_cast<GetStringFn>(egl_get_proc_address(egl, "glGetString"));
   if (get_string != nullptr && has_extension(extensions, "EGL_KHR_no_config_context") &&
       has_extension(extensions, "EGL_KHR_surfaceless_context")) {
-    const auto make_current = egl.get<PFNEGLMAKECURRENTPROC>(W::MakeCurrent);
     for (const EGLenum api : {EGLenum{EGL_OPENGL_API}, EGLenum{EGL_OPENGL_ES_API}}) {
       if (!egl.get<PFNEGLBINDAPIPROC>(W::BindAPI)(api)) continue;
       const EGLint es_attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 2, EGL_NONE};
@@ -126,10 +125,10 @@ void query_display(const EglWrapper& egl, EGLDeviceEXT handle, EglDevice& device
           display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
           api == EGL_OPENGL_ES_API ? es_attributes : nullptr);
       if (context == EGL_NO_CONTEXT) continue;
-      if (make_current(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+      if (egl_make_current(egl, display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         if (auto* renderer = get_string(kGlRenderer)) device.gl_renderer = reinterpret_cast<const char*>(renderer);
         if (auto* version = get_string(kGlVersion)) device.gl_version = reinterpret_cast<const char*>(version);
-        make_current(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        egl_make_current(egl, display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       }
       egl.get<PFNEGLDESTROYCONTEXTPROC>(W::DestroyContext)(display, context);
       if (!device.gl_renderer.empty()) break;

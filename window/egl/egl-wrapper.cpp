@@ -1,5 +1,7 @@
 #include "window/egl/egl-wrapper.h"
 
+#include <optional>
+
 #include <dlfcn.h>
 
 #include "errors/panic.h"
@@ -123,6 +125,39 @@ void* EglWrapper::entry_or_fatal(Entry entry) const {
   void* p = entries_[entry];
   if (p == nullptr) errors::panic("egl function was not loaded");
   return p;
+}
+
+namespace {
+
+struct EglBinding {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLSurface draw = EGL_NO_SURFACE;
+  EGLSurface read = EGL_NO_SURFACE;
+  EGLContext context = EGL_NO_CONTEXT;
+  bool operator==(const EglBinding&) const = default;
+};
+
+// Unknown (nothing) until this thread binds through egl_make_current.
+thread_local std::optional<EglBinding> thread_egl_binding;
+
+}  // namespace
+
+EGLBoolean egl_make_current(const EglWrapper& egl, EGLDisplay display, EGLSurface draw, EGLSurface read,
+                            EGLContext context) {
+  const EGLBoolean made =
+      egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>(EglWrapper::MakeCurrent)(
+          display, draw, read, context);
+  // A failure may leave the old binding or none: ask the library next time.
+  if (made) {
+    thread_egl_binding = EglBinding{display, draw, read, context};
+  } else {
+    thread_egl_binding.reset();
+  }
+  return made;
+}
+
+bool make_current_is_done(EGLDisplay display, EGLSurface draw, EGLSurface read, EGLContext context) {
+  return thread_egl_binding == EglBinding{display, draw, read, context};
 }
 
 void* egl_get_proc_address(const EglWrapper& egl, std::string_view name) {

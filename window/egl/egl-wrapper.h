@@ -102,6 +102,16 @@ class EglWrapper {
 // error and stops the program.
 void* egl_get_proc_address(const EglWrapper& egl, std::string_view name);
 
+// eglMakeCurrent, remembering per thread what it bound. Every binding this
+// program makes goes through here, so that make_current_is_done can answer
+// without asking the library (whose dispatcher checks the process for a fork
+// on each call, one system call each).
+EGLBoolean egl_make_current(const EglWrapper& egl, EGLDisplay display, EGLSurface draw, EGLSurface read,
+                            EGLContext context);
+// Whether the calling thread's last egl_make_current bound these and
+// succeeded; false after a failed one.
+bool make_current_is_done(EGLDisplay display, EGLSurface draw, EGLSurface read, EGLContext context);
+
 // The entry point `name` from `loader`, else the one named `fallback` when
 // one is given.
 void* load_entry_point(const std::function<void*(std::string_view)>& loader, std::string_view name,

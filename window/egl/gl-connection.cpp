@@ -253,8 +253,7 @@ GlState::~GlState() {
   if (!connection_) return;
   const EglWrapper& egl = connection_->egl();
   const EGLDisplay display = connection_->display();
-  egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>(W::MakeCurrent)(
-      display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  egl_make_current(egl, display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_ != EGL_NO_SURFACE) {
     egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface)>(W::DestroySurface)(display, surface_);
   }
@@ -270,8 +269,7 @@ bool GlState::release_swap_buffers() const {
   }
   const EglWrapper& egl = connection_->egl();
   const EGLDisplay display = connection_->display();
-  if (!egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>(W::MakeCurrent)(
-          display, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+  if (!egl_make_current(egl, display, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
     logging::debug(kEglLogTarget, "keeping the window surface: {}",
                    egl_error(egl, "MakeCurrent without a surface").to_string());
     make_current();
@@ -297,8 +295,10 @@ std::string GlState::debug_text() const {
 
 void GlState::make_current() const {
   const EglWrapper& egl = connection_->egl();
-  if (!egl.get<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>(W::MakeCurrent)(
-          connection_->display(), surface_, surface_, context_)) {
+  // Each frame begins here; with the window's pair still bound the driver's
+  // call would only redo the binding.
+  if (make_current_is_done(connection_->display(), surface_, surface_, context_)) return;
+  if (!egl_make_current(egl, connection_->display(), surface_, surface_, context_)) {
     logging::error(kEglLogTarget, "make_current failed {} {}", debug_text(),
                    egl_error(egl, "MakeCurrent").to_string());
     return;

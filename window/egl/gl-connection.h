@@ -79,8 +79,9 @@ class GlState final : public GlBackend {
   EGLSurface surface() const { return surface_; }
   EGLContext context() const { return context_; }
 
-  // GlBackend. A failed make_current is logged as "make_current failed "
-  // with this state and the EGL error.
+  // GlBackend. make_current does nothing while this context and surface are
+  // the calling thread's already; a failed one is logged as "make_current
+  // failed " with this state and the EGL error.
   void make_current() const override;
   std::expected<void, SwapBuffersError> swap_buffers() const override;
   // With EGL_KHR_swap_buffers_with_damage; a plain swap without it.

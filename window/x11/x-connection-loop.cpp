@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "logging/log.h"
 #include "window/common/gui-timers.h"
@@ -66,7 +67,10 @@ errors::Result<bool> XConnection::turn(bool wait) {
   if (should_terminate_) return false;
 
   auto queued = [&]() -> errors::Result<void> {
-    EventPtr event(xcb_poll_for_event(conn_));
+    // A turn woken by a timer or a task would find the socket empty: an
+    // empty read per frame.
+    EventPtr event(std::exchange(socket_idle_, false) ? xcb_poll_for_queued_event(conn_)
+                                                      : xcb_poll_for_event(conn_));
     if (!event) {
       if (auto broken = connection_error(conn_)) {
         return std::unexpected(std::move(*broken).add_context("X11 connection is broken"));
@@ -89,7 +93,11 @@ errors::Result<bool> XConnection::turn(bool wait) {
   }();
   if (!queued) return std::unexpected(std::move(queued.error()).add_context("process_queued_xcb"));
 
-  GuiTimers::this_thread().wake_due();
+  {
+    // The tasks the timers wake run in this turn, just below.
+    const SpawnQueue::RunsNext runs_next(SpawnQueue::global());
+    GuiTimers::this_thread().wake_due();
+  }
   if (SpawnQueue::global().run()) return true;
 
   if (auto dispatched = dispatch_pending_events(); !dispatched) {
@@ -110,9 +118,11 @@ errors::Result<bool> XConnection::turn(bool wait) {
                    {SpawnQueue::global().raw_fd(), POLLIN, 0}};
   // A timer that fell due meanwhile writes the pipe, so the poll returns at once.
   const int timeout = poll_timeout_ms(GuiTimers::this_thread().wake_due());
-  if (::poll(fds, 2, timeout) < 0 && errno != EINTR) {
+  const int ready = ::poll(fds, 2, timeout);
+  if (ready < 0 && errno != EINTR) {
     return errors::failf("polling for events: {}", std::strerror(errno));
   }
+  socket_idle_ = ready >= 0 && fds[0].revents == 0;
   return true;
 }
 

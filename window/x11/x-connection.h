@@ -170,6 +170,9 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   Atoms atoms_;
   bool has_randr_ = false;
   bool loop_started_ = false;
+  // The last turn's poll found nothing to read on the display's socket: the
+  // next turn takes only the events xcb holds already.
+  bool socket_idle_ = false;
   std::shared_ptr<egl::GlConnection> gl_connection_;
   std::unique_ptr<XimClient> ime_;
   std::optional<errors::Error> ime_error_;

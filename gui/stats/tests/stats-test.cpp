@@ -63,6 +63,23 @@ TEST_F(StatsTest, TheNameChoosesRatesSizesOrLatencies) {
   EXPECT_EQ(inner_->histograms.at("pdu.size")->quantiles().p50, 40u);
 }
 
+// Values wait in a row before they reach the buckets: a read sees every one
+// recorded before it, whether the row was full or not.
+TEST(ScaledHistogram, AReadCountsEveryValueRecordedBeforeIt) {
+  for (const std::size_t count : {std::size_t{1}, ScaledHistogram::kPendingLimit - 1,
+                                  ScaledHistogram::kPendingLimit, 3 * ScaledHistogram::kPendingLimit + 7}) {
+    ScaledHistogram histogram("sizes.size");
+    // Values 1..count: the median is count/2 and the 95th percentile 0.95*count.
+    for (std::size_t value = 1; value <= count; ++value) histogram.record(static_cast<double>(value));
+    const auto first = histogram.quantiles();
+    EXPECT_NEAR(static_cast<double>(first.p50), static_cast<double>(count) / 2, 1.0 + 0.01 * count) << count;
+    EXPECT_NEAR(static_cast<double>(first.p95), 0.95 * static_cast<double>(count), 1.0 + 0.01 * count) << count;
+    // Read again after more: the earlier values stay counted.
+    for (std::size_t i = 0; i < count; ++i) histogram.record(static_cast<double>(count));
+    EXPECT_EQ(histogram.quantiles().p95, HdrHistogram::highest_equivalent(count)) << count;
+  }
+}
+
 TEST(Throughput, ABucketClosesAtTheFirstRecordOrReadMoreThanASecondLater) {
   Clock::time_point now{};
   Throughput rate([&] { return now; });

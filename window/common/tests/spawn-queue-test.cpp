@@ -215,10 +215,31 @@ TEST_F(SpawnQueueTest, ATaskQueuedByATaskRunsOnALaterTurn) {
   ASSERT_TRUE(queue.has_value());
   std::vector<std::string> log;
   spawn_on(**queue, queue_another(queue->get(), &log), true);
+  EXPECT_TRUE(readable((*queue)->raw_fd())) << "a task queued outside a turn wakes the loop";
   EXPECT_TRUE((*queue)->run());
   EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+  // The turn's answer is the loop's wake-up: no byte for the task queued inside it.
+  EXPECT_FALSE(readable((*queue)->raw_fd()));
   EXPECT_FALSE((*queue)->run());
   EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+}
+
+// Timers woken just before the loop runs the queue, as the X11 loop's are.
+TEST_F(SpawnQueueTest, ATaskQueuedJustBeforeTheQueueRunsWakesNobody) {
+  auto queue = SpawnQueue::create();
+  ASSERT_TRUE(queue.has_value());
+  std::vector<std::string> log;
+  {
+    const SpawnQueue::RunsNext runs_next(**queue);
+    spawn_on(**queue, append(&log, "woken"), true);
+  }
+  EXPECT_FALSE(readable((*queue)->raw_fd()));
+  spawn_on(**queue, append(&log, "after"), true);
+  EXPECT_TRUE(readable((*queue)->raw_fd())) << "outside the scope a task wakes the loop again";
+  EXPECT_TRUE((*queue)->run());
+  EXPECT_FALSE((*queue)->run());
+  EXPECT_EQ(log, (std::vector<std::string>{"woken", "after"}));
+  EXPECT_FALSE(readable((*queue)->raw_fd()));
 }
 
 TEST_F(SpawnQueueTest, LowPriorityWaitsWhileNormalTasksKeepArriving) {

@@ -2,6 +2,7 @@
 // colour that a screenshot of the window reads back.
 
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -37,6 +38,16 @@ errors::Result<GlState> software_egl(Display* display, Window window) {
   options.software = true;
   return GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
                                 static_cast<EGLNativeWindowType>(window), options);
+}
+
+// The red, green and blue of the pixel at the centre of `window`'s screenshot.
+std::vector<int> centre_of_window(const std::string& display, Window window, int size) {
+  auto shot = test_support::run_child({"import", "-display", display, "-window", fmt::format("{:#x}", window),
+                                       "-depth", "8", "rgb:-"});
+  if (!shot || shot->out.size() != static_cast<std::size_t>(size * size * 3)) return {};
+  const std::size_t centre = (static_cast<std::size_t>(size / 2 * size + size / 2)) * 3;
+  return {static_cast<unsigned char>(shot->out[centre]), static_cast<unsigned char>(shot->out[centre + 1]),
+          static_cast<unsigned char>(shot->out[centre + 2])};
 }
 
 TEST(EglXvfb, ClearsAWindowThatAScreenshotReadsBack) {
@@ -134,6 +145,57 @@ TEST(EglXvfb, ATextureTakesWrittenRectanglesOfRgbaBytes) {
 
 // A window shown only through its own pixels gives up its surface and its
 // buffers; the context stays current and draws into textures as before.
+// make_current leaves a binding that is current already as it is, and binds
+// a window's pair again once another window's took its place: each frame
+// draws into its own window.
+TEST(EglXvfb, MakingCurrentAgainDrawsIntoTheWindowItNames) {
+  if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  if (!test_support::program_available("import")) GTEST_SKIP() << "ImageMagick is not installed";
+  auto x = test_support::XvfbServer::start();
+  ASSERT_TRUE(x.has_value()) << "Xvfb did not start";
+  Display* display = XOpenDisplay(x->display().c_str());
+  ASSERT_NE(display, nullptr);
+  const Window first_window = mapped_window(display, kSize);
+  const Window second_window = mapped_window(display, kSize);
+  // Side by side: a covered part of a window reads back black.
+  XMoveWindow(display, second_window, 2 * kSize, 0);
+  XSync(display, False);
+  {
+    [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
+    auto first = software_egl(display, first_window);
+    ASSERT_TRUE(first.has_value()) << first.error().to_string();
+    auto second = GlState::create(first->connection(), static_cast<EGLNativeWindowType>(second_window));
+    ASSERT_TRUE(second.has_value()) << second.error().to_string();
+    using ClearColorFn = void (*)(float, float, float, float);
+    using ClearFn = void (*)(unsigned);
+    auto clear_color = reinterpret_cast<ClearColorFn>(first->get_proc_address("glClearColor"));
+    auto clear = reinterpret_cast<ClearFn>(first->get_proc_address("glClear"));
+    ASSERT_TRUE(clear_color && clear);
+    const auto fill = [&](const GlState& state, float r, float g, float b) {
+      clear_color(r, g, b, 1.0f);
+      clear(kGlColorBufferBit);
+      ASSERT_TRUE(state.swap_buffers().has_value());
+    };
+
+    struct Step {
+      const GlState* state;
+      float r, g, b;
+    };
+    // The first twice in a row (still current), the second, then the first again.
+    const Step steps[] = {{&*first, 1, 0, 0}, {&*first, 1, 1, 0}, {&*second, 0, 1, 0}, {&*first, 0, 0, 1}};
+    for (const Step& step : steps) {
+      step.state->make_current();
+      ASSERT_TRUE(step.state->is_current());
+      EXPECT_NE(first->is_current(), second->is_current());
+      fill(*step.state, step.r, step.g, step.b);
+    }
+    XSync(display, False);
+    EXPECT_EQ(centre_of_window(x->display(), first_window, kSize), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(centre_of_window(x->display(), second_window, kSize), (std::vector<int>{0, 255, 0}));
+  }
+  XCloseDisplay(display);
+}
+
 TEST(EglXvfb, ReleasingTheSwapBuffersKeepsTheContextDrawing) {
   if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
   auto x = test_support::XvfbServer::start();
