@@ -1,8 +1,10 @@
 #include "gui/render/heap-quad-allocator.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "errors/panic.h"
+#include "metrics/recorder.h"
 
 namespace gui::render {
 
@@ -32,10 +34,14 @@ void HeapQuadAllocator::append_recorded(std::size_t sub_layer, const HeapQuad& q
 }
 
 void HeapQuadAllocator::apply_to(QuadAllocator& target) const {
+  const auto start = std::chrono::steady_clock::now();
   if (serial_ == 0) serial_ = next_serial();
   for (std::size_t sub_layer = 0; sub_layer < kSubLayerCount; ++sub_layer) {
     if (!layers_[sub_layer].empty()) target.append_recorded_run(sub_layer, layers_[sub_layer], serial_);
   }
+  metrics::record_histogram(
+      "quad_buffer_apply",
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 const std::deque<HeapQuad>& HeapQuadAllocator::sub_layer(std::size_t index) const {

@@ -21,10 +21,9 @@ class HeapQuadAllocator final : public QuadAllocator {
   Quad allocate(std::size_t sub_layer) override;
   void append_recorded(std::size_t sub_layer, const HeapQuad& quad) override;
 
-  // Replays sub-layers 0, 1, 2 in recorded order into `target`. Each
-  // sub-layer goes as one run named by a serial that no other content ever
-  // has. Untimed: a frame replays every row of its panes, and the lines'
-  // pass as a whole is timed by its painter.
+  // Replays sub-layers 0, 1, 2 in recorded order into `target`, and records
+  // its own duration in "quad_buffer_apply". Each sub-layer goes as one run
+  // named by a serial that no other content ever has.
   void apply_to(QuadAllocator& target) const;
 
   const std::deque<HeapQuad>& sub_layer(std::size_t index) const;

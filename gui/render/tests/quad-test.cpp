@@ -7,6 +7,7 @@
 #include "gui/render/heap-quad-allocator.h"
 #include "gui/render/layer-list.h"
 #include "gui/render/memory-render-context.h"
+#include "metrics/capturing-recorder.h"
 
 namespace gui::render {
 namespace {
@@ -80,7 +81,9 @@ TEST(Quad, AReplayedHeapQuadKeepsTheCornerOrderForPositionAndTexture) {
   }
 }
 
-TEST(HeapQuadAllocator, ReplayIntoAHeapCopiesEverySubLayerInOrder) {
+TEST(HeapQuadAllocator, ReplayIntoAHeapCopiesEverySubLayerInOrderAndIsTimed) {
+  auto recorder = std::make_shared<metrics::CapturingRecorder>();
+  metrics::ScopedRecorder scope(recorder);
   HeapQuadAllocator source;
   source.append_recorded(2, sample_quad(20));
   source.append_recorded(0, sample_quad(0));
@@ -94,6 +97,7 @@ TEST(HeapQuadAllocator, ReplayIntoAHeapCopiesEverySubLayerInOrder) {
   EXPECT_EQ(target.sub_layer(0)[2], sample_quad(0));
   EXPECT_EQ(target.sub_layer(1).size(), 0u);
   ASSERT_EQ(target.sub_layer(2).size(), 2u);
+  EXPECT_EQ(recorder->histogram_samples("quad_buffer_apply").size(), 2u);
 }
 
 TEST(HeapQuadAllocator, AllocatedQuadsStartAtZero) {
