@@ -74,6 +74,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/common/peer-terminals.h"
@@ -212,25 +213,40 @@ double anonymous_mib(const std::filesystem::path& process) {
   return 0;
 }
 
+// The fields of a process's /proc stat after its name, from the state
+// (field 3) on; none when the process is gone or the text is cut.
+std::vector<std::string> stat_fields(const std::filesystem::path& process) {
+  std::ifstream stat(process / "stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos || close + 2 > text.size()) return {};
+  std::istringstream fields(text.substr(close + 2));
+  return {std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+}
+
+// The /proc folders of the processes in `group`, with their stat fields.
+std::vector<std::pair<std::filesystem::path, std::vector<std::string>>> group_processes(pid_t group) {
+  std::vector<std::pair<std::filesystem::path, std::vector<std::string>>> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::vector<std::string> f = stat_fields(entry.path());
+    // Counted from the state (field 3): pgrp is field 5.
+    if (f.size() < 22 || std::stol(f[2]) != group) continue;
+    found.emplace_back(entry.path(), std::move(f));
+  }
+  return found;
+}
+
 Usage group_usage(pid_t group) {
   Usage usage;
   const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
   const double page_mib = static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string pid = entry.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(text.substr(close + 2));
-    std::vector<std::string> f((std::istream_iterator<std::string>(fields)),
-                               std::istream_iterator<std::string>());
-    // Counted from the state (field 3): pgrp 5, utime 14, stime 15, rss 24.
-    if (f.size() < 22 || std::stol(f[2]) != group) continue;
+  for (const auto& [process, f] : group_processes(group)) {
+    // utime 14, stime 15, rss 24.
     usage.cpu_seconds += (std::stod(f[11]) + std::stod(f[12])) / ticks;
     usage.rss_mib += std::stod(f[21]) * page_mib;
-    usage.anon_mib += anonymous_mib(entry.path());
+    usage.anon_mib += anonymous_mib(process);
   }
   return usage;
 }
@@ -240,18 +256,9 @@ Usage group_usage(pid_t group) {
 // that ends meanwhile takes its time with it, which an idle window's do not.
 double group_cpu_seconds_fine(pid_t group) {
   double total = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string pid = entry.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(text.substr(close + 2));
-    std::string state, parent, pgrp;
-    if (!(fields >> state >> parent >> pgrp) || std::stol(pgrp) != group) continue;
+  for (const auto& [process, fields] : group_processes(group)) {
     std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(entry.path() / "task", error)) {
+    for (const auto& task : std::filesystem::directory_iterator(process / "task", error)) {
       std::ifstream schedstat(task.path() / "schedstat");
       double running_ns = 0;
       if (schedstat >> running_ns) total += running_ns / 1e9;

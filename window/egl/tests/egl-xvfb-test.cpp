@@ -143,8 +143,6 @@ TEST(EglXvfb, ATextureTakesWrittenRectanglesOfRgbaBytes) {
   XCloseDisplay(display);
 }
 
-// A window shown only through its own pixels gives up its surface and its
-// buffers; the context stays current and draws into textures as before.
 // make_current leaves a binding that is current already as it is, and binds
 // a window's pair again once another window's took its place: each frame
 // draws into its own window.
@@ -196,6 +194,8 @@ TEST(EglXvfb, MakingCurrentAgainDrawsIntoTheWindowItNames) {
   XCloseDisplay(display);
 }
 
+// A window shown only through its own pixels gives up its surface and its
+// buffers; the context stays current and draws into textures as before.
 TEST(EglXvfb, ReleasingTheSwapBuffersKeepsTheContextDrawing) {
   if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
   auto x = test_support::XvfbServer::start();
