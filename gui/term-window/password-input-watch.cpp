@@ -1,28 +1,31 @@
 #include "gui/term-window/password-input-watch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gui::term_window {
 
 bool PasswordInputWatch::for_frame(mux::PaneId pane, Ask ask) {
-  auto [known, fresh] = known_.try_emplace(pane, false);
-  if (fresh) known->second = ask();
+  const auto known = std::ranges::find(panes_, pane, &Watched::pane);
+  if (known == panes_.end()) {
+    const bool answer = ask();
+    panes_.push_back({pane, std::move(ask), answer, true});
+    return answer;
+  }
   // Once per pane, however many frames come before the next refresh.
-  const bool listed = std::ranges::any_of(painted_, [&](const auto& p) { return p.first == pane; });
-  if (!listed) painted_.emplace_back(pane, std::move(ask));
-  return known->second;
+  if (!std::exchange(known->painted, true)) known->ask = std::move(ask);
+  return known->answer;
 }
 
 bool PasswordInputWatch::refresh() {
-  std::unordered_map<mux::PaneId, bool> asked;
+  std::erase_if(panes_, [](const Watched& w) { return !w.painted; });
   bool changed = false;
-  for (auto& [pane, ask] : std::exchange(painted_, {})) {
-    const bool now = ask();
-    const auto last = known_.find(pane);
-    changed = changed || last == known_.end() || last->second != now;
-    asked.emplace(pane, now);
+  for (Watched& w : panes_) {
+    const bool now = w.ask();
+    changed = changed || now != w.answer;
+    w.answer = now;
+    w.painted = false;
   }
-  known_ = std::move(asked);
   return changed;
 }
 

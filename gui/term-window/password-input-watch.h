@@ -11,8 +11,6 @@
 //   if (watch.refresh()) invalidate();
 
 #include <functional>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "mux/pane/pane-types.h"
@@ -31,8 +29,15 @@ class PasswordInputWatch {
   bool refresh();
 
  private:
-  std::unordered_map<mux::PaneId, bool> known_;
-  std::vector<std::pair<mux::PaneId, Ask>> painted_;
+  struct Watched {
+    mux::PaneId pane;
+    Ask ask;  // the last frame's
+    bool answer;
+    bool painted;  // since the last refresh
+  };
+  // A window paints a few panes: a row is found faster than a map, and a
+  // frame allocates nothing once its panes are known.
+  std::vector<Watched> panes_;
 };
 
 }  // namespace gui::term_window

@@ -11,20 +11,23 @@ void LinkFreeTexts::use_rules(std::span<const Rule> rules) {
   clear();
 }
 
-std::uint64_t LinkFreeTexts::key_of(std::string_view text) {
-  // 0 marks an empty slot.
-  const std::uint64_t h = std::hash<std::string_view>{}(text);
-  return h == 0 ? 1 : h;
+std::size_t LinkFreeTexts::slot_of(std::string_view text) {
+  return std::hash<std::string_view>{}(text) % kSlots;
 }
 
 bool LinkFreeTexts::contains(std::string_view text) const {
-  const std::uint64_t key = key_of(text);
-  return slots_[key % kSlots] == key;
+  const std::optional<std::string>& slot = slots_[slot_of(text)];
+  return slot && *slot == text;
 }
 
 void LinkFreeTexts::insert(std::string_view text) {
-  const std::uint64_t key = key_of(text);
-  slots_[key % kSlots] = key;
+  // A slot keeps its buffer for the next text that hashes there.
+  std::optional<std::string>& slot = slots_[slot_of(text)];
+  if (slot) {
+    slot->assign(text);
+  } else {
+    slot.emplace(text);
+  }
 }
 
 }  // namespace surface

@@ -118,18 +118,18 @@ executor::Task<void> note_wake_ups(SpawnQueue* queue, std::vector<int>* seen) {
   co_return;
 }
 
+executor::Task<void> queue_follow_up_noting_wake_ups(SpawnQueue* queue, std::vector<int>* seen) {
+  SpawnQueue::FollowUp scope;
+  spawn_on(*queue, note_wake_ups(queue, seen), true);
+  co_return;
+}
+
 TEST_F(SpawnQueueTest, AFollowUpWritesNoWakeUpByte) {
   auto made = SpawnQueue::create();
   ASSERT_TRUE(made.has_value());
   SpawnQueue& queue = **made;
   std::vector<int> seen;
-  spawn_on(queue,
-           [](SpawnQueue* q, std::vector<int>* s) -> executor::Task<void> {
-             SpawnQueue::FollowUp scope;
-             spawn_on(*q, note_wake_ups(q, s), true);
-             co_return;
-           }(&queue, &seen),
-           true);
+  spawn_on(queue, queue_follow_up_noting_wake_ups(&queue, &seen), true);
   ASSERT_EQ(unread_wake_ups(queue), 1);
   EXPECT_FALSE(queue.run());
   // Only the first task's byte, which the turn reads after its tasks.
@@ -138,13 +138,7 @@ TEST_F(SpawnQueueTest, AFollowUpWritesNoWakeUpByte) {
 
   // One that waits behind an earlier task is reported as waiting instead.
   seen.clear();
-  spawn_on(queue,
-           [](SpawnQueue* q, std::vector<int>* s) -> executor::Task<void> {
-             SpawnQueue::FollowUp scope;
-             spawn_on(*q, note_wake_ups(q, s), true);
-             co_return;
-           }(&queue, &seen),
-           true);
+  spawn_on(queue, queue_follow_up_noting_wake_ups(&queue, &seen), true);
   spawn_on(queue, note_wake_ups(&queue, &seen), true);
   EXPECT_TRUE(queue.run());
   EXPECT_EQ(unread_wake_ups(queue), 0);
