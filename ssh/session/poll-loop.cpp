@@ -1,6 +1,6 @@
-// The session thread's loop once authenticated: keepalives, bytes between
-// each channel and its local descriptors (channel-pump.h), exit statuses,
-// requests, agent forwards, then one poll(2) until something is ready.
+// The session thread's loop once authenticated: keepalives, requests, bytes
+// between each channel and its local descriptors (channel-pump.h), exit
+// statuses, agent forwards, then one poll(2) until something is ready.
 
 #include <errno.h>
 #include <poll.h>
@@ -157,12 +157,15 @@ errors::Result<void> SessionInner::run(Backend& backend) {
       }
     }
 
-    const bool unfinished = serve_channels(staging);
-
+    // Requests before bytes: the bytes read in the last turn may have been
+    // typed after a request queued then (a resize, then a command that asks
+    // for the size), and the server takes both in the order it gets them.
     char drained[16];
     (void)sender_read.read(drained);
 
     if (auto served = drain_requests(backend); !served) return served;
+
+    const bool unfinished = serve_channels(staging);
 
     accept_agent_channels(backend);
 
