@@ -228,7 +228,7 @@ void Performer::flush_print() {
 void Performer::print_text_from(std::size_t ascii_end, bool ascii_is_narrow) {
   std::string normalized_storage;
   std::string_view text = state_.pending_print;
-  if (state_.config->normalize_output_to_unicode_nfc()) {
+  if (state_.normalize_output_to_nfc) {
     if (auto normalized = nfc_if_changed(text)) {
       normalized_storage = std::move(*normalized);
       text = normalized_storage;

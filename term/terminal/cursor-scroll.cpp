@@ -61,12 +61,12 @@ CursorScroll::CursorScroll(const TerminalSize& size, SharedTerminalConfiguration
              config->bidi_mode().first, config->bidi_mode().second),
       top_and_bottom_margins{0, static_cast<VisibleRowIndex>(screen.active().physical_rows())},
       left_and_right_margins{0, screen.active().physical_cols()},
-      tabs(TabStop::for_columns(size.cols, 8)) {}
+      tabs(TabStop::for_columns(size.cols, 8)),
+      configured_bidi(config->bidi_mode()) {}
 
 std::pair<bool, bidi::ParagraphDirectionHint> CursorScroll::effective_bidi() const {
   if (bidi_enabled && bidi_hint) return {*bidi_enabled, *bidi_hint};
-  const auto configured = config->bidi_mode();
-  return {bidi_enabled.value_or(configured.first), bidi_hint.value_or(configured.second)};
+  return {bidi_enabled.value_or(configured_bidi.first), bidi_hint.value_or(configured_bidi.second)};
 }
 
 void CursorScroll::clear_semantic_attribute_if_requested() {

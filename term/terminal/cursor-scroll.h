@@ -96,6 +96,9 @@ class CursorScroll {
 
   std::optional<bool> bidi_enabled;
   std::optional<bidi::ParagraphDirectionHint> bidi_hint;
+  // The configuration's bidi pair as of the last batch: every line feed
+  // reads it, and asking a shared configuration can take a lock.
+  std::pair<bool, bidi::ParagraphDirectionHint> configured_bidi;
 
   std::uint64_t seqno = 1;
 

@@ -31,16 +31,21 @@ TerminalState::TerminalState(const TerminalSize& size, SharedTerminalConfigurati
       unicode_version(config->unicode_version()),
       term_program(std::move(program)),
       term_version(std::move(version)),
-      writer(std::move(answer_writer)) {}
+      writer(std::move(answer_writer)),
+      normalize_output_to_nfc(config->normalize_output_to_unicode_nfc()) {}
 
 TerminalState::~TerminalState() = default;
 
 void TerminalState::set_config(SharedTerminalConfiguration handle) {
   config = std::move(handle);
-  refresh_screen_options();
+  refresh_configured_options();
 }
 
-void TerminalState::refresh_screen_options() { screen.set_options(screen_options_of(*config)); }
+void TerminalState::refresh_configured_options() {
+  screen.set_options(screen_options_of(*config));
+  configured_bidi = config->bidi_mode();
+  normalize_output_to_nfc = config->normalize_output_to_unicode_nfc();
+}
 
 ColorPalette TerminalState::palette() const {
   if (palette_override) return *palette_override;
@@ -116,7 +121,7 @@ void TerminalState::focus_changed(bool now_focused) {
 }
 
 void TerminalState::resize(const TerminalSize& size) {
-  refresh_screen_options();
+  refresh_configured_options();
   seqno += 1;
   const bool alt_active = screen.alt_screen_active();
   const std::optional<SavedCursor>& inactive_saved = screen.inactive().saved_cursor();
@@ -158,6 +163,8 @@ void TerminalState::erase_scrollback() {
 }
 
 void TerminalState::erase_scrollback_and_viewport() {
+  // Called between batches: the blank lines take the bidi pair in force now.
+  refresh_configured_options();
   seqno += 1;
   Screen& active = screen.active();
   active.erase_scrollback();

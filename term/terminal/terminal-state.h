@@ -64,9 +64,10 @@ class TerminalState : public CursorScroll {
 
   // ---- operations owners call --------------------------------------------
 
-  // The screens take the configuration's current options; every batch and
+  // The screens take the configuration's current options, and the answers
+  // read on every line or print are kept for the batch; every batch and
   // resize starts with this, so a changed answer is seen without a new handle.
-  void refresh_screen_options();
+  void refresh_configured_options();
   // What ends every batch: the alert for output after focus was lost.
   void alert_if_output_since_focus_lost();
   void focus_changed(bool focused);
@@ -182,6 +183,8 @@ class TerminalState : public CursorScroll {
 
   // The performer's pending text; kept here so its storage outlives a batch.
   std::string pending_print;
+  // The configuration's answer as of the last batch (see configured_bidi).
+  bool normalize_output_to_nfc = false;
 
  protected:
   TerminalState(const TerminalSize& size, SharedTerminalConfiguration config,

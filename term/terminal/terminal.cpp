@@ -65,7 +65,7 @@ void Terminal::advance_bytes(std::string_view bytes) {
 // Not through a Batch: the performer stays on the stack, a little faster
 // for the many small batches of advance_bytes.
 void Terminal::apply_batch(std::string_view bytes) {
-  refresh_screen_options();
+  refresh_configured_options();
   seqno += 1;
   {
     Performer performer(*this, paths_of(reference_paths_));
@@ -95,7 +95,7 @@ struct Terminal::Batch::Appliers {
 };
 
 Terminal::Batch::Batch(Terminal& terminal) : terminal_(terminal) {
-  terminal_.refresh_screen_options();
+  terminal_.refresh_configured_options();
   terminal_.seqno += 1;
   appliers_ = std::make_unique<Appliers>(terminal_, terminal_.reference_paths_);
   if (appliers_->logged) {

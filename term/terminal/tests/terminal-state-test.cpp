@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "surface/line/line-bits.h"
 #include "term/terminal/tests/test-support.h"
 
 namespace term {
@@ -282,6 +283,25 @@ TEST(TerminalState, AChangedScrollbackAnswerIsSeenByTheNextBatch) {
   t.config->scrollback = 2;
   t.feed("1\r\n2\r\n3\r\n4\r\n5\r\n6");
   EXPECT_EQ(t->active_screen().line_count(), 5u);  // 3 rows and 2 of scrollback
+}
+
+TEST(TerminalState, ChangedBidiAndNfcAnswersAreSeenByTheNextBatch) {
+  constexpr std::uint16_t kRightToLeft = surface::LineBits::BIDI_ENABLED | surface::LineBits::RTL;
+  auto t = make_terminal(10, 3);
+  t.feed("1\r\n2\r\n3");
+  t.config->bidi = {true, bidi::ParagraphDirectionHint::RightToLeft};
+  t.config->nfc = true;
+  t.feed("\r\ne\xcc\x81");
+  EXPECT_EQ(t->active_screen().visible_line(1).bits().value, 0u);
+  EXPECT_EQ(t->active_screen().visible_line(2).bits().value, kRightToLeft);
+  EXPECT_EQ(t.cell_text(0, 2), "\xc3\xa9");
+
+  // Between batches too: erasing takes the pair in force at that moment.
+  t.config->bidi = {false, bidi::ParagraphDirectionHint::LeftToRight};
+  t.feed("\x1b[2;1H");
+  t.config->bidi = {true, bidi::ParagraphDirectionHint::RightToLeft};
+  t->erase_scrollback_and_viewport();
+  EXPECT_EQ(t->active_screen().visible_line(2).bits().value, kRightToLeft);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "bidi/paragraph-direction.h"
 #include "term/terminal/terminal.h"
 
 namespace term::testing {
@@ -21,6 +23,7 @@ class TestConfig : public TerminalConfiguration {
   std::string answerback;
   bool log_unknown = false;
   bool nfc = false;
+  std::pair<bool, bidi::ParagraphDirectionHint> bidi{false, bidi::ParagraphDirectionHint::LeftToRight};
   cell::UnicodeVersion version{.version = 14, .ambiguous_are_wide = false, .cell_widths = nullptr};
   ColorPalette colors = ColorPalette::default_palette();
 
@@ -28,6 +31,7 @@ class TestConfig : public TerminalConfiguration {
   std::string enq_answerback() const override { return answerback; }
   bool log_unknown_escape_sequences() const override { return log_unknown; }
   bool normalize_output_to_unicode_nfc() const override { return nfc; }
+  std::pair<bool, bidi::ParagraphDirectionHint> bidi_mode() const override { return bidi; }
   cell::UnicodeVersion unicode_version() const override { return version; }
   ColorPalette color_palette() const override { return colors; }
 };
