@@ -53,6 +53,7 @@ FrameView view_of(RenderState& state, const FrameUniforms& uniforms) {
   frame.text_hsb = uniforms.foreground_text_hsb;
   frame.lcd = uniforms.lcd_render_target;
   frame.atlas_generation = state.atlas_generation();
+  frame.sub_layers.reserve(state.layers().layers().size() * kSubLayerCount);
   for (const auto& layer : state.layers().layers()) {
     for (std::size_t index = 0; index < kSubLayerCount; ++index) {
       frame.sub_layers.push_back({static_cast<int>(layer->zindex()) * static_cast<int>(kSubLayerCount) +
