@@ -183,6 +183,9 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
           glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
+        // Only a buffer drawn takes the pass's quads: a frame sent as
+        // remembered pixels leaves them owed.
+        set.upload_current();
         auto& vertices = dynamic_cast<GlVertexBuffer&>(set.current_buffer());
         auto& indices = dynamic_cast<GlIndexBuffer&>(set.indices());
         if (taken != nullptr) {
