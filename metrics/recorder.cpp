@@ -1,5 +1,6 @@
 #include "metrics/recorder.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -35,20 +36,36 @@ template <class Handle>
 struct ShorthandHandles {
   std::uint64_t generation = 0;
   std::unordered_map<std::string, Handle, NameHash, std::equal_to<>> by_name;
+  // The names last found, by where their characters lie: a shorthand's name
+  // is mostly a literal, so its call site finds the handle again without
+  // hashing the name (a frame records a few dozen samples). The characters
+  // are compared too, for a buffer that has held another name since.
+  struct Recent {
+    const char* data = nullptr;
+    const std::string* name = nullptr;
+    const Handle* handle = nullptr;
+  };
+  std::array<Recent, 16> recent{};
 
   template <class Ask>
   const Handle* find(std::string_view name, Ask ask) {
     const std::uint64_t now = recorder_generation.load(std::memory_order_acquire);
     if (generation != now) {
       by_name.clear();
+      recent = {};
       generation = now;
     }
+    const auto address = reinterpret_cast<std::uintptr_t>(name.data());
+    Recent& slot = recent[((address >> 3) ^ (address >> 9)) % recent.size()];
+    if (slot.data == name.data() && slot.name != nullptr && *slot.name == name) return slot.handle;
     auto found = by_name.find(name);
     if (found == by_name.end()) {
       auto recorder = current_recorder();
       if (!recorder) return nullptr;
       found = by_name.emplace(std::string(name), ask(*recorder, MetricKey(std::string(name)))).first;
     }
+    // The map's nodes stay where they are as it grows.
+    slot = {name.data(), &found->first, &found->second};
     return &found->second;
   }
 };

@@ -53,6 +53,7 @@ FrameView view_of(RenderState& state, const FrameUniforms& uniforms) {
   frame.text_hsb = uniforms.foreground_text_hsb;
   frame.lcd = uniforms.lcd_render_target;
   frame.atlas_generation = state.atlas_generation();
+  frame.sub_layers.reserve(state.layers().layers().size() * kSubLayerCount);
   for (const auto& layer : state.layers().layers()) {
     for (std::size_t index = 0; index < kSubLayerCount; ++index) {
       frame.sub_layers.push_back({static_cast<int>(layer->zindex()) * static_cast<int>(kSubLayerCount) +
@@ -182,6 +183,9 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
           glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
+        // Only a buffer drawn takes the pass's quads: a frame sent as
+        // remembered pixels leaves them owed.
+        set.upload_current();
         auto& vertices = dynamic_cast<GlVertexBuffer&>(set.current_buffer());
         auto& indices = dynamic_cast<GlIndexBuffer&>(set.indices());
         if (taken != nullptr) {

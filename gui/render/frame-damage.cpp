@@ -25,6 +25,11 @@ std::pair<std::size_t, std::size_t> add_changes(std::span<const Vertex> a, std::
                                                 QuadBounds& bounds) {
   const std::size_t na = a.size() / kVerticesPerQuad;
   const std::size_t nb = b.size() / kVerticesPerQuad;
+  // Most sub-layers of a frame are those of the last one: one comparison
+  // of the whole instead of one per quad.
+  if (na == nb && (na == 0 || std::memcmp(a.data(), b.data(), na * kVerticesPerQuad * sizeof(Vertex)) == 0)) {
+    return {na, 0};
+  }
   std::size_t start = 0;
   while (start < na && start < nb && same(quad_at(a, start), quad_at(b, start))) ++start;
   std::size_t end = 0;
@@ -38,16 +43,6 @@ std::pair<std::size_t, std::size_t> add_changes(std::span<const Vertex> a, std::
 }
 
 }  // namespace
-
-bool quad_within(std::span<const Vertex, kVerticesPerQuad> vertices, const PixelBox& box, int width,
-                 int height) {
-  const float cx = static_cast<float>(width) / 2;
-  const float cy = static_cast<float>(height) / 2;
-  QuadBounds b;
-  b.add(vertices);
-  return b.left + cx < static_cast<float>(box.right) && b.right + cx > static_cast<float>(box.left) &&
-         b.top + cy < static_cast<float>(box.bottom) && b.bottom + cy > static_cast<float>(box.top);
-}
 
 void quad_indices_within(std::span<const Vertex> vertices, const PixelBox& box, int width, int height,
                          std::vector<std::uint32_t>& out) {

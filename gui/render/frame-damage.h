@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "gui/render/quad-bounds.h"
 #include "gui/render/vertex.h"
 
 namespace gui::render {
@@ -75,8 +76,16 @@ std::vector<std::uint32_t> quad_indices_within(std::span<const Vertex> vertices,
 void quad_indices_within(std::span<const Vertex> vertices, const PixelBox& box, int width, int height,
                          std::vector<std::uint32_t>& out);
 // Whether the quad of `vertices` reaches into `box` of a window `width`×`height`.
-bool quad_within(std::span<const Vertex, kVerticesPerQuad> vertices, const PixelBox& box, int width,
-                 int height);
+// Inline: a frame's memo key and its partial draw ask it of every quad.
+inline bool quad_within(std::span<const Vertex, kVerticesPerQuad> vertices, const PixelBox& box, int width,
+                        int height) {
+  const float cx = static_cast<float>(width) / 2;
+  const float cy = static_cast<float>(height) / 2;
+  QuadBounds b;
+  b.add(vertices);
+  return b.left + cx < static_cast<float>(box.right) && b.right + cx > static_cast<float>(box.left) &&
+         b.top + cy < static_cast<float>(box.bottom) && b.bottom + cy > static_cast<float>(box.top);
+}
 
 // `box` as a swap's damage: x, y, width, height from the bottom-left corner
 // of a window `height` pixels high; at least one pixel (an empty list would

@@ -1,6 +1,9 @@
 #include "gui/render/frame-memo.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
 
 // Header-only use: nothing to link.
 #define XXH_INLINE_ALL
@@ -8,22 +11,61 @@
 
 namespace gui::render {
 
+namespace {
+
+// The hash's input gathered in a buffer and handed over in large pieces:
+// each update of the hash costs some 70 instructions whatever its size, and
+// a key is made of a few dozen small fields and quads. The stream hashed is
+// the same however it is cut.
+class StagedHash {
+ public:
+  StagedHash() { XXH3_128bits_reset(&state_); }
+
+  template <class T>
+  void add(const T& value) {
+    add_bytes(&value, sizeof value);
+  }
+  void add_bytes(const void* data, std::size_t size) {
+    if (size > kSize - used_) flush();
+    if (size >= kSize) {
+      XXH3_128bits_update(&state_, data, size);
+      return;
+    }
+    std::memcpy(staged_.data() + used_, data, size);
+    used_ += size;
+  }
+  XXH128_hash_t digest() {
+    flush();
+    return XXH3_128bits_digest(&state_);
+  }
+
+ private:
+  static constexpr std::size_t kSize = 2048;
+  void flush() {
+    if (used_ > 0) XXH3_128bits_update(&state_, staged_.data(), used_);
+    used_ = 0;
+  }
+  XXH3_state_t state_;
+  std::array<std::byte, kSize> staged_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
 std::optional<FrameMemoKey> FrameMemo::key_of(const FrameView& frame, const PixelBox& box,
                                               std::uint64_t atlas_writes) {
   const auto area = static_cast<std::size_t>(box.right - box.left) * static_cast<std::size_t>(box.bottom - box.top);
   if (box.empty() || area > kMaxPixels) return std::nullopt;
-  XXH3_state_t state;
-  XXH3_128bits_reset(&state);
-  const auto add = [&](const auto& value) { XXH3_128bits_update(&state, &value, sizeof value); };
-  add(box);
-  add(frame.width);
-  add(frame.height);
-  add(frame.text_hsb);
-  add(frame.lcd);
-  add(frame.atlas_generation);
-  add(atlas_writes);
+  StagedHash hash;
+  hash.add(box);
+  hash.add(frame.width);
+  hash.add(frame.height);
+  hash.add(frame.text_hsb);
+  hash.add(frame.lcd);
+  hash.add(frame.atlas_generation);
+  hash.add(atlas_writes);
   for (const FrameView::SubLayer& layer : frame.sub_layers) {
-    add(layer.slot);
+    hash.add(layer.slot);
     // The count follows the quads: read from the end, the stream still
     // tells each sub-layer's quads apart, and no list of them is made.
     std::size_t quads = 0;
@@ -32,13 +74,13 @@ std::optional<FrameMemoKey> FrameMemo::key_of(const FrameView& frame, const Pixe
       const std::span<const Vertex, kVerticesPerQuad> quad(layer.vertices.data() + q * kVerticesPerQuad,
                                                            kVerticesPerQuad);
       if (!quad_within(quad, box, frame.width, frame.height)) continue;
-      XXH3_128bits_update(&state, quad.data(), quad.size_bytes());
+      hash.add_bytes(quad.data(), quad.size_bytes());
       ++quads;
     }
-    add(quads);
+    hash.add(quads);
   }
-  const XXH128_hash_t hash = XXH3_128bits_digest(&state);
-  return FrameMemoKey{hash.low64, hash.high64, box};
+  const XXH128_hash_t digest = hash.digest();
+  return FrameMemoKey{digest.low64, digest.high64, box};
 }
 
 const std::vector<std::uint32_t>* FrameMemo::find(const FrameMemoKey& key) {

@@ -37,8 +37,7 @@ MappedLayer::MappedLayer(RenderLayer& layer) : layer_(&layer) {
   // Two live mappings of one layer would hand out the same quads twice.
   if (layer.mapped_) errors::panic("render layer is already mapped");
   layer.mapped_ = true;
-  subs_.reserve(kSubLayerCount);
-  for (auto& set : layer.vb_) subs_.push_back(set.map());
+  for (std::size_t index = 0; index < kSubLayerCount; ++index) subs_[index].emplace(layer.vb_[index]);
 }
 
 MappedLayer::~MappedLayer() {
@@ -50,23 +49,23 @@ MappedLayer::MappedLayer(MappedLayer&& other) noexcept
 
 Quad MappedLayer::allocate(std::size_t sub_layer) {
   check_sub_layer(sub_layer);
-  return Quad(subs_[sub_layer].allocate());
+  return Quad(subs_[sub_layer]->allocate());
 }
 
 void MappedLayer::append_recorded(std::size_t sub_layer, const HeapQuad& quad) {
   check_sub_layer(sub_layer);
-  subs_[sub_layer].append(quad);
+  subs_[sub_layer]->append(quad);
 }
 
 void MappedLayer::append_recorded_run(std::size_t sub_layer, const std::deque<HeapQuad>& quads,
                                       std::uint64_t serial) {
   check_sub_layer(sub_layer);
-  subs_[sub_layer].append_run(quads, serial);
+  subs_[sub_layer]->append_run(quads, serial);
 }
 
 MappedSubLayer& MappedLayer::sub_layer(std::size_t index) {
   check_sub_layer(index);
-  return subs_[index];
+  return *subs_[index];
 }
 
 }  // namespace gui::render

@@ -66,7 +66,9 @@ class MappedLayer final : public QuadAllocator {
 
  private:
   RenderLayer* layer_;
-  std::vector<MappedSubLayer> subs_;
+  // In place: a frame maps each of its layers, and a list on the heap cost
+  // an allocation for each.
+  std::array<std::optional<MappedSubLayer>, kSubLayerCount> subs_;
 };
 
 }  // namespace gui::render

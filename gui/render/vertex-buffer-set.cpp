@@ -80,19 +80,21 @@ MappedSubLayer::MappedSubLayer(VertexBufferSet& set)
 
 MappedSubLayer::~MappedSubLayer() {
   if (buffer_ == nullptr) return;
-  const std::size_t quads = std::min(*next_quad_, capacity_);
-  if (first_written_ < end_written_) {
-    for (auto& stale : set_->stale_) {
-      if (stale.first >= stale.end) {
-        stale = {first_written_, end_written_};
-      } else {
-        stale = {std::min(stale.first, first_written_), std::max(stale.end, end_written_)};
-      }
+  if (first_written_ >= end_written_) return;
+  for (auto& stale : set_->stale_) {
+    if (stale.first >= stale.end) {
+      stale = {first_written_, end_written_};
+    } else {
+      stale = {std::min(stale.first, first_written_), std::max(stale.end, end_written_)};
     }
   }
-  // This buffer takes what it lacks of the quads drawn; what lies past them
-  // stays owed.
-  auto& stale = set_->stale_[set_->index_];
+}
+
+void VertexBufferSet::upload_current() {
+  const std::size_t quads = std::min(next_quad_, capacity_);
+  // The current buffer takes what it lacks of the quads drawn; what lies
+  // past them stays owed.
+  auto& stale = stale_[index_];
   const std::size_t first = std::min(stale.first, quads);
   const std::size_t end = std::min(stale.end, quads);
   // A buffer that lacks nothing of it is not even mapped: mapping costs a
@@ -105,16 +107,17 @@ MappedSubLayer::~MappedSubLayer() {
     }
     return;
   }
-  const std::span<std::byte> bytes = buffer_->map();
+  GpuVertexBuffer& buffer = current_buffer();
+  const std::span<std::byte> bytes = buffer.map();
   const std::span<Vertex> mapping = vertex_slice_mut(bytes, 0, bytes.size() / sizeof(Vertex));
   if (mapping.size() < capacity_ * kVerticesPerQuad) {
     errors::panicf("vertex mapping of {} vertices holds fewer than {} quads", mapping.size(), capacity_);
   }
-  std::copy(vertices_.begin() + static_cast<std::ptrdiff_t>(first * kVerticesPerQuad),
-            vertices_.begin() + static_cast<std::ptrdiff_t>(end * kVerticesPerQuad),
+  std::copy(shadow_.begin() + static_cast<std::ptrdiff_t>(first * kVerticesPerQuad),
+            shadow_.begin() + static_cast<std::ptrdiff_t>(end * kVerticesPerQuad),
             mapping.begin() + static_cast<std::ptrdiff_t>(first * kVerticesPerQuad));
-  buffer_->unmap();
-  if (!buffer_->kept_mapping()) {
+  buffer.unmap();
+  if (!buffer.kept_mapping()) {
     stale = {0, capacity_};
   } else if (stale.end <= quads) {
     stale = {};

@@ -6,8 +6,10 @@
 // the quads handed out since the last reset and may pass the capacity: the
 // excess tells how far the sub-layer must grow, and the pass is repeated
 // after growth. Quads are written to a copy in memory and reach the GPU
-// buffer when the mapping ends; the copy stays readable (`written`), so that
-// a frame can be compared with the one before. The copy also remembers where
+// buffer only when it is about to be drawn (`upload_current`): a frame sent
+// as pixels remembered from before draws nothing, and its quads wait for the
+// next draw of that buffer. The copy stays readable (`written`), so that a
+// frame can be compared with the one before. The copy also remembers where
 // each replayed run of recorded quads went, so that a run replayed at the same
 // place on the next frame is not written again, and each buffer receives only
 // the quads that changed since it was last filled: an unchanged line costs no
@@ -56,6 +58,9 @@ class VertexBufferSet {
   bool overflowed() const { return next_quad_ > capacity_; }
 
   GpuVertexBuffer& current_buffer() { return *bufs_[index_]; }
+  // Gives the current buffer what it lacks of the quads of the last pass,
+  // mapping it only when it lacks any; call before drawing it.
+  void upload_current();
   GpuIndexBuffer& indices() { return *indices_; }
   // The vertices of the quads written since the last reset that fit.
   std::span<const Vertex> written() const;
@@ -92,9 +97,9 @@ class VertexBufferSet {
   std::array<Stale, kBufferCount> stale_{};
 };
 
-// The current vertex buffer of one sub-layer written for one paint pass:
-// quads go to the set's copy, and when the handle goes the buffer is mapped
-// just long enough to take what it lacks of them, or not at all.
+// One sub-layer written for one paint pass: quads go to the set's copy, and
+// when the handle goes every buffer of the set is told which of them it
+// lacks.
 class MappedSubLayer {
  public:
   explicit MappedSubLayer(VertexBufferSet& set);

@@ -1,6 +1,8 @@
 #include "metrics/recorder.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -86,6 +88,28 @@ TEST(RecorderTest, TheShorthandsFollowEveryChangeOfTheRecorder) {
   EXPECT_EQ(second->histogram_samples("s"), std::vector<double>{3.0});
   EXPECT_EQ(second->histogram_samples("t"), std::vector<double>{4.0});
   EXPECT_EQ(second->counter_value("c"), 2u);
+}
+
+// Names are found again by where their characters lie: a buffer that holds
+// another name at the same place must still reach that name's metric.
+TEST(RecorderTest, TheShorthandsTellNamesApartThatShareTheirStorage) {
+  auto recorder = std::make_shared<CapturingRecorder>();
+  ScopedRecorder scope(recorder);
+  std::string name = "aa";
+  for (int round = 0; round < 2; ++round) {
+    name[1] = 'a';
+    record_histogram(name, 1.0);
+    increment_counter(name);
+    name[1] = 'b';
+    record_histogram(name, 2.0);
+    increment_counter(name, 5);
+    record_histogram(std::string_view(name).substr(0, 1), 3.0);
+  }
+  EXPECT_EQ(recorder->histogram_samples("aa"), (std::vector<double>{1.0, 1.0}));
+  EXPECT_EQ(recorder->histogram_samples("ab"), (std::vector<double>{2.0, 2.0}));
+  EXPECT_EQ(recorder->histogram_samples("a"), (std::vector<double>{3.0, 3.0}));
+  EXPECT_EQ(recorder->counter_value("aa"), 2u);
+  EXPECT_EQ(recorder->counter_value("ab"), 10u);
 }
 
 TEST(RecorderTest, RecordingFromManyThreadsLosesNothing) {

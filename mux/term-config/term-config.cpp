@@ -60,7 +60,14 @@ bool TermConfig::enable_csi_u_key_encoding() const {
 term::ColorPalette TermConfig::color_palette() const {
   std::lock_guard lock(palette_mutex_);
   if (client_palette_) return *client_palette_;
-  return palette_from_config(configuration()->resolved_palette);
+  // A window asks at every frame; the configured colours change only with
+  // the configuration object, which is never changed in place.
+  const ConfigHandle handle = configuration();
+  if (palette_source_ != handle.config || !configured_palette_) {
+    configured_palette_ = palette_from_config(handle->resolved_palette);
+    palette_source_ = handle.config;
+  }
+  return *configured_palette_;
 }
 
 term::NewlineCanon TermConfig::canonicalize_pasted_newlines() const {

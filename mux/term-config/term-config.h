@@ -70,6 +70,11 @@ class TermConfig final : public term::TerminalConfiguration {
   // Lock order: client palette, then config, then the state.
   mutable std::mutex palette_mutex_;
   mutable std::optional<term::ColorPalette> client_palette_;
+  // The palette built from the configuration `palette_source_`, kept alive
+  // so that another configuration cannot take its address; under the
+  // palette's lock.
+  mutable std::shared_ptr<const config::Config> palette_source_;
+  mutable std::optional<term::ColorPalette> configured_palette_;
   mutable std::mutex config_mutex_;
   std::optional<config::state::ConfigHandle> config_;
 };

@@ -632,6 +632,13 @@ TEST_F(GlRender, ABoxDrawnTheSameWayBeforeIsSentAsItWasRead) {
     draw(frame({0, 0, 1, 1}));
     EXPECT_EQ(sent(), blue);
     EXPECT_EQ(state_->frame_memo().hits(), 2u);
+    // The frames sent as remembered drew none of their buffers: each buffer
+    // drawn since takes the quads it missed.
+    draw(frame({1, 0, 0, 1}));
+    EXPECT_EQ(sent(), red);
+    draw(frame({0, 1, 0, 1}));
+    EXPECT_EQ(sent(), (std::vector<std::uint32_t>{0, 0, 0, 0xff00ff00u}));
+    EXPECT_EQ(state_->frame_memo().hits(), 2u);
   });
 }
 

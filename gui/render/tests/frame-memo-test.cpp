@@ -67,6 +67,26 @@ TEST(FrameMemo, TheKeyFollowsWhatIsDrawnInTheBoxOnly) {
   }
 }
 
+// A box under many quads: the key still follows each of them, the first and
+// the last as any between.
+TEST(FrameMemo, TheKeyFollowsEveryOneOfManyQuadsInTheBox) {
+  FrameSnapshot f;
+  f.width = 100;
+  f.height = 80;
+  f.sub_layers.push_back({0, {}});
+  for (int q = 0; q < 40; ++q) add_quad(f.sub_layers[0].vertices, 10, 0, 20, 20, 1, static_cast<float>(q) / 64);
+  const auto first = FrameMemo::key_of(f, kCursor, 0);
+  ASSERT_TRUE(first.has_value());
+  for (const std::size_t vertex : {std::size_t{0}, std::size_t{37}, f.sub_layers[0].vertices.size() - 1}) {
+    FrameSnapshot changed = f;
+    changed.sub_layers[0].vertices[vertex].alt_color[3] += 0.25f;
+    const auto key = FrameMemo::key_of(changed, kCursor, 0);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_NE(*key, *first) << "vertex " << vertex;
+  }
+  EXPECT_EQ(*FrameMemo::key_of(f, kCursor, 0), *first);
+}
+
 TEST(FrameMemo, KeepsSmallBoxesOnlyAndTheMostRecentlyUsed) {
   EXPECT_FALSE(FrameMemo::key_of(cursor_frame(0), PixelBox{0, 0, 65, 64}, 0).has_value());
   EXPECT_TRUE(FrameMemo::key_of(cursor_frame(0), PixelBox{0, 0, 64, 64}, 0).has_value());

@@ -20,7 +20,9 @@ const MemoryIndexBuffer& indices_of(VertexBufferSet& set) {
   return dynamic_cast<const MemoryIndexBuffer&>(set.indices());
 }
 
+// The current buffer as it is drawn: brought up to date first.
 std::span<const Vertex> vertices_of(VertexBufferSet& set) {
+  set.upload_current();
   auto& buffer = dynamic_cast<MemoryVertexBuffer&>(set.current_buffer());
   auto bytes = buffer.bytes();
   return {reinterpret_cast<const Vertex*>(bytes.data()), bytes.size() / sizeof(Vertex)};
@@ -148,7 +150,7 @@ TEST(MappedLayer, ReplayIntoAFullSubLayerCountsWithoutWriting) {
   EXPECT_TRUE(*grew);
 }
 
-TEST(MappedLayer, ABufferIsMappedOnlyToTakeTheQuadsItLacksAndReleasedWithTheHandle) {
+TEST(MappedLayer, ABufferIsMappedOnlyWhenDrawnAndOnlyToTakeTheQuadsItLacks) {
   auto list = LayerList::create(memory_context());
   ASSERT_TRUE(list.has_value());
   RenderLayer& layer = *list->layers()[0];
@@ -160,29 +162,40 @@ TEST(MappedLayer, ABufferIsMappedOnlyToTakeTheQuadsItLacksAndReleasedWithTheHand
   }
   HeapQuadAllocator line;
   line.allocate(1).set_position(1, 2, 3, 4);
-  // One pass per buffer in turn; each reports the mappings of the buffer it filled.
-  const auto pass = [&] {
+  // One pass per buffer in turn, drawn or not; each reports the mappings of
+  // the buffer it filled.
+  const auto pass = [&](bool drawn) {
     MemoryVertexBuffer& buffer = dynamic_cast<MemoryVertexBuffer&>(set.current_buffer());
     const std::size_t before = buffer.times_mapped();
     layer.reset_quads();
     {
       MappedLayer mapped = layer.map_quads();
       line.apply_to(mapped);
-      EXPECT_FALSE(buffer.mapped());
     }
+    EXPECT_EQ(buffer.times_mapped(), before) << "mapped by the pass itself";
+    if (drawn) set.upload_current();
     EXPECT_FALSE(buffer.mapped());
     for (std::size_t s = 0; s < kSubLayerCount; ++s) layer.sub_layer(s).advance_index();
     return buffer.times_mapped() - before;
   };
   // Each of the three buffers lacks the line once, then holds it.
-  for (std::size_t i = 0; i < VertexBufferSet::kBufferCount; ++i) EXPECT_EQ(pass(), 1u) << "buffer " << i;
-  for (std::size_t i = 0; i < VertexBufferSet::kBufferCount; ++i) EXPECT_EQ(pass(), 0u) << "buffer " << i;
+  for (std::size_t i = 0; i < VertexBufferSet::kBufferCount; ++i) EXPECT_EQ(pass(true), 1u) << "buffer " << i;
+  for (std::size_t i = 0; i < VertexBufferSet::kBufferCount; ++i) EXPECT_EQ(pass(true), 0u) << "buffer " << i;
   line.allocate(1).set_position(5, 6, 7, 8);
-  EXPECT_EQ(pass(), 1u);
+  EXPECT_EQ(pass(true), 1u);
   const std::span<const Vertex> copy = set.written();
   ASSERT_EQ(copy.size(), 2u * kVerticesPerQuad);
   EXPECT_EQ(std::memcmp(buffers[0]->bytes().data(), copy.data(), copy.size_bytes()), 0);
   EXPECT_EQ(buffers[0]->times_mapped() + buffers[1]->times_mapped() + buffers[2]->times_mapped(), 4u);
+
+  // Passes not drawn leave the quads owed to the buffers they would have
+  // filled: the next draw of each takes them, in one mapping.
+  line.allocate(1).set_position(9, 10, 11, 12);
+  for (std::size_t i = 0; i < 2 * VertexBufferSet::kBufferCount; ++i) EXPECT_EQ(pass(false), 0u) << "pass " << i;
+  EXPECT_EQ(pass(true), 1u);
+  const std::span<const Vertex> three = set.written();
+  ASSERT_EQ(three.size(), 3u * kVerticesPerQuad);
+  EXPECT_EQ(std::memcmp(buffers[1]->bytes().data(), three.data(), three.size_bytes()), 0);
 }
 
 TEST(VertexSliceDeathTest, AMappingOfPartVerticesStopsTheProgram) {

@@ -1,7 +1,7 @@
 // Replaying recorded quads skips what a sub-layer's copy already holds from
-// the last pass, and a buffer takes only what changed since it was filled:
-// every pass must still leave, in the copy and in the buffer drawn, exactly
-// the vertices that writing each quad would have left.
+// the last pass, and a buffer takes only what changed since it was filled,
+// when it is drawn: every pass must still leave, in the copy and in the
+// buffer drawn, exactly the vertices that writing each quad would have left.
 
 #include <algorithm>
 #include <cstring>
@@ -82,6 +82,8 @@ TEST(ReplayedRuns, EveryPassLeavesTheVerticesThatWritingEachQuadWould) {
         }
       }
     }
+    // A frame sent as remembered pixels draws none of its buffers.
+    const bool drawn = pick(0, 3) != 0;
     for (std::size_t s = 0; s < kSubLayerCount; ++s) {
       VertexBufferSet& a = replayed->sub_layer(s);
       VertexBufferSet& b = written->sub_layer(s);
@@ -93,8 +95,15 @@ TEST(ReplayedRuns, EveryPassLeavesTheVerticesThatWritingEachQuadWould) {
                                return std::memcmp(&x, &y, sizeof(Vertex)) == 0;
                              }))
           << "pass " << pass << ", sub-layer " << s;
-      // Each of the three buffers, filled in turn, gets what it lacks.
+      // Each of the three buffers, filled in turn when it is drawn, gets
+      // what it lacks, however many passes went by undrawn.
+      if (!drawn) {
+        a.advance_index();
+        b.advance_index();
+        continue;
+      }
       for (VertexBufferSet* set : {&a, &b}) {
+        set->upload_current();
         const auto gpu = buffer_vertices(*set);
         ASSERT_EQ(gpu.size(), copy_b.size());
         // An empty sub-layer has no data pointer, which memcmp may not take.

@@ -100,6 +100,26 @@ TEST_F(TermConfigTest, ConfiguredPaletteFollowsReloadsWithoutAClientPalette) {
   EXPECT_EQ(config.color_palette().foreground, (color::SrgbaTuple{0, 1, 0, 1}));
 }
 
+TEST_F(TermConfigTest, AKeptPaletteGivesWayToTheNextConfigurationButNotOnAPinnedHandle) {
+  load("return { resolved_palette = { foreground = '#ff0000' } }\n");
+  TermConfig following(state_);
+  auto pinned = TermConfig::with_config(state_.current_config(), state_);
+  EXPECT_EQ(following.color_palette().foreground, (color::SrgbaTuple{1, 0, 0, 1}));
+  EXPECT_EQ(pinned->color_palette().foreground, (color::SrgbaTuple{1, 0, 0, 1}));
+
+  load("return { resolved_palette = { foreground = '#00ff00', background = '#0000ff' } }\n");
+  for (int ask = 0; ask < 2; ++ask) {
+    const term::ColorPalette now = following.color_palette();
+    EXPECT_EQ(now.foreground, (color::SrgbaTuple{0, 1, 0, 1}));
+    EXPECT_EQ(now.background, (color::SrgbaTuple{0, 0, 1, 1}));
+    EXPECT_EQ(pinned->color_palette().foreground, (color::SrgbaTuple{1, 0, 0, 1}));
+  }
+  // Back to colours asked for before: built from the new configuration, not
+  // taken from anything kept.
+  load("return { resolved_palette = { foreground = '#ff0000' } }\n");
+  EXPECT_EQ(following.color_palette(), pinned->color_palette());
+}
+
 TEST_F(TermConfigTest, EveryOptionIsReadFromTheConfiguration) {
   TermConfig config(state_);
   // Before any load: the defaults, as the interface's own defaults say.
