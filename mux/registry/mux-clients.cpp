@@ -26,6 +26,13 @@ ClientInfo::Time now() {
   return std::chrono::time_point_cast<ClientInfo::Time::duration>(std::chrono::system_clock::now());
 }
 
+// The clock's time, or a microsecond after the last time handed out when the
+// clock has not moved past it: "the client that typed last" must be one.
+ClientInfo::Time input_time_after(ClientInfo::Time& last) {
+  last = std::max(now(), last + ClientInfo::Time::duration(1));
+  return last;
+}
+
 std::string default_workspace_name() {
   return current_options().default_workspace.value_or("default");
 }
@@ -33,8 +40,8 @@ std::string default_workspace_name() {
 }  // namespace
 
 void Mux::register_client(const SharedClientId& client) {
-  ClientInfo info{client, now(), std::nullopt, now(), std::nullopt};
   std::unique_lock lock(clients_mutex_);
+  ClientInfo info{client, now(), std::nullopt, input_time_after(last_input_time_), std::nullopt};
   clients_.insert_or_assign(*client, std::move(info));
 }
 
@@ -57,7 +64,9 @@ std::vector<ClientInfo> Mux::iter_clients() const {
 void Mux::client_had_input(const ClientId& client) {
   {
     std::unique_lock lock(clients_mutex_);
-    if (auto it = clients_.find(client); it != clients_.end()) it->second.last_input = now();
+    if (auto it = clients_.find(client); it != clients_.end()) {
+      it->second.last_input = input_time_after(last_input_time_);
+    }
   }
   // A client that offers no agent never becomes the link's target: its keys
   // need no update, nor the wake of the proxy's worker on the key's road.

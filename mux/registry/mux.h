@@ -256,6 +256,8 @@ class Mux : public std::enable_shared_from_this<Mux> {
   std::optional<std::string> ssh_agent_socket_;
   mutable std::shared_mutex clients_mutex_;
   std::map<ClientId, ClientInfo> clients_;
+  // The latest input time handed out: inputs in one microsecond still differ.
+  ClientInfo::Time last_input_time_{};
   mutable std::shared_mutex identity_mutex_;
   SharedClientId identity_;
   mutable std::shared_mutex pane_counts_mutex_;

@@ -141,6 +141,27 @@ TEST_F(MuxClientsTest, InputIsRecordedForTheCurrentIdentity) {
   EXPECT_GT(mux_->iter_clients()[0].last_input, before);
 }
 
+// Two clients typing within one microsecond had the same input time, so
+// "the client that typed last" (the ssh-agent link's target) was whichever
+// the registry listed first.
+TEST_F(MuxClientsTest, InputRecordedLaterIsAlwaysLater) {
+  auto first = client();
+  auto second = client();
+  mux_->register_client(first);
+  mux_->register_client(second);
+  auto input_of = [&](const SharedClientId& id) {
+    for (const ClientInfo& info : mux_->iter_clients()) {
+      if (*info.client_id == *id) return info.last_input;
+    }
+    return ClientInfo::Time{};
+  };
+  for (int round = 0; round < 1000; ++round) {
+    mux_->client_had_input(*first);
+    mux_->client_had_input(*second);
+    ASSERT_GT(input_of(second), input_of(first)) << "round " << round;
+  }
+}
+
 TEST_F(MuxClientsTest, PaneCountsFollowTheWindowsOfEachWorkspace) {
   EXPECT_TRUE(mux_->is_workspace_empty("default"));
   WindowId window = new_window(2);
