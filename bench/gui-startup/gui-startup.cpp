@@ -6,10 +6,12 @@
 // the first grab of the screen (polled with GetImage) that holds the bar:
 // the change on the screen, not a timestamp of the program. The terminals
 // take turns, one start each per round, so load on the machine reaches all
-// of them alike. A peer that
-// is not installed is skipped with a note saying so.
+// of them alike. A peer that is not installed is skipped with a note saying
+// so. The rounds are measured once per run, before the first figure, so
+// repetitions would print the same mean again: for another figure, run the
+// program again.
 //
-//   build/release/bench/gui-startup --benchmark_repetitions=3
+//   build/release/bench/gui-startup
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
