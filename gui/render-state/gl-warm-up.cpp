@@ -97,6 +97,24 @@ std::shared_ptr<void> warm_up_gl_context(const std::function<bool()>& waited_for
   return std::make_shared<WarmedDrawState>(std::move(*made));
 }
 
+void warm_up_partial_frames(RenderState& state) {
+  if (state.partial_frames_warmed() || !state.presents_pixels() || !state.gl_draw_state()) return;
+  state.set_partial_frames_warmed();
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  render::gl::FrameTarget target;
+  bool fresh = false;
+  if (target.usable_here() && target.bind(kWarmUpSide, kWarmUpSide, fresh)) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glFlush();
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
+  render::gl::take_errors();
+}
+
 std::optional<render::GlDrawState> take_warmed_draw_state(const window::egl::GlContext& context) {
   const auto warmed = std::static_pointer_cast<WarmedDrawState>(context.take_prepared());
   if (!warmed || !warmed->state) return std::nullopt;

@@ -86,6 +86,9 @@ class RenderState {
   void set_frame_pixels_ready(bool ready) { frame_pixels_ready_ = ready; }
   // Counts the atlases replaced: quads of another atlas look alike but are not.
   std::uint64_t atlas_generation() const { return atlas_generation_; }
+  // Whether warm_up_partial_frames has run for this state.
+  bool partial_frames_warmed() const { return partial_frames_warmed_; }
+  void set_partial_frames_warmed() { partial_frames_warmed_ = true; }
 
  private:
   RenderState(std::shared_ptr<render::RenderContext> context, std::unique_ptr<glyph_cache::GlyphCache> cache,
@@ -110,6 +113,7 @@ class RenderState {
   std::optional<render::PixelBox> last_damage_;
   bool presents_pixels_ = false;
   bool frame_pixels_ready_ = false;
+  bool partial_frames_warmed_ = false;
   window::egl::FramePixels frame_pixels_;
 };
 

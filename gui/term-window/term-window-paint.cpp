@@ -9,6 +9,7 @@
 #include "gui/overlay-host/overlay-host.h"
 #include "gui/painted-modal/painted-modal.h"
 #include "gui/render-state/gl-draw.h"
+#include "gui/render-state/gl-warm-up.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/own-work.h"
 #include "gui/term-window/term-window.h"
@@ -334,6 +335,7 @@ bool TermWindow::paint_opengl() {
     }
     return false;
   }
+  render_state::warm_up_partial_frames(*frame_.state);
   return true;
 }
 

@@ -572,6 +572,39 @@ TEST_F(GlRender, AWindowThatTakesPixelsIsSentOnlyWhatChanged) {
   });
 }
 
+// The warm-up a window that takes pixels runs after its first frame clears
+// in a target of its own: the framebuffer bound stays bound, the scissor is
+// off again, and the next frame is sent what it would have been without it.
+// A window that draws in its own framebuffer has no such warm-up.
+TEST_F(GlRender, TheWarmUpOfPartialFramesLeavesTheFramesAndTheBindingAlone) {
+  on_gl([&] {
+    state_->set_presents_pixels(true);
+    const auto frame = top_row_and_corner;
+    draw(frame({1, 0, 0, 1}));
+    GLint before = -1;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &before);
+    warm_up_partial_frames(*state_);
+    EXPECT_TRUE(state_->partial_frames_warmed());
+    GLint after = -1;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_FALSE);
+
+    draw(frame({0, 0, 1, 1}));
+    const auto* changed = state_->frame_pixels();
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->pixels, (std::vector<std::uint32_t>{0, 0, 0, 0xff0000ffu}));
+  });
+}
+
+TEST_F(GlRender, AWindowDrawnInItsOwnFramebufferHasNoWarmUpOfPartialFrames) {
+  on_gl([&] {
+    draw(top_row_and_corner({1, 0, 0, 1}));
+    warm_up_partial_frames(*state_);
+    EXPECT_FALSE(state_->partial_frames_warmed());
+  });
+}
+
 // A frame drawn through the frame target leaves the window's framebuffer
 // bound, also when nothing changed and nothing was drawn: the next frame
 // would otherwise go into the target and never reach the window (a window
