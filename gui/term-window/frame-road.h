@@ -52,6 +52,8 @@ struct FrameRoad {
   render::ImageAllowance image_allowance;
   // Whether each painted pane reads a password, as last asked.
   PasswordInputWatch password_input;
+  // The warm-up of partial frames is set going once, after the first frame.
+  bool partial_frames_warm_up_asked = false;
 };
 
 }  // namespace gui::term_window

@@ -4,6 +4,8 @@
 // the shaped text; overflowing layers grow), a bounded number of times, and
 // the layers are drawn and presented.
 
+#include <chrono>
+
 #include "dynamic-value/debug-text.h"
 #include "executor/schedule/spawn.h"
 #include "gui/overlay-host/overlay-host.h"
@@ -39,6 +41,25 @@ void TermWindow::schedule_animation_repaint(repaint::Instant due) {
     if (w.frame_.wake_at == due) w.frame_.wake_at.reset();
     w.invalidate();
   })).detach();
+}
+
+void TermWindow::schedule_partial_frames_warm_up() {
+  if (frame_.partial_frames_warm_up_asked || !window_ || !frame_.state ||
+      !frame_.state->presents_pixels()) {
+    return;
+  }
+  frame_.partial_frames_warm_up_asked = true;
+  // Not in the first frame's wake: a frame of the shell's first output, or
+  // of a new size, drawn whole, would wait behind it. The first key comes
+  // later than this.
+  constexpr auto kAfterFirstFrame = std::chrono::milliseconds(150);
+  executor::spawn(repaint_later(*window_, repaint::Clock::now() + kAfterFirstFrame,
+                                [](TermWindow& w) {
+                                  if (!w.frame_.gl || !w.frame_.state) return;
+                                  w.frame_.gl->backend().make_current();
+                                  render_state::warm_up_partial_frames(*w.frame_.state);
+                                }))
+      .detach();
 }
 
 background::WindowPixels TermWindow::background_window() const {
@@ -335,7 +356,7 @@ bool TermWindow::paint_opengl() {
     }
     return false;
   }
-  render_state::warm_up_partial_frames(*frame_.state);
+  schedule_partial_frames_warm_up();
   return true;
 }
 

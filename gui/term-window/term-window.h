@@ -307,6 +307,8 @@ class TermWindow final : public window_ports::WindowPorts {
   // Repaints at `due` (an animation frame, a blink), unless a repaint at or
   // before it is pending already.
   void schedule_animation_repaint(repaint::Instant due);
+  // Once the first frame has gone out: see render_state::warm_up_partial_frames.
+  void schedule_partial_frames_warm_up();
   // The window and cell sizes that background layers are measured against.
   background::WindowPixels background_window() const;
   background::CellPixels background_cell() const;
