@@ -85,13 +85,16 @@ class VttestSession {
   void show_line_sizes() { line_sizes_ = true; }
 
   // From a menu prompt: runs item `key` and records every screen that asks
-  // for Return until a menu prompt comes back.
+  // for Return until a menu prompt comes back. Screens are numbered as they
+  // are recorded: a look that finds vttest still at work (waiting for a
+  // report, on a busy machine) counts for none.
   bool run_item(std::string_view key, std::string_view label) {
     type(std::string(key) + "\r");
-    for (int screen = 1; screen <= 40; ++screen) {
+    int recorded = 0;
+    for (int look = 1; look <= 40; ++look) {
       if (!harness_->wait_for("", std::chrono::seconds(20))) break;
       if (harness_->screen_contains(kPushReturn) || harness_->screen_contains(kPushTheReturnKey)) {
-        capture(std::string(label) + ", screen " + std::to_string(screen));
+        capture(std::string(label) + ", screen " + std::to_string(++recorded));
         type("\r");
         continue;
       }
