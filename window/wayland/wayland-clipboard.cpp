@@ -279,31 +279,47 @@ SeatInfo* WaylandConnection::input_seat() {
   return best;
 }
 
+// A selection set again with the serial of the one we offer already (a
+// mouse selection and a copy taken in with the same input, or both kinds on
+// a compositor without primary selection) changes that source's text: weston
+// refuses a selection whose serial is not newer than the last, and the
+// source before, destroyed, would have taken the selection with it.
 errors::Result<void> WaylandWindowInner::set_clipboard(Clipboard which, std::string text) {
   auto c = connection();
   if (!c) return errors::fail("the Wayland connection is gone");
   SeatInfo* seat = c->input_seat();
   if (seat == nullptr) return errors::fail("the compositor offers no seat to hold a selection");
   WaylandState& state = c->state();
+  const std::uint32_t serial = seat->last_serial;
   if (which == Clipboard::PrimarySelection && seat->primary_device != nullptr) {
+    if (seat->primary_source != nullptr && seat->primary_serial == serial) {
+      seat->primary_text = std::move(text);
+      return {};
+    }
     auto* source =
         zwp_primary_selection_device_manager_v1_create_source(state.primary_selection_manager);
     zwp_primary_selection_source_v1_add_listener(source, &kPrimarySourceListener, seat);
     zwp_primary_selection_source_v1_offer(source, kTextType);
-    zwp_primary_selection_device_v1_set_selection(seat->primary_device, source, seat->last_serial);
+    zwp_primary_selection_device_v1_set_selection(seat->primary_device, source, serial);
     if (seat->primary_source != nullptr) zwp_primary_selection_source_v1_destroy(seat->primary_source);
     seat->primary_source = source;
     seat->primary_text = std::move(text);
+    seat->primary_serial = serial;
     return {};
   }
   if (seat->data_device == nullptr) return errors::fail("the seat has no data device");
+  if (seat->copy_paste_source != nullptr && seat->copy_paste_serial == serial) {
+    seat->copy_paste_text = std::move(text);
+    return {};
+  }
   auto* source = wl_data_device_manager_create_data_source(state.data_device_manager);
   wl_data_source_add_listener(source, &kSourceListener, seat);
   wl_data_source_offer(source, kTextType);
-  wl_data_device_set_selection(seat->data_device, source, seat->last_serial);
+  wl_data_device_set_selection(seat->data_device, source, serial);
   if (seat->copy_paste_source != nullptr) wl_data_source_destroy(seat->copy_paste_source);
   seat->copy_paste_source = source;
   seat->copy_paste_text = std::move(text);
+  seat->copy_paste_serial = serial;
   return {};
 }
 

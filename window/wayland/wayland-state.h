@@ -119,11 +119,13 @@ struct SeatInfo {
   // The current selections' offers; none when the selection has no text.
   wl_data_offer* data_offer = nullptr;
   zwp_primary_selection_offer_v1* primary_offer = nullptr;
-  // What we offer, and its text.
+  // What we offer, its text, and the serial it was set with.
   wl_data_source* copy_paste_source = nullptr;
   std::string copy_paste_text;
+  std::uint32_t copy_paste_serial = 0;
   zwp_primary_selection_source_v1* primary_source = nullptr;
   std::string primary_text;
+  std::uint32_t primary_serial = 0;
   // The drag over one of our windows, when it offers a list of files.
   wl_data_offer* drag_offer = nullptr;
   std::uint64_t drag_window_id = 0;

@@ -125,6 +125,15 @@ class GuiOnWayland : public ::testing::Test {
                             << x << ", " << y << "); " << diagnostics();
   }
 
+  // The GUI running `command`, with the pointer in the middle of its
+  // window, for the tests that select and read the clipboard with wl-paste.
+  void start_pointing(const std::vector<std::string>& command) {
+    if (!test_support::program_available("wl-paste")) GTEST_SKIP() << "wl-paste is not installed";
+    start(command);
+    if (HasFatalFailure() || IsSkipped()) return;
+    point_at_the_middle();
+  }
+
   // The clipboard's text as wl-paste reads it, without its last newlines.
   std::string pasted() const {
     auto out =
@@ -161,14 +170,37 @@ TEST_F(GuiOnWayland, TheShellRunsTheKeysTypedOnTheCompositorsKeyboard) {
 // window takes the line under it (every row shows the same word), and the
 // copy binding puts it on the clipboard, where wl-paste reads it.
 TEST_F(GuiOnWayland, AClickedSelectionIsCopiedToTheClipboard) {
-  if (!test_support::program_available("wl-paste")) GTEST_SKIP() << "wl-paste is not installed";
-  start({"sh", "-c", "for i in $(seq 60); do echo pointer; done; sleep 60"});
+  start_pointing({"sh", "-c", "for i in $(seq 60); do echo pointer; done; sleep 60"});
   if (HasFatalFailure() || IsSkipped()) return;
-  point_at_the_middle();
-  if (HasFatalFailure()) return;
   xdotool({"click", "--repeat", "3", "--delay", "80", "1"});
   xdotool({"key", "ctrl+shift+c"});
   EXPECT_TRUE(wait_for([&] { return pasted() == "pointer"; }))
+      << "the clipboard holds \"" << pasted() << "\"; " << diagnostics();
+}
+
+// Weston has no primary selection: the line a triple click selects goes to
+// the clipboard, the primary selection's stand-in, without a copy.
+TEST_F(GuiOnWayland, ALineSelectedWithTheMouseIsOnTheClipboardOfACompositorWithoutPrimary) {
+  start_pointing({"sh", "-c", "for i in $(seq 60); do echo selected line; done; sleep 60"});
+  if (HasFatalFailure() || IsSkipped()) return;
+  xdotool({"click", "--repeat", "3", "--delay", "80", "1"});
+  EXPECT_TRUE(wait_for([&] { return pasted() == "selected line"; }))
+      << "the clipboard holds \"" << pasted() << "\"; " << diagnostics();
+}
+
+// The clicks of a selection and the copy key, taken in together by a GUI
+// busy meanwhile (stopped here from before the first click until after the
+// key), all come with the key's serial: the line is on the clipboard.
+TEST_F(GuiOnWayland, ACopyTakenInTogetherWithItsSelectionsClicksCopiesTheLine) {
+  start_pointing({"sh", "-c", "for i in $(seq 60); do echo copied line; done; sleep 60"});
+  if (HasFatalFailure() || IsSkipped()) return;
+  const std::string pid = std::to_string(gui_->pid());
+  xdotool({"exec",         "--sync",   "--args", "3",       "kill",   "-STOP",  pid,
+           "click",        "--repeat", "3",      "--delay", "80",     "1",      "key",
+           "ctrl+shift+c", "sleep",    "0.3",    "exec",    "--sync", "--args", "3",
+           "kill",         "-CONT",    pid});
+  ::kill(gui_->pid(), SIGCONT);  // whatever became of xdotool
+  EXPECT_TRUE(wait_for([&] { return pasted() == "copied line"; }, 30s))
       << "the clipboard holds \"" << pasted() << "\"; " << diagnostics();
 }
 
@@ -178,11 +210,8 @@ TEST_F(GuiOnWayland, AClickedSelectionIsCopiedToTheClipboard) {
 // xdotool run clicks, stops and resumes, so that the clicks stay quick
 // however slowly programs start on the machine.
 TEST_F(GuiOnWayland, AQuickTripleClickTheGuiTakesInLateSelectsTheLine) {
-  if (!test_support::program_available("wl-paste")) GTEST_SKIP() << "wl-paste is not installed";
-  start({"sh", "-c", "for i in $(seq 60); do echo pointer line here; done; sleep 60"});
+  start_pointing({"sh", "-c", "for i in $(seq 60); do echo pointer line here; done; sleep 60"});
   if (HasFatalFailure() || IsSkipped()) return;
-  point_at_the_middle();
-  if (HasFatalFailure()) return;
   const std::string pid = std::to_string(gui_->pid());
   xdotool({"click",  "--repeat", "2",      "--delay", "60",    "1",    "sleep", "0.1", "exec",
            "--sync", "--args",   "3",      "kill",    "-STOP", pid,    "click", "1",   "sleep",

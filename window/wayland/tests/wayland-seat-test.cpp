@@ -45,6 +45,21 @@ class WaylandSeatTest : public WaylandWindowTest {
     argv.insert(argv.end(), command.begin(), command.end());
     return argv;
   }
+
+  // What wl-paste reads from the clipboard while our loop answers it; none
+  // when it does not finish.
+  std::optional<std::string> wl_paste() {
+    std::optional<test_support::ChildOutput> out;
+    std::atomic<bool> read{false};
+    std::thread reader([&] {
+      out = test_support::run_child(wayland_env({"wl-paste", "-n"}));
+      read = true;
+    });
+    const bool finished = turn_until([&] { return read.load(); });
+    reader.join();
+    if (!finished || !out) return std::nullopt;
+    return out->out;
+  }
 };
 
 TEST_F(WaylandSeatTest, KeysTypedOnTheCompositorsKeyboardArriveWithItsKeymapAndRepeatInfo) {
@@ -132,16 +147,28 @@ TEST_F(WaylandSeatTest, TheClipboardRoundTripsWithWlClipboard) {
   // Ours to theirs: wl-paste reads while our loop answers.
   window_->set_clipboard(Clipboard::Clipboard, "from tondrel");
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
-  std::optional<test_support::ChildOutput> out;
-  std::atomic<bool> read{false};
-  std::thread reader([&] {
-    out = test_support::run_child(wayland_env({"wl-paste", "-n"}));
-    read = true;
-  });
-  bool finished = turn_until([&] { return read.load(); });
-  reader.join();
-  ASSERT_TRUE(finished) << "wl-paste did not finish";
-  EXPECT_EQ(out->out, "from tondrel");
+  EXPECT_EQ(wl_paste(), "from tondrel");
+}
+
+// A selection made with the mouse goes to the primary selection and a copy
+// to the clipboard; weston has no primary selection, so both go to the
+// clipboard, in one turn and with one serial, as when the copy key comes in
+// with the mouse's release. Weston refuses a second selection whose serial
+// is not newer than the one before: what is pasted is the last text.
+TEST_F(WaylandSeatTest, SelectionsSetInOneTurnLeaveTheLastTextOnTheClipboard) {
+  open_with_seat();
+  if (HasFatalFailure() || IsSkipped()) return;
+  ASSERT_EQ(conn_->state().primary_selection_manager, nullptr)
+      << "this compositor has a primary selection of its own";
+  xdotool({"mousemove", "200", "200"});
+  xdotool({"click", "1"});
+  ASSERT_TRUE(turn_until([&] { return !events_of<MouseEvent>().empty(); }))
+      << "the click never reached the window";
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
+  window_->set_clipboard(Clipboard::PrimarySelection, "selected");
+  window_->set_clipboard(Clipboard::Clipboard, "copied");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
+  EXPECT_EQ(wl_paste(), "copied");
 }
 
 TEST_F(WaylandSeatTest, AnImageCopiedAfterTextLeavesNothingToPaste) {
