@@ -1,19 +1,18 @@
 #include "test-support/weston-server.h"
 
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "test-support/listening-socket.h"
 
 namespace test_support {
 
@@ -31,21 +30,12 @@ done
 echo ready
 wait "$pid")";
 
-// The socket file appears at bind(), before the compositor listens on it:
-// a client that connected then was refused. Ready is a connection taken.
-bool accepts_connections(const std::string& path, pid_t compositor) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+// Ready is the compositor listening, not its socket file, which is there
+// from bind().
+bool listening(const std::filesystem::path& path, pid_t compositor) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const bool connected =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    if (connected) return true;
+    if (unix_socket_listening(path)) return true;
     if (::kill(compositor, 0) != 0) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -89,7 +79,7 @@ std::optional<WestonServer> WestonServer::start(const WestonOptions& options) {
         {{"XDG_RUNTIME_DIR", dir->path().string()},
          {"LIBGL_ALWAYS_SOFTWARE", "1"},
          {"DISPLAY", options.x11_display}});
-    if (process && accepts_connections((dir->path() / socket).string(), process->pid())) {
+    if (process && listening(dir->path() / socket, process->pid())) {
       return WestonServer(std::move(dir), std::move(socket), std::move(*process));
     }
   }

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "logging/debug-quote.h"
@@ -21,29 +20,13 @@
 #include "mux-client/tests/client-mux-fixture.h"
 #include "mux/tab/tab.h"
 #include "test-support/capture-logger.h"
+#include "test-support/listening-socket.h"
 #include "test-support/mux-protocol/protocol-client.h"
 
 namespace mux_client {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Whether a socket listens at `path` (from /proc/net/unix). The file is
-// there from the server's bind, a moment before it listens: a connect in
-// between is refused.
-bool unix_listening(const std::filesystem::path& path) {
-  std::ifstream table("/proc/net/unix");
-  std::string line;
-  const std::string end = " " + path.string();
-  while (std::getline(table, line)) {
-    if (!line.ends_with(end)) continue;
-    std::istringstream fields(line);
-    std::string slot, references, protocol, flags;
-    fields >> slot >> references >> protocol >> flags;
-    if (flags == "00010000") return true;
-  }
-  return false;
-}
 
 class AttachTest : public ClientMuxTest {
  protected:
@@ -80,7 +63,7 @@ class AttachTest : public ClientMuxTest {
     auto started = start_child({server}, -1, -1);
     ASSERT_TRUE(started.has_value()) << started.error().to_string();
     server_pid_ = started->pid;
-    ASSERT_TRUE(wait_until([&] { return unix_listening(*domain_config_.socket_path); }))
+    ASSERT_TRUE(wait_until([&] { return test_support::unix_socket_listening(*domain_config_.socket_path); }))
         << "the server did not listen";
   }
 
