@@ -7,9 +7,10 @@
 // the change on the screen, not a timestamp of the program. The terminals
 // take turns, one start each per round, so load on the machine reaches all
 // of them alike. A peer that is not installed is skipped with a note saying
-// so. The rounds are measured once per run, before the first figure, so
-// repetitions would print the same mean again: for another figure, run the
-// program again.
+// so. Every row but xterm's adds first_frame_of_xterm_%, its mean over
+// xterm's from the same rounds. The rounds are measured once per run, before
+// the first figure, so repetitions would print the same mean again: for
+// another figure, run the program again.
 //
 //   build/release/bench/gui-startup
 
@@ -20,6 +21,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -163,6 +165,17 @@ const std::vector<std::vector<std::optional<double>>>& all_times() {
   return times;
 }
 
+// The mean of a terminal's starts; none if one of them never showed.
+std::optional<double> mean_time(const std::vector<std::optional<double>>& times) {
+  if (times.empty()) return std::nullopt;
+  double total = 0;
+  for (const auto& time : times) {
+    if (!time) return std::nullopt;
+    total += *time;
+  }
+  return total / static_cast<double>(times.size());
+}
+
 void BM_GuiStartup(benchmark::State& state, std::size_t index,
                    const bench_common::PeerTerminal& terminal) {
   if (!Display::get().connection) {
@@ -183,6 +196,12 @@ void BM_GuiStartup(benchmark::State& state, std::size_t index,
     }
     state.SetIterationTime(*time);
   }
+  const auto list = terminals();
+  const auto xterm = std::find_if(list.begin(), list.end(), [](const auto& t) { return t.name == "xterm"; });
+  if (xterm == list.end() || terminal.name == "xterm") return;
+  const auto ours = mean_time(times);
+  const auto theirs = mean_time(all_times()[static_cast<std::size_t>(xterm - list.begin())]);
+  if (ours && theirs) state.counters["first_frame_of_xterm_%"] = *ours / *theirs * 100;
 }
 
 const bool registered = [] {
