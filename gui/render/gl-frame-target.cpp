@@ -61,7 +61,10 @@ void FrameTarget::read_back(const PixelBox& box, window::egl::FramePixels& out) 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   // Desktop OpenGL reads 0xAARRGGBB words directly; OpenGL ES only RGBA.
-  const bool desktop = epoxy_is_desktop_gl();
+  // Asked of the context once: epoxy looks the current-context functions
+  // up with dlsym on every call, some 6% of an echo's paint.
+  if (!desktop_) desktop_ = epoxy_is_desktop_gl();
+  const bool desktop = *desktop_;
   glReadPixels(box.left, height_ - box.bottom, out.width, out.height, desktop ? GL_BGRA : GL_RGBA,
                GL_UNSIGNED_BYTE, out.pixels.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -45,6 +45,7 @@ class FrameTarget {
 
  private:
   std::optional<bool> usable_;
+  std::optional<bool> desktop_;
   Texture texture_;
   GLuint framebuffer_ = 0;
   int width_ = 0;
