@@ -117,6 +117,7 @@ void KeyInput::after_send(const mux::Pane& pane, const KeyCode& key, bool is_dow
   // would only hold that one up. Scrolling back to the bottom repaints when
   // it moves the view.
   if (is_modifier_key(key) || !is_down) return;
+  window_.await_answer();
   if (!window_.has_overlay(pane.pane_id()) && options_.scroll_to_bottom_on_input) {
     window_.scroll_to_bottom(pane);
   }

@@ -67,6 +67,9 @@ class KeyInputWindow {
   virtual void update_title() = 0;
   virtual void scroll_to_bottom(const mux::Pane& pane) = 0;
   virtual void hide_pointer() = 0;
+  // A key went to the program, whose answer (an echo) comes within a
+  // millisecond or so: the GUI thread waits for it awake.
+  virtual void await_answer() = 0;
   // Repaints at `at` (the leader's end), from a timer.
   virtual void repaint_at(Instant at) = 0;
   // The modifiers or lock LEDs changed: the status may show them.

@@ -9,6 +9,7 @@
 #include "logging/log.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
+#include "window/common/awaited-wake.h"
 #include "window/common/gui-timers.h"
 
 namespace gui::term_window {
@@ -47,6 +48,9 @@ class TermWindow::InputView final : public input::KeyInputWindow, public input::
   void scroll_to_bottom(const mux::Pane& pane) override { w_.scroll_to_bottom(pane); }
   void hide_pointer() override {
     w_.set_mouse_cursor(std::nullopt);
+  }
+  void await_answer() override {
+    window::AwaitedWake::this_thread().expect_within(window::AwaitedWake::kAnswerWait);
   }
   void repaint_at(input::Instant at) override {
     if (w_.window_) executor::spawn(repaint_later(*w_.window_, at)).detach();

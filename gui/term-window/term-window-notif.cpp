@@ -9,6 +9,7 @@
 #include "metrics/recorder.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
+#include "window/common/awaited-wake.h"
 
 namespace gui::term_window {
 
@@ -63,6 +64,8 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
                                                          const window::NativeWindow& window) {
   using M = mux::MuxNotification;
   if (const auto* output = notification.get<M::PaneOutput>()) {
+    // A key's answer, as far as the loop's wait for one goes.
+    window::AwaitedWake::this_thread().answered();
     // Output that comes from here on is told anew.
     shared_->release_output(output->pane_id);
     handle_pane_output(output->pane_id);

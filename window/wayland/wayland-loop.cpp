@@ -1,7 +1,8 @@
 // The Wayland event loop: each turn dispatches what the compositor sent,
 // runs one task of the spawn queue and the due GUI timers, flushes our
 // requests, lets the windows deliver their coalesced repaints, and then
-// sleeps on the compositor's socket and the spawn queue's pipe.
+// sleeps on the compositor's socket and the spawn queue's pipe, or polls
+// them awake while a key's answer is awaited (window/common/awaited-wake.h).
 
 #include <poll.h>
 #include <wayland-client.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 
 #include "logging/log.h"
+#include "window/common/awaited-wake.h"
 #include "window/common/gui-timers.h"
 #include "window/common/spawn-queue.h"
 #include "window/log-targets.h"
@@ -119,8 +121,11 @@ errors::Result<bool> WaylandConnection::turn(bool wait, int max_wait_ms) {
   }
   pollfd fds[2] = {{wl_display_get_fd(state_->display), POLLIN, 0},
                    {SpawnQueue::global().raw_fd(), POLLIN, 0}};
-  const int timeout = poll_timeout_ms(GuiTimers::this_thread().wake_due(), max_wait_ms);
-  const int ready = ::poll(fds, 2, timeout);
+  int ready = max_wait_ms == 0 ? 0 : AwaitedWake::this_thread().poll_until_due(fds, 2);
+  if (ready == 0) {
+    const int timeout = poll_timeout_ms(GuiTimers::this_thread().wake_due(), max_wait_ms);
+    ready = ::poll(fds, 2, timeout);
+  }
   if (ready < 0) {
     const int err = errno;
     wl_display_cancel_read(state_->display);

@@ -1,7 +1,8 @@
 // The X11 event loop: each turn reads and routes the X events, flushes what
 // the handlers asked for, runs one task of the spawn queue, lets every
 // window deliver its coalesced events, and sleeps until the display, the
-// spawn queue or a GUI timer has something.
+// spawn queue or a GUI timer has something; while a key's answer is
+// awaited, it polls awake instead (window/common/awaited-wake.h).
 
 #include <poll.h>
 #include <xcb/dri2.h>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "logging/log.h"
+#include "window/common/awaited-wake.h"
 #include "window/common/gui-timers.h"
 #include "window/common/spawn-queue.h"
 #include "window/common/window-config.h"
@@ -116,9 +118,12 @@ errors::Result<bool> XConnection::turn(bool wait) {
   if (*late > 0) return true;
   pollfd fds[2] = {{xcb_get_file_descriptor(conn_), POLLIN, 0},
                    {SpawnQueue::global().raw_fd(), POLLIN, 0}};
-  // A timer that fell due meanwhile writes the pipe, so the poll returns at once.
-  const int timeout = poll_timeout_ms(GuiTimers::this_thread().wake_due());
-  const int ready = ::poll(fds, 2, timeout);
+  int ready = AwaitedWake::this_thread().poll_until_due(fds, 2);
+  if (ready == 0) {
+    // A timer that fell due meanwhile writes the pipe, so the poll returns at once.
+    const int timeout = poll_timeout_ms(GuiTimers::this_thread().wake_due());
+    ready = ::poll(fds, 2, timeout);
+  }
   if (ready < 0 && errno != EINTR) {
     return errors::failf("polling for events: {}", std::strerror(errno));
   }

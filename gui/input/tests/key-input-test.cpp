@@ -32,6 +32,7 @@ class RecordingWindow final : public KeyInputWindow {
   void update_title() override { ++titles; }
   void scroll_to_bottom(const mux::Pane&) override { ++scrolls; }
   void hide_pointer() override { ++hidden; }
+  void await_answer() override { ++answers_awaited; }
   void repaint_at(Instant at) override { timers.push_back(at); }
   void modifiers_changed() override { ++modifier_changes; }
 
@@ -41,7 +42,7 @@ class RecordingWindow final : public KeyInputWindow {
   Instant* now = nullptr;
   std::shared_ptr<Modal> open_modal;
   bool fail_assignments = false;
-  int repaints = 0, titles = 0, scrolls = 0, hidden = 0, modifier_changes = 0;
+  int repaints = 0, titles = 0, scrolls = 0, hidden = 0, modifier_changes = 0, answers_awaited = 0;
   std::vector<Instant> timers;
 };
 
@@ -101,6 +102,7 @@ TEST_F(KeyInputTest, UnboundKeysGoToThePaneAsKeys) {
                                                    "down:F5 CTRL", "up:F5 CTRL"}));
   EXPECT_EQ(window_.scrolls, 2);
   EXPECT_EQ(window_.hidden, 2);
+  EXPECT_EQ(window_.answers_awaited, 2) << "once per key pressed, none for its release";
   EXPECT_EQ(window_.repaints, 0) << "a key sent to the program is drawn with its answer";
 }
 
@@ -109,6 +111,7 @@ TEST_F(KeyInputTest, AModifierKeyAloneIsSentButChangesNothingElse) {
   EXPECT_EQ(pane_->log.size(), 2u);
   EXPECT_EQ(window_.scrolls, 0);
   EXPECT_EQ(window_.hidden, 0);
+  EXPECT_EQ(window_.answers_awaited, 0) << "a modifier alone shows nothing";
   EXPECT_EQ(window_.repaints, 0);
 }
 
