@@ -82,6 +82,7 @@ class NullWindow final : public gui::input::KeyInputWindow {
   void hide_pointer() override {}
   void repaint_at(gui::input::Instant) override {}
   void modifiers_changed() override {}
+  void await_answer() override {}
 };
 
 struct Road {
