@@ -140,12 +140,20 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
   }
   const auto [filled, fills] = draws ? first_fills(state, width, height)
                                      : std::pair<const VertexBufferSet*, LeadingFills>{nullptr, {}};
+  // A clear within the scissor box is a draw of its own on Mesa: its state
+  // tracker saves the pipeline, draws a quad with shaders of its own and
+  // restores it, some 85 us of a key's echo. An opaque fill over the whole
+  // frame covers the box as well, so a frame drawn where it changed draws
+  // its fills instead; only a whole frame is cleared for them.
+  const bool clears = !(damage && fills.quads > 0);
   if (draws) {
     // The viewport is the drawable's size when the context was made current
     // first; a resized window needs it set again.
     glViewport(0, 0, static_cast<GLsizei>(uniforms.pixel_width), static_cast<GLsizei>(uniforms.pixel_height));
-    glClearColor(fills.clear_color[0], fills.clear_color[1], fills.clear_color[2], fills.clear_color[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (clears) {
+      glClearColor(fills.clear_color[0], fills.clear_color[1], fills.clear_color[2], fills.clear_color[3]);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     bind_frame_state(gl, atlas->id());
     set_frame_uniforms(gl.full, uniforms);
     set_frame_uniforms(gl.plain, uniforms);
@@ -161,7 +169,7 @@ errors::Result<DrawOutcome> draw_opengl(RenderState& state, const FrameUniforms&
     for (std::size_t index = 0; index < kSubLayerCount; ++index) {
       VertexBufferSet& set = layer->sub_layer(index);
       // The clear drew the fills this sub-layer starts with.
-      const std::size_t cleared = &set == filled ? fills.quads : 0;
+      const std::size_t cleared = clears && &set == filled ? fills.quads : 0;
       std::size_t quads = set.next_quad() - cleared;
       const FrameView::SubLayer* taken =
           partial && remembered == nullptr && sub_layer_index < frame_view.sub_layers.size() ? &frame_view.sub_layers[sub_layer_index] : nullptr;

@@ -36,9 +36,10 @@ std::optional<render::GlDrawState> take_warmed_draw_state(const window::egl::GlC
 // With the state's context current, once for a window that takes pixels:
 // a clear limited to a box, in a target of its own. A software renderer
 // generates the code of such a clear on its first use, some 10 ms, and
-// every frame but a window's first starts with one: done after the first
-// frame, it is not paid by the echo of the first key. The window's frame
-// and the bound framebuffer are left as they were.
+// every frame but a window's first starts with one where no opaque fill
+// covers the window (a translucent one, a background image): done after
+// the first frame, it is not paid by the echo of the first key. The
+// window's frame and the bound framebuffer are left as they were.
 void warm_up_partial_frames(RenderState& state);
 
 }  // namespace gui::render_state

@@ -572,6 +572,33 @@ TEST_F(GlRender, AWindowThatTakesPixelsIsSentOnlyWhatChanged) {
   });
 }
 
+// Drawn where it changed, a frame that starts with an opaque fill over the
+// whole window draws that fill in the box instead of clearing it: where a
+// quad went, the box shows the fill again, as the whole frame would.
+TEST_F(GlRender, ABoxOverAnOpaqueFillShowsTheFillWhereAQuadWent) {
+  on_gl([&] {
+    state_->set_presents_pixels(true);
+    const auto scene = [](float right) {
+      return [right](MappedLayer& layer) {
+        solid(layer, 0, 0, 4, 4, {1, 0, 0, 1});
+        solid(layer, 1, 1, right, 3, {0, 0, 1, 1});
+      };
+    };
+    draw(scene(3));
+    draw(scene(2));
+    const auto* changed = state_->frame_pixels();
+    ASSERT_NE(changed, nullptr);
+    ASSERT_GT(changed->width * changed->height, 0);
+    std::vector<std::uint32_t> expected;
+    for (int y = changed->y; y < changed->y + changed->height; ++y) {
+      for (int x = changed->x; x < changed->x + changed->width; ++x) {
+        expected.push_back(x == 1 && (y == 1 || y == 2) ? 0xff0000ffu : 0xffff0000u);
+      }
+    }
+    EXPECT_EQ(changed->pixels, expected);
+  });
+}
+
 // The warm-up a window that takes pixels runs after its first frame clears
 // in a target of its own: the framebuffer bound stays bound, the scissor is
 // off again, and the next frame is sent what it would have been without it.
