@@ -100,21 +100,32 @@ errors::Result<SelectedFontSize> Face::set_font_size(double point_size, std::uin
   if (size_cache_ && size_cache_->point_size == point_size && size_cache_->dpi == dpi) {
     return size_cache_->selected;
   }
-  auto selected = select_size(point_size, dpi);
-  if (!selected) return selected;
-  size_cache_ = SizeRequest{point_size, dpi, *selected};
+  if (const MeasuredSize* known = library_->measured_sizes.find(handle_, point_size, dpi)) {
+    const FT_Error error = known->strike ? FT_Select_Size(face_.get(), *known->strike)
+                                         : FT_Set_Char_Size(face_.get(), to_26_6(point_size),
+                                                            to_26_6(point_size), dpi, dpi);
+    if (auto ok = check_freetype(error, known->strike ? "FT_Select_Size" : "FT_Set_Char_Size"); !ok) {
+      return std::unexpected(std::move(ok).error());
+    }
+    size_cache_ = SizeRequest{point_size, dpi, known->selected};
+    return known->selected;
+  }
+  auto measured = select_size(point_size, dpi);
+  if (!measured) return std::unexpected(std::move(measured).error());
+  SelectedFontSize& selected = measured->selected;
   if (auto cap = measure_cap_height()) {
-    selected->cap_height = *cap;
-    selected->cap_height_ratio = *cap / selected->height;
-    size_cache_->selected = *selected;
+    selected.cap_height = *cap;
+    selected.cap_height_ratio = *cap / selected.height;
   } else {
     logging::debug(kFtwrapLogTarget, "no cap height for {}: {}", source_name(handle_.source),
                    cap.error());
   }
-  return selected;
+  size_cache_ = SizeRequest{point_size, dpi, selected};
+  library_->measured_sizes.remember(handle_, point_size, dpi, *measured);
+  return size_cache_->selected;
 }
 
-errors::Result<SelectedFontSize> Face::select_size(double point_size, std::uint32_t dpi) {
+errors::Result<MeasuredSize> Face::select_size(double point_size, std::uint32_t dpi) {
   FT_Face face = face_.get();
   const double pixel_height = dpi * point_size / 72.0;
   logging::debug(kFtwrapLogTarget, "set_char_size computing {} dpi={} (pixel height={})",
@@ -123,11 +134,12 @@ errors::Result<SelectedFontSize> Face::select_size(double point_size, std::uint3
   const FT_Error error = FT_Set_Char_Size(face, size, size, dpi, dpi);
   if (error == 0 && face->height != 0) {
     const CellMetrics cell = cell_metrics();
-    return SelectedFontSize{.cap_height = std::nullopt,
-                            .cap_height_ratio = std::nullopt,
-                            .width = cell.width,
-                            .height = cell.height,
-                            .is_scaled = true};
+    return MeasuredSize{.selected = {.cap_height = std::nullopt,
+                                     .cap_height_ratio = std::nullopt,
+                                     .width = cell.width,
+                                     .height = cell.height,
+                                     .is_scaled = true},
+                        .strike = std::nullopt};
   }
 
   errors::Error failure = error != 0
@@ -155,11 +167,13 @@ errors::Result<SelectedFontSize> Face::select_size(double point_size, std::uint3
   }
   const CellMetrics cell = cell_metrics();
   const FT_Bitmap_Size& strike = face->available_sizes[best];
-  return SelectedFontSize{.cap_height = std::nullopt,
-                          .cap_height_ratio = std::nullopt,
-                          .width = std::max(cell.width, static_cast<double>(strike.width)),
-                          .height = std::max(cell.height, static_cast<double>(strike.height)),
-                          .is_scaled = false};
+  return MeasuredSize{
+      .selected = {.cap_height = std::nullopt,
+                   .cap_height_ratio = std::nullopt,
+                   .width = std::max(cell.width, static_cast<double>(strike.width)),
+                   .height = std::max(cell.height, static_cast<double>(strike.height)),
+                   .is_scaled = false},
+      .strike = best};
 }
 
 errors::Result<double> Face::measure_cap_height() {

@@ -32,24 +32,13 @@
 #include "font/raster/draw-op.h"
 #include "font/raster/glyph-load-error.h"
 #include "font/raster/library.h"
+#include "font/raster/selected-font-size.h"
 
 namespace font {
 class ParsedFont;
 }  // namespace font
 
 namespace font::raster {
-
-// The outcome of setting a size: the cell it implies, in pixels.
-struct SelectedFontSize {
-  std::optional<double> cap_height;
-  std::optional<double> cap_height_ratio;  // cap_height / height
-  double width = 0;
-  double height = 0;
-  // Scaled with FT_Set_Char_Size; false when a fixed strike was selected.
-  bool is_scaled = false;
-
-  friend bool operator==(const SelectedFontSize&, const SelectedFontSize&) = default;
-};
 
 struct CellMetrics {
   double width = 0;
@@ -160,7 +149,8 @@ class Face {
     SelectedFontSize selected;
   };
 
-  errors::Result<SelectedFontSize> select_size(double point_size, std::uint32_t dpi);
+  // Sets the size and measures the cell it implies.
+  errors::Result<MeasuredSize> select_size(double point_size, std::uint32_t dpi);
   errors::Result<double> measure_cap_height();
   // The decodable records whose name id is wanted, by id.
   SfntNames sfnt_names_where(const std::function<bool(std::uint16_t)>& wanted) const;

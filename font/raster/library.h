@@ -18,6 +18,7 @@
 #include "errors/error.h"
 #include "font/parse/font-data-handle.h"
 #include "font/raster/font-options.h"
+#include "font/raster/measured-sizes.h"
 
 namespace font::raster {
 
@@ -33,6 +34,9 @@ using FaceHandle = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 struct LibraryState {
   FT_Library library = nullptr;
   FontOptions options;
+  // What the library's faces measured when sized; written through the
+  // faces' const view of the state.
+  mutable MeasuredSizes measured_sizes;
 
   LibraryState() = default;
   LibraryState(const LibraryState&) = delete;

@@ -17,5 +17,6 @@ list(APPEND FONT_SOURCES
   raster/freetype-rasterizer.cpp
   raster/harfbuzz-rasterizer.cpp
   raster/library.cpp
+  raster/measured-sizes.cpp
   raster/name-decoding.cpp)
 list(APPEND FONT_DEPS color config utf8 PkgConfig::FONT_CAIRO)

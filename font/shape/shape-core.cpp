@@ -245,13 +245,15 @@ errors::Result<std::vector<GlyphInfo>> HarfbuzzShaper::shape_pass(const ShapeReq
     }
   }
 
-  // A font that has never helped is closed again, so that a long fallback
-  // list does not keep every face open.
+  // A fallback font that has never helped is closed again, so that a long
+  // fallback list does not keep every face open. The primary font stays:
+  // every pass tries it first, and closed it would be opened again for each
+  // run it lacks (every run of a screen of CJK text).
   if (!shaped_any_before && idx < slots_.size()) {
     FontSlot& slot = slots_[idx];
     if (counted > 0) {
       if (slot.pair) slot.pair->shaped_any = true;
-    } else if (!slot.borrowed) {
+    } else if (!slot.borrowed && idx != 0) {
       logging::trace(kHarfbuzzShaperLogTarget, "Shaper didn't resolve glyphs from {}, so unload it",
                      fonts_[idx].to_string());
       slot.pair.reset();

@@ -131,16 +131,51 @@ TEST(HarfbuzzShaperTest, SpacesAndSingleCharacters) {
   EXPECT_EQ(shaped.glyphs[2].cluster, 3u);
 }
 
-TEST(HarfbuzzShaperTest, AFontThatNeverHelpsIsClosedAgain) {
+TEST(HarfbuzzShaperTest, AFallbackFontThatNeverHelpsIsClosedAgain) {
   auto shaper = shaper_of({kMono, test_fonts::kRobotoRegular, test_fonts::kNotoSansCjk});
   shape(*shaper, "\u4E00");
-  EXPECT_FALSE(shaper->is_loaded(0));
+  EXPECT_TRUE(shaper->is_loaded(0)) << "the primary font stays, having helped or not";
   EXPECT_FALSE(shaper->is_loaded(1));
   EXPECT_TRUE(shaper->is_loaded(2));
-  shape(*shaper, "a");
-  EXPECT_TRUE(shaper->is_loaded(0));
+  shape(*shaper, "a\u4E00");
+  EXPECT_FALSE(shaper->is_loaded(1));
+  EXPECT_TRUE(shaper->is_loaded(2)) << "once it has helped, a font stays";
+}
+
+// A fallback font that lacks a run's text is closed after the run: opened
+// again for the next, it is sized as before without measuring every ASCII
+// glyph again.
+TEST(HarfbuzzShaperTest, AFontOpenedAgainIsNotMeasuredAgain) {
+  const std::filesystem::path bold = test_fonts::jetbrains_mono("Bold");
+  auto shaper = shaper_of({kMono, bold, test_fonts::kNotoSansCjk});
+  const auto measurements = [] {
+    std::size_t count = 0;
+    for (const auto& record : test_support::CaptureLogger::instance().take()) {
+      count += record.target == kFtwrapLogTarget && record.message.starts_with("set_char_size computing");
+    }
+    return count;
+  };
+  test_support::CaptureLogger::instance().clear();
   shape(*shaper, "\u4E00");
-  EXPECT_TRUE(shaper->is_loaded(0)) << "once it has helped, a font stays";
+  EXPECT_EQ(measurements(), 3u) << "each font once";
+  for (std::string_view text : {"\u4E8C", "\u4E09\u56DB"}) {
+    EXPECT_FALSE(shaper->is_loaded(1));
+    const Shaped shaped = shape(*shaper, text);
+    ASSERT_FALSE(shaped.glyphs.empty());
+    EXPECT_EQ(shaped.glyphs[0].font_idx, 2u);
+    EXPECT_NE(shaped.glyphs[0].glyph_pos, 0u);
+    EXPECT_EQ(measurements(), 0u) << text;
+  }
+  // Sized from what was remembered, it measures as the font sized afresh.
+  auto remembered = shaper->metrics_for_idx(1, 12.0, 96);
+  auto fresh = shaper_of({bold})->metrics_for_idx(0, 12.0, 96);
+  ASSERT_TRUE(remembered.has_value()) << remembered.error().to_string();
+  ASSERT_TRUE(fresh.has_value()) << fresh.error().to_string();
+  EXPECT_EQ(measurements(), 1u) << "only the fresh shaper's font";
+  EXPECT_EQ(remembered->cell_width, fresh->cell_width);
+  EXPECT_EQ(remembered->cell_height, fresh->cell_height);
+  EXPECT_EQ(remembered->cap_height, fresh->cap_height);
+  EXPECT_EQ(remembered->is_scaled, fresh->is_scaled);
 }
 
 TEST(HarfbuzzShaperTest, LoadFlagsComeFromTheFontTheConfigurationOrTheDpi) {
