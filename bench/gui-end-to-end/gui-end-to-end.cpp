@@ -51,6 +51,7 @@
 //   GUI_END_TO_END_BASELINE=<tondrel-tty-gui> adds a row "baseline" for
 //   another build of ours, started right after this one in every round: an
 //   A/B of two builds under the same load, peers beside them
+// Each run's figures also go to stderr as "round N <row>: name=value ...".
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -63,6 +64,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <expected>
 #include <filesystem>
@@ -462,6 +464,16 @@ Figures measure_headless() {
   return out;
 }
 
+// Each run's figures on stderr as it ends, so that a round far from the
+// medians can be seen for what it was.
+const Figures& logged(int round, const std::string& row, const Figures& figures) {
+  std::string line = fmt::format("round {} {}:", round + 1, row);
+  for (const auto& [name, value] : figures.values) line += fmt::format(" {}={:.4g}", name, value);
+  if (!figures.error.empty()) line += " error: " + figures.error;
+  fmt::print(stderr, "{}\n", line);
+  return figures;
+}
+
 // Every row's figures by its name: each installed terminal once per round,
 // in turn, and the headless pane just before and just after our GUI (two
 // entries per round); measured on first use.
@@ -474,11 +486,11 @@ const std::map<std::string, std::vector<Figures>>& all_figures() {
     for (int round = 0; round < rounds(); ++round) {
       for (const auto& terminal : list) {
         const bool gui_here = terminal.name == kGui && headless_chosen();
-        if (gui_here) out[kHeadless].push_back(measure_headless());
+        if (gui_here) out[kHeadless].push_back(logged(round, kHeadless, measure_headless()));
         if (bench_common::installed(terminal) && chosen(terminal.name)) {
-          out[terminal.name].push_back(measure(terminal, launch++));
+          out[terminal.name].push_back(logged(round, terminal.name, measure(terminal, launch++)));
         }
-        if (gui_here) out[kHeadless].push_back(measure_headless());
+        if (gui_here) out[kHeadless].push_back(logged(round, kHeadless, measure_headless()));
       }
     }
     return out;
