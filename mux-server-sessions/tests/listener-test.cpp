@@ -170,6 +170,13 @@ class AcceptRetryTest : public ServerFixture {};
 // again the waiting client is served, so a full table never leaves the
 // socket unreachable.
 TEST_F(AcceptRetryTest, AClientQueuedWhileDescriptorsRanOutIsServedOnceTheyAreFree) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The undefined-behaviour sanitizer, built in beside the address one,
+  // opens a pipe to read the type of an object it has not checked before:
+  // with no descriptor left it reports any such call, from any thread, as a
+  // call on a bad object. The thread sanitizer's build runs this test.
+  GTEST_SKIP() << "the undefined-behaviour sanitizer needs descriptors of its own";
+#endif
   test_support::CaptureLogger::instance().clear();
   const auto socket = start_listener();
   // Made before the limit drops: connecting takes no new descriptor.
