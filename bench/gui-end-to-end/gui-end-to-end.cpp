@@ -10,7 +10,12 @@
 //     shared libraries' pages, Mesa's included);
 //   - key-to-screen latency: a key sent with XTEST, until the marker cell's new
 //     colour is on the screen (read back with GetImage), median and 95th
-//     percentile over 50 keys;
+//     percentile over 50 keys; and its two halves as key-painter times them:
+//     from XTEST until the program has read the key (key_to_program_p50_ms:
+//     the terminal's key handling and the pseudo-terminal) and from the
+//     program's write of the new marker until it is on the screen
+//     (echo_to_screen_p50_ms: the pseudo-terminal, the terminal's parse,
+//     paint and present);
 //   - throughput: `cat` of 32 MiB of scrolling ASCII, of CJK and emoji, and of
 //     true-colour cells, timed inside the terminal up to its answer to a
 //     device-attributes request behind the data (MB are 10^6 bytes).
@@ -288,6 +293,53 @@ std::optional<std::string> read_line(int fd, Clock::duration limit) {
   return std::nullopt;
 }
 
+// When key-painter read a key and when its write of the new marker
+// returned: its "key <read> <written>" line, in nanoseconds of the monotonic
+// clock, which is the steady clock here as there.
+struct KeyRoad {
+  Clock::time_point read;
+  Clock::time_point written;
+};
+
+std::optional<KeyRoad> parse_key_road(const std::string& line) {
+  long long read = 0;
+  long long written = 0;
+  if (std::sscanf(line.c_str(), "key %lld %lld", &read, &written) != 2) return std::nullopt;
+  return KeyRoad{Clock::time_point(std::chrono::nanoseconds(read)),
+                 Clock::time_point(std::chrono::nanoseconds(written))};
+}
+
+bool is_key_road(const std::string& line) { return line.rfind("key ", 0) == 0; }
+
+// The road of the key sent at `sent`: the first line of a key read after it
+// (a line of an earlier key that came late is passed over), waited for a
+// second at most; none when the program told nothing.
+std::optional<KeyRoad> key_road_after(int fd, Clock::time_point sent) {
+  const auto until = Clock::now() + 1s;
+  while (Clock::now() < until) {
+    const auto line = read_line(fd, until - Clock::now());
+    if (!line) return std::nullopt;
+    if (const auto road = parse_key_road(*line); road && road->read >= sent) return road;
+  }
+  return std::nullopt;
+}
+
+// Lines already waiting on `fd`, read and dropped.
+void drain_lines(int fd) {
+  for (pollfd p{fd, POLLIN, 0}; ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;) {
+    if (!read_line(fd, 100ms)) return;
+  }
+}
+
+// The next line that is not a key's road: an answer to a command.
+std::optional<std::string> read_answer(int fd, Clock::duration limit) {
+  const auto until = Clock::now() + limit;
+  for (;;) {
+    auto line = read_line(fd, until - Clock::now());
+    if (!line || !is_key_road(*line)) return line;
+  }
+}
+
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   const std::size_t at = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
@@ -380,6 +432,11 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
     }
 
     std::vector<double> latencies;
+    std::vector<double> to_program;
+    std::vector<double> to_screen;
+    // Whatever the program was told before the first key (an answer, a
+    // focus report) is not a key's road.
+    drain_lines(results);
     bool flipped = false;
     std::mt19937 random(static_cast<unsigned>(launch));
     for (int i = 0; i < (idle_only() ? 0 : kKeys); ++i) {
@@ -393,7 +450,14 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
         if (!seen) std::this_thread::sleep_for(50us);
       }
       if (!seen) return fail(fmt::format("key {} never reached the screen", i + 1));
-      latencies.push_back(seconds(Clock::now() - start) * 1000);
+      const auto seen_at = Clock::now();
+      latencies.push_back(seconds(seen_at - start) * 1000);
+      // The program writes its line right after the marker; a key it did
+      // not report leaves the halves one key short.
+      if (const auto road = key_road_after(results, start)) {
+        to_program.push_back(seconds(road->read - start) * 1000);
+        to_screen.push_back(seconds(seen_at - road->written) * 1000);
+      }
       // Keys come at no fixed phase of a terminal's frame clock.
       std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 30));
     }
@@ -401,12 +465,16 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
       out.values["key_p50_ms"] = percentile(latencies, 0.5);
       out.values["key_p95_ms"] = percentile(latencies, 0.95);
     }
+    if (!to_program.empty()) {
+      out.values["key_to_program_p50_ms"] = percentile(to_program, 0.5);
+      out.values["echo_to_screen_p50_ms"] = percentile(to_screen, 0.5);
+    }
 
     const bool cats = !keys_only() && !idle_only();
     for (const auto& workload : cats ? r.workloads : std::vector<gui_end_to_end::Workload>{}) {
       const std::string command = "cat " + workload.file.string() + "\n";
       (void)!::write(commands, command.data(), command.size());
-      const auto answer = read_line(results, 600s);
+      const auto answer = read_answer(results, 600s);
       const double took = answer ? std::atof(answer->c_str()) : -1;
       if (took <= 0) return fail("cat of " + workload.name + " did not finish");
       out.values[workload.name + "_MB/s"] = static_cast<double>(workload.bytes) / 1e6 / took;

@@ -2,7 +2,11 @@
 // a marker of eight cells on the first line in one of two true colours and
 // shows a blinking cursor below it; every byte it reads from the terminal
 // flips the marker's colour, so the benchmark times a key from XTEST to the
-// change on the screen. On the control pipe it takes commands:
+// change on the screen. After each flip it tells the result pipe when it read
+// the key and when its write of the new marker returned, as "key <read>
+// <written>" in nanoseconds of the monotonic clock, so that the road splits
+// into the terminal's input half and its output half. On the control pipe it
+// takes commands:
 //   cat <file>   writes the file to the terminal, then asks for the primary
 //                device attributes and waits for the answer, which comes once
 //                the terminal has parsed everything before it; the seconds
@@ -33,6 +37,12 @@ bool write_all(int fd, const char* data, std::size_t size) {
 }
 
 bool write_all(int fd, const std::string& text) { return write_all(fd, text.data(), text.size()); }
+
+long long monotonic_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 std::string marker(bool flipped) {
   // Saved and restored around the marker, so the cursor stays where it blinks.
@@ -107,9 +117,12 @@ int main(int argc, char** argv) {
     if (fds[0].revents & POLLIN) {
       char keys[64];
       const ssize_t n = ::read(0, keys, sizeof keys);
+      const long long read_at = monotonic_ns();
       if (n <= 0) return 0;
       if (n % 2 == 1) flipped = !flipped;
       write_all(1, marker(flipped));
+      const long long written_at = monotonic_ns();
+      write_all(result, "key " + std::to_string(read_at) + " " + std::to_string(written_at) + "\n");
     }
     if (fds[1].revents & POLLIN) {
       char c = 0;
