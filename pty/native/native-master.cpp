@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "pty/descriptors/descriptor-error.h"
+#include "pty/native/answer-wait.h"
 
 namespace pty {
 namespace {
@@ -29,7 +30,8 @@ bool would_block(const IoError& error) { return error.os_error == EAGAIN || erro
 
 class MasterReader : public PtyReader {
  public:
-  explicit MasterReader(FileDescriptor fd) : fd_(std::move(fd)) {}
+  MasterReader(FileDescriptor fd, std::shared_ptr<InputNudge> nudge)
+      : fd_(std::move(fd)), wait_(std::move(nudge)) {}
 
   IoResult read(std::span<char> buffer) override {
     for (;;) {
@@ -39,17 +41,19 @@ class MasterReader : public PtyReader {
       // the end of the program's output, not a failure.
       if (n.error().os_error == EIO) return 0;
       if (!would_block(n.error())) return n;
-      if (auto ready = wait_until_ready(fd_, POLLIN); !ready) return std::unexpected(ready.error());
+      if (auto ready = wait_.until_readable(fd_); !ready) return std::unexpected(ready.error());
     }
   }
 
  private:
   FileDescriptor fd_;
+  AnswerWait wait_;
 };
 
 class MasterWriter : public PtyWriter {
  public:
-  explicit MasterWriter(FileDescriptor fd) : fd_(std::move(fd)) {}
+  MasterWriter(FileDescriptor fd, std::shared_ptr<InputNudge> nudge)
+      : fd_(std::move(fd)), nudge_(std::move(nudge)) {}
 
   // Ends the program's input: a canonical-mode reader honours the end-of-file
   // character only at the start of a line, hence the newline before it. Not
@@ -66,6 +70,7 @@ class MasterWriter : public PtyWriter {
   IoResult write(std::string_view bytes) override {
     for (;;) {
       auto n = fd_.write(bytes);
+      if (n) sent(*n);
       if (n || !would_block(n.error())) return n;
       if (auto ready = wait_until_ready(fd_, POLLOUT); !ready) return std::unexpected(ready.error());
     }
@@ -74,19 +79,26 @@ class MasterWriter : public PtyWriter {
   IoResult try_write(std::string_view bytes) override {
     auto n = fd_.write(bytes);
     if (!n && (would_block(n.error()) || n.error().os_error == EINTR)) return 0;
+    if (n) sent(*n);
     return n;
   }
 
   std::expected<void, IoError> flush() override { return {}; }
 
  private:
+  // After the bytes are on their way: the nudge is off the key's road.
+  void sent(std::size_t count) const {
+    if (count > 0 && nudge_) nudge_->input_sent();
+  }
+
   FileDescriptor fd_;
+  std::shared_ptr<InputNudge> nudge_;
 };
 
 }  // namespace
 
 NativeMasterPty::NativeMasterPty(FileDescriptor fd, std::optional<std::string> tty_name)
-    : fd_(std::move(fd)), tty_name_(std::move(tty_name)) {}
+    : fd_(std::move(fd)), tty_name_(std::move(tty_name)), nudge_(InputNudge::create()) {}
 
 errors::Result<void> NativeMasterPty::resize(PtySize size) {
   winsize ws{size.rows, size.cols, size.pixel_width, size.pixel_height};
@@ -107,7 +119,7 @@ errors::Result<PtySize> NativeMasterPty::get_size() const {
 errors::Result<std::unique_ptr<PtyReader>> NativeMasterPty::try_clone_reader() const {
   auto fd = fd_.try_clone();
   if (!fd) return std::unexpected(std::move(fd.error()));
-  return std::make_unique<MasterReader>(std::move(*fd));
+  return std::make_unique<MasterReader>(std::move(*fd), nudge_);
 }
 
 errors::Result<std::unique_ptr<PtyWriter>> NativeMasterPty::take_writer() {
@@ -118,7 +130,7 @@ errors::Result<std::unique_ptr<PtyWriter>> NativeMasterPty::take_writer() {
   // From here on the master never blocks, so that try_write cannot wait; the
   // readers and the writer wait in poll instead.
   if (auto set = fd->set_non_blocking(true); !set) return std::unexpected(std::move(set.error()));
-  return std::make_unique<MasterWriter>(std::move(*fd));
+  return std::make_unique<MasterWriter>(std::move(*fd), nudge_);
 }
 
 std::optional<pid_t> NativeMasterPty::foreground_process_group() const {

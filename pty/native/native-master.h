@@ -2,10 +2,12 @@
 
 // The local implementations of the master and slave sides of a pseudo-terminal.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "pty/descriptors/file-descriptor.h"
+#include "pty/native/answer-wait.h"
 #include "pty/native/native-pty-system.h"
 #include "pty/system/pty-system.h"
 
@@ -29,6 +31,8 @@ class NativeMasterPty : public MasterPty {
   std::optional<std::string> tty_name_;
   // Not a lock: the master is used from one thread at a time.
   bool writer_taken_ = false;
+  // The writer's input wakes the readers for the answer.
+  std::shared_ptr<InputNudge> nudge_;
 };
 
 class NativeSlavePty : public SlavePty {

@@ -1,5 +1,6 @@
 # Local pseudo-terminals: openpty, the master's readers and writer, spawning a session leader on the slave, waiting for and killing the child.
 list(APPEND PTY_SOURCES
+  native/answer-wait.cpp
   native/exec-arguments.cpp
   native/native-child.cpp
   native/native-master.cpp

@@ -111,6 +111,39 @@ TEST(NativePtyTest, WriterIsTakenOnceAndDroppingItEndsInput) {
   EXPECT_EQ(*again, *status);
 }
 
+TEST(NativePtyTest, AReaderWaitingWhenInputGoesGetsTheEchoAndThenTheEnd) {
+  auto pair = local_pty_system()->openpty({24, 80, 0, 0});
+  ASSERT_TRUE(pair.has_value());
+  auto child = pair->slave->spawn_command(testing::clean_command({"cat"}));
+  ASSERT_TRUE(child.has_value()) << child.error().to_string();
+  pair->slave.reset();
+  auto reader = pair->master->try_clone_reader();
+  ASSERT_TRUE(reader.has_value());
+  auto writer = pair->master->take_writer();
+  ASSERT_TRUE(writer.has_value());
+
+  // The reader waits inside read, as a pane's reader thread does, while the
+  // input goes and is echoed; then the program ends and so does the output.
+  auto output = std::async(std::launch::async, [&] {
+    std::string text;
+    char buffer[256];
+    for (;;) {
+      auto n = (*reader)->read(buffer);
+      if (!n || *n == 0) return text;
+      text.append(buffer, *n);
+    }
+  });
+  ASSERT_TRUE((*writer)->try_write("typed\n").has_value());
+  ASSERT_TRUE((*writer)->write("pasted\n").has_value());
+  writer->reset();
+  ASSERT_EQ(output.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+      << "the reader never saw the end of the output";
+  const std::string text = output.get();
+  EXPECT_NE(text.find("typed\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("pasted\r\n"), std::string::npos) << text;
+  EXPECT_TRUE((*child)->wait().has_value());
+}
+
 TEST(NativePtyTest, ForegroundGroupIsTheChildsSession) {
   auto pair = local_pty_system()->openpty({24, 80, 0, 0});
   ASSERT_TRUE(pair.has_value());
