@@ -312,7 +312,8 @@ std::optional<KeyRoad> parse_key_road(const std::string& line) {
 bool is_key_road(const std::string& line) { return line.rfind("key ", 0) == 0; }
 
 // The road of the key sent at `sent`: the first line of a key read after it
-// (a line of an earlier key that came late is passed over), waited for a
+// (a line of an earlier key that came late, or of input the program had
+// before the first key, is passed over), waited for a
 // second at most; none when the program told nothing.
 std::optional<KeyRoad> key_road_after(int fd, Clock::time_point sent) {
   const auto until = Clock::now() + 1s;
@@ -322,13 +323,6 @@ std::optional<KeyRoad> key_road_after(int fd, Clock::time_point sent) {
     if (const auto road = parse_key_road(*line); road && road->read >= sent) return road;
   }
   return std::nullopt;
-}
-
-// Lines already waiting on `fd`, read and dropped.
-void drain_lines(int fd) {
-  for (pollfd p{fd, POLLIN, 0}; ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;) {
-    if (!read_line(fd, 100ms)) return;
-  }
 }
 
 // The next line that is not a key's road: an answer to a command.
@@ -434,9 +428,6 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
     std::vector<double> latencies;
     std::vector<double> to_program;
     std::vector<double> to_screen;
-    // Whatever the program was told before the first key (an answer, a
-    // focus report) is not a key's road.
-    drain_lines(results);
     bool flipped = false;
     std::mt19937 random(static_cast<unsigned>(launch));
     for (int i = 0; i < (idle_only() ? 0 : kKeys); ++i) {
