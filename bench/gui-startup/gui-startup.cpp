@@ -10,7 +10,8 @@
 // so. Every row but xterm's adds first_frame_of_xterm_%, its mean over
 // xterm's from the same rounds. The rounds are measured once per run, before
 // the first figure, so repetitions would print the same mean again: for
-// another figure, run the program again.
+// another figure, run the program again. Each start's time also goes to
+// stderr as "round N <terminal>: first_frame_ms=...".
 //
 //   build/release/bench/gui-startup
 
@@ -157,6 +158,10 @@ const std::vector<std::vector<std::optional<double>>>& all_times() {
       for (std::size_t i = 0; i < list.size(); ++i) {
         if (bench_common::installed(list[i])) {
           out[i].push_back(measure(list[i], display));
+          if (const auto& time = out[i].back()) {
+            std::fprintf(stderr, "round %d %s: first_frame_ms=%.1f\n", round + 1,
+                         list[i].name.c_str(), *time * 1000);
+          }
         }
       }
     }
