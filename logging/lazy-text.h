@@ -2,13 +2,13 @@
 
 // A log argument whose text is built only when the record is written:
 //
-//   logging::trace(kTarget, "listed {}", LazyText{[&] { return expensive_text(); }});
+//   logging::trace(kTarget, "listed {}", logging::LazyText{[&] { return expensive_text(); }});
 
 #include <string_view>
 
 #include <fmt/format.h>
 
-namespace font {
+namespace logging {
 
 template <class Make>
 struct LazyText {
@@ -17,11 +17,11 @@ struct LazyText {
 template <class Make>
 LazyText(Make) -> LazyText<Make>;
 
-}  // namespace font
+}  // namespace logging
 
 template <class Make>
-struct fmt::formatter<font::LazyText<Make>> : fmt::formatter<std::string_view> {
-  auto format(const font::LazyText<Make>& lazy, fmt::format_context& ctx) const {
+struct fmt::formatter<logging::LazyText<Make>> : fmt::formatter<std::string_view> {
+  auto format(const logging::LazyText<Make>& lazy, fmt::format_context& ctx) const {
     return fmt::formatter<std::string_view>::format(lazy.make(), ctx);
   }
 };

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "font/lazy-text.h"
+#include "logging/lazy-text.h"
 #include "font/log-targets.h"
 #include "logging/log.h"
 
@@ -76,7 +76,7 @@ void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& war
   RangeSet wanted;
   for (char32_t c : request.codepoints) wanted.add_range(c, c + 1);
   logging::trace(kFontLogTarget, "Fallback fonts that match {} before sorting are: {}", characters,
-                 LazyText{[&] { return fonts_text(candidates); }});
+                 logging::LazyText{[&] { return fonts_text(candidates); }});
 
   if (wanted.size() > 1 && request.config->sort_fallback_fonts_by_coverage &&
       candidates.size() > 1) {
@@ -92,7 +92,7 @@ void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& war
     candidates.clear();
     for (auto& [key, font] : keyed) candidates.push_back(std::move(font));
     logging::trace(kFontLogTarget, "Fallback fonts that match {} after sorting are: {}", characters,
-                   LazyText{[&] { return fonts_text(candidates); }});
+                   logging::LazyText{[&] { return fonts_text(candidates); }});
   }
 
   std::vector<ParsedFont> kept;

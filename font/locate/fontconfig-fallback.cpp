@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "font/lazy-text.h"
+#include "logging/lazy-text.h"
 #include "font/locate/fontconfig-locator.h"
 #include "font/log-targets.h"
 #include "logging/log.h"
@@ -62,7 +62,7 @@ errors::Result<std::vector<FontSet>> gather(Pattern& pattern, bool first_pass) {
 errors::Result<std::vector<ParsedFont>> FontconfigLocator::locate_fallback_for_codepoints(
     std::span<const char32_t> codepoints) const {
   logging::trace(kFontconfigLogTarget, "locate_fallback_for_codepoints: {}",
-                 LazyText{[&] { return codepoints_text(codepoints); }});
+                 logging::LazyText{[&] { return codepoints_text(codepoints); }});
   std::vector<ParsedFont> fonts;
   for (const char32_t c : codepoints) {
     if (!fonts.empty() && covered_by_any(fonts, c)) continue;
@@ -97,7 +97,7 @@ errors::Result<std::vector<ParsedFont>> FontconfigLocator::locate_fallback_for_c
           auto file = candidate.get_string(FC_FILE);
           if (!file) continue;
           logging::trace(kFontconfigLogTarget, "{} has {} codepoints from {}", *file, shared,
-                         LazyText{[&] { return codepoints_text(codepoints); }});
+                         logging::LazyText{[&] { return codepoints_text(codepoints); }});
           auto index = candidate.get_integer(FC_INDEX);
           if (!index) return std::unexpected(std::move(index).error());
           if (*index < 0)

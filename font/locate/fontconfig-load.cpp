@@ -9,7 +9,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
-#include "font/lazy-text.h"
+#include "logging/lazy-text.h"
 #include "font/locate/fontconfig-locator.h"
 #include "font/log-targets.h"
 #include "logging/log.h"
@@ -78,7 +78,7 @@ errors::Result<std::vector<ParsedFont>> FontconfigLocator::candidates_for(
     }
     logging::trace(kFontconfigLogTarget, "listing {} by {} took {} to compute and is {}",
                    request.family, property, since(start),
-                   LazyText{[&] { return patterns_text(*listed); }});
+                   logging::LazyText{[&] { return patterns_text(*listed); }});
     for (const Pattern& pattern : *listed) {
       auto handle = handle_from_pattern(pattern, std::nullopt);
       if (!handle) return std::unexpected(std::move(handle).error());
@@ -113,7 +113,8 @@ errors::Result<std::optional<ParsedFont>> FontconfigLocator::matched_by_fontconf
   auto matched = pattern->font_match();
   if (!matched) return std::unexpected(std::move(matched).error());
   logging::trace(kFontconfigLogTarget, "matching by family '{}' took {} to compute and is {}",
-                 request.family, since(start), LazyText{[&] { return matched->to_string(); }});
+                 request.family, since(start),
+                 logging::LazyText{[&] { return matched->to_string(); }});
 
   // Proportional fonts make no sense in a terminal: fontconfig's pick is
   // used only when it says the font is monospaced.

@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 #include <hb-ft.h>
 
-#include "font/lazy-text.h"
+#include "logging/lazy-text.h"
 #include "font/log-targets.h"
 #include "font/shape/harfbuzz-shaper.h"
 #include "logging/log.h"
@@ -133,7 +133,7 @@ errors::Result<std::vector<GlyphInfo>> HarfbuzzShaper::shape_pass(const ShapeReq
            static_cast<unsigned>(font.features.size()));
   logging::trace(kHarfbuzzShaperLogTarget, "shaped font_idx={} {} presentation={} as: {}", idx,
                  range_text, presentation_text(request.presentation),
-                 LazyText{[&] { return buffer_text(buffer.get(), font.font.get()); }});
+                 logging::LazyText{[&] { return buffer_text(buffer.get(), font.font.get()); }});
   pair.reset();
 
   unsigned info_count = 0;

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "font/lazy-text.h"
+#include "logging/lazy-text.h"
 #include "font/log-targets.h"
 #include "font/shape/harfbuzz-shaper.h"
 #include "logging/log.h"
@@ -54,7 +54,7 @@ errors::Result<FontMetrics> HarfbuzzShaper::metrics(double size, std::uint32_t d
   logging::trace(kHarfbuzzShaperLogTarget,
                  "compute metrics across these handles for size={}, dpi={},\n"
                  "             theoretical pixel height {}: {}",
-                 size, dpi, theoretical, LazyText{[&] {
+                 size, dpi, theoretical, logging::LazyText{[&] {
                    std::string text;
                    for (const ParsedFont& font : fonts_) {
                      text += (text.empty() ? "" : ", ") + font.to_string();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "errors/error.h"
+#include "logging/lazy-text.h"
 #include "window/common/connection.h"
 #include "window/egl/gl-connection.h"
 #include "window/keyboard/keyboard-with-fallback.h"
@@ -123,6 +124,11 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   // The atom's name, asked of the server once; an unknown atom is named
   // "Atom { res_id: N }", and that answer is kept too.
   std::string atom_name(xcb_atom_t atom);
+  // The atom's name as a log argument: the server is asked only when the
+  // record is written, so that a log line left off costs no round trip.
+  auto atom_text(xcb_atom_t atom) {
+    return logging::LazyText{[this, atom] { return atom_name(atom); }};
+  }
 
   // Re-reads XSETTINGS (keeping the old settings when that fails), the
   // resources, the DPI and the window manager's hints.

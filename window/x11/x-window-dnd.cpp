@@ -59,7 +59,7 @@ void XWindowInner::xdnd_event(xcb_atom_t type, const std::uint32_t (&data)[5]) {
     drag_source = data[0];
     const bool more_types = (data[1] & kMoreThanThreeTypes) != 0;
     logging::trace(kX11WindowLogTarget, "ClientMessage {}, Version {}, more than 3 types: {}",
-                   c->atom_name(type), data[1] >> 24, more_types);
+                   c->atom_text(type), data[1] >> 24, more_types);
     drag_types.clear();
     if (more_types) {
       auto list = read_selection_value(x, drag_source, atoms.xdnd_type_list, XCB_ATOM_ATOM, false);
@@ -84,15 +84,15 @@ void XWindowInner::xdnd_event(xcb_atom_t type, const std::uint32_t (&data)[5]) {
       }
     }
     for (const xcb_atom_t t : drag_types) {
-      logging::trace(kX11WindowLogTarget, "types offered: {}", c->atom_name(t));
+      logging::trace(kX11WindowLogTarget, "types offered: {}", c->atom_text(t));
     }
-    logging::trace(kX11WindowLogTarget, "selected: {}", c->atom_name(drag_target_type));
+    logging::trace(kX11WindowLogTarget, "selected: {}", c->atom_text(drag_target_type));
     return;
   }
   if (!drag_in_progress || data[0] != drag_source) {
     logging::error(kX11WindowLogTarget,
                    "ClientMessage {} received, but no Xdnd in progress or source window mismatch",
-                   c->atom_name(type));
+                   c->atom_text(type));
     return;
   }
   if (type == atoms.xdnd_position) {
@@ -102,16 +102,16 @@ void XWindowInner::xdnd_event(xcb_atom_t type, const std::uint32_t (&data)[5]) {
     drag_requested_action = data[4];
     drag_action = atoms.xdnd_action_copy;
     logging::trace(kX11WindowLogTarget, "ClientMessage {}, ({}, {}), timestamp: {}, action: {}",
-                   c->atom_name(type), root_x, root_y, drag_time,
-                   c->atom_name(drag_requested_action));
+                   c->atom_text(type), root_x, root_y, drag_time,
+                   c->atom_text(drag_requested_action));
     const std::uint32_t flags = drag_target_type != 0 ? kAccept | kWantPositions : kWantPositions;
     send_to_drag_source(atoms.xdnd_status, {window_id, flags, 0, 0, atoms.xdnd_action_copy});
   } else if (type == atoms.xdnd_leave) {
     drag_in_progress = false;
-    logging::trace(kX11WindowLogTarget, "ClientMessage {}", c->atom_name(type));
+    logging::trace(kX11WindowLogTarget, "ClientMessage {}", c->atom_text(type));
   } else if (type == atoms.xdnd_drop) {
     drag_time = data[2];
-    logging::trace(kX11WindowLogTarget, "ClientMessage {}, timestamp: {}", c->atom_name(type),
+    logging::trace(kX11WindowLogTarget, "ClientMessage {}, timestamp: {}", c->atom_text(type),
                    drag_time);
     if (drag_target_type != 0) {
       if (auto asked = convert_selection(atoms.xdnd_selection, drag_target_type, drag_time);

@@ -130,7 +130,7 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
     }
     case XCB_PROPERTY_NOTIFY: {
       const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-      logging::trace(kX11WindowLogTarget, "PropertyNotifyEvent {}", c->atom_name(p.atom));
+      logging::trace(kX11WindowLogTarget, "PropertyNotifyEvent {}", c->atom_text(p.atom));
       if (p.atom == atoms.gtk_edge_constraints) {
         c->reload_xsettings_and_resources();
         check_dpi_and_synthesize_resize();
@@ -178,7 +178,7 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
       if (std::find(std::begin(xdnd), std::end(xdnd), m.type) != std::end(xdnd)) {
         if (m.format != 32) {
           logging::warn(kX11WindowLogTarget, "Received ClientMessage {} with wrong format",
-                        c->atom_name(m.type));
+                        c->atom_text(m.type));
           return {};
         }
         const std::uint32_t data[5] = {m.data.data32[0], m.data.data32[1], m.data.data32[2],
@@ -189,11 +189,11 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
       if (m.type == atoms.wm_protocols) {
         if (m.format != 32) {
           logging::warn(kX11WindowLogTarget, "Received ClientMessage {} with wrong format",
-                        c->atom_name(m.type));
+                        c->atom_text(m.type));
           return {};
         }
-        logging::trace(kX11WindowLogTarget, "ClientMessage {}/{}", c->atom_name(m.type),
-                       c->atom_name(m.data.data32[0]));
+        logging::trace(kX11WindowLogTarget, "ClientMessage {}/{}", c->atom_text(m.type),
+                       c->atom_text(m.data.data32[0]));
         if (m.data.data32[0] == atoms.wm_delete_window) events.dispatch(event::CloseRequested{});
       }
       return {};

@@ -131,13 +131,13 @@ errors::Result<void> XWindowInner::selection_notify(const xcb_selection_notify_e
                  "SEL: window_id={} SELECTION_NOTIFY received SelectionNotify {{ time: {}, "
                  "requestor: {}, property: {} }} selection.selection={} selection.target={}",
                  window_id, event.time, event.requestor, event.property,
-                 c->atom_name(event.selection), c->atom_name(event.target));
+                 c->atom_text(event.selection), c->atom_text(event.target));
   if (event.selection != XCB_ATOM_PRIMARY && event.selection != atoms.clipboard) {
     if (event.selection == atoms.xdnd_selection && event.property == atoms.xsel_data) {
       return drop_data(event);
     }
     logging::trace(kX11WindowLogTarget, "SEL: window_id={} unknown selection {}", window_id,
-                   c->atom_name(event.selection));
+                   c->atom_text(event.selection));
     return {};
   }
   auto& slot = event.selection == XCB_ATOM_PRIMARY ? primary_request : clipboard_request;

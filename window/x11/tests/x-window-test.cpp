@@ -280,6 +280,58 @@ TEST_F(XWindowTest, AnEventReadWhileARepaintWaitedForAReplyIsHandledBeforeTheLoo
   EXPECT_EQ(count_of("FocusChanged(true)"), 1u);
 }
 
+// Requests our connection sends during one turn, beside the probe itself.
+unsigned requests_during(xcb_connection_t* c, const std::function<void()>& turn) {
+  const unsigned before = xcb_get_input_focus(c).sequence;
+  turn();
+  const unsigned after = xcb_get_input_focus(c).sequence;
+  xcb_discard_reply(c, before);
+  xcb_discard_reply(c, after);
+  return after - before - 1;
+}
+
+TEST_F(XWindowTest, EventsNamingNewAtomsAskTheServerForNamesOnlyWhenTheirLogIsWritten) {
+  open();
+  if (IsSkipped()) return;
+  const auto intern = [&](std::string_view name) {
+    const auto length = static_cast<std::uint16_t>(name.size());
+    auto* reply =
+        xcb_intern_atom_reply(peer_, xcb_intern_atom(peer_, 0, length, name.data()), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+  };
+  // Atoms the window has never seen, in a property change and in a message
+  // of the window manager's protocols.
+  const auto send_both = [&](std::string_view property_name, std::string_view protocol_name) {
+    const std::uint32_t value = 1;
+    xcb_change_property(peer_, XCB_PROP_MODE_REPLACE, state_->handle_id, intern(property_name),
+                        XCB_ATOM_CARDINAL, 32, 1, &value);
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = state_->handle_id;
+    m.type = conn_->atoms().wm_protocols;
+    m.data.data32[0] = intern(protocol_name);
+    send(state_->handle_id, XCB_EVENT_MASK_NO_EVENT, &m);
+    sync();
+  };
+  (void)conn_->atom_name(conn_->atoms().wm_protocols);
+  settle();
+  const logging::Level level = logging::max_level();
+  logging::set_max_level(logging::Level::Debug);
+  send_both("TONDREL_TEST_QUIET_PROPERTY", "TONDREL_TEST_QUIET_PROTOCOL");
+  const unsigned quiet = requests_during(conn_->conn(), [&] { one_turn(); });
+  logging::set_max_level(logging::Level::Trace);
+  send_both("TONDREL_TEST_TRACED_PROPERTY", "TONDREL_TEST_TRACED_PROTOCOL");
+  const unsigned traced = requests_during(conn_->conn(), [&] { one_turn(); });
+  logging::set_max_level(level);
+  EXPECT_EQ(quiet, 0u);
+  EXPECT_EQ(traced, 2u);
+  EXPECT_TRUE(logged("PropertyNotifyEvent TONDREL_TEST_TRACED_PROPERTY"));
+  EXPECT_TRUE(logged("ClientMessage WM_PROTOCOLS/TONDREL_TEST_TRACED_PROTOCOL"));
+}
+
 TEST_F(XWindowTest, DeleteWindowIsACloseRequestAndDestroyNotifyRemovesTheWindow) {
   open();
   if (IsSkipped()) return;
