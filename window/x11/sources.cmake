@@ -5,6 +5,7 @@ list(APPEND WINDOW_SOURCES
   x11/event-routing.cpp
   x11/text-decode.cpp
   x11/visual.cpp
+  x11/request-checks.cpp
   x11/xcb-request.cpp
   x11/xrm.cpp
   x11/xsettings.cpp

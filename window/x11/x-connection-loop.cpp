@@ -91,6 +91,7 @@ errors::Result<bool> XConnection::turn(bool wait) {
     if (auto broken = connection_error(conn_)) {
       return std::unexpected(std::move(*broken).add_context("poll_for_queued_event"));
     }
+    request_checks_.settle(conn_);
     return flush();
   }();
   if (!queued) return std::unexpected(std::move(queued.error()).add_context("process_queued_xcb"));

@@ -60,6 +60,7 @@ XConnection::~XConnection() {
   egl::release_display_ahead(display_);
   ime_.reset();
   keyboard_.reset();
+  request_checks_.drop(conn_);
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
@@ -425,7 +426,7 @@ errors::Result<Screens> XConnection::cached_screens() {
 }
 
 void XConnection::beep() {
-  send_request_log_error(conn_, xcb_bell_checked(conn_, 0), [] {
+  log_error_later(xcb_bell_checked(conn_, 0), [] {
     return request_text("Bell", {{"percent", 0}});
   });
 }

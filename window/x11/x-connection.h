@@ -29,6 +29,7 @@
 #include "window/egl/gl-connection.h"
 #include "window/keyboard/keyboard-with-fallback.h"
 #include "window/x11/atoms.h"
+#include "window/x11/request-checks.h"
 #include "window/x11/visual.h"
 #include "window/x11/xim-client.h"
 #include "window/x11/xrm.h"
@@ -124,6 +125,13 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   // The atom's name, asked of the server once; an unknown atom is named
   // "Atom { res_id: N }", and that answer is kept too.
   std::string atom_name(xcb_atom_t atom);
+  // Sends on without waiting for the server: the request's error, if one
+  // comes, is logged in a later turn of the loop.
+  template <class Describe>
+  void log_error_later(xcb_void_cookie_t cookie, Describe&& describe) {
+    request_checks_.add(conn_, cookie, describe());
+  }
+  std::size_t requests_unchecked() const { return request_checks_.pending(); }
   // The atom's name as a log argument: the server is asked only when the
   // record is written, so that a log line left off costs no round trip.
   auto atom_text(xcb_atom_t atom) {
@@ -167,6 +175,7 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   std::map<xcb_window_t, xcb_window_t> child_to_window_;
   bool should_terminate_ = false;
   std::map<xcb_atom_t, std::string> atom_names_;
+  RequestChecks request_checks_;
   std::set<xcb_atom_t> net_supported_;
   std::optional<Screens> screens_;
   VisualChoice visual_;

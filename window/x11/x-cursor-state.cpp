@@ -148,8 +148,7 @@ errors::Result<void> XCursorState::set_cursor(xcb_window_t window,
     logging::trace(kX11CursorLogTarget, "loading X11 basic cursor {} for {}", glyph,
                    cursor_label(cursor));
     id = xcb_generate_id(x);
-    send_request_log_error(
-        x,
+    c->log_error_later(
         xcb_create_glyph_cursor_checked(x, id, c->cursor_font(), c->cursor_font(), glyph,
                                         static_cast<std::uint16_t>(glyph + 1), 65535, 65535, 65535,
                                         0, 0, 0),

@@ -34,8 +34,7 @@ void XWindowInner::send_to_drag_source(xcb_atom_t type, const std::uint32_t (&da
   message.window = drag_source;
   message.type = type;
   for (int i = 0; i < 5; ++i) message.data.data32[i] = data[i];
-  send_request_log_error(
-      x,
+  c->log_error_later(
       xcb_send_event_checked(x, 0, drag_source, XCB_EVENT_MASK_NO_EVENT,
                              reinterpret_cast<const char*>(&message)),
       [&] {

@@ -31,10 +31,10 @@ executor::Task<void> destroy_later(std::weak_ptr<XConnection> weak, xcb_window_t
   if (!c) co_return;
   logging::trace(kX11WindowLogTarget, "close sending DestroyWindow for {}", window);
   xcb_connection_t* x = c->conn();
-  send_request_log_error(x, xcb_destroy_window_checked(x, window), [&] {
+  c->log_error_later(xcb_destroy_window_checked(x, window), [&] {
     return request_text("DestroyWindow", {{"window", window}});
   });
-  free_colormap(x, colormap);
+  free_colormap(*c, colormap);
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void XWindowInner::net_wm_moveresize(std::int32_t x, std::int32_t y, std::uint32
                  direction, button);
   xcb_connection_t* conn_x = c->conn();
   if (direction != kMoveResizeCancel) {
-    send_request_log_error(conn_x, xcb_ungrab_pointer_checked(conn_x, last_event_time), [&] {
+    c->log_error_later(xcb_ungrab_pointer_checked(conn_x, last_event_time), [&] {
       return request_text("UngrabPointer", {{"time", last_event_time}});
     });
     dragging = true;
@@ -184,8 +184,7 @@ void XWindowInner::set_inner_size(std::size_t w, std::size_t h) {
   const auto width16 = static_cast<std::uint16_t>(std::min<std::size_t>(w, 0xFFFF));
   const auto height16 = static_cast<std::uint16_t>(std::min<std::size_t>(h, 0xFFFF));
   const std::uint32_t values[] = {width16, height16};
-  send_request_log_error(
-      x,
+  c->log_error_later(
       xcb_configure_window_checked(x, window_id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                                    values),
       [&] {
@@ -220,10 +219,10 @@ void XWindowInner::close() {
   (void)c->flush();
   c->unregister_window(window_id, child_window_id);
   xcb_connection_t* x = c->conn();
-  send_request_log_error(x, xcb_unmap_window_checked(x, window_id), [&] {
+  c->log_error_later(xcb_unmap_window_checked(x, window_id), [&] {
     return request_text("UnmapWindow", {{"window", window_id}});
   });
-  send_request_log_error(x, xcb_destroy_window_checked(x, child_window_id), [&] {
+  c->log_error_later(xcb_destroy_window_checked(x, child_window_id), [&] {
     return request_text("DestroyWindow", {{"window", child_window_id}});
   });
   executor::spawn(destroy_later(c, window_id, colormap)).detach();
@@ -239,15 +238,14 @@ void XWindowInner::set_title(std::string new_title) {
   xcb_connection_t* x = c->conn();
   for (const xcb_atom_t property :
        {static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME), c->atoms().net_wm_name}) {
-    send_request_log_error(
-        x,
+    c->log_error_later(
         xcb_change_property_checked(x, XCB_PROP_MODE_REPLACE, window_id, property,
                                     c->atoms().utf8_string, 8,
                                     static_cast<std::uint32_t>(title.size()), title.data()),
         [&] {
           return request_text("ChangeProperty", {{"mode", "Replace"},
                                                  {"window", window_id},
-                                                 {"property", c->atom_name(property)},
+                                                 {"property", property == XCB_ATOM_WM_NAME ? "WM_NAME" : "_NET_WM_NAME"},
                                                  {"data_len", title.size()}});
         });
   }
@@ -266,8 +264,7 @@ void XWindowInner::set_icon(bitmaps::Image image) {
     icon.push_back(static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
                    static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
   }
-  send_request_log_error(
-      x,
+  c->log_error_later(
       xcb_change_property_checked(x, XCB_PROP_MODE_REPLACE, window_id, c->atoms().net_wm_icon,
                                   XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(icon.size()),
                                   icon.data()),

@@ -47,9 +47,9 @@ std::uint32_t motif_decorations(input_types::WindowDecorationFlags decorations) 
   return 1;  // ALL
 }
 
-void free_colormap(xcb_connection_t* connection, xcb_colormap_t colormap) {
+void free_colormap(XConnection& connection, xcb_colormap_t colormap) {
   if (colormap == 0) return;
-  send_request_log_error(connection, xcb_free_colormap_checked(connection, colormap), [&] {
+  connection.log_error_later(xcb_free_colormap_checked(connection.conn(), colormap), [&] {
     return request_text("FreeColormap", {{"cmap", colormap}});
   });
 }
@@ -75,7 +75,7 @@ XWindowInner::~XWindowInner() {
   if (!c) return;
   xcb_connection_t* x = c->conn();
   if (window_id == 0) {
-    free_colormap(x, colormap);
+    free_colormap(*c, colormap);
     return;
   }
   if (auto flushed = c->flush(); !flushed) {
@@ -84,13 +84,13 @@ XWindowInner::~XWindowInner() {
                        .add_context("flush pending requests prior to issuing DestroyWindow")
                        .to_string());
   }
-  send_request_log_error(x, xcb_destroy_window_checked(x, child_window_id), [&] {
+  c->log_error_later(xcb_destroy_window_checked(x, child_window_id), [&] {
     return request_text("DestroyWindow", {{"window", child_window_id}});
   });
-  send_request_log_error(x, xcb_destroy_window_checked(x, window_id), [&] {
+  c->log_error_later(xcb_destroy_window_checked(x, window_id), [&] {
     return request_text("DestroyWindow", {{"window", window_id}});
   });
-  free_colormap(x, colormap);
+  free_colormap(*c, colormap);
 }
 
 std::shared_ptr<XConnection> XWindowInner::connection() const {
@@ -211,7 +211,7 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
                                                {"depth", c->depth()}});
         });
     if (!made) {
-      free_colormap(x, colormap);
+      free_colormap(*c, colormap);
       return std::unexpected(std::move(made.error()).add_context("xcb::create_window_checked"));
     }
   }
@@ -231,14 +231,14 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
               {{"wid", child_id}, {"parent", window_id}, {"width", width}, {"height", height}});
         });
     if (!made) {
-      send_request_log_error(x, xcb_destroy_window_checked(x, window_id), [&] {
+      c->log_error_later(xcb_destroy_window_checked(x, window_id), [&] {
         return request_text("DestroyWindow", {{"window", window_id}});
       });
-      free_colormap(x, colormap);
+      free_colormap(*c, colormap);
       return std::unexpected(std::move(made.error()).add_context("xcb::create_window_checked"));
     }
   }
-  send_request_log_error(x, xcb_map_window_checked(x, child_id), [&] {
+  c->log_error_later(xcb_map_window_checked(x, child_id), [&] {
     return request_text("MapWindow", {{"window", child_id}});
   });
 

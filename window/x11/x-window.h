@@ -220,7 +220,7 @@ std::uint64_t frame_interval_ms(std::uint64_t max_fps);
 
 // Frees a window's colormap once the window no longer needs it; 0 is none.
 // A failure is logged.
-void free_colormap(xcb_connection_t* connection, xcb_colormap_t colormap);
+void free_colormap(XConnection& connection, xcb_colormap_t colormap);
 
 class XWindow {
  public:

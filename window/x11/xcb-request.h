@@ -1,12 +1,13 @@
 #pragma once
 
-// The three ways the X11 back end sends a request, each attaching the
-// request itself (its name and fields, one per line) to any X error so that
-// a failure names what was asked:
+// The ways the X11 back end sends a request, each attaching the request
+// itself (its name and fields, one per line) to any X error so that a
+// failure names what was asked:
 //   send_and_wait_request: a request with a reply; waits for it.
 //   send_request_no_reply: a checked request without a reply; waits for its
 //     error report.
-//   send_request_log_error: the same, but an error is logged and dropped.
+//   XConnection::log_error_later: a checked request whose error is only
+//     logged; nothing waits for it (RequestChecks).
 //
 //   auto reply = send_and_wait_request(conn, xcb_get_geometry(conn, w), xcb_get_geometry_reply,
 //                                      [&] { return request_text("GetGeometry", {{"drawable", w}});
@@ -86,12 +87,5 @@ errors::Result<void> send_request_no_reply(xcb_connection_t* connection, xcb_voi
 }
 
 void log_request_error(const errors::Error& error);
-
-template <class Describe>
-void send_request_log_error(xcb_connection_t* connection, xcb_void_cookie_t cookie,
-                            Describe&& describe) {
-  auto result = send_request_no_reply(connection, cookie, std::forward<Describe>(describe));
-  if (!result) log_request_error(result.error());
-}
 
 }  // namespace window::x11

@@ -332,6 +332,44 @@ TEST_F(XWindowTest, EventsNamingNewAtomsAskTheServerForNamesOnlyWhenTheirLogIsWr
   EXPECT_TRUE(logged("ClientMessage WM_PROTOCOLS/TONDREL_TEST_TRACED_PROTOCOL"));
 }
 
+std::size_t logged_count(std::string_view text) {
+  std::size_t count = 0;
+  for (const auto& record : test_support::CaptureLogger::instance().records()) {
+    if (record.message.find(text) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+TEST_F(XWindowTest, RequestsWhoseErrorsAreOnlyLoggedAreNotWaitedForAndTheirErrorsComeInALaterTurn) {
+  open();
+  if (IsSkipped()) return;
+  settle();
+  test_support::CaptureLogger::instance().clear();
+  // A title change is its two properties: nothing waits on the server.
+  EXPECT_EQ(requests_during(conn_->conn(), [&] { state_->set_title("a new title"); }), 2u);
+  // No such colormap: the error is logged by the turn that reads an answer
+  // sent after it, and names the request.
+  constexpr xcb_colormap_t kNoColormap = 0x7FFFFF;
+  free_colormap(*conn_, kNoColormap);
+  EXPECT_EQ(conn_->requests_unchecked(), 3u);
+  sync();
+  one_turn();
+  EXPECT_EQ(conn_->requests_unchecked(), 0u);
+  EXPECT_EQ(logged_count("BadColor"), 1u);
+  EXPECT_TRUE(logged("FreeColormap {"));
+  EXPECT_EQ(logged_count("ChangeProperty"), 0u);
+  // Without any answer the oldest are waited for, so that what is kept stays bounded.
+  test_support::CaptureLogger::instance().clear();
+  const std::size_t sent = RequestChecks::kMaxPending + 44;
+  for (std::size_t i = 0; i < sent; ++i) free_colormap(*conn_, kNoColormap);
+  EXPECT_EQ(conn_->requests_unchecked(), RequestChecks::kMaxPending);
+  EXPECT_EQ(logged_count("BadColor"), 44u);
+  sync();
+  one_turn();
+  EXPECT_EQ(conn_->requests_unchecked(), 0u);
+  EXPECT_EQ(logged_count("BadColor"), sent);
+}
+
 TEST_F(XWindowTest, DeleteWindowIsACloseRequestAndDestroyNotifyRemovesTheWindow) {
   open();
   if (IsSkipped()) return;
@@ -360,7 +398,8 @@ TEST_F(XWindowTest, DeleteWindowIsACloseRequestAndDestroyNotifyRemovesTheWindow)
   test_support::CaptureLogger::instance().clear();
   state_.reset();
   EXPECT_TRUE(test_support::CaptureLogger::instance().records_for("window::os::x11").empty());
-  // but frees the colormap made for it.
+  // but frees the colormap made for it, with what the loop sends next.
+  sync();
   EXPECT_FALSE(colormap_exists(peer_, colormap));
 }
 
