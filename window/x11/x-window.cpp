@@ -7,6 +7,7 @@
 #include <xcb/present.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "errors/panic.h"
@@ -269,18 +270,22 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
       {atoms.wm_protocols, XCB_ATOM_ATOM, 32, 1, &atoms.wm_delete_window, "WM_PROTOCOLS"},
       {atoms.xdnd_aware, XCB_ATOM_ATOM, 32, 1, &kXdndVersion, "XdndAware"},
   };
-  for (const Property& p : properties) {
-    auto changed = send_request_no_reply(
-        x,
-        xcb_change_property_checked(x, XCB_PROP_MODE_REPLACE, window_id, p.name, p.type, p.format,
-                                    p.count, p.data),
-        [&] {
-          return request_text("ChangeProperty", {{"mode", "Replace"},
-                                                 {"window", window_id},
-                                                 {"property", p.label},
-                                                 {"format", p.format},
-                                                 {"data_len", p.count}});
-        });
+  // All sent before the first is checked: one round trip for the four.
+  xcb_void_cookie_t cookies[std::size(properties)];
+  for (std::size_t i = 0; i < std::size(properties); ++i) {
+    const Property& p = properties[i];
+    cookies[i] = xcb_change_property_checked(x, XCB_PROP_MODE_REPLACE, window_id, p.name, p.type,
+                                             p.format, p.count, p.data);
+  }
+  for (std::size_t i = 0; i < std::size(properties); ++i) {
+    const Property& p = properties[i];
+    auto changed = send_request_no_reply(x, cookies[i], [&] {
+      return request_text("ChangeProperty", {{"mode", "Replace"},
+                                             {"window", window_id},
+                                             {"property", p.label},
+                                             {"format", p.format},
+                                             {"data_len", p.count}});
+    });
     if (!changed) return std::unexpected(std::move(changed.error()));
   }
   if (auto decorated = state->apply_decorations(config->window_decorations); !decorated) {
