@@ -32,6 +32,7 @@
 #include "gui/lua-gui/gui-win.h"
 #include "gui/render-metrics/window-fonts-ahead.h"
 #include "gui/render-state/gl-warm-up.h"
+#include "gui/render/program-binaries.h"
 #include "gui/stats/metrics-module.h"
 #include "gui/stats/stats.h"
 #include "gui/window-defaults/window-defaults.h"
@@ -49,6 +50,7 @@
 #include "mux/ssh/remote-ssh-domain.h"
 #include "mux/term-config/term-config.h"
 #include "pty/command/umask-saver.h"
+#include "startup-env/directories.h"
 #include "startup-env/environment.h"
 #include "window/common/connection.h"
 #include "window/common/gui-timers.h"
@@ -298,6 +300,7 @@ errors::Result<void> run(const std::vector<std::string>& args,
   // connection is there, the same thread makes the first window's context
   // and compiles and first draws the glyph programs in it.
   if (may_open_window(*opt)) {
+    gui::render::gl::keep_program_binaries_in(startup_env::cache_dir() / "gl");
     window::egl::set_context_warm_up(gui::render_state::warm_up_gl_context);
     window::egl::start_driver_preload({.software_driver = window::egl::software_driver_expected(false)});
   }

@@ -6,6 +6,7 @@
 #include <fmt/ranges.h>
 
 #include "gui/render/log-targets.h"
+#include "gui/render/program-binaries.h"
 #include "gui/render/shader-sources.h"
 #include "logging/log.h"
 
@@ -45,7 +46,7 @@ errors::Result<Shader> compile_stage(GLenum stage, std::string_view source, std:
 }  // namespace
 
 errors::Result<Program> compile_program(std::string_view vertex_source,
-                                        std::string_view fragment_source) {
+                                        std::string_view fragment_source, bool retrievable) {
   auto vertex = compile_stage(GL_VERTEX_SHADER, vertex_source, "vertex shader");
   if (!vertex) return std::unexpected(std::move(vertex.error()));
   auto fragment = compile_stage(GL_FRAGMENT_SHADER, fragment_source, "fragment shader");
@@ -53,6 +54,7 @@ errors::Result<Program> compile_program(std::string_view vertex_source,
   Program program(glCreateProgram());
   glAttachShader(program.id(), vertex->id());
   glAttachShader(program.id(), fragment->id());
+  if (retrievable) glProgramParameteri(program.id(), GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(program.id());
   GLint ok = GL_FALSE;
   glGetProgramiv(program.id(), GL_LINK_STATUS, &ok);
@@ -65,6 +67,18 @@ errors::Result<GlyphProgram> compile_glyph_program() {
   std::vector<std::string> failures;
   // Both stages start with the colour functions they share.
   const std::string_view colour = shader_text("glyph-colour.glsl");
+  const std::optional<std::filesystem::path> kept = program_binaries_dir();
+  const bool keep = kept && program_binaries_supported();
+  std::string key;
+  if (keep) {
+    key = program_binaries_key(
+        {colour, shader_text("glyph-vertex.glsl"), shader_text("glyph-fragment.glsl")});
+    // Nothing is logged here: this runs on the GL driver's preload thread too.
+    if (auto loaded = load_program_binaries(*kept, key, 2)) {
+      return GlyphProgram{std::move(loaded->programs[0]), std::move(loaded->programs[1]),
+                          std::move(loaded->version)};
+    }
+  }
   for (std::string_view version : kVersions) {
     const std::string vertex =
         fmt::format("\t#version {}{}{}", version, colour, shader_text("glyph-vertex.glsl"));
@@ -72,17 +86,19 @@ errors::Result<GlyphProgram> compile_glyph_program() {
       return fmt::format("\t#version {}\n{}#extension GL_EXT_blend_func_extended : enable{}{}", version, defines,
                          colour, shader_text("glyph-fragment.glsl"));
     };
-    auto program = compile_program(vertex, fragment("#define TEXEL_COLORS\n"));
+    auto program = compile_program(vertex, fragment("#define TEXEL_COLORS\n"), keep);
     if (!program) {
       failures.push_back(fmt::format("shader version: {}: {}", version, program.error().to_string()));
       continue;
     }
-    auto plain = compile_program(vertex, fragment(""));
+    auto plain = compile_program(vertex, fragment(""), keep);
     if (!plain) {
       failures.push_back(fmt::format("shader version: {}: without texel colours: {}", version,
                                      plain.error().to_string()));
       continue;
     }
+    // A set that cannot be kept is compiled again next time.
+    if (keep) (void)save_program_binaries(*kept, key, version, {&*program, &*plain});
     return GlyphProgram{std::move(*program), std::move(*plain), std::string(version)};
   }
   return errors::failf("Failed to compile shaders: {}", fmt::join(failures, "\n"));

@@ -14,8 +14,11 @@ namespace gui::render::gl {
 
 // A linked program of the two stages; the error is the compiler's or
 // linker's log ("vertex shader: ...", "fragment shader: ...", "link: ...").
+// `retrievable` asks the driver to keep the program's binary for
+// glGetProgramBinary.
 errors::Result<Program> compile_program(std::string_view vertex_source,
-                                        std::string_view fragment_source);
+                                        std::string_view fragment_source,
+                                        bool retrievable = false);
 
 struct GlyphProgram {
   // Every colouring mode.
@@ -27,8 +30,10 @@ struct GlyphProgram {
 };
 
 // Both programs from one shader text, the full one with TEXEL_COLORS
-// defined. "Failed to compile shaders: " then one "shader version: {}: {}" line per
-// header when none compiles.
+// defined; linked from the kept binaries when program_binaries_dir() holds
+// them for this driver and these shaders, else compiled and then kept
+// there. "Failed to compile shaders: " then one "shader version: {}: {}"
+// line per header when none compiles.
 errors::Result<GlyphProgram> compile_glyph_program();
 
 }  // namespace gui::render::gl

@@ -26,6 +26,7 @@ list(APPEND GUI_SOURCES
   render/memory-render-context.cpp
   render/gl-objects.cpp
   render/gl-program.cpp
+  render/program-binaries.cpp
   render/gl-draw-state.cpp
   render/gl-render-context.cpp
   render/frame-damage.cpp
