@@ -99,13 +99,25 @@ std::vector<std::pair<std::string, std::string>> env_snapshot() {
   return result;
 }
 
-EnvReadGuard::EnvReadGuard() : lock_(env_mutex()) {}
+namespace {
+
+// The read guards this thread holds: under one, the environment cannot
+// change, and taking the lock alone would wait for ever on the thread itself.
+thread_local int read_guards_held = 0;
+
+}  // namespace
+
+EnvReadGuard::EnvReadGuard() : lock_(env_mutex()) { ++read_guards_held; }
+
+EnvReadGuard::~EnvReadGuard() { --read_guards_held; }
 
 std::tm env_localtime(std::time_t time) {
   std::tm result{};
   // Held alone, not shared: tzset rewrites the C library's zone state, and
-  // its own lock is one the thread sanitizer cannot see.
-  std::unique_lock lock(env_mutex());
+  // its own lock is one the thread sanitizer cannot see. A thread under a
+  // read guard (a log record written while a driver loads) goes on under it.
+  std::unique_lock<std::shared_mutex> lock;
+  if (read_guards_held == 0) lock = std::unique_lock(env_mutex());
   // localtime_r alone keeps the zone it read first; a changed TZ counts.
   ::tzset();
   ::localtime_r(&time, &result);

@@ -44,6 +44,7 @@ std::vector<std::pair<std::string, std::string>> env_snapshot();
 class EnvReadGuard {
  public:
   EnvReadGuard();
+  ~EnvReadGuard();
   EnvReadGuard(const EnvReadGuard&) = delete;
   EnvReadGuard& operator=(const EnvReadGuard&) = delete;
 

@@ -1,6 +1,9 @@
 #include "startup-env/environment.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -22,6 +25,22 @@ TEST(Environment, SetGetUnset) {
   EXPECT_TRUE(env_unset(name));
   EXPECT_EQ(env_get(name), std::nullopt);
   EXPECT_FALSE(env_unset(name));
+}
+
+// A log record's time of day is read under the environment's lock; a thread
+// that holds the read guard (a driver loading) writes records too.
+TEST(Environment, LocalTimeUnderTheReadGuardOfTheSameThread) {
+  auto year = std::make_shared<std::promise<int>>();
+  auto converted = year->get_future();
+  // Detached: were it to wait on itself, the test still ends, failed.
+  std::thread([year] {
+    const EnvReadGuard guard;
+    year->set_value(env_localtime(86400).tm_year);
+  }).detach();
+  ASSERT_EQ(converted.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+      << "the thread waits on its own read guard";
+  EXPECT_EQ(converted.get(), 70);
+  EXPECT_EQ(env_localtime(86400).tm_year, 70);  // and without one
 }
 
 TEST(Environment, WriteOfTheCurrentValueIsSkipped) {
