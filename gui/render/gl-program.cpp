@@ -73,8 +73,8 @@ errors::Result<GlyphProgram> compile_glyph_program() {
   if (keep) {
     key = program_binaries_key(
         {colour, shader_text("glyph-vertex.glsl"), shader_text("glyph-fragment.glsl")});
-    // Nothing is logged here: this runs on the GL driver's preload thread too.
     if (auto loaded = load_program_binaries(*kept, key, 2)) {
+      logging::debug(kRenderTarget, "glyph programs linked from their kept binaries");
       return GlyphProgram{std::move(loaded->programs[0]), std::move(loaded->programs[1]),
                           std::move(loaded->version)};
     }
@@ -98,7 +98,11 @@ errors::Result<GlyphProgram> compile_glyph_program() {
       continue;
     }
     // A set that cannot be kept is compiled again next time.
-    if (keep) (void)save_program_binaries(*kept, key, version, {&*program, &*plain});
+    if (keep) {
+      if (auto saved = save_program_binaries(*kept, key, version, {&*program, &*plain}); !saved) {
+        logging::debug(kRenderTarget, "glyph programs not kept: {}", saved.error().to_string());
+      }
+    }
     return GlyphProgram{std::move(*program), std::move(*plain), std::string(version)};
   }
   return errors::failf("Failed to compile shaders: {}", fmt::join(failures, "\n"));
