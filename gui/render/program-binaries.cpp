@@ -187,6 +187,14 @@ errors::Result<void> save_program_binaries(const std::filesystem::path& dir, std
     std::filesystem::remove(partial, ignored);
     return errors::failf("renaming to {}: {}", file.string(), error.message());
   }
+  // The sets of an earlier driver or earlier shaders are not asked for again.
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path() != file && name.starts_with("glyph-programs-") && name.ends_with(".bin")) {
+      std::error_code ignored;
+      std::filesystem::remove(entry.path(), ignored);
+    }
+  }
   return {};
 }
 

@@ -46,7 +46,8 @@ struct KeptPrograms {
 std::optional<KeptPrograms> load_program_binaries(const std::filesystem::path& dir,
                                                   std::string_view key, std::size_t count);
 
-// Keeps `programs` under `key`, replacing the file whole.
+// Keeps `programs` under `key`, replacing the file whole; the sets kept
+// under other keys go.
 errors::Result<void> save_program_binaries(const std::filesystem::path& dir, std::string_view key,
                                            std::string_view version,
                                            std::initializer_list<const Program*> programs);

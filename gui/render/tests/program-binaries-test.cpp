@@ -1,7 +1,7 @@
 // The glyph programs kept as the driver's binaries, on a real OpenGL context
 // (Mesa's software renderer, surfaceless EGL): compiled and kept the first
 // time, linked from the file the next, compiled over a file the driver
-// refuses, and kept apart for another driver.
+// refuses, and replaced by the set of another driver.
 
 #include <cstdlib>
 #include <filesystem>
@@ -136,7 +136,7 @@ TEST_F(ProgramBinariesTest, AFileTheDriverRefusesIsCompiledOver) {
   EXPECT_EQ(files().size(), 1u);
 }
 
-TEST_F(ProgramBinariesTest, KeysDependOnTheTextsAndNamesAFileOfTheirOwn) {
+TEST_F(ProgramBinariesTest, KeysDependOnTheTextsAndTheNewestSetIsTheOneKept) {
   const std::string first = key();
   EXPECT_EQ(key(), first);
   std::string other;
@@ -151,6 +151,23 @@ TEST_F(ProgramBinariesTest, KeysDependOnTheTextsAndNamesAFileOfTheirOwn) {
   bool loaded = true;
   thread_.run([&] { loaded = load_program_binaries(dir_.path(), first, 2).has_value(); });
   EXPECT_FALSE(loaded);
+  // A set kept under another key (another driver, other shaders) replaces
+  // the older one, which would not be asked for again.
+  ASSERT_TRUE(make().linked);
+  const std::filesystem::path glyphs = files().front();
+  bool saved = false;
+  thread_.run([&] {
+    auto program = compile_program("#version 330 core\nvoid main() { gl_Position = vec4(0.0); }",
+                                   "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }",
+                                   true);
+    ASSERT_TRUE(program.has_value()) << program.error().to_string();
+    saved = save_program_binaries(dir_.path(), other, "330 core", {&*program}).has_value();
+  });
+  EXPECT_TRUE(saved);
+  ASSERT_EQ(files().size(), 1u);
+  EXPECT_NE(files().front(), glyphs);
+  thread_.run([&] { loaded = load_program_binaries(dir_.path(), other, 1).has_value(); });
+  EXPECT_TRUE(loaded);
 }
 
 }  // namespace
