@@ -146,7 +146,9 @@ std::optional<KeptPrograms> load_program_binaries(const std::filesystem::path& d
 errors::Result<void> save_program_binaries(const std::filesystem::path& dir, std::string_view key,
                                            std::string_view version,
                                            std::initializer_list<const Program*> programs) {
-  if (!program_binaries_supported()) return errors::fail("the driver hands out no program binaries");
+  if (!program_binaries_supported()) {
+    return errors::fail("the driver hands out no program binaries");
+  }
   std::string content(kMagic);
   append_u32(content, static_cast<std::uint32_t>(version.size()));
   content += version;

@@ -238,6 +238,7 @@ void XWindowInner::set_title(std::string new_title) {
   xcb_connection_t* x = c->conn();
   for (const xcb_atom_t property :
        {static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME), c->atoms().net_wm_name}) {
+    const char* name = property == XCB_ATOM_WM_NAME ? "WM_NAME" : "_NET_WM_NAME";
     c->log_error_later(
         xcb_change_property_checked(x, XCB_PROP_MODE_REPLACE, window_id, property,
                                     c->atoms().utf8_string, 8,
@@ -245,7 +246,7 @@ void XWindowInner::set_title(std::string new_title) {
         [&] {
           return request_text("ChangeProperty", {{"mode", "Replace"},
                                                  {"window", window_id},
-                                                 {"property", property == XCB_ATOM_WM_NAME ? "WM_NAME" : "_NET_WM_NAME"},
+                                                 {"property", name},
                                                  {"data_len", title.size()}});
         });
   }
