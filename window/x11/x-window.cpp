@@ -286,7 +286,13 @@ errors::Result<NativeWindow> XWindow::new_window(std::string_view class_name,
                                              {"format", p.format},
                                              {"data_len", p.count}});
     });
-    if (!changed) return std::unexpected(std::move(changed.error()));
+    if (!changed) {
+      // Those not checked would keep their errors in xcb for ever.
+      for (std::size_t rest = i + 1; rest < std::size(properties); ++rest) {
+        xcb_discard_reply(x, cookies[rest].sequence);
+      }
+      return std::unexpected(std::move(changed.error()));
+    }
   }
   if (auto decorated = state->apply_decorations(config->window_decorations); !decorated) {
     return std::unexpected(std::move(decorated.error()));

@@ -223,12 +223,16 @@ TEST_F(XWindowTest, AButtonsServerTimeGoesWithItsMouseEvent) {
 
 executor::Task<void> wake_up() { co_return; }
 
-bool logged(std::string_view text) {
+// Records that hold `text`.
+std::size_t logged_count(std::string_view text) {
+  std::size_t count = 0;
   for (const auto& record : test_support::CaptureLogger::instance().records()) {
-    if (record.message.find(text) != std::string::npos) return true;
+    if (record.message.find(text) != std::string::npos) ++count;
   }
-  return false;
+  return count;
 }
+
+bool logged(std::string_view text) { return logged_count(text) > 0; }
 
 // A repaint that waits for a reply lets xcb read the events sent before it
 // off the socket into its queue; the loop handles them before it sleeps.
@@ -330,14 +334,6 @@ TEST_F(XWindowTest, EventsNamingNewAtomsAskTheServerForNamesOnlyWhenTheirLogIsWr
   EXPECT_EQ(traced, 2u);
   EXPECT_TRUE(logged("PropertyNotifyEvent TONDREL_TEST_TRACED_PROPERTY"));
   EXPECT_TRUE(logged("ClientMessage WM_PROTOCOLS/TONDREL_TEST_TRACED_PROTOCOL"));
-}
-
-std::size_t logged_count(std::string_view text) {
-  std::size_t count = 0;
-  for (const auto& record : test_support::CaptureLogger::instance().records()) {
-    if (record.message.find(text) != std::string::npos) ++count;
-  }
-  return count;
 }
 
 TEST_F(XWindowTest, RequestsWhoseErrorsAreOnlyLoggedAreNotWaitedForAndTheirErrorsComeInALaterTurn) {
