@@ -125,11 +125,13 @@ class XConnection final : public Connection, public std::enable_shared_from_this
   // The atom's name, asked of the server once; an unknown atom is named
   // "Atom { res_id: N }", and that answer is kept too.
   std::string atom_name(xcb_atom_t atom);
-  // Sends on without waiting for the server: the request's error, if one
-  // comes, is logged in a later turn of the loop.
+  // Sends the request at once without waiting for the server: its error,
+  // if one comes, is logged in a later turn of the loop.
   template <class Describe>
   void log_error_later(xcb_void_cookie_t cookie, Describe&& describe) {
     request_checks_.add(conn_, cookie, describe());
+    // A broken connection is the loop's to report.
+    (void)xcb_flush(conn_);
   }
   std::size_t requests_unchecked() const { return request_checks_.pending(); }
   // The atom's name as a log argument: the server is asked only when the

@@ -394,8 +394,7 @@ TEST_F(XWindowTest, DeleteWindowIsACloseRequestAndDestroyNotifyRemovesTheWindow)
   test_support::CaptureLogger::instance().clear();
   state_.reset();
   EXPECT_TRUE(test_support::CaptureLogger::instance().records_for("window::os::x11").empty());
-  // but frees the colormap made for it, with what the loop sends next.
-  sync();
+  // but frees the colormap made for it.
   EXPECT_FALSE(colormap_exists(peer_, colormap));
 }
 
