@@ -121,11 +121,13 @@ errors::Result<window::bitmaps::Image> window_icon() {
                                              std::size_t{still->width} * 4, still->rgba);
 }
 
-// Every tab of the window takes `size`.
+// Every tab of the window that has another size takes `size`.
 void resize_tabs(mux::Mux& mux, mux::WindowId id, const mux::TerminalSize& size) {
   std::vector<std::shared_ptr<mux::Tab>> tabs;
   if (auto window = mux.get_window(id)) tabs = (*window)->tabs();
-  for (const auto& tab : tabs) tab->resize(size);
+  for (const auto& tab : tabs) {
+    if (!(tab->get_size() == size)) tab->resize(size);
+  }
 }
 
 }  // namespace
@@ -300,6 +302,9 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   subscribe_to_mux(*mux, self.shared_, [handle = *native](mux::MuxNotification n) {
     handle.notify(TermWindowNotif{TermWindowNotif::MuxNotification{std::move(n)}});
   });
+  // Tabs that joined while the window was made (a server's, on attach) were
+  // told of to no one: they take the window's size now.
+  resize_tabs(*mux, mux_window_id, self.geometry_.terminal_size);
   self.schedule_window_event("window-config-reloaded", std::nullopt);
   self.schedule_window_event("update-right-status", std::nullopt);
   self.schedule_window_event("update-status", std::nullopt);

@@ -117,6 +117,42 @@ TEST_F(DesktopWindowTest, RowsAndColumnsFollowTheWindowSize) {
       << screen_text(*pane_);
 }
 
+// A GUI attached to a server makes its window before the server's tabs
+// arrive; a tab that joined while the window waited for its GL context was
+// never told the window's size, and its panes kept the server's cells.
+TEST_F(DesktopWindowTest, ATabThatJoinsWhileTheWindowIsMadeTakesTheWindowsSize) {
+  const mux::TerminalSize assumed{24, 80, 640, 384, 0};
+  auto builder = mux_->new_empty_window();
+  mux_window_ = builder.window_id;
+  auto pane = run(local_->spawn_pane(assumed, pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}),
+                                     std::nullopt));
+  ASSERT_TRUE(pane.has_value()) << pane.error().to_string();
+  auto tab = std::make_shared<mux::Tab>(assumed);
+  tab->assign_pane(*pane);
+  mux_->add_tab_no_panes(tab);
+
+  // The window's task runs up to its first wait; the tab joins in it.
+  auto making = executor::spawn(TermWindow::new_window(mux_window_));
+  auto joining = executor::spawn([](std::shared_ptr<mux::Mux> mux, std::shared_ptr<mux::Tab> tab,
+                                    mux::WindowId window) -> executor::Task<errors::Result<void>> {
+    co_return mux->add_tab_to_window(tab, window);
+  }(mux_, tab, mux_window_));
+  ASSERT_TRUE(turn_until([&] { return making.is_finished() && joining.is_finished(); }));
+  auto joined = joining.take();
+  ASSERT_TRUE(joined.has_value()) << joined.error().to_string();
+  auto created = making.take();
+  ASSERT_TRUE(created.has_value()) << created.error().to_string();
+  box_ = created->lock();
+  ASSERT_NE(box_, nullptr);
+
+  const auto size = window()->geometry().terminal_size;
+  EXPECT_TRUE(turn_until([&] { return tab->get_size() == size; }, 5s))
+      << "the tab is " << tab->get_size().debug_string() << ", the window " << size.debug_string();
+  const auto d = (*pane)->get_dimensions();
+  EXPECT_EQ(d.pixel_width / d.cols, static_cast<std::size_t>(window()->geometry().metrics.cell_size.width));
+  EXPECT_EQ(d.dpi, size.dpi);
+}
+
 TEST_F(DesktopWindowTest, ALargeOutputEndsWithItsLastLinesOnScreenAndFramesAtMostAtMaxFps) {
   test_support::TempDir dir;
   const std::string path = dir.path().string() + "/big.txt";
