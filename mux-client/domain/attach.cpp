@@ -116,6 +116,9 @@ executor::Task<errors::Result<void>> ClientDomain::resync() {
   if (!held) co_return errors::Result<void>{};
   auto panes = co_await held->client.list_panes();
   if (!panes) co_return std::unexpected(std::move(panes.error()));
+  // A detach while the listing was on its way leaves nothing to apply it
+  // to: its panes would come back into the mux as panes of no attachment.
+  if (link() != held) co_return errors::Result<void>{};
   auto reconciled = co_await reconcile(held, std::move(*panes), std::nullopt);
   co_return reconciled;
 }

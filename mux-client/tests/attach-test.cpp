@@ -226,6 +226,36 @@ TEST_F(AttachTest, APaneMovedToANewTabIsFoundInItAfterTheResync) {
   EXPECT_EQ((*tab)->get_active_pane(), first);
 }
 
+// A push that asks for a resync came just before a detach: the listing came
+// back after it and brought the detached panes back into the mux, where no
+// attachment kept them, and the window of a lost server opened for them.
+TEST_F(AttachTest, AResyncUnderWayWhenTheDomainDetachesBringsNoPaneBack) {
+  ASSERT_NO_FATAL_FAILURE(start_test_server());
+  domain_ = ClientDomain::make_new(domain_config_);
+  mux_->add_domain(domain_);
+  auto attached = run(domain_->attach(std::nullopt));
+  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
+  auto builder = mux_->new_empty_window();
+  auto tab = run(domain_->spawn(mux::TerminalSize{24, 80, 0, 0, 96},
+                                pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}),
+                                std::nullopt, builder.window_id));
+  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+
+  // The resync runs up to its request; the detach comes before the answer.
+  std::optional<errors::Result<void>> synced;
+  executor::spawn_into_main_thread([](std::shared_ptr<ClientDomain> domain,
+                                      std::optional<errors::Result<void>>* out) -> executor::Task<void> {
+    out->emplace(co_await domain->resync());
+  }(domain_, &synced)).detach();
+  executor::spawn_into_main_thread([](std::shared_ptr<ClientDomain> domain) -> executor::Task<void> {
+    domain->perform_detach();
+    co_return;
+  }(domain_)).detach();
+  ASSERT_TRUE(wait_until([&] { return synced.has_value(); }));
+  EXPECT_TRUE(synced->has_value()) << synced->error().to_string();
+  EXPECT_TRUE(client_panes().empty()) << client_panes().size() << " client panes came back";
+}
+
 TEST_F(AttachTest, TheCursorAProgramHidesIsHiddenInTheClientPane) {
   ASSERT_NO_FATAL_FAILURE(start_test_server());
   domain_ = ClientDomain::make_new(domain_config_);
