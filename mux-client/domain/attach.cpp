@@ -12,6 +12,7 @@
 #include "mux-client/domain/client-domain.h"
 #include "mux-client/log-targets.h"
 #include "mux-client/pane/client-pane.h"
+#include "mux-client/pane/server-layout-scope.h"
 #include "mux/registry/activity.h"
 #include "mux/tab/tab.h"
 
@@ -206,11 +207,14 @@ executor::Task<errors::Result<void>> ClientDomain::reconcile(
     resolve(tree);
 
     std::optional<std::string> workspace;
-    tab->sync_with_pane_tree(*root_size, tree, [&](const mux::PaneEntry& entry) {
-      workspace = entry.workspace;
-      panes_to_forget.erase(entry.pane_id);
-      return tree_panes.at(entry.pane_id);
-    });
+    {
+      const ServerLayoutScope from_the_server;
+      tab->sync_with_pane_tree(*root_size, tree, [&](const mux::PaneEntry& entry) {
+        workspace = entry.workspace;
+        panes_to_forget.erase(entry.pane_id);
+        return tree_panes.at(entry.pane_id);
+      });
+    }
 
     std::optional<mux::WindowId> local_window = link->remote_to_local_window(remote_window);
     // A mapped window that was closed meanwhile gets a new one.

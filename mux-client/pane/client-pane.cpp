@@ -10,6 +10,7 @@
 #include "mux-client/domain/client-domain.h"
 #include "mux-client/log-targets.h"
 #include "mux-client/pane/line-images.h"
+#include "mux-client/pane/server-layout-scope.h"
 #include "mux/registry/mux.h"
 #include "mux/term-config/term-config.h"
 
@@ -202,18 +203,19 @@ errors::Result<> ClientPane::resize(const mux::TerminalSize& size) const {
   const bool changed = with_renderable([&](Renderable& r) {
     auto& d = r.dimensions;
     if (d.cols == size.cols && d.viewport_rows == size.rows && d.pixel_width == size.pixel_width &&
-        d.pixel_height == size.pixel_height) {
+        d.pixel_height == size.pixel_height && d.dpi == size.dpi) {
       return false;
     }
     d.cols = size.cols;
     d.viewport_rows = size.rows;
     d.pixel_width = size.pixel_width;
     d.pixel_height = size.pixel_height;
+    d.dpi = size.dpi;
     r.mark_all_stale();
     r.mark_input_sent();
     return true;
   });
-  if (changed) {
+  if (changed && !ServerLayoutScope::active()) {
     fire([client = link_->client, tab = remote_tab_id_, pane = remote_pane_id_, size] {
       return client.resize(codec::Resize{tab, pane, size});
     });

@@ -226,6 +226,67 @@ TEST_F(AttachTest, APaneMovedToANewTabIsFoundInItAfterTheResync) {
   EXPECT_EQ((*tab)->get_active_pane(), first);
 }
 
+// A pane listing answered before the server took this client's resize came
+// back after it: applying it here sent the server's old size back to the
+// server, which kept it, and an attached window's panes stayed at the cells
+// the server had assumed. The server's layout is applied here, never echoed;
+// a change of dpi alone is a resize too.
+TEST_F(AttachTest, ALateListingOfTheServersOldLayoutIsNotSentBackToTheServer) {
+  ASSERT_NO_FATAL_FAILURE(start_test_server());
+  domain_ = ClientDomain::make_new(domain_config_);
+  mux_->add_domain(domain_);
+  auto attached = run(domain_->attach(std::nullopt));
+  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
+  auto builder = mux_->new_empty_window();
+  const mux::TerminalSize assumed{24, 80, 640, 384, 0};
+  auto tab = run(domain_->spawn(assumed, pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}),
+                                std::nullopt, builder.window_id));
+  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  auto link = domain_->link();
+  ASSERT_TRUE(link);
+  auto server_size = [&]() -> std::string {
+    auto panes = run(link->client.list_panes());
+    if (!panes || panes->tabs.size() != 1) return "no single tab";
+    const auto* leaf = panes->tabs.front().as_leaf();
+    return leaf ? leaf->size.debug_string() : "no single pane";
+  };
+  auto stale = run(link->client.list_panes());
+  ASSERT_TRUE(stale.has_value()) << stale.error().to_string();
+
+  const mux::TerminalSize window{30, 100, 1000, 600, 120};
+  (*tab)->resize(window);
+  // Once the pane's pushes carry the new size too, nothing older is on its way.
+  auto pane = std::dynamic_pointer_cast<ClientPane>((*tab)->get_active_pane());
+  ASSERT_TRUE(pane);
+  auto pane_has = [&](const mux::TerminalSize& size) {
+    const auto d = pane->get_dimensions();
+    return d.cols == size.cols && d.viewport_rows == size.rows && d.pixel_width == size.pixel_width &&
+           d.pixel_height == size.pixel_height;
+  };
+  ASSERT_TRUE(wait_until([&] { return server_size() == window.debug_string() && pane_has(window); }))
+      << "the server never took the resize: " << server_size();
+
+  auto late = run(ClientDomain::reconcile(link, std::move(*stale), std::nullopt));
+  ASSERT_TRUE(late.has_value()) << late.error().to_string();
+  EXPECT_EQ((*tab)->get_size().debug_string(), assumed.debug_string())
+      << "the listing is the server's word on the layout";
+  EXPECT_EQ(server_size(), window.debug_string());
+  // The next listing, which the server's own push asks for, brings ours back.
+  auto synced = run(domain_->resync());
+  ASSERT_TRUE(synced.has_value()) << synced.error().to_string();
+  EXPECT_EQ(server_size(), window.debug_string());
+  EXPECT_EQ((*tab)->get_size().debug_string(), window.debug_string());
+
+  mux::TerminalSize other_screen = window;
+  other_screen.dpi = 192;
+  (*tab)->resize(other_screen);
+  EXPECT_TRUE(wait_until([&] { return server_size() == other_screen.debug_string(); }))
+      << "a new dpi alone did not reach the server: " << server_size();
+  // The connection goes with the domain only when nothing else holds it.
+  pane.reset();
+  link.reset();
+}
+
 // A push that asks for a resync came just before a detach: the listing came
 // back after it and brought the detached panes back into the mux, where no
 // attachment kept them, and the window of a lost server opened for them.
