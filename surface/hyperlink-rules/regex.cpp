@@ -77,7 +77,12 @@ struct Walk {
       // before moving on, so that the walk always advances.
       const std::uint32_t options = fragment_options | PCRE2_NO_UTF_CHECK |
                                     (after_empty ? (PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED) : 0);
-      const int rc = pcre2_match(code, subject, fragment.size(), pos, options, data, context);
+      int rc = pcre2_match(code, subject, fragment.size(), pos, options, data, context);
+      // The compiled matcher's stack is small; the interpreter's limits are
+      // the ones a pattern is held to.
+      if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+        rc = pcre2_match(code, subject, fragment.size(), pos, options | PCRE2_NO_JIT, data, context);
+      }
       if (rc == PCRE2_ERROR_NOMATCH) {
         if (!after_empty || pos >= fragment.size()) return true;
         after_empty = false;
@@ -149,6 +154,13 @@ std::expected<std::unique_ptr<Regex::Compiled>, RegexError> Regex::compile_patte
                                  kOptions, &code, &offset, nullptr);
   if (!compiled->code) {
     return std::unexpected(RegexError{code, static_cast<std::size_t>(offset), error_text(code)});
+  }
+  // Rules run over every new row of every frame, and searches over the
+  // whole scrollback: the pattern compiled to machine code matches several
+  // times faster. Where the system allows no such code, the interpreter
+  // matches instead.
+  if (const int jit = pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE); jit != 0) {
+    logging::debug(kHyperlinkLogTarget, "regex {:?} is matched without JIT: {}", pattern, error_text(jit));
   }
   compiled->context = pcre2_match_context_create(nullptr);
   if (!compiled->context) {

@@ -320,6 +320,20 @@ TEST(RegexTest, FailedAttemptsAreCountedAndBounded) {
   EXPECT_EQ(matches, 0u);
 }
 
+// Each repetition of a group takes room on the compiled matcher's small
+// stack: a long run that the interpreter matches within its limits is still
+// matched, and counts no failure.
+TEST(RegexTest, ARunTooLongForTheCompiledMatchersStackIsStillMatched) {
+  auto re = Regex::compile("(a|b)*c");
+  ASSERT_TRUE(re.has_value());
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "ab";
+  text += "c";
+  std::vector<GroupSpan> found;
+  EXPECT_EQ(re->for_each_match(text, [&](Captures c) { found.push_back(*c[0]); }), 0u);
+  EXPECT_EQ(found, (std::vector<GroupSpan>{{0, text.size()}}));
+}
+
 TEST(RegexTest, TheWalkUntilFailureEndsAtTheFirstFailedAttempt) {
   auto re = Regex::compile("(a+)+$|b");
   ASSERT_TRUE(re.has_value());
