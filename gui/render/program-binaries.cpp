@@ -1,7 +1,5 @@
 #include "gui/render/program-binaries.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +9,8 @@
 #include <system_error>
 
 #include <fmt/format.h>
+
+#include "startup-env/replaced-files.h"
 
 namespace gui::render::gl {
 namespace {
@@ -171,23 +171,10 @@ errors::Result<void> save_program_binaries(const std::filesystem::path& dir, std
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) return errors::failf("making {}: {}", dir.string(), error.message());
-  // Written aside and renamed, so that a start at the same time never reads half a file.
+  // Replaced whole, so that a start at the same time never reads half a file.
   const std::filesystem::path file = file_for(dir, key);
-  std::filesystem::path partial = file;
-  partial += fmt::format(".{}.partial", ::getpid());
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out.flush()) {
-      std::filesystem::remove(partial, error);
-      return errors::failf("writing {}", partial.string());
-    }
-  }
-  std::filesystem::rename(partial, file, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return errors::failf("renaming to {}: {}", file.string(), error.message());
+  if (auto saved = startup_env::replace_files({{file, std::move(content), 0600}}); !saved) {
+    return std::unexpected(std::move(saved.error()));
   }
   // The sets of an earlier driver or earlier shaders are not asked for again.
   for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {

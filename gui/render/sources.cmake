@@ -40,6 +40,6 @@ list(APPEND GUI_SOURCES
   render/webgpu-state.cpp
   render/front-end.cpp
   $<TARGET_OBJECTS:gui_render_shaders>)
-list(APPEND GUI_DEPS metrics window config font lfucache PkgConfig::GUI_EPOXY)
+list(APPEND GUI_DEPS metrics window config font lfucache startup_env PkgConfig::GUI_EPOXY)
 # The OpenGL tests draw into an offscreen context.
 list(APPEND GUI_TEST_DEPS test_support_gl)

@@ -67,6 +67,28 @@ class AttachTest : public ClientMuxTest {
         << "the server did not listen";
   }
 
+  // The test server started, a domain attached to it, and `command` spawned
+  // in a tab of a new window: the tab, or none after a failure.
+  std::shared_ptr<mux::Tab> attach_and_spawn(const mux::TerminalSize& size, pty::CommandBuilder command) {
+    start_test_server();
+    if (HasFatalFailure()) return nullptr;
+    domain_ = ClientDomain::make_new(domain_config_);
+    mux_->add_domain(domain_);
+    auto attached = run(domain_->attach(std::nullopt));
+    if (!attached) {
+      ADD_FAILURE() << attached.error().to_string();
+      return nullptr;
+    }
+    // Held until the tab is in: an empty window is pruned when announced.
+    auto builder = mux_->new_empty_window();
+    auto tab = run(domain_->spawn(size, std::move(command), std::nullopt, builder.window_id));
+    if (!tab) {
+      ADD_FAILURE() << tab.error().to_string();
+      return nullptr;
+    }
+    return *tab;
+  }
+
   config::UnixDomain domain_config_;
   pid_t server_pid_ = -1;
   pid_t socat_pid_ = -1;
@@ -232,16 +254,9 @@ TEST_F(AttachTest, APaneMovedToANewTabIsFoundInItAfterTheResync) {
 // the server had assumed. The server's layout is applied here, never echoed;
 // a change of dpi alone is a resize too.
 TEST_F(AttachTest, ALateListingOfTheServersOldLayoutIsNotSentBackToTheServer) {
-  ASSERT_NO_FATAL_FAILURE(start_test_server());
-  domain_ = ClientDomain::make_new(domain_config_);
-  mux_->add_domain(domain_);
-  auto attached = run(domain_->attach(std::nullopt));
-  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
-  auto builder = mux_->new_empty_window();
   const mux::TerminalSize assumed{24, 80, 640, 384, 0};
-  auto tab = run(domain_->spawn(assumed, pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}),
-                                std::nullopt, builder.window_id));
-  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  auto tab = attach_and_spawn(assumed, pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}));
+  ASSERT_TRUE(tab);
   auto link = domain_->link();
   ASSERT_TRUE(link);
   auto server_size = [&]() -> std::string {
@@ -254,9 +269,9 @@ TEST_F(AttachTest, ALateListingOfTheServersOldLayoutIsNotSentBackToTheServer) {
   ASSERT_TRUE(stale.has_value()) << stale.error().to_string();
 
   const mux::TerminalSize window{30, 100, 1000, 600, 120};
-  (*tab)->resize(window);
+  tab->resize(window);
   // Once the pane's pushes carry the new size too, nothing older is on its way.
-  auto pane = std::dynamic_pointer_cast<ClientPane>((*tab)->get_active_pane());
+  auto pane = std::dynamic_pointer_cast<ClientPane>(tab->get_active_pane());
   ASSERT_TRUE(pane);
   auto pane_has = [&](const mux::TerminalSize& size) {
     const auto d = pane->get_dimensions();
@@ -268,18 +283,18 @@ TEST_F(AttachTest, ALateListingOfTheServersOldLayoutIsNotSentBackToTheServer) {
 
   auto late = run(ClientDomain::reconcile(link, std::move(*stale), std::nullopt));
   ASSERT_TRUE(late.has_value()) << late.error().to_string();
-  EXPECT_EQ((*tab)->get_size().debug_string(), assumed.debug_string())
+  EXPECT_EQ(tab->get_size().debug_string(), assumed.debug_string())
       << "the listing is the server's word on the layout";
   EXPECT_EQ(server_size(), window.debug_string());
   // The next listing, which the server's own push asks for, brings ours back.
   auto synced = run(domain_->resync());
   ASSERT_TRUE(synced.has_value()) << synced.error().to_string();
   EXPECT_EQ(server_size(), window.debug_string());
-  EXPECT_EQ((*tab)->get_size().debug_string(), window.debug_string());
+  EXPECT_EQ(tab->get_size().debug_string(), window.debug_string());
 
   mux::TerminalSize other_screen = window;
   other_screen.dpi = 192;
-  (*tab)->resize(other_screen);
+  tab->resize(other_screen);
   EXPECT_TRUE(wait_until([&] { return server_size() == other_screen.debug_string(); }))
       << "a new dpi alone did not reach the server: " << server_size();
   // The connection goes with the domain only when nothing else holds it.
@@ -291,16 +306,9 @@ TEST_F(AttachTest, ALateListingOfTheServersOldLayoutIsNotSentBackToTheServer) {
 // back after it and brought the detached panes back into the mux, where no
 // attachment kept them, and the window of a lost server opened for them.
 TEST_F(AttachTest, AResyncUnderWayWhenTheDomainDetachesBringsNoPaneBack) {
-  ASSERT_NO_FATAL_FAILURE(start_test_server());
-  domain_ = ClientDomain::make_new(domain_config_);
-  mux_->add_domain(domain_);
-  auto attached = run(domain_->attach(std::nullopt));
-  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
-  auto builder = mux_->new_empty_window();
-  auto tab = run(domain_->spawn(mux::TerminalSize{24, 80, 0, 0, 96},
-                                pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}),
-                                std::nullopt, builder.window_id));
-  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
+  auto tab = attach_and_spawn(mux::TerminalSize{24, 80, 0, 0, 96},
+                              pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}));
+  ASSERT_TRUE(tab);
 
   // The resync runs up to its request; the detach comes before the answer.
   std::optional<errors::Result<void>> synced;
@@ -318,23 +326,16 @@ TEST_F(AttachTest, AResyncUnderWayWhenTheDomainDetachesBringsNoPaneBack) {
 }
 
 TEST_F(AttachTest, TheCursorAProgramHidesIsHiddenInTheClientPane) {
-  ASSERT_NO_FATAL_FAILURE(start_test_server());
-  domain_ = ClientDomain::make_new(domain_config_);
-  mux_->add_domain(domain_);
-  auto attached = run(domain_->attach(std::nullopt));
-  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
-  auto builder = mux_->new_empty_window();
   // Hidden, then shown and hidden again after a line of output each, so
   // that every change travels with a push of its own.
-  auto tab = run(domain_->spawn(
+  auto tab = attach_and_spawn(
       mux::TerminalSize{24, 80, 0, 0, 96},
       pty::CommandBuilder::from_argv({"sh", "-c",
                                       "printf 'one\\033[?25l\\n'; read a; "
                                       "printf 'two\\033[?25h\\n'; read b; "
-                                      "printf 'three\\033[?25l\\n'; exec sleep 600"}),
-      std::nullopt, builder.window_id));
-  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
-  auto pane = std::dynamic_pointer_cast<ClientPane>((*tab)->get_active_pane());
+                                      "printf 'three\\033[?25l\\n'; exec sleep 600"}));
+  ASSERT_TRUE(tab);
+  auto pane = std::dynamic_pointer_cast<ClientPane>(tab->get_active_pane());
   ASSERT_NE(pane, nullptr);
   auto row_shows = [&](std::size_t row, std::string_view text) {
     const auto top = pane->get_dimensions().physical_top;
@@ -364,17 +365,10 @@ constexpr std::string_view kImageOverThreeCells =
 TEST_F(AttachTest, ImageCellsArriveWithTheirDataAndACachedHashIsNotAskedForAgain) {
   auto& logger = test_support::CaptureLogger::instance();
   logger.clear();
-  ASSERT_NO_FATAL_FAILURE(start_test_server());
-  domain_ = ClientDomain::make_new(domain_config_);
-  mux_->add_domain(domain_);
-  auto attached = run(domain_->attach(std::nullopt));
-  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
-  auto builder = mux_->new_empty_window();
-  auto tab = run(domain_->spawn(mux::TerminalSize{24, 80, 800, 480, 96},
-                                pty::CommandBuilder::from_argv({"sh", "-c", std::string(kImageOverThreeCells)}),
-                                std::nullopt, builder.window_id));
-  ASSERT_TRUE(tab.has_value()) << tab.error().to_string();
-  auto pane = std::dynamic_pointer_cast<ClientPane>((*tab)->get_active_pane());
+  auto tab = attach_and_spawn(mux::TerminalSize{24, 80, 800, 480, 96},
+                              pty::CommandBuilder::from_argv({"sh", "-c", std::string(kImageOverThreeCells)}));
+  ASSERT_TRUE(tab);
+  auto pane = std::dynamic_pointer_cast<ClientPane>(tab->get_active_pane());
   ASSERT_NE(pane, nullptr);
 
   std::vector<cell::ImageHash> hashes;
