@@ -15,7 +15,10 @@
 //     the terminal's key handling and the pseudo-terminal) and from the
 //     program's write of the new marker until it is on the screen
 //     (echo_to_screen_p50_ms: the pseudo-terminal, the terminal's parse,
-//     paint and present);
+//     paint and present); then the same over 50 keys whose echo also writes
+//     the count of keys beside the marker (typed_key_p50_ms and the rest
+//     prefixed typed_): as with a typed character, the echo is text no frame
+//     showed before, where the marker alone takes one of two looks again;
 //   - throughput: `cat` of 32 MiB of scrolling ASCII, of CJK and emoji, and of
 //     true-colour cells, timed inside the terminal up to its answer to a
 //     device-attributes request behind the data (MB are 10^6 bytes).
@@ -39,7 +42,8 @@
 // figure over the mean of the same round's two headless ones (a round is
 // judged as a whole); and, when xterm and alacritty run too, its key
 // latency's median and 95th percentile as a share of xterm's
-// (key_p50_of_xterm_%, key_p95_of_xterm_%) and its CJK and true-colour
+// (key_p50_of_xterm_%, key_p95_of_xterm_%, and typed_ the same of the typed
+// keys) and its CJK and true-colour
 // rates as multiples of alacritty's (cjk_of_alacritty_x,
 // colour_of_alacritty_x). A peer that is not installed is skipped with a note
 // saying so; a failed headless run is an error on its own row and leaves the
@@ -425,40 +429,54 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
           100 * (group_usage(group).cpu_seconds - before.cpu_seconds) / seconds(kIdleTime);
     }
 
-    std::vector<double> latencies;
-    std::vector<double> to_program;
-    std::vector<double> to_screen;
     bool flipped = false;
     std::mt19937 random(static_cast<unsigned>(launch));
-    for (int i = 0; i < (idle_only() ? 0 : kKeys); ++i) {
-      flipped = !flipped;
-      const Rgb want = flipped ? kFlipped : kMarker;
-      const auto start = Clock::now();
-      screen.press_key();
-      bool seen = false;
-      while (!seen && Clock::now() - start < 10s) {
-        seen = screen.pixel(at->first, at->second) == want;
-        if (!seen) std::this_thread::sleep_for(50us);
+    // One series of keys, its figures named with `prefix`; false when a key
+    // never showed.
+    const auto time_keys = [&](const std::string& prefix) {
+      std::vector<double> latencies;
+      std::vector<double> to_program;
+      std::vector<double> to_screen;
+      for (int i = 0; i < kKeys; ++i) {
+        flipped = !flipped;
+        const Rgb want = flipped ? kFlipped : kMarker;
+        const auto start = Clock::now();
+        screen.press_key();
+        bool seen = false;
+        while (!seen && Clock::now() - start < 10s) {
+          seen = screen.pixel(at->first, at->second) == want;
+          if (!seen) std::this_thread::sleep_for(50us);
+        }
+        if (!seen) {
+          fail(fmt::format("{}key {} never reached the screen", prefix, i + 1));
+          return false;
+        }
+        const auto seen_at = Clock::now();
+        latencies.push_back(seconds(seen_at - start) * 1000);
+        // The program writes its line right after the marker; a key it did
+        // not report leaves the halves one key short.
+        if (const auto road = key_road_after(results, start)) {
+          to_program.push_back(seconds(road->read - start) * 1000);
+          to_screen.push_back(seconds(seen_at - road->written) * 1000);
+        }
+        // Keys come at no fixed phase of a terminal's frame clock.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 30));
       }
-      if (!seen) return fail(fmt::format("key {} never reached the screen", i + 1));
-      const auto seen_at = Clock::now();
-      latencies.push_back(seconds(seen_at - start) * 1000);
-      // The program writes its line right after the marker; a key it did
-      // not report leaves the halves one key short.
-      if (const auto road = key_road_after(results, start)) {
-        to_program.push_back(seconds(road->read - start) * 1000);
-        to_screen.push_back(seconds(seen_at - road->written) * 1000);
+      out.values[prefix + "key_p50_ms"] = percentile(latencies, 0.5);
+      out.values[prefix + "key_p95_ms"] = percentile(latencies, 0.95);
+      if (!to_program.empty()) {
+        out.values[prefix + "key_to_program_p50_ms"] = percentile(to_program, 0.5);
+        out.values[prefix + "echo_to_screen_p50_ms"] = percentile(to_screen, 0.5);
       }
-      // Keys come at no fixed phase of a terminal's frame clock.
-      std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 30));
-    }
-    if (!latencies.empty()) {
-      out.values["key_p50_ms"] = percentile(latencies, 0.5);
-      out.values["key_p95_ms"] = percentile(latencies, 0.95);
-    }
-    if (!to_program.empty()) {
-      out.values["key_to_program_p50_ms"] = percentile(to_program, 0.5);
-      out.values["echo_to_screen_p50_ms"] = percentile(to_screen, 0.5);
+      return true;
+    };
+    if (!idle_only()) {
+      if (!time_keys("")) return out;
+      // Then keys whose echo writes new text too, as typing does: nothing
+      // the terminal drew before can stand for it.
+      (void)!::write(commands, "typing\n", 7);
+      if (read_answer(results, kLimit) != "typing") return fail("key-painter did not start typing");
+      if (!time_keys("typed_")) return out;
     }
 
     const bool cats = !keys_only() && !idle_only();
@@ -611,6 +629,8 @@ void add_peer_ratios(std::map<std::string, double>& ours) {
   static constexpr PeerRatio kRatios[] = {
       {"xterm", "key_p50_ms", "key_p50_of_xterm_%", 100},
       {"xterm", "key_p95_ms", "key_p95_of_xterm_%", 100},
+      {"xterm", "typed_key_p50_ms", "typed_key_p50_of_xterm_%", 100},
+      {"xterm", "typed_key_p95_ms", "typed_key_p95_of_xterm_%", 100},
       {"alacritty", "cjk_MB/s", "cjk_of_alacritty_x", 1},
       {"alacritty", "colour_MB/s", "colour_of_alacritty_x", 1},
   };

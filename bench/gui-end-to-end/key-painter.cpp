@@ -11,6 +11,9 @@
 //                device attributes and waits for the answer, which comes once
 //                the terminal has parsed everything before it; the seconds
 //                from the first byte to the answer go to the result pipe
+//   typing       from now on each flip also writes the number of keys read
+//                beside the marker, as an echo of typing writes text that no
+//                frame showed before; answered with "typing"
 //   quit         ends
 //
 //   key-painter <control-fifo> <result-fifo>
@@ -44,10 +47,11 @@ long long monotonic_ns() {
       .count();
 }
 
-std::string marker(bool flipped) {
+std::string marker(bool flipped, const std::string& beside = {}) {
   // Saved and restored around the marker, so the cursor stays where it blinks.
   return std::string("\0337\033[1;1H") +
-         (flipped ? "\033[48;2;0;255;255m" : "\033[48;2;255;0;255m") + "        \033[0m\0338";
+         (flipped ? "\033[48;2;0;255;255m" : "\033[48;2;255;0;255m") + "        \033[0m" +
+         (beside.empty() ? "" : " " + beside) + "\0338";
 }
 
 void paint_screen(bool flipped) {
@@ -107,6 +111,8 @@ int main(int argc, char** argv) {
   ::tcsetattr(0, TCSANOW, &mode);
 
   bool flipped = false;
+  bool typing = false;
+  long long keys_read = 0;
   paint_screen(flipped);
   write_all(result, "ready\n");
   std::string line;
@@ -120,7 +126,8 @@ int main(int argc, char** argv) {
       const long long read_at = monotonic_ns();
       if (n <= 0) return 0;
       if (n % 2 == 1) flipped = !flipped;
-      write_all(1, marker(flipped));
+      keys_read += n;
+      write_all(1, marker(flipped, typing ? std::to_string(keys_read) : std::string()));
       const long long written_at = monotonic_ns();
       write_all(result, "key " + std::to_string(read_at) + " " + std::to_string(written_at) + "\n");
     }
@@ -128,6 +135,10 @@ int main(int argc, char** argv) {
       char c = 0;
       while (::read(control, &c, 1) == 1 && c != '\n') line += c;
       if (line == "quit") return 0;
+      if (line == "typing") {
+        typing = true;
+        write_all(result, "typing\n");
+      }
       if (line.rfind("cat ", 0) == 0) {
         const double seconds = cat_file(line.substr(4));
         paint_screen(flipped);
