@@ -1,7 +1,8 @@
 // Whole frames of an 80x24 terminal in an 820x583 window drawn through
 // OpenGL on Mesa's software renderer (llvmpipe, surfaceless EGL), each timed
-// up to glFinish: most of such a frame's work is done by the renderer's own
-// threads after draw_opengl has returned. Besides the wall time per frame,
+// up to glFinish: most of such a frame's work is done by the renderer after
+// draw_opengl has returned, on its own threads when LP_NUM_THREADS asks for
+// some, else on the drawing thread. Besides the wall time per frame,
 // cpu_ms_per_frame counts the process's CPU time (every thread) and
 // thread_cpu_ms_per_frame the drawing thread's own.
 //
@@ -148,9 +149,9 @@ void time_frames(benchmark::State& state, const FrameLook& look) {
 // Every GL call on one thread, which ends with the case (see offscreen-gl.h).
 void BM_GlFrame(benchmark::State& state, FrameLook look) {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  // Two rasterizer threads, as the window's own connection starts, unless
-  // the person running this chose otherwise.
-  setenv("LP_NUM_THREADS", "2", 0);
+  // No rasterizer threads of the driver's own, as the window's own
+  // connection starts it, unless the person running this chose otherwise.
+  setenv("LP_NUM_THREADS", "0", 0);
   test_support::GlThread thread;
   thread.run([&] { time_frames(state, look); });
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 // Mesa's software renderer starts a rasterizer thread per core, and every
-// draw wakes them all; a terminal's frames are small, so two do. The driver
-// reads the limit when an EGL display is initialised, so it is set for this
-// process only around that and taken out again: the programs started later
-// do not inherit it, and a value of the person's own stays.
+// draw wakes them and waits for them. A terminal's usual frame is a row or
+// two (a key's echo), where the wake-ups cost more than the drawing, so it
+// rasterizes on the drawing thread itself: a key's echo and a flood of
+// output both come out sooner, and a whole frame costs less CPU in all,
+// though more time on that thread. The driver reads the limit when an EGL
+// display is initialised, so it is set for this process only around that
+// and taken out again: the programs started later do not inherit it, and a
+// value of the person's own stays.
 //
 //   {
 //     const RasterizerThreadLimit threads;
@@ -18,7 +22,7 @@ namespace window::egl {
 class RasterizerThreadLimit {
  public:
   RasterizerThreadLimit() : set_(!startup_env::env_get(kVariable)) {
-    if (set_) startup_env::env_set_for_process(kVariable, "2");
+    if (set_) startup_env::env_set_for_process(kVariable, kDrawingThreadOnly);
   }
   ~RasterizerThreadLimit() {
     if (set_) startup_env::env_unset(kVariable);
@@ -28,6 +32,8 @@ class RasterizerThreadLimit {
 
  private:
   static constexpr const char* kVariable = "LP_NUM_THREADS";
+  // No rasterizer threads of the driver's own.
+  static constexpr const char* kDrawingThreadOnly = "0";
   bool set_;
 };
 

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -44,6 +46,35 @@ bool object_loaded_ending_in(std::string_view suffix) {
   return search.found;
 }
 
+// The threads of this process that Mesa's software renderer started to
+// rasterize with, which it names after itself.
+int software_rasterizer_threads() {
+  int count = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    if (name.starts_with("llvmpipe")) ++count;
+  }
+  return count;
+}
+
+// A mapped 32 by 32 window of `display` to draw into.
+Window mapped_window(Display* display) {
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
+  XMapWindow(display, window);
+  XSync(display, False);
+  return window;
+}
+
+// EGL on `window` through the software renderer, as the window's connection loads it.
+errors::Result<GlState> load_software_egl(Display* display, Window window) {
+  EglOptions options;
+  options.software = true;
+  return GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
+                                static_cast<EGLNativeWindowType>(window), options);
+}
+
 TEST(DriverPreload, SoftwareDriverIsExpectedWhenTheFrontEndOrTheEnvironmentAsks) {
   EXPECT_TRUE(software_driver_expected(true));
   test_support::ScopedEnvironment environment;
@@ -71,14 +102,9 @@ TEST(DriverPreload, OpensTheDriverAheadAndEglStillWorksAfterwards) {
 
   Display* display = XOpenDisplay(x->display().c_str());
   ASSERT_NE(display, nullptr);
-  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
-  XMapWindow(display, window);
-  XSync(display, False);
+  const Window window = mapped_window(display);
   {
-    EglOptions options;
-    options.software = true;
-    auto state = GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
-                                        static_cast<EGLNativeWindowType>(window), options);
+    auto state = load_software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     state->make_current();
     EXPECT_TRUE(state->is_current());
@@ -126,16 +152,14 @@ void check_display_ahead(bool released_first) {
   // The driver's thread count is taken out again once it was read.
   EXPECT_EQ(startup_env::env_get("LP_NUM_THREADS"), std::nullopt);
 
-  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
-  XMapWindow(display, window);
-  XSync(display, False);
+  const Window window = mapped_window(display);
   {
-    EglOptions options;
-    options.software = true;
-    auto state = GlConnection::load_egl(display, static_cast<EGLNativeWindowType>(window), options);
+    auto state = load_software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     state->make_current();
     EXPECT_TRUE(state->is_current());
+    // A key's echo is drawn without waking threads of the driver's own.
+    EXPECT_EQ(software_rasterizer_threads(), 0);
   }
   // The connection load_egl made terminated it; releasing does nothing more.
   EXPECT_FALSE(egl_display_initialized(display));
@@ -195,14 +219,9 @@ void check_context_ahead(bool released_first) {
     XCloseDisplay(display);
     return;
   }
-  const Window window =
-      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
-  XMapWindow(display, window);
-  XSync(display, False);
+  const Window window = mapped_window(display);
   {
-    EglOptions options;
-    options.software = true;
-    auto state = GlConnection::load_egl(display, static_cast<EGLNativeWindowType>(window), options);
+    auto state = load_software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     EXPECT_TRUE(seen.waited_for);
     EXPECT_NE(seen.current, EGL_NO_CONTEXT);
@@ -227,6 +246,31 @@ TEST(ContextAheadTaken, IsMadeAndWarmedOnThePreloadThreadAndTakenByTheFirstWindo
 TEST(ContextAheadReleased, GoesWithTheDisplayWhenNoWindowTookIt) { check_context_ahead(true); }
 
 TEST(DisplayAheadReleased, IsTerminatedWhenReleasedBeforeLoadEglTookIt) { check_display_ahead(true); }
+
+// A rasterizer thread count of the person's own is the driver's, and stays
+// set for the programs started later.
+TEST(RasterizerThreads, APersonsOwnCountIsKept) {
+  if (!test_support::XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  auto x = test_support::XvfbServer::start();
+  ASSERT_TRUE(x.has_value()) << "Xvfb did not start";
+  [[maybe_unused]] const test_support::IgnoreDriverLeaks ignore;
+  test_support::ScopedEnvironment environment;
+  environment.set("LIBGL_ALWAYS_SOFTWARE", "1");
+  environment.set("LP_NUM_THREADS", "3");
+
+  Display* display = XOpenDisplay(x->display().c_str());
+  ASSERT_NE(display, nullptr);
+  const Window window = mapped_window(display);
+  {
+    auto state = load_software_egl(display, window);
+    ASSERT_TRUE(state.has_value()) << state.error().to_string();
+    state->make_current();
+    EXPECT_EQ(software_rasterizer_threads(), 3);
+  }
+  EXPECT_EQ(startup_env::env_get("LP_NUM_THREADS"), "3");
+  XDestroyWindow(display, window);
+  XCloseDisplay(display);
+}
 
 }  // namespace
 }  // namespace window::egl
