@@ -5,6 +5,7 @@
 #include "executor/schedule/spawn.h"
 #include "gui/painted-modal/painted-modal.h"
 #include "gui/term-window/log-targets.h"
+#include "gui/term-window/own-work.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "mux/registry/mux.h"
@@ -51,6 +52,8 @@ class TermWindow::InputView final : public input::KeyInputWindow, public input::
   }
   void await_answer() override {
     window::AwaitedWake::this_thread().expect_within(window::AwaitedWake::kAnswerWait);
+    // After the key's own handling, before the loop waits for the answer.
+    if (w_.window_) w_.window_->notify(own_work([](TermWindow& w) { w.warm_up_paint_pass(); }));
   }
   void repaint_at(input::Instant at) override {
     if (w_.window_) executor::spawn(repaint_later(*w_.window_, at)).detach();

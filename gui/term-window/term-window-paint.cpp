@@ -252,6 +252,16 @@ render::RenderResult<void> TermWindow::paint_pass_once(const PaintInputs& inputs
   return paint_modal(inputs, frame);
 }
 
+void TermWindow::warm_up_paint_pass() {
+  if (!frame_.gl || !frame_.state || !window_) return;
+  frame_.gl->backend().make_current();
+  // The answer's frame sets its own deadlines: none comes from this pass.
+  const repaint::NextFrameDeadline deadline = frame_.next_frame;
+  // A failed pass (a full atlas, say) is the answer's frame to mend.
+  (void)paint_pass_once(paint_inputs());
+  frame_.next_frame = deadline;
+}
+
 void TermWindow::paint_frame() {
   const auto start = std::chrono::steady_clock::now();
   // A spinner in a title has reached its next step.

@@ -302,6 +302,11 @@ class TermWindow final : public window_ports::WindowPorts {
   void refresh_password_input();
   void paint_frame();
   render::RenderResult<void> paint_pass_once(const PaintInputs& inputs);
+  // A key went to a program: the pass its answer's frame runs is run now,
+  // while the answer is on its way, and nothing is drawn. Between two keys
+  // the code and data a pass goes through leave the processor's caches,
+  // and the answer's own pass then takes several times as long.
+  void warm_up_paint_pass();
   // The open modal's elements over everything else (modal-pass.cpp).
   render::RenderResult<void> paint_modal(const PaintInputs& inputs, const screen_line::WindowFrame& frame);
   // Repaints at `due` (an animation frame, a blink), unless a repaint at or
