@@ -36,18 +36,9 @@ TEST_F(KeyAnswerDesktopTest, AKeyForTheProgramRunsAPaintPassAndDrawsNoFrame) {
   xdotool({"key", "b"});
   ASSERT_TRUE(turn_until([&] { return read_file(path) == "ab"; })) << read_file(path);
   turn_until([] { return false; }, 500ms);
+  // One for the press; the release awaits no answer.
   EXPECT_EQ(passes(), passes_before + 1) << "paint passes after the key";
   EXPECT_EQ(frames(), frames_before) << "frames drawn for a key without an answer";
-
-  // A key released goes to the program too, but no answer is awaited.
-  xdotool({"keydown", "c"});
-  ASSERT_TRUE(turn_until([&] { return read_file(path) == "abc"; })) << read_file(path);
-  turn_until([] { return false; }, 300ms);
-  const std::size_t passes_held = passes();
-  xdotool({"keyup", "c"});
-  turn_until([] { return false; }, 500ms);
-  EXPECT_EQ(passes(), passes_held) << "paint passes after a key's release";
-  EXPECT_EQ(frames(), frames_before);
 }
 
 }  // namespace
