@@ -394,7 +394,9 @@ TEST_F(XWindowTest, DeleteWindowIsACloseRequestAndDestroyNotifyRemovesTheWindow)
   test_support::CaptureLogger::instance().clear();
   state_.reset();
   EXPECT_TRUE(test_support::CaptureLogger::instance().records_for("window::os::x11").empty());
-  // but frees the colormap made for it.
+  // but frees the colormap made for it. The request is not waited for:
+  // the round trip makes sure the server has taken it.
+  sync();
   EXPECT_FALSE(colormap_exists(peer_, colormap));
 }
 
@@ -437,6 +439,7 @@ TEST_F(XWindowTest, ACloseUnregistersAtOnceAndLaterOperationsFindNoWindow) {
     return gone;
   }));
   // Its colormap goes with it, even while the record lives on.
+  sync();
   EXPECT_FALSE(colormap_exists(peer_, colormap));
   EXPECT_EQ(state_->colormap, 0u);
 }
