@@ -24,11 +24,14 @@
 #include "window/egl/egl-wrapper.h"
 #include "window/egl/gl-connection.h"
 
-// Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
-#include <X11/Xlib.h>
+// Last: it brings Xlib, whose macros (None, Bool) clash with names in the headers above.
+#include "window/egl/tests/software-window.h"
 
 namespace window::egl {
 namespace {
+
+using testing::mapped_window;
+using testing::software_egl;
 
 bool object_loaded_ending_in(std::string_view suffix) {
   struct Search {
@@ -59,22 +62,6 @@ int software_rasterizer_threads() {
   return count;
 }
 
-// A mapped 32 by 32 window of `display` to draw into.
-Window mapped_window(Display* display) {
-  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
-  XMapWindow(display, window);
-  XSync(display, False);
-  return window;
-}
-
-// EGL on `window` through the software renderer, as the window's connection loads it.
-errors::Result<GlState> load_software_egl(Display* display, Window window) {
-  EglOptions options;
-  options.software = true;
-  return GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
-                                static_cast<EGLNativeWindowType>(window), options);
-}
-
 TEST(DriverPreload, SoftwareDriverIsExpectedWhenTheFrontEndOrTheEnvironmentAsks) {
   EXPECT_TRUE(software_driver_expected(true));
   test_support::ScopedEnvironment environment;
@@ -102,9 +89,9 @@ TEST(DriverPreload, OpensTheDriverAheadAndEglStillWorksAfterwards) {
 
   Display* display = XOpenDisplay(x->display().c_str());
   ASSERT_NE(display, nullptr);
-  const Window window = mapped_window(display);
+  const Window window = mapped_window(display, 32);
   {
-    auto state = load_software_egl(display, window);
+    auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     state->make_current();
     EXPECT_TRUE(state->is_current());
@@ -152,9 +139,9 @@ void check_display_ahead(bool released_first) {
   // The driver's thread count is taken out again once it was read.
   EXPECT_EQ(startup_env::env_get("LP_NUM_THREADS"), std::nullopt);
 
-  const Window window = mapped_window(display);
+  const Window window = mapped_window(display, 32);
   {
-    auto state = load_software_egl(display, window);
+    auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     state->make_current();
     EXPECT_TRUE(state->is_current());
@@ -219,9 +206,9 @@ void check_context_ahead(bool released_first) {
     XCloseDisplay(display);
     return;
   }
-  const Window window = mapped_window(display);
+  const Window window = mapped_window(display, 32);
   {
-    auto state = load_software_egl(display, window);
+    auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     EXPECT_TRUE(seen.waited_for);
     EXPECT_NE(seen.current, EGL_NO_CONTEXT);
@@ -260,9 +247,9 @@ TEST(RasterizerThreads, APersonsOwnCountIsKept) {
 
   Display* display = XOpenDisplay(x->display().c_str());
   ASSERT_NE(display, nullptr);
-  const Window window = mapped_window(display);
+  const Window window = mapped_window(display, 32);
   {
-    auto state = load_software_egl(display, window);
+    auto state = software_egl(display, window);
     ASSERT_TRUE(state.has_value()) << state.error().to_string();
     state->make_current();
     EXPECT_EQ(software_rasterizer_threads(), 3);

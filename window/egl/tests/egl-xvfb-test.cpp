@@ -14,31 +14,17 @@
 #include "window/egl/gl-connection.h"
 #include "window/egl/gl-texture.h"
 
-// Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
-#include <X11/Xlib.h>
+// Last: it brings Xlib, whose macros (None, Bool) clash with names in the headers above.
+#include "window/egl/tests/software-window.h"
 
 namespace window::egl {
 namespace {
 
+using testing::mapped_window;
+using testing::software_egl;
+
 constexpr int kSize = 64;
 constexpr unsigned kGlColorBufferBit = 0x4000;
-
-// A mapped window of `size` pixels square on the display's root.
-Window mapped_window(Display* display, unsigned size) {
-  const Window window =
-      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, size, size, 0, 0, 0);
-  XMapWindow(display, window);
-  XSync(display, False);
-  return window;
-}
-
-// EGL on `window` through Mesa's software renderer.
-errors::Result<GlState> software_egl(Display* display, Window window) {
-  EglOptions options;
-  options.software = true;
-  return GlConnection::load_egl(reinterpret_cast<EGLNativeDisplayType>(display),
-                                static_cast<EGLNativeWindowType>(window), options);
-}
 
 // The red, green and blue of the pixel at the centre of `window`'s screenshot.
 std::vector<int> centre_of_window(const std::string& display, Window window, int size) {
