@@ -3,12 +3,12 @@
 // Mesa's software renderer starts a rasterizer thread per core, and every
 // draw wakes them and waits for them. A terminal's usual frame is a row or
 // two (a key's echo), where the wake-ups cost more than the drawing, so it
-// rasterizes on the drawing thread itself: a key's echo and a flood of
-// output both come out sooner, and a whole frame costs less CPU in all,
-// though more time on that thread. The driver reads the limit when an EGL
-// display is initialised, so it is set for this process only around that
-// and taken out again: the programs started later do not inherit it, and a
-// value of the person's own stays.
+// rasterizes on the drawing thread itself: a key's echo comes out sooner,
+// and a whole frame costs less CPU in all, though more time on that thread
+// (a large window flooded with output draws fewer frames a second). The
+// driver reads the limit when an EGL display is initialised, so it is set
+// for this process only around that and taken out again: the programs
+// started later do not inherit it, and a value of the person's own stays.
 //
 //   {
 //     const RasterizerThreadLimit threads;
