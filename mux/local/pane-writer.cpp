@@ -20,7 +20,10 @@ class PaneWriterSink final : public term::ByteSink {
     if (interrupted_.load()) return 0;
     return writer_->try_write(bytes);
   }
-  void interrupt() noexcept override { interrupted_.store(true); }
+  void interrupt() noexcept override {
+    interrupted_.store(true);
+    writer_->interrupt();
+  }
 
  private:
   std::shared_ptr<SharedPaneWriter> writer_;

@@ -32,6 +32,9 @@ class SharedPaneWriter {
   errors::Result<std::size_t> try_write(std::string_view bytes);
   errors::Result<void> flush();
   LockedWriter lock();
+  // Without the lock: a write waiting for the program gives up (the pane
+  // is going).
+  void interrupt() noexcept { writer_->interrupt(); }
   // Whether write_all, try_write or lock was called since the last call.
   bool take_written() { return written_.exchange(false); }
 

@@ -1,11 +1,14 @@
 #include "pty/native/native-master.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -15,16 +18,6 @@
 
 namespace pty {
 namespace {
-
-// Waits until `fd` is ready for `events`, or has hung up (the next read or
-// write then says how).
-std::expected<void, IoError> wait_until_ready(const FileDescriptor& fd, short events) {
-  pollfd entry{fd.raw(), events, 0};
-  while (::poll(&entry, 1, -1) < 0) {
-    if (errno != EINTR) return std::unexpected(IoError::from_errno(errno));
-  }
-  return {};
-}
 
 bool would_block(const IoError& error) { return error.os_error == EAGAIN || error.os_error == EWOULDBLOCK; }
 
@@ -52,8 +45,8 @@ class MasterReader : public PtyReader {
 
 class MasterWriter : public PtyWriter {
  public:
-  MasterWriter(FileDescriptor fd, std::shared_ptr<InputNudge> nudge)
-      : fd_(std::move(fd)), nudge_(std::move(nudge)) {}
+  MasterWriter(FileDescriptor fd, std::shared_ptr<InputNudge> nudge, FileDescriptor wake)
+      : fd_(std::move(fd)), nudge_(std::move(nudge)), wake_(std::move(wake)) {}
 
   // Ends the program's input: a canonical-mode reader honours the end-of-file
   // character only at the start of a line, hence the newline before it. Not
@@ -72,7 +65,7 @@ class MasterWriter : public PtyWriter {
       auto n = fd_.write(bytes);
       if (n) sent(*n);
       if (n || !would_block(n.error())) return n;
-      if (auto ready = wait_until_ready(fd_, POLLOUT); !ready) return std::unexpected(ready.error());
+      if (auto room = wait_for_room(); !room) return std::unexpected(room.error());
     }
   }
 
@@ -85,7 +78,31 @@ class MasterWriter : public PtyWriter {
 
   std::expected<void, IoError> flush() override { return {}; }
 
+  void interrupt() noexcept override {
+    interrupted_.store(true);
+    const std::uint64_t one = 1;
+    (void)!::write(wake_.raw(), &one, sizeof one);
+  }
+
  private:
+  // Waits until the program's side has room again. Once every holder of
+  // the other side is gone its full buffer is never read: the pty says
+  // POLLHUP but no POLLOUT, and waiting again would spin for ever.
+  std::expected<void, IoError> wait_for_room() const {
+    for (;;) {
+      if (interrupted_.load()) return std::unexpected(IoError{ECANCELED, "the pane is closing"});
+      pollfd entries[2] = {{fd_.raw(), POLLOUT, 0}, {wake_.raw(), POLLIN, 0}};
+      if (::poll(entries, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return std::unexpected(IoError::from_errno(errno));
+      }
+      if ((entries[0].revents & POLLOUT) != 0) return {};
+      if ((entries[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        return std::unexpected(IoError::from_errno(EIO));
+      }
+    }
+  }
+
   // After the bytes are on their way: the nudge is off the key's road.
   void sent(std::size_t count) const {
     if (count > 0 && nudge_) nudge_->input_sent();
@@ -93,6 +110,8 @@ class MasterWriter : public PtyWriter {
 
   FileDescriptor fd_;
   std::shared_ptr<InputNudge> nudge_;
+  FileDescriptor wake_;  // readable once interrupted
+  std::atomic<bool> interrupted_{false};
 };
 
 }  // namespace
@@ -130,7 +149,9 @@ errors::Result<std::unique_ptr<PtyWriter>> NativeMasterPty::take_writer() {
   // From here on the master never blocks, so that try_write cannot wait; the
   // readers and the writer wait in poll instead.
   if (auto set = fd->set_non_blocking(true); !set) return std::unexpected(std::move(set.error()));
-  return std::make_unique<MasterWriter>(std::move(*fd), nudge_);
+  const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (wake < 0) return errors::failf("eventfd for the pty's writer: {}", std::strerror(errno));
+  return std::make_unique<MasterWriter>(std::move(*fd), nudge_, FileDescriptor::adopt(wake));
 }
 
 std::optional<pid_t> NativeMasterPty::foreground_process_group() const {

@@ -29,6 +29,11 @@ class PtyWriter {
   // Writers that cannot tell take none.
   virtual IoResult try_write(std::string_view) { return 0; }
   virtual std::expected<void, IoError> flush() = 0;
+  // From any thread, while a write may be waiting for the program to read:
+  // that write and every later one that would wait fail instead, so that
+  // the pane can be dropped while its program ignores its input. Writers
+  // that never wait keep the default, which does nothing.
+  virtual void interrupt() noexcept {}
 };
 
 }  // namespace pty

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <future>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,67 @@ TEST(NativePtyTest, TryWriteNeverWaitsAndWriteWaitsUntilTheProgramReads) {
   EXPECT_GT(*written, 0u);
   ASSERT_TRUE((*child)->kill().has_value());
   EXPECT_TRUE((*child)->wait().has_value());
+}
+
+// A write waiting for a program that reads nothing ends when the pane asks
+// it to, and when the program's side is closed for good: its buffer is then
+// never read, and the write once spun on POLLHUP for ever.
+TEST(NativePtyTest, AWriteThatWaitsForAStoppedProgramEndsWhenInterruptedOrHungUp) {
+  enum class Ending { Interrupt, KillTheProgram };
+  struct Case {
+    const char* name;
+    Ending ending;
+    int os_error;
+  };
+  const Case cases[] = {
+      {"the pane interrupts the write", Ending::Interrupt, ECANCELED},
+      {"the program and its terminal go", Ending::KillTheProgram, EIO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto pair = local_pty_system()->openpty({24, 80, 0, 0});
+    ASSERT_TRUE(pair.has_value());
+    termios mode = pair->master->get_terminal_attributes().value();
+    ::cfmakeraw(&mode);
+    ASSERT_EQ(::tcsetattr(*pair->master->raw_descriptor(), TCSANOW, &mode), 0);
+    auto child = pair->slave->spawn_command(testing::clean_command({"sh", "-c", "exec sleep 600"}));
+    ASSERT_TRUE(child.has_value()) << child.error().to_string();
+    pair->slave.reset();
+    auto writer = pair->master->take_writer();
+    ASSERT_TRUE(writer.has_value());
+    // The kernel moves input on to the line discipline a moment after it
+    // is written: full is when a pause frees no more room.
+    const std::string chunk(4096, 'k');
+    for (std::size_t round_taken = 1; round_taken > 0;) {
+      round_taken = 0;
+      for (;;) {
+        auto taken = (*writer)->try_write(chunk);
+        ASSERT_TRUE(taken.has_value()) << taken.error().to_string();
+        if (*taken == 0) break;
+        round_taken += *taken;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    auto blocked = std::async(std::launch::async, [&] { return (*writer)->write(chunk); });
+    EXPECT_EQ(blocked.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "the write did not wait for the program";
+    if (c.ending == Ending::Interrupt) {
+      (*writer)->interrupt();
+    } else {
+      ASSERT_TRUE((*child)->kill().has_value());
+      ASSERT_TRUE((*child)->wait().has_value());
+    }
+    ASSERT_EQ(blocked.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "the write still waits";
+    auto written = blocked.get();
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().os_error, c.os_error) << written.error().to_string();
+    if (c.ending == Ending::Interrupt) {
+      ASSERT_TRUE((*child)->kill().has_value());
+      EXPECT_TRUE((*child)->wait().has_value());
+    }
+  }
 }
 
 }  // namespace
