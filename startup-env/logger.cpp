@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +88,7 @@ void Logger::log(const logging::Record& record) {
 }
 
 void Logger::append_to_file(std::string_view line) {
+  if (file_name_.empty()) return;
   std::lock_guard lock(file_mutex_);
   if (file_fd_ < 0) {
     if (pruned_executable_) {
@@ -114,7 +116,12 @@ void setup_logger() {
   if (executable.find("gui") != std::string::npos) {
     sweep_old_log_files(runtime_dir(), std::chrono::system_clock::now());
   }
-  std::filesystem::path file_name = runtime_dir() / log_file_name(executable, ::getpid());
+  // Standard error that is a file already keeps every line (a daemon's
+  // log): a second copy in the process's own file would double the space.
+  struct stat error_stream {};
+  const bool stderr_is_a_file = ::fstat(2, &error_stream) == 0 && S_ISREG(error_stream.st_mode);
+  std::filesystem::path file_name;
+  if (!stderr_is_a_file) file_name = runtime_dir() / log_file_name(executable, ::getpid());
 
   std::optional<std::string> spec = env_get("CORVANE_LOG");
   if (spec && !utf8::is_valid(*spec)) spec.reset();

@@ -2,7 +2,8 @@
 
 // The process logger behind logging/log.h: records pass the CORVANE_LOG
 // filter, are kept in the rings of ring_log.h, written to standard error and
-// appended to "<executable>-log-<pid>.txt" in the runtime directory.
+// appended to "<executable>-log-<pid>.txt" in the runtime directory, unless
+// standard error is a regular file (a daemon's log), which has them already.
 
 #include <atomic>
 #include <cstddef>
@@ -25,7 +26,8 @@ void setup_logger();
 
 class Logger final : public logging::Logger {
  public:
-  // `stderr_fd` is where the terminal lines go (standard error outside tests).
+  // `stderr_fd` is where the terminal lines go (standard error outside
+  // tests); an empty `file_name` writes no file.
   Logger(std::filesystem::path file_name, LogFilter filter, bool stderr_is_tty,
          int stderr_fd = 2);
   ~Logger() override;

@@ -43,9 +43,17 @@ std::string holder_of(const std::filesystem::path& path) {
   return pid;
 }
 
-void write_pid(int fd) {
+errors::Result<void> write_pid(int fd, const std::filesystem::path& path) {
   const std::string text = std::to_string(::getpid()) + "\n";
-  (void)!::write(fd, text.data(), text.size());
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t wrote = ::write(fd, rest.data(), rest.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    // A short write (no space) is retried and then meets the error.
+    if (wrote < 0) return std::unexpected(os_error(errno, fmt::format("writing pid file {}", path.string())));
+    rest.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return {};
 }
 
 }  // namespace
@@ -84,8 +92,8 @@ errors::Result<pty::FileDescriptor> lock_pid_file(const std::filesystem::path& p
   return fd;
 }
 
-int write_pid_file(int fd) {
-  write_pid(fd);
+errors::Result<int> write_pid_file(int fd, const std::filesystem::path& path) {
+  if (auto written = write_pid(fd, path); !written) return std::unexpected(std::move(written.error()));
   const int flags = ::fcntl(fd, F_GETFD);
   if (flags >= 0) (void)::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC);
   return fd;
@@ -94,17 +102,21 @@ int write_pid_file(int fd) {
 errors::Result<std::optional<pty::FileDescriptor>> hold_pid_file(
     const config::DaemonOptions& options, const std::filesystem::path& runtime_dir) {
   if (config::running_under_wsl()) return std::optional<pty::FileDescriptor>();
-  auto locked = lock_pid_file(options.resolved_pid_file(runtime_dir));
+  const std::filesystem::path path = options.resolved_pid_file(runtime_dir);
+  auto locked = lock_pid_file(path);
   if (!locked) return std::unexpected(std::move(locked.error()));
-  write_pid(locked->raw());
+  if (auto written = write_pid(locked->raw(), path); !written) {
+    return std::unexpected(std::move(written.error()));
+  }
   return std::optional<pty::FileDescriptor>(std::move(*locked));
 }
 
 errors::Result<std::optional<int>> daemonize(const config::DaemonOptions& options,
                                              const std::filesystem::path& runtime_dir) {
   std::optional<pty::FileDescriptor> pid_file;
+  const std::filesystem::path pid_path = options.resolved_pid_file(runtime_dir);
   if (!config::running_under_wsl()) {
-    auto locked = lock_pid_file(options.resolved_pid_file(runtime_dir));
+    auto locked = lock_pid_file(pid_path);
     if (!locked) return std::unexpected(std::move(locked.error()));
     pid_file = std::move(*locked);
   }
@@ -148,7 +160,15 @@ errors::Result<std::optional<int>> daemonize(const config::DaemonOptions& option
   startup_env::env_set(kReadyFdVariable, std::to_string(ready_fd));
 
   std::optional<int> result;
-  if (pid_file) result = write_pid_file(std::move(*pid_file).release());
+  if (pid_file) {
+    auto written = write_pid_file(std::move(*pid_file).release(), pid_path);
+    if (!written) {
+      // Clients would find no server by the pid file: the start has failed.
+      report_start_failure_to(ready_fd, written.error().to_string());
+      leave(1);
+    }
+    result = *written;
+  }
   std::fflush(nullptr);
   ::dup2(dev_null.raw(), 0);
   ::dup2(out->raw(), 1);

@@ -29,8 +29,9 @@ namespace mux_server {
 // holds the lock.
 errors::Result<pty::FileDescriptor> lock_pid_file(const std::filesystem::path& path);
 
-// Writes "<pid>\n" and clears close-on-exec; write failures are ignored.
-int write_pid_file(int fd);
+// Writes "<pid>\n" and clears close-on-exec. A pid file that cannot be
+// written (a full file system) fails the start: "writing pid file {}: {}".
+errors::Result<int> write_pid_file(int fd, const std::filesystem::path& path);
 
 // A server in the foreground: the pid file locked as a daemon would lock it
 // (the same refusal while another server holds it), with this process's

@@ -11,6 +11,7 @@
 //   ... listeners, start-up task ...
 //   report_ready();
 
+#include <chrono>
 #include <filesystem>
 #include <string_view>
 
@@ -26,11 +27,20 @@ void adopt_readiness_pipe();
 // Each says its word once and closes the pipe; later calls do nothing.
 void report_ready();
 void report_start_failure(std::string_view text);
+// The same, on the write end `fd` held before it was adopted (the daemon
+// before its re-execution).
+void report_start_failure_to(int fd, std::string_view text);
 
-// In the starting process, with the read end: blocks until the daemon has
-// spoken or every holder of the write end is gone. 0 after "ready";
-// otherwise the daemon's error (or that it ended without one, naming
-// `log_path`) on standard error, and 1.
-int await_readiness(int read_fd, const std::filesystem::path& log_path);
+// How long the starting process waits for the daemon's word: a start-up
+// handler that never returns must not keep it (and a client that started
+// the server) waiting for ever.
+inline constexpr std::chrono::seconds kReadinessLimit{30};
+
+// In the starting process, with the read end: waits until the daemon has
+// spoken, every holder of the write end is gone, or `limit` has passed. 0
+// after "ready"; otherwise the daemon's error (or that it ended or is still
+// starting, naming `log_path`) on standard error, and 1.
+int await_readiness(int read_fd, const std::filesystem::path& log_path,
+                    std::chrono::milliseconds limit = kReadinessLimit);
 
 }  // namespace mux_server

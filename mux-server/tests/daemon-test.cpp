@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +93,20 @@ TEST(ServerDaemon, TheDaemonLocksItsPidFileAndASecondStartIsRefused) {
   EXPECT_THAT(second.err, HasSubstr("unable to lock pid file " + run.pid_file().string() + ": "));
   EXPECT_EQ(read_run_file(run.pid_file()), pid_text);
   EXPECT_NE(run.request(*client, codec::Ping{}), nullptr) << "the first daemon stopped serving";
+}
+
+// Standard error of the daemon is its log: the logger's own file of the
+// process would hold every line a second time.
+TEST(ServerDaemon, TheDaemonWritesEachLogLineOnceIntoItsLog) {
+  ServerRun run;
+  ASSERT_EQ(run.daemonize({"-n"}).exit_status, 0);
+  ASSERT_NE(run.connect_when_ready(), nullptr) << run.log();
+  const auto pid = run.daemon_pid();
+  ASSERT_TRUE(pid.has_value());
+  EXPECT_THAT(run.log(), HasSubstr("DEBUG")) << "the daemon logged nothing";
+  const auto second_copy =
+      run.runtime() / ("tondrel-tty-mux-server-log-" + std::to_string(*pid) + ".txt");
+  EXPECT_FALSE(std::filesystem::exists(second_copy)) << read_run_file(second_copy);
 }
 
 TEST(ServerDaemon, AStoppedDaemonLeavesNoSocketAndAKilledOneIsReplaced) {
@@ -203,6 +218,46 @@ TEST(ServerDaemon, APidFileThatIsASymbolicLinkFailsTheStartAndKeepsItsTarget) {
   EXPECT_EQ(started.exit_status, 1);
   EXPECT_THAT(started.err, HasSubstr("opening pid file " + run.pid_file().string()));
   EXPECT_EQ(read_run_file(target), "keep me\n");
+}
+
+// As on a full file system: for as long as it lives, files written by this
+// process and the children it starts take no byte (EFBIG, the signal that
+// would end the writer ignored).
+class NoRoomInFiles {
+ public:
+  NoRoomInFiles() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~NoRoomInFiles() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_);
+  }
+  NoRoomInFiles(const NoRoomInFiles&) = delete;
+  NoRoomInFiles& operator=(const NoRoomInFiles&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_ = SIG_DFL;
+};
+
+// A daemon that cannot write its pid cannot be found or stopped by it: its
+// start has failed, and it says so instead of serving with an empty file.
+TEST(ServerDaemon, APidFileThatCannotBeWrittenFailsTheStart) {
+  ServerRun run;
+  test_support::ChildOutput started;
+  {
+    NoRoomInFiles full;
+    started = run.daemonize({"-n"});
+  }
+  EXPECT_EQ(started.exit_status, 1) << started.err;
+  EXPECT_THAT(started.err, HasSubstr("writing pid file " + run.pid_file().string() + ": "));
+  EXPECT_TRUE(test_support::eventually([&] { return lock_is_free(run.pid_file()); }, kDeadline))
+      << "the daemon that could not write its pid still holds the pid file";
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(run.socket())));
 }
 
 // In the foreground a failed start ends the process itself, with status 1
