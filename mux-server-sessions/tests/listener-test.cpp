@@ -170,15 +170,16 @@ class AcceptRetryTest : public ServerFixture {};
 // again the waiting client is served, so a full table never leaves the
 // socket unreachable.
 TEST_F(AcceptRetryTest, AClientQueuedWhileDescriptorsRanOutIsServedOnceTheyAreFree) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The undefined-behaviour sanitizer, built in beside the address one,
-  // opens a pipe to read the type of an object it has not checked before:
-  // with no descriptor left it reports any such call, from any thread, as a
-  // call on a bad object. The thread sanitizer's build runs this test.
-  GTEST_SKIP() << "the undefined-behaviour sanitizer needs descriptors of its own";
-#endif
   test_support::CaptureLogger::instance().clear();
   const auto socket = start_listener();
+  // One client served first, and kept until the end: the undefined-behaviour
+  // sanitizer opens a pipe to check the type of an object it meets for the
+  // first time, which it cannot do once descriptors run out. After this the
+  // server's threads meet no new type while the limit is down (a session
+  // that ended then would: its teardown is the first of its kind).
+  auto warm = connect();
+  ASSERT_NE(warm, nullptr);
+  ASSERT_NE(request(*warm, codec::Ping{}), nullptr);
   // Made before the limit drops: connecting takes no new descriptor.
   const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(client, 0);
