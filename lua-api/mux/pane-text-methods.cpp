@@ -12,6 +12,7 @@
 #include "lua-api/mux/pane-methods.h"
 #include "lua-api/mux/pane-text.h"
 #include "lua-api/mux/semantic-zones.h"
+#include "lua-api/vantile-funcs/escape-rendering.h"
 #include "lua-support/lua-convert.h"
 #include "lua-support/lua-error.h"
 #include "term/terminal/dynamic-forms.h"
@@ -77,7 +78,7 @@ errors::Result<int> get_lines_as_text(const MethodCall& call) {
 
 errors::Result<int> get_lines_as_escapes(const MethodCall& call) {
   return screen_rows_text(call, [](const mux::Pane& pane, mux::RowRange range) {
-    return escapes_of_lines(pane.get_lines(range).second);
+    return vantile_funcs::lines_to_escapes(pane.get_lines(range).second);
   });
 }
 

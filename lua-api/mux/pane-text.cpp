@@ -6,10 +6,7 @@
 #include <limits>
 
 #include "utf8/decode.h"
-#include "utf8/validate.h"
 #include "utf8/white-space.h"
-#include "vantile/render/process-renderer.h"
-#include "vantile/render/render-target.h"
 
 namespace lua_api {
 
@@ -77,27 +74,6 @@ std::string text_of_lines(std::span<const surface::Line> lines) {
 std::string text_of_logical_lines(std::span<const mux::LogicalLine> lines) {
   return text_of(lines,
                  [](const mux::LogicalLine& line) -> const surface::Line& { return line.logical; });
-}
-
-errors::Result<std::string> escapes_of_lines(std::span<const surface::Line> lines) {
-  std::vector<surface::Change> changes;
-  cell::CellAttributes pen;
-  for (const surface::Line& line : lines) {
-    for (surface::Change& change : line.changes(pen)) {
-      if (const auto* all = change.get<surface::Change::AllAttributes>()) pen = all->attributes;
-      changes.push_back(std::move(change));
-    }
-    changes.push_back(surface::Change::text("\r\n"));
-  }
-  changes.emplace_back(surface::Change::AllAttributes{cell::CellAttributes()});
-  auto renderer = vantile::new_terminfo_renderer();
-  vantile::BufferRenderTarget target;
-  if (auto rendered = renderer->render_to(changes, target); !rendered) {
-    return std::unexpected(rendered.error().to_error());
-  }
-  std::string text = target.take();
-  if (auto bad = utf8::check(text)) return errors::fail(bad->to_string());
-  return text;
 }
 
 std::string text_of_region(const mux::Pane& pane, const term::SemanticZone& zone) {

@@ -34,11 +34,6 @@ std::string text_of_lines(std::span<const surface::Line> lines);
 // The same over the joined text of each logical line.
 std::string text_of_logical_lines(std::span<const mux::LogicalLine> lines);
 
-// The lines with their attributes as escape sequences, each followed by
-// CR LF, then an attribute reset; rendered for the terminal this process
-// runs in.
-errors::Result<std::string> escapes_of_lines(std::span<const surface::Line> lines);
-
 // The text of the cells from (start_y, start_x) through (end_y, end_x).
 // Rows that wrapped join without a line feed; the last row of each logical
 // line loses its trailing white space. Reversed columns on one row still

@@ -2,7 +2,7 @@
 
 // Escape text for the program's own terminal emulation: format items and
 // terminal lines rendered as text and escape sequences, always for one
-// built-in terminal description (xterm-256color at the true-colour level),
+// built-in terminal description (vantile/render/builtin-capabilities.h),
 // whatever terminal the process itself runs in or what its environment says.
 // Every rendering starts from default attributes and ends in them.
 //
@@ -17,21 +17,8 @@
 #include "errors/error.h"
 #include "lua-api/vantile-funcs/format-item.h"
 #include "surface/line/line.h"
-#include "vantile/render/terminfo-renderer.h"
-#include "vantile/terminfo/capabilities.h"
 
 namespace lua_api::vantile_funcs {
-
-// The capabilities of the built-in description, made once per process.
-const vantile::Capabilities& internal_capabilities();
-
-// What internal_capabilities are made from `environment`; every hint that it
-// could give is overridden.
-vantile::Capabilities builtin_capabilities(const vantile::EnvironmentReader& environment);
-
-// A renderer over a copy of those capabilities, with default attributes and
-// nothing pending.
-vantile::TerminfoRenderer new_terminfo_renderer();
 
 // The items in order, then a reset to default attributes.
 errors::Result<std::string> format_as_escapes(std::span<const FormatItem> items);

@@ -4,13 +4,16 @@
 
 #include <utility>
 
+#include "vantile/render/builtin-capabilities.h"
+#include "vantile/terminfo/environment.h"
+
 namespace vantile {
 
 const Capabilities& process_capabilities() {
-  // Never fails (see Capabilities::from_hints); built once, thread-safely.
-  static const Capabilities* probed =
-      new Capabilities(*Capabilities::from_hints(CapabilityHints::from_environment()));
-  return *probed;
+  // Built once, thread-safely, and never freed.
+  static const Capabilities* built =
+      new Capabilities(builtin_capabilities(process_environment(), std::nullopt));
+  return *built;
 }
 
 std::unique_ptr<TerminfoRenderer> new_terminfo_renderer() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "lua-api/mux/tests/mux-lua-fixture.h"
+#include "test-support/scoped-environment.h"
 #include "test-support/command-output.h"
 #include "test-support/temp-dir.h"
 
@@ -140,15 +141,18 @@ TEST_F(MuxPaneTest, WrappedRowIsTwoLinesOrOneLogicalLine) {
 }
 
 TEST_F(MuxPaneTest, LinesAsEscapesKeepColoursAndEndEachRowWithCrLf) {
+  // Written for the built-in description, whatever this process's terminal
+  // says: colours stay even where its environment turns them off.
+  test_support::ScopedEnvironment environment;
+  environment.set("NO_COLOR", "1");
+  environment.set("TERM", "dumb");
   auto pane = printing("plain \\033[31mred\\033[0m\\r\\nEND", "END", {4, 20, 0, 0, 96});
   ASSERT_TRUE(pane);
   lua_support::StackGuard guard(L());
   ASSERT_TRUE(test_support::run_lua_chunk(L(), "return pane:get_lines_as_escapes()", 1));
   const std::string escapes = lua_tostring(L(), -1);
   EXPECT_TRUE(escapes.starts_with("plain ")) << escapes;
-  const auto red = escapes.find("red");
-  ASSERT_NE(red, std::string::npos) << escapes;
-  EXPECT_NE(escapes.substr(6, red - 6).find("\x1b["), std::string::npos) << escapes;
+  EXPECT_NE(escapes.find("\x1b[31mred"), std::string::npos) << escapes;
   std::size_t rows = 0;
   for (auto at = escapes.find("\r\n"); at != std::string::npos; at = escapes.find("\r\n", at + 1)) {
     ++rows;

@@ -1,5 +1,6 @@
-// Renderers for the process's own terminal share one probe of the
-// environment and render alike.
+// Renderers of the program's own escape text share the built-in
+// capabilities and render alike, in colour whatever terminal the tests run
+// in (CI has no TERM).
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@ namespace {
 
 TEST(ProcessRendererTest, RenderersShareOneProbeAndRenderAlike) {
   EXPECT_EQ(&process_capabilities(), &process_capabilities());
+  EXPECT_EQ(process_capabilities().color_level(), ColorLevel::TrueColor);
+  ASSERT_NE(process_capabilities().terminfo(), nullptr);
+  EXPECT_EQ(process_capabilities().terminfo()->name_field(), "xterm-256color|xterm with 256 colors");
 
   cell::CellAttributes reverse;
   reverse.set_reverse(true);

@@ -20,7 +20,7 @@
 namespace vantile {
 namespace {
 
-using Capabilities = std::map<std::string, std::string>;  // "b:am" -> "", "n:cols" -> "80", ...
+using CapabilityTexts = std::map<std::string, std::string>;  // "b:am" -> "", "n:cols" -> "80", ...
 
 struct EntryFile {
   std::string directory;  // the terminfo directory
@@ -116,8 +116,8 @@ std::string sorted_acs_pairs(const std::string& acsc) {
   return sorted;
 }
 
-Capabilities parse_infocmp(const std::string& output) {
-  Capabilities caps;
+CapabilityTexts parse_infocmp(const std::string& output) {
+  CapabilityTexts caps;
   std::size_t start = 0;
   bool have_names = false;
   while (start < output.size()) {
@@ -146,8 +146,8 @@ Capabilities parse_infocmp(const std::string& output) {
   return caps;
 }
 
-Capabilities capabilities_of(const terminfo::TerminfoDatabase& db) {
-  Capabilities caps;
+CapabilityTexts capabilities_of(const terminfo::TerminfoDatabase& db) {
+  CapabilityTexts caps;
   caps["names"] = db.name_field();
   auto add_state = [&](terminfo::CapabilityState state, const std::string& name) {
     if (state == terminfo::CapabilityState::Present) caps["b:" + name] = "";
@@ -176,7 +176,7 @@ Capabilities capabilities_of(const terminfo::TerminfoDatabase& db) {
   return caps;
 }
 
-std::string describe_difference(const Capabilities& expected, const Capabilities& actual) {
+std::string describe_difference(const CapabilityTexts& expected, const CapabilityTexts& actual) {
   std::string text;
   for (const auto& [key, value] : expected) {
     auto it = actual.find(key);
@@ -221,8 +221,8 @@ TEST(TerminfoAgainstInfocmp, EveryCompiledEntryReadsTheSame) {
       ADD_FAILURE() << "infocmp failed for " << entry.path;
       continue;
     }
-    Capabilities expected = parse_infocmp(output->out);
-    Capabilities actual = capabilities_of(*database);
+    CapabilityTexts expected = parse_infocmp(output->out);
+    CapabilityTexts actual = capabilities_of(*database);
     ++compared;
     if (expected != actual && ++failures <= 10) {
       ADD_FAILURE() << entry.path << " differs:\n" << describe_difference(expected, actual);
