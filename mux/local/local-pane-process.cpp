@@ -18,6 +18,7 @@
 #include "mux/registry/mux.h"
 #include "mux/ssh/deferred-pty.h"
 #include "mux/tmux/tmux-domain.h"
+#include "mux/tmux/tmux-pty.h"
 
 namespace mux {
 namespace {
@@ -118,9 +119,15 @@ void LocalPane::kill() const {
 std::optional<config::ExitBehavior> LocalPane::exit_behavior() const {
   // An SSH pane whose dialogue still owns it keeps what the dialogue showed
   // when the connection fails, whatever the configuration says; once the
-  // remote shell runs, the configuration holds.
-  if (ssh_dialogue_owns_pane()) return config::ExitBehavior::CloseOnCleanExit;
+  // remote shell runs, the configuration holds. A pane mirrored from tmux
+  // goes with its tmux pane, as it does in tmux itself.
+  if (ssh_dialogue_owns_pane() || mirrors_tmux_pane()) return config::ExitBehavior::CloseOnCleanExit;
   return std::nullopt;
+}
+
+bool LocalPane::mirrors_tmux_pane() const {
+  std::lock_guard lock(pty_mutex_);
+  return dynamic_cast<const TmuxPty*>(pty_.get()) != nullptr;
 }
 
 bool LocalPane::ssh_dialogue_owns_pane() const {

@@ -134,6 +134,8 @@ class LocalPane final : public Pane {
   // The pty is an SSH pane's facade whose dialogue has not handed over a
   // remote pty (yet, or ever).
   bool ssh_dialogue_owns_pane() const;
+  // Whether the pane shows a pane of a tmux session in control mode.
+  bool mirrors_tmux_pane() const;
   // The process tree under the program, from the cache when the policy
   // allows; none once the program has ended or when /proc cannot be read.
   std::optional<CachedProcInfo> cached_proc_info(CachePolicy policy) const;

@@ -367,6 +367,8 @@ TEST_F(TmuxDomainTest, ExitEndsPanesSplitsAndTheQueue) {
   (void)answer_until_attached();
   auto mirror = std::dynamic_pointer_cast<LocalPane>(mirror_of(3));
   ASSERT_TRUE(mirror);
+  // Whatever the configured exit_behavior, a mirrored pane goes with its tmux pane.
+  EXPECT_EQ(mirror->exit_behavior(), config::ExitBehavior::CloseOnCleanExit);
   auto tab = tab_of(1);
   ASSERT_TRUE(tab);
 
