@@ -46,6 +46,7 @@
 #include "mux-client/client/domain-tasks.h"
 #include "mux/connect-ui/config-error-window.h"
 #include "mux/domain/local-domain.h"
+#include "mux/heap/heap-bounds.h"
 #include "mux/registry/activity.h"
 #include "mux/ssh/remote-ssh-domain.h"
 #include "mux/term-config/term-config.h"
@@ -374,6 +375,8 @@ errors::Result<void> run(const std::vector<std::string>& args,
 }
 
 int gui_main(int argc, char** argv) {
+  // Before the pane and decoder threads that would each take an arena.
+  mux::bound_heap_arenas();
   // Its end joins the decoder threads before the statics they use go.
   frame_decoder::ProcessDecoderPool image_decoders;
   lua_support::mark_lua_main_thread();

@@ -6,6 +6,7 @@
 #include "mux-client/domain/client-domain.h"
 #include "mux-server-sessions/domains/update-domains.h"
 #include "mux/domain/local-domain.h"
+#include "mux/heap/heap-bounds.h"
 #include "mux/options/config-option-sources.h"
 #include "mux/term-config/term-config.h"
 
@@ -21,6 +22,8 @@ errors::Result<std::shared_ptr<mux::Mux>> setup_mux(const config::Config& config
       []() -> term::SharedTerminalConfiguration { return std::make_shared<mux::TermConfig>(); });
   auto mux = std::make_shared<mux::Mux>(local);
   mux::Mux::set_mux(mux);
+  // Closed busy panes otherwise leave their threads' free pages resident.
+  mux::trim_heap_when_panes_close(*mux);
 
   auto identity = std::make_shared<const mux::ClientId>(mux::ClientId::make_new());
   mux->register_client(identity);

@@ -18,6 +18,7 @@ struct OutputStats {
     ++handled_by_pane[pane];
     if (repainted) ++this->repainted;
   }
+  void forget(mux::PaneId pane) { handled_by_pane.erase(pane); }
 
   std::uint64_t handled = 0;
   std::uint64_t repainted = 0;

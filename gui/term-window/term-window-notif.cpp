@@ -72,6 +72,8 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
   } else if (const auto* removed = notification.get<M::PaneRemoved>()) {
     // Nothing of a closed pane is needed any more.
     views_.drop_pane(removed->pane_id);
+    prompt_rows_.drop_pane(removed->pane_id);
+    output_stats_.forget(removed->pane_id);
     update_title_impl();
     window.invalidate();
   } else if (const auto* alert = notification.get<M::Alert>()) {

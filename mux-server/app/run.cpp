@@ -23,7 +23,6 @@
 #include "lua-support/main-thread.h"
 #include "mux-client/domain/client-domain.h"
 #include "mux-server/app/fatal-errors.h"
-#include "mux-server/app/heap-bounds.h"
 #include "mux-server/daemon/daemonize.h"
 #include "mux-server/daemon/readiness.h"
 #include "mux-server/daemon/reexec.h"
@@ -32,6 +31,7 @@
 #include "mux-server/app/log-targets.h"
 #include "mux-server/startup/startup-task.h"
 #include "mux/domain/local-domain.h"
+#include "mux/heap/heap-bounds.h"
 #include "mux/options/config-option-sources.h"
 #include "mux/registry/mux.h"
 #include "mux/term-config/term-config.h"
@@ -96,7 +96,7 @@ errors::Error start(const Opt& opt, const pty::UmaskSaver& umask_guard) {
       []() -> term::SharedTerminalConfiguration { return std::make_shared<mux::TermConfig>(); });
   auto mux = std::make_shared<mux::Mux>(local);
   mux::Mux::set_mux(mux);
-  trim_heap_when_panes_close(*mux);
+  mux::trim_heap_when_panes_close(*mux);
 
   auto queue = executor::QueueExecutor::create();
 
@@ -141,7 +141,7 @@ void clean_environment(const std::vector<std::string>& mux_env_remove) {
 int server_main(int argc, char** argv) {
   // Before anything can start a program that would inherit the pipe.
   adopt_readiness_pipe();
-  bound_heap_arenas();
+  mux::bound_heap_arenas();
   lua_api::bootstrap(lua_api::program_lua_modules());
   lua_support::mark_lua_main_thread();
   // TLS writes go through the socket without MSG_NOSIGNAL; a client that

@@ -2,5 +2,4 @@
 list(APPEND MUX_SERVER_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/command-line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fatal-errors.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/heap-bounds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run.cpp)

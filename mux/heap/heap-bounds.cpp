@@ -1,6 +1,6 @@
 // The arena bound and the trim after panes close.
 
-#include "mux-server/app/heap-bounds.h"
+#include "mux/heap/heap-bounds.h"
 
 #include <malloc.h>
 
@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-namespace mux_server {
+namespace mux {
 namespace {
 
 // A few: the main thread, the listeners and the busiest pane threads still
@@ -33,11 +33,11 @@ void trim_soon() {
 
 void bound_heap_arenas() { (void)::mallopt(M_ARENA_MAX, kArenas); }
 
-void trim_heap_when_panes_close(mux::Mux& mux) {
-  mux.subscribe([](mux::MuxNotification notification) {
-    if (notification.get<mux::MuxNotification::PaneRemoved>() != nullptr) trim_soon();
+void trim_heap_when_panes_close(Mux& mux) {
+  mux.subscribe([](MuxNotification notification) {
+    if (notification.get<MuxNotification::PaneRemoved>() != nullptr) trim_soon();
     return true;
   });
 }
 
-}  // namespace mux_server
+}  // namespace mux

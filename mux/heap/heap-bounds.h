@@ -1,21 +1,21 @@
 #pragma once
 
-// The server's heap kept near what it holds live. Every pane runs threads
+// A program's heap kept near what it holds live. Every pane runs threads
 // of its own, and each thread that allocates may get a malloc arena of its
 // own; the arenas outlive the panes and keep their free pages resident, so
-// that each batch of panes opened and closed left the server larger. The
-// arenas are bounded, and a while after panes close the free pages of every
-// arena are handed back.
+// that each batch of busy panes opened and closed left the server and the
+// GUI larger. The arenas are bounded, and a while after panes close the free
+// pages of every arena are handed back.
 
 #include "mux/registry/mux.h"
 
-namespace mux_server {
+namespace mux {
 
 // Before any thread starts.
 void bound_heap_arenas();
 
 // Subscribes to `mux`: each removal of panes asks for one trim a second
 // later (requests meanwhile share it), off the main thread.
-void trim_heap_when_panes_close(mux::Mux& mux);
+void trim_heap_when_panes_close(Mux& mux);
 
-}  // namespace mux_server
+}  // namespace mux
