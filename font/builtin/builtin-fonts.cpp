@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "config/appearance/text-style.h"
 #include "font/raster/face.h"
 #include "font/raster/library.h"
 
@@ -26,6 +27,13 @@ void release_pages(std::span<const std::uint8_t> data) {
   if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
+// The icon set ships under its own family name; the fallback list asks for
+// the symbols family by the name users know, which this font also answers to.
+void name_symbols_font(const BuiltinFontFile& file, ParsedFont& font) {
+  if (file.name != kSymbolsFontFile) return;
+  font.names.aliases.emplace_back(config::kSymbolsFallbackFamily);
+}
+
 }  // namespace
 
 errors::Result<void> load_built_in_fonts(std::vector<ParsedFont>& fonts,
@@ -42,6 +50,7 @@ errors::Result<void> load_built_in_fonts(std::vector<ParsedFont>& fonts,
     if (!face) return std::unexpected(std::move(face).error());
     auto parsed = ParsedFont::from_face(*face, handle);
     if (!parsed) return std::unexpected(std::move(parsed).error());
+    name_symbols_font(file, *parsed);
     fonts.push_back(std::move(*parsed));
     release_pages(file.data);
   }

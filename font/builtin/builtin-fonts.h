@@ -4,6 +4,7 @@
 // font list: JetBrains Mono (16 faces), Roboto (12), Noto Color Emoji and the
 // symbols font, in this order. Their bytes are embedded at build time.
 
+#include <string_view>
 #include <vector>
 
 #include "errors/error.h"
@@ -12,6 +13,9 @@
 #include "font/raster/font-options.h"
 
 namespace font {
+
+// The symbols font's file; it also answers to `config::kSymbolsFallbackFamily`.
+inline constexpr std::string_view kSymbolsFontFile = "PureNerdFont-Regular.ttf";
 
 // Appends the parsed font of each embedded file (face 0, origin BuiltIn).
 // The first failure is returned.

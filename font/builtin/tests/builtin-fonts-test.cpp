@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/appearance/text-style.h"
 #include "font/parse/font-parsing.h"
 #include "font/tests/font-test-support.h"
 
@@ -62,6 +63,9 @@ TEST(BuiltinFontsTest, ParsedLikeTheFilesTheyCameFrom) {
                                             FontConfigOrigin{})
                     .has_value());
     ASSERT_EQ(from_disk.size(), 1u);
+    if (files[i].name == kSymbolsFontFile) {
+      from_disk[0].names.aliases.emplace_back(config::kSymbolsFallbackFamily);
+    }
     EXPECT_EQ(font, from_disk[0]) << files[i].name;
   }
   EXPECT_EQ(fonts[0].names.full_name, "JetBrains Mono Bold Italic");
@@ -70,6 +74,10 @@ TEST(BuiltinFontsTest, ParsedLikeTheFilesTheyCameFrom) {
   EXPECT_EQ(fonts[28].names.family, "Noto Color Emoji");
   EXPECT_TRUE(fonts[28].assume_emoji_presentation);
   EXPECT_EQ(fonts[29].names.family, "Pure Nerd Font");
+  // The fallback list asks for the symbols font by its usual name.
+  FontAttributes symbols;
+  symbols.family = config::kSymbolsFallbackFamily;
+  EXPECT_TRUE(fonts[29].matches_name(symbols));
 
   // The built-in bytes cover what the files cover.
   RangeSet wanted;

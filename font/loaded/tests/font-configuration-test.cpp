@@ -193,6 +193,25 @@ TEST(FontConfigurationTest, ACharacterNoFontHasIsShapedMissingAfterOneWait) {
   EXPECT_EQ(glyphs[0].glyph_pos, 0u);
 }
 
+TEST(FontConfigurationTest, TheBuiltInSymbolsFontServesIconsOnTheFirstShape) {
+  auto made = make();
+  auto font = made->fonts->default_font();
+  ASSERT_TRUE(font.has_value());
+  // A Powerline flame, which the primary font lacks: the fallback list's
+  // symbols font draws it at once, with no fallback search and no redraw.
+  bool searched = false;
+  auto glyphs = (*font)->shape("\uE0C0", [&] { searched = true; }, {}, std::nullopt,
+                               bidi::Direction::LeftToRight, std::nullopt, nullptr);
+  ASSERT_TRUE(glyphs.has_value()) << glyphs.error().to_string();
+  ASSERT_EQ(glyphs->size(), 1u);
+  EXPECT_NE((*glyphs)[0].glyph_pos, 0u) << "a placeholder until fallback finds the font";
+  const auto handles = (*font)->clone_handles();
+  ASSERT_LT((*glyphs)[0].font_idx, handles.size());
+  EXPECT_EQ(handles[(*glyphs)[0].font_idx].names.family, "Pure Nerd Font");
+  made.reset();  // joins the resolver, had anything been sent
+  EXPECT_FALSE(searched);
+}
+
 TEST(FontConfigurationTest, RasterizersAreMadeOncePerIndex) {
   auto made = make();
   auto font = made->fonts->default_font();
