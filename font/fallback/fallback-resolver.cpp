@@ -7,8 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "logging/lazy-text.h"
+#include "font/documentation-page.h"
 #include "font/log-targets.h"
+#include "logging/lazy-text.h"
 #include "logging/log.h"
 
 namespace font::fallback {
@@ -123,18 +124,22 @@ void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& war
                   "Placeholder glyphs are being displayed instead.\n"
                   "You may wish to install additional fonts, or adjust your\n"
                   "configuration so that it can find them.\n"
+                  "{} has more information about configuring fonts.\n"
                   "Set warn_about_missing_glyphs=false to suppress this message.",
-                  remaining);
+                  remaining, kFontDocumentationPage);
     if (request.notifier) {
-      request.notifier("Font problem",
-                       fmt::format("No fonts contain glyphs for these codepoints: {}.\n"
-                                   "Placeholder glyphs are being displayed instead.\n"
-                                   "You may wish to install additional fonts, or adjust\n"
-                                   "your configuration so that it can find them.\n"
-                                   "Set warn_about_missing_glyphs=false to suppress this\n"
-                                   "message.",
-                                   remaining),
-                       std::string());
+      request.notifier(Notice{
+          .title = "Font problem",
+          .text = fmt::format("No fonts contain glyphs for these codepoints: {}.\n"
+                              "Placeholder glyphs are being displayed instead.\n"
+                              "You may wish to install additional fonts, or adjust\n"
+                              "your configuration so that it can find them.\n"
+                              "Set warn_about_missing_glyphs=false to suppress this\n"
+                              "message.",
+                              remaining),
+          .url = std::string(kFontDocumentationPage),
+          .timeout = std::chrono::seconds(15),
+      });
     }
   } else {
     logging::debug(kFontLogTarget, "No fonts contain glyphs for these codepoints: {}", remaining);

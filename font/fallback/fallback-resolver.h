@@ -34,8 +34,15 @@ struct PendingFallbacks {
   std::vector<ParsedFont> fonts;
 };
 
-// Shows a desktop notification: title, text, the address a click opens.
-using Notifier = std::function<void(const std::string&, const std::string&, const std::string&)>;
+// What the desktop is to show the user: a click opens `url`, and the
+// notification closes by itself after `timeout`.
+struct Notice {
+  std::string title;
+  std::string text;
+  std::string url;
+  std::chrono::seconds timeout{0};
+};
+using Notifier = std::function<void(const Notice&)>;
 
 struct FallbackRequest {
   std::vector<char32_t> codepoints;  // ascending, distinct

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "font/documentation-page.h"
 #include "font/loaded/font-configuration.h"
 #include "font/log-targets.h"
 #include "logging/log.h"
@@ -88,7 +89,8 @@ std::string unloaded_font_message(const config::FontAttributes& attribute,
          (variant ? ". An alternative variant of the font was requested; TrueType and OpenType "
                     "fonts don't have an automatic way to produce these font variants, so a "
                     "separate font file containing the bold or italic variant must be installed"
-                  : "");
+                  : "") +
+         ". See " + std::string(kFontDocumentationPage) + " for more information";
 }
 
 errors::Result<std::pair<std::unique_ptr<shape::FontShaper>, std::vector<ParsedFont>>>

@@ -7,6 +7,7 @@
 
 #include "font/fallback/fallback-resolver.h"
 #include "font/log-targets.h"
+#include "font/documentation-page.h"
 #include "font/tests/font-test-support.h"
 #include "test-support/capture-logger.h"
 
@@ -48,6 +49,7 @@ struct Fixture {
   std::shared_ptr<PendingFallbacks> pending = std::make_shared<PendingFallbacks>();
   int completions = 0;
   std::vector<std::string> notifications;
+  std::vector<Notice> notices;
   loaded::FontStackConfig config;
 
   FallbackRequest request(std::vector<char32_t> codepoints) {
@@ -59,8 +61,11 @@ struct Fixture {
         .built_in = std::make_shared<locate::FontDatabase>(),
         .locator = locator,
         .config = std::make_shared<loaded::FontStackConfig>(config),
-        .notifier = [this](const std::string& title, const std::string& text,
-                           const std::string&) { notifications.push_back(title + ": " + text); },
+        .notifier =
+            [this](const Notice& notice) {
+              notifications.push_back(notice.title + ": " + notice.text);
+              notices.push_back(notice);
+            },
     };
   }
   std::vector<std::string> pending_families() {
@@ -138,6 +143,18 @@ TEST(FallbackResolverTest, UncoveredCharactersWarnOnceAnHourPerGeneration) {
   ASSERT_EQ(f.notifications.size(), 1u);
   EXPECT_THAT(f.notifications[0], HasSubstr("Font problem: No fonts contain glyphs for these "
                                             "codepoints: \\u{10fffd}."));
+  EXPECT_TRUE(f.notifications[0].ends_with("\nSet warn_about_missing_glyphs=false to suppress this\nmessage."))
+      << f.notifications[0];
+  // A click opens the page on fonts; the notification goes by itself.
+  EXPECT_EQ(f.notices[0].url, kFontDocumentationPage);
+  EXPECT_EQ(f.notices[0].timeout, 15s);
+  const auto warning = std::find_if(first.begin(), first.end(),
+                                    [](const auto& r) { return r.level == logging::Level::Warn; });
+  ASSERT_NE(warning, first.end());
+  EXPECT_THAT(warning->message, HasSubstr("configuration so that it can find them.\n" +
+                                          std::string(kFontDocumentationPage) +
+                                          " has more information about configuring fonts.\n"
+                                          "Set warn_about_missing_glyphs=false"));
   // Many more missing characters within the hour: debug records only.
   for (char32_t c = 0x10FFF0; c < 0x10FFF8; ++c) {
     resolve_fallback_request(f.request({c}), warnings, kStart + 30min);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "font/loaded/font-configuration.h"
+#include "font/documentation-page.h"
 #include "font/tests/font-test-support.h"
 
 namespace font::loaded {
@@ -352,6 +353,10 @@ TEST(FontConfigurationTest, FontsThatCannotBeFoundAreReported) {
               HasSubstr("Unable to load a font specified by your font=corvane.font('No Such "
                         "Family Anywhere'"));
   EXPECT_THAT(made->config_errors[0], Not(HasSubstr("An alternative variant")));
+  EXPECT_TRUE(made->config_errors[0].ends_with(
+      "Fallback(s) are being used instead, and the terminal may not render as intended. See " +
+      std::string(kFontDocumentationPage) + " for more information"))
+      << made->config_errors[0];
   EXPECT_EQ((*font)->clone_handles().front().names.family, "JetBrains Mono")
       << "the fallbacks serve the style";
 
@@ -359,6 +364,9 @@ TEST(FontConfigurationTest, FontsThatCannotBeFoundAreReported) {
       unloaded_font_message(family("No Such Family Anywhere", 700), config.font);
   EXPECT_THAT(bold, HasSubstr("Note that corvane will synthesize font_rules"));
   EXPECT_THAT(bold, HasSubstr("An alternative variant of the font was requested"));
+  EXPECT_TRUE(bold.ends_with("must be installed. See " + std::string(kFontDocumentationPage) +
+                              " for more information"))
+      << bold;
   EXPECT_THAT(unloaded_font_message(family("Other"), config.font),
               HasSubstr("Unable to load a font matching one of your font_rules: "));
 }
