@@ -21,8 +21,6 @@ namespace {
 
 constexpr double kFixed = 65536.0;
 constexpr double kF2Dot14 = 16384.0;
-// Deeper graphs are malformed (the format allows cycles only by mistake).
-constexpr int kMaxDepth = 64;
 
 struct Walker {
   Face& face;
@@ -86,7 +84,7 @@ struct Walker {
   }
 
   errors::Result<void> walk(std::vector<PaintOp>& ops, FT_OpaquePaint opaque, int depth) const {
-    if (depth > kMaxDepth) return errors::failf("COLR paint graph deeper than {}", kMaxDepth);
+    if (auto bounded = check_paint_depth(depth); !bounded) return bounded;
     FT_COLR_Paint p;
     if (!FT_Get_Paint(face.get(), opaque, &p)) return errors::failf("FT_Get_Paint failed");
     logging::trace(kFreetypeRasterizerLogTarget, "paint format {} at depth {}",
@@ -339,7 +337,59 @@ Rgba8 color_at(const AngleStop& a, const AngleStop& b, double angle) {
   return to_rgba8(mix(a.color, b.color, (angle - a.angle) / (b.angle - a.angle)));
 }
 
+// The run from stop a to stop b, clipped to the circle's one turn.
+void add_clipped_run(cairo_pattern_t* mesh, double cx, double cy, double radius,
+                     const AngleStop& a, const AngleStop& b) {
+  constexpr double kTau = 2 * std::numbers::pi;
+  const double from = std::max(a.angle, 0.0), to = std::min(b.angle, kTau);
+  if (from >= to) return;
+  add_run(mesh, cx, cy, radius, from, color_at(a, b, from), to, color_at(a, b, to));
+}
+
+// Beyond this many runs a colour line repeats too finely to show; such a
+// graph is malformed and would take long to paint.
+constexpr double kMaxSweepRuns = 4096;
+
+// The stops, which span one period in increasing angle, laid around the
+// whole turn from the first stop's angle on, both ways: every period
+// alike, or every other one mirrored.
+errors::Result<void> add_repeated_runs(cairo_pattern_t* mesh, double cx, double cy, double radius,
+                                       const std::vector<AngleStop>& stops, bool reflect) {
+  constexpr double kTau = 2 * std::numbers::pi;
+  const double first = stops.front().angle, last = stops.back().angle;
+  const double period = last - first;
+  if (!(period > 0)) {
+    add_run(mesh, cx, cy, radius, 0, stops.back().color, kTau, stops.back().color);
+    return {};
+  }
+  const double k0 = std::floor(-first / period), k1 = std::ceil((kTau - first) / period);
+  const double runs = (k1 - k0) * static_cast<double>(stops.size() - 1);
+  if (!(runs <= kMaxSweepRuns)) {
+    return errors::failf("COLR sweep gradient repeats too finely: {} runs around the circle",
+                         runs);
+  }
+  const std::size_t n = stops.size();
+  for (double k = k0; k < k1; ++k) {
+    const double base = first + k * period;
+    const bool mirrored = reflect && std::fmod(std::abs(k), 2.0) == 1.0;
+    const auto stop = [&](std::size_t i) {
+      if (!mirrored) return AngleStop{base + (stops[i].angle - first), stops[i].color};
+      const AngleStop& s = stops[n - 1 - i];
+      return AngleStop{base + (last - s.angle), s.color};
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      add_clipped_run(mesh, cx, cy, radius, stop(i), stop(i + 1));
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+errors::Result<void> check_paint_depth(int depth) {
+  if (depth > kMaxPaintDepth) return errors::fail("COLR paint graph nested too deeply");
+  return {};
+}
 
 errors::Result<void> append_draw_ops(cairo_t* cr, const std::vector<DrawOp>& ops) {
   cairo_new_path(cr);
@@ -409,8 +459,10 @@ errors::Result<void> paint_sweep_gradient(cairo_t* cr, const paint::PaintSweepGr
   cairo_pattern_t* mesh = cairo_pattern_create_mesh();
   if (start != end) {
     if (end < start) {
+      // The same angles from the other end, so that they increase.
       std::reverse(line.color_stops.begin(), line.color_stops.end());
       for (ColorStop& s : line.color_stops) s.offset = 1 - s.offset;
+      std::swap(start, end);
     }
     std::vector<AngleStop> stops;
     for (const ColorStop& s : line.color_stops) {
@@ -447,6 +499,11 @@ errors::Result<void> paint_sweep_gradient(cairo_t* cr, const paint::PaintSweepGr
                   stops.back().color);
         }
       }
+    } else if (auto repeated = add_repeated_runs(mesh, cx, cy, radius, stops,
+                                               line.extend == CAIRO_EXTEND_REFLECT);
+               !repeated) {
+      cairo_pattern_destroy(mesh);
+      return repeated;
     }
   } else if (line.extend == CAIRO_EXTEND_PAD) {
     if (start > 0) {

@@ -78,7 +78,13 @@ errors::Result<RasterizedGlyph> rasterize_colr_glyph(Face& face, std::uint32_t g
 errors::Result<RasterizedGlyph> render_paint_ops(const std::vector<PaintOp>& ops, double xs,
                                                  double ys);
 
-// Gradient painters: fill the context's current clip.
+// Deeper paint graphs are malformed (cycles, or built to exhaust the stack).
+inline constexpr int kMaxPaintDepth = 64;
+// An error once a walk is deeper than kMaxPaintDepth.
+errors::Result<void> check_paint_depth(int depth);
+
+// Gradient painters: fill the context's current clip. A sweep repeats or
+// mirrors its stops around the circle when its colour line says so.
 errors::Result<void> paint_linear_gradient(cairo_t* cr, const paint::PaintLinearGradient& g);
 errors::Result<void> paint_radial_gradient(cairo_t* cr, const paint::PaintRadialGradient& g);
 errors::Result<void> paint_sweep_gradient(cairo_t* cr, const paint::PaintSweepGradient& g);

@@ -387,6 +387,102 @@ TEST(GradientPainterTest, SweepPadsBeyondItsStops) {
   for (double angle : {2.0, 3.0, 4.0, 5.5}) EXPECT_EQ(at(angle), kBlue) << angle;
 }
 
+TEST(GradientPainterTest, SweepsGoRoundTheWholeCircleRepeatedMirroredOrPadded) {
+  constexpr double kPi = std::numbers::pi;
+  enum Tone { Red, Blue, Between };
+  struct Case {
+    cairo_extend_t extend;
+    float start, end;  // one period of red to blue
+    double angle;
+    Tone tone;
+  };
+  const Case cases[] = {
+      {CAIRO_EXTEND_REPEAT, 0, kPi / 2, 0.05, Red},
+      {CAIRO_EXTEND_REPEAT, 0, kPi / 2, kPi / 2 - 0.05, Blue},
+      {CAIRO_EXTEND_REPEAT, 0, kPi / 2, kPi / 2 + 0.05, Red},
+      {CAIRO_EXTEND_REPEAT, 0, kPi / 2, 5 * kPi / 4, Between},
+      {CAIRO_EXTEND_REPEAT, 0, kPi / 2, 2 * kPi - 0.05, Blue},
+      // Repeated backwards from the start too.
+      {CAIRO_EXTEND_REPEAT, kPi / 4, 3 * kPi / 4, kPi / 4 - 0.05, Blue},
+      {CAIRO_EXTEND_REPEAT, kPi / 4, 3 * kPi / 4, kPi / 4 + 0.05, Red},
+      {CAIRO_EXTEND_REFLECT, 0, kPi / 2, kPi / 2 + 0.05, Blue},
+      {CAIRO_EXTEND_REFLECT, 0, kPi / 2, kPi - 0.05, Red},
+      {CAIRO_EXTEND_REFLECT, 0, kPi / 2, kPi + 0.05, Red},
+      {CAIRO_EXTEND_REFLECT, 0, kPi / 2, 3 * kPi / 4, Between},
+      {CAIRO_EXTEND_REFLECT, 0, kPi / 2, 3 * kPi / 2 - 0.05, Blue},
+      {CAIRO_EXTEND_REFLECT, 0, kPi / 2, 2 * kPi - 0.05, Red},
+      {CAIRO_EXTEND_REFLECT, kPi / 4, 3 * kPi / 4, kPi / 4 - 0.05, Red},
+      // Angles given from end to start are the same sweep.
+      {CAIRO_EXTEND_REPEAT, kPi / 2, 0, kPi / 2 + 0.05, Red},
+      {CAIRO_EXTEND_REPEAT, kPi / 2, 0, kPi / 2 - 0.05, Blue},
+      {CAIRO_EXTEND_PAD, kPi / 2, 0, 0.05, Red},
+      {CAIRO_EXTEND_PAD, kPi / 2, 0, kPi / 4, Between},
+      {CAIRO_EXTEND_PAD, kPi / 2, 0, 3.0, Blue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.extend == CAIRO_EXTEND_REPEAT    ? "repeat "
+                                          : c.extend == CAIRO_EXTEND_REFLECT ? "reflect "
+                                                                             : "pad ")
+                                      << c.start << ".." << c.end << " at " << c.angle);
+    Canvas canvas;
+    const bool reversed = c.end < c.start;
+    paint::PaintSweepGradient g{50, 50, c.start, c.end,
+                                {{{0.0, reversed ? kBlue : kRed}, {1.0, reversed ? kRed : kBlue}},
+                                 c.extend}};
+    ASSERT_TRUE(paint_sweep_gradient(canvas.cr, g).has_value());
+    const Rgba8 p = canvas.pixel(static_cast<int>(50 + 30 * std::cos(c.angle)),
+                                 static_cast<int>(50 + 30 * std::sin(c.angle)));
+    EXPECT_EQ(p.a, 255);
+    switch (c.tone) {
+      case Red:
+        EXPECT_GT(p.r, 215);
+        EXPECT_LT(p.b, 40);
+        break;
+      case Blue:
+        EXPECT_GT(p.b, 215);
+        EXPECT_LT(p.r, 40);
+        break;
+      case Between:
+        EXPECT_NEAR(p.r, 128, 12);
+        EXPECT_NEAR(p.b, 128, 12);
+        break;
+    }
+  }
+}
+
+TEST(GradientPainterTest, ASweepThatRepeatsTooFinelyIsAnError) {
+  Canvas canvas;
+  paint::PaintSweepGradient g{50, 50, 0, 1e-4f, {{{0.0, kRed}, {1.0, kBlue}}, CAIRO_EXTEND_REPEAT}};
+  auto painted = paint_sweep_gradient(canvas.cr, g);
+  ASSERT_FALSE(painted.has_value());
+  EXPECT_THAT(painted.error().to_string(), HasSubstr("COLR sweep gradient repeats too finely"));
+}
+
+TEST(ColrPaintOpsTest, ARepeatedSweepFillsItsWholeGlyph) {
+  // A hand-made graph: the square, painted by a sweep whose colour line
+  // spans a quarter turn and repeats.
+  const auto ops = on(square_path(), paint::PaintSweepGradient{300, 350, 0, std::numbers::pi_v<float> / 2,
+                                                               {{{0.0, kPaletteRed}, {1.0, kPaletteBlue}},
+                                                                CAIRO_EXTEND_REPEAT}});
+  auto glyph = render_paint_ops(ops, kScale, kScale);
+  ASSERT_TRUE(glyph.has_value()) << glyph.error().to_string();
+  EXPECT_TRUE(glyph->has_color);
+  // 400 × 700 units at 0.064 pixels a unit.
+  ASSERT_EQ(glyph->width, 26u);
+  ASSERT_EQ(glyph->height, 45u);
+  std::size_t opaque = 0;
+  for (std::size_t i = 3; i < glyph->data.size(); i += 4) opaque += glyph->data[i] == 255;
+  EXPECT_GE(opaque, 24u * 43u) << "every pixel inside the square's edges is painted";
+}
+
+TEST(ColrPaintDepthTest, AGraphDeeperThanTheLimitFails) {
+  EXPECT_TRUE(check_paint_depth(0).has_value());
+  EXPECT_TRUE(check_paint_depth(kMaxPaintDepth).has_value());
+  auto deeper = check_paint_depth(kMaxPaintDepth + 1);
+  ASSERT_FALSE(deeper.has_value());
+  EXPECT_EQ(deeper.error().to_string(), "COLR paint graph nested too deeply");
+}
+
 TEST(GradientPainterTest, RadialGradientFromTheCentre) {
   Canvas canvas;
   paint::PaintRadialGradient g{
