@@ -109,7 +109,8 @@ errors::Result<std::vector<shape::GlyphInfo>> LoadedFont::shape(
 errors::Result<std::vector<shape::GlyphInfo>> LoadedFont::blocking_shape(
     std::string_view text, std::optional<cell::Presentation> presentation,
     bidi::Direction direction, std::optional<shape::ByteRange> range,
-    const surface::CellCluster* presentation_width) {
+    const surface::CellCluster* presentation_width,
+    const std::function<bool(char32_t)>& keep_for_fallback) {
   while (true) {
     // The completion signals through this; the resolver drops it uncalled
     // when it finds nothing, which also ends the wait.
@@ -134,7 +135,7 @@ errors::Result<std::vector<shape::GlyphInfo>> LoadedFont::blocking_shape(
           signal->fired = true;
           signal->changed.notify_all();
         },
-        {}, presentation, direction, range, presentation_width);
+        keep_for_fallback, presentation, direction, range, presentation_width);
     guard.reset();
     if (!glyphs) {
       if (is_clear_shape_cache(glyphs.error())) continue;

@@ -62,11 +62,12 @@ class LoadedFont {
       std::optional<cell::Presentation> presentation, bidi::Direction direction,
       std::optional<shape::ByteRange> range, const surface::CellCluster* presentation_width);
   // Shapes, waits for fallback resolution, and shapes again until nothing
-  // new is sent.
+  // new is sent. `keep_for_fallback` as for `shape`.
   errors::Result<std::vector<shape::GlyphInfo>> blocking_shape(
       std::string_view text, std::optional<cell::Presentation> presentation,
       bidi::Direction direction, std::optional<shape::ByteRange> range,
-      const surface::CellCluster* presentation_width);
+      const surface::CellCluster* presentation_width,
+      const std::function<bool(char32_t)>& keep_for_fallback = {});
 
   errors::Result<shape::FontMetrics> metrics_for_idx(std::size_t font_idx);
   errors::Result<raster::RasterizedGlyph> rasterize_glyph(std::uint32_t glyph,

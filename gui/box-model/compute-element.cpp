@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "cell/unicode-width.h"
+#include "config/state/config-state.h"
+#include "gui/custom-glyph/fallback-filter.h"
 #include "gui/render/saturating-cast.h"
 #include "utf8/decode.h"
 
@@ -43,11 +45,12 @@ render::RenderResult<TextResult> layout_text(const LayoutContext& ctx, const Ele
                                              const render::RenderMetrics& metrics, float available) {
   const std::string& text = element.content.text;
   font::loaded::LoadedFont& font = *element.font;
+  const auto keep_for_fallback = custom_glyph::fallback_filter(*config::state::current_config());
   auto shaped = ctx.fallback_done
-                    ? font.shape(text, ctx.fallback_done, [](char32_t) { return true; },
-                                 element.presentation, bidi::Direction::LeftToRight, std::nullopt, nullptr)
+                    ? font.shape(text, ctx.fallback_done, keep_for_fallback, element.presentation,
+                                 bidi::Direction::LeftToRight, std::nullopt, nullptr)
                     : font.blocking_shape(text, element.presentation, bidi::Direction::LeftToRight,
-                                          std::nullopt, nullptr);
+                                          std::nullopt, nullptr, keep_for_fallback);
   if (!shaped) return std::unexpected(render::RenderError(std::move(shaped.error())));
   TextResult out;
   float pen = ctx.bounds.x;

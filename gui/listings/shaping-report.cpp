@@ -10,6 +10,7 @@
 #include "font/raster/face.h"
 #include "font/raster/library.h"
 #include "gui/custom-glyph/block-key.h"
+#include "gui/custom-glyph/fallback-filter.h"
 #include "gui/glyph-cache/glyph-cache.h"
 #include "gui/layer-options/layer-options.h"
 #include "surface/line/line.h"
@@ -98,6 +99,7 @@ errors::Result<std::string> shaping_report(
   auto cache = glyph_cache::GlyphCache::new_offscreen(fonts, config.config, kAtlasSide);
   const auto stack = layer_options::font_stack_config_from(*config, config.generation);
 
+  const auto keep_for_fallback = custom_glyph::fallback_filter(*config);
   std::string out;
   for (const auto& cluster : clusters) {
     const config::TextStyle style =
@@ -105,7 +107,7 @@ errors::Result<std::string> shaping_report(
     auto font = fonts->resolve_font(style);
     if (!font) return std::unexpected(font.error());
     auto infos = (*font)->blocking_shape(cluster.text, cluster.presentation, cluster.direction,
-                                         std::nullopt, &cluster);
+                                         std::nullopt, &cluster, keep_for_fallback);
     if (!infos)
       return std::unexpected(infos.error().add_context("shaping " + escaped_text(cluster.text)));
     const auto handles = (*font)->clone_handles();

@@ -213,6 +213,18 @@ TEST(GuiProgram, LsFontsReportsTheShapingOfCodePoints) {
   EXPECT_TRUE(hebrew.out.starts_with("RightToLeft\n")) << hebrew.out;
 }
 
+TEST(GuiProgram, LsFontsSendsNoCharacterDrawnBuiltInToTheFallbackSearch) {
+  test_support::TempDir home;
+  auto env = private_home(home, {{"DISPLAY", ""}, {"CORVANE_LOG", "corvane_font=trace"}});
+  // An octant, drawn built in, and a character that no font has.
+  auto shaped = run_to_end({"ls-fonts", "--codepoints", "1CD00,10FFFD"}, env);
+  EXPECT_EQ(shaped.status, 0) << shaped.err;
+  EXPECT_NE(shaped.out.find("\\u{1cd00}    drawn by corvane because custom_block_glyphs=true"), std::string::npos)
+      << shaped.out;
+  EXPECT_EQ(shaped.err.find("Looking for \\u{1cd00}"), std::string::npos) << shaped.err;
+  EXPECT_NE(shaped.err.find("Looking for \\u{10fffd} in fallback fonts"), std::string::npos) << shaped.err;
+}
+
 TEST(GuiProgram, TraceOfTheConfigurationKeepsEnvironmentValuesOut) {
   test_support::TempDir home;
   auto env = private_home(home, {{"DISPLAY", ""}, {"CORVANE_LOG", "tondrel_tty_gui=trace"}});

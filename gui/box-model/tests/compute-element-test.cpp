@@ -11,6 +11,7 @@
 #include "gui/shaping/glyph-cache-source.h"
 #include "gui/layer-options/layer-options.h"
 #include "gui/render-metrics/render-metrics-compute.h"
+#include "test-support/capture-logger.h"
 
 namespace gui::box_model {
 namespace {
@@ -196,6 +197,21 @@ TEST_F(TextLayout, ABoxDrawingCharacterBecomesABuiltInSprite) {
   EXPECT_FALSE(c.cells[0].sprite);
   EXPECT_TRUE(c.cells[1].sprite);
   EXPECT_FALSE(c.cells[2].sprite);
+}
+
+TEST_F(TextLayout, CharactersDrawnBuiltInAreNotSearchedForInFallbackFonts) {
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  // An octant, which no installed font has, beside a character that the
+  // fonts lack too: only the latter goes to the fallback search.
+  const ComputedElement c = layout("\U0001CD00\U0010FFFD", 100 * static_cast<float>(metrics_.cell_size.width));
+  ASSERT_EQ(c.cells.size(), 2u);
+  EXPECT_TRUE(c.cells[0].sprite);
+  std::vector<std::string> searched;
+  for (const auto& record : logger.records_for("corvane_font")) {
+    if (record.message.starts_with("Looking for ")) searched.push_back(record.message);
+  }
+  EXPECT_EQ(searched, (std::vector<std::string>{"Looking for \\u{10fffd} in fallback fonts"}));
 }
 
 }  // namespace
