@@ -10,9 +10,9 @@
 
 #include "desktop-notify/log-targets.h"
 #include "desktop-notify/show-notification.h"
-#include "desktop-notify/tests/mock-notification-daemon.h"
 #include "test-support/capture-logger.h"
 #include "test-support/eventually.h"
+#include "test-support/mock-notification-daemon.h"
 #include "test-support/scoped-environment.h"
 #include "test-support/temp-dir.h"
 
@@ -21,6 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::eventually;
+using test_support::MockNotificationDaemon;
+using test_support::NotifyCall;
 
 class NotifyDaemonTest : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include "gui/listings/shaping-report.h"
 #include "gui/layer-options/layer-options.h"
 #include "gui/render-metrics/render-metrics-compute.h"
+#include "gui/render-metrics/window-font-configuration.h"
 #include "logging/log.h"
 #include "utf8/encode.h"
 #include "window/common/connection.h"
@@ -184,9 +185,11 @@ errors::Result<void> ls_fonts(const gui_subcommands::LsFontsCommand& command) {
     text = std::move(*decoded);
   }
   const double dpi = config->dpi.value_or(window::Connection::current_default_dpi());
+  // Missing configured fonts are told on the error stream set above.
   auto created = font::loaded::FontConfiguration::create(
       layer_options::font_stack_config_from(*config, config.generation),
-      static_cast<std::uint32_t>(std::clamp(dpi, 0.0, 4294967295.0)));
+      static_cast<std::uint32_t>(std::clamp(dpi, 0.0, 4294967295.0)),
+      render_metrics::config_error_sink());
   if (!created) return std::unexpected(created.error());
   auto fonts = std::make_shared<font::loaded::FontConfiguration>(std::move(*created));
   auto metrics = render_metrics::compute_render_metrics(*fonts, *config);

@@ -1,7 +1,7 @@
 #include "gui/render-metrics/window-fonts-ahead.h"
 
-#include "gui/layer-options/layer-options.h"
 #include "gui/render-metrics/render-metrics-compute.h"
+#include "gui/render-metrics/window-font-configuration.h"
 
 namespace gui::render_metrics {
 namespace {
@@ -30,8 +30,7 @@ FontsAheadSlot& fonts_ahead_slot() {
 void prepare_window_fonts(const config::state::ConfigHandle& config, std::uint32_t dpi) {
   FontsAheadSlot& slot = fonts_ahead_slot();
   slot = FontsAheadSlot{};
-  auto fonts = font::loaded::FontConfiguration::create(
-      layer_options::font_stack_config_from(*config, config.generation), dpi);
+  auto fonts = make_window_font_configuration(config, dpi);
   if (!fonts) return;
   auto shared = std::make_shared<font::loaded::FontConfiguration>(std::move(*fonts));
   auto metrics = compute_render_metrics(*shared, *config);

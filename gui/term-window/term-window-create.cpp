@@ -20,6 +20,7 @@
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/own-work.h"
 #include "gui/render-metrics/render-metrics-compute.h"
+#include "gui/render-metrics/window-font-configuration.h"
 #include "gui/render-metrics/window-fonts-ahead.h"
 #include "gui/term-window/term-window.h"
 #include "gui/window-defaults/window-defaults.h"
@@ -174,8 +175,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
     fonts = std::move(ahead->fonts);
     metrics_ahead = ahead->metrics;
   } else {
-    auto made = font::loaded::FontConfiguration::create(
-        layer_options::font_stack_config_from(*config, config.generation), dpi);
+    auto made = render_metrics::make_window_font_configuration(config, dpi);
     if (!made) co_return std::unexpected(std::move(made.error()));
     fonts = std::make_shared<font::loaded::FontConfiguration>(std::move(*made));
   }

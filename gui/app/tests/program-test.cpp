@@ -1,8 +1,9 @@
 // The built tondrel-tty-gui as a person runs it: help, version and command
 // line errors with their exit statuses, and under Xvfb with openbox the
 // window with a program in it, the program's end ending the GUI, a
-// configuration override, a broken configuration file, a triple click the
-// GUI takes in late, and an `ssh` whose connection fails; on a bare
+// configuration override, a broken configuration file, font problems told
+// in the error window and by a notification, a triple click the GUI takes
+// in late, and an `ssh` whose connection fails; on a bare
 // display, a quiet first start that leaves nothing behind.
 
 #include <gtest/gtest.h>
@@ -14,9 +15,11 @@
 #include <sstream>
 #include <thread>
 
+#include "font/documentation-page.h"
 #include "gui/app/tests/gui-process.h"
 #include "test-support/child-process.h"
 #include "test-support/eventually.h"
+#include "test-support/mock-notification-daemon.h"
 #include "test-support/mux-protocol/line-texts.h"
 #include "test-support/mux-protocol/protocol-client.h"
 #include "test-support/sshd-server.h"
@@ -391,6 +394,59 @@ TEST_F(GuiOnDesktop, BrokenConfigFileShowsItsErrorAndTheTerminalStillOpens) {
   EXPECT_NE(gui->err().find(config.string() + ":2: unexpected symbol near ','"),
             std::string::npos)
       << gui->err();
+  EXPECT_FALSE(gui->wait_exit(0ms)) << "the GUI ended: " << gui->err();
+}
+
+// A configured font that cannot be found opens the configuration error
+// window, and a character that no font has is told by a desktop
+// notification (a stand-in daemon on a bus of its own).
+TEST_F(GuiOnDesktop, AMissingFontOpensTheErrorWindowAndAMissingGlyphNotifies) {
+  if (!test_support::MockNotificationDaemon::available()) GTEST_SKIP() << "no python3-dbusmock";
+  auto daemon = test_support::MockNotificationDaemon::start();
+  ASSERT_TRUE(daemon) << "the notification daemon did not start";
+  ASSERT_TRUE(daemon->set_capabilities({"actions", "body"}));
+  auto env = env_;
+  env.push_back({"DBUS_SESSION_BUS_ADDRESS", daemon->address()});
+
+  const auto config = home_.path() / "fonts.lua";
+  std::ofstream(config) << "local corvane = require 'corvane'\n"
+                           "return { font = corvane.font('No Such Family Anywhere') }\n";
+  const auto ran = home_.path() / "ran";
+  // U+10FFFD, which no font has.
+  auto gui = GuiProcess::start({"--config-file", config.string(), "start", "--", "sh", "-c",
+                                "printf '\\364\\217\\277\\275'; echo ok > " + ran.string() + "; sleep 60"},
+                               env);
+  ASSERT_TRUE(gui);
+  ASSERT_TRUE(test_support::eventually([&] { return std::filesystem::exists(ran); }, kStartLimit))
+      << "the terminal's program never ran; stderr:\n"
+      << gui->err();
+
+  // The terminal's window and the configuration error window.
+  EXPECT_TRUE(test_support::eventually([&] { return find_windows(env).size() == 2; }, kStartLimit))
+      << gui->err();
+  const std::string told = "Configuration Error: Unable to load a font specified by your "
+                           "font=corvane.font('No Such Family Anywhere'";
+  EXPECT_TRUE(test_support::eventually([&] { return gui->err().find(told) != std::string::npos; }, kStartLimit))
+      << gui->err();
+  EXPECT_NE(gui->err().find("See " + std::string(font::kFontDocumentationPage) + " for more information"),
+            std::string::npos)
+      << gui->err();
+
+  std::vector<test_support::NotifyCall> calls;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        calls = daemon->notify_calls();
+        return !calls.empty();
+      },
+      kStartLimit))
+      << "no notification; stderr:\n"
+      << gui->err();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].summary, "Font problem");
+  EXPECT_NE(calls[0].body.find("No fonts contain glyphs for these codepoints: \\u{10fffd}."), std::string::npos)
+      << calls[0].body;
+  EXPECT_EQ(calls[0].expiry, 15000);
+  EXPECT_FALSE(calls[0].actions.empty()) << "a click opens the page on fonts";
   EXPECT_FALSE(gui->wait_exit(0ms)) << "the GUI ended: " << gui->err();
 }
 

@@ -19,7 +19,7 @@
 #include "test-support/child-process.h"
 #include "test-support/dbusmock.h"
 
-namespace desktop_notify {
+namespace test_support {
 
 struct NotifyCall {
   std::string app_name;
@@ -35,19 +35,19 @@ struct NotifyCall {
 class MockNotificationDaemon {
  public:
   static bool available() {
-    return test_support::program_available("dbus-daemon") &&
-           !test_support::python_with_dbusmock().empty();
+    return program_available("dbus-daemon") &&
+           !python_with_dbusmock().empty();
   }
 
   // Nothing when the bus or the daemon did not come up.
   static std::optional<MockNotificationDaemon> start() {
-    auto bus = test_support::BackgroundProcess::start(
+    auto bus = BackgroundProcess::start(
         {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"});
     if (!bus) return std::nullopt;
     const std::string address = bus->first_line();
-    auto daemon = test_support::BackgroundProcess::start(
+    auto daemon = BackgroundProcess::start(
         {"sh", "-c",
-         "echo started; exec " + test_support::python_with_dbusmock() +
+         "echo started; exec " + python_with_dbusmock() +
              " -m dbusmock --template notification_daemon"},
         std::chrono::seconds(30), {{"DBUS_SESSION_BUS_ADDRESS", address}});
     if (!daemon) return std::nullopt;
@@ -120,8 +120,8 @@ class MockNotificationDaemon {
   static constexpr const char* kPath = "/org/freedesktop/Notifications";
   static constexpr const char* kMockInterface = "org.freedesktop.DBus.Mock";
 
-  MockNotificationDaemon(test_support::BackgroundProcess bus,
-                         test_support::BackgroundProcess daemon, std::string address)
+  MockNotificationDaemon(BackgroundProcess bus,
+                         BackgroundProcess daemon, std::string address)
       : bus_(std::move(bus)), daemon_(std::move(daemon)), address_(std::move(address)) {}
 
   bool connect() {
@@ -208,10 +208,10 @@ class MockNotificationDaemon {
     return call;
   }
 
-  test_support::BackgroundProcess bus_;
-  test_support::BackgroundProcess daemon_;
+  BackgroundProcess bus_;
+  BackgroundProcess daemon_;
   std::string address_;
   sd_bus* client_ = nullptr;
 };
 
-}  // namespace desktop_notify
+}  // namespace test_support

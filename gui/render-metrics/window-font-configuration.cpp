@@ -1,0 +1,35 @@
+// Where a window's font problems are told.
+
+#include "gui/render-metrics/window-font-configuration.h"
+
+#include "config/state/error-callback.h"
+#include "desktop-notify/show-notification.h"
+#include "gui/layer-options/layer-options.h"
+
+namespace gui::render_metrics {
+
+errors::Result<font::loaded::FontConfiguration> make_window_font_configuration(
+    const config::state::ConfigHandle& config, std::uint32_t dpi) {
+  return font::loaded::FontConfiguration::create(
+      layer_options::font_stack_config_from(*config, config.generation), dpi, config_error_sink(),
+      desktop_notifier());
+}
+
+font::loaded::ConfigErrorSink config_error_sink() {
+  return [](const std::string& text) { config::state::show_config_error(text); };
+}
+
+font::loaded::Notifier desktop_notifier() {
+  return [](const font::fallback::Notice& notice) {
+    desktop_notify::Toast toast{
+        .title = notice.title,
+        .message = notice.text,
+        .url = notice.url.empty() ? std::nullopt : std::optional<std::string>(notice.url),
+        .timeout = notice.timeout.count() > 0 ? std::optional<std::chrono::nanoseconds>(notice.timeout)
+                                               : std::nullopt,
+    };
+    desktop_notify::show_notification(std::move(toast));
+  };
+}
+
+}  // namespace gui::render_metrics
