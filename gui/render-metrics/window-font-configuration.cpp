@@ -2,11 +2,42 @@
 
 #include "gui/render-metrics/window-font-configuration.h"
 
+#include <mutex>
+#include <set>
+
+#include "config/state/config-state.h"
 #include "config/state/error-callback.h"
 #include "desktop-notify/show-notification.h"
 #include "gui/layer-options/layer-options.h"
 
 namespace gui::render_metrics {
+namespace {
+
+// Every window has fonts of its own, and each would tell the same missing
+// font again: a text is told once per configuration generation.
+class ToldTexts {
+ public:
+  bool first_time(std::uint64_t generation, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (generation != generation_) {
+      generation_ = generation;
+      texts_.clear();
+    }
+    return texts_.insert(text).second;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::uint64_t generation_ = 0;
+  std::set<std::string> texts_;
+};
+
+ToldTexts& told_texts() {
+  static ToldTexts* told = new ToldTexts;  // lives until exit
+  return *told;
+}
+
+}  // namespace
 
 errors::Result<font::loaded::FontConfiguration> make_window_font_configuration(
     const config::state::ConfigHandle& config, std::uint32_t dpi) {
@@ -16,7 +47,11 @@ errors::Result<font::loaded::FontConfiguration> make_window_font_configuration(
 }
 
 font::loaded::ConfigErrorSink config_error_sink() {
-  return [](const std::string& text) { config::state::show_config_error(text); };
+  return [](const std::string& text) {
+    if (told_texts().first_time(config::state::current_config().generation, text)) {
+      config::state::show_config_error(text);
+    }
+  };
 }
 
 font::loaded::Notifier desktop_notifier() {

@@ -431,6 +431,9 @@ TEST_F(GuiOnDesktop, AMissingFontOpensTheErrorWindowAndAMissingGlyphNotifies) {
   EXPECT_NE(gui->err().find("See " + std::string(font::kFontDocumentationPage) + " for more information"),
             std::string::npos)
       << gui->err();
+  // Told once, though each window (the error window's too) has fonts of its own.
+  const std::string err = gui->err();
+  EXPECT_EQ(err.find(told, err.find(told) + 1), std::string::npos) << err;
 
   std::vector<test_support::NotifyCall> calls;
   EXPECT_TRUE(test_support::eventually(
