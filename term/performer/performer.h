@@ -116,6 +116,12 @@ class Performer final : public escape_parser::ActionStream {
   std::size_t landing_column() const;
   std::size_t begin_placement();
   void end_placement(std::size_t x, std::size_t width);
+  // The column from which a cluster of `width` columns placed at `x` is
+  // written whole: `x` when it fits before the right margin (or the
+  // screen's edge, right of the margin); else, under auto-wrap, the start
+  // of the next line, wrapped to as a pending wrap is, and without
+  // auto-wrap the last column that holds it.
+  std::size_t column_holding(std::size_t x, std::size_t width);
   // Columns a character at `x` may take that move the cursor on: those
   // before the right margin's column.
   std::size_t room_before_margin(std::size_t x) const;

@@ -380,6 +380,23 @@ void Performer::end_placement(std::size_t x, std::size_t width) {
   }
 }
 
+std::size_t Performer::column_holding(std::size_t x, std::size_t width) {
+  TerminalState& s = state_;
+  const std::size_t left = s.left_and_right_margins.start;
+  const std::size_t right = s.left_and_right_margins.end;
+  const std::size_t edge = x < right ? right : s.active_screen().physical_cols();
+  if (x + width <= edge) return x;
+  // Between margins narrower than the cluster nothing holds it; it is
+  // written where it lands.
+  if (left + width > right) return x;
+  if (s.modes.dec_auto_wrap) {
+    wrap_to_next_line();
+    return s.cursor.x;
+  }
+  const std::size_t last = edge - width;
+  return x < right && last < left ? x : last;
+}
+
 void Performer::wrap_to_next_line() {
   TerminalState& s = state_;
   Screen& screen = s.active_screen();
@@ -422,7 +439,8 @@ void Performer::print_cluster(std::string_view cluster, std::size_t width) {
 
 void Performer::place_cluster(std::string_view cluster, std::size_t width) {
   TerminalState& s = state_;
-  const std::size_t x = begin_placement();
+  std::size_t x = begin_placement();
+  if (width > 1) x = column_holding(x, width);
   Screen& screen = s.active_screen();
   const std::size_t cols = screen.physical_cols();
   surface::Line& line = screen.visible_line_mut(s.cursor.y);

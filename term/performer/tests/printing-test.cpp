@@ -39,14 +39,56 @@ TEST(Printing, WithoutAutoWrapTheLastColumnIsOverwritten) {
   EXPECT_FALSE(t->wrap_next);
 }
 
-TEST(Printing, WideCharacterOnTheLastColumnIsStoredThere) {
-  auto t = make_terminal(5, 3);
-  t.feed("abcd日");
-  EXPECT_EQ(t.cell_text(4, 0), "日");
-  EXPECT_TRUE(t->wrap_next);
-  EXPECT_EQ(t->cursor_pos().x, 4u);
-  t.feed("x");
-  EXPECT_EQ(t.row(1), "x");
+// Where a two-column character lands when the room left before the right
+// margin is one column or none, and where the cursor is then.
+struct WideAtMarginCase {
+  const char* name;
+  std::string_view setup;  // fed before the printing, on a 10 by 3 screen
+  std::string_view text;
+  std::size_t column;  // where the wide character is stored
+  VisibleRowIndex row;
+  std::size_t cursor_x;
+  bool wrap_next;
+  bool first_row_wrapped;
+};
+
+constexpr WideAtMarginCase kWideAtMarginCases[] = {
+    {"one column left wraps first", "", "abcdefghi\xe4\xb8\xad", 0, 1, 2, false, true},
+    {"an emoji wraps the same", "", "abcdefghi\xf0\x9f\x8e\x89", 0, 1, 2, false, true},
+    {"after a wide character", "", "abcdefg\xe6\x97\xa5\xe4\xb8\xad", 0, 1, 2, false, true},
+    {"a pending wrap wraps as before", "", "abcdefghij\xe4\xb8\xad", 0, 1, 2, false, true},
+    {"exactly fitting stays on the row", "", "abcdefgh\xe4\xb8\xad", 8, 0, 8, true, false},
+    {"without auto-wrap the last two columns take it", "\x1b[?7l", "abcdefghi\xe4\xb8\xad", 8, 0,
+     8, false, false},
+    {"cursor past the last column", "\x1b[1;99H", "\xe4\xb8\xad", 0, 1, 2, false, true},
+    {"the right margin bounds the room", "\x1b[?69h\x1b[3;6s\x1b[1;6H", "\xe4\xb8\xad", 2, 1, 4,
+     false, true},
+    {"the right margin without auto-wrap", "\x1b[?7l\x1b[?69h\x1b[3;6s\x1b[1;6H",
+     "\xe4\xb8\xad", 4, 0, 4, false, false},
+};
+
+TEST(Printing, WideCharacterThatDoesNotFitBeforeTheMargin) {
+  for (const WideAtMarginCase& c : kWideAtMarginCases) {
+    SCOPED_TRACE(c.name);
+    auto t = make_terminal(10, 3);
+    t.feed(c.setup);
+    t.feed(c.text);
+    const std::string wide = t.cell_text(c.column, c.row);
+    EXPECT_TRUE(wide == "\xe4\xb8\xad" || wide == "\xf0\x9f\x8e\x89") << wide;
+    EXPECT_LE(t->active_screen().visible_line(c.row).len(), 10u);
+    EXPECT_EQ(t->cursor_pos().x, c.cursor_x);
+    EXPECT_EQ(t->cursor_pos().y, c.row);
+    EXPECT_EQ(t->wrap_next, c.wrap_next);
+    EXPECT_EQ(t->active_screen().visible_line(0).last_cell_was_wrapped(), c.first_row_wrapped);
+  }
+}
+
+TEST(Printing, WideCharacterThatWrappedLeavesTheRowsCellsAsTheyWere) {
+  auto t = make_terminal(10, 3);
+  t.feed("abcdefghi\xe4\xb8\xadx");
+  EXPECT_EQ(t.row(0), "abcdefghi");
+  EXPECT_EQ(t.row(1), "\xe4\xb8\xadx");
+  EXPECT_EQ(t->cursor_pos().x, 3u);
 }
 
 TEST(Printing, WideCharactersTakeTwoColumns) {

@@ -83,10 +83,6 @@ struct IntendedDifference {
 };
 
 const IntendedDifference kIntendedDifferences[] = {
-    {"colours", 14,
-     "a two-column character printed on the last column is stored there and the next one "
-     "wraps (the terminal's printing rule); tmux wraps the wide character itself"},
-    {"colours", 15, "the continuation of the row above"},
     {"htop", 6,
      "cells erased by ECH keep the pen's SGR attributes (here bold and a foreground colour); "
      "tmux keeps only the background colour of the pen"},

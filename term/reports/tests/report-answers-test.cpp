@@ -33,6 +33,8 @@ constexpr ReportCase kCases[] = {
     {"CPR after CUP", "\x1b[5;10H", "\x1b[6n", "\x1b[5;10R"},
     {"CPR after printing", "\r\n\r\nabc", "\x1b[6n", "\x1b[3;4R"},
     {"CPR one past the last column", "\x1b[1;999H", "\x1b[6n", "\x1b[1;80R"},
+    {"CPR after a wide character that wrapped at the last column",
+     "\x1b[1;80H\xe4\xb8\xad", "\x1b[6n", "\x1b[2;3R"},
     {"CPR origin mode at the region's corner", "\x1b[5;20r\x1b[?69h\x1b[3;40s\x1b[?6h", "\x1b[6n",
      "\x1b[1;1R"},
     {"CPR same place without origin mode", "\x1b[5;20r\x1b[?69h\x1b[3;40s\x1b[5;3H", "\x1b[6n",
