@@ -147,6 +147,12 @@ void Screen::clear_line(VisibleRowIndex row, ColumnRange columns, const cell::Ce
   }
   if (columns.empty()) return;
   target.fill_range(columns.start, columns.end, cell::Cell(U' ', blank), seqno);
+  // An erase through the last column leaves nothing for the row to wrap
+  // with, nor any cell a wide character left past the edge.
+  if (columns.end >= physical_cols_) {
+    if (target.len() > physical_cols_) target.resize(physical_cols_, seqno);
+    target.set_last_cell_was_wrapped(false, seqno);
+  }
 }
 
 void Screen::insert_cell(std::size_t x, VisibleRowIndex row, std::size_t right_margin,

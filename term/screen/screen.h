@@ -78,7 +78,7 @@ class Screen {
 
   // ---- edits of one row
   // Blanks the columns with `blank`; a range from column 0 also sets the
-  // line's bidi flags.
+  // line's bidi flags, and one through the last column ends the row's wrap.
   void clear_line(VisibleRowIndex row, ColumnRange columns, const cell::CellAttributes& blank,
                   std::uint64_t seqno, bool bidi_enabled, bidi::ParagraphDirectionHint bidi_hint);
   // Inserts a blank cell at x, shifting cells right up to the right margin;

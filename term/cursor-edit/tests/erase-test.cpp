@@ -45,6 +45,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "klmnopqrst"}),
     [](const ::testing::TestParamInfo<EraseCase>& info) { return std::string(info.param.name); });
 
+TEST(Erase, ErasingTheLastColumnEndsTheRowsWrap) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;  // fed after row 0 wrapped onto row 1
+    bool still_wrapped;
+  };
+  const Case cases[] = {
+      {"el0", "\x1b[1;4H\x1b[K", false},
+      {"el1 keeps the last column", "\x1b[1;4H\x1b[1K", true},
+      {"el2", "\x1b[1;4H\x1b[2K", false},
+      {"ed0", "\x1b[1;4H\x1b[J", false},
+      {"ed1 from the row below", "\x1b[2;4H\x1b[1J", false},
+      {"ed2", "\x1b[2J", false},
+      {"ech short of the last column", "\x1b[1;4H\x1b[X", true},
+      {"el0 on another row", "\x1b[2;4H\x1b[K", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = testing::make_terminal(10, 3);
+    t.feed("abcdefghijklm");
+    ASSERT_TRUE(t->active_screen().visible_line(0).last_cell_was_wrapped());
+    t.feed(c.bytes);
+    EXPECT_EQ(t->active_screen().visible_line(0).last_cell_was_wrapped(), c.still_wrapped);
+  }
+}
+
 TEST(Erase, EchAtColumn78BlanksOnlyTheLastTwo) {
   auto t = testing::make_terminal(80, 3);
   t.feed(std::string(80, 'x'));

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "surface/line/line-bits.h"
 #include "term/terminal/tests/test-support.h"
 
@@ -120,6 +122,29 @@ TEST(TerminalState, ResizeGrowsTabStopsAndNeverShrinksThem) {
   t->resize(TerminalSize{5, 10, 100, 100, 96});
   EXPECT_EQ(t->tabs.tabs.size(), 40u);
   EXPECT_EQ(t->left_and_right_margins, (ColumnRange{0, 10}));
+}
+
+TEST(TerminalState, RowsWrittenAfterAClearAreNotJoinedByAResize) {
+  // Rows that wrapped after wide characters at the last column, then a
+  // clear and short lines over them.
+  const std::string wide = "\xe4\xb8\xad";
+  const std::string emoji = "\xf0\x9f\x8e\x89";
+  const std::pair<const char*, std::string> cases[] = {
+      {"printed", std::string(79, 'x') + wide + std::string(77, 'y') + emoji},
+      {"repeated", std::string(77, 'x') + wide + "\x1b[b\x1b[1;80Hab"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    auto t = make_terminal(80, 24);
+    t.feed(bytes);
+    t.feed("\x1b[H\x1b[2J");
+    for (int i = 0; i < 10; ++i) t.feed(fmt::format("row {}\r\n", i));
+    t->resize(TerminalSize{24, 40, 0, 0, 0});
+    t->resize(TerminalSize{24, 80, 0, 0, 0});
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(t.row(i), fmt::format("row {}", i));
+    EXPECT_EQ(t->cursor_pos().y, 10);
+    EXPECT_EQ(t->cursor_pos().x, 0u);
+  }
 }
 
 TEST(TerminalState, ResizeKeepsCursorOnScreenAndStampsIt) {
