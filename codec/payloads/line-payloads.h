@@ -52,7 +52,9 @@ struct SerializedLines {
   std::vector<SerializedImageCell> images;
 
   // Takes every link and placement out of the cells; the lines come out in
-  // the plain per-cell form.
+  // the plain per-cell form, but for a line holding a cell whose width the
+  // receiver would work out otherwise from its text: that one is sent in
+  // the compact form, which carries the widths.
   static SerializedLines from_lines(Lines lines);
   // Puts the links back, one shared object per entry; coordinates outside
   // the lines are skipped. The image entries come back as received.

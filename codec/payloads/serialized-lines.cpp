@@ -1,6 +1,8 @@
 // Lifting links and image placements out of lines before they are sent,
 // and putting the links back after they arrive.
 
+#include <algorithm>
+
 #include "codec/payloads/line-payloads.h"
 
 namespace codec {
@@ -37,6 +39,15 @@ SerializedImageCell serialized_placement(const cell::ImageCell& image, mux::Stab
   return out;
 }
 
+// Whether the receiver, which works a cell's width out from its text under
+// the default Unicode version, would give this cell another width than the
+// one it holds (the sender's terminal may use another version).
+bool width_differs_from_the_default(const cell::Cell& c) {
+  const std::string_view text = c.str();
+  if (text.size() == 1) return c.width() != 1;
+  return cell::Cell::new_grapheme(text, cell::CellAttributes()).width() != c.width();
+}
+
 }  // namespace
 
 SerializedLines SerializedLines::from_lines(Lines lines) {
@@ -45,7 +56,13 @@ SerializedLines SerializedLines::from_lines(Lines lines) {
     auto& [row, line] = lines[position];
     std::optional<OpenRun> run;
     std::span<cell::Cell> cells = line.cells_mut();
+    bool widths_differ = false;
+    std::uint64_t next_visible = 0;
     for (std::uint64_t x = 0; x < cells.size(); ++x) {
+      if (x == next_visible) {
+        next_visible = x + std::max<std::size_t>(cells[x].width(), 1);
+        widths_differ = widths_differ || width_differs_from_the_default(cells[x]);
+      }
       cell::CellAttributes& attrs = cells[x].attrs_mut();
       if (cell::SharedHyperlink link = attrs.hyperlink()) {
         attrs.set_hyperlink(nullptr);
@@ -67,6 +84,9 @@ SerializedLines SerializedLines::from_lines(Lines lines) {
       }
     }
     close_run(run, position, out.hyperlinks);
+    // The compact form names its wide columns, so every cell keeps its
+    // width, and the text its cells, on the other side.
+    if (widths_differ) line.compress_for_scrollback();
   }
   out.lines = std::move(lines);
   return out;

@@ -1,6 +1,7 @@
 // Lines that the terminal model made from real output (true colour, wide
-// CJK, an emoji ZWJ sequence, OSC 8 links, an image placement) cross the
-// wire and come back equal cell by cell, their links shared again.
+// CJK, an emoji ZWJ sequence, emoji made wide by VS16, OSC 8 links, an
+// image placement) cross the wire and come back equal cell by cell, their
+// links shared again, and with the text they had.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 TEST(TerminalLinesRoundTrip, LinesComeBackEqualCellByCell) {
   term::TerminalSize size;
-  size.rows = 4;
+  size.rows = 5;
   size.cols = 40;
   auto terminal = term::Terminal::create(size, term::default_terminal_configuration(), "Corvane",
                                          "test", term::discarding_sink());
@@ -21,12 +22,15 @@ TEST(TerminalLinesRoundTrip, LinesComeBackEqualCellByCell) {
   (*terminal)->advance_bytes(
       "\x1b[38;2;255;128;0mtrue colour\x1b[0m \x1b[44m世界\x1b[0m\r\n"
       "family \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 done\r\n"
-      "\x1b]8;id=x;https://example.com/\x1b\\link\x1b]8;;\x1b\\ and \x1b]8;;https://b/\x1b\\b\x1b]8;;\x1b\\\r\n");
+      "\x1b]8;id=x;https://example.com/\x1b\\link\x1b]8;;\x1b\\ and \x1b]8;;https://b/\x1b\\b\x1b]8;;\x1b\\\r\n"
+      "[\xE2\x9D\xA4\xEF\xB8\x8F]X [\xE2\x98\xBA\xEF\xB8\x8F]Y end\r\n");
   const term::Screen& screen = (*terminal)->active_screen();
+  EXPECT_EQ(screen.visible_line(3).as_str().view().substr(0, 24),
+            "[\xE2\x9D\xA4\xEF\xB8\x8F]X [\xE2\x98\xBA\xEF\xB8\x8F]Y end");
 
   SerializedLines::Lines sent;
   std::vector<surface::Line> originals;
-  for (std::size_t row = 0; row < 3; ++row) {
+  for (std::size_t row = 0; row < 4; ++row) {
     surface::Line line = screen.visible_line(row);
     originals.push_back(line);
     sent.emplace_back(static_cast<std::int64_t>(100 + row), std::move(line));
@@ -50,6 +54,7 @@ TEST(TerminalLinesRoundTrip, LinesComeBackEqualCellByCell) {
     EXPECT_EQ(lines[row].first, static_cast<std::int64_t>(100 + row));
     std::span<cell::Cell> expected = originals[row].cells_mut();
     std::span<cell::Cell> got = lines[row].second.cells_mut();
+    EXPECT_EQ(lines[row].second.as_str().view(), originals[row].as_str().view()) << row;
     ASSERT_EQ(got.size(), expected.size()) << row;
     for (std::size_t x = 0; x < got.size(); ++x) {
       EXPECT_EQ(got[x].str(), expected[x].str()) << row << "," << x;

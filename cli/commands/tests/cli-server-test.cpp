@@ -103,6 +103,28 @@ TEST_F(CliServerTest, SentTextReachesThePaneAndGetTextShowsItsOutput) {
   EXPECT_TRUE(styled.out.ends_with("\n"));
 }
 
+// The server's terminal and the client work widths out under different
+// Unicode versions; the cell after an emoji made wide by VS16 under one and
+// not the other still comes out.
+TEST_F(CliServerTest, GetTextKeepsTheCellAfterAnEmojiWithAVariationSelector) {
+  const std::string row = "[\xe2\x9d\xa4\xef\xb8\x8f]X [\xe2\x98\xba\xef\xb8\x8f]Y end";
+  auto sent = server_.cli({"send-text", "--pane-id", "0", "--no-paste",
+                           "printf '[\\xe2\\x9d\\xa4\\xef\\xb8\\x8f]X [\\xe2\\x98\\xba\\xef\\xb8\\x8f]Y end\\n'\r"});
+  ASSERT_EQ(sent.exit_status, 0) << sent.err;
+  std::string text;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        text = server_.cli({"get-text", "--pane-id", "0"}).out;
+        return text.find("end\n") != std::string::npos;
+      },
+      kDeadline))
+      << ::testing::PrintToString(text);
+  EXPECT_TRUE(has_row(text, row)) << ::testing::PrintToString(text);
+  auto styled = server_.cli({"get-text", "--pane-id", "0", "--escapes"});
+  ASSERT_EQ(styled.exit_status, 0) << styled.err;
+  EXPECT_NE(styled.out.find(row), std::string::npos) << ::testing::PrintToString(styled.out);
+}
+
 TEST_F(CliServerTest, JsonListingIsAPrettyArrayThatJqReads) {
   auto listed = server_.cli({"list", "--format", "json"});
   ASSERT_EQ(listed.exit_status, 0) << listed.err;
