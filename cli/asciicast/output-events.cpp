@@ -6,15 +6,31 @@
 
 namespace cli::asciicast {
 
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+}  // namespace
+
 std::string OutputEvents::take(std::string_view chunk) {
   pending_.append(chunk);
-  const auto error = utf8::check(pending_);
-  if (!error) return std::exchange(pending_, {});
-  std::string data = pending_.substr(0, error->valid_up_to);
-  std::size_t drop = error->valid_up_to;
-  if (error->error_len) drop += *error->error_len;
-  pending_.erase(0, drop);
+  std::string data;
+  std::string_view rest = pending_;
+  while (const auto error = utf8::check(rest)) {
+    data.append(rest.substr(0, error->valid_up_to));
+    if (!error->error_len) {
+      // Cut at the end: the next chunk may complete it.
+      pending_.erase(0, pending_.size() - (rest.size() - error->valid_up_to));
+      return data;
+    }
+    data.append(kReplacement);
+    rest.remove_prefix(error->valid_up_to + *error->error_len);
+  }
+  data.append(rest);
+  pending_.clear();
   return data;
 }
+
+std::string OutputEvents::finish() { return utf8::replace_invalid(std::exchange(pending_, {})); }
 
 }  // namespace cli::asciicast

@@ -190,6 +190,16 @@ errors::Result<void> RecordCommand::run(const config::Config& config) const {
   bool output_ended = false;
   OutputEvents pending;
   std::string line;
+  auto record = [&](const std::string& data) {
+    const auto elapsed = Clock::now() - start;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed);
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed - seconds);
+    const float time =
+        static_cast<float>(seconds.count()) + static_cast<float>(nanos.count()) / 1e9f;
+    line.clear();
+    append_event_line(line, time, "o", data);
+    return file.write(line);
+  };
   while (!(exit_status && output_ended)) {
     auto message = receiver.receive_until(output_deadline);
     if (!message) break;
@@ -209,15 +219,8 @@ errors::Result<void> RecordCommand::run(const config::Config& config) const {
           output_ended = true;
           break;
         }
-        const auto elapsed = Clock::now() - start;
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed);
-        const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed - seconds);
-        const float time =
-            static_cast<float>(seconds.count()) + static_cast<float>(nanos.count()) / 1e9f;
         if (auto shown = tty.write_all(message->bytes); !shown) return shown;
-        line.clear();
-        append_event_line(line, time, "o", pending.take(message->bytes));
-        if (auto written = file.write(line); !written) return written;
+        if (auto written = record(pending.take(message->bytes)); !written) return written;
         break;
       }
       case SessionMessage::Kind::Exited:
@@ -225,6 +228,10 @@ errors::Result<void> RecordCommand::run(const config::Config& config) const {
         output_deadline = Clock::now() + kOutputAfterExit;
         break;
     }
+  }
+  // A character the output ended in the middle of.
+  if (!pending.pending().empty()) {
+    if (auto written = record(pending.finish()); !written) return written;
   }
   {
     // Releasing the receiver makes the workers' next send fail, so they end.

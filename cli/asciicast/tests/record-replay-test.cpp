@@ -8,12 +8,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "cli/asciicast/asciicast-format.h"
 #include "cli/tools/tests/model-terminal.h"
 #include "test-support/child-process.h"
 #include "test-support/temp-dir.h"
+#include "utf8/validate.h"
 
 namespace cli::asciicast {
 namespace {
@@ -157,6 +159,45 @@ TEST(RecordReplayTest, HundredRecordingsOfEchoEachHoldTheOutput) {
     ++files;
   }
   EXPECT_EQ(files, 100);
+}
+
+// Output that is not UTF-8 is recorded whole, each ill-formed part as
+// U+FFFD, and a character cut between two reads is joined again.
+TEST(RecordReplayTest, OutputThatIsNotUtf8IsRecordedWhole) {
+  test_support::TempDir dir;
+  std::mt19937 random(20270101);
+  std::string noise(8192, '\0');
+  for (char& c : noise) c = static_cast<char>(random() % 256);
+  const std::string noise_file = dir.file("noise.bin", noise);
+  const struct {
+    const char* name;
+    std::string program;
+    std::string recorded;  // a part of the recording
+  } cases[] = {
+      {"one invalid byte", "printf 'start\\377 after-bad-byte\\n'; sleep 0.5",
+       "start\xef\xbf\xbd after-bad-byte"},
+      {"random bytes then text", "cat \"$1\"; printf 'then text\\n'; sleep 0.5", "then text"},
+      {"a character cut between two writes",
+       "printf 'cut \\342\\202'; sleep 0.3; printf '\\254 joined\\n'; sleep 0.3",
+       "cut \xe2\x82\xac joined"},
+      {"a cut character at the very end", "printf 'last \\342\\202'", "last \xef\xbf\xbd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string cast = (dir.path() / "bytes.cast").string();
+    const std::string closing = (dir.path() / "closing.txt").string();
+    auto recorder = ModelTerminal::start(
+        {"/bin/sh", "-c", "exec \"$0\" record -o \"$1\" -- sh -c \"$3\" sh \"$4\" > \"$2\"",
+         CLI_TOOL_PROGRAM, cast, closing, c.program, noise_file},
+        {});
+    ASSERT_TRUE(recorder) << recorder.error().to_string();
+    ASSERT_EQ((*recorder)->wait_exit(20s), 0) << read_file(closing);
+    const Recording recording = parse_recording(read_file(cast));
+    EXPECT_NE(recording.output.find(c.recorded), std::string::npos) << recording.output;
+    const std::string shown = utf8::replace_invalid((*recorder)->output());
+    EXPECT_TRUE(recording.output == shown)
+        << recording.output.size() << " bytes recorded, " << shown.size() << " shown as text";
+  }
 }
 
 TEST(RecordReplayTest, CwdMovesOnlyTheProgramAndAnExistingOutfileIsOverwritten) {
