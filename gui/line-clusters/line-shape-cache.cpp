@@ -11,6 +11,7 @@ namespace gui::line_clusters {
 std::size_t LineShapeKeyHash::operator()(const LineShapeKey& key) const {
   std::uint64_t h = key.shape_epoch * 0x9e3779b97f4a7c15ull;
   for (std::uint8_t b : key.shaping_hash) h = (h ^ b) * 0x100000001b3ull;
+  h = (h ^ (key.reverse_video ? 1u : 0u)) * 0x100000001b3ull;
   if (key.composing) {
     h ^= std::hash<std::string>{}(key.composing->second) + key.composing->first;
   }

@@ -47,6 +47,8 @@ struct LineShapeKey {
   std::optional<std::pair<std::size_t, std::string>> composing;
   ShapeHash shaping_hash{};
   std::uint64_t shape_epoch = 0;
+  // The screen-wide reverse mode swaps the colours the clusters are prepared in.
+  bool reverse_video = false;
 
   friend bool operator==(const LineShapeKey&, const LineShapeKey&) = default;
 };

@@ -220,7 +220,7 @@ render::RenderResult<void> paint_pane(PanePaintWindow& w, const PaneView& view,
     const std::optional<Instant> saved_deadline = lw.colors.next_frame->take();
     std::optional<line_clusters::LineShapeKey> shape_key = line_clusters::LineShapeKey{
         composing_text ? std::optional(std::pair{cursor.x, *composing_text}) : std::nullopt, work.hash,
-        w.caches.shape_epoch};
+        w.caches.shape_epoch, dims.reverse_video};
     screen_line::LineRenderParams params{row,       shape_key,          line,
                                          cursor,    palette,            dims.reverse_video,
                                          dims.cols, work.key.selection, view.bell_start,

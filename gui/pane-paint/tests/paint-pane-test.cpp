@@ -152,6 +152,7 @@ class CachedQuadsTest : public PaintPaneTest {
     auto config = std::make_shared<config::Config>();
     config->font_locator = config::FontLocatorSelection::ConfigDirsOnly;
     config->line_quad_cache_size = 0;
+    config->line_to_ele_shape_cache_size = 0;
     auto painter = OffscreenPainter::create(std::make_shared<render::MemoryRenderContext>(), config, 24, 80);
     ASSERT_TRUE(painter) << painter.error().to_string();
     uncached_ = std::move(*painter);
@@ -205,6 +206,10 @@ TEST_F(CachedQuadsTest, EveryChangeOfWhatARowShowsIsPainted) {
       {"no selection", "", std::nullopt, false},
       {"reverse video", "\x1b[?5h", std::nullopt, false},
       {"normal video", "\x1b[?5l", std::nullopt, false},
+      {"text written under reverse video", "\x1b[?5h\x1b[2J\x1b[HSAME LINE TEXT", std::nullopt,
+       false},
+      {"the same text under normal video", "\x1b[?5l\x1b[2J\x1b[HSAME LINE TEXT", std::nullopt,
+       false},
       {"a scroll", "\x1b[24;1H\r\n\r\nafter the scroll", std::nullopt, false},
       {"new shapes", "", std::nullopt, true},
       {"an erased row", "\x1b[1;1H\x1b[2K", std::nullopt, false},

@@ -3,8 +3,9 @@
 // several glyphs (combining marks, scripts no font has) keep the rest of
 // their row on the cell grid, the link under the pointer, one the program
 // made or one the hyperlink rules found, is underlined and shows the hand
-// pointer, and text whose colours change under it, by its program or by
-// the configuration, is drawn again in the new ones.
+// pointer, and text whose colours change under it, by its program, by
+// the configuration or by the screen-wide reverse mode, is drawn again in
+// the new ones.
 
 #include <xcb/xfixes.h>
 
@@ -235,6 +236,29 @@ TEST_F(ProgramOutputDesktopTest, TextIsDrawnAgainWhenItsColoursChange) {
   ASSERT_TRUE(screen_shows(*pane_, "\nGREEN\n")) << screen_text(*pane_);
   EXPECT_TRUE(turn_until([&] { return indexed(0, 0xff, 0) > 100; }, 10s))
       << "blocks of colour 1 after it was set to green: " << indexed(0, 0xff, 0) << " green pixels";
+}
+
+// A row drawn under the screen-wide reverse mode and drawn again with the
+// same text after the mode is reset shows its text in the normal colours,
+// not the colours prepared for the reversed screen.
+TEST_F(ProgramOutputDesktopTest, TheSameTextAfterReverseScreenModeEndsIsVisible) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText)) << screen_text(*pane_);
+  const auto grey = [&] { return pixels_near(grab_cells(0, 0, 14, 1), 0xc0, 0xc0, 0xc0); };
+  const auto black = [&] { return pixels_near(grab_cells(0, 0, 14, 1), 0, 0, 0); };
+  ASSERT_TRUE(pane_->write_input("printf '\\033[2J\\033[H\\033[?5hSAME LINE TEXT\\n'; echo REVERSED\r")
+                  .has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "SAME LINE TEXT\nREVERSED\n")) << screen_text(*pane_);
+  ASSERT_TRUE(turn_until([&] { return grey() > black(); }, 10s))
+      << "the reversed row is not drawn on the foreground colour: " << grey() << " grey, " << black()
+      << " black pixels";
+
+  ASSERT_TRUE(pane_->write_input("printf '\\033[?5l\\033[2J\\033[HSAME LINE TEXT\\n'; echo NORMAL\r")
+                  .has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "SAME LINE TEXT\nNORMAL\n")) << screen_text(*pane_);
+  EXPECT_TRUE(turn_until([&] { return black() > grey() && grey() > 30; }, 10s))
+      << "the row's text is not drawn in grey on black: " << grey() << " grey, " << black()
+      << " black pixels";
 }
 
 }  // namespace
