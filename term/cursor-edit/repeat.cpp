@@ -57,13 +57,20 @@ void repeat_preceding_character(CursorScroll& state, std::uint32_t n) {
     col += width;
     if (col > right - 1) wrap();
   }
+  // A wide copy is never cut by the right margin (or, right of it, by the
+  // screen's edge): one that does not fit whole goes to the next row, unless
+  // the margins are too narrow for it anywhere.
+  const bool fits_between_margins = left + width <= right;
+  auto fits = [&] { return col + width <= (col < right ? right : cols); };
+
   // A screenful of copies is all that stays visible; more would only push
   // further copies of the same row through the region.
   std::uint64_t left_to_write = std::min<std::uint64_t>(n, repeat_count_limit(screen));
   while (left_to_write > 0) {
-    // The first copy goes where the cursor is, the others while they start
-    // before the right margin; a row takes them as one run.
-    const std::uint64_t fit = col < right ? (right - 1 - col) / width + 1 : 1;
+    if (!fits() && fits_between_margins) wrap();
+    // The first copy goes where the cursor is, the others while they end
+    // by the right margin; a row takes them as one run.
+    const std::uint64_t fit = col < right ? std::max<std::size_t>((right - col) / width, 1) : 1;
     const auto run = static_cast<std::size_t>(std::min(fit, left_to_write));
     screen.visible_line_mut(row).write_cell_run(col, repeated, run, state.seqno);
     left_to_write -= run;

@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"rep_wraps_at_right_edge", "abcdefgh\x1b[4b", "abcdefghhh", "hh"},
         RepeatCase{"rep_wide_repeats_whole_character", "\xe4\xbd\xa0\x1b[2b",
                    "\xe4\xbd\xa0\xe4\xbd\xa0\xe4\xbd\xa0", ""},
+        // A copy that would be cut by the margin starts the next row instead.
+        RepeatCase{"rep_wide_wraps_before_the_margin", "abc\xe4\xbd\xa0\x1b[3b",
+                   "abc\xe4\xbd\xa0\xe4\xbd\xa0\xe4\xbd\xa0", "\xe4\xbd\xa0"},
         // The character just printed on the last column is repeated on the next line.
         RepeatCase{"rep_with_pending_wrap", "0123456789\x1b[2b", "0123456789", "99"},
         RepeatCase{"rep_keeps_the_cell_attributes_not_the_pen", "\x1b[1mx\x1b[0m\x1b[b", "xx", ""}),
@@ -94,9 +97,7 @@ void repeat_cell_by_cell(CursorScroll& state, std::uint64_t n) {
     repeated = cell_at(source - 1);
   }
   const std::size_t width = std::max<std::size_t>(repeated.width(), 1);
-  auto advance = [&] {
-    col += width;
-    if (col <= right - 1) return;
+  auto next_row = [&] {
     if (row == bottom - 1) {
       state.scroll_up(1);
     } else {
@@ -104,9 +105,15 @@ void repeat_cell_by_cell(CursorScroll& state, std::uint64_t n) {
     }
     col = left;
   };
+  auto advance = [&] {
+    col += width;
+    if (col > right - 1) next_row();
+  };
   if (pending_wrap) advance();
   const std::uint64_t count = std::min(n, repeat_count_limit(screen));
   for (std::uint64_t i = 0; i < count; ++i) {
+    const bool fits = col + width <= (col < right ? right : cols);
+    if (!fits && left + width <= right) next_row();
     screen.set_cell(col, row, repeated, state.seqno);
     advance();
   }
