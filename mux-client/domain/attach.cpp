@@ -17,7 +17,39 @@
 #include "mux/tab/tab.h"
 
 namespace mux_client {
+namespace {
 
+// A tab the server moved to another window leaves the local window that
+// showed it; true when it left one.
+bool leave_other_windows(mux::Mux& mux, mux::TabId tab, mux::WindowId kept) {
+  bool left = false;
+  for (mux::WindowId id : mux.iter_windows()) {
+    if (id == kept) continue;
+    if (auto held = mux.get_window_mut(id)) {
+      if (auto index = (*held)->idx_by_id(tab)) {
+        (*held)->remove_by_idx(*index);
+        left = true;
+      }
+    }
+  }
+  return left;
+}
+
+// A tab the server no longer lists is gone there. Its panes are taken out
+// without ending them: those that live on sit in other tabs by now, and
+// ending a client pane would end it on the server. A window left empty goes
+// with it.
+void remove_unlisted_tab(mux::Mux& mux, mux::TabId local) {
+  auto tab = mux.get_tab(local);
+  if (!tab) return;
+  for (const mux::PositionedPane& positioned : tab->iter_panes_ignoring_zoom()) {
+    (void)tab->remove_pane(positioned.pane->pane_id());
+  }
+  logging::debug(kDomainLogTarget, "removing tab {}, which the server no longer lists", local);
+  (void)mux.remove_tab(local);
+}
+
+}  // namespace
 
 executor::Task<errors::Result<codec::GetCodecVersionResponse>> check_server_version(
     const Client& client, const mux::ConnectionUI& ui) {
@@ -147,6 +179,7 @@ executor::Task<errors::Result<void>> ClientDomain::reconcile(
     for (const auto& [remote, local] : link->remote_to_local_pane_map) panes_to_forget.insert(remote);
   }
 
+  bool moved_between_windows = false;
   const std::size_t count = std::min(panes.tabs.size(), panes.tab_titles.size());
   for (std::size_t i = 0; i < count; ++i) {
     const mux::PaneNode& tree = panes.tabs[i];
@@ -225,6 +258,7 @@ executor::Task<errors::Result<void>> ClientDomain::reconcile(
       if (auto held = mux->get_window_mut(*local_window)) {
         if (!(*held)->idx_by_id(tab->tab_id())) (*held)->push(tab);
       }
+      moved_between_windows |= leave_other_windows(*mux, tab->tab_id(), *local_window);
       continue;
     }
     bool used_primary = false;
@@ -237,6 +271,7 @@ executor::Task<errors::Result<void>> ClientDomain::reconcile(
                        remote_window, *primary);
         link->record_remote_to_local_window_mapping(remote_window, *primary);
         if (auto added = mux->add_tab_to_window(tab, *primary); !added) co_return added;
+        moved_between_windows |= leave_other_windows(*mux, tab->tab_id(), *primary);
         primary.reset();
         used_primary = true;
       }
@@ -247,6 +282,7 @@ executor::Task<errors::Result<void>> ClientDomain::reconcile(
     auto builder = mux->new_empty_window(workspace);
     link->record_remote_to_local_window_mapping(remote_window, builder.window_id);
     if (auto added = mux->add_tab_to_window(tab, builder.window_id); !added) co_return added;
+    moved_between_windows |= leave_other_windows(*mux, tab->tab_id(), builder.window_id);
   }
 
   for (const auto& [remote, title] : panes.window_titles) {
@@ -263,6 +299,11 @@ executor::Task<errors::Result<void>> ClientDomain::reconcile(
       if (auto index = (*held)->idx_by_id(*local_tab)) (*held)->save_and_then_set_active(*index);
     }
   }
+  for (auto remote : tabs_to_forget) {
+    if (auto local = link->remote_to_local_tab(remote)) remove_unlisted_tab(*mux, *local);
+  }
+  // Removing a tab prunes too; a window a tab left may be empty now.
+  if (moved_between_windows) mux->prune_dead_windows();
   {
     std::lock_guard lock(link->window_mutex);
     for (auto id : windows_to_forget) link->remote_to_local_window_map.erase(id);

@@ -97,10 +97,16 @@ std::vector<std::shared_ptr<Pane>> Tab::remove_pane_if(Inner& in, const Test& te
 }
 
 std::shared_ptr<Pane> Tab::remove_pane(PaneId pane_id) {
-  std::lock_guard lock(mutex_);
-  auto removed = remove_pane_if(
-      inner_, [&](std::size_t, const Pane& p) { return p.pane_id() == pane_id; }, false);
-  return removed.empty() ? nullptr : removed.front();
+  std::shared_ptr<Pane> taken;
+  {
+    std::lock_guard lock(mutex_);
+    auto removed = remove_pane_if(
+        inner_, [&](std::size_t, const Pane& p) { return p.pane_id() == pane_id; }, false);
+    if (!removed.empty()) taken = std::move(removed.front());
+  }
+  // The pane lives on elsewhere, so no removal tells of the new tree.
+  if (taken) notify_resized();
+  return taken;
 }
 
 bool Tab::kill_pane(PaneId pane_id) {

@@ -78,8 +78,19 @@ std::optional<SplitDirectionAndSize> Tab::compute_split_size(std::size_t pane_in
 errors::Result<std::size_t> Tab::split_and_insert(std::size_t pane_index,
                                                   const SplitRequest& request,
                                                   std::shared_ptr<Pane> pane) {
-  std::lock_guard lock(mutex_);
-  Inner& in = inner_;
+  errors::Result<std::size_t> inserted;
+  {
+    std::lock_guard lock(mutex_);
+    inserted = insert_split(inner_, pane_index, request, std::move(pane));
+  }
+  // A tree of a new shape: a server's clients ask for it again.
+  if (inserted) notify_resized();
+  return inserted;
+}
+
+errors::Result<std::size_t> Tab::insert_split(Inner& in, std::size_t pane_index,
+                                              const SplitRequest& request,
+                                              std::shared_ptr<Pane> pane) {
   if (in.zoomed) return errors::fail("cannot split while zoomed");
   std::optional<SplitDirectionAndSize> split = split_size(in, pane_index, request);
   if (!split) return errors::failf("invalid pane_index {}; cannot split!", pane_index);

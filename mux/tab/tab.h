@@ -122,6 +122,8 @@ class Tab {
   // Splitting and resizing (tab-split.cpp).
   std::optional<SplitDirectionAndSize> split_size(Inner& in, std::size_t pane_index,
                                                   const SplitRequest& request);
+  errors::Result<std::size_t> insert_split(Inner& in, std::size_t pane_index,
+                                           const SplitRequest& request, std::shared_ptr<Pane> pane);
   void resize_tree(Inner& in, const TerminalSize& size);
   void move_divider(Inner& in, PaneCursor& cursor, std::int64_t delta);
   // Focus and zoom (tab-focus.cpp).

@@ -3,6 +3,8 @@
 // (against the server, or against the GUI's own socket to read what the
 // window holds).
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -100,6 +102,29 @@ class AttachedGui : public ::testing::Test {
         << "the window never became active";
   }
 
+  // The shape of a `list --format json` listing: per window, the number of
+  // panes of each of its tabs, windows and tabs in id order ("[[2],[1]]").
+  std::string layout(const test_support::ChildOutput& listing) const {
+    const auto file = dirs_.root() / "layout.json";
+    std::ofstream(file) << listing.out;
+    auto read = test_support::run_child(
+        {"jq", "-c", "group_by(.window_id) | map(group_by(.tab_id) | map(length))", file.string()});
+    return read && read->exit_status == 0 ? read->out : "unreadable: " + listing.out + listing.err;
+  }
+
+  // Waits until the GUI shows the server's windows, tabs and panes.
+  void expect_gui_follows_server(const std::string& expected) {
+    EXPECT_EQ(layout(cli({"list", "--format", "json"})), expected) << "the server's layout";
+    std::string shown;
+    EXPECT_TRUE(test_support::eventually(
+        [&] {
+          shown = layout(gui_cli({"list", "--format", "json"}));
+          return shown == expected;
+        },
+        10s))
+        << "the GUI shows " << shown << " where the server has " << expected;
+  }
+
   test_support::PrivateRuntime dirs_;
   std::unique_ptr<test_support::X11Desktop> desktop_;
   test_support::EnvOverrides env_;
@@ -173,6 +198,40 @@ TEST_F(AttachedGui, TheWindowOpensOnTheTabTheServerHasActive) {
       },
       kAttachLimit))
       << clients;
+}
+
+// Tabs and windows the server removed or emptied stayed in the attached
+// GUI (a window titled [3/4] over two tabs), clicking them went elsewhere.
+TEST_F(AttachedGui, TheWindowFollowsTabsAndWindowsTheServerMovesOrRemoves) {
+  ASSERT_EQ(cli({"split-pane", "--pane-id", "0", "--right", "--", "sh"}).exit_status, 0);
+  ASSERT_EQ(cli({"split-pane", "--pane-id", "0", "--bottom", "--", "sh"}).exit_status, 0);
+  attach();
+  expect_gui_follows_server("[[3]]\n");
+
+  struct Step {
+    std::vector<std::string> args;
+    std::string layout;
+  };
+  const Step steps[] = {
+      {{"move-pane-to-new-tab", "--pane-id", "1"}, "[[2,1]]\n"},
+      // The tab of pane 1 is left empty and goes.
+      {{"split-pane", "--pane-id", "0", "--move-pane-id", "1"}, "[[3]]\n"},
+      {{"move-pane-to-new-tab", "--pane-id", "2", "--new-window"}, "[[2],[1]]\n"},
+      {{"move-pane-to-new-tab", "--pane-id", "1", "--window-id", "1"}, "[[1],[1,1]]\n"},
+      {{"split-pane", "--pane-id", "0", "--move-pane-id", "2"}, "[[2],[1]]\n"},
+      // The second window is emptied and goes.
+      {{"split-pane", "--pane-id", "0", "--move-pane-id", "1"}, "[[3]]\n"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(fmt::format("{}", fmt::join(step.args, " ")));
+    const auto done = cli(step.args);
+    ASSERT_EQ(done.exit_status, 0) << done.err;
+    expect_gui_follows_server(step.layout);
+  }
+  EXPECT_TRUE(test_support::eventually([&] { return find_windows(env_).size() == 1; }, 10s))
+      << "the emptied window stayed open";
+  // Dropping its copies of the gone tabs ended none of the moved panes.
+  EXPECT_EQ(layout(cli({"list", "--format", "json"})), "[[3]]\n");
 }
 
 // The window closed without a word, with status 0, when its server died:

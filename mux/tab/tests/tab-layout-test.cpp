@@ -142,6 +142,7 @@ TEST_F(TabLayoutTest, RebuildSplitSizesFromPanes) {
   ASSERT_TRUE(split(*tab, 0, SplitDirection::Horizontal, true, SplitSize::cells(39)));
   (void)pane(1).resize(cells(50, 30));
   (void)pane(2).resize(cells(39, 30));
+  host_->events.clear();
   tab->rebuild_splits_sizes_from_contained_panes();
   EXPECT_EQ(tab->get_size().cols, 90u);
   EXPECT_EQ(tab->get_size().rows, 30u);

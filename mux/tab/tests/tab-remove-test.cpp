@@ -34,6 +34,29 @@ TEST_F(TabRemoveTest, RemainingPaneTakesTheFreedSpace) {
   EXPECT_TRUE(host_->removals.empty());  // moved, not killed
 }
 
+// A pane moved between tabs changed two trees without a word: a server's
+// other clients kept the old layout until something else made them ask.
+TEST_F(TabRemoveTest, APaneTakenOutOrSplitInIsAnnouncedAsANewLayout) {
+  auto from = make_tab(cells(80, 24));
+  ASSERT_TRUE(split(*from, 0, SplitDirection::Horizontal));
+  auto to = make_tab(cells(80, 24));
+  host_->events.clear();
+
+  auto moved = from->remove_pane(2);
+  ASSERT_NE(moved, nullptr);
+  ASSERT_TRUE(to->split_and_insert(0, {SplitDirection::Vertical, true, false, SplitSize::percent(50)},
+                                   moved));
+  const std::vector<std::string> told{fmt::format("resized {}", from->tab_id()),
+                                      fmt::format("resized {}", to->tab_id())};
+  EXPECT_EQ(host_->events, told);
+
+  // Nothing taken out, nothing split in: nothing to tell.
+  EXPECT_EQ(from->remove_pane(2), nullptr);
+  EXPECT_FALSE(to->split_and_insert(0, {SplitDirection::Vertical, true, false, SplitSize::cells(500)},
+                                    new_pane()));
+  EXPECT_EQ(host_->events, told);
+}
+
 TEST_F(TabRemoveTest, RemovingTheOnlyPaneLeavesADeadTab) {
   auto tab = make_tab(cells(80, 24));
   EXPECT_TRUE(tab->kill_pane(1));
