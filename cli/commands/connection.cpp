@@ -3,7 +3,10 @@
 #include "cli/commands/connection.h"
 
 #include "cli/app/init-config.h"
+#include "cli/app/log-targets.h"
 #include "gui-subcommands/shared-args.h"
+#include "logging/log.h"
+#include "mux-client/discovery/gui-discovery.h"
 #include "mux-server-sessions/gui-socket/gui-sock-symlink.h"
 #include "mux/connect-ui/connection-ui.h"
 #include "startup-env/directories.h"
@@ -21,8 +24,11 @@ errors::Result<config::UnixDomain> choose_unix_domain(const GlobalOptions& globa
   if (!prefer_mux) {
     const std::string window_class =
         class_name.value_or(std::string(gui_subcommands::kDefaultWindowClass));
-    if (auto target = mux_server_sessions::read_gui_sock_symlink(window_class,
-                                                                 startup_env::runtime_dir())) {
+    auto target = mux_server_sessions::read_gui_sock_symlink(window_class, startup_env::runtime_dir());
+    // The link of a GUI that died stays until the next GUI takes it.
+    if (target && mux_client::socket_refuses(*target)) {
+      logging::debug(kFrontEndLogTarget, "passing over {}, where no GUI answers", target->string());
+    } else if (target) {
       config::UnixDomain domain;
       domain.socket_path = *target;
       domain.no_serve_automatically = true;

@@ -2,8 +2,9 @@
 
 // Which multiplexer a `cli` command talks to, and connecting to it: the
 // socket in TONDREL_TTY_UNIX_SOCKET, else (unless --prefer-mux) a running
-// GUI found through its per-display link (never started automatically),
-// else the first configured unix domain. A failed connection starts the
+// GUI found through its per-display link (never started automatically;
+// a link where nobody answers is passed over), else the first configured
+// unix domain. A failed connection starts the
 // domain's server unless --no-auto-start or the domain forbids it.
 
 #include <optional>

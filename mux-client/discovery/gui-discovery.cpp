@@ -96,6 +96,11 @@ std::vector<std::filesystem::path> discover_gui_sockets(const std::filesystem::p
   return paths;
 }
 
+bool socket_refuses(const std::filesystem::path& socket) {
+  const int error = try_connect(socket);
+  return error == ECONNREFUSED || error == ENOENT;
+}
+
 bool offer_found_other_gui(const errors::Error& error) {
   return error.root_message() == kDifferentExecutable || error.root_message() == kDifferentConfig;
 }

@@ -26,6 +26,10 @@ namespace mux_client {
 
 std::vector<std::filesystem::path> discover_gui_sockets(const std::filesystem::path& runtime_dir);
 
+// Whether nobody serves `socket` any more: a connection there is refused,
+// or the socket itself is gone, as a GUI that died leaves it.
+bool socket_refuses(const std::filesystem::path& socket);
+
 struct GuiStartRequest {
   std::optional<pty::CommandBuilder> command;
   config::SpawnTabDomain domain{config::SpawnTabDomain::Kind::DefaultDomain, {}, 0};

@@ -10,14 +10,17 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gui/app/tests/gui-process.h"
 #include "test-support/child-process.h"
 #include "test-support/eventually.h"
+#include "test-support/listening-socket.h"
 #include "test-support/private-runtime.h"
 #include "test-support/x11-desktop.h"
 
@@ -67,13 +70,19 @@ class AttachedGui : public ::testing::Test {
     return cli_at(args, socket.string());
   }
 
-  test_support::ChildOutput cli_at(const std::vector<std::string>& args,
-                                   const std::string& socket) const {
+  // `cli` as run outside the panes: a running GUI's link comes first.
+  test_support::ChildOutput outside_cli(const std::vector<std::string>& args) const {
+    return cli_at(args, {}, std::nullopt);
+  }
+
+  test_support::ChildOutput cli_at(const std::vector<std::string>& args, const std::string& socket,
+                                   std::optional<std::string> choice = "") const {
     test_support::RunOptions options;
     options.argv = {TONDREL_TTY_PROGRAM, "-n", "cli"};
     // The GUI's socket is never auto-started over: a server there would
     // outlive the test.
-    options.argv.push_back(socket.empty() ? "--prefer-mux" : "--no-auto-start");
+    if (choice && choice->empty()) choice = socket.empty() ? "--prefer-mux" : "--no-auto-start";
+    if (choice) options.argv.push_back(*choice);
     options.argv.insert(options.argv.end(), args.begin(), args.end());
     options.env = env_;
     for (auto& [name, value] : options.env) {
@@ -232,6 +241,44 @@ TEST_F(AttachedGui, TheWindowFollowsTabsAndWindowsTheServerMovesOrRemoves) {
       << "the emptied window stayed open";
   // Dropping its copies of the gone tabs ended none of the moved panes.
   EXPECT_EQ(layout(cli({"list", "--format", "json"})), "[[3]]\n");
+}
+
+// After a GUI died, `cli` outside the panes followed its per-display link
+// to the socket nobody served any more and failed, while the server and the
+// GUI attached to it ran on: a link whose socket refuses is passed over,
+// and the next GUI that starts takes it.
+TEST_F(AttachedGui, CliPassesOverTheLinkOfAGuiThatDied) {
+  // Two panes on the server, one in each GUI started here: each listing
+  // tells whom it came from.
+  ASSERT_EQ(cli({"split-pane", "--pane-id", "0", "--right", "--", "sh"}).exit_status, 0);
+  attach();
+  const auto link = dirs_.runtime() / ("x11-" + desktop_->display() + "-org.tondrel.tty");
+  auto published_by = [&](const GuiProcess& gui) {
+    std::error_code error;
+    const auto target = std::filesystem::read_symlink(link, error);
+    return !error && target.filename() == "gui-sock-" + std::to_string(gui.pid()) &&
+           test_support::unix_socket_listening(target);
+  };
+  {
+    auto died = GuiProcess::start({"start"}, env_);
+    ASSERT_TRUE(died);
+    ASSERT_TRUE(test_support::eventually([&] { return published_by(*died); }, kAttachLimit))
+        << "the GUI published no link; stderr:\n" << died->err();
+    ASSERT_EQ(::kill(died->pid(), SIGKILL), 0);
+    ASSERT_TRUE(died->wait_exit(10s).has_value());
+  }
+  ASSERT_TRUE(std::filesystem::is_symlink(link)) << "the dead GUI's link went";
+
+  const auto listed = outside_cli({"list", "--format", "json"});
+  EXPECT_EQ(listed.exit_status, 0) << listed.err;
+  EXPECT_EQ(layout(listed), "[[2]]\n") << "not the server's panes";
+
+  auto next = GuiProcess::start({"start"}, env_);
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(test_support::eventually([&] { return published_by(*next); }, kAttachLimit))
+      << "the next GUI left the dead one's link; stderr:\n" << next->err();
+  // A link where a GUI answers is followed.
+  EXPECT_EQ(layout(outside_cli({"list", "--format", "json"})), "[[1]]\n") << "not the new GUI's panes";
 }
 
 // The window closed without a word, with status 0, when its server died:
