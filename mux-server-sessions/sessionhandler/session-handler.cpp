@@ -168,7 +168,8 @@ void SessionHandler::process_one(codec::DecodedPdu request) {
                                        GetPaneRenderChanges, KillPane>) {
           PduSender sender = pdu_sender_;
           SharedPushState state = per_pane(record.pane_id);
-          start_task(std::move(context), [r = std::move(record), sender, state]() -> Reply {
+          start_task(std::move(context), [r = std::move(record), sender, state, sizes = sizes_]() -> Reply {
+            if constexpr (is_one_of<R, WriteToPane, SendKeyDown, SendPaste>) sizes->restore_for(r.pane_id);
             if constexpr (std::is_same_v<R, WriteToPane>) return handle_write_to_pane(r, sender, state);
             if constexpr (std::is_same_v<R, SendKeyDown>) return handle_send_key_down(r, sender, state);
             if constexpr (std::is_same_v<R, SendMouseEvent>) {
@@ -183,6 +184,12 @@ void SessionHandler::process_one(codec::DecodedPdu request) {
         } else if constexpr (std::is_same_v<R, SetFocusedPane>) {
           start_task(std::move(context), [r = std::move(record), client = client_id_] {
             return handle_set_focused_pane(r, client);
+          });
+        } else if constexpr (std::is_same_v<R, Resize>) {
+          start_task(std::move(context), [r = std::move(record), sizes = sizes_]() -> Reply {
+            auto resized = handle_resize(r);
+            if (resized) sizes->remember(r.containing_tab_id);
+            return resized;
           });
         } else if constexpr (std::is_same_v<R, SearchScrollbackRequest>) {
           start_two_stage_task(std::move(context), [r = std::move(record)]() mutable {
@@ -209,7 +216,6 @@ void SessionHandler::process_one(codec::DecodedPdu request) {
             }
             if constexpr (std::is_same_v<R, GetPaneDirection>) return handle_get_pane_direction(r);
             if constexpr (std::is_same_v<R, SetPaneZoomed>) return handle_set_pane_zoomed(r);
-            if constexpr (std::is_same_v<R, Resize>) return handle_resize(r);
             if constexpr (std::is_same_v<R, AdjustPaneSize>) return handle_adjust_pane_size(r);
             if constexpr (std::is_same_v<R, TabTitleChanged>) return handle_tab_title_changed(r);
             if constexpr (std::is_same_v<R, WindowTitleChanged>) {
@@ -227,7 +233,7 @@ void SessionHandler::process_one(codec::DecodedPdu request) {
             if constexpr (std::is_same_v<R, GetImageCell>) return handle_get_image_cell(r);
             if constexpr (std::is_same_v<R, SetPalette>) return handle_set_palette(std::move(r));
             static_assert(is_one_of<R, ListPanes, GetClientList, ActivatePaneDirection,
-                                    GetPaneDirection, SetPaneZoomed, Resize, AdjustPaneSize,
+                                    GetPaneDirection, SetPaneZoomed, AdjustPaneSize,
                                     TabTitleChanged, WindowTitleChanged, SetWindowWorkspace,
                                     RenameWorkspace, EraseScrollbackRequest,
                                     GetPaneRenderableDimensions, GetLines, GetImageCell,

@@ -5,7 +5,8 @@
 // rejects units a client may not send, and hands every other request to the
 // main thread as a task that ends in `send_response`. It also keeps the
 // session's client identity (registered with the registry while the
-// session lives) and its push records per pane.
+// session lives), its push records per pane, and the tab sizes it asked
+// for, which its typing brings back.
 //
 // Used on the session's thread only; what it hands to tasks is shared.
 
@@ -16,6 +17,7 @@
 
 #include "codec/pdu/pdu.h"
 #include "mux-server-sessions/dispatch/session-queue.h"
+#include "mux-server-sessions/sessionhandler/client-sizes.h"
 #include "mux-server-sessions/sessionhandler/pane-push.h"
 #include "mux/clients/client-id.h"
 
@@ -42,6 +44,7 @@ class SessionHandler {
   std::map<mux::PaneId, SharedPushState> pane_states_;
   mux::SharedClientId client_id_;
   std::optional<mux::ClientId> proxy_client_id_;
+  std::shared_ptr<ClientSizes> sizes_ = std::make_shared<ClientSizes>();
   // Cleared when the handler goes: a registration task that runs later
   // registers nothing.
   std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);

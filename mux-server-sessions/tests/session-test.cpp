@@ -358,6 +358,57 @@ TEST_F(SessionTest, ZoomAndResizeNamingTheWrongTabChangeNothing) {
   EXPECT_EQ(mux_->get_pane(a->pane_id)->get_dimensions().cols, 80u);
 }
 
+// Between clients of different sizes the last resize won and typing did
+// not: the client that last typed or resized now has its size.
+TEST_F(SessionTest, ATabTakesTheSizeOfTheClientThatLastTypedOrResized) {
+  start_listener();
+  auto large = connect();
+  auto small = connect();
+  auto other = connect();  // types, never resizes, as `cli send-text` does
+  codec::SpawnV2 spawn;
+  spawn.domain = config::SpawnTabDomain{Kind::DefaultDomain, {}, 0};
+  spawn.command = pty::CommandBuilder::from_argv({"cat"});
+  spawn.size = mux::TerminalSize{24, 80, 0, 0, 96};
+  spawn.workspace = "default";
+  auto spawned = request(*large, spawn);
+  const auto* pane = as<codec::SpawnResponse>(spawned);
+  ASSERT_NE(pane, nullptr);
+  auto tab = mux_->get_tab(pane->tab_id);
+  ASSERT_TRUE(tab);
+  const mux::TerminalSize large_size{30, 100, 1000, 600, 96};
+  const mux::TerminalSize small_size{20, 60, 600, 400, 96};
+  auto key = [&] {
+    codec::SendKeyDown down;
+    down.pane_id = pane->pane_id;
+    down.event.key = input_types::KeyCode::Char('x');
+    return codec::Pdu(down);
+  };
+
+  struct Step {
+    const char* what;
+    test_support::ProtocolClient* client;
+    codec::Pdu pdu;
+    mux::TerminalSize size;
+  };
+  const Step steps[] = {
+      {"the large client resizes", large.get(), codec::Resize{pane->tab_id, pane->pane_id, large_size},
+       large_size},
+      {"the small client resizes", small.get(), codec::Resize{pane->tab_id, pane->pane_id, small_size},
+       small_size},
+      {"the large client writes", large.get(), codec::WriteToPane{pane->pane_id, {'x'}}, large_size},
+      {"a client that never resized writes", other.get(), codec::WriteToPane{pane->pane_id, {'y'}},
+       large_size},
+      {"the small client types", small.get(), key(), small_size},
+      {"the small client types again", small.get(), key(), small_size},
+      {"the large client pastes", large.get(), codec::SendPaste{pane->pane_id, "z"}, large_size},
+  };
+  for (const Step& step : steps) {
+    auto reply = request(*step.client, step.pdu);
+    ASSERT_NE(as<codec::UnitResponse>(reply), nullptr) << step.what;
+    EXPECT_EQ(tab->get_size().debug_string(), step.size.debug_string()) << step.what;
+  }
+}
+
 TEST_F(SessionTest, GetTlsCredsAnswersTheCaAndAFreshClientCredential) {
   test_support::ScopedEnvironment environment;
   environment.set("XDG_RUNTIME_DIR", runtime_.path().string());

@@ -281,6 +281,88 @@ TEST_F(AttachedGui, CliPassesOverTheLinkOfAGuiThatDied) {
   EXPECT_EQ(layout(outside_cli({"list", "--format", "json"})), "[[1]]\n") << "not the new GUI's panes";
 }
 
+// Two windows of different sizes on one server's pane: the last resize
+// decided the pane's size and typing did not, so the window typed in could
+// show a pane cut at its edge. As tmux's window-size latest: the window
+// that last typed or resized has its size.
+TEST_F(AttachedGui, ThePaneTakesTheSizeOfTheWindowThatLastTypedOrResized) {
+  attach();
+  const std::string first = find_windows(env_).front();
+  auto second_gui = GuiProcess::start({"-n", "connect", "unix"}, env_);
+  ASSERT_TRUE(second_gui);
+  std::string second;
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        for (const auto& id : find_windows(env_)) {
+          if (id != first) second = id;
+        }
+        return !second.empty();
+      },
+      kAttachLimit))
+      << "no second window; stderr:\n" << second_gui->err();
+  // Both attached and settled at their first sizes.
+  ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(second))));
+  std::string clients;
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        clients = cli({"list-clients", "--format", "json"}).out;
+        const auto first_focus = clients.find("\"focused_pane_id\": 0");
+        return first_focus != std::string::npos &&
+               clients.find("\"focused_pane_id\": 0", first_focus + 1) != std::string::npos;
+      },
+      kAttachLimit))
+      << clients;
+
+  auto server_size = [&] {
+    const auto file = dirs_.root() / "size.json";
+    std::ofstream(file) << cli({"list", "--format", "json"}).out;
+    auto read = test_support::run_child(
+        {"jq", "-r", ".[0].size | \"\\(.cols)x\\(.rows)\"", file.string()});
+    return read ? read->out : "";
+  };
+  // Resizes `window` and waits for the server to take a size it did not have.
+  auto resize = [&](const std::string& window, int width, int height) {
+    const auto before = server_size();
+    EXPECT_EQ(test_support::run_child({"xdotool", "windowsize", window, std::to_string(width),
+                                       std::to_string(height)},
+                                      env_)
+                  ->exit_status,
+              0);
+    std::string now;
+    EXPECT_TRUE(test_support::eventually(
+        [&] {
+          now = server_size();
+          return !now.empty() && now != before;
+        },
+        10s))
+        << "the server kept " << before;
+    return now;
+  };
+  auto type_into = [&](const std::string& window) {
+    ASSERT_EQ(test_support::run_child({"xdotool", "windowactivate", "--sync", window}, env_)->exit_status, 0);
+    ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(window))));
+    ASSERT_EQ(test_support::run_child({"xdotool", "type", "--window", window, "true"}, env_)->exit_status, 0);
+  };
+
+  const auto large = resize(first, 1100, 750);
+  const auto small = resize(second, 500, 300);
+  ASSERT_NE(large, small);
+
+  type_into(first);
+  std::string now;
+  EXPECT_TRUE(test_support::eventually([&] { return (now = server_size()) == large; }, 10s))
+      << "typing in the large window left the pane at " << now << ", not " << large;
+  type_into(second);
+  EXPECT_TRUE(test_support::eventually([&] { return (now = server_size()) == small; }, 10s))
+      << "typing in the small window left the pane at " << now << ", not " << small;
+  // A resize counts as the latest too.
+  const auto larger = resize(first, 1200, 780);
+  EXPECT_NE(larger, small);
+  // Typing again where the size is in force changes nothing.
+  type_into(first);
+  EXPECT_EQ(server_size(), larger);
+}
+
 // The window closed without a word, with status 0, when its server died:
 // it now says so and stays until a key, and the GUI then ends with a
 // failure, the window having been its only one.
