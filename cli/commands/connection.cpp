@@ -24,7 +24,8 @@ errors::Result<config::UnixDomain> choose_unix_domain(const GlobalOptions& globa
   if (!prefer_mux) {
     const std::string window_class =
         class_name.value_or(std::string(gui_subcommands::kDefaultWindowClass));
-    auto target = mux_server_sessions::read_gui_sock_symlink(window_class, startup_env::runtime_dir());
+    auto target =
+        mux_server_sessions::read_gui_sock_symlink(window_class, startup_env::runtime_dir());
     // The link of a GUI that died stays until the next GUI takes it.
     if (target && mux_client::socket_refuses(*target)) {
       logging::debug(kFrontEndLogTarget, "passing over {}, where no GUI answers", target->string());

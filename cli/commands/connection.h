@@ -4,8 +4,8 @@
 // socket in TONDREL_TTY_UNIX_SOCKET, else (unless --prefer-mux) a running
 // GUI found through its per-display link (never started automatically;
 // a link where nobody answers is passed over), else the first configured
-// unix domain. A failed connection starts the
-// domain's server unless --no-auto-start or the domain forbids it.
+// unix domain. A failed connection starts the domain's server unless
+// --no-auto-start or the domain forbids it.
 
 #include <optional>
 #include <string>

@@ -168,8 +168,11 @@ void SessionHandler::process_one(codec::DecodedPdu request) {
                                        GetPaneRenderChanges, KillPane>) {
           PduSender sender = pdu_sender_;
           SharedPushState state = per_pane(record.pane_id);
-          start_task(std::move(context), [r = std::move(record), sender, state, sizes = sizes_]() -> Reply {
-            if constexpr (is_one_of<R, WriteToPane, SendKeyDown, SendPaste>) sizes->restore_for(r.pane_id);
+          std::shared_ptr<ClientSizes> sizes = sizes_;
+          start_task(std::move(context), [r = std::move(record), sender, state, sizes]() -> Reply {
+            if constexpr (is_one_of<R, WriteToPane, SendKeyDown, SendPaste>) {
+              sizes->restore_for(r.pane_id);
+            }
             if constexpr (std::is_same_v<R, WriteToPane>) return handle_write_to_pane(r, sender, state);
             if constexpr (std::is_same_v<R, SendKeyDown>) return handle_send_key_down(r, sender, state);
             if constexpr (std::is_same_v<R, SendMouseEvent>) {

@@ -391,11 +391,12 @@ TEST_F(SessionTest, ATabTakesTheSizeOfTheClientThatLastTypedOrResized) {
     mux::TerminalSize size;
   };
   const Step steps[] = {
-      {"the large client resizes", large.get(), codec::Resize{pane->tab_id, pane->pane_id, large_size},
+      {"the large client resizes", large.get(),
+       codec::Resize{pane->tab_id, pane->pane_id, large_size}, large_size},
+      {"the small client resizes", small.get(),
+       codec::Resize{pane->tab_id, pane->pane_id, small_size}, small_size},
+      {"the large client writes", large.get(), codec::WriteToPane{pane->pane_id, {'x'}},
        large_size},
-      {"the small client resizes", small.get(), codec::Resize{pane->tab_id, pane->pane_id, small_size},
-       small_size},
-      {"the large client writes", large.get(), codec::WriteToPane{pane->pane_id, {'x'}}, large_size},
       {"a client that never resized writes", other.get(), codec::WriteToPane{pane->pane_id, {'y'}},
        large_size},
       {"the small client types", small.get(), key(), small_size},

@@ -263,7 +263,8 @@ TEST_F(AttachedGui, CliPassesOverTheLinkOfAGuiThatDied) {
     auto died = GuiProcess::start({"start"}, env_);
     ASSERT_TRUE(died);
     ASSERT_TRUE(test_support::eventually([&] { return published_by(*died); }, kAttachLimit))
-        << "the GUI published no link; stderr:\n" << died->err();
+        << "the GUI published no link; stderr:\n"
+        << died->err();
     ASSERT_EQ(::kill(died->pid(), SIGKILL), 0);
     ASSERT_TRUE(died->wait_exit(10s).has_value());
   }
@@ -276,9 +277,11 @@ TEST_F(AttachedGui, CliPassesOverTheLinkOfAGuiThatDied) {
   auto next = GuiProcess::start({"start"}, env_);
   ASSERT_TRUE(next);
   EXPECT_TRUE(test_support::eventually([&] { return published_by(*next); }, kAttachLimit))
-      << "the next GUI left the dead one's link; stderr:\n" << next->err();
+      << "the next GUI left the dead one's link; stderr:\n"
+      << next->err();
   // A link where a GUI answers is followed.
-  EXPECT_EQ(layout(outside_cli({"list", "--format", "json"})), "[[1]]\n") << "not the new GUI's panes";
+  EXPECT_EQ(layout(outside_cli({"list", "--format", "json"})), "[[1]]\n")
+      << "not the new GUI's panes";
 }
 
 // Two windows of different sizes on one server's pane: the last resize
@@ -299,7 +302,8 @@ TEST_F(AttachedGui, ThePaneTakesTheSizeOfTheWindowThatLastTypedOrResized) {
         return !second.empty();
       },
       kAttachLimit))
-      << "no second window; stderr:\n" << second_gui->err();
+      << "no second window; stderr:\n"
+      << second_gui->err();
   // Both attached and settled at their first sizes.
   ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(second))));
   std::string clients;
@@ -316,18 +320,18 @@ TEST_F(AttachedGui, ThePaneTakesTheSizeOfTheWindowThatLastTypedOrResized) {
   auto server_size = [&] {
     const auto file = dirs_.root() / "size.json";
     std::ofstream(file) << cli({"list", "--format", "json"}).out;
-    auto read = test_support::run_child(
-        {"jq", "-r", ".[0].size | \"\\(.cols)x\\(.rows)\"", file.string()});
+    auto read =
+        test_support::run_child({"jq", "-r", ".[0].size | \"\\(.cols)x\\(.rows)\"", file.string()});
     return read ? read->out : "";
   };
   // Resizes `window` and waits for the server to take a size it did not have.
   auto resize = [&](const std::string& window, int width, int height) {
     const auto before = server_size();
-    EXPECT_EQ(test_support::run_child({"xdotool", "windowsize", window, std::to_string(width),
-                                       std::to_string(height)},
-                                      env_)
-                  ->exit_status,
-              0);
+    EXPECT_EQ(
+        test_support::run_child(
+            {"xdotool", "windowsize", window, std::to_string(width), std::to_string(height)}, env_)
+            ->exit_status,
+        0);
     std::string now;
     EXPECT_TRUE(test_support::eventually(
         [&] {
@@ -339,9 +343,13 @@ TEST_F(AttachedGui, ThePaneTakesTheSizeOfTheWindowThatLastTypedOrResized) {
     return now;
   };
   auto type_into = [&](const std::string& window) {
-    ASSERT_EQ(test_support::run_child({"xdotool", "windowactivate", "--sync", window}, env_)->exit_status, 0);
+    ASSERT_EQ(
+        test_support::run_child({"xdotool", "windowactivate", "--sync", window}, env_)->exit_status,
+        0);
     ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(window))));
-    ASSERT_EQ(test_support::run_child({"xdotool", "type", "--window", window, "true"}, env_)->exit_status, 0);
+    ASSERT_EQ(
+        test_support::run_child({"xdotool", "type", "--window", window, "true"}, env_)->exit_status,
+        0);
   };
 
   const auto large = resize(first, 1100, 750);

@@ -44,16 +44,16 @@ TEST_F(TabRemoveTest, APaneTakenOutOrSplitInIsAnnouncedAsANewLayout) {
 
   auto moved = from->remove_pane(2);
   ASSERT_NE(moved, nullptr);
-  ASSERT_TRUE(to->split_and_insert(0, {SplitDirection::Vertical, true, false, SplitSize::percent(50)},
-                                   moved));
+  ASSERT_TRUE(to->split_and_insert(
+      0, {SplitDirection::Vertical, true, false, SplitSize::percent(50)}, moved));
   const std::vector<std::string> told{fmt::format("resized {}", from->tab_id()),
                                       fmt::format("resized {}", to->tab_id())};
   EXPECT_EQ(host_->events, told);
 
   // Nothing taken out, nothing split in: nothing to tell.
   EXPECT_EQ(from->remove_pane(2), nullptr);
-  EXPECT_FALSE(to->split_and_insert(0, {SplitDirection::Vertical, true, false, SplitSize::cells(500)},
-                                    new_pane()));
+  EXPECT_FALSE(to->split_and_insert(
+      0, {SplitDirection::Vertical, true, false, SplitSize::cells(500)}, new_pane()));
   EXPECT_EQ(host_->events, told);
 }
 
