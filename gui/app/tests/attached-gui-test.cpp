@@ -230,6 +230,9 @@ TEST_F(AttachedGui, TheWindowFollowsTabsAndWindowsTheServerMovesOrRemoves) {
       {{"split-pane", "--pane-id", "0", "--move-pane-id", "2"}, "[[2],[1]]\n"},
       // The second window is emptied and goes.
       {{"split-pane", "--pane-id", "0", "--move-pane-id", "1"}, "[[3]]\n"},
+      {{"move-pane-to-new-tab", "--pane-id", "2", "--new-window"}, "[[2],[1]]\n"},
+      // Its only pane ended, the window goes too.
+      {{"kill-pane", "--pane-id", "2"}, "[[2]]\n"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(fmt::format("{}", fmt::join(step.args, " ")));
@@ -240,7 +243,7 @@ TEST_F(AttachedGui, TheWindowFollowsTabsAndWindowsTheServerMovesOrRemoves) {
   EXPECT_TRUE(test_support::eventually([&] { return find_windows(env_).size() == 1; }, 10s))
       << "the emptied window stayed open";
   // Dropping its copies of the gone tabs ended none of the moved panes.
-  EXPECT_EQ(layout(cli({"list", "--format", "json"})), "[[3]]\n");
+  EXPECT_EQ(layout(cli({"list", "--format", "json"})), "[[2]]\n");
 }
 
 // After a GUI died, `cli` outside the panes followed its per-display link
