@@ -31,7 +31,7 @@ executor::Task<Reply> handle_spawn_v2(codec::SpawnV2 request, mux::SharedClientI
 executor::Task<Reply> handle_split_pane(codec::SplitPane request, mux::SharedClientId client) {
   auto mux = mux::Mux::get();
   auto location = mux->resolve_pane_id(request.pane_id);
-  if (!location) co_return errors::failf("pane_id {} invalid", request.pane_id);
+  if (!location) co_return errors::failf("no such pane {}", request.pane_id);
   mux::SplitPaneSource source =
       request.move_pane_id
           ? mux::SplitPaneSource::move(*request.move_pane_id)

@@ -20,16 +20,21 @@ std::optional<std::size_t> pane_index(Tab& tab, PaneId pane_id) {
   return std::nullopt;
 }
 
-// Takes `pane_id` out of the tab that holds it; a tab left dead goes too.
-errors::Result<std::shared_ptr<Pane>> take_out_of_its_tab(Mux& mux, PaneId pane_id) {
+struct TakenOut {
+  std::shared_ptr<Pane> pane;
+  std::shared_ptr<Tab> from;  // may be dead now: removed by the caller
+  WindowId window = 0;
+};
+
+// Takes `pane_id` out of the tab that holds it, without ending it.
+errors::Result<TakenOut> take_out_of_its_tab(Mux& mux, PaneId pane_id) {
   auto location = mux.resolve_pane_id(pane_id);
   if (!location) return errors::failf("pane {} not found", pane_id);
   auto tab = mux.get_tab(location->tab_id);
   if (!tab) return errors::failf("Invalid tab id {}", location->tab_id);
   auto pane = tab->remove_pane(pane_id);
   if (!pane) return errors::failf("pane {} not found in its containing tab!?", pane_id);
-  if (tab->is_dead()) (void)mux.remove_tab(tab->tab_id());
-  return pane;
+  return TakenOut{std::move(pane), std::move(tab), location->window_id};
 }
 
 }  // namespace
@@ -58,23 +63,40 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> Domain::split_pane(
   if (!tab) co_return errors::failf("Invalid tab id {}", tab_id);
   auto index = pane_index(*tab, pane_id);
   if (!index) co_return errors::failf("invalid pane id {}", pane_id);
-  auto split = tab->compute_split_size(*index, request);
-  if (!split) co_return errors::failf("invalid pane index {}", *index);
+  // Room is checked before a program starts or a pane leaves its tab: a
+  // refused split must leave nothing behind.
+  auto split = tab->check_split(*index, request);
+  if (!split) co_return std::unexpected(std::move(split.error()));
 
   errors::Result<std::shared_ptr<Pane>> pane = nullptr;
+  std::optional<TakenOut> moved;
   if (auto* spawn = std::get_if<SplitPaneSource::Spawn>(&source.value)) {
     pane = co_await spawn_pane(split->second, std::move(spawn->command),
                                std::move(spawn->command_dir));
   } else {
-    pane = take_out_of_its_tab(*mux, std::get<SplitPaneSource::Move>(source.value).move_pane_id);
+    auto taken =
+        take_out_of_its_tab(*mux, std::get<SplitPaneSource::Move>(source.value).move_pane_id);
+    if (!taken) co_return std::unexpected(std::move(taken.error()));
+    pane = taken->pane;
+    moved = std::move(*taken);
   }
   if (!pane) co_return std::unexpected(std::move(pane.error()));
 
+  // The spawn may have taken a while: the tab may have changed meanwhile.
   index = pane_index(*tab, pane_id);
-  if (!index) co_return errors::failf("invalid pane id {}", pane_id);
-  if (auto inserted = tab->split_and_insert(*index, request, *pane); !inserted) {
-    co_return std::unexpected(std::move(inserted.error()));
+  errors::Result<std::size_t> inserted = index ? tab->split_and_insert(*index, request, *pane)
+                                               : errors::failf("invalid pane id {}", pane_id);
+  if (!inserted) {
+    // Nothing of a failed split stays: a spawned pane ends, a moved one
+    // returns to its window.
+    if (moved) {
+      mux->give_back_pane(*pane, moved->window);
+    } else {
+      mux->remove_pane((*pane)->pane_id());
+    }
   }
+  if (moved && moved->from->is_dead()) (void)mux->remove_tab(moved->from->tab_id());
+  if (!inserted) co_return std::unexpected(std::move(inserted.error()));
   co_return std::move(*pane);
 }
 

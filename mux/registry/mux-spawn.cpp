@@ -150,6 +150,14 @@ executor::Task<errors::Result<Mux::MovedPane>> Mux::move_pane_to_new_tab(
   co_return MovedPane{tab, target};
 }
 
+void Mux::give_back_pane(const std::shared_ptr<Pane>& pane, WindowId window) {
+  const RenderableDimensions dims = pane->get_dimensions();
+  auto tab = std::make_shared<Tab>(
+      TerminalSize{dims.viewport_rows, dims.cols, dims.pixel_width, dims.pixel_height, dims.dpi});
+  tab->assign_pane(pane);
+  keep_in_old_window(tab, pane->pane_id(), window);
+}
+
 void Mux::keep_in_old_window(const std::shared_ptr<Tab>& tab, PaneId pane_id, WindowId window) {
   if (window_containing_tab(tab->tab_id()) == window) return;
   auto filed = add_tab_and_active_pane(tab);

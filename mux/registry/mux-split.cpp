@@ -11,6 +11,16 @@ executor::Task<errors::Result<Mux::SplitPaneResult>> Mux::split_pane(
   auto self = shared_from_this();
   auto location = resolve_pane_id(pane_id);
   if (!location) co_return errors::failf("pane_id {} invalid", pane_id);
+  if (const auto* move = std::get_if<SplitPaneSource::Move>(&source.value)) {
+    // Refused before anything moves: the pane would leave the tree to be
+    // inserted beside itself.
+    if (move->move_pane_id == pane_id) {
+      co_return errors::fail("source and target panes must be different");
+    }
+    if (!resolve_pane_id(move->move_pane_id)) {
+      co_return errors::failf("no such pane {}", move->move_pane_id);
+    }
+  }
 
   auto target = resolve_spawn_tab_domain(pane_id, domain);
   if (!target) {

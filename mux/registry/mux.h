@@ -196,6 +196,10 @@ class Mux : public std::enable_shared_from_this<Mux> {
   // and the step's error is returned.
   executor::Task<errors::Result<MovedPane>> move_pane_to_new_tab(
       PaneId pane, std::optional<WindowId> window, std::optional<std::string> workspace);
+  // A pane that left its tab for a move that then failed goes back into
+  // `window` in a tab of its own, its present size; it is killed when that
+  // window is gone too, as a pane in no tab would run on unseen.
+  void give_back_pane(const std::shared_ptr<Pane>& pane, WindowId window);
 
   // ---- new tabs, windows and splits (mux-spawn-tab.cpp, mux-split.cpp)
   struct SpawnedTab {

@@ -75,23 +75,8 @@ std::optional<SplitDirectionAndSize> Tab::compute_split_size(std::size_t pane_in
   return split_size(inner_, pane_index, request);
 }
 
-errors::Result<std::size_t> Tab::split_and_insert(std::size_t pane_index,
-                                                  const SplitRequest& request,
-                                                  std::shared_ptr<Pane> pane) {
-  errors::Result<std::size_t> inserted;
-  {
-    std::lock_guard lock(mutex_);
-    inserted = insert_split(inner_, pane_index, request, std::move(pane));
-  }
-  // A tree of a new shape: a server's clients ask for it again.
-  if (inserted) notify_resized();
-  return inserted;
-}
-
-errors::Result<std::size_t> Tab::insert_split(Inner& in, std::size_t pane_index,
-                                              const SplitRequest& request,
-                                              std::shared_ptr<Pane> pane) {
-  if (in.zoomed) return errors::fail("cannot split while zoomed");
+errors::Result<SplitDirectionAndSize> Tab::split_with_room(Inner& in, std::size_t pane_index,
+                                                           const SplitRequest& request) {
   std::optional<SplitDirectionAndSize> split = split_size(in, pane_index, request);
   if (!split) return errors::failf("invalid pane_index {}; cannot split!", pane_index);
 
@@ -115,6 +100,34 @@ errors::Result<std::size_t> Tab::insert_split(Inner& in, std::size_t pane_index,
                    vertical ? 0 : split->first.cols + 1, size_text(in.size));
     return errors::fail("No space for split!");
   }
+  return *split;
+}
+
+errors::Result<SplitDirectionAndSize> Tab::check_split(std::size_t pane_index,
+                                                       const SplitRequest& request) {
+  std::lock_guard lock(mutex_);
+  return split_with_room(inner_, pane_index, request);
+}
+
+errors::Result<std::size_t> Tab::split_and_insert(std::size_t pane_index,
+                                                  const SplitRequest& request,
+                                                  std::shared_ptr<Pane> pane) {
+  errors::Result<std::size_t> inserted;
+  {
+    std::lock_guard lock(mutex_);
+    inserted = insert_split(inner_, pane_index, request, std::move(pane));
+  }
+  // A tree of a new shape: a server's clients ask for it again.
+  if (inserted) notify_resized();
+  return inserted;
+}
+
+errors::Result<std::size_t> Tab::insert_split(Inner& in, std::size_t pane_index,
+                                              const SplitRequest& request,
+                                              std::shared_ptr<Pane> pane) {
+  if (in.zoomed) return errors::fail("cannot split while zoomed");
+  auto split = split_with_room(in, pane_index, request);
+  if (!split) return std::unexpected(std::move(split.error()));
 
   if (request.top_level && in.tree.num_leaves() > 1) {
     // The existing contents shrink to the side they keep; the tab keeps its

@@ -12,7 +12,7 @@
 //
 //   auto tab = std::make_shared<Tab>(size, host);
 //   tab->assign_pane(first);
-//   auto split = tab->compute_split_size(0, request);   // size for the new pane
+//   auto split = tab->check_split(0, request);   // room, and the new pane's size
 //   ... spawn a pane of split->second's size ...
 //   tab->split_and_insert(0, request, pane);
 
@@ -76,6 +76,11 @@ class Tab {
   // ---- splitting and resizing
   std::optional<SplitDirectionAndSize> compute_split_size(std::size_t pane_index,
                                                           const SplitRequest& request);
+  // The sizes of the split, or the error `split_and_insert` would fail with
+  // for want of room ("invalid pane_index {}; cannot split!", "No space for
+  // split!"): asked before a pane is made for the split.
+  errors::Result<SplitDirectionAndSize> check_split(std::size_t pane_index,
+                                                    const SplitRequest& request);
   // The new pane's index, or "cannot split while zoomed", "invalid pane_index
   // {}; cannot split!", "No space for split!" or a pane's resize error; on
   // error the tab is as it was.
@@ -124,6 +129,8 @@ class Tab {
                                                   const SplitRequest& request);
   errors::Result<std::size_t> insert_split(Inner& in, std::size_t pane_index,
                                            const SplitRequest& request, std::shared_ptr<Pane> pane);
+  errors::Result<SplitDirectionAndSize> split_with_room(Inner& in, std::size_t pane_index,
+                                                        const SplitRequest& request);
   void resize_tree(Inner& in, const TerminalSize& size);
   void move_divider(Inner& in, PaneCursor& cursor, std::int64_t delta);
   // Focus and zoom (tab-focus.cpp).
