@@ -26,7 +26,8 @@ mux::SplitRequest split_request(const SplitPane& options);
 // "path is not representable as String" when the result is not UTF-8.
 errors::Result<std::string> join_command_dir(const std::string& current, const std::string& cwd);
 
-// The rows get-text asks for: [first, last + 1).
+// The rows get-text asks for: [first, last + 1). Without bounds the screen;
+// bounds below its bottom row are taken as that row.
 mux::RowRange get_text_range(const mux::RenderableDimensions& dimensions,
                              std::optional<std::int32_t> start_line,
                              std::optional<std::int32_t> end_line);

@@ -41,13 +41,14 @@ mux::RowRange get_text_range(const mux::RenderableDimensions& dimensions,
                              std::optional<std::int32_t> end_line) {
   const std::int64_t top = dimensions.physical_top;
   const std::int64_t oldest = dimensions.scrollback_top;
+  const std::int64_t bottom =
+      add_saturating(top, static_cast<std::int64_t>(dimensions.viewport_rows) - 1);
   auto row = [&](std::int32_t line) {
     const std::int64_t at = add_saturating(top, line);
-    return line < 0 ? std::max(at, oldest) : at;
+    return line < 0 ? std::max(at, oldest) : std::min(at, bottom);
   };
   const std::int64_t first = start_line ? row(*start_line) : top;
-  const std::int64_t last =
-      end_line ? row(*end_line) : add_saturating(top, static_cast<std::int64_t>(dimensions.viewport_rows));
+  const std::int64_t last = end_line ? row(*end_line) : bottom;
   return {first, add_saturating(last, 1)};
 }
 

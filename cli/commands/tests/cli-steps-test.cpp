@@ -168,9 +168,11 @@ TEST(CliStepsTest, GetTextRows) {
     std::int64_t first, end_exclusive;
   };
   const std::vector<Case> cases{
-      {std::nullopt, std::nullopt, 100, 125}, {-10, std::nullopt, 90, 125},
-      {-500, std::nullopt, 0, 125},           {std::nullopt, 0, 100, 101},
+      {std::nullopt, std::nullopt, 100, 124}, {-10, std::nullopt, 90, 124},
+      {-500, std::nullopt, 0, 124},           {std::nullopt, 0, 100, 101},
       {std::nullopt, -1, 100, 100},           {5, 2, 105, 103},
+      {20, 30, 120, 124},                     {30, 40, 123, 124},
+      {std::nullopt, INT32_MAX, 100, 124},
   };
   for (const auto& c : cases) {
     const auto range = get_text_range(d, c.start, c.end);
