@@ -27,19 +27,22 @@ CLI::Option* add_number(CLI::App* app, const std::string& name, std::optional<T>
   return option;
 }
 
+std::string not_a_number(std::string_view text, auto min, auto max) {
+  return fmt::format("invalid value '{}': expected a whole number from {} to {}", text, min, max);
+}
+
 }  // namespace
 
 std::expected<std::uint64_t, std::string> parse_unsigned(std::string_view text, std::uint64_t max) {
   std::string_view digits = text;
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  if (digits.empty()) return std::unexpected("cannot parse integer from empty string");
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::unexpected("invalid digit found in string");
-  }
   std::uint64_t value = 0;
+  const bool all_digits =
+      !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!all_digits) return std::unexpected(not_a_number(text, 0, max));
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (ec == std::errc::result_out_of_range || value > max) {
-    return std::unexpected("number too large to fit in target type");
+    return std::unexpected(not_a_number(text, 0, max));
   }
   return value;
 }
@@ -52,18 +55,15 @@ std::expected<std::int64_t, std::string> parse_signed(std::string_view text, std
     negative = digits.front() == '-';
     digits.remove_prefix(1);
   }
-  if (digits.empty()) return std::unexpected("cannot parse integer from empty string");
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::unexpected("invalid digit found in string");
-  }
+  const bool all_digits =
+      !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!all_digits) return std::unexpected(not_a_number(text, min, max));
   std::int64_t value = 0;
   std::string signed_text = (negative ? "-" : "") + std::string(digits);
   auto [end, ec] = std::from_chars(signed_text.data(), signed_text.data() + signed_text.size(), value);
-  if (ec == std::errc::result_out_of_range || value > max) {
-    if (negative) return std::unexpected("number too small to fit in target type");
-    return std::unexpected("number too large to fit in target type");
+  if (ec == std::errc::result_out_of_range || value > max || value < min) {
+    return std::unexpected(not_a_number(text, min, max));
   }
-  if (value < min) return std::unexpected("number too small to fit in target type");
   return value;
 }
 

@@ -18,8 +18,9 @@
 
 namespace cli {
 
-// Unsigned decimal, one leading "+" allowed; the messages of the integer
-// parser the command line's users know ("invalid digit found in string").
+// Unsigned decimal, one leading "+" allowed; a rejection names the value
+// and the range ("invalid value '-5': expected a whole number from 0 to
+// 255"), which the parser puts after the option's name.
 std::expected<std::uint64_t, std::string> parse_unsigned(std::string_view text,
                                                          std::uint64_t max = UINT64_MAX);
 std::expected<std::int64_t, std::string> parse_signed(std::string_view text, std::int64_t min,

@@ -319,6 +319,11 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli,
     no_wrap->needs(relative);
     auto* pane = add_pane_id(sub, record->pane_id, kCurrentPaneHelp);
     tab_id->excludes(index)->excludes(relative)->excludes(no_wrap)->excludes(pane);
+    sub->parse_complete_callback([tab_id, index, relative] {
+      if (tab_id->count() == 0 && index->count() == 0 && relative->count() == 0) {
+        throw CLI::RequiredError("one of --tab-id, --tab-index or --tab-relative");
+      }
+    });
     entries.push_back(entry(sub, record));
   }
   if (wanted("set-tab-title")) {

@@ -114,6 +114,9 @@ executor::Task<errors::Result<void>> run_spawn(mux_client::Client client, Global
       if (!pane) co_return std::unexpected(std::move(pane.error()));
       auto found = co_await window_of_pane(client, *pane);
       if (!found) co_return std::unexpected(std::move(found.error()));
+      // A pane the server does not have names no window: a new window
+      // would be a surprise, as the request named a tab beside that pane.
+      if (!*found) co_return errors::failf("no such pane {}", *pane);
       window = *found;
     }
   }

@@ -32,19 +32,19 @@ PaneLookups::PaneLookups(const codec::ListPanesResponse& listing) {
 
 errors::Result<mux::TabId> PaneLookups::current_tab(mux::PaneId pane) const {
   auto found = tab.find(pane);
-  if (found == tab.end()) return errors::fail("unable to resolve current tab");
+  if (found == tab.end()) return errors::failf("no such pane {}", pane);
   return found->second;
 }
 
 errors::Result<mux::WindowId> PaneLookups::current_window(mux::PaneId pane) const {
   auto found = window.find(pane);
-  if (found == window.end()) return errors::fail("unable to resolve current window");
+  if (found == window.end()) return errors::failf("no such pane {}", pane);
   return found->second;
 }
 
 errors::Result<std::string> PaneLookups::current_workspace(mux::PaneId pane) const {
   auto found = workspace.find(pane);
-  if (found == workspace.end()) return errors::fail("unable to resolve current workspace");
+  if (found == workspace.end()) return errors::failf("no such pane {}", pane);
   return found->second;
 }
 

@@ -29,10 +29,19 @@ void record_rpc(std::string_view method, std::chrono::steady_clock::time_point s
   metrics::counter(metrics::MetricKey("rpc.count", labels)).increment(1);
 }
 
+// The server's reason for refusing a request, as its user reads it: the
+// "Error: " the server puts before every reason adds nothing.
+errors::Error refusal(const codec::ErrorResponse& response) {
+  std::string_view reason = response.reason;
+  if (reason.starts_with("Error: ")) reason.remove_prefix(7);
+  return errors::Error(std::string(reason));
+}
+
 template <class Reply>
 errors::Result<Reply> expect_reply(errors::Result<codec::Pdu> result) {
   if (!result) return std::unexpected(std::move(result.error()));
   if (auto* reply = result->get_if<Reply>()) return std::move(*const_cast<Reply*>(reply));
+  if (auto* refused = result->get_if<codec::ErrorResponse>()) return std::unexpected(refusal(*refused));
   return std::unexpected(unexpected_response(*result));
 }
 

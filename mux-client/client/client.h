@@ -17,8 +17,9 @@
 // blocks there even inside a task).
 //
 // Each remote call records its duration in the histogram "rpc" and adds 1
-// to the counter "rpc.count", both labelled "method"; a reply of another
-// kind than expected fails with "unexpected response Ok(...)".
+// to the counter "rpc.count", both labelled "method"; an error reply fails
+// with the server's reason, a reply of another kind than expected with
+// "unexpected response Ok(...)".
 
 #include <chrono>
 #include <memory>

@@ -60,7 +60,7 @@ TEST(ClientLoop, NumbersRequestsFromOneAndMatchesRepliesBySerial) {
     server.write(codec::Pdu(codec::TabResized{3}), 0);
     for (const auto* request : {&second, &first}) {
       if (request->pdu.get_if<codec::ListPanes>()) {
-        server.write(codec::Pdu(codec::ErrorResponse{"no such pane"}), request->serial);
+        server.write(codec::Pdu(codec::ErrorResponse{"Error: no such pane 3"}), request->serial);
       } else {
         server.write(codec::Pdu(codec::LivenessResponse{7, true}), request->serial);
       }
@@ -75,8 +75,7 @@ TEST(ClientLoop, NumbersRequestsFromOneAndMatchesRepliesBySerial) {
   other.join();
   peer.join();
   ASSERT_FALSE(panes.has_value());
-  EXPECT_EQ(panes.error().to_string(),
-            "unexpected response Ok(ErrorResponse(ErrorResponse { reason: \"no such pane\" }))");
+  EXPECT_EQ(panes.error().to_string(), "no such pane 3");
 }
 
 class OneAtATime : public ::testing::TestWithParam<bool> {};

@@ -50,9 +50,9 @@ TEST(CliStepsTest, WalkVisitsPanesInPreorderAndLookupsFollowIt) {
   const PaneLookups lookups(listing);
   EXPECT_EQ(lookups.current_tab(2).value(), 1u);
   EXPECT_EQ(lookups.current_window(3).value(), 5u);
-  EXPECT_EQ(lookups.current_tab(77).error().to_string(), "unable to resolve current tab");
-  EXPECT_EQ(lookups.current_window(77).error().to_string(), "unable to resolve current window");
-  EXPECT_EQ(lookups.current_workspace(77).error().to_string(), "unable to resolve current workspace");
+  EXPECT_EQ(lookups.current_tab(77).error().to_string(), "no such pane 77");
+  EXPECT_EQ(lookups.current_window(77).error().to_string(), "no such pane 77");
+  EXPECT_EQ(lookups.current_workspace(77).error().to_string(), "no such pane 77");
 }
 
 TEST(CliStepsTest, PaneTableAndJson) {

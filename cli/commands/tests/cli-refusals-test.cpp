@@ -1,0 +1,73 @@
+// What the cli subcommands say when a request cannot be done, against the
+// real server: usage errors end with status 2 and name the argument, refused
+// requests end with status 1 and the server's reason alone, and neither
+// changes anything.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/commands/tests/cli-server.h"
+
+namespace cli::testing {
+namespace {
+
+class CliRefusalsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server_.start()) << server_.log(); }
+
+  CliServer server_;
+};
+
+TEST_F(CliRefusalsTest, EachRefusalSaysWhatWasWrongAndChangesNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {{"spawn", "--pane-id", "999", "--", "sleep", "4242"}, 1, "no such pane 999; terminating"},
+      {{"zoom-pane", "--pane-id", "999"}, 1, "no such pane 999; terminating"},
+      {{"kill-pane", "--pane-id", "999"}, 1, "no such pane 999; terminating"},
+      {{"get-text", "--pane-id", "999"}, 1, "no such pane 999; terminating"},
+      {{"split-pane", "--pane-id", "999"}, 1, "no such pane 999; terminating"},
+      {{"activate-tab", "--pane-id", "999", "--tab-index", "0"},
+       1,
+       "no such pane 999; terminating"},
+      {{"set-tab-title", "--pane-id", "999", "x"}, 1, "no such pane 999; terminating"},
+      {{"activate-tab", "--tab-index", "5", "--pane-id", "0"}, 1, "tab index 5 is invalid"},
+      {{"activate-tab", "--pane-id", "0"},
+       2,
+       "error: one of --tab-id, --tab-index or --tab-relative is required"},
+      {{"split-pane", "--pane-id", "0", "--percent", "-5"},
+       2,
+       "error: --percent: invalid value '-5': expected a whole number from 0 to 255"},
+      {{"split-pane", "--pane-id", "0", "--percent", "256"},
+       2,
+       "error: --percent: invalid value '256': expected a whole number from 0 to 255"},
+      {{"kill-pane", "--pane-id", "x1"},
+       2,
+       "error: --pane-id: invalid value 'x1': expected a whole number from 0 to "
+       "18446744073709551615"},
+      {{"get-text", "--start-line", "1e3"},
+       2,
+       "error: --start-line: invalid value '1e3': expected a whole number from -2147483648 to "
+       "2147483647"},
+  };
+  const std::string before = server_.cli({"list"}).out;
+  for (const Case& c : cases) {
+    auto out = server_.cli(c.args);
+    const std::string shown = ::testing::PrintToString(c.args);
+    EXPECT_EQ(out.exit_status, c.status) << shown << out.err;
+    EXPECT_EQ(out.out, "") << shown;
+    EXPECT_NE(out.err.find(c.message), std::string::npos) << shown << out.err;
+    for (const char* noise : {"unexpected response", "Error: ", "invalid digit"}) {
+      EXPECT_EQ(out.err.find(noise), std::string::npos) << shown << out.err;
+    }
+  }
+  EXPECT_EQ(server_.cli({"list"}).out, before) << "a refused request changed the server";
+}
+
+}  // namespace
+}  // namespace cli::testing
