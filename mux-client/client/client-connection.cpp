@@ -59,13 +59,13 @@ errors::Result<void> connect_unix(ClientConnection& connection, const config::Un
     }
     // The usual way to the first connection of the day: no server yet.
     const std::string error_text = socket.error().to_string();
-    logging::info(kClientLogTarget, "While connecting to {}: {}.  Will try spawning the server.",
+    logging::debug(kClientLogTarget, "While connecting to {}: {}.  Will try spawning the server.",
                   debug, error_text);
     ui.output_str(fmt::format("Error: {}.  Will try spawning server.\n", error_text));
     auto argv = config::serve_command(domain);
     if (!argv) return std::unexpected(std::move(argv.error()));
     const std::string command = command_debug(*argv);
-    logging::info(kClientLogTarget, "\tRunning: {}", command);
+    logging::debug(kClientLogTarget, "\tRunning: {}", command);
     ui.output_str(fmt::format("\tRunning: {}\n", command));
     auto child = start_child(*argv, -1, -1);
     if (!child) {

@@ -47,7 +47,15 @@ Reply handle_list_panes() {
 }
 
 Reply handle_get_client_list() {
-  return codec::Pdu(codec::GetClientListResponse{mux::Mux::get()->iter_clients()});
+  auto mux = mux::Mux::get();
+  std::vector<mux::ClientInfo> clients = mux->iter_clients();
+  // A client that never chose a workspace is shown the default one.
+  for (mux::ClientInfo& info : clients) {
+    if (!info.active_workspace) {
+      info.active_workspace = mux->active_workspace_for_client(info.client_id);
+    }
+  }
+  return codec::Pdu(codec::GetClientListResponse{std::move(clients)});
 }
 
 Reply handle_set_focused_pane(const codec::SetFocusedPane& request, mux::SharedClientId client) {

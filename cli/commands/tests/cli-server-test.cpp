@@ -14,6 +14,7 @@
 #include "cli/commands/tests/cli-server.h"
 #include "codec/pdu/pdu.h"
 #include "test-support/eventually.h"
+#include "test-support/mux-protocol/protocol-client.h"
 
 namespace cli::testing {
 namespace {
@@ -200,6 +201,26 @@ TEST_F(CliServerTest, RenamingAWorkspaceNeedsOneThatExists) {
   EXPECT_NE(server_.cli({"list"}).out.find(" work "), std::string::npos);
 }
 
+// A client that never chose a workspace sees the default one, as a GUI
+// attached to the server does: the listing names it.
+TEST_F(CliServerTest, ClientsListTheWorkspaceTheySee) {
+  auto gui = test_support::ProtocolClient::connect(server_.socket());
+  ASSERT_TRUE(gui) << gui.error().to_string();
+  mux::ClientId id;
+  id.hostname = "box";
+  id.username = "u";
+  id.pid = 4242;
+  const std::uint64_t serial = (*gui)->send(codec::SetClientId{id, false});
+  ASSERT_TRUE(test_support::eventually([&] { return (*gui)->reply(serial) != nullptr; }, kDeadline));
+
+  auto listed = server_.cli({"list-clients"});
+  ASSERT_EQ(listed.exit_status, 0) << listed.err;
+  EXPECT_TRUE(std::regex_search(listed.out, std::regex("\nu +box +4242 .* default +\n")))
+      << listed.out;
+  auto json = server_.cli({"list-clients", "--format", "json"});
+  EXPECT_NE(json.out.find("\"workspace\": \"default\""), std::string::npos) << json.out;
+}
+
 TEST_F(CliServerTest, AServerWithoutPanesListsOnlyTheHeader) {
   auto killed = server_.cli({"kill-pane", "--pane-id", "0"});
   ASSERT_EQ(killed.exit_status, 0) << killed.err;
@@ -364,16 +385,15 @@ test_support::ChildOutput run_front_end(const CliServer& server, const std::file
 
 // Without --no-auto-start, a socket that does not answer starts the server
 // found beside the front end, which then answers; that is the usual first
-// connection, told at the info level, not as a warning. A socket left by a
-// killed server is the same as none.
+// connection, which says nothing. A socket left by a killed server is the
+// same as none.
 TEST(CliWithoutServerTest, ServerBesideTheFrontEndIsStartedAutomatically) {
   CliServer server;  // only its directories; the front end starts the daemon
   const auto program = programs_side_by_side(server);
   auto out = run_front_end(server, program, {"-n", "cli", "--prefer-mux", "list", "--format", "json"});
   EXPECT_EQ(out.exit_status, 0) << out.err;
   EXPECT_NE(out.out.find("\"pane_id\": 0"), std::string::npos) << out.out;
-  EXPECT_NE(out.err.find("INFO"), std::string::npos) << out.err;
-  EXPECT_EQ(out.err.find("WARN"), std::string::npos) << out.err;
+  EXPECT_EQ(out.err, "");
 
   auto pid = test_support::read_pid_file(server.runtime() / "pid");
   ASSERT_TRUE(pid.has_value());
