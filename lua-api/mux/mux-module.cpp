@@ -4,6 +4,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "config/state/config-state.h"
 #include "lua-api/mux/async-method.h"
 #include "lua-api/mux/detailed-error.h"
@@ -25,6 +28,29 @@ namespace lua_api {
 namespace {
 
 constexpr std::string_view kGetDomainError = "invalid domain identifier passed to mux.get_domain";
+
+// What a window without a screen yet is drawn at when the configuration
+// names no dpi: the window layer's own default.
+constexpr double kUnconfiguredDpi = 96.0;
+
+// The size of a window spawn_window makes: `width` and `height` when both
+// are given, else the configured initial size; never fewer than one row
+// and one column, and at the configured dpi, as a window would show it.
+mux::TerminalSize spawn_window_size(const SpawnWindow& spawn, const config::Config& config) {
+  mux::TerminalSize size;
+  if (spawn.width && spawn.height) {
+    size = mux::TerminalSize{*spawn.height, *spawn.width, 0, 0, 0};
+  } else {
+    const std::size_t rows = config.initial_rows;
+    const std::size_t cols = config.initial_cols;
+    size = mux::TerminalSize{rows, cols, 8 * cols, 16 * rows, 0};
+  }
+  size.rows = std::max<std::size_t>(size.rows, 1);
+  size.cols = std::max<std::size_t>(size.cols, 1);
+  const double dpi = config.dpi.value_or(kUnconfiguredDpi);
+  size.dpi = static_cast<std::uint32_t>(std::clamp(std::isnan(dpi) ? 0.0 : dpi, 0.0, 4294967295.0));
+  return size;
+}
 
 errors::Result<std::uint64_t> id_argument(lua_State* L, int position) {
   auto id = lua_support::integer_at<std::uint64_t>(L, position, "u64");
@@ -99,15 +125,7 @@ errors::Result<int> get_tab(lua_State* L) {
 AsyncWork spawn_window_work(SpawnWindow spawn) {
   auto mux = get_mux();
   if (!mux) co_return std::unexpected(std::move(mux.error()));
-  mux::TerminalSize size;
-  if (spawn.width && spawn.height) {
-    size = mux::TerminalSize{*spawn.height, *spawn.width, 0, 0, 0};
-  } else {
-    const auto config = config::state::current_config();
-    const std::size_t rows = config.config->initial_rows;
-    const std::size_t cols = config.config->initial_cols;
-    size = mux::TerminalSize{rows, cols, 8 * cols, 16 * rows, 0};
-  }
+  const mux::TerminalSize size = spawn_window_size(spawn, *config::state::current_config().config);
   auto [command, command_dir] = std::move(spawn.command).to_command_builder();
   std::string workspace = spawn.workspace ? *spawn.workspace : (*mux)->active_workspace();
   auto made = co_await (*mux)->spawn_tab_or_window(std::nullopt, spawn.domain, std::move(command),

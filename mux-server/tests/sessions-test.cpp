@@ -1,5 +1,6 @@
 // The real program serving clients on its unix socket: the environment its
-// panes get, and the "mux-startup" event deciding about the first program.
+// panes get, the "mux-startup" event deciding about the first program, and
+// the windows such a handler makes.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -116,6 +117,43 @@ TEST(ServerSessions, AMuxStartupHandlerThatSpawnsAPaneSuppressesTheFirstProgram)
       EXPECT_FALSE(std::filesystem::exists(first)) << "the first program ran after all";
     }
   }
+}
+
+// Windows made by corvane.mux.spawn_window, as a start-up handler makes
+// them, each titled with the size of its tab: a size of nothing is one
+// cell, and every window has the configured dpi, also one sized by the
+// script.
+TEST(ServerSessions, AScriptedWindowHasRoomForACellAndTheConfiguredDpi) {
+  ServerRun run;
+  const auto config = run.root() / "windows.lua";
+  std::ofstream(config) << "local corvane = require 'corvane'\n"
+                           "corvane.on('mux-startup', function()\n"
+                           "  local sizes = { { width = 0, height = 0 }, { width = 100, height = 30 }, {} }\n"
+                           "  for _, size in ipairs(sizes) do\n"
+                           "    size.args = { 'sleep', '600' }\n"
+                           "    local tab = corvane.mux.spawn_window(size)\n"
+                           "    local made = tab:get_size()\n"
+                           "    tab:set_title(made.cols .. 'x' .. made.rows .. ' at ' .. made.dpi)\n"
+                           "  end\n"
+                           "end)\n"
+                           "return { dpi = 144, initial_rows = 20, initial_cols = 70 }\n";
+  auto started = run.daemonize({"--config-file", config.string()});
+  ASSERT_EQ(started.exit_status, 0) << started.err;
+  auto client = run.connect_when_ready();
+  ASSERT_NE(client, nullptr);
+  std::vector<std::string> sizes;
+  const std::vector<std::string> wanted{"100x30 at 144", "1x1 at 144", "70x20 at 144"};  // sorted
+  test_support::eventually(
+      [&] {
+        auto listed = ServerRun::request(*client, codec::ListPanes{});
+        const auto* panes = as<codec::ListPanesResponse>(listed);
+        if (!panes) return false;
+        sizes = panes->tab_titles;
+        std::sort(sizes.begin(), sizes.end());
+        return sizes == wanted;
+      },
+      kDeadline);
+  EXPECT_EQ(sizes, wanted) << run.log();
 }
 
 }  // namespace
