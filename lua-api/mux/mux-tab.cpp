@@ -106,11 +106,7 @@ errors::Result<int> get_pane_direction(const MethodCall& call) {
 }
 
 errors::Result<int> set_zoomed(const MethodCall& call) {
-  if (lua_type(call.L, 2) != LUA_TBOOLEAN) {
-    const std::string_view source =
-        lua_isnone(call.L, 2) ? "nil" : lua_support::kind_name(call.L, 2);
-    return std::unexpected(call.argument_error(2, lua_support::conversion_error(source, "bool")));
-  }
+  // Lua truth: nil, false or nothing unzoom, every other value zooms.
   const bool zoomed = lua_toboolean(call.L, 2) != 0;
   auto tab = resolve(call);
   if (!tab) return std::unexpected(tab.error());

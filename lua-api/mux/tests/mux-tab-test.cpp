@@ -101,8 +101,12 @@ TEST_F(MuxTabTest, ZoomHidesNoPaneFromTheListsOrTheNeighbours) {
       {"return tostring(tab:panes_with_info()[1].is_zoomed)", "true"},
       {"return tab:get_pane_direction('Next'):pane_id()", second},
       {"return tab:set_zoomed(false)", "true"},
-      {"return tab:set_zoomed('yes')",
-       "error: bad argument #2 to `MuxTab.set_zoomed`: error converting Lua string to bool"},
+      // Any value but nil and false asks for zoom; no value unzooms.
+      {"return tab:set_zoomed('yes')", "false"},
+      {"return tab:set_zoomed(0)", "true"},
+      {"return tab:set_zoomed()", "true"},
+      {"return tab:set_zoomed({})", "false"},
+      {"return tab:set_zoomed(nil)", "true"},
   };
   for (const auto& [code, expected] : steps) EXPECT_EQ(eval(code), expected) << code;
   EXPECT_FALSE(tab->get_zoomed_pane());
