@@ -60,7 +60,7 @@ errors::Result<void> connect_unix(ClientConnection& connection, const config::Un
     // The usual way to the first connection of the day: no server yet.
     const std::string error_text = socket.error().to_string();
     logging::debug(kClientLogTarget, "While connecting to {}: {}.  Will try spawning the server.",
-                  debug, error_text);
+                   debug, error_text);
     ui.output_str(fmt::format("Error: {}.  Will try spawning server.\n", error_text));
     auto argv = config::serve_command(domain);
     if (!argv) return std::unexpected(std::move(argv.error()));

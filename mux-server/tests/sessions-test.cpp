@@ -126,17 +126,18 @@ TEST(ServerSessions, AMuxStartupHandlerThatSpawnsAPaneSuppressesTheFirstProgram)
 TEST(ServerSessions, AScriptedWindowHasRoomForACellAndTheConfiguredDpi) {
   ServerRun run;
   const auto config = run.root() / "windows.lua";
-  std::ofstream(config) << "local corvane = require 'corvane'\n"
-                           "corvane.on('mux-startup', function()\n"
-                           "  local sizes = { { width = 0, height = 0 }, { width = 100, height = 30 }, {} }\n"
-                           "  for _, size in ipairs(sizes) do\n"
-                           "    size.args = { 'sleep', '600' }\n"
-                           "    local tab = corvane.mux.spawn_window(size)\n"
-                           "    local made = tab:get_size()\n"
-                           "    tab:set_title(made.cols .. 'x' .. made.rows .. ' at ' .. made.dpi)\n"
-                           "  end\n"
-                           "end)\n"
-                           "return { dpi = 144, initial_rows = 20, initial_cols = 70 }\n";
+  std::ofstream(config)
+      << "local corvane = require 'corvane'\n"
+         "corvane.on('mux-startup', function()\n"
+         "  local sizes = { { width = 0, height = 0 }, { width = 100, height = 30 }, {} }\n"
+         "  for _, size in ipairs(sizes) do\n"
+         "    size.args = { 'sleep', '600' }\n"
+         "    local tab = corvane.mux.spawn_window(size)\n"
+         "    local made = tab:get_size()\n"
+         "    tab:set_title(made.cols .. 'x' .. made.rows .. ' at ' .. made.dpi)\n"
+         "  end\n"
+         "end)\n"
+         "return { dpi = 144, initial_rows = 20, initial_cols = 70 }\n";
   auto started = run.daemonize({"--config-file", config.string()});
   ASSERT_EQ(started.exit_status, 0) << started.err;
   auto client = run.connect_when_ready();

@@ -162,13 +162,23 @@ std::vector<std::string> Mux::iter_workspaces() const {
 
 std::string Mux::generate_workspace_name() const {
   const std::vector<std::string> used = iter_workspaces();
+  auto in_use = [&](const std::string& name) {
+    return std::binary_search(used.begin(), used.end(), name);
+  };
+  // From a random place, every adjective-noun pair once; when all are taken
+  // the names are numbered, and one of those is free among finitely many.
   thread_local std::mt19937 random{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> adjective(0, kAdjectives.size() - 1);
-  std::uniform_int_distribution<std::size_t> noun(0, kNouns.size() - 1);
-  for (;;) {
+  const std::size_t pairs = kAdjectives.size() * kNouns.size();
+  const std::size_t start = std::uniform_int_distribution<std::size_t>(0, pairs - 1)(random);
+  for (std::size_t k = 0; k < pairs; ++k) {
+    const std::size_t at = (start + k) % pairs;
     std::string name =
-        fmt::format("{}-{}", kAdjectives[adjective(random)], kNouns[noun(random)]);
-    if (std::find(used.begin(), used.end(), name) == used.end()) return name;
+        fmt::format("{}-{}", kAdjectives[at / kNouns.size()], kNouns[at % kNouns.size()]);
+    if (!in_use(name)) return name;
+  }
+  for (std::size_t n = 1;; ++n) {
+    std::string name = fmt::format("workspace-{}", n);
+    if (!in_use(name)) return name;
   }
 }
 

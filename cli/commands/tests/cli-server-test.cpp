@@ -211,7 +211,8 @@ TEST_F(CliServerTest, ClientsListTheWorkspaceTheySee) {
   id.username = "u";
   id.pid = 4242;
   const std::uint64_t serial = (*gui)->send(codec::SetClientId{id, false});
-  ASSERT_TRUE(test_support::eventually([&] { return (*gui)->reply(serial) != nullptr; }, kDeadline));
+  ASSERT_TRUE(
+      test_support::eventually([&] { return (*gui)->reply(serial) != nullptr; }, kDeadline));
 
   auto listed = server_.cli({"list-clients"});
   ASSERT_EQ(listed.exit_status, 0) << listed.err;

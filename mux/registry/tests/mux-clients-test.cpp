@@ -96,14 +96,18 @@ TEST_F(MuxClientsTest, RenamingAWorkspaceMovesWindowsAndClientsInOrder) {
   EXPECT_THAT(mux_->iter_workspaces(), ElementsAre("b", "c"));
 }
 
+// Past the 576 adjective-noun names, the names are numbered.
 TEST_F(MuxClientsTest, AGeneratedWorkspaceNameIsNeverInUse) {
-  for (int i = 0; i < 50; ++i) {
+  std::vector<std::string> numbered;
+  for (int i = 0; i < 24 * 24 + 3; ++i) {
     std::string name = mux_->generate_workspace_name();
     auto used = mux_->iter_workspaces();
-    EXPECT_EQ(std::find(used.begin(), used.end(), name), used.end());
+    ASSERT_EQ(std::find(used.begin(), used.end(), name), used.end()) << name;
     EXPECT_NE(name.find('-'), std::string::npos) << name;
+    if (name.starts_with("workspace-")) numbered.push_back(name);
     new_window(1, name);
   }
+  EXPECT_THAT(numbered, ElementsAre("workspace-1", "workspace-2", "workspace-3"));
 }
 
 TEST_F(MuxClientsTest, FocusingTheSamePaneTwiceTellsItOnce) {
