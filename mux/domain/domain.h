@@ -64,9 +64,10 @@ class Domain {
       TerminalSize size, std::optional<pty::CommandBuilder> command,
       std::optional<std::string> command_dir, WindowId window);
   // Splits `pane_id` of `tab` as `request` asks and returns the new pane.
-  // The pane to split is looked up again after the new pane arrives, since
-  // the tab may have changed meanwhile. A moved pane stays out of its old
-  // tab when a later step fails.
+  // The tab's room is checked before the new pane is made; the pane to
+  // split is looked up again after it arrives, since the tab may have
+  // changed meanwhile. When a later step fails, a spawned pane is removed
+  // and a moved one goes back to its window in a tab of its own.
   virtual executor::Task<errors::Result<std::shared_ptr<Pane>>> split_pane(
       SplitPaneSource source, TabId tab, PaneId pane_id, SplitRequest request);
   // A new pane of `size` running `command` (none: the default program).

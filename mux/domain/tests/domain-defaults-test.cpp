@@ -125,6 +125,31 @@ TEST_F(DomainDefaultsTest, MovingTheOnlyPaneOfATabRemovesTheEmptiedTab) {
             "pane 9999 not found");
 }
 
+// The pane to split refuses its new size, which no check beforehand sees.
+TEST_F(DomainDefaultsTest, AMovedPaneOfAFailedSplitReturnsToItsWindow) {
+  WindowId window = new_window(2);
+  std::shared_ptr<Tab> first;
+  std::shared_ptr<Tab> second;
+  {
+    auto w = mux_->get_window(window);
+    first = (*w)->tabs()[0];
+    second = (*w)->tabs()[1];
+  }
+  auto target = std::dynamic_pointer_cast<FakePane>(first->get_active_pane());
+  ASSERT_TRUE(target);
+  target->fail_resizes(true);
+  const PaneId moved = second->get_active_pane()->pane_id();
+  EXPECT_EQ(error_of(run(fake_->split_pane(SplitPaneSource::move(moved), first->tab_id(),
+                                           target->pane_id(), kRight))),
+            "resize refused");
+  EXPECT_EQ(first->iter_panes_ignoring_zoom().size(), 1u);
+  auto location = mux_->resolve_pane_id(moved);
+  ASSERT_TRUE(location) << "the moved pane is in no tab";
+  EXPECT_EQ(location->window_id, window);
+  EXPECT_FALSE(mux_->get_tab(second->tab_id())) << "the emptied tab stayed";
+  EXPECT_EQ((*mux_->get_window(window))->len(), 2u);
+}
+
 TEST_F(DomainDefaultsTest, TheDefaultsOfMovingAndLabels) {
   auto moved = run(fake_->move_pane_to_new_tab(1, std::nullopt, std::nullopt));
   ASSERT_TRUE(moved);
