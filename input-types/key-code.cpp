@@ -408,6 +408,29 @@ std::optional<std::uint8_t> KeyCode::as_function() const {
   return static_cast<std::uint8_t>(value_);
 }
 
+bool KeyCode::is_modifier() const {
+  switch (kind_) {
+    case Kind::Hyper:
+    case Kind::Super:
+    case Kind::Meta:
+    case Kind::Shift:
+    case Kind::LeftShift:
+    case Kind::RightShift:
+    case Kind::Control:
+    case Kind::LeftControl:
+    case Kind::RightControl:
+    case Kind::Alt:
+    case Kind::LeftAlt:
+    case Kind::RightAlt:
+    case Kind::CapsLock:
+    case Kind::LeftWindows:
+    case Kind::RightWindows:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::pair<KeyCode, Modifiers> KeyCode::normalize_shift(Modifiers modifiers) const {
   const auto c = as_char();
   if (!c || !modifiers.contains(Modifiers::SHIFT)) return {*this, modifiers};

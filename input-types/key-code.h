@@ -170,6 +170,10 @@ class KeyCode {
   // shifted "A" loses SHIFT, anything else keeps it. Sided bits stay.
   std::pair<KeyCode, Modifiers> normalize_shift(Modifiers modifiers) const;
 
+  // A key that only changes what other keys mean (Shift, Control, Alt,
+  // Super, Hyper, Meta, the Windows keys and Caps Lock).
+  bool is_modifier() const;
+
   // The physical key that produces this key in the US layout, if any.
   std::optional<PhysKeyCode> to_phys() const;
 

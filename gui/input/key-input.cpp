@@ -32,29 +32,6 @@ bool alt_goes_to_pane(Modifiers mods, const KeyInputOptions& options) {
 
 }  // namespace
 
-bool is_modifier_key(const KeyCode& key) {
-  switch (key.kind()) {
-    case Kind::Hyper:
-    case Kind::Super:
-    case Kind::Meta:
-    case Kind::Shift:
-    case Kind::LeftShift:
-    case Kind::RightShift:
-    case Kind::Control:
-    case Kind::LeftControl:
-    case Kind::RightControl:
-    case Kind::Alt:
-    case Kind::LeftAlt:
-    case Kind::RightAlt:
-    case Kind::CapsLock:
-    case Kind::LeftWindows:
-    case Kind::RightWindows:
-      return true;
-    default:
-      return false;
-  }
-}
-
 KeyInputOptions KeyInputOptions::from(const config::Config& config) {
   KeyInputOptions o;
   o.debug_key_events = config.debug_key_events;
@@ -116,7 +93,7 @@ void KeyInput::after_send(const mux::Pane& pane, const KeyCode& key, bool is_dow
   // shows comes with the program's answer, and a frame painted for the key
   // would only hold that one up. Scrolling back to the bottom repaints when
   // it moves the view.
-  if (is_modifier_key(key) || !is_down) return;
+  if (key.is_modifier() || !is_down) return;
   window_.await_answer();
   if (!window_.has_overlay(pane.pane_id()) && options_.scroll_to_bottom_on_input) {
     window_.scroll_to_bottom(pane);
@@ -269,7 +246,7 @@ void KeyInput::key_event(const input_types::KeyEvent& event, const std::shared_p
     return;
   }
 
-  if (event.key_is_down && !is_modifier_key(*code)) {
+  if (event.key_is_down && !code->is_modifier()) {
     if (leader_active) {
       leader_done();
       return;

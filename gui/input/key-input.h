@@ -107,7 +107,4 @@ class KeyInput {
   Instant now_;
 };
 
-// Shift, Control, Alt, Super, Hyper, Meta, Caps Lock and the Windows keys.
-bool is_modifier_key(const input_types::KeyCode& key);
-
 }  // namespace gui::input

@@ -21,6 +21,13 @@ bool is_innermost(const errors::Error& error, std::string_view text) {
   return error.root_message() == text;
 }
 
+std::optional<std::string> connection_loss_detail(const errors::Error& error) {
+  if (error.kind() == errors::ErrorKind::UnexpectedEof || error.kind() == errors::ErrorKind::BrokenPipe) {
+    return std::nullopt;
+  }
+  return error.root_message();
+}
+
 std::string incompatible_version_text(std::string_view version, std::uint64_t codec_vers) {
   return fmt::format(
       "Please install the same version of tondrel-tty on both the client and server!\n"

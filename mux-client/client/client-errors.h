@@ -5,6 +5,7 @@
 // innermost message is the kind's text; `is_innermost` asks for one.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ errors::Error send_pdu_send_error();
 
 // Whether the innermost message of `error` is `text`.
 bool is_innermost(const errors::Error& error, std::string_view text);
+
+// Why a connection ended, for the person who used it: nothing when the
+// server closed it or went away (the reading side saw its end), else the
+// innermost failure, such as "read: Connection reset by peer".
+std::optional<std::string> connection_loss_detail(const errors::Error& error);
 
 // "Please install the same version of tondrel-tty on both the client and
 // server!..." for a server of `version` speaking `codec_vers`.

@@ -102,11 +102,11 @@ void run_with_reconnect(std::optional<mux::DomainId> local_domain_id, ClientConn
                         std::shared_ptr<RequestQueue> requests) {
   std::chrono::seconds backoff(1);
   // Why the server was given up; none when this client was dropped.
-  std::optional<std::string> lost;
+  std::optional<errors::Error> lost;
   for (;;) {
     errors::Error ended = client_thread(connection, local_domain_id, *requests);
     const bool destroyed = is_innermost(ended, kClientWasDestroyed);
-    lost = destroyed ? std::nullopt : std::optional<std::string>(ended.to_string());
+    lost = destroyed ? std::nullopt : std::optional<errors::Error>(ended);
     const bool tls = std::holds_alternative<config::TlsDomainClient>(connection.config);
     if (!tls || !local_domain_id) {
       logging::debug(kClientLogTarget, "client thread ended: {}", ended.to_string());

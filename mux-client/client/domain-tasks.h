@@ -5,12 +5,14 @@
 // closes the connection window once the domain is reconciled) and the
 // detach once the connection is given up. When the server went away (rather
 // than the client being dropped), the user is told first: a tab in the
-// window of the domain's panes says so and waits for a key, and only then
-// do the panes go.
+// window of the domain's panes says so and waits for a key in it, the
+// panes meanwhile kept as they were under a notice on their top row, and
+// only then do the panes go (the tabs of other domains stay).
 
 #include <string>
 #include <string_view>
 
+#include "errors/error.h"
 #include "mux/connect-ui/connection-ui.h"
 #include "mux/pane/pane-types.h"
 
@@ -18,11 +20,13 @@ namespace mux_client {
 
 void start_resync_after_reconnect(mux::ConnectionUI ui, mux::DomainId local_domain_id);
 void start_detach_after_disconnect(mux::DomainId local_domain_id);
-void start_detach_after_lost_server(mux::DomainId local_domain_id, std::string reason);
+void start_detach_after_lost_server(mux::DomainId local_domain_id, errors::Error reason);
 
 inline constexpr std::string_view kLostServerTitle = "tondrel-tty: Lost the server";
-inline constexpr std::string_view kLostServerText = "Lost the connection to the server";
-inline constexpr std::string_view kLostServerPrompt = "Press a key to close this window";
+
+// "Lost the connection to the server unix", with the reason when the
+// server did not simply go away.
+std::string lost_server_text(std::string_view domain_name, const errors::Error& reason);
 
 // Whether a lost server's panes were all the panes there were, so that the
 // program ends because of it (a GUI then exits with a failure).

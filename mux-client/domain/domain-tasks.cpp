@@ -9,8 +9,10 @@
 #include "executor/schedule/spawn.h"
 #include "executor/thread/spawn-into-new-thread.h"
 #include "logging/log.h"
+#include "mux-client/client/client-errors.h"
 #include "mux-client/domain/client-domain.h"
 #include "mux-client/log-targets.h"
+#include "mux-client/pane/client-pane.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
@@ -68,22 +70,41 @@ std::atomic<bool>& lost_server_took_last_window_flag() {
   return flag;
 }
 
+// Every pane of the domain keeps its rows under the notice, and asks the
+// server for nothing more.
+void mark_domain_panes_lost(mux::Mux& mux, mux::DomainId local_domain_id,
+                            const std::string& notice) {
+  for (const auto& pane : mux.iter_panes()) {
+    if (pane->domain_id() != local_domain_id) continue;
+    auto client_pane = std::dynamic_pointer_cast<ClientPane>(pane);
+    if (!client_pane) continue;
+    client_pane->with_renderable([&](Renderable& cache) { cache.mark_lost(notice); });
+    mux.notify(mux::MuxNotification(mux::MuxNotification::PaneOutput{pane->pane_id()}));
+  }
+}
+
 executor::Task<errors::Result<void>> detach_after_lost_server(mux::DomainId local_domain_id,
-                                                              std::string reason) {
+                                                              errors::Error reason) {
   auto mux = mux::Mux::try_get();
   if (!mux) co_return errors::Result<void>{};
   auto domain = client_domain_by_id(*mux, local_domain_id);
   if (!domain) co_return std::unexpected(std::move(domain.error()));
+  const std::string name = (*domain)->domain_name();
+  logging::info(kClientLogTarget, "lost the connection to the server {}: {}", name,
+                reason.to_string());
+  const std::string text = lost_server_text(name, reason);
   const LostDomainPlace place = find_lost_domain_place(*mux, local_domain_id);
+  mark_domain_panes_lost(*mux, local_domain_id, text);
   // The panes stay, frozen, behind the notice until the user has read it.
   if (place.window) {
     auto ui = mux::ConnectionUI::create(place.window, place.size, true);
     ui.title(kLostServerTitle);
-    ui.output_str(
-        fmt::format("{} ({}): {}\n\n", kLostServerText, (*domain)->domain_name(), reason));
+    ui.output_str(text + "\n\n");
+    const std::string prompt = place.only_panes
+                                   ? std::string("Press a key to close this window")
+                                   : fmt::format("Press a key to close the tabs of {}", name);
     // Named: g++ 12 mishandles temporaries bound to coroutine parameters.
-    auto waiting =
-        executor::spawn_into_new_thread([ui] { return ui.wait_for_key(kLostServerPrompt); });
+    auto waiting = executor::spawn_into_new_thread([ui, prompt] { return ui.wait_for_key(prompt); });
     auto pressed = co_await std::move(waiting);
     if (!pressed)
       logging::debug(kClientLogTarget, "lost server notice: {}", pressed.error().to_string());
@@ -96,9 +117,15 @@ executor::Task<errors::Result<void>> detach_after_lost_server(mux::DomainId loca
 
 }  // namespace
 
+std::string lost_server_text(std::string_view domain_name, const errors::Error& reason) {
+  const auto detail = connection_loss_detail(reason);
+  if (!detail) return fmt::format("Lost the connection to the server {}", domain_name);
+  return fmt::format("Lost the connection to the server {}: {}", domain_name, *detail);
+}
+
 bool lost_server_took_last_window() { return lost_server_took_last_window_flag().load(); }
 
-void start_detach_after_lost_server(mux::DomainId local_domain_id, std::string reason) {
+void start_detach_after_lost_server(mux::DomainId local_domain_id, errors::Error reason) {
   executor::spawn(detach_after_lost_server(local_domain_id, std::move(reason))).detach();
 }
 

@@ -113,8 +113,32 @@ void Renderable::poll_answered(bool alive) {
   poll_in_progress = false;
 }
 
+void Renderable::mark_lost(std::string notice) {
+  lost_notice = std::move(notice);
+  lost_seqno = ++seqno;
+}
+
+void Renderable::draw_lost_notice(mux::StableRowIndex row, surface::Line& line) const {
+  if (!lost_notice || row != dimensions.physical_top) return;
+  cell::CellAttributes attrs;
+  attrs.set_foreground(cell::ColorAttribute::palette(15));
+  attrs.set_background(cell::ColorAttribute::palette(1));
+  std::string text = " " + *lost_notice + " ";
+  const std::size_t shown = surface::Line::from_text(text, attrs, 0).len();
+  if (shown < dimensions.cols) text.append(dimensions.cols - shown, ' ');
+  line.overlay_text_with_attribute(0, text, attrs, lost_seqno);
+}
+
 mux::RangeSet Renderable::get_changed_since(mux::RowRange range, mux::SequenceNo since) {
   const auto now = Clock::now();
+  if (lost_notice) {
+    mux::RangeSet result;
+    if (since < lost_seqno && range.start <= dimensions.physical_top &&
+        dimensions.physical_top < range.end) {
+      result.add(dimensions.physical_top);
+    }
+    return result;
+  }
   if (!poll_in_progress && now - last_poll >= poll_interval) {
     poll_interval = std::min<std::chrono::nanoseconds>(poll_interval * 2, kMaxPollInterval);
     last_poll = now;
@@ -174,6 +198,7 @@ std::pair<mux::StableRowIndex, std::vector<surface::Line>> Renderable::get_lines
       }
     }
     draw_lag_indicator(row, result.back());
+    draw_lost_notice(row, result.back());
     lines.put(row, std::move(*entry));
   }
   schedule_fetch(to_fetch, now);
@@ -181,7 +206,7 @@ std::pair<mux::StableRowIndex, std::vector<surface::Line>> Renderable::get_lines
 }
 
 void Renderable::schedule_fetch(const mux::RangeSet& rows, LineEntry::Instant start) {
-  if (rows.empty() || dead) return;
+  if (rows.empty() || dead || lost_notice) return;
   executor::spawn_into_main_thread(
       fetch_lines_task(rows, start, link, remote_pane_id, local_pane_id))
       .detach();

@@ -78,6 +78,9 @@ class Renderable {
   // cursor row while the measured latency reaches the domain's threshold.
   void echo_key_locally(const input_types::KeyCode& key, input_types::Modifiers modifiers);
   void echo_paste_locally(std::string_view text);
+  // The server is gone: the rows stay as they were, under a notice on the
+  // top row, and nothing more is asked of the server.
+  void mark_lost(std::string notice);
 
   std::string title;
   std::optional<url::Url> working_dir;
@@ -92,6 +95,8 @@ class Renderable {
   Clock::time_point last_response_time;
   bool poll_in_progress = false;
   bool dead = false;
+  std::optional<std::string> lost_notice;
+  mux::SequenceNo lost_seqno = 0;
   std::shared_ptr<ClientDomainLink> link;
   mux::PaneId remote_pane_id;
   mux::PaneId local_pane_id;
@@ -101,6 +106,7 @@ class Renderable {
   bool echo_active() const;
   surface::Line* echo_line(mux::StableRowIndex row);
   void draw_lag_indicator(mux::StableRowIndex row, surface::Line& line) const;
+  void draw_lost_notice(mux::StableRowIndex row, surface::Line& line) const;
   void mark_stale(mux::StableRowIndex row);
   void schedule_fetch(const mux::RangeSet& rows, LineEntry::Instant start);
   void store_fetched_line(mux::StableRowIndex row, surface::Line line,

@@ -45,7 +45,9 @@ errors::Result<std::string> read_prompt(vantile::TerminalDevice& terminal,
   return std::move(**line);
 }
 
-// Shows the prompt and waits for a key press; other input is dropped.
+// Shows the prompt and waits for a key press; other input is dropped, and
+// so are modifier keys alone: the Control of a Control+PageUp that switches
+// tabs reaches the pane before the window takes the PageUp.
 errors::Result<void> await_any_key(vantile::TerminalDevice& terminal,
                                    const UIRequest::AnyKey& request) {
   const surface::Change shown[] = {surface::Change::text(request.prompt)};
@@ -54,7 +56,9 @@ errors::Result<void> await_any_key(vantile::TerminalDevice& terminal,
   while (true) {
     auto event = terminal.poll_input(std::nullopt);
     if (!event) return std::unexpected(event.error().to_error());
-    if (*event && (*event)->kind() == vantile::InputEvent::Kind::Key) return {};
+    if (!*event) continue;
+    const auto* key = (*event)->as_key();
+    if (key != nullptr && !key->key.is_modifier()) return {};
   }
 }
 

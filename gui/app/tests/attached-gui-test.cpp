@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kAttachLimit = 90s;
+
+std::string active_window_title(const test_support::EnvOverrides& env) {
+  auto named = test_support::run_child({"xdotool", "getactivewindow", "getwindowname"}, env);
+  return named ? named->out : "";
+}
 
 class AttachedGui : public ::testing::Test {
  protected:
@@ -133,6 +139,11 @@ class AttachedGui : public ::testing::Test {
         10s))
         << "the GUI shows " << shown << " where the server has " << expected;
   }
+  std::map<std::string, std::string> texts_in_gui() const;
+  // Waits until the GUI has settled on the server.
+  void settle();
+  void kill_server();
+  std::string pane_showing(const std::string& text, std::string& shown);
 
   test_support::PrivateRuntime dirs_;
   std::unique_ptr<test_support::X11Desktop> desktop_;
@@ -193,8 +204,7 @@ TEST_F(AttachedGui, TheWindowOpensOnTheTabTheServerHasActive) {
   std::string title;
   EXPECT_TRUE(test_support::eventually(
       [&] {
-        auto named = test_support::run_child({"xdotool", "getactivewindow", "getwindowname"}, env_);
-        title = named ? named->out : "";
+        title = active_window_title(env_);
         return title.starts_with("[2/2]");
       },
       10s))
@@ -374,11 +384,19 @@ TEST_F(AttachedGui, ThePaneTakesTheSizeOfTheWindowThatLastTypedOrResized) {
   EXPECT_EQ(server_size(), larger);
 }
 
-// The window closed without a word, with status 0, when its server died:
-// it now says so and stays until a key, and the GUI then ends with a
-// failure, the window having been its only one.
-TEST_F(AttachedGui, ALostServerIsToldAndTheWindowWaitsForAKey) {
-  attach();
+// The text of every pane the attached GUI holds, by pane id.
+std::map<std::string, std::string> AttachedGui::texts_in_gui() const {
+  std::map<std::string, std::string> texts;
+  const auto panes = gui_cli({"list", "--format", "json"}).out;
+  for (std::size_t at = panes.find("\"pane_id\": "); at != std::string::npos;
+       at = panes.find("\"pane_id\": ", at + 1)) {
+    const auto id = std::to_string(std::stoul(panes.substr(at + 11)));
+    texts[id] = gui_cli({"get-text", "--pane-id", id}).out;
+  }
+  return texts;
+}
+
+void AttachedGui::settle() {
   // Attached and settled: the server knows the window's pane, and the
   // GUI's own socket answers.
   ASSERT_TRUE(test_support::eventually(
@@ -390,38 +408,104 @@ TEST_F(AttachedGui, ALostServerIsToldAndTheWindowWaitsForAKey) {
       kAttachLimit))
       << "the GUI never settled; stderr:\n"
       << gui_->err();
+}
+
+void AttachedGui::kill_server() {
   ASSERT_EQ(::kill(*server_, SIGKILL), 0);
   server_.reset();
+}
 
-  // The text of every pane the GUI holds, until one asks for a key or the
-  // GUI has gone.
-  std::string shown;
-  std::optional<int> ended;
+// The pane that shows `text`, once one does; empty when none did in time
+// or the GUI ended.
+std::string AttachedGui::pane_showing(const std::string& text, std::string& shown) {
+  std::string found;
   EXPECT_TRUE(test_support::eventually(
       [&] {
-        if ((ended = gui_->wait_exit(0ms))) return true;
-        const auto panes = gui_cli({"list", "--format", "json"}).out;
+        if (gui_->wait_exit(0ms)) return true;
         shown.clear();
-        for (std::size_t at = panes.find("\"pane_id\": "); at != std::string::npos;
-             at = panes.find("\"pane_id\": ", at + 1)) {
-          const auto id = std::to_string(std::stoul(panes.substr(at + 11)));
-          shown += gui_cli({"get-text", "--pane-id", id}).out;
+        for (const auto& [id, pane] : texts_in_gui()) {
+          shown += pane;
+          if (pane.find(text) != std::string::npos) found = id;
         }
-        return shown.find("Press a key to close this window") != std::string::npos;
+        return !found.empty();
       },
       kAttachLimit))
       << "the window showed: " << shown << "\nstderr:\n"
       << gui_->err();
-  ASSERT_FALSE(ended.has_value()) << "the GUI ended with status " << *ended
-                                  << " before a key; stderr:\n"
-                                  << gui_->err();
-  EXPECT_NE(shown.find("Lost the connection to the server"), std::string::npos) << shown;
+  return found;
+}
+
+// The window closed without a word, with status 0, when its server died:
+// it now says so plainly and stays until a key in that notice, the lost
+// pane marked as such, and the GUI then ends with a failure, the window
+// having been its only one.
+TEST_F(AttachedGui, ALostServerIsToldAndTheWindowWaitsForAKeyInTheNotice) {
+  attach();
+  ASSERT_NO_FATAL_FAILURE(settle());
+  ASSERT_NO_FATAL_FAILURE(kill_server());
+
+  std::string shown;
+  const auto notice = pane_showing("Press a key to close this window", shown);
+  ASSERT_FALSE(notice.empty());
+  const auto texts = texts_in_gui();
+  const std::string& text = texts.at(notice);
+  EXPECT_TRUE(text.starts_with("Lost the connection to the server unix\n")) << text;
+  EXPECT_EQ(text.find("PDU"), std::string::npos) << text;
+  // The lost pane keeps its rows under a notice of its own.
+  ASSERT_EQ(texts.size(), 2u) << shown;
+  for (const auto& [id, pane] : texts) {
+    if (id == notice) continue;
+    EXPECT_TRUE(pane.starts_with(" Lost the connection to the server unix\n")) << pane;
+  }
   EXPECT_FALSE(gui_->wait_exit(500ms).has_value()) << "the window went before a key";
 
+  // Control+PageUp switches to the lost pane's tab and closes nothing; a
+  // key there goes nowhere.
+  ASSERT_TRUE(active_window_title(env_).starts_with("[2/2]")) << active_window_title(env_);
+  ASSERT_EQ(test_support::run_child({"xdotool", "key", "ctrl+Prior"}, env_)->exit_status, 0);
+  EXPECT_TRUE(test_support::eventually([&] { return active_window_title(env_).starts_with("[1/2]"); },
+                                       10s))
+      << active_window_title(env_);
+  ASSERT_EQ(test_support::run_child({"xdotool", "key", "x"}, env_)->exit_status, 0);
+  EXPECT_FALSE(gui_->wait_exit(500ms).has_value()) << "a key outside the notice closed it";
+  EXPECT_EQ(texts_in_gui().size(), 2u);
+
+  ASSERT_EQ(test_support::run_child({"xdotool", "key", "ctrl+Next"}, env_)->exit_status, 0);
+  EXPECT_TRUE(test_support::eventually([&] { return active_window_title(env_).starts_with("[2/2]"); },
+                                       10s))
+      << active_window_title(env_);
   ASSERT_EQ(test_support::run_child({"xdotool", "key", "space"}, env_)->exit_status, 0);
   const auto status = gui_->wait_exit(kAttachLimit);
   ASSERT_TRUE(status.has_value()) << "the GUI did not end after the key";
   EXPECT_EQ(*status, 1) << gui_->err();
+}
+
+// With a tab of another domain in the window, the key in the notice takes
+// only the lost server's tabs away.
+TEST_F(AttachedGui, ALostServerLeavesTheTabsOfOtherDomains) {
+  attach();
+  ASSERT_NO_FATAL_FAILURE(settle());
+  const auto remote = texts_in_gui();
+  ASSERT_EQ(remote.size(), 1u);
+  const auto local =
+      gui_cli({"spawn", "--pane-id", remote.begin()->first, "--domain-name", "local", "--", "sh"});
+  ASSERT_EQ(local.exit_status, 0) << local.err;
+  ASSERT_NO_FATAL_FAILURE(kill_server());
+
+  std::string shown;
+  const auto notice = pane_showing("Press a key to close the tabs of unix", shown);
+  ASSERT_FALSE(notice.empty());
+  ASSERT_EQ(test_support::run_child({"xdotool", "key", "space"}, env_)->exit_status, 0);
+  std::map<std::string, std::string> left;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        left = texts_in_gui();
+        return left.size() == 1;
+      },
+      kAttachLimit))
+      << left.size() << " panes are left";
+  EXPECT_EQ(left.begin()->first + "\n", local.out);
+  EXPECT_FALSE(gui_->wait_exit(0ms).has_value()) << gui_->err();
 }
 
 }  // namespace

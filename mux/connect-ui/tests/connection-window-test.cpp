@@ -228,6 +228,13 @@ TEST_F(ConnectionWindowTest, AWaitForAKeyShowsItsPromptAndEndsAtAnyKeyOnly) {
   run_until([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_EQ(pressed.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
       << "a resize ended the wait";
+  // The Control of a Control+PageUp comes to the pane alone.
+  for (const auto kind : {input_types::KeyCode::Kind::LeftControl, input_types::KeyCode::Kind::Shift}) {
+    ASSERT_TRUE(pane->key_down(input_types::KeyCode(kind), input_types::Modifiers::CTRL).has_value());
+  }
+  run_until([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(pressed.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+      << "a modifier key alone ended the wait";
 
   ASSERT_TRUE(
       pane->key_down(input_types::KeyCode::Char(U'q'), input_types::Modifiers::NONE).has_value());
