@@ -7,11 +7,18 @@
 //
 //   wait_until([&] { return test_support::unix_socket_listening(path); });
 
+#include <cstdint>
 #include <filesystem>
 
 namespace test_support {
 
 // Whether a socket bound to `path` listens (from /proc/net/unix).
 bool unix_socket_listening(const std::filesystem::path& path);
+
+// A TCP port of 127.0.0.1 that was free a moment ago (0 when none was found).
+std::uint16_t free_loopback_port();
+// Whether a connection to 127.0.0.1 at `port` is accepted; the server sees
+// one client come and go.
+bool loopback_port_accepts(std::uint16_t port);
 
 }  // namespace test_support

@@ -14,37 +14,11 @@
 #include <thread>
 
 #include "test-support/command-output.h"
+#include "test-support/listening-socket.h"
 
 namespace test_support {
 
 namespace {
-
-// A port that was free a moment ago.
-std::uint16_t free_port() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  std::uint16_t port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  ::close(fd);
-  return port;
-}
-
-bool accepts_connections(std::uint16_t port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return ok;
-}
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -107,7 +81,7 @@ std::unique_ptr<SshdServer> SshdServer::start(const SshdSettings& settings) {
   for (const std::string& entry : settings.session_env) session_env += (session_env.empty() ? "" : " ") + entry;
 
   for (int attempt = 0; attempt < 5 && !server->process_; ++attempt) {
-    server->port_ = free_port();
+    server->port_ = free_loopback_port();
     std::string config = "Port " + std::to_string(server->port_) +
                          "\nListenAddress 127.0.0.1\nHostKey " + host_key +
                          "\nAuthorizedKeysFile " + (dir / "authorized_keys").string() +
@@ -128,7 +102,7 @@ std::unique_ptr<SshdServer> SshdServer::start(const SshdSettings& settings) {
         std::chrono::seconds(20));
     if (started && started->first_line() == "up") server->process_.emplace(std::move(*started));
   }
-  if (!server->process_ || !accepts_connections(server->port_)) return nullptr;
+  if (!server->process_ || !loopback_port_accepts(server->port_)) return nullptr;
   return server;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "blob-store/blob-storage.h"
 #include "cmdline/help.h"
@@ -16,6 +17,7 @@
 #include "config/state/config-state.h"
 #include "config/state/error-callback.h"
 #include "executor/schedule/spawn.h"
+#include "executor/thread/spawn-into-new-thread.h"
 #include "font/locate/fontconfig-warmup.h"
 #include "gui/app/fatal-errors.h"
 #include "gui/app/heap-trim.h"
@@ -49,6 +51,7 @@
 #include "mux/heap/heap-bounds.h"
 #include "mux/registry/activity.h"
 #include "mux/ssh/remote-ssh-domain.h"
+#include "mux/term-pane/in-process-runner.h"
 #include "mux/term-config/term-config.h"
 #include "pty/command/umask-saver.h"
 #include "startup-env/directories.h"
@@ -127,14 +130,29 @@ errors::Result<void> run_message_loop() {
   return errors::with_context(connection->run_message_loop(), "running message loop");
 }
 
+// Until every connection window has gone: closed by its user, or by the
+// countdown it shows once its work has ended.
+executor::Task<void> until_connection_windows_close() {
+  auto waiting = executor::spawn_into_new_thread([] {
+    while (mux::active_in_process_runs() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return errors::Result<void>{};
+  });
+  (void)co_await std::move(waiting);
+}
+
 // Spawns the start-up task, which holds `activity` while it runs and ends
-// the process when it fails.
+// the process when it fails. A failure shown in a connection window (a
+// server that refused the connection, say) is left there for its reader
+// first: a program started from a launcher has no other place to say it.
 void spawn_startup_task(executor::Task<errors::Result<void>> body, std::unique_ptr<mux::Activity> activity) {
   executor::spawn_into_main_thread(
       [](executor::Task<errors::Result<void>> body, std::unique_ptr<mux::Activity> activity)
           -> executor::Task<void> {
         auto done = co_await std::move(body);
-        if (!done) terminate_with_error(done.error());
+        if (!done) {
+          co_await until_connection_windows_close();
+          terminate_with_error(done.error());
+        }
         activity.reset();
         executor::spawn(trim_heap_after_startup()).detach();
       }(std::move(body), std::move(activity)))

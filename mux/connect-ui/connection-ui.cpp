@@ -143,9 +143,10 @@ errors::Result<void> ConnectionUI::wait_for_key(std::string_view prompt_text) co
 }
 
 void ConnectionUI::report_failure(const errors::Error& error) const {
-  const std::string text = fmt::format("\r\nFailed: {}\r\n", error.report());
-  logging::error(kConnUiLogTarget, "{}", text);
-  output_str(text);
+  // One line in the log: the window's blank lines around the report would
+  // be records with no text.
+  logging::error(kConnUiLogTarget, "Failed: {}", error.to_string());
+  output_str(fmt::format("\r\nFailed: {}\r\n", error.report()));
 }
 
 bool ConnectionUI::test_alive() const {

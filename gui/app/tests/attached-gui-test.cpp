@@ -50,15 +50,36 @@ class AttachedGui : public ::testing::Test {
     for (auto& entry : dirs_.env()) env_.push_back(std::move(entry));
     env_.push_back({"SHELL", "/bin/sh"});
     env_.push_back({"TONDREL_TTY_UNIX_SOCKET", ""});
-    auto started = test_support::run_child(
-        test_support::RunOptions{.argv = {TONDREL_MUX_SERVER_PROGRAM, "--daemonize", "-n"},
-                                 .env = env_,
-                                 .environment = std::nullopt,
-                                 .error = test_support::ErrorStream::Pipe,
-                                 .quiet_timeout = std::nullopt});
+    ASSERT_NO_FATAL_FAILURE(start_server({"-n"}));
+  }
+
+  // A daemonized server started with `args`.
+  void start_server(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {TONDREL_MUX_SERVER_PROGRAM, "--daemonize"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    auto started = test_support::run_child(test_support::RunOptions{.argv = argv,
+                                                                    .env = env_,
+                                                                    .environment = std::nullopt,
+                                                                    .error = test_support::ErrorStream::Pipe,
+                                                                    .quiet_timeout = std::nullopt});
     ASSERT_TRUE(started && started->exit_status == 0) << (started ? started->err : "not started");
     server_ = test_support::read_pid_file(dirs_.runtime() / "pid");
     ASSERT_TRUE(server_.has_value());
+  }
+
+  // The server killed, and gone (a zombie counts as gone: no one here
+  // reaps a daemon).
+  void kill_server() {
+    ASSERT_EQ(::kill(*server_, SIGKILL), 0);
+    const auto stat = "/proc/" + std::to_string(*server_) + "/stat";
+    server_.reset();
+    EXPECT_TRUE(test_support::eventually(
+        [&] {
+          std::ifstream in(stat);
+          std::string pid, name, state;
+          return !(in >> pid >> name >> state) || state == "Z";
+        },
+        kAttachLimit));
   }
 
   void TearDown() override {
@@ -99,10 +120,10 @@ class AttachedGui : public ::testing::Test {
     return out ? *out : test_support::ChildOutput{};
   }
 
-  // Starts `tondrel-tty-gui connect unix` and waits until its window is the
-  // active one.
-  void attach() {
-    auto started = GuiProcess::start({"-n", "connect", "unix"}, env_);
+  // Starts `tondrel-tty-gui connect unix` (or with `args`) and waits until
+  // its window is the active one.
+  void attach(const std::vector<std::string>& args = {"-n", "connect", "unix"}) {
+    auto started = GuiProcess::start(args, env_);
     ASSERT_TRUE(started);
     gui_.emplace(std::move(*started));
     std::vector<std::string> windows;
@@ -142,7 +163,6 @@ class AttachedGui : public ::testing::Test {
   std::map<std::string, std::string> texts_in_gui() const;
   // Waits until the GUI has settled on the server.
   void settle();
-  void kill_server();
   std::string pane_showing(const std::string& text, std::string& shown);
 
   test_support::PrivateRuntime dirs_;
@@ -410,11 +430,6 @@ void AttachedGui::settle() {
       << gui_->err();
 }
 
-void AttachedGui::kill_server() {
-  ASSERT_EQ(::kill(*server_, SIGKILL), 0);
-  server_.reset();
-}
-
 // The pane that shows `text`, once one does; empty when none did in time
 // or the GUI ended.
 std::string AttachedGui::pane_showing(const std::string& text, std::string& shown) {
@@ -506,6 +521,88 @@ TEST_F(AttachedGui, ALostServerLeavesTheTabsOfOtherDomains) {
       << left.size() << " panes are left";
   EXPECT_EQ(left.begin()->first + "\n", local.out);
   EXPECT_FALSE(gui_->wait_exit(0ms).has_value()) << gui_->err();
+}
+
+// A server that also listens for TLS on 127.0.0.1, and a client
+// configuration that names it with credentials taken by hand, as the
+// README shows.
+class TlsAttachedGui : public AttachedGui {
+ protected:
+  void SetUp() override {
+    AttachedGui::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    port_ = test_support::free_loopback_port();
+    ASSERT_NE(port_, 0);
+    const auto server_config = dirs_.root() / "server.lua";
+    std::ofstream(server_config) << "return { tls_servers = { { bind_address = '127.0.0.1:" << port_
+                                 << "' } } }\n";
+    server_args_ = {"--config-file", server_config.string()};
+    ASSERT_NO_FATAL_FAILURE(restart_server());
+    creds_ = dirs_.root() / "creds.pem";
+    ASSERT_NO_FATAL_FAILURE(take_creds());
+    const auto client_config = dirs_.root() / "client.lua";
+    std::ofstream(client_config) << "local creds = '" << creds_.string() << "'\n"
+                                 << "return { tls_clients = { { name = 'tls', remote_address = '127.0.0.1:"
+                                 << port_ << "', pem_cert = creds, pem_private_key = creds, pem_ca = creds } } }\n";
+    connect_args_ = {"--config-file", client_config.string(), "connect", "tls"};
+  }
+
+  // A new server process, with a certificate authority of its own.
+  void restart_server() {
+    ASSERT_NO_FATAL_FAILURE(kill_server());
+    ASSERT_NO_FATAL_FAILURE(start_server(server_args_));
+    ASSERT_TRUE(test_support::eventually([&] { return test_support::loopback_port_accepts(port_); },
+                                         kAttachLimit))
+        << "the TLS listener did not come up";
+  }
+
+  // `tondrel-tty cli tlscreds --pem` of the running server into the file
+  // the client names.
+  void take_creds() {
+    const auto pem = cli({"tlscreds", "--pem"});
+    ASSERT_EQ(pem.exit_status, 0) << pem.err;
+    std::ofstream(creds_, std::ios::trunc) << pem.out;
+  }
+
+  std::uint16_t port_ = 0;
+  std::vector<std::string> server_args_;
+  std::filesystem::path creds_;
+  std::vector<std::string> connect_args_;
+};
+
+// Log lines with a target and nothing after it.
+std::vector<std::string> empty_log_lines(const std::string& log) {
+  std::vector<std::string> empty;
+  std::size_t start = 0;
+  while (start < log.size()) {
+    const auto end = std::min(log.find('\n', start), log.size());
+    std::string line = log.substr(start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.ends_with(">")) empty.push_back(line);
+    start = end + 1;
+  }
+  return empty;
+}
+
+// A refused TLS connection ended the program at once with its error on
+// standard error only, so that a user who started it from a launcher saw
+// nothing: the window now shows it until the user closes the window.
+TEST_F(TlsAttachedGui, ARefusedConnectionIsShownInAWindowUntilItIsClosed) {
+  // The credentials name the previous server's authority.
+  ASSERT_NO_FATAL_FAILURE(restart_server());
+  attach(connect_args_);
+  std::string shown;
+  const auto pane = pane_showing("certificate verify failed", shown);
+  ASSERT_FALSE(pane.empty());
+  EXPECT_FALSE(gui_->wait_exit(1s).has_value()) << "the window went before it was read";
+
+  ASSERT_EQ(test_support::run_child({"xdotool", "key", "alt+F4"}, env_)->exit_status, 0);
+  const auto status = gui_->wait_exit(kAttachLimit);
+  ASSERT_TRUE(status.has_value()) << "the GUI did not end with its window";
+  EXPECT_EQ(*status, 1);
+  const std::string err = gui_->err();
+  EXPECT_NE(err.find("certificate verify failed"), std::string::npos) << err;
+  EXPECT_EQ(empty_log_lines(err), std::vector<std::string>{}) << err;
 }
 
 }  // namespace

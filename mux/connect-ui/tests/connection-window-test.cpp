@@ -275,8 +275,7 @@ TEST_F(ConnectionWindowTest, RunAndLogErrorShowsAndLogsTheFailureReport) {
   const auto records = logger.records_for("mux::connui");
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].level, logging::Level::Error);
-  EXPECT_EQ(records[0].message,
-            "\r\nFailed: while connecting\n\nCaused by:\n    connection refused\r\n");
+  EXPECT_EQ(records[0].message, "Failed: while connecting: connection refused");
   ui.close();
 }
 
@@ -298,7 +297,7 @@ TEST_F(ConnectionWindowTest, RunAndReportDoesTheSameForAsynchronousWork) {
   ASSERT_NE(window_showing("Failed: no such domain"), nullptr);
   const auto records = logger.records_for("mux::connui");
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].message, "\r\nFailed: no such domain\r\n");
+  EXPECT_EQ(records[0].message, "Failed: no such domain");
   ui.close();
 }
 
