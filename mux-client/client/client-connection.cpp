@@ -107,7 +107,7 @@ errors::Result<void> ClientConnection::connect(bool initial, const mux::Connecti
     return connect_unix(*this, *unix, initial, ui, no_auto_start);
   }
   if (const auto* tls = std::get_if<config::TlsDomainClient>(&copy)) {
-    return connect_tls_with_bootstrap(*this, *tls, ui);
+    return connect_tls_with_bootstrap(*this, *tls, ui, !initial);
   }
   return connect_ssh(*this, std::get<config::SshDomain>(copy), initial, ui);
 }

@@ -6,11 +6,14 @@
 #include <string>
 #include <thread>
 
+#include "cell/color-attribute.h"
 #include "logging/log.h"
 #include "mux-client/client/client-errors.h"
 #include "mux-client/client/client-loop.h"
 #include "mux-client/client/domain-tasks.h"
+#include "mux-client/client/tls-connect.h"
 #include "mux-client/log-targets.h"
+#include "surface/change/change.h"
 
 namespace mux_client {
 
@@ -122,22 +125,36 @@ void run_with_reconnect(std::optional<mux::DomainId> local_domain_id, ClientConn
     }
     auto ui = mux::ConnectionUI::create();
     ui.title("corvane: Reconnecting...");
+    const std::string reason =
+        fmt::format("client disconnected ({}); will reconnect",
+                    connection_loss_detail(ended).value_or("the server closed the connection"));
+    // The window shows the outcome of the last attempt and the countdown
+    // to the next: each attempt's lines replace those of the one before.
+    std::optional<std::string> problem;
     for (;;) {
+      // Cleared from the top rather than erased whole, which would keep
+      // the old lines in the scrollback.
+      ui.output({surface::Change::CursorPosition{surface::AxisPosition::absolute(0),
+                                                 surface::AxisPosition::absolute(0)},
+                 surface::Change::ClearToEndOfScreen{cell::ColorAttribute::default_color()}});
+      if (problem) ui.output_str(*problem + "\n");
       const auto started = std::chrono::steady_clock::now();
-      auto slept = ui.sleep_with_reason(
-          fmt::format("client disconnected {}; will reconnect", ended.to_string()), backoff);
+      auto slept = ui.sleep_with_reason(reason, backoff);
       // A window that cannot count down still keeps the pace.
       if (!slept) std::this_thread::sleep_until(started + backoff);
       auto connected = connection.connect(false, ui, true);
       if (connected) break;
       backoff = next_backoff(backoff);
-      const std::string text = fmt::format("problem reconnecting: {}; will reconnect in {}s",
-                                           connected.error().to_string(), backoff.count());
-      logging::warn(kClientLogTarget, "{}", text);
-      ui.output_str(text + "\n");
+      const errors::Error& failure = connected.error();
+      logging::warn(kClientLogTarget, "problem reconnecting: {}; will reconnect in {}s",
+                    failure.to_string(), backoff.count());
+      problem = fmt::format("problem reconnecting: {}; will reconnect in {}s",
+                            is_credentials_changed(failure) ? failure.contexts().front()
+                                                            : failure.to_string(),
+                            backoff.count());
     }
     backoff = std::chrono::seconds(1);
-    logging::error(kClientLogTarget, "Reconnected!");
+    logging::info(kClientLogTarget, "Reconnected!");
     start_resync_after_reconnect(ui, *local_domain_id);
   }
   // Calls made while the user reads the notice fail at once.

@@ -40,7 +40,35 @@ std::string remote_host(const std::string& address) { return address.substr(0, a
 // anything else (credential files, the TLS library, the handshake).
 struct AttemptFailure {
   std::optional<int> io_errno;
+  // The server's certificate did not verify against the authorities held.
+  bool verify_failed = false;
 };
+
+constexpr std::string_view kCredentialsChanged = "The server's credentials have changed";
+
+// What to do about credentials that verified the server once and no
+// longer do: a restarted server makes a new certificate authority.
+std::string credentials_changed_text(const config::TlsDomainClient& domain) {
+  if (domain.bootstrap_via_ssh) {
+    return fmt::format(
+        "{} (a restarted server makes a new certificate authority), and the ones fetched from it "
+        "no longer verify it: `tondrel-tty connect {}` fetches new ones over SSH",
+        kCredentialsChanged, domain.name);
+  }
+  std::string files;
+  if (domain.pem_ca) {
+    files = domain.pem_ca->string();
+  } else if (!domain.pem_root_certs.empty()) {
+    files = domain.pem_root_certs.front().string();
+  } else if (auto dir = tls_creds_dir(domain)) {
+    files = (*dir / "ca.pem").string();
+  }
+  return fmt::format(
+      "{} (a restarted server makes a new certificate authority), and {} no longer verifies it: "
+      "take new ones on the server's machine with `tondrel-tty cli tlscreds --pem` and put them in "
+      "its place; the next attempt reads them",
+      kCredentialsChanged, files);
+}
 
 errors::Error io_failure(AttemptFailure* failure, errors::Error error, int errnum) {
   if (failure) failure->io_errno = errnum;
@@ -227,7 +255,10 @@ errors::Result<std::unique_ptr<TransportStream>> connect_tls(const config::TlsDo
   if (handshake != 1) {
     std::string text = openssl_error_text("TLS handshake");
     const long verify = SSL_get_verify_result(ssl);
-    if (verify != X509_V_OK) text += fmt::format(" ({})", X509_verify_cert_error_string(verify));
+    if (verify != X509_V_OK) {
+      text += fmt::format(" ({})", X509_verify_cert_error_string(verify));
+      if (failure) failure->verify_failed = true;
+    }
     SSL_free(ssl);
     return std::unexpected(errors::Error(text).add_context(
         fmt::format("SslConnector for {} with host name {}", domain.remote_address, host)));
@@ -248,9 +279,14 @@ errors::Result<std::filesystem::path> tls_creds_dir(const config::TlsDomainClien
   return dir;
 }
 
+bool is_credentials_changed(const errors::Error& error) {
+  const auto contexts = error.contexts();
+  return !contexts.empty() && contexts.front().starts_with(kCredentialsChanged);
+}
+
 errors::Result<void> connect_tls_with_bootstrap(ClientConnection& connection,
                                                 const config::TlsDomainClient& domain,
-                                                const mux::ConnectionUI& ui) {
+                                                const mux::ConnectionUI& ui, bool reconnecting) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { OPENSSL_init_ssl(0, nullptr); });
   const std::string host = remote_host(domain.remote_address);
@@ -280,7 +316,15 @@ errors::Result<void> connect_tls_with_bootstrap(ClientConnection& connection,
     if (!creds) return std::unexpected(std::move(creds.error()));
     connection.tls_creds = std::move(*creds);
   }
-  auto stream = ui.run_and_log_error([&] { return connect_tls(domain, ui, host, nullptr); });
+  auto stream = ui.run_and_log_error([&] {
+    AttemptFailure failure;
+    auto made = connect_tls(domain, ui, host, &failure);
+    // Credentials that served this connection before.
+    if (!made && reconnecting && failure.verify_failed) {
+      made.error().add_context(credentials_changed_text(domain));
+    }
+    return made;
+  });
   if (!stream) return std::unexpected(std::move(stream.error()));
   connection.stream = std::move(*stream);
   return {};

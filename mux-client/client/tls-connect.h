@@ -21,9 +21,15 @@ errors::Result<std::filesystem::path> tls_creds_dir(const config::TlsDomainClien
 // Reuses stored or configured credentials; when they are refused (or the
 // server refuses the connection) and the domain names an SSH destination,
 // fetches new ones once per connection record, then makes the final
-// attempt, whose failure is reported in the UI.
+// attempt, whose failure is reported in the UI. When `reconnecting` and
+// the server's certificate no longer verifies, the failure says that the
+// server's credentials changed and how to take new ones.
 errors::Result<void> connect_tls_with_bootstrap(ClientConnection& connection,
                                                 const config::TlsDomainClient& domain,
-                                                const mux::ConnectionUI& ui);
+                                                const mux::ConnectionUI& ui, bool reconnecting);
+
+// Whether `error` is such a failure; its outermost text is then the
+// whole story for the user.
+bool is_credentials_changed(const errors::Error& error);
 
 }  // namespace mux_client

@@ -517,6 +517,11 @@ TEST_F(AttachTest, ATlsDomainReconnectsWithGrowingWaitsToTheSamePanes) {
   }
   start_socat();
   ASSERT_TRUE(wait_until([&] { return logged("Reconnected!"); })) << "did not reconnect";
+  for (const auto& record : logger.records_for("corvane_client::client")) {
+    if (record.message == "Reconnected!") {
+      EXPECT_EQ(record.level, logging::Level::Info);
+    }
+  }
   EXPECT_EQ(domain_->state(), mux::AttachState::Attached);
   // The resync after the reconnection finds the same pane.
   auto synced = run(domain_->resync());

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "cell/cell-attributes.h"
+#include "cell/unicode-width.h"
 #include "surface/change/change.h"
 #include "vantile/line-editor/grapheme.h"
 
@@ -46,6 +47,29 @@ cell::CellAttributes reverse_video() {
 }
 
 }  // namespace
+
+std::string fit_countdown_reason(std::string_view reason, std::string_view suffix, std::size_t cols) {
+  // The last column stays free: a character written there leaves the
+  // cursor waiting to wrap.
+  const std::size_t room = cols > 0 ? cols - 1 : 0;
+  const std::size_t suffix_width = cell::unicode_column_width(suffix);
+  if (cell::unicode_column_width(reason) + suffix_width <= room) return std::string(reason);
+  // A row too narrow for the suffix and a cluster has nothing to cut to.
+  if (room <= suffix_width + 1) return std::string(reason);
+  constexpr std::string_view kEllipsis = "…";
+  const std::size_t budget = room - suffix_width - 1;
+  const std::vector<std::size_t> boundaries = vantile::grapheme_boundaries(reason);
+  std::size_t used = 0;
+  std::size_t end = 0;
+  for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+    const auto cluster = reason.substr(boundaries[i], boundaries[i + 1] - boundaries[i]);
+    const std::size_t width = cell::grapheme_column_width(cluster);
+    if (used + width > budget) break;
+    used += width;
+    end = boundaries[i + 1];
+  }
+  return std::string(reason.substr(0, end)) + std::string(kEllipsis);
+}
 
 CountdownClock steady_countdown_clock() {
   return [] { return Clock::now(); };
@@ -98,8 +122,9 @@ vantile::ToolkitResult<void> run_countdown(vantile::TerminalDevice& terminal,
                                  static_cast<unsigned __int128>(total_ms - remaining_ms) /
                                  static_cast<unsigned __int128>(total_ms));
 
+    const std::string time = fmt::format(" ({})", remaining_time_text(remaining));
     CountdownBar bar = split_countdown_text(
-        fmt::format("{} ({})", reason, remaining_time_text(remaining)), progress);
+        fit_countdown_reason(reason, time, size->cols) + time, progress);
     if (bar != shown) {
       const surface::Change changes[] = {to_line_start(),
                                          surface::Change::AllAttributes{reverse_video()},
@@ -118,9 +143,13 @@ vantile::ToolkitResult<void> run_countdown(vantile::TerminalDevice& terminal,
     }
   }
 
-  const surface::Change done[] = {to_line_start(),
-                                  surface::Change::text(fmt::format("{} (done)", reason)),
-                                  clear_rest_of_line(), surface::Change::text("\r\n")};
+  auto size = terminal.get_screen_size();
+  if (!size) return std::unexpected(std::move(size.error()));
+  constexpr std::string_view kDone = " (done)";
+  const surface::Change done[] = {
+      to_line_start(),
+      surface::Change::text(fit_countdown_reason(reason, kDone, size->cols) + std::string(kDone)),
+      clear_rest_of_line(), surface::Change::text("\r\n")};
   return terminal.render(done);
 }
 

@@ -4,7 +4,7 @@
 // left, and fills from the left in reverse video as the time passes. It is
 // redrawn at most every 50 ms, and only when its text or the length of the
 // filled part changed; at the end it gives way to the reason followed by
-// " (done)". Each redraw clears what an earlier, longer one left on the
+// " (done)". A reason too long for the row is cut to fit. Each redraw clears what an earlier, longer one left on the
 // line. Input that arrives meanwhile is dropped (a resize has already
 // changed the terminal's width, which the next redraw uses).
 
@@ -25,6 +25,12 @@ CountdownClock steady_countdown_clock();
 // The time left as shown in the bar: a whole number of the largest unit
 // that fits ("s", "ms", "µs", "ns"), rounded to the nearest.
 std::string remaining_time_text(std::chrono::nanoseconds remaining);
+
+// `reason` as shown before `suffix` on one row of `cols` columns: whole
+// when both fit before the last column (or the row is too narrow for the
+// suffix and one more column), else cut at a cluster and ended with "…". The countdown redraws its own row, which a wrapped line would
+// have left, writing each redraw one row further down.
+std::string fit_countdown_reason(std::string_view reason, std::string_view suffix, std::size_t cols);
 
 // The text of one redraw: the first `progress` grapheme clusters of
 // `text`, padded with spaces to `progress` when the text is shorter, and the

@@ -605,5 +605,55 @@ TEST_F(TlsAttachedGui, ARefusedConnectionIsShownInAWindowUntilItIsClosed) {
   EXPECT_EQ(empty_log_lines(err), std::vector<std::string>{}) << err;
 }
 
+std::size_t count_of(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The reconnection window wrote each attempt's failure again below the
+// last, its countdown a row further down at every redraw, and a server
+// restarted with a new authority was retried without a word on why: the
+// window now holds the last attempt's outcome and one countdown, says that
+// the server's credentials changed and how to take new ones, and
+// reconnects once they are in place.
+TEST_F(TlsAttachedGui, AReconnectionShowsOneUpdatingStatusAndSaysTheCredentialsChanged) {
+  attach(connect_args_);
+  ASSERT_NO_FATAL_FAILURE(settle());
+  ASSERT_NO_FATAL_FAILURE(restart_server());
+
+  // After the waits of 1 and 2 seconds, and the attempts after them; the
+  // window's rows joined, as long lines wrap.
+  std::string text;
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        for (const auto& [id, pane] : texts_in_gui()) {
+          text = pane;
+          std::erase(text, '\n');
+          if (text.find("will reconnect in 4s") != std::string::npos) return true;
+        }
+        return false;
+      },
+      kAttachLimit))
+      << "no second attempt; stderr:\n" << gui_->err();
+  EXPECT_EQ(count_of(text, "problem reconnecting"), 1u) << text;
+  EXPECT_EQ(count_of(text, "client disconnected"), 1u) << text;
+  EXPECT_NE(text.find("The server's credentials have changed"), std::string::npos) << text;
+  EXPECT_NE(text.find("tondrel-tty cli tlscreds --pem"), std::string::npos) << text;
+
+  // New credentials from the new server, as the window says.
+  ASSERT_NO_FATAL_FAILURE(take_creds());
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        for (const auto& [id, pane_text] : texts_in_gui()) {
+          if (pane_text.find("will reconnect") != std::string::npos) return false;
+        }
+        return true;
+      },
+      kAttachLimit))
+      << "still reconnecting; stderr:\n" << gui_->err();
+  EXPECT_FALSE(gui_->wait_exit(0ms).has_value()) << gui_->err();
+}
+
 }  // namespace
 }  // namespace gui::app::testing

@@ -69,6 +69,39 @@ TEST(CountdownTest, SplitCountsGraphemeClustersAndPadsWithSpaces) {
   }
 }
 
+TEST(CountdownTest, AReasonTooLongForTheRowIsCutToFitBeforeItsLastColumn) {
+  struct Case {
+    std::string reason;
+    std::size_t cols;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"waiting", 80, "waiting"},
+      {"abcdefghij", 16, "abcdefgh…"},  // 10 + " (10s)" would fill all 16
+      {"abcdefghij", 15, "abcdefg…"},
+      {"abcdefghij", 17, "abcdefghij"},
+      {"日本語のテキスト", 14, "日本語…"},  // wide clusters are not split
+      {"日本語のテキスト", 15, "日本語…"},
+      {"e\u0301e\u0301e\u0301e\u0301", 10, "e\u0301e\u0301…"},
+      {"abc", 6, "abc"},                 // no room for a cluster and the suffix
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fit_countdown_reason(c.reason, " (10s)", c.cols), c.shown) << c.reason << " in " << c.cols;
+  }
+}
+
+TEST(CountdownTest, ALongReasonStaysOnItsRow) {
+  FakeClock clock;
+  ScriptedTerminal terminal(clock);
+  terminal.size.cols = 30;
+  const std::string reason = "client disconnected (read: Connection reset by peer); will reconnect";
+  ASSERT_TRUE(run_countdown(terminal, reason, 1s, clock.clock()).has_value());
+  ASSERT_GE(terminal.renders.size(), 2u);
+  const CountdownBar first = bar_of(terminal.renders.front());
+  EXPECT_EQ(first.highlighted + first.plain, "client disconnected (re… (1s)");
+  EXPECT_EQ(terminal.renders.back(), done_line("client disconnected (…"));
+}
+
 TEST(CountdownTest, TwoSecondsInEightyColumnsFillTheLineThenEndDone) {
   FakeClock clock;
   ScriptedTerminal terminal(clock);
