@@ -4,10 +4,7 @@
 // second reconcile makes nothing new.
 
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -430,18 +427,6 @@ bool tcp_listening(int port) {
   return false;
 }
 
-int free_tcp_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 TEST_F(AttachTest, ATlsDomainReconnectsWithGrowingWaitsToTheSamePanes) {
   // This test waits through the 1, 2 and 4 second pauses of a reconnection:
   // the only way to show them.
@@ -462,7 +447,7 @@ TEST_F(AttachTest, ATlsDomainReconnectsWithGrowingWaitsToTheSamePanes) {
   const auto server_pem = runtime_.path() / "tondrel-tty" / "pki" / "server.pem";
   ASSERT_TRUE(std::filesystem::exists(server_pem));
 
-  const int port = free_tcp_port();
+  const int port = test_support::free_loopback_port();
   const std::vector<std::string> socat = {
       "socat",
       fmt::format("OPENSSL-LISTEN:{},bind=127.0.0.1,reuseaddr,cert={},cafile={},verify=1", port,

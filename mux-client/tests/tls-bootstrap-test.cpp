@@ -4,9 +4,6 @@
 // stored files serve later connections, and a record bootstraps only once.
 
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,33 +16,11 @@
 #include "ssh/session/session.h"
 #include "test-support/capture-logger.h"
 #include "test-support/command-output.h"
+#include "test-support/listening-socket.h"
 #include "test-support/private-runtime.h"
 
 namespace mux_client {
 namespace {
-
-int free_bootstrap_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-bool accepts(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return ok;
-}
 
 mode_t mode_of(const std::filesystem::path& path) {
   struct stat status {};
@@ -71,14 +46,14 @@ class TlsBootstrapTest : public ClientMuxTest {
  protected:
   void SetUp() override {
     ClientMuxTest::SetUp();
-    port_ = free_bootstrap_port();
+    port_ = test_support::free_loopback_port();
     const auto config = config_dir_.path() / "tls.lua";
     std::ofstream(config) << "return { tls_servers = { { bind_address = '127.0.0.1:" << port_
                           << "' } } }\n";
     std::string failure;
     remote_ = RemoteHost::start({"--config-file", config.string()}, failure);
     ASSERT_NE(remote_, nullptr) << failure;
-    ASSERT_TRUE(wait_until([&] { return accepts(port_); }))
+    ASSERT_TRUE(wait_until([&] { return test_support::loopback_port_accepts(port_); }))
         << "the TLS listener did not come up\n" << remote_->server_log();
     env_.set("HOME", remote_->local_home());
     env_.set("SSH_AUTH_SOCK", std::nullopt);
@@ -97,7 +72,7 @@ class TlsBootstrapTest : public ClientMuxTest {
   }
 
   test_support::TempDir config_dir_;
-  int port_ = 0;
+  std::uint16_t port_ = 0;
   std::unique_ptr<RemoteHost> remote_;
   config::TlsDomainClient tls_;
   std::filesystem::path creds_dir_;
