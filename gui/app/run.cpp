@@ -47,11 +47,11 @@
 #include "metrics/recorder.h"
 #include "mux-client/client/domain-tasks.h"
 #include "mux/connect-ui/config-error-window.h"
+#include "mux/connect-ui/connection-ui.h"
 #include "mux/domain/local-domain.h"
 #include "mux/heap/heap-bounds.h"
 #include "mux/registry/activity.h"
 #include "mux/ssh/remote-ssh-domain.h"
-#include "mux/term-pane/in-process-runner.h"
 #include "mux/term-config/term-config.h"
 #include "pty/command/umask-saver.h"
 #include "startup-env/directories.h"
@@ -130,11 +130,14 @@ errors::Result<void> run_message_loop() {
   return errors::with_context(connection->run_message_loop(), "running message loop");
 }
 
-// Until every connection window has gone: closed by its user, or by the
-// countdown it shows once its work has ended.
+// Until every connection window that closes by itself has gone: closed by
+// its user, or by the countdown it shows once its work has ended. (The
+// configuration error window stays until the user closes it.)
 executor::Task<void> until_connection_windows_close() {
   auto waiting = executor::spawn_into_new_thread([] {
-    while (mux::active_in_process_runs() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (mux::connection_windows_with_close_delay() > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     return errors::Result<void>{};
   });
   (void)co_await std::move(waiting);

@@ -2,6 +2,7 @@
 
 #include "mux/connect-ui/connection-ui.h"
 
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -61,13 +62,32 @@ ConnectionUI ConnectionUI::new_with_no_close_delay() {
   return with_params(std::move(params));
 }
 
+namespace {
+
+std::atomic<std::size_t> windows_with_close_delay{0};
+
+// Counts one window with the close delay for as long as its UI function
+// lives.
+struct CloseDelayCount {
+  CloseDelayCount() { windows_with_close_delay.fetch_add(1); }
+  ~CloseDelayCount() { windows_with_close_delay.fetch_sub(1); }
+  CloseDelayCount(const CloseDelayCount&) = delete;
+  CloseDelayCount& operator=(const CloseDelayCount&) = delete;
+};
+
+}  // namespace
+
+std::size_t connection_windows_with_close_delay() { return windows_with_close_delay.load(); }
+
 ConnectionUI ConnectionUI::with_params(ConnectionUIParams params) {
   auto [requests, received] = executor::channel<UIRequest>();
   // The UI function runs once, on its own thread; the receiver moves there.
   auto receiver = std::make_shared<executor::Receiver<UIRequest>>(std::move(received));
+  std::shared_ptr<CloseDelayCount> counted;
+  if (!params.disable_close_delay) counted = std::make_shared<CloseDelayCount>();
   std::function<errors::Result<void>(VantileTerminal&)> ui =
-      [receiver, disable = params.disable_close_delay,
-       clock = params.clock](VantileTerminal& terminal) -> errors::Result<void> {
+      [receiver, disable = params.disable_close_delay, clock = params.clock,
+       counted](VantileTerminal& terminal) -> errors::Result<void> {
     return run_connection_window(terminal, std::move(*receiver), disable, clock);
   };
   executor::spawn(run_in_process_terminal<void>(params.size, params.window, nullptr, std::move(ui)))

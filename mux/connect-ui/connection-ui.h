@@ -129,6 +129,11 @@ class ConnectionUI {
   std::shared_ptr<HeadlessState> headless_;
 };
 
+// The windows made with the close delay that have not ended yet: one whose
+// requesters went away without closing it counts down there, so that its
+// last lines (a failure, say) can be read.
+std::size_t connection_windows_with_close_delay();
+
 // The lead-in text (each line with "\r\n") and the prompt line of a prompt
 // whose line feeds have become "\r\n".
 struct SplitPrompt {
