@@ -74,6 +74,23 @@ std::optional<std::string> LocalProcessInfo::executable_path(std::uint32_t pid) 
   return read_proc_link(static_cast<std::int32_t>(pid), "exe");
 }
 
+std::optional<std::uint32_t> LocalProcessInfo::newest_group_member(std::uint32_t group) {
+  std::optional<StatRecord> newest;
+  for (std::int32_t listed : list_pids()) {
+    if (static_cast<std::uint32_t>(listed) == group) continue;
+    auto record = read_stat_record(listed);
+    if (!record || static_cast<std::uint32_t>(record->process_group) != group) continue;
+    const ProcessRunStatus status = run_status_from_state(record->status);
+    if (status == ProcessRunStatus::Zombie || status == ProcessRunStatus::Dead) continue;
+    if (!newest ||
+        std::pair(record->start_time, record->pid) > std::pair(newest->start_time, newest->pid)) {
+      newest = std::move(record);
+    }
+  }
+  if (!newest) return std::nullopt;
+  return static_cast<std::uint32_t>(newest->pid);
+}
+
 std::set<std::string> LocalProcessInfo::executable_names() const {
   std::set<std::string> names;
   std::vector<const LocalProcessInfo*> pending{this};

@@ -43,6 +43,10 @@ struct LocalProcessInfo {
   static std::optional<std::string> current_working_dir(std::uint32_t pid);
   // The target of /proc/<pid>/exe, nothing when it cannot be read.
   static std::optional<std::string> executable_path(std::uint32_t pid);
+  // The live member of process group `group`, other than its leader, that
+  // started last: the program a pipeline shows once its first command has
+  // ended (`seq 1 1000 | less`). Nothing when there is none.
+  static std::optional<std::uint32_t> newest_group_member(std::uint32_t group);
 
   // The file names of the executables of this process and its descendants
   // (invalid UTF-8 replaced); processes without an executable add nothing.

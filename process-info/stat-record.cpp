@@ -29,8 +29,8 @@ std::optional<StatRecord> parse_stat_record(std::int32_t pid, std::string_view t
   const auto close = rest.rfind(')');
   if (close == std::string_view::npos) return std::nullopt;
 
-  // Fields after the name, counted from 1: 1 the state, 2 the parent, 20 the
-  // start time.
+  // Fields after the name, counted from 1: 1 the state, 2 the parent, 3 the
+  // process group, 20 the start time.
   std::string_view fields[20];
   std::size_t count = 0;
   std::string_view tail = rest.substr(close + 1);
@@ -45,10 +45,11 @@ std::optional<StatRecord> parse_stat_record(std::int32_t pid, std::string_view t
   }
   if (count < 20) return std::nullopt;
   const auto ppid = parse_number<std::int32_t>(fields[1]);
+  const auto group = parse_number<std::int32_t>(fields[2]);
   const auto start_time = parse_number<std::uint64_t>(fields[19]);
-  if (!ppid || !start_time) return std::nullopt;
-  return StatRecord{pid, std::string(rest.substr(0, close)), std::string(fields[0]), *ppid,
-                    *start_time};
+  if (!ppid || !group || !start_time) return std::nullopt;
+  return StatRecord{
+      pid, std::string(rest.substr(0, close)), std::string(fields[0]), *ppid, *start_time, *group};
 }
 
 std::optional<StatRecord> read_stat_record(std::int32_t pid) {

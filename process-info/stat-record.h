@@ -18,6 +18,7 @@ struct StatRecord {
   std::string status;  // the state letter
   std::int32_t ppid = 0;
   std::uint64_t start_time = 0;  // clock ticks since boot
+  std::int32_t process_group = 0;
 
   friend bool operator==(const StatRecord&, const StatRecord&) = default;
 };

@@ -8,6 +8,7 @@
 #include "mux-client/pane/client-pane.h"
 #include "mux/domain/client-domain-maker.h"
 #include "mux/tab/tab.h"
+#include "term/osc/titles.h"
 
 namespace mux_client {
 
@@ -216,7 +217,8 @@ executor::Task<errors::Result<std::shared_ptr<mux::Tab>>> ClientDomain::spawn(
   auto reply = co_await held->client.spawn_v2(std::move(request));
   if (!reply) co_return std::unexpected(std::move(reply.error()));
   held->record_remote_to_local_window_mapping(reply->window_id, window);
-  auto pane = std::make_shared<ClientPane>(held, reply->tab_id, reply->pane_id, size, "corvane");
+  auto pane = std::make_shared<ClientPane>(held, reply->tab_id, reply->pane_id, size,
+                                           std::string(term::kInitialTitle));
   auto tab = std::make_shared<mux::Tab>(size);
   tab->assign_pane(pane);
   held->remove_old_tab_mapping(reply->tab_id);
@@ -254,8 +256,8 @@ executor::Task<errors::Result<std::shared_ptr<mux::Pane>>> ClientDomain::split_p
   request.domain = config::SpawnTabDomain{config::SpawnTabDomain::Kind::CurrentPaneDomain, {}, 0};
   auto reply = co_await held->client.split_pane(std::move(request));
   if (!reply) co_return std::unexpected(std::move(reply.error()));
-  auto new_pane =
-      std::make_shared<ClientPane>(held, reply->tab_id, reply->pane_id, reply->size, "corvane");
+  auto new_pane = std::make_shared<ClientPane>(held, reply->tab_id, reply->pane_id, reply->size,
+                                               std::string(term::kInitialTitle));
   std::optional<std::size_t> index;
   for (const auto& positioned : tab->iter_panes()) {
     if (positioned.pane && positioned.pane->pane_id() == pane_id) index = positioned.index;

@@ -19,6 +19,12 @@ LeaderCache::Probe LeaderCache::system_probe() {
         return process_info::LocalProcessInfo::current_working_dir(static_cast<std::uint32_t>(pid));
       },
       [] { return Clock::now(); },
+      [](pid_t group) -> std::optional<pid_t> {
+        auto member =
+            process_info::LocalProcessInfo::newest_group_member(static_cast<std::uint32_t>(group));
+        if (!member) return std::nullopt;
+        return static_cast<pid_t>(*member);
+      },
   };
 }
 
@@ -32,8 +38,16 @@ LeaderInfo LeaderCache::read() const {
   // tcgetpgrp answers -1 on failure and 0 when no group is in the
   // foreground; neither names a process.
   if (info.process_group > 0) {
-    info.executable = probe_.executable(info.process_group);
-    info.working_directory = probe_.working_directory(info.process_group);
+    pid_t source = info.process_group;
+    info.executable = probe_.executable(source);
+    // A leader that has ended leaves its group to the rest of the pipeline.
+    if (!info.executable && probe_.group_member) {
+      if (auto member = probe_.group_member(info.process_group)) {
+        source = *member;
+        info.executable = probe_.executable(source);
+      }
+    }
+    info.working_directory = probe_.working_directory(source);
   }
   info.updated = probe_.now();
   info.refreshing = false;

@@ -2,8 +2,9 @@
 
 // The cached answer to "which program is in the foreground of this pane,
 // and where": the foreground process group of the pane's terminal, with the
-// executable and working directory of its leader. An answer younger than
-// 300 ms may be reused; when a caller allows a cached answer and it is
+// executable and working directory of its leader, or of the group's newest
+// live member once the leader has ended (`true | sleep 8`). An answer
+// younger than 300 ms may be reused; when a caller allows a cached answer and it is
 // older, the old answer is returned at once and the record is read again on
 // the refresh thread shared by all panes (leader-refresh-queue.h).
 //
@@ -40,12 +41,14 @@ class LeaderCache {
   static constexpr std::chrono::milliseconds kMaxAge{300};
 
   // How a record is read: the foreground group of the terminal behind the
-  // descriptor, and the executable and directory of a process.
+  // descriptor, the executable and directory of a process, and another live
+  // member of a group (none: the leader alone is asked).
   struct Probe {
     std::function<pid_t(int descriptor)> foreground_group;
     std::function<std::optional<std::string>(pid_t)> executable;
     std::function<std::optional<std::string>(pid_t)> working_directory;
     std::function<Clock::time_point()> now;
+    std::function<std::optional<pid_t>(pid_t group)> group_member = {};
   };
   // tcgetpgrp and /proc, with the steady clock.
   static Probe system_probe();

@@ -173,7 +173,15 @@ std::optional<process_info::LocalProcessInfo> LocalPane::get_foreground_process_
     std::lock_guard lock(pty_mutex_);
     group = pty_->foreground_process_group();
   }
-  if (group) return process_info::LocalProcessInfo::with_root_pid(static_cast<std::uint32_t>(*group));
+  if (group) {
+    using process_info::LocalProcessInfo;
+    const auto leader = static_cast<std::uint32_t>(*group);
+    if (auto info = LocalProcessInfo::with_root_pid(leader)) return info;
+    // The leader has ended; the rest of its pipeline is in the foreground.
+    auto member = LocalProcessInfo::newest_group_member(leader);
+    if (!member) return std::nullopt;
+    return LocalProcessInfo::with_root_pid(*member);
+  }
   auto cached = cached_proc_info(policy);
   if (!cached) return std::nullopt;
   return std::move(cached->foreground);

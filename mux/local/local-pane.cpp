@@ -18,14 +18,11 @@
 #include "mux/pane/terminal-view.h"
 #include "mux/registry/mux.h"
 #include "term/input/input.h"
+#include "term/osc/titles.h"
 #include "utf8/validate.h"
 
 namespace mux {
 namespace {
-
-// The title a new terminal starts with; a pane that keeps it is named after
-// its foreground program, or else what its pty calls the program.
-constexpr std::string_view kUntitled = "corvane";
 
 void record_input() {
   if (auto mux = Mux::try_get()) mux->record_input_for_current_identity();
@@ -203,7 +200,9 @@ std::string LocalPane::get_title() const {
     std::lock_guard lock(terminal_mutex_);
     title = terminal_->titles.icon_title.value_or(terminal_->titles.title);
   }
-  if (title != kUntitled) return title;
+  // A pane that keeps the initial title is named after its foreground
+  // program, or else what its pty calls the program.
+  if (title != term::kInitialTitle) return title;
   if (auto program = get_foreground_process_name(CachePolicy::AllowCached)) {
     std::string name = std::filesystem::path(*program).filename().string();
     if (!name.empty()) return utf8::replace_invalid(name);

@@ -1,6 +1,7 @@
 // Process snapshots of real processes: a command name with a space and a
 // parenthesis, a shell with a foreground program and a background job, gone
-// pids, executable names and the dynamic-value form.
+// pids, the newest member of a process group, executable names and the
+// dynamic-value form.
 
 #include "process-info/local-process-info.h"
 
@@ -114,6 +115,33 @@ TEST(LocalProcessInfoTest, ShellWithForegroundProgramAndBackgroundJob) {
   EXPECT_TRUE(names.contains("bash"));
   EXPECT_TRUE(names.contains("sleep"));
   EXPECT_EQ(names.size(), 3u);  // and vim's executable, whatever its file is called
+}
+
+TEST(LocalProcessInfoTest, TheNewestLiveMemberOfAGroupIsThePipelinesLastProgram) {
+  test_support::TempDir dir;
+  // Without job control the pipeline runs in the shell's group, whose leader
+  // is the shell; the first command ends at once.
+  const auto shell = start_process("/bin/bash", {"bash", "-c", "true | sleep 50 | sleep 100; true"},
+                                   dir.path().string());
+  ASSERT_NE(shell, nullptr);
+  const auto group = static_cast<std::uint32_t>(shell->pid());
+  std::optional<std::uint32_t> member;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  auto argv_of = [](std::uint32_t pid) {
+    auto tree = LocalProcessInfo::with_root_pid(pid);
+    return tree ? tree->argv : std::vector<std::string>{};
+  };
+  while (std::chrono::steady_clock::now() < deadline) {
+    member = LocalProcessInfo::newest_group_member(group);
+    if (member && argv_of(*member) == std::vector<std::string>{"sleep", "100"}) break;
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_TRUE(member.has_value());
+  EXPECT_EQ(argv_of(*member), (std::vector<std::string>{"sleep", "100"}));
+  EXPECT_EQ(LocalProcessInfo::executable_path(*member), fs::canonical("/bin/sleep").string());
+  // The leader itself is never the answer, nor a group that does not exist.
+  EXPECT_NE(member, group);
+  EXPECT_EQ(LocalProcessInfo::newest_group_member(0x3fffffff), std::nullopt);
 }
 
 TEST(LocalProcessInfoTest, GonePidGivesNothing) {

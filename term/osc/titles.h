@@ -12,12 +12,16 @@
 
 namespace term {
 
+// The title a new terminal starts with: the product's name. A pane that
+// keeps it is named after the program in its foreground instead.
+inline constexpr std::string_view kInitialTitle = "tondrel-tty";
+
 struct Titles {
   // Window and icon titles keep at most this many bytes, cut at a
   // character boundary.
   static constexpr std::size_t kMaxTitleBytes = 64 * 1024;
 
-  std::string title = "corvane";
+  std::string title{kInitialTitle};
   std::optional<std::string> icon_title;
   std::map<std::string, std::string> user_vars;
 

@@ -1,5 +1,6 @@
 // The foreground-process cache: reuse within 300 ms, one background refresh
-// after that, and fresh reads on request.
+// after that, fresh reads on request, and a group's member named when its
+// leader has ended.
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,43 @@ TEST(LeaderCache, TheStaleRecordsOfManyPanesAreReadOnOneThread) {
   }
   std::lock_guard lock(fake.threads_mutex);
   EXPECT_EQ(fake.reading_threads.size(), 1u);
+}
+
+TEST(LeaderCache, AGroupWhoseLeaderEndedIsNamedAfterAMember) {
+  struct Case {
+    const char* what;
+    std::optional<pid_t> member;
+    std::optional<std::string> executable;
+    std::optional<std::string> directory;
+  };
+  const Case cases[] = {
+      {"the newest live member stands in", 7, "/usr/bin/less", "/work/7"},
+      {"no member left: nothing is named", std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The leader, 101, has gone: its files cannot be read.
+    LeaderCache::Probe probe{
+        [](int) { return pid_t{101}; },
+        [](pid_t pid) -> std::optional<std::string> {
+          if (pid == 7) return "/usr/bin/less";
+          return std::nullopt;
+        },
+        [](pid_t pid) -> std::optional<std::string> {
+          if (pid == 101) return std::nullopt;
+          return "/work/" + std::to_string(pid);
+        },
+        [] { return LeaderCache::Clock::now(); },
+        [&](pid_t group) {
+          EXPECT_EQ(group, 101);
+          return c.member;
+        }};
+    auto cache = std::make_shared<LeaderCache>(std::nullopt, std::move(probe));
+    const LeaderInfo info = LeaderCache::lookup(cache, CachePolicy::FetchNow);
+    EXPECT_EQ(info.process_group, 101);
+    EXPECT_EQ(info.executable, c.executable);
+    EXPECT_EQ(info.working_directory, c.directory);
+  }
 }
 
 TEST(LeaderCache, WithoutADescriptorNoBackgroundRefreshStarts) {

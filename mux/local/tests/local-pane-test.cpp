@@ -126,10 +126,10 @@ TEST_F(LocalPaneTest, PasswordInputIsCanonicalModeWithoutEcho) {
 
 TEST_F(LocalPaneTest, TitlesSetByTheProgramWinExceptTheInitialOne) {
   auto h = filed();
-  // No program in the foreground: the initial title stands.
-  EXPECT_EQ(h->pane->get_title(), "corvane");
-  h->feed("\x1b]2;corvane\x1b\\");
-  EXPECT_EQ(h->pane->get_title(), "corvane");
+  // No program in the foreground: the initial title, the product's name, stands.
+  EXPECT_EQ(h->pane->get_title(), "tondrel-tty");
+  h->feed("\x1b]2;tondrel-tty\x1b\\");
+  EXPECT_EQ(h->pane->get_title(), "tondrel-tty");
   h->feed("\x1b]2;editing\x1b\\");
   EXPECT_EQ(h->pane->get_title(), "editing");
   h->feed("\x1b]1;icon\x1b\\");

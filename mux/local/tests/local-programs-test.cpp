@@ -1,6 +1,6 @@
-// Real programs in local panes: a shell and vim, the working directory, a
-// password prompt, the exit message, and tmux handing its session over in
-// control mode.
+// Real programs in local panes: a shell and vim, a pipeline whose first
+// command ended, the working directory, a password prompt, the exit message,
+// and tmux handing its session over in control mode.
 
 #include <gtest/gtest.h>
 
@@ -68,6 +68,21 @@ TEST_F(LocalProgramsTest, TheForegroundProgramNamesAnUntitledPane) {
   // A title the program sets wins.
   type(*pane, "printf '\\033]2;my title\\033\\\\'\r");
   EXPECT_TRUE(run_until([&] { return pane->get_title() == "my title"; })) << pane->get_title();
+}
+
+TEST_F(LocalProgramsTest, APipelineWhoseFirstCommandEndedIsNamedAfterItsLiveProgram) {
+  auto pane = shell();
+  ASSERT_TRUE(pane);
+  // bash's job control puts the pipeline in a group of its own, led by
+  // `true`, which ends at once.
+  type(*pane, "true | sleep 30\r");
+  const std::string sleep = installed_program_name("sleep");
+  EXPECT_TRUE(run_until([&] { return pane->get_title() == sleep; })) << pane->get_title();
+  const auto foreground = pane->get_foreground_process_info(CachePolicy::FetchNow);
+  ASSERT_TRUE(foreground.has_value());
+  EXPECT_EQ(foreground->argv, (std::vector<std::string>{"sleep", "30"}));
+  type(*pane, "\x03");
+  EXPECT_TRUE(run_until([&] { return pane->get_title() == "bash"; })) << pane->get_title();
 }
 
 TEST_F(LocalProgramsTest, TheWorkingDirectoryComesFromProcOrFromTheProgram) {

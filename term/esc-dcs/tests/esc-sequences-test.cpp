@@ -116,7 +116,7 @@ TEST(EscSequences, TmuxTitleEndedByAnythingElseIsDiscarded) {
   auto t = make_terminal();
   t.feed("\x1bkx\ny");
   EXPECT_FALSE(t->titles.tmux_title.has_value());
-  EXPECT_EQ(t->get_title(), "corvane");
+  EXPECT_EQ(t->get_title(), "tondrel-tty");
   EXPECT_EQ(t.row(0), "");
   EXPECT_EQ(t.row(1), "y");
   // A second ESC k drops the title being collected.

@@ -34,7 +34,7 @@ TEST(OscTitles, TitleAndIconAndTheirAlerts) {
        {Alert::IconTitleChanged{"icon"}, Alert::WindowTitleChanged{"win"}}},
       {"OSC 2 with nothing stores an empty title", "\x1b]2;\x07", "", std::nullopt,
        {Alert::WindowTitleChanged{""}}},
-      {"OSC 1 with nothing clears the icon title", "\x1b]1;icon\x07\x1b]1;\x07", "corvane",
+      {"OSC 1 with nothing clears the icon title", "\x1b]1;icon\x07\x1b]1;\x07", "tondrel-tty",
        std::nullopt, {Alert::IconTitleChanged{"icon"}, Alert::IconTitleChanged{std::nullopt}}},
       {"titles are kept as received", "\x1b]2;caf\xc3\xa9 \xe2\x9c\x93\x07",
        "caf\xc3\xa9 \xe2\x9c\x93", std::nullopt,

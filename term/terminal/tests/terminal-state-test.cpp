@@ -48,7 +48,7 @@ TEST(TerminalState, BytesFedFromAnAlertFollowTheBatchThatRaisedIt) {
 
 TEST(TerminalState, NewTerminalDefaults) {
   auto t = make_terminal(80, 24);
-  EXPECT_EQ(t->get_title(), "corvane");
+  EXPECT_EQ(t->get_title(), "tondrel-tty");
   EXPECT_EQ(t->cursor_pos().x, 0u);
   EXPECT_EQ(t->cursor_pos().y, 0);
   EXPECT_EQ(t->cursor_pos().visibility, surface::CursorVisibility::Visible);
