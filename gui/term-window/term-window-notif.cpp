@@ -54,6 +54,9 @@ errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
           set_inner_size(n.width, n.height);
         } else if constexpr (std::is_same_v<T, N::SwitchToMuxWindow>) {
           switch_to_mux_window(n.window_id);
+        } else if constexpr (std::is_same_v<T, N::FollowTitles>) {
+          titles_.watch.fired();
+          follow_pane_titles();
         }
         return {};
       },
@@ -133,6 +136,8 @@ void TermWindow::handle_pane_output(mux::PaneId pane) {
   const bool shows = pane_is_visible(pane) && window_;
   output_stats_.count(pane, shows);
   if (shows) window_->invalidate();
+  // A program that starts or ends usually prints.
+  if (titles_.watch.output_due(lifecycle::TitleWatch::Clock::now())) follow_pane_titles();
 }
 
 void TermWindow::switch_to_mux_window(mux::WindowId id) {

@@ -2,7 +2,8 @@
 // the title comes from the "format-window-title" handler or the built-in
 // rule, the tab bar's visibility is checked against the number of tabs (a
 // change re-lays out the window through the configuration rebuild), and the
-// status timer is armed when none is pending.
+// status timer is armed when none is pending. The panes' titles are followed
+// between passes: a foreground program that changes runs the pass.
 
 #include "config/schema/dynamic-form-cache.h"
 #include "executor/schedule/spawn.h"
@@ -92,6 +93,32 @@ void TermWindow::update_window_title() {
                         : config_->enable_tab_bar;
   if (show != tab_bar_.shown) config_was_reloaded();
   schedule_next_status_update();
+  arm_title_watch();
+}
+
+void TermWindow::follow_pane_titles() {
+  auto mux = mux::Mux::try_get();
+  if (!mux) return;
+  std::vector<std::string> titles;
+  {
+    auto window = mux->get_window(mux_window_id_);
+    if (!window) return;
+    for (const auto& tab : (*window)->tabs()) {
+      titles.push_back(tab->get_title());
+      for (const auto& positioned : tab->iter_panes()) {
+        if (positioned.pane) titles.push_back(positioned.pane->get_title());
+      }
+    }
+  }
+  if (titles_.watch.changed(std::move(titles))) update_title_impl();
+  arm_title_watch();
+}
+
+void TermWindow::arm_title_watch() {
+  if (!window_) return;
+  if (auto at = titles_.watch.arm(lifecycle::TitleWatch::Clock::now())) {
+    executor::spawn(lifecycle::title_watch_timer(*window_, *at)).detach();
+  }
 }
 
 void TermWindow::schedule_next_status_update() {

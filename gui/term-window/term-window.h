@@ -287,6 +287,10 @@ class TermWindow final : public window_ports::WindowPorts {
   void update_tab_bar_state();
   void update_window_title();
   void schedule_next_status_update();
+  // The title pass when a pane's title changed since the last look; the
+  // look recurs on the title watch's timer.
+  void follow_pane_titles();
+  void arm_title_watch();
   bool emit_window_event(const std::string& name, std::optional<mux::PaneId> pane);
   void emit_user_var_changed(mux::PaneId pane, std::string name, std::string value);
   void new_tab_button_click(window::MousePress button);

@@ -2,8 +2,9 @@
 
 // The texts the window shows around its cells: the title last given to the
 // OS window, the left and right status texts that Lua sets for the tab bar,
-// the "format-tab-title" hook, and the timer of the status events
-// ("update-right-status", "update-status") that ask Lua for new ones.
+// the "format-tab-title" hook, the timer of the status events
+// ("update-right-status", "update-status") that ask Lua for new ones, and
+// the watch on the panes' titles.
 //
 //   if (titles.set_left_status(text)) rebuild_tab_bar();
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "gui/lifecycle/status-schedule.h"
+#include "gui/lifecycle/title-watch.h"
 #include "gui/tab-bar/tab-title.h"
 
 namespace gui::term_window {
@@ -26,6 +28,7 @@ struct TitleAndStatus {
   // Empty: the built-in tab titles.
   tab_bar::FormatTabTitle format_tab_title;
   lifecycle::StatusSchedule status_schedule{std::chrono::steady_clock::now()};
+  lifecycle::TitleWatch watch;
 
  private:
   static bool set_status(std::string& status, std::string text) {

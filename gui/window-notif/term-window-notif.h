@@ -40,6 +40,8 @@ struct TermWindowNotif {
     mux::MuxNotification notification;
   };
   struct EmitStatusUpdate {};
+  // Look whether a pane's title changed behind the window's back.
+  struct FollowTitles {};
   // Work for the window (gui/window-ports/post-to-window.h).
   struct Apply {
     std::function<void(window_ports::WindowPorts&)> body;
@@ -54,7 +56,7 @@ struct TermWindowNotif {
 
   using Variant = std::variant<InvalidateShapeCache, SetLeftStatus, SetRightStatus, GetDimensions,
                                FinishWindowEvent, MuxNotification, EmitStatusUpdate, Apply,
-                               SetInnerSize, SwitchToMuxWindow>;
+                               SetInnerSize, SwitchToMuxWindow, FollowTitles>;
   Variant value;
 };
 

@@ -1,6 +1,7 @@
 // A window that lives, on a real desktop: the window manager resizes it in
 // steps while vim redraws at each size, font steps grow the cells and the
-// reset gives the very same cells back, OSC 2 titles the window (unless a
+// reset gives the very same cells back, the title follows the program in the
+// foreground, OSC 2 titles the window (unless a
 // "format-window-title" handler says otherwise), an "update-status" handler
 // keeps setting the right status at its interval, and editing the
 // configuration recolours the open window, survives a syntax error and
@@ -172,6 +173,26 @@ TEST_F(LifecycleDesktopTest, OscTwoTitlesTheWindow) {
   EXPECT_TRUE(turn_until([&] { return wm_name().find("\"from-osc-two\"") != std::string::npos; }))
       << wm_name();
   EXPECT_EQ(window()->window_title(), "from-osc-two");
+}
+
+TEST_F(LifecycleDesktopTest, TheTitleFollowsTheForegroundProgramWithoutAKey) {
+  open_focused_window();
+  ASSERT_TRUE(turn_until([&] { return window()->window_title() == "bash"; }, 10s))
+      << window()->window_title();
+  // Typed into the pane, not pressed in the window: no key reaches the
+  // window to make it look again. A pipeline whose first command ended is
+  // named after the program still running.
+  struct Step {
+    const char* input;
+    const char* title;
+  };
+  for (const Step& step : {Step{"cat\r", "cat"}, Step{"\x04", "bash"}, Step{"true | sleep 30\r", "sleep"},
+                           Step{"\x03", "bash"}}) {
+    ASSERT_TRUE(pane_->write_input(step.input).has_value());
+    EXPECT_TRUE(turn_until([&] { return window()->window_title() == step.title; }, 10s))
+        << "after " << ::testing::PrintToString(std::string(step.input)) << " the window is titled \""
+        << window()->window_title() << "\"";
+  }
 }
 
 class LuaEventsDesktopTest : public LifecycleDesktopTest {
