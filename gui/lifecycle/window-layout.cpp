@@ -51,8 +51,12 @@ WindowLayout compute_window_layout(const LayoutRequest& r) {
     g.dimensions = wanted;
     if (!(wanted == r.dimensions)) out.request_size = wanted;
   } else {
-    size.rows = r.dimensions.pixel_height > down ? (r.dimensions.pixel_height - down) / ch : 0;
-    size.cols = r.dimensions.pixel_width > across ? (r.dimensions.pixel_width - across) / cw : 0;
+    // What fits, but at least one cell: a window too small for a row still
+    // shows its panes a row, never the size they had before.
+    const std::size_t rows = r.dimensions.pixel_height > down ? (r.dimensions.pixel_height - down) / ch : 0;
+    const std::size_t cols = r.dimensions.pixel_width > across ? (r.dimensions.pixel_width - across) / cw : 0;
+    size.rows = std::max<std::size_t>(rows, 1);
+    size.cols = std::max<std::size_t>(cols, 1);
     g.dimensions = r.dimensions;
   }
   size.pixel_width = size.cols * cw;

@@ -52,7 +52,8 @@ struct WindowLayout {
   std::optional<window::Dimensions> request_size;
 };
 
-// A window smaller than its padding and tab bar gets 0 rows or columns; no
+// A window too small for one row or column (or smaller than its padding and
+// tab bar) still gets one: the panes are given what fits, at least 1x1. No
 // division by the cell size happens (cells are at least one pixel).
 WindowLayout compute_window_layout(const LayoutRequest& request);
 

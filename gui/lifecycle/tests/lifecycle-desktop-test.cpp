@@ -1,5 +1,6 @@
 // A window that lives, on a real desktop: the window manager resizes it in
-// steps while vim redraws at each size, font steps grow the cells and the
+// steps while vim redraws at each size, a window too small for a row still
+// gives its panes what fits, font steps grow the cells and the
 // reset gives the very same cells back, the title follows the program in the
 // foreground, OSC 2 titles the window (unless a
 // "format-window-title" handler says otherwise), an "update-status" handler
@@ -120,6 +121,70 @@ TEST_F(LifecycleDesktopTest, UnchangedLinesStayInPlaceWhenTheWindowGrows) {
     again = grab_cells(0, 0, 6, 1);
     return again.differing_pixels(prompt, 16) == 0;
   })) << again.differing_pixels(prompt, 16) << " pixels of the prompt moved";
+}
+
+TEST_F(LifecycleDesktopTest, AWindowTooSmallForARowGivesEveryPaneWhatFits) {
+  open_focused_window();
+  auto tab = mux_->get_active_tab_for_window(mux_window_);
+  ASSERT_NE(tab, nullptr);
+  // Sizes the window manager gives the window; the tab then holds what fits
+  // (at least one cell), and no less than `least` cells each way.
+  auto resize_and_check = [&](int width, int height, std::size_t least) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    xdotool({"windowsize", std::to_string(xid()), std::to_string(width), std::to_string(height)});
+    ASSERT_TRUE(turn_until([&] {
+      const auto& d = window()->geometry().dimensions;
+      return d.pixel_width == static_cast<std::size_t>(width) &&
+             d.pixel_height == static_cast<std::size_t>(height);
+    })) << "the window manager did not give the window that size";
+    const auto g = window()->geometry();
+    const std::size_t across = g.padding.left + g.padding.right + g.border.left + g.border.right;
+    const std::size_t down =
+        g.padding.top + g.padding.bottom + g.tab_bar_height + g.border.top + g.border.bottom;
+    const auto fits = [](int pixels, std::size_t taken, std::int64_t cell) {
+      const auto p = static_cast<std::size_t>(pixels);
+      return std::max<std::size_t>(p > taken ? (p - taken) / static_cast<std::size_t>(cell) : 0, 1);
+    };
+    const std::size_t cols = fits(width, across, g.metrics.cell_size.width);
+    const std::size_t rows = fits(height, down, g.metrics.cell_size.height);
+    const std::size_t tab_cols = std::max(cols, least), tab_rows = std::max(rows, least);
+    EXPECT_TRUE(turn_until([&] {
+      const auto size = tab->get_size();
+      return size.cols == tab_cols && size.rows == tab_rows;
+    })) << "the tab is " << tab->get_size().cols << "x" << tab->get_size().rows << ", not " << tab_cols
+        << "x" << tab_rows;
+    for (const auto& positioned : tab->iter_panes()) {
+      const auto d = positioned.pane->get_dimensions();
+      EXPECT_GE(d.cols, 1u);
+      EXPECT_GE(d.viewport_rows, 1u);
+      EXPECT_LE(d.cols, cols);
+      EXPECT_LE(d.viewport_rows, rows);
+    }
+  };
+  // One pane: a few rows, less than one row, less than one cell.
+  resize_and_check(100, 60, 1);
+  resize_and_check(100, 10, 1);
+  resize_and_check(5, 5, 1);
+
+  // Four panes, made in a larger window: the first split beside, each half
+  // split below. They need a cell each and the splits between them.
+  resize_and_check(640, 400, 1);
+  auto split = [&](mux::PaneId target, mux::SplitDirection direction) {
+    mux::SplitRequest request;
+    request.direction = direction;
+    auto command = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+    auto pane = run(local_->split_pane(
+        mux::SplitPaneSource{mux::SplitPaneSource::Spawn{std::move(command), std::nullopt}},
+        tab->tab_id(), target, request));
+    EXPECT_TRUE(pane.has_value()) << pane.error().to_string();
+    return pane ? (*pane)->pane_id() : mux::PaneId{0};
+  };
+  const mux::PaneId right = split(pane_->pane_id(), mux::SplitDirection::Horizontal);
+  split(pane_->pane_id(), mux::SplitDirection::Vertical);
+  split(right, mux::SplitDirection::Vertical);
+  ASSERT_EQ(tab->iter_panes().size(), 4u);
+  resize_and_check(100, 10, 3);
+  resize_and_check(5, 5, 3);
 }
 
 TEST_F(LifecycleDesktopTest, ThreeFontStepsThenTheResetGiveTheSameCellsBack) {

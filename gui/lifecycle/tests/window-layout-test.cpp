@@ -56,12 +56,29 @@ TEST(WindowLayoutTest, KeptCellsGiveTheWindowItsSize) {
   EXPECT_FALSE(same.request_size.has_value());
 }
 
-TEST(WindowLayoutTest, PaddingLargerThanTheWindowGivesNoCells) {
-  const auto config = padded(500, 500, 500, 500);
-  const auto layout =
-      compute_window_layout({config, cell(10, 20), {800, 600, 96}, std::nullopt, {}, 0});
-  EXPECT_EQ(layout.geometry.terminal_size.cols, 0u);
-  EXPECT_EQ(layout.geometry.terminal_size.rows, 0u);
+TEST(WindowLayoutTest, AWindowTooSmallForACellStillGivesOne) {
+  struct Case {
+    const char* what;
+    config::Config config;
+    window::Dimensions dimensions;
+    std::size_t cols, rows;
+  };
+  const Case cases[] = {
+      {"padding larger than the window", padded(500, 500, 500, 500), {800, 600, 96}, 1, 1},
+      {"less than one row high", padded(0, 0, 0, 0), {100, 15, 96}, 10, 1},
+      {"less than one column wide", padded(0, 0, 0, 0), {9, 60, 96}, 1, 3},
+      {"smaller than one cell", padded(0, 0, 0, 0), {1, 1, 96}, 1, 1},
+      {"exactly one cell", padded(0, 0, 0, 0), {10, 20, 96}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto layout = compute_window_layout({c.config, cell(10, 20), c.dimensions, std::nullopt, {}, 0});
+    EXPECT_EQ(layout.geometry.terminal_size.cols, c.cols);
+    EXPECT_EQ(layout.geometry.terminal_size.rows, c.rows);
+    EXPECT_EQ(layout.geometry.terminal_size.pixel_width, c.cols * 10);
+    EXPECT_EQ(layout.geometry.terminal_size.pixel_height, c.rows * 20);
+    EXPECT_EQ(layout.geometry.dimensions, c.dimensions);
+  }
 }
 
 TEST(WindowLayoutTest, PercentPaddingsAreOfThePreviousTerminalArea) {
