@@ -14,6 +14,7 @@
 #include "gui/frontend/gui-front-end.h"
 #include "gui/frontend/spawn.h"
 #include "gui/keys/normalize-key.h"
+#include "gui/lua-gui/toast.h"
 #include "gui/quick-select/start-quick-select.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -23,6 +24,7 @@
 #include "mux/tab/tab.h"
 #include "mux/term-config/term-config.h"
 #include "window/common/connection.h"
+#include "window/common/window-ops.h"
 
 namespace gui::term_window {
 
@@ -62,6 +64,11 @@ executor::Task<void> paste_later(executor::PromiseFuture<std::string> text,
   auto got = co_await std::move(text);
   if (!got) {
     logging::error(kTermWindowLogTarget, "while reading the clipboard: {}", got.error().to_string());
+    // Nothing reaches the pane: the user is told why, not left guessing.
+    if (got.error().root_message() == window::kSelectionTooLarge) {
+      lua_gui::show_toast({"Paste refused", "The clipboard holds more than 128 MiB; nothing was pasted.",
+                           std::nullopt, std::nullopt});
+    }
     co_return;
   }
   if (auto pane = target.lock()) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "errors/error.h"
 #include "executor/promise/promise.h"
@@ -23,6 +24,8 @@ namespace window {
 
 // The most a selection, clipboard or drop read takes from another client.
 inline constexpr std::size_t kMaxSelectionBytes = std::size_t{128} * 1024 * 1024;
+// The error of a read refused for being larger.
+inline constexpr std::string_view kSelectionTooLarge = "clipboard data exceeds 128 MiB";
 
 // Which selection: stored as 0 and 1.
 enum class Clipboard : std::uint8_t { Clipboard = 0, PrimarySelection = 1 };

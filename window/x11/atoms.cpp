@@ -10,7 +10,7 @@ namespace window::x11 {
 namespace {
 
 // Table order is interning order; the 24th entry is filled in per screen.
-constexpr std::array<std::pair<const char*, xcb_atom_t Atoms::*>, 40> kAtomTable{{
+constexpr std::array<std::pair<const char*, xcb_atom_t Atoms::*>, 41> kAtomTable{{
     {"WM_PROTOCOLS", &Atoms::wm_protocols},
     {"WM_DELETE_WINDOW", &Atoms::wm_delete_window},
     {"UTF8_STRING", &Atoms::utf8_string},
@@ -51,6 +51,7 @@ constexpr std::array<std::pair<const char*, xcb_atom_t Atoms::*>, 40> kAtomTable
     {"_NET_SUPPORTED", &Atoms::net_supported},
     {"_NET_SUPPORTING_WM_CHECK", &Atoms::net_supporting_wm_check},
     {"_NET_ACTIVE_WINDOW", &Atoms::net_active_window},
+    {"INCR", &Atoms::incr},
 }};
 
 }  // namespace

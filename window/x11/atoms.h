@@ -2,7 +2,8 @@
 
 // The atoms the X11 back end interns when it connects, in a fixed order:
 // selections and clipboard, drag and drop, XSETTINGS, window state,
-// decorations, icon, process id, moves, focus and the window manager's hints.
+// decorations, icon, process id, moves, focus, the window manager's hints and
+// the incremental selection transfer.
 
 #include <xcb/xcb.h>
 
@@ -54,9 +55,10 @@ struct Atoms {
   xcb_atom_t net_supported = 0;
   xcb_atom_t net_supporting_wm_check = 0;
   xcb_atom_t net_active_window = 0;
+  xcb_atom_t incr = 0;  // the type of a selection sent in parts
 };
 
-// The 40 names in the order they are interned; the XSETTINGS selection is
+// The 41 names in the order they are interned; the XSETTINGS selection is
 // named after the default screen.
 std::vector<std::string> atom_names(int screen_num);
 

@@ -131,6 +131,9 @@ errors::Result<void> XWindowInner::handle_event(const xcb_generic_event_t& event
     case XCB_PROPERTY_NOTIFY: {
       const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(event);
       logging::trace(kX11WindowLogTarget, "PropertyNotifyEvent {}", c->atom_text(p.atom));
+      if (p.atom == atoms.xsel_data && p.state == XCB_PROPERTY_NEW_VALUE) {
+        return incremental_part();
+      }
       if (p.atom == atoms.gtk_edge_constraints) {
         c->reload_xsettings_and_resources();
         check_dpi_and_synthesize_resize();

@@ -1,8 +1,12 @@
 // The clipboard and the primary selection of an X11 window, after the ICCCM
-// with the simplest useful subset: text only, one conversion per request,
-// no incremental transfer. A read asks the owner for UTF8_STRING, then for
-// STRING when it refuses; the text we offer is answered as UTF8_STRING and
-// STRING alike. Selection text never appears in the log, only its length.
+// with a small subset: text only, one conversion per request. A read asks
+// the owner for UTF8_STRING, then for STRING when it refuses; an owner that
+// sends a large text in parts (INCR) is read part by part, up to
+// kMaxSelectionBytes in all. The text we offer is answered as UTF8_STRING
+// and STRING alike, in one property. Selection text never appears in the
+// log, only its length.
+
+#include <cstring>
 
 #include "logging/log.h"
 #include "utf8/validate.h"
@@ -46,6 +50,10 @@ errors::Result<void> flush_after_selection_update(const std::shared_ptr<XConnect
   return {};
 }
 
+Clipboard selector_of(xcb_atom_t selection) {
+  return selection == XCB_ATOM_PRIMARY ? Clipboard::PrimarySelection : Clipboard::Clipboard;
+}
+
 void supersede(std::optional<executor::Promise<std::string>>& slot) {
   // A read that nobody will answer any more ends with an error, not in a wait.
   if (slot) slot->result(errors::fail("clipboard read superseded"));
@@ -78,9 +86,9 @@ errors::Result<SelectionValue> read_selection_value(xcb_connection_t* x, xcb_win
   SelectionValue value;
   value.type = (*reply)->type;
   value.format = (*reply)->format;
-  if (value.type != type) return value;
+  if (type != XCB_GET_PROPERTY_TYPE_ANY && value.type != type) return value;
   if ((*reply)->bytes_after > 0) {
-    logging::warn(kX11WindowLogTarget, "clipboard data exceeds 128 MiB");
+    logging::warn(kX11WindowLogTarget, "{}", kSelectionTooLarge);
     value.too_large = true;
     return value;
   }
@@ -111,6 +119,11 @@ void XWindowInner::request_clipboard(Clipboard which, executor::Promise<std::str
                  selector_name(which), last_event_time);
   auto& slot = which == Clipboard::Clipboard ? clipboard_request : primary_request;
   supersede(slot);
+  // Its conversion would be stored in the property the parts arrive in.
+  if (incremental_read) {
+    supersede(incremental_read->which == Clipboard::Clipboard ? clipboard_request : primary_request);
+    incremental_read.reset();
+  }
   slot = std::move(text);
   const xcb_atom_t selection = selection_atom(*c, which);
   if (auto asked = convert_selection(selection, c->atoms().utf8_string, last_event_time); !asked) {
@@ -152,9 +165,27 @@ errors::Result<void> XWindowInner::selection_notify(const xcb_selection_notify_e
       slot.reset();
       return {};
     }
-    if (slot) {
+    if (slot && value->type == atoms.incr && !value->too_large) {
+      // Sent in parts: deleting the property below asks for the first. The
+      // value is a lower bound of the size.
+      auto announced = read_selection_value(x, event.requestor, event.property, atoms.incr, false);
+      const auto* words = announced && announced->format == 32 && announced->bytes.size() >= 4
+                              ? announced->bytes.data()
+                              : nullptr;
+      std::uint32_t at_least = 0;
+      if (words != nullptr) std::memcpy(&at_least, words, sizeof at_least);
+      logging::trace(kX11WindowLogTarget, "SEL: window_id={} -> incremental transfer of at least {} bytes",
+                     window_id, at_least);
+      if (at_least > kMaxSelectionBytes) {
+        logging::warn(kX11WindowLogTarget, "{}", kSelectionTooLarge);
+        slot->result(errors::fail(std::string(kSelectionTooLarge)));
+        slot.reset();
+      } else {
+        incremental_read = IncrementalRead{selector_of(event.selection), 0, 8, {}};
+      }
+    } else if (slot) {
       if (value->too_large) {
-        slot->result(errors::fail("clipboard data exceeds 128 MiB"));
+        slot->result(errors::fail(std::string(kSelectionTooLarge)));
       } else {
         slot->result(selection_text(event.target, value->format, value->bytes));
       }
@@ -184,6 +215,43 @@ errors::Result<void> XWindowInner::selection_notify(const xcb_selection_notify_e
                    "SEL: window_id={} -> no compatible selection data available, and no promise. "
                    "weird!",
                    window_id);
+  }
+  return {};
+}
+
+errors::Result<void> XWindowInner::incremental_part() {
+  if (!incremental_read) return {};
+  std::shared_ptr<XConnection> c = connection();
+  xcb_connection_t* x = c->conn();
+  IncrementalRead& read = *incremental_read;
+  auto& slot = read.which == Clipboard::Clipboard ? clipboard_request : primary_request;
+  // Reading deletes the part, which asks the owner for the next.
+  auto part = read_selection_value(x, window_id, c->atoms().xsel_data, XCB_GET_PROPERTY_TYPE_ANY, true);
+  std::optional<errors::Result<std::string>> outcome;
+  if (!part) {
+    logging::error(kX11WindowLogTarget, "clipboard: err while getting clipboard property: {}",
+                   part.error().to_string());
+    outcome = std::string();
+  } else if (part->bytes.empty() && !part->too_large) {
+    // The empty part ends the transfer.
+    logging::trace(kX11WindowLogTarget, "SEL: window_id={} -> incremental transfer done, {} bytes",
+                   window_id, read.bytes.size());
+    outcome = selection_text(read.type, read.format, read.bytes);
+  } else if (part->too_large || part->bytes.size() > kMaxSelectionBytes - read.bytes.size()) {
+    logging::warn(kX11WindowLogTarget, "{}", kSelectionTooLarge);
+    outcome = errors::fail(std::string(kSelectionTooLarge));
+  } else {
+    if (read.bytes.empty()) {
+      read.type = part->type;
+      read.format = part->format;
+    }
+    read.bytes += part->bytes;
+    return {};
+  }
+  incremental_read.reset();
+  if (slot) {
+    slot->result(std::move(*outcome));
+    slot.reset();
   }
   return {};
 }

@@ -76,6 +76,8 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   errors::Result<void> selection_notify(const xcb_selection_notify_event_t& event);
   errors::Result<void> selection_request(const xcb_selection_request_event_t& event);
   errors::Result<void> selection_clear(const xcb_selection_clear_event_t& event);
+  // The next part of a selection sent in parts has been stored on our window.
+  errors::Result<void> incremental_part();
   // Claims the selection while we offer text for it, gives it up when the
   // server still names us without text.
   errors::Result<void> update_selection_owner(Clipboard which);
@@ -165,6 +167,16 @@ class XWindowInner final : public WindowRecord, public WindowOps {
   std::optional<std::string> primary_text;
   std::optional<executor::Promise<std::string>> clipboard_request;
   std::optional<executor::Promise<std::string>> primary_request;
+  // A read whose owner sends the text in parts (ICCCM's INCR): the read it
+  // answers, the type and format of the parts, and the bytes so far. One at
+  // a time: every part arrives in the same property.
+  struct IncrementalRead {
+    Clipboard which = Clipboard::Clipboard;
+    xcb_atom_t type = 0;
+    std::uint8_t format = 8;
+    std::string bytes;
+  };
+  std::optional<IncrementalRead> incremental_read;
   bool drag_in_progress = false;
   xcb_window_t drag_source = 0;
   std::vector<xcb_atom_t> drag_types;
@@ -196,7 +208,8 @@ struct SelectionValue {
 };
 // Reads the whole property, of any length up to kMaxSelectionBytes (beyond
 // that `too_large`, logged as "clipboard data exceeds 128 MiB"). A value of another type
-// than `type` (an incremental transfer, say) reads as no bytes.
+// than `type` (an incremental transfer, say) reads as no bytes; with
+// XCB_GET_PROPERTY_TYPE_ANY every type is read.
 errors::Result<SelectionValue> read_selection_value(xcb_connection_t* connection,
                                                     xcb_window_t window, xcb_atom_t property,
                                                     xcb_atom_t type, bool delete_property);

@@ -1,13 +1,17 @@
 // Selecting with the mouse, copying and pasting on a real desktop: xdotool
 // clicks and drags over bash's output, xclip reads both clipboards back and
-// puts text on them for pastes into bash and into a raw reader. openbox runs
+// puts text on them for pastes into bash and into a raw reader (a large one
+// sent in parts; one beyond the bound is refused). openbox runs
 // without mouse bindings of its own, so that Alt+drag reaches the window. The
 // block selection's cells go to the build's goldens/ folder
 // (selection-block-selection.ppm).
 
 #include <filesystem>
+#include <fstream>
 
+#include "gui/lua-gui/toast.h"
 #include "gui/term-window/tests/desktop-input-fixture.h"
+#include "window/common/window-ops.h"
 
 namespace gui::term_window::testing {
 namespace {
@@ -133,6 +137,47 @@ TEST_F(SelectionDesktopTest, APasteReachesTheProgramWithOneStartAndOneEndMarker)
   const std::string want = "\x1b[200~ab; touch x\n\x1b[201~";
   std::string got;
   EXPECT_TRUE(file_becomes(path, want, got)) << escaped(got);
+}
+
+TEST_F(SelectionDesktopTest, AClipboardSentInPartsIsPastedWhole) {
+  open_focused_window();
+  const std::string path = start_raw_reader();
+  // Beyond one request of the server, so xclip offers it in parts (INCR).
+  std::string text;
+  for (std::size_t i = 0; text.size() < 3 * 1024 * 1024 + 7; ++i) text += fmt::format("{:07} ", i);
+  put_on_clipboard(text);
+  xdotool({"key", "ctrl+shift+v"});
+  std::string got;
+  EXPECT_TRUE(file_becomes(path, text, got))
+      << got.size() << " of " << text.size() << " bytes arrived\n" << recent_logs();
+}
+
+TEST_F(SelectionDesktopTest, AClipboardBeyondTheBoundIsRefusedAndTheUserIsTold) {
+  open_focused_window();
+  std::vector<lua_gui::ToastNotification> toasts;
+  lua_gui::set_toast_sink([&](lua_gui::ToastNotification toast) { toasts.push_back(std::move(toast)); });
+  const std::string path = start_raw_reader();
+  const std::string file = (dir_.path() / "huge").string();
+  std::ofstream(file).close();
+  std::filesystem::resize_file(file, window::kMaxSelectionBytes + 4096);
+  auto served = test_support::run_child(
+      {"sh", "-c", "xclip -i -selection clipboard '" + file + "' >/dev/null 2>&1"}, desktop_->env());
+  ASSERT_TRUE(served && served->exit_status == 0) << "xclip -i failed";
+  // Its targets answer once xclip holds the clipboard; the text is not read.
+  ASSERT_TRUE(turn_until([&] {
+    auto targets = run_beside({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"});
+    return targets && targets->exit_status == 0 && targets->out.find("UTF8_STRING") != std::string::npos;
+  }, 30s)) << "xclip never held the clipboard";
+  xdotool({"key", "ctrl+shift+v"});
+  EXPECT_TRUE(turn_until([&] { return !toasts.empty(); }, 30s)) << recent_logs();
+  lua_gui::set_toast_sink({});
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0].title, "Paste refused");
+  EXPECT_EQ(toasts[0].message, "The clipboard holds more than 128 MiB; nothing was pasted.");
+  // A byte typed after the paste is the first the program reads.
+  ASSERT_TRUE(pane_->write_input("z").has_value());
+  std::string got;
+  EXPECT_TRUE(file_becomes(path, "z", got)) << got.size() << " bytes arrived";
 }
 
 TEST_F(SelectionDesktopTest, ADroppedFileNameIsTypedAsOneQuotedWord) {

@@ -142,10 +142,11 @@ TEST(DpiToDimension, TruncatesAndSaturates) {
 
 TEST(Atoms, TableOrderWithTheScreenInTheSelectionName) {
   const std::vector<std::string> names = atom_names(1);
-  ASSERT_EQ(names.size(), 40u);
+  ASSERT_EQ(names.size(), 41u);
   EXPECT_EQ(names[0], "WM_PROTOCOLS");
   EXPECT_EQ(names[23], "_XSETTINGS_S1");
   EXPECT_EQ(names[39], "_NET_ACTIVE_WINDOW");
+  EXPECT_EQ(names[40], "INCR");
 }
 
 TEST(Screens, RefreshRateOfAMode) {

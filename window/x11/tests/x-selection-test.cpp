@@ -1,6 +1,7 @@
 // The clipboard, the primary selection and drops of an X11 window in this
 // process, with the peer client as the other side: the owner that answers
-// our conversions, the requestor of what we offer, the Xdnd source.
+// our conversions (also in parts), the requestor of what we offer, the Xdnd
+// source.
 
 #include <xcb/xcb.h>
 
@@ -157,6 +158,91 @@ TEST_F(SelectionTest, AnOwnerOfferingOnlyStringIsAskedAgainAndReadAsLatin1) {
                              nullptr);
   EXPECT_EQ(left->type, static_cast<xcb_atom_t>(XCB_ATOM_NONE));
   std::free(left);
+}
+
+// The owner's side of a transfer in parts: INCR with the announced size,
+// then each part once the requestor has deleted the last, and an empty part
+// at the end.
+class IncrementalSelectionTest : public SelectionTest {
+ protected:
+  // The request the peer got, answered with INCR.
+  std::optional<xcb_selection_request_event_t> answer_incrementally(std::uint32_t announced) {
+    // The peer hears the requestor delete its property.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(peer_, state_->handle_id, XCB_CW_EVENT_MASK, &mask);
+    auto request = wait_peer(XCB_SELECTION_REQUEST);
+    if (!request) return std::nullopt;
+    const auto r = request->as<xcb_selection_request_event_t>();
+    xcb_change_property(peer_, XCB_PROP_MODE_REPLACE, r.requestor, r.property, atom("INCR"), 32, 1,
+                        &announced);
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.requestor = r.requestor;
+    notify.selection = r.selection;
+    notify.target = r.target;
+    notify.time = r.time;
+    notify.property = r.property;
+    xcb_send_event(peer_, 0, r.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+    xcb_flush(peer_);
+    return r;
+  }
+  // Waits until the requestor deleted the property, then stores `part` in it.
+  bool send_part(const xcb_selection_request_event_t& r, xcb_atom_t type, const std::string& part) {
+    bool deleted = false;
+    const bool got = turn_until([&] {
+      while (xcb_generic_event_t* e = xcb_poll_for_event(peer_)) {
+        PeerEvent copy;
+        std::memcpy(copy.bytes.data(), e, copy.bytes.size());
+        std::free(e);
+        if (copy.type() != XCB_PROPERTY_NOTIFY) continue;
+        const auto p = copy.as<xcb_property_notify_event_t>();
+        if (p.atom == r.property && p.state == XCB_PROPERTY_DELETE) deleted = true;
+      }
+      return deleted;
+    });
+    if (!got) return false;
+    xcb_change_property(peer_, XCB_PROP_MODE_REPLACE, r.requestor, r.property, type, 8,
+                        static_cast<std::uint32_t>(part.size()), part.data());
+    xcb_flush(peer_);
+    return true;
+  }
+};
+
+TEST_F(IncrementalSelectionTest, TheTextIsReadPartByPart) {
+  open_with_peer_window();
+  if (IsSkipped()) return;
+  own(conn_->atoms().clipboard);
+  auto paste = window_->get_clipboard(Clipboard::Clipboard);
+  const auto request = answer_incrementally(17);
+  ASSERT_TRUE(request.has_value());
+  // A character split between two parts comes out whole.
+  for (const std::string part : {"caf\xC3", "\xA9 in ", "parts", ""}) {
+    ASSERT_TRUE(send_part(*request, conn_->atoms().utf8_string, part)) << "no request for a part";
+  }
+  auto text = wait_ready(paste);
+  ASSERT_TRUE(text.has_value());
+  ASSERT_TRUE(text->has_value()) << text->error().to_string();
+  EXPECT_EQ(**text, "café in parts");
+  // A later read of the same owner is an ordinary one again.
+  auto again = window_->get_clipboard(Clipboard::Clipboard);
+  auto second = wait_peer(XCB_SELECTION_REQUEST);
+  ASSERT_TRUE(second.has_value());
+  answer(second->as<xcb_selection_request_event_t>(), conn_->atoms().utf8_string, std::string("whole"));
+  auto whole = wait_ready(again);
+  ASSERT_TRUE(whole.has_value() && whole->has_value());
+  EXPECT_EQ(**whole, "whole");
+}
+
+TEST_F(IncrementalSelectionTest, AnAnnouncedSizeBeyondTheBoundIsRefusedAtOnce) {
+  open_with_peer_window();
+  if (IsSkipped()) return;
+  own(conn_->atoms().clipboard);
+  auto paste = window_->get_clipboard(Clipboard::Clipboard);
+  ASSERT_TRUE(answer_incrementally(static_cast<std::uint32_t>(kMaxSelectionBytes) + 1).has_value());
+  auto text = wait_ready(paste);
+  ASSERT_TRUE(text.has_value());
+  ASSERT_FALSE(text->has_value());
+  EXPECT_EQ(text->error().to_string(), "clipboard data exceeds 128 MiB");
 }
 
 TEST_F(SelectionTest, AnOwnerOfferingNeitherTypeGivesEmptyText) {
