@@ -3,12 +3,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <glob.h>
 
 #include <algorithm>
 #include <cctype>
+#include <expected>
 #include <set>
 
 #include <fmt/format.h>
@@ -35,23 +37,47 @@ std::optional<std::filesystem::path> user_db_home() {
   return std::filesystem::path(found->pw_dir);
 }
 
-// Nothing when the file cannot be opened or read (a directory, say).
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+// Configurations are a few kilobytes; a file beyond this is not one.
+constexpr std::size_t kMaxConfigFileBytes = 1024 * 1024;
+
+struct ReadRefusal {
+  // Opening failed: missing or unreadable, which is no news for a
+  // configuration file that may or may not exist.
+  bool unopened = false;
+  std::string reason;
+};
+
+// The text of a small regular file. A device, a pipe or a huge file is
+// refused before it is read, so that none can block or fill memory.
+std::expected<std::string, ReadRefusal> read_config_file(const std::filesystem::path& path) {
+  // Non-blocking, so that opening a pipe without a writer returns at once.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::unexpected(ReadRefusal{true, "it cannot be read"});
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::unexpected(ReadRefusal{true, "it cannot be read"});
+  if (S_ISDIR(info.st_mode)) return std::unexpected(ReadRefusal{true, "it cannot be read"});
+  if (!S_ISREG(info.st_mode)) return std::unexpected(ReadRefusal{false, "not a regular file"});
+  const std::string too_large = fmt::format("larger than {} MiB", kMaxConfigFileBytes >> 20);
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxConfigFileBytes) {
+    return std::unexpected(ReadRefusal{false, too_large});
+  }
   std::string text;
   char buffer[8192];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
+    if (n < 0) return std::unexpected(ReadRefusal{true, "it cannot be read"});
     if (n == 0) break;
+    // It grew while being read.
+    if (text.size() + static_cast<std::size_t>(n) > kMaxConfigFileBytes) {
+      return std::unexpected(ReadRefusal{false, too_large});
+    }
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return text;
 }
 
@@ -228,10 +254,10 @@ void SshConfig::include_files(const std::vector<std::string>& patterns,
         logging::error(kSshConfigLogTarget, "Include nested too deeply: {}", path.string());
         continue;
       }
-      std::optional<std::string> text = read_whole_file(path);
+      auto text = read_config_file(path);
       if (!text || !utf8::is_valid(*text)) {
         logging::error(kSshConfigLogTarget, "error expanding `Include {}`: unable to open {}: {}", pattern,
-                       path.string(), text ? "stream did not contain valid UTF-8" : "it cannot be read");
+                       path.string(), text ? "stream did not contain valid UTF-8" : text.error().reason);
         continue;
       }
       note_loaded(path);
@@ -275,7 +301,11 @@ void SshConfig::parse_into(std::string_view text, const std::filesystem::path& p
 }
 
 void SshConfig::add_config_file(const std::filesystem::path& path) {
-  std::optional<std::string> text = read_whole_file(path);
+  auto text = read_config_file(path);
+  if (!text && !text.error().unopened) {
+    logging::error(kSshConfigLogTarget, "ignoring ssh configuration {}: {}", path.string(),
+                   text.error().reason);
+  }
   if (!text || !utf8::is_valid(*text)) return;
   note_loaded(path);
   add_config_text(*text, path);

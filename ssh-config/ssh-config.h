@@ -69,7 +69,8 @@ class SshConfig {
   // where relative `Include` paths start.
   void add_config_text(std::string_view text, const std::filesystem::path& path);
   // A file that cannot be opened, or whose text is not UTF-8, is skipped
-  // without a problem.
+  // without a problem. Only regular files of at most 1 MiB are read, here
+  // and through `Include`; any other is skipped with an error naming it.
   void add_config_file(const std::filesystem::path& path);
   void add_default_config_files(const DefaultFileSources& sources);
   void add_default_config_files() { add_default_config_files(DefaultFileSources::from_process()); }

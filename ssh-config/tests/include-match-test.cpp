@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "ssh-config/log-targets.h"
 #include "ssh-config/ssh-config.h"
 #include "test-support/capture-logger.h"
@@ -150,6 +152,48 @@ TEST(SshConfigMatch, AnUnreadableIncludeAndMatchExecAreLogged) {
   ASSERT_EQ(matched.size(), 1u);
   EXPECT_EQ(matched[0].level, logging::Level::Warn);
   EXPECT_EQ(matched[0].message, "Match Exec is not implemented");
+}
+
+// What must not be read whole: a file with no end, a pipe with no writer,
+// a file far larger than any configuration. Each is named in an error and
+// skipped; the lines around it still count.
+TEST(SshConfigInclude, FilesThatAreNotSmallRegularFilesAreRefused) {
+  test_support::TempDir dir;
+  const std::string fifo = (dir.path() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = dir.file("large", std::string(2 * 1024 * 1024, '#'));
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {fifo, "not a regular file"},
+      {large, "larger than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    test_support::CaptureLogger& logger = test_support::CaptureLogger::instance();
+    logger.clear();
+    const std::string main = dir.file("main", "Host web\n  Include " + c.path + "\n  Port 2025\n");
+    SshConfig config;
+    config.add_config_file(main);
+    EXPECT_EQ(config.for_host("web", bare_sources()).at("port"), "2025") << c.path;
+    EXPECT_EQ(config.loaded_config_files(), (std::vector<std::filesystem::path>{main})) << c.path;
+    const auto records = logger.records_for(kSshConfigLogTarget);
+    ASSERT_EQ(records.size(), 1u) << c.path;
+    EXPECT_EQ(records[0].level, logging::Level::Error);
+    EXPECT_EQ(records[0].message, "error expanding `Include " + c.path + "`: unable to open " +
+                                      c.path + ": " + c.reason);
+
+    // Given as a file of its own, it is skipped with the same reason.
+    logger.clear();
+    SshConfig alone;
+    alone.add_config_file(c.path);
+    EXPECT_TRUE(alone.files().empty()) << c.path;
+    const auto skipped = logger.records_for(kSshConfigLogTarget);
+    ASSERT_EQ(skipped.size(), 1u) << c.path;
+    EXPECT_EQ(skipped[0].message, "ignoring ssh configuration " + c.path + ": " + c.reason);
+  }
 }
 
 TEST(SshConfigMatch, ListKeywordsKeepEveryValueInOrder) {
