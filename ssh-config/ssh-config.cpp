@@ -360,6 +360,11 @@ std::map<std::string, std::string> SshConfig::for_host(std::string_view host,
            match_applies(host, user_so_far, section.criteria, sources));
       if (!applies) continue;
       for (const ConfigLine& line : section.options) {
+        // The two roads to a host exclude each other: the first one given wins.
+        if ((line.keyword == "proxycommand" && out.contains("proxyjump")) ||
+            (line.keyword == "proxyjump" && out.contains("proxycommand"))) {
+          continue;
+        }
         std::string value = join_args(line.args);
         auto [at, inserted] = out.try_emplace(line.keyword, value);
         if (inserted) continue;

@@ -56,6 +56,11 @@ errors::Result<SshOptionMap> ssh_config_for_domain(const config::SshDomain& doma
 
   options["corvane_ssh_backend"] =
       backend_word(domain.ssh_backend.value_or(current_ssh_options().ssh_backend));
+  for (const auto& [name, value] : domain.ssh_option) {
+    // A road given here replaces the one the files give.
+    if (name == "proxyjump") options.erase("proxycommand");
+    if (name == "proxycommand") options.erase("proxyjump");
+  }
   for (const auto& [name, value] : domain.ssh_option) options[name] = value;
   if (domain.username) options["user"] = *domain.username;
   if (address->second) options["port"] = std::to_string(*address->second);

@@ -209,6 +209,19 @@ TEST(SshConfigMatch, ListKeywordsKeepEveryValueInOrder) {
   EXPECT_EQ(config.for_host("db", bare_sources()).at("identityfile"), "/k/c");
 }
 
+TEST(SshConfigMatch, TheFirstOfProxyJumpAndProxyCommandWins) {
+  SshConfig config;
+  config.add_config_text("Host a\n  ProxyJump bastion\nHost b\n  ProxyCommand nc %h %p\n"
+                         "Host *\n  ProxyCommand nc -x proxy %h %p\n  ProxyJump other\n",
+                         "conf");
+  const auto a = config.for_host("a", bare_sources());
+  EXPECT_EQ(a.at("proxyjump"), "bastion");
+  EXPECT_FALSE(a.contains("proxycommand"));
+  const auto b = config.for_host("b", bare_sources());
+  EXPECT_EQ(b.at("proxycommand"), "nc b 22");
+  EXPECT_FALSE(b.contains("proxyjump"));
+}
+
 TEST(SshConfigMatch, HostCriteriaListLiteralNames) {
   SshConfig config;
   config.add_config_text(

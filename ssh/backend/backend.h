@@ -6,6 +6,7 @@
 // read for the end of the stream.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -94,6 +95,9 @@ class Backend {
   virtual bool has_keepalive() const = 0;
   virtual errors::Result<void> send_keepalive() = 0;
   virtual errors::Result<std::unique_ptr<BackendChannel>> open_session_channel() = 0;
+  // A channel to `host`:`port` as the server reaches it (direct-tcpip).
+  virtual errors::Result<std::unique_ptr<BackendChannel>> open_direct_tcpip(
+      const std::string& host, std::uint16_t port) = 0;
   // An agent-forwarding channel the server opened, once acceptance is on.
   virtual std::unique_ptr<BackendChannel> take_agent_channel() = 0;
   // Opened on first use; a failure leaves it to the next request.

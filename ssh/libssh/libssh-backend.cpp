@@ -180,6 +180,18 @@ errors::Result<std::unique_ptr<BackendChannel>> LibsshBackend::open_session_chan
   return wrapped;
 }
 
+errors::Result<std::unique_ptr<BackendChannel>> LibsshBackend::open_direct_tcpip(
+    const std::string& host, std::uint16_t port) {
+  ssh_channel channel = libssh().ssh_channel_new(session_);
+  if (!channel) return std::unexpected(libssh_error(session_, "ssh_channel_new"));
+  auto wrapped = libssh_channel(channel);
+  // The originator is this end of the connection, as the server sees it.
+  if (libssh().ssh_channel_open_forward(channel, host.c_str(), port, "127.0.0.1", 0) != SSH_OK) {
+    return std::unexpected(libssh_error(session_, "ssh_channel_open_forward"));
+  }
+  return wrapped;
+}
+
 std::unique_ptr<BackendChannel> LibsshBackend::take_agent_channel() {
   if (agent_channels_.empty()) return nullptr;
   ssh_channel channel = agent_channels_.front();

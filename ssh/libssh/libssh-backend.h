@@ -32,6 +32,8 @@ class LibsshBackend : public Backend {
   bool has_keepalive() const override { return true; }
   errors::Result<void> send_keepalive() override;
   errors::Result<std::unique_ptr<BackendChannel>> open_session_channel() override;
+  errors::Result<std::unique_ptr<BackendChannel>> open_direct_tcpip(const std::string& host,
+                                                                    std::uint16_t port) override;
   std::unique_ptr<BackendChannel> take_agent_channel() override;
   SftpResult<SftpBackend*> sftp() override;
 

@@ -11,6 +11,7 @@
 #include "ssh/libssh/libssh-backend.h"
 #include "ssh/log-targets.h"
 #include "ssh/session/session-inner.h"
+#include "ssh/transport/jump-host.h"
 
 namespace ssh {
 
@@ -66,7 +67,7 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
     auto found = config.find(name);
     return found == config.end() ? nullptr : &found->second;
   };
-  if (const auto* agent = option("identityagent")) {
+  if (const auto* agent = option("identityagent"); agent && !agent->empty()) {
     if (auto r = set(SSH_OPTIONS_IDENTITY_AGENT, agent->c_str(), "identityagent"); !r) return std::unexpected(r.error());
   }
   if (const auto* identities = option("identityfile")) {
@@ -95,7 +96,7 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
     if (auto r = set(SSH_OPTIONS_HMAC_S_C, macs->c_str(), "macs"); !r) return std::unexpected(r.error());
   }
 
-  auto connected = connect_to_host(config, target.host, target.port, target.verbose);
+  auto connected = open_transport(config, target.host, target.port, target.verbose, inner.tx_event);
   if (!connected) return std::unexpected(std::move(connected.error()));
   transport.emplace(std::move(*connected));
   socket_t fd = transport->socket.raw();

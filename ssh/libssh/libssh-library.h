@@ -23,7 +23,7 @@ namespace ssh {
   X(sftp_readdir) X(sftp_readlink) X(sftp_rename) X(sftp_rmdir) X(sftp_setstat) X(sftp_stat) \
   X(sftp_symlink) X(sftp_unlink) X(sftp_write) X(ssh_channel_change_pty_size) X(ssh_channel_free) \
   X(ssh_channel_get_exit_status) X(ssh_channel_get_session) X(ssh_channel_is_closed) \
-  X(ssh_channel_is_eof) X(ssh_channel_new) X(ssh_channel_open_session) \
+  X(ssh_channel_is_eof) X(ssh_channel_new) X(ssh_channel_open_forward) X(ssh_channel_open_session) \
   X(ssh_channel_read_nonblocking) X(ssh_channel_request_auth_agent) X(ssh_channel_request_env) \
   X(ssh_channel_request_exec) X(ssh_channel_request_pty_size) X(ssh_channel_request_send_signal) \
   X(ssh_channel_request_shell) X(ssh_channel_send_eof) X(ssh_channel_write) \

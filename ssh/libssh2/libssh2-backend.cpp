@@ -146,6 +146,14 @@ errors::Result<std::unique_ptr<BackendChannel>> Libssh2Backend::open_session_cha
   return std::unique_ptr<BackendChannel>(std::make_unique<Libssh2Channel>(session_, channel));
 }
 
+errors::Result<std::unique_ptr<BackendChannel>> Libssh2Backend::open_direct_tcpip(
+    const std::string& host, std::uint16_t port) {
+  LIBSSH2_CHANNEL* channel =
+      libssh2().libssh2_channel_direct_tcpip_ex(session_, host.c_str(), port, "127.0.0.1", 0);
+  if (!channel) return std::unexpected(libssh2_error(session_, "opening a direct-tcpip channel"));
+  return std::unique_ptr<BackendChannel>(std::make_unique<Libssh2Channel>(session_, channel));
+}
+
 SftpResult<SftpBackend*> Libssh2Backend::sftp() {
   if (!sftp_) {
     auto opened = open_libssh2_sftp(session_);

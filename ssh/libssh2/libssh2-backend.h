@@ -32,6 +32,8 @@ class Libssh2Backend : public Backend {
   bool has_keepalive() const override { return false; }
   errors::Result<void> send_keepalive() override { return {}; }
   errors::Result<std::unique_ptr<BackendChannel>> open_session_channel() override;
+  errors::Result<std::unique_ptr<BackendChannel>> open_direct_tcpip(const std::string& host,
+                                                                    std::uint16_t port) override;
   std::unique_ptr<BackendChannel> take_agent_channel() override { return nullptr; }
   SftpResult<SftpBackend*> sftp() override;
 

@@ -10,6 +10,7 @@
 #include "ssh/libssh2/libssh2-backend.h"
 #include "ssh/log-targets.h"
 #include "ssh/session/session-inner.h"
+#include "ssh/transport/jump-host.h"
 
 namespace ssh {
 
@@ -23,7 +24,8 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh2(SessionInner& inner,
     return std::unexpected(std::move(sent.error()));
   }
   if (auto loaded = load_libssh2(); !loaded) return std::unexpected(loaded.error());
-  auto connected = connect_to_host(inner.config, target.host, target.port, target.verbose);
+  auto connected =
+      open_transport(inner.config, target.host, target.port, target.verbose, inner.tx_event);
   if (!connected) return std::unexpected(std::move(connected.error()));
   transport.emplace(std::move(*connected));
 

@@ -14,7 +14,7 @@ namespace ssh {
 #define LIBSSH2_FUNCTIONS(X) \
   X(libssh2_agent_connect) X(libssh2_agent_disconnect) X(libssh2_agent_free) \
   X(libssh2_agent_get_identity) X(libssh2_agent_init) X(libssh2_agent_list_identities) \
-  X(libssh2_agent_userauth) X(libssh2_channel_eof) X(libssh2_channel_free) \
+  X(libssh2_agent_userauth) X(libssh2_channel_direct_tcpip_ex) X(libssh2_channel_eof) X(libssh2_channel_free) \
   X(libssh2_channel_get_exit_signal) X(libssh2_channel_get_exit_status) \
   X(libssh2_channel_open_ex) X(libssh2_channel_process_startup) X(libssh2_channel_read_ex) \
   X(libssh2_channel_request_pty_ex) X(libssh2_channel_request_pty_size_ex) \

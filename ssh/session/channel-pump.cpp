@@ -1,5 +1,7 @@
 #include "ssh/session/channel-pump.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -111,6 +113,7 @@ std::size_t pump_output(ChannelInfo& info, int index) {
           logging::trace(kSessionInnerLogTarget,
                          "Failed to read data from channel {} stream {}: {}, closing pipe",
                          info.channel_id, index, error);
+          if (index == 1 && info.half_close_output) (void)::shutdown(out.fd->raw(), SHUT_WR);
           out.fd.reset();
           break;
         }

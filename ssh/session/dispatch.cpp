@@ -75,6 +75,8 @@ errors::Result<void> SessionInner::drain_requests(Backend& backend) {
             }
           } else if constexpr (std::is_same_v<R, Exec>) {
             reply(r.reply, open_exec_channel(backend, r), "exec");
+          } else if constexpr (std::is_same_v<R, DirectTcpip>) {
+            reply(r.reply, open_forward_channel(backend, r), "direct-tcpip");
           } else if constexpr (std::is_same_v<R, SftpRequest>) {
             serve_sftp(backend, r);
           } else if constexpr (std::is_same_v<R, SignalChannel>) {
@@ -184,6 +186,28 @@ errors::Result<ExecResult> SessionInner::open_exec_channel(Backend& backend, Exe
   return ExecResult{std::move(pairs[0].theirs), std::move(pairs[1].theirs),
                     std::move(pairs[2].theirs),
                     std::make_unique<SshChildProcess>(id, std::move(exit_rx))};
+}
+
+errors::Result<pty::FileDescriptor> SessionInner::open_forward_channel(
+    Backend& backend, const DirectTcpip& request) {
+  auto channel = backend.open_direct_tcpip(request.host, request.port);
+  if (!channel) {
+    return std::unexpected(std::move(channel.error())
+                               .add_context(fmt::format("opening a channel to {}:{}", request.host,
+                                                        request.port)));
+  }
+  auto pair = socket_pair();
+  if (!pair) return std::unexpected(std::move(pair.error()));
+  auto copy = pair->ours.try_clone();
+  if (!copy) return std::unexpected(std::move(copy.error()));
+  auto info = std::make_unique<ChannelInfo>();
+  info->channel_id = next_channel_id++;
+  info->channel = std::move(*channel);
+  info->half_close_output = true;
+  info->descriptors[0].fd.emplace(std::move(pair->ours));
+  info->descriptors[1].fd.emplace(std::move(*copy));
+  channels.emplace(info->channel_id, std::move(info));
+  return std::move(pair->theirs);
 }
 
 errors::Result<void> SessionInner::resize_channel_pty(ChannelId channel, pty::PtySize size) {

@@ -5,6 +5,7 @@
 // channel) and the events the thread sends to whoever drives the user
 // interaction (questions carry a reply channel too).
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,8 +70,16 @@ struct SignalChannel {
 
 struct DropSession {};
 
+// A channel to `host`:`port` from the server's side, its bytes carried by
+// the socket of the reply.
+struct DirectTcpip {
+  std::string host;
+  std::uint16_t port = 0;
+  BoundedSender<errors::Result<pty::FileDescriptor>> reply;
+};
+
 struct SessionRequest {
-  std::variant<NewPty, ResizePty, Exec, SftpRequest, SignalChannel, DropSession> value;
+  std::variant<NewPty, ResizePty, Exec, SftpRequest, SignalChannel, DropSession, DirectTcpip> value;
 };
 
 struct HostVerificationEvent {
@@ -102,6 +111,9 @@ struct Banner {
 };
 struct SessionError {
   std::string message;  // the whole chain of the failure
+  // The message is for the user as it stands (the server's refusal, in
+  // OpenSSH's words), not a failure to prefix with "Error: ".
+  bool plain = false;
 };
 struct Authenticated {};
 

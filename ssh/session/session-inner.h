@@ -39,6 +39,9 @@ struct ChannelInfo {
   // The local input ended; its buffered bytes still go out, then the end.
   bool input_ended = false;
   bool eof_sent = false;
+  // The output's end is passed on as the socket's end of writing: its input
+  // shares the socket and keeps it open (forwarded connections).
+  bool half_close_output = false;
   // 0: input to the channel, 1: its output, 2: its standard error.
   std::array<DescriptorState, 3> descriptors;
 };
@@ -86,6 +89,8 @@ struct SessionInner {
   void accept_agent_channels(Backend& backend);
   errors::Result<PtyReply> open_pty_channel(Backend& backend, NewPty& request);
   errors::Result<ExecResult> open_exec_channel(Backend& backend, Exec& request);
+  errors::Result<pty::FileDescriptor> open_forward_channel(Backend& backend,
+                                                           const DirectTcpip& request);
   errors::Result<void> resize_channel_pty(ChannelId channel, pty::PtySize size);
   errors::Result<void> signal_channel(const SignalChannel& request);
   void serve_sftp(Backend& backend, SftpRequest& request);

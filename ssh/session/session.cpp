@@ -147,6 +147,15 @@ errors::Result<ExecResult> Session::exec(const std::string& command,
   return got;
 }
 
+errors::Result<pty::FileDescriptor> Session::open_direct_tcpip(const std::string& host,
+                                                               std::uint16_t port) const {
+  auto [reply, answer] = bounded_channel<errors::Result<pty::FileDescriptor>>(1);
+  if (auto sent = tx_->send(SessionRequest{DirectTcpip{host, port, std::move(reply)}}); !sent) {
+    return std::unexpected(std::move(sent.error()));
+  }
+  return await_reply(answer);
+}
+
 errors::Result<void> Session::resize_pty(ChannelId channel, pty::PtySize size) const {
   auto [reply, answer] = bounded_channel<errors::Result<void>>(1);
   if (auto sent = tx_->send(SessionRequest{ResizePty{channel, size, std::move(reply)}}); !sent) {

@@ -50,6 +50,10 @@ class Session {
                                        std::optional<Environment> env = std::nullopt) const;
   errors::Result<ExecResult> exec(const std::string& command,
                                   std::optional<Environment> env = std::nullopt) const;
+  // A socket carrying a connection that the server opens to `host`:`port`:
+  // the road to a host behind this one.
+  errors::Result<pty::FileDescriptor> open_direct_tcpip(const std::string& host,
+                                                        std::uint16_t port) const;
   // Resizes a channel's pty and waits for the server to have been told.
   errors::Result<void> resize_pty(ChannelId channel, pty::PtySize size) const;
   Sftp sftp() const { return Sftp(*tx_); }

@@ -103,6 +103,10 @@ class HoldingBackend : public Backend {
   errors::Result<std::unique_ptr<BackendChannel>> open_session_channel() override {
     return std::make_unique<LoggingChannel>(log_);
   }
+  errors::Result<std::unique_ptr<BackendChannel>> open_direct_tcpip(const std::string&,
+                                                                    std::uint16_t) override {
+    return errors::fail("no forwarding here");
+  }
   std::unique_ptr<BackendChannel> take_agent_channel() override { return nullptr; }
   SftpResult<SftpBackend*> sftp() override {
     return std::unexpected(SftpChannelError{SftpChannelError::Kind::Other, 0, "no sftp here"});

@@ -1,3 +1,5 @@
-# The socket a session runs over: TCP or a ProxyCommand.
+# The socket a session runs over: TCP, a ProxyCommand, or a channel of a
+# jump host's session.
 list(APPEND SSH_SOURCES
+  transport/jump-host.cpp
   transport/transport.cpp)

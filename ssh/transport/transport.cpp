@@ -113,7 +113,7 @@ errors::Result<Transport> spawn_proxy_command(const std::map<std::string, std::s
     return std::unexpected(errors::system_error("sh", rc).add_context(
         fmt::format("spawning ProxyCommand {}", command)));
   }
-  Transport out{std::move(ours), KillOnDrop(pid)};
+  Transport out{std::move(ours), KillOnDrop(pid), std::nullopt};
   if (option(config, "proxyusefdpass") == "yes") {
     auto passed = receive_descriptor(out.socket.raw());
     if (!passed) return std::unexpected(std::move(passed.error()));
@@ -172,7 +172,7 @@ errors::Result<Transport> connect_tcp(const std::map<std::string, std::string>& 
                                .add_context(fmt::format("Connecting to {}:{} ({})", host, port,
                                                         chosen_text)));
   }
-  return Transport{std::move(socket), std::nullopt};
+  return Transport{std::move(socket), std::nullopt, std::nullopt};
 }
 
 }  // namespace

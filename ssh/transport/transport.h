@@ -15,6 +15,7 @@
 
 #include "errors/error.h"
 #include "pty/descriptors/file-descriptor.h"
+#include "ssh/session/session.h"
 
 namespace ssh {
 
@@ -33,6 +34,8 @@ class KillOnDrop {
 struct Transport {
   pty::FileDescriptor socket;
   std::optional<KillOnDrop> proxy;
+  // The jump host's session whose channel `socket` is (jump-host.h).
+  std::optional<Session> jump;
 };
 
 // Connects as "proxycommand", "proxyusefdpass", "addressfamily" and
