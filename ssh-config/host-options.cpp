@@ -261,7 +261,10 @@ void resolve_host_options(std::string_view host, std::map<std::string, std::stri
                                     home));
   }
   if (sources.environment) {
-    if (auto agent = sources.environment("SSH_AUTH_SOCK")) options.try_emplace("identityagent", *agent);
+    // An empty value names no agent.
+    if (auto agent = sources.environment("SSH_AUTH_SOCK"); agent && !agent->empty()) {
+      options.try_emplace("identityagent", *agent);
+    }
   }
 }
 

@@ -152,7 +152,7 @@ errors::Result<void> connect_in_pane(ssh::Session session,
     } else if (auto* error = std::get_if<ssh::SessionError>(&event)) {
       const std::string text = server_text_for_display(error->message);
       logging::error(kSshLogTarget, "ssh connection failed: {}", text);
-      step = dialogue.line(fmt::format("Error: {}", text));
+      step = dialogue.line(error->plain ? text : fmt::format("Error: {}", text));
     } else {
       return open_remote_pty(dialogue, session, hand_off, *size, std::move(command_line),
                              std::move(env), handed_over);

@@ -54,7 +54,8 @@ errors::Result<ssh::Session> connect_ssh_session(const ConnectionUI& ui, SshOpti
       ui.output(host_key_mismatch_changes(std::move(*mismatch)));
       return errors::fail("Host key verification failed");
     } else if (auto* error = std::get_if<ssh::SessionError>(&event)) {
-      return errors::failf("Error: {}", server_text_for_display(error->message));
+      const std::string text = server_text_for_display(error->message);
+      return errors::fail(error->plain ? text : "Error: " + text);
     } else {
       return std::move(session);
     }

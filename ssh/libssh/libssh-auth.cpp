@@ -1,12 +1,13 @@
-// Authentication on libssh: "none" first, then per pass public key (agent
-// and identity files, passphrases through the session's callback),
-// keyboard-interactive and password, as the server offers them.
+// Authentication on libssh: "none" first, then public key (agent and
+// identity files, passphrases through the session's callback), then
+// keyboard-interactive and password as the server offers them, each asked
+// up to NumberOfPasswordPrompts times; then OpenSSH's refusal.
 
-#include <map>
 
 #include <fmt/format.h>
 
 #include "ssh/auth/ask-user.h"
+#include "ssh/auth/password-tries.h"
 #include "ssh/libssh/libssh-backend.h"
 #include "ssh/session/session-inner.h"
 
@@ -25,24 +26,22 @@ std::string_view outcome_name(int rc) {
   }
 }
 
+// The offered methods as the server names them, in the order sshd lists
+// them.
 std::string method_names(int methods) {
   static constexpr std::pair<int, std::string_view> kNames[] = {
-      {SSH_AUTH_METHOD_NONE, "NONE"},           {SSH_AUTH_METHOD_PASSWORD, "PASSWORD"},
-      {SSH_AUTH_METHOD_PUBLICKEY, "PUBLIC_KEY"}, {SSH_AUTH_METHOD_HOSTBASED, "HOST_BASED"},
-      {SSH_AUTH_METHOD_INTERACTIVE, "INTERACTIVE"}, {SSH_AUTH_METHOD_GSSAPI_MIC, "GSSAPI_MIC"}};
+      {SSH_AUTH_METHOD_PUBLICKEY, "publickey"},
+      {SSH_AUTH_METHOD_GSSAPI_MIC, "gssapi-with-mic"},
+      {SSH_AUTH_METHOD_PASSWORD, "password"},
+      {SSH_AUTH_METHOD_INTERACTIVE, "keyboard-interactive"},
+      {SSH_AUTH_METHOD_HOSTBASED, "hostbased"}};
   std::string out;
-  int rest = methods;
   for (auto [bit, name] : kNames) {
     if (!(methods & bit)) continue;
-    rest &= ~bit;
-    if (!out.empty()) out += " | ";
+    if (!out.empty()) out += ",";
     out += name;
   }
-  if (rest) {
-    if (!out.empty()) out += " | ";
-    out += fmt::format("0x{:x}", rest);
-  }
-  return out.empty() ? "(empty)" : out;
+  return out;
 }
 
 errors::Result<int> methods_offered(ssh_session session) {
@@ -53,8 +52,9 @@ errors::Result<int> methods_offered(ssh_session session) {
 
 enum class Step { Done, NextPass, Continue };
 
-// Keyboard-interactive: Done on success, Continue after "Denied".
-errors::Result<Step> keyboard_interactive(SessionInner& inner, ssh_session session) {
+// Keyboard-interactive: Done on success, Continue after "Denied". A try
+// after a refused one says so before the server's instructions.
+errors::Result<Step> keyboard_interactive(SessionInner& inner, ssh_session session, bool again) {
   for (;;) {
     const int rc = libssh().ssh_userauth_kbdint(session, nullptr, nullptr);
     switch (rc) {
@@ -81,10 +81,18 @@ errors::Result<Step> keyboard_interactive(SessionInner& inner, ssh_session sessi
     }
     std::string username = user;
     libssh().ssh_string_free_char(user);
-    auto answers = ask_user(inner.tx_event, std::move(username),
-                            instruction ? instruction : "", std::move(prompts),
-                            /*empty_is_cancel=*/false);
+    std::string instructions = instruction ? instruction : "";
+    if (again) {
+      instructions = instructions.empty() ? std::string(kTryAgain)
+                                          : std::string(kTryAgain) + "\n" + instructions;
+      again = false;
+    }
+    auto answers = ask_user(inner.tx_event, std::move(username), std::move(instructions),
+                            std::move(prompts), /*empty_is_cancel=*/false);
     if (!answers) return std::unexpected(std::move(answers.error()));
+    // No answers to questions: the user cancelled, which asking again
+    // would not change.
+    if (answers->empty() && count > 0) return errors::fail("user cancelled authentication");
     for (std::size_t i = 0; i < answers->size(); ++i) {
       if (libssh().ssh_userauth_kbdint_setanswer(session, static_cast<unsigned>(i),
                                                  (*answers)[i].c_str()) < 0) {
@@ -104,44 +112,52 @@ errors::Result<void> libssh_authenticate(SessionInner& inner, ssh_session sessio
   auto methods = methods_offered(session);
   if (!methods) return std::unexpected(std::move(methods.error()));
 
+  // Each prompting method is tried so often before the next one is; the
+  // keys once for each stage of authentication.
+  const int tries = password_prompts(inner.config);
+  bool keys_tried = false;
+  int interactive_tries = 0;
+  int password_tries = 0;
+  auto next_stage = [&]() -> errors::Result<void> {
+    keys_tried = false;
+    interactive_tries = password_tries = 0;
+    methods = methods_offered(session);
+    if (!methods) return std::unexpected(methods.error());
+    return {};
+  };
   for (;;) {
-    std::map<std::string, std::string> outcomes;
-    if (*methods & SSH_AUTH_METHOD_PUBLICKEY) {
+    if ((*methods & SSH_AUTH_METHOD_PUBLICKEY) && !keys_tried) {
+      keys_tried = true;
       const int rc = libssh().ssh_userauth_publickey_auto(session, nullptr, nullptr);
       if (rc == SSH_AUTH_ERROR) return std::unexpected(libssh_error(session, "authentication error"));
       if (rc == SSH_AUTH_SUCCESS) return {};
       if (rc == SSH_AUTH_PARTIAL) {
-        if (methods = methods_offered(session); !methods) return std::unexpected(methods.error());
-        continue;
+        if (auto next = next_stage(); !next) return next;
       }
-      outcomes["PUBLIC_KEY"] = outcome_name(rc);
+      continue;
     }
-    if (*methods & SSH_AUTH_METHOD_INTERACTIVE) {
-      auto step = keyboard_interactive(inner, session);
+    if ((*methods & SSH_AUTH_METHOD_INTERACTIVE) && interactive_tries < tries) {
+      auto step = keyboard_interactive(inner, session, interactive_tries > 0);
       if (!step) return std::unexpected(std::move(step.error()));
       if (*step == Step::Done) return {};
+      ++interactive_tries;
+      continue;
     }
-    if (*methods & SSH_AUTH_METHOD_PASSWORD) {
-      auto answers = ask_user(inner.tx_event, {}, {}, {AuthenticationPrompt{"Password: ", false}});
+    if ((*methods & SSH_AUTH_METHOD_PASSWORD) && password_tries < tries) {
+      auto answers = ask_user(inner.tx_event, {}, password_tries > 0 ? std::string(kTryAgain) : "",
+                              {AuthenticationPrompt{"Password: ", false}});
       if (!answers) return std::unexpected(std::move(answers.error()));
       const int rc = libssh().ssh_userauth_password(session, nullptr, answers->front().c_str());
       if (rc == SSH_AUTH_ERROR) return std::unexpected(libssh_error(session, "authentication error"));
       if (rc == SSH_AUTH_SUCCESS) return {};
       if (rc == SSH_AUTH_PARTIAL) {
-        if (methods = methods_offered(session); !methods) return std::unexpected(methods.error());
-        continue;
+        if (auto next = next_stage(); !next) return next;
+      } else {
+        ++password_tries;
       }
-      return errors::failf("password auth status: {}", outcome_name(rc));
+      continue;
     }
-    std::string record;
-    for (const auto& [method, outcome] : outcomes) {
-      record += record.empty() ? "" : ", ";
-      record += method + ": " + outcome;
-    }
-    return std::unexpected(
-        errors::Error(fmt::format("unhandled auth case; methods={}, status={{{}}}",
-                                  method_names(*methods), record))
-            .add_context("no authentication method left"));
+    return std::unexpected(permission_denied(method_names(*methods)));
   }
 }
 

@@ -1,4 +1,4 @@
-// Host key verification on libssh: the fingerprint as hexadecimal pairs,
+// Host key verification on libssh: the fingerprint as ssh-keygen shows it,
 // then libssh's own check against each listed known_hosts file in turn, so
 // that a changed key recorded in any of them is reported as changed.
 
@@ -34,7 +34,8 @@ errors::Result<std::string> server_fingerprint(ssh_session session) {
     const char* text = libssh().ssh_get_error(session);
     return errors::fail(text && *text ? text : "failed to get public key hash");
   }
-  std::string out = hex_pairs({hash, length});
+  // As ssh-keygen -l shows it, so that the two can be compared.
+  std::string out = "SHA256:" + base64_unpadded({hash, length});
   libssh().ssh_clean_pubkey_hash(&hash);
   return out;
 }

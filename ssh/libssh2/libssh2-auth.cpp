@@ -1,7 +1,8 @@
-// Authentication on libssh2, in passes: the server's methods, then the agent
-// and the identity files (a passphrase asked when a key is refused without
-// one), the password and keyboard-interactive. A pass with nothing left to
-// try ends it, rather than asking the server again without end.
+// Authentication on libssh2: the server's methods, then the agent and the
+// identity files (a passphrase asked when a key is refused without one),
+// then the password and keyboard-interactive, each asked up to
+// NumberOfPasswordPrompts times; then OpenSSH's refusal, rather than
+// asking the server again without end.
 
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 
 #include "logging/log.h"
 #include "ssh/auth/ask-user.h"
+#include "ssh/auth/password-tries.h"
 #include "ssh/backend/option-words.h"
 #include "ssh/libssh2/libssh2-backend.h"
 #include "ssh/log-targets.h"
@@ -154,59 +156,60 @@ errors::Result<void> libssh2_authenticate(SessionInner& inner, LIBSSH2_SESSION* 
   if (!list && !libssh2().libssh2_userauth_authenticated(session)) {
     return std::unexpected(libssh2_error(session, "asking for the authentication methods"));
   }
+  const std::string offered = list ? list : "";
   const std::set<std::string> methods = split_methods(list);
-  logging::trace(kAuthLogTarget, "ssh auth methods: {}", list ? list : "");
-  for (;;) {
-    bool progress = false;
+  logging::trace(kAuthLogTarget, "ssh auth methods: {}", offered);
+  const int tries = password_prompts(inner.config);
 
-    if (!libssh2().libssh2_userauth_authenticated(session) && methods.contains("publickey")) {
-      auto only = inner.config.find("identitiesonly");
-      Tried agent = Tried::Nothing;
-      if (only != inner.config.end() && only->second == "yes") {
-        logging::trace(kAuthLogTarget, "Skipping agent auth because identitiesonly=yes");
-      } else {
-        auto tried = try_agent(session, user);
-        if (!tried) return std::unexpected(std::move(tried.error()));
-        agent = *tried;
-      }
-      progress |= agent != Tried::Nothing;
-      if (agent != Tried::Accepted) {
-        auto tried = try_identity_files(inner, session, user, host);
-        if (!tried) return std::unexpected(std::move(tried.error()));
-        progress |= *tried != Tried::Nothing;
-      }
+  if (!libssh2().libssh2_userauth_authenticated(session) && methods.contains("publickey")) {
+    auto only = inner.config.find("identitiesonly");
+    Tried agent = Tried::Nothing;
+    if (only != inner.config.end() && only->second == "yes") {
+      logging::trace(kAuthLogTarget, "Skipping agent auth because identitiesonly=yes");
+    } else {
+      auto tried = try_agent(session, user);
+      if (!tried) return std::unexpected(std::move(tried.error()));
+      agent = *tried;
     }
-    if (!libssh2().libssh2_userauth_authenticated(session) && methods.contains("password")) {
-      progress = true;
-      auto answers = ask_user(inner.tx_event, user, {},
-                              {AuthenticationPrompt{fmt::format("Password for {}@{}: ", user, host), false}});
-      if (!answers) return std::unexpected(std::move(answers.error()));
-      if (libssh2().libssh2_userauth_password_ex(
-              session, user.c_str(), static_cast<unsigned>(user.size()), answers->front().c_str(),
-              static_cast<unsigned>(answers->front().size()), nullptr) != 0) {
-        logging::error(kAuthLogTarget, "while attempting password auth: {}",
-                       libssh2_error(session, "password").to_string());
-      }
+    if (agent != Tried::Accepted) {
+      auto tried = try_identity_files(inner, session, user, host);
+      if (!tried) return std::unexpected(std::move(tried.error()));
     }
-    if (!libssh2().libssh2_userauth_authenticated(session) &&
-        methods.contains("keyboard-interactive")) {
-      progress = true;
-      void** abstract = libssh2().libssh2_session_abstract(session);
-      void* before = *abstract;
-      *abstract = &prompter;
-      const int rc = libssh2().libssh2_userauth_keyboard_interactive_ex(
-          session, user.c_str(), static_cast<unsigned>(user.size()),
-          &KeyboardInteractivePrompter::respond);
-      *abstract = before;
-      if (rc != 0 && prompter.cancelled) return errors::fail("user cancelled authentication");
-      if (rc != 0) {
-        logging::error(kAuthLogTarget, "while attempting keyboard-interactive auth: {}",
-                       libssh2_error(session, "keyboard-interactive").to_string());
-      }
-    }
-    if (libssh2().libssh2_userauth_authenticated(session)) return {};
-    if (!progress) return errors::fail("no authentication method left");
   }
+  // Then each prompting method the server offers, up to `tries` times each.
+  for (int password_tries = 0;
+       !libssh2().libssh2_userauth_authenticated(session) && methods.contains("password") &&
+       password_tries < tries;
+       ++password_tries) {
+    auto answers = ask_user(inner.tx_event, user, password_tries > 0 ? std::string(kTryAgain) : "",
+                            {AuthenticationPrompt{fmt::format("Password for {}@{}: ", user, host), false}});
+    if (!answers) return std::unexpected(std::move(answers.error()));
+    if (libssh2().libssh2_userauth_password_ex(
+            session, user.c_str(), static_cast<unsigned>(user.size()), answers->front().c_str(),
+            static_cast<unsigned>(answers->front().size()), nullptr) != 0) {
+      logging::error(kAuthLogTarget, "while attempting password auth: {}",
+                     libssh2_error(session, "password").to_string());
+    }
+  }
+  for (int interactive_tries = 0;
+       !libssh2().libssh2_userauth_authenticated(session) &&
+       methods.contains("keyboard-interactive") && interactive_tries < tries;
+       ++interactive_tries) {
+    void** abstract = libssh2().libssh2_session_abstract(session);
+    void* before = *abstract;
+    *abstract = &prompter;
+    const int rc = libssh2().libssh2_userauth_keyboard_interactive_ex(
+        session, user.c_str(), static_cast<unsigned>(user.size()),
+        &KeyboardInteractivePrompter::respond);
+    *abstract = before;
+    if (rc != 0 && prompter.cancelled) return errors::fail("user cancelled authentication");
+    if (rc != 0) {
+      logging::error(kAuthLogTarget, "while attempting keyboard-interactive auth: {}",
+                     libssh2_error(session, "keyboard-interactive").to_string());
+    }
+  }
+  if (libssh2().libssh2_userauth_authenticated(session)) return {};
+  return std::unexpected(permission_denied(offered));
 }
 
 }  // namespace ssh

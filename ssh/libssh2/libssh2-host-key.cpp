@@ -98,8 +98,7 @@ errors::Result<void> libssh2_verify_host(SessionInner& inner, LIBSSH2_SESSION* s
     fingerprint = "SHA256:" + base64_unpadded({reinterpret_cast<const unsigned char*>(sha256), 32});
   } else if (const char* sha1 =
                  libssh2().libssh2_hostkey_hash(session, LIBSSH2_HOSTKEY_HASH_SHA1)) {
-    fingerprint = "SHA1";
-    for (int i = 0; i < 20; ++i) fingerprint += fmt::format(":{:02x}", static_cast<unsigned char>(sha1[i]));
+    fingerprint = "SHA1:" + hex_pairs({reinterpret_cast<const unsigned char*>(sha1), 20});
   } else {
     return errors::fail("failed to get host fingerprint");
   }

@@ -7,6 +7,7 @@
 
 #include "logging/log.h"
 #include "ssh-config/host-options.h"
+#include "ssh/auth/password-tries.h"
 #include "ssh/backend/connect.h"
 #include "ssh/log-targets.h"
 #include "startup-env/environment.h"
@@ -31,8 +32,14 @@ errors::Result<std::uint16_t> parse_port(std::string_view text) {
 SessionInner::~SessionInner() { logging::trace(kSessionInnerLogTarget, "Dropping SessionInner"); }
 
 std::optional<std::string> SessionInner::identity_agent() const {
-  if (auto found = config.find("identityagent"); found != config.end()) return found->second;
-  return startup_env::env_get("SSH_AUTH_SOCK");
+  // An empty value names no agent.
+  if (auto found = config.find("identityagent"); found != config.end()) {
+    if (found->second.empty()) return std::nullopt;
+    return found->second;
+  }
+  auto agent = startup_env::env_get("SSH_AUTH_SOCK");
+  if (agent && agent->empty()) return std::nullopt;
+  return agent;
 }
 
 errors::Result<void> SessionInner::send_event(SessionEvent event, std::string_view context) {
@@ -40,9 +47,21 @@ errors::Result<void> SessionInner::send_event(SessionEvent event, std::string_vi
 }
 
 void SessionInner::connect() {
-  if (auto result = connect_and_run(); !result) {
-    (void)tx_event.try_send(SessionError{result.error().to_string()});
+  auto result = connect_and_run();
+  if (result) return;
+  const errors::Error& error = result.error();
+  if (!is_permission_denied(error)) {
+    (void)tx_event.try_send(SessionError{error.to_string()});
+    return;
   }
+  // The refusal as OpenSSH words it, with the jump host it came from; the
+  // back end's own step names stay in the log.
+  logging::debug(kSessionInnerLogTarget, "{}", error.to_string());
+  std::string text;
+  for (const std::string& context : error.contexts()) {
+    if (context.starts_with("jump host ")) text += context + ": ";
+  }
+  (void)tx_event.try_send(SessionError{text + error.root_message(), true});
 }
 
 errors::Result<void> SessionInner::connect_and_run() {

@@ -33,21 +33,18 @@ Answers declined() {
 
 class Connect : public SshdTest {
  protected:
-  // The server's key fingerprint as each back end words it, from ssh-keygen
-  // and sha256sum rather than from the code under test.
+  // The question each back end asks, with the server's key fingerprint as
+  // ssh-keygen -l prints it, so that the two can be compared.
   std::string expected_question() const {
     const std::string pub = (sshd_->dir() / "host_key.pub").string();
     const std::string port = std::to_string(sshd_->port());
+    const std::string fingerprint =
+        trimmed(command_output("ssh-keygen -l -E sha256 -f " + shell_quote(pub) + " | cut -d' ' -f2"));
     if (GetParam() == "ssh2") {
-      const std::string fingerprint =
-          trimmed(command_output("ssh-keygen -l -E sha256 -f " + shell_quote(pub) + " | cut -d' ' -f2"));
       return "SSH host 127.0.0.1:" + port + " is not yet trusted.\nEd25519 Fingerprint: " +
              fingerprint + ".\nTrust and continue connecting?";
     }
-    const std::string hex = trimmed(command_output(
-        "cut -d' ' -f2 " + shell_quote(pub) + " | base64 -d | sha256sum | cut -d' ' -f1 | "
-        "sed 's/../&:/g; s/:$//'"));
-    return "SSH host 127.0.0.1:" + port + " is not yet trusted.\nFingerprint: " + hex +
+    return "SSH host 127.0.0.1:" + port + " is not yet trusted.\nFingerprint: " + fingerprint +
            ".\nTrust and continue connecting?";
   }
 };
@@ -139,7 +136,10 @@ TEST_P(Connect, AnswersAreNeverLogged) {
   }
 }
 
-TEST_P(Connect, PasswordsAskedOfAThrowawayUser) {
+// As OpenSSH does: NumberOfPasswordPrompts tries (3 unless set), each after
+// the first told that the last was refused, then the server's refusal with
+// its methods.
+TEST_P(Connect, PasswordsAreAskedUpToTheNumberOfPrompts) {
   auto user = test_support::ThrowawayUser::create();
   if (!user) GTEST_SKIP() << "needs root to make a user with a password";
   test_support::SshdSettings settings;
@@ -149,17 +149,48 @@ TEST_P(Connect, PasswordsAskedOfAThrowawayUser) {
   auto opts = server->client_options(known_hosts_);
   opts["user"] = user->name();
   opts["corvane_ssh_backend"] = GetParam();
-  Connection result = connect_session(opts, Answers{true, {"wrong", user->password()}});
-  if (GetParam() == "ssh2") {
-    // A refused password is asked again in the next pass.
-    EXPECT_TRUE(result.authenticated) << result.error.value_or("");
-    EXPECT_EQ(result.prompts, (std::vector<std::string>(2, "Password for " + user->name() + "@127.0.0.1: ")));
-  } else {
-    EXPECT_EQ(result.error, "password auth status: Denied");
-    EXPECT_EQ(result.prompts, (std::vector<std::string>{"Password: "}));
+  const std::string prompt =
+      GetParam() == "ssh2" ? "Password for " + user->name() + "@127.0.0.1: " : "Password: ";
+  const std::string refused = "Permission denied (publickey,password).";
+  struct Case {
+    std::optional<std::string> prompts_option;
+    std::vector<std::string> answers;
+    std::size_t asked;
+    bool authenticated;
+  };
+  const Case cases[] = {
+      {std::nullopt, {"wrong", "wrong", user->password()}, 3, true},
+      {std::nullopt, {"wrong", "wrong", "wrong", user->password()}, 3, false},
+      {"1", {"wrong", user->password()}, 1, false},
+      {"1", {user->password()}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompts_option.value_or("default") + " prompts, " + std::to_string(c.answers.size()) +
+                 " answers");
+    auto case_opts = opts;
+    if (c.prompts_option) case_opts["numberofpasswordprompts"] = *c.prompts_option;
+    Connection result = connect_session(case_opts, Answers{true, c.answers});
+    EXPECT_EQ(result.authenticated, c.authenticated) << result.error.value_or("");
+    if (!c.authenticated) {
+      EXPECT_EQ(result.error, refused);
+    }
+    EXPECT_EQ(result.prompts, std::vector<std::string>(c.asked, prompt));
+    EXPECT_EQ(result.instructions,
+              std::vector<std::string>(c.asked - 1, "Permission denied, please try again."));
   }
-  Connection right = connect_session(opts, Answers{true, {user->password()}});
-  EXPECT_TRUE(right.authenticated) << right.error.value_or("");
+
+  // OpenSSH's ssh on the same case: three tries, the same words, 255.
+  if (!command_output("command -v ssh")) return;
+  const std::string askpass = home_.file("askpass", "#!/bin/sh\necho asked >> \"$0.log\"\necho wrong\n", 0755);
+  auto out = command_output(
+      "SSH_ASKPASS=" + shell_quote(askpass) + " SSH_ASKPASS_REQUIRE=force DISPLAY=:0 ssh -F /dev/null "
+      "-o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o PubkeyAuthentication=no -p " +
+      std::to_string(server->port()) + " " + user->name() + "@127.0.0.1 true </dev/null 2>&1; echo status=$?");
+  ASSERT_TRUE(out);
+  EXPECT_NE(out->find("Permission denied, please try again."), std::string::npos) << *out;
+  EXPECT_NE(out->find("Permission denied (publickey,password)."), std::string::npos) << *out;
+  EXPECT_NE(out->find("status=255"), std::string::npos) << *out;
+  EXPECT_EQ(trimmed(command_output("wc -l < " + shell_quote(askpass + ".log"))), "3");
 }
 
 TEST_P(Connect, CancelledPassphraseEndsAuthentication) {
@@ -187,8 +218,7 @@ TEST_P(Connect, AgentAuthenticates) {
 TEST_P(Connect, NothingLeftToTryFails) {
   Connection result = connect_session(options(), Answers{});
   EXPECT_FALSE(result.authenticated);
-  EXPECT_NE(result.error.value_or("").find("no authentication method left"), std::string::npos)
-      << result.error.value_or("");
+  EXPECT_EQ(result.error, "Permission denied (publickey).");
 }
 
 TEST_P(Connect, ConfigFileReachesTheServer) {
@@ -208,6 +238,25 @@ TEST_P(Connect, ConfigFileReachesTheServer) {
   // libssh2 asks for a passphrase of a refused key before it goes on.
   Connection result = connect_session(opts, Answers{true, {"not a passphrase"}});
   EXPECT_TRUE(result.authenticated) << result.error.value_or("");
+}
+
+TEST_P(Connect, AnEmptyAgentSocketMeansNoAgent) {
+  environment_.set("SSH_AUTH_SOCK", "");
+  const std::string key = sshd_->make_client_key("k");
+  ssh_config::SshConfig config;
+  config.add_config_text("Host box\n  HostName 127.0.0.1\n  Port " + std::to_string(sshd_->port()) +
+                             "\n  IdentityFile " + key + "\n  UserKnownHostsFile " + known_hosts_ + "\n",
+                         home_.path() / "config");
+  auto opts = config.for_host("box");
+  EXPECT_FALSE(opts.contains("identityagent"));
+  opts["corvane_ssh_backend"] = GetParam();
+  Connection result = connect_session(opts, Answers{});
+  EXPECT_TRUE(result.authenticated) << result.error.value_or("");
+
+  // Given as an option, an empty path is no agent either.
+  opts["identityagent"] = "";
+  Connection again = connect_session(opts, Answers{});
+  EXPECT_TRUE(again.authenticated) << again.error.value_or("");
 }
 
 TEST_P(Connect, ProxyCommandRefusesAHostWithShellSyntax) {

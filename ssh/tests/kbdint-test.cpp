@@ -54,10 +54,8 @@ TEST_P(KeyboardInteractive, CancelEndsAuthentication) {
   EXPECT_FALSE(result.authenticated);
   EXPECT_EQ(result.prompts.size(), 2u);
   ASSERT_TRUE(result.error) << "the connection did not fail";
-  if (GetParam() == "ssh2") {
-    // Rather than asking again in every pass without end.
-    EXPECT_NE(result.error->find("user cancelled authentication"), std::string::npos) << *result.error;
-  }
+  // Rather than asking again.
+  EXPECT_NE(result.error->find("user cancelled authentication"), std::string::npos) << *result.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KeyboardInteractive, ::testing::ValuesIn(kBackends), backend_name);

@@ -681,9 +681,9 @@ TEST_F(GuiOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
        {"REMOTE HOST IDENTIFICATION CHANGED", "The host is " + address + ", and its fingerprint is",
         known_hosts.string() + " and then try connecting again.",
         "Error: Host key verification failed"}},
-      // No identity the server accepts.
-      {"refused credentials", sshd->host_public_key() + "\n",
-       {"Error: no authentication method left: unhandled auth case; methods=PUBLIC_KEY,"}},
+      // No identity the server accepts: the server's refusal as OpenSSH
+      // words it, on a line of its own.
+      {"refused credentials", sshd->host_public_key() + "\n", {"\nPermission denied (publickey).\n"}},
   };
   for (const Case& c : cases) {
     std::ofstream(known_hosts) << "[127.0.0.1]:" << sshd->port() << " " << c.known_host_key;
