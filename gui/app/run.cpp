@@ -414,7 +414,8 @@ int gui_main(int argc, char** argv) {
   install_panic_notifier();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (auto ran = run(args, image_decoders); !ran) terminate_with_error(ran.error());
-  const bool ssh_failed = ssh_subcommand_domain() && ssh_subcommand_domain()->last_connection_failed();
+  const bool ssh_failed = ssh_subcommand_domain() && (ssh_subcommand_domain()->last_connection_failed() ||
+                                                      ssh_subcommand_domain()->connection_lost());
   ssh_subcommand_domain().reset();
   mux::Mux::shutdown();
   frontend::shutdown_front_end();

@@ -77,6 +77,7 @@ errors::Result<RemoteSshDomain::OpenedSession> RemoteSshDomain::open_session(
   auto& [session, events] = *connected;
   {
     std::lock_guard lock(session_mutex_);
+    if (session_ && session_->connection_lost()) lost_before_ = true;
     session_.reset();
     session_.emplace(session);
   }
@@ -198,6 +199,11 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> RemoteSshDomain::spawn_pan
                                 std::string(kPaneDescription));
   if (auto added = Mux::get()->add_pane(pane); !added) co_return std::unexpected(added.error());
   co_return std::shared_ptr<Pane>(std::move(pane));
+}
+
+bool RemoteSshDomain::connection_lost() const {
+  std::lock_guard lock(session_mutex_);
+  return lost_before_ || (session_ && session_->connection_lost());
 }
 
 executor::Task<std::string> RemoteSshDomain::domain_label() const { co_return name_; }

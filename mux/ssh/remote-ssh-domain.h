@@ -59,6 +59,9 @@ class RemoteSshDomain final : public Domain {
   // Whether the dialogue of the latest new session ended without handing a
   // remote pty to its pane (host key, authentication or pty refused).
   bool last_connection_failed() const { return last_connection_failed_->load(); }
+  // Whether the server's side of a session of this domain went away under
+  // its panes.
+  bool connection_lost() const;
 
  private:
   // Everything of the spawn up to the pane's handles. A request on the
@@ -69,10 +72,12 @@ class RemoteSshDomain final : public Domain {
 
   config::SshDomain ssh_domain_;
   std::string name_;
-  std::mutex session_mutex_;
+  mutable std::mutex session_mutex_;
   std::optional<ssh::Session> session_;
   DomainId id_;
   std::shared_ptr<std::atomic<bool>> last_connection_failed_ = std::make_shared<std::atomic<bool>>(false);
+  // A session replaced after its connection was lost (guarded by session_mutex_).
+  bool lost_before_ = false;
 };
 
 }  // namespace mux

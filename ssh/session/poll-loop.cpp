@@ -140,11 +140,35 @@ void SessionInner::accept_agent_channels(Backend& backend) {
   }
 }
 
+errors::Error SessionInner::end_lost_connection() {
+  connection_lost->store(true);
+  const std::string text = fmt::format("Connection to {} closed by remote host.", host);
+  logging::debug(kSessionInnerLogTarget, "{}", text);
+  const std::string shown = "\r\n" + text + "\r\n";
+  for (auto& [id, info] : channels) {
+    deliver_exit_status(*info);
+    if (!info->exit) continue;
+    // What the process printed last, then the notice on its standard error
+    // (the terminal itself for a pty).
+    for (int index : {1, 2}) {
+      DescriptorState& out = info->descriptors[index];
+      if (out.fd && out.buf.len() > 0) (void)send_nosignal(out.fd->raw(), out.buf.data());
+    }
+    const auto& err = info->descriptors[2].fd ? info->descriptors[2].fd : info->descriptors[1].fd;
+    if (err) (void)send_nosignal(err->raw(), shown);
+    (void)info->exit->try_send(pty::ExitStatus{255, std::nullopt});
+    info->exit.reset();
+  }
+  return errors::Error(text);
+}
+
 errors::Result<void> SessionInner::run(Backend& backend) {
   std::chrono::milliseconds timeout = kShortestPollWait;
   std::vector<pollfd> entries;
   std::vector<std::pair<ChannelId, int>> owners;
   std::vector<char> staging(kChannelWriteChunk);
+  // The session's socket reported an event in the last poll.
+  bool socket_woke = true;
   for (;;) {
     const auto now = std::chrono::steady_clock::now();
     if (keepalive_interval && backend.has_keepalive() &&
@@ -164,6 +188,12 @@ errors::Result<void> SessionInner::run(Backend& backend) {
     (void)sender_read.read(drained);
 
     if (auto served = drain_requests(backend); !served) return served;
+
+    // Before the channels are read: a library that finds the end of the
+    // connection fails their reads, which would close their descriptors
+    // before the notice reaches them.
+    if (socket_woke && peer_gone(backend.socket())) return std::unexpected(end_lost_connection());
+    socket_woke = false;
 
     const bool unfinished = serve_channels(staging);
 
@@ -209,6 +239,7 @@ errors::Result<void> SessionInner::run(Backend& backend) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].revents == 0) continue;
       timeout = kShortestPollWait;
+      if (i == 1) socket_woke = true;
       if (i < 2) continue;
       auto [id, index] = owners[i - 2];
       serve_descriptor(*channels.at(id), index);

@@ -91,6 +91,7 @@ errors::Result<void> SessionInner::connect_and_run() {
     }
   }
   target.host = *host;
+  this->host = *host;
   target.user = *user;
   target.port = *port_number;
 

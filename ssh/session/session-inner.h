@@ -7,6 +7,7 @@
 // the handle is dropped and no channel is left, or a failure, which goes to
 // the user as one `SessionError` event.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -61,6 +62,11 @@ struct SessionInner {
   bool session_was_dropped = false;
   bool shown_accept_env_error = false;
 
+  // The host as the user's messages name it.
+  std::string host;
+  // Set when the server's side of the connection went away.
+  std::shared_ptr<std::atomic<bool>> connection_lost = std::make_shared<std::atomic<bool>>(false);
+
   SessionInner(BoundedSender<SessionEvent> tx_event, BoundedReceiver<SessionRequest> rx_req,
                SshOptionMap config, pty::FileDescriptor sender_read)
       : tx_event(std::move(tx_event)),
@@ -86,6 +92,9 @@ struct SessionInner {
   errors::Result<void> connect_and_run();
   // True when a channel has bytes left for the next turn.
   bool serve_channels(std::span<char> staging);
+  // Tells every process still running that the connection is gone, on its
+  // terminal as OpenSSH does, and ends it with OpenSSH's status 255.
+  errors::Error end_lost_connection();
   void accept_agent_channels(Backend& backend);
   errors::Result<PtyReply> open_pty_channel(Backend& backend, NewPty& request);
   errors::Result<ExecResult> open_exec_channel(Backend& backend, Exec& request);

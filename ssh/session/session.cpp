@@ -102,6 +102,7 @@ errors::Result<std::pair<Session, BoundedReceiver<SessionEvent>>> Session::conne
   auto inner = std::make_unique<SessionInner>(std::move(tx_event), std::move(rx_req),
                                               std::move(options), std::move(sender_read));
   inner->keepalive_interval = interval;
+  std::shared_ptr<const std::atomic<bool>> lost = inner->connection_lost;
   ++live_threads;
   std::thread([inner = std::move(inner)]() mutable {
     inner->connect();
@@ -109,7 +110,7 @@ errors::Result<std::pair<Session, BoundedReceiver<SessionEvent>>> Session::conne
     --live_threads;
   }).detach();
   return std::pair<Session, BoundedReceiver<SessionEvent>>(
-      Session(SessionSender(std::move(tx_req), std::move(pipe))), std::move(rx_event));
+      Session(SessionSender(std::move(tx_req), std::move(pipe)), std::move(lost)), std::move(rx_event));
 }
 
 Session::~Session() {

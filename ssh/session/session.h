@@ -13,6 +13,7 @@
 // The request operations block the calling thread until the answer comes.
 // Dropping the handle ends the session once its channels are closed.
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,8 @@ class Session {
       Options options);
 
   Session(const Session&) = default;
-  Session(Session&& other) noexcept : tx_(std::exchange(other.tx_, std::nullopt)) {}
+  Session(Session&& other) noexcept
+      : tx_(std::exchange(other.tx_, std::nullopt)), lost_(std::move(other.lost_)) {}
   Session& operator=(const Session&) = delete;
   Session& operator=(Session&&) = delete;
   // Queues the drop notice.
@@ -60,10 +62,16 @@ class Session {
 
   const SessionSender& sender() const { return *tx_; }
 
+  // Whether the server's side of the connection went away under the
+  // session: its processes were told and ended with status 255.
+  bool connection_lost() const { return lost_ && lost_->load(); }
+
  private:
-  explicit Session(SessionSender tx) : tx_(std::move(tx)) {}
+  Session(SessionSender tx, std::shared_ptr<const std::atomic<bool>> lost)
+      : tx_(std::move(tx)), lost_(std::move(lost)) {}
   // Absent once moved from.
   std::optional<SessionSender> tx_;
+  std::shared_ptr<const std::atomic<bool>> lost_;
 };
 
 }  // namespace ssh

@@ -25,6 +25,13 @@ pty::IoResult peek_waiting(int fd, std::span<char> buffer) {
   }
 }
 
+bool peer_gone(int fd) {
+  char byte = 0;
+  auto peeked = peek_waiting(fd, {&byte, 1});
+  if (peeked) return *peeked == 0;
+  return !would_block(peeked.error());
+}
+
 pty::IoResult take_waiting(int fd, std::size_t count, std::span<char> scratch) {
   std::size_t taken = 0;
   while (taken < count) {

@@ -20,6 +20,10 @@ pty::IoResult send_nosignal(int fd, std::string_view bytes);
 // The bytes waiting in the socket, copied without taking them; 0 at its end.
 pty::IoResult peek_waiting(int fd, std::span<char> buffer);
 
+// Whether the peer of a connected socket has gone: its end was read, or
+// the connection was reset. Bytes still waiting mean it has not (yet).
+bool peer_gone(int fd);
+
 // Takes `count` bytes already seen by `peek_waiting`, using `scratch` as
 // room to read them into.
 pty::IoResult take_waiting(int fd, std::size_t count, std::span<char> scratch);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -183,6 +185,36 @@ TEST_P(Channels, DroppedHandleKeepsOpenChannelsUntilTheyEnd) {
     }
   }
   EXPECT_TRUE(ended) << "the session thread did not end";
+}
+
+// The server's side of the connection ends under a live shell: as OpenSSH
+// does, the loss is told at once, on the pty, and the process counts as
+// ended with status 255.
+TEST_P(Channels, ALostConnectionIsToldOnThePtyAndEndsWith255) {
+  auto shell = session().request_pty("xterm", pty::PtySize{24, 80, 0, 0}, std::string("bash --norc -i"));
+  ASSERT_TRUE(shell) << shell.error().to_string();
+  PtyIo io(*shell->pty);
+  // The shell's parent is the server's process of this connection.
+  // (The quotes keep the echo of the line from matching.)
+  type(*shell->pty, "echo $PPID:p''id\n");
+  const std::string text = io.read_until(":pid\r\n");
+  const std::size_t end = text.rfind(":pid\r\n");
+  ASSERT_NE(end, std::string::npos) << text;
+  std::size_t start = end;
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
+  ASSERT_LT(start, end) << text;
+  const pid_t server = std::stoi(text.substr(start, end - start));
+  ASSERT_GT(server, 1);
+  ASSERT_EQ(::kill(server, SIGKILL), 0);
+
+  const auto killed = std::chrono::steady_clock::now();
+  const std::string told = "Connection to 127.0.0.1 closed by remote host.";
+  EXPECT_NE(io.read_until(told).find(told), std::string::npos) << io.read_until(told);
+  auto status = wait_exit(*shell->child, std::chrono::seconds(10));
+  ASSERT_TRUE(status) << "the child did not end";
+  EXPECT_EQ(status->code, 255u);
+  EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5));
+  EXPECT_TRUE(session().connection_lost());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Channels, ::testing::ValuesIn(kBackends), backend_name);

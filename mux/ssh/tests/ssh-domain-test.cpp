@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -113,6 +115,33 @@ TEST_F(SshDomainTest, APosixDomainRunsInTheDirectoryWithTheVariables) {
   EXPECT_TRUE(shows_row(*pane, dir)) << screen(*pane);
   EXPECT_TRUE(shows_row(*pane, "O'Brien")) << screen(*pane);
   EXPECT_TRUE(ended_showing(*pane, "completed")) << screen(*pane);
+}
+
+// The server's process of the connection is killed under a live shell: the
+// pane says so at once, as OpenSSH does, and its program ends with 255.
+TEST_F(SshDomainTest, ALostConnectionIsToldInThePaneAtOnce) {
+  auto domain = add_domain();
+  auto pane = spawn(*domain);
+  ASSERT_TRUE(pane);
+  log_in_to_shell(*pane);
+  // The shell's parent; the quotes keep the typed line from matching.
+  type(*pane, "echo $PPID:p''id\r");
+  std::optional<pid_t> server;
+  ASSERT_TRUE(run_until([&] {
+    for (const std::string& row : visible_rows(*pane)) {
+      if (row.size() > 4 && row.ends_with(":pid") && std::isdigit(static_cast<unsigned char>(row[0]))) {
+        server = std::stoi(row);
+        return true;
+      }
+    }
+    return false;
+  })) << screen(*pane);
+  EXPECT_FALSE(domain->connection_lost());
+  ASSERT_EQ(::kill(*server, SIGKILL), 0);
+  EXPECT_TRUE(ended_showing(*pane, "Connection to 127.0.0.1 closed by remote host.")) << screen(*pane);
+  EXPECT_TRUE(ended_showing(*pane, "Exited with code 255")) << screen(*pane);
+  EXPECT_TRUE(domain->connection_lost());
+  EXPECT_FALSE(domain->last_connection_failed());
 }
 
 TEST_F(SshDomainTest, ALaterPaneSharesTheSessionWithoutADialogue) {
