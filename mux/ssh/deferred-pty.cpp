@@ -56,8 +56,15 @@ std::expected<void, pty::IoError> WrappedSshPtyWriter::flush() {
 
 WrappedSshPty::WrappedSshPty(HandOffReceiver<std::unique_ptr<ssh::SshPty>> connected,
                              std::unique_ptr<WrappedSshPtyReader> reader,
-                             std::shared_ptr<SharedTerminalSize> size)
-    : state_(Connecting{std::move(connected), std::move(size)}), reader_(std::move(reader)) {}
+                             std::shared_ptr<SharedTerminalSize> size, std::string destination)
+    : state_(Connecting{std::move(connected), std::move(size)}),
+      reader_(std::move(reader)),
+      destination_(std::move(destination)) {}
+
+std::optional<std::string> WrappedSshPty::program_name() const {
+  if (destination_.empty()) return std::nullopt;
+  return destination_;
+}
 
 errors::Result<void> WrappedSshPty::check_connected() const {
   auto* connecting = std::get_if<Connecting>(&state_);

@@ -81,9 +81,11 @@ class WrappedSshPtyWriter final : public pty::PtyWriter {
 
 class WrappedSshPty final : public pty::MasterPty {
  public:
+  // `destination` names the pane while it connects and after ("ssh
+  // user@host"), until its program sets a title of its own.
   WrappedSshPty(HandOffReceiver<std::unique_ptr<ssh::SshPty>> connected,
                 std::unique_ptr<WrappedSshPtyReader> reader,
-                std::shared_ptr<SharedTerminalSize> size);
+                std::shared_ptr<SharedTerminalSize> size, std::string destination = {});
 
   // Connecting: remembered in the shared size, then the switch is tried.
   errors::Result<void> resize(pty::PtySize size) override;
@@ -97,6 +99,7 @@ class WrappedSshPty final : public pty::MasterPty {
   std::optional<int> raw_descriptor() const override { return std::nullopt; }
   std::optional<std::string> tty_name() const override { return std::nullopt; }
   std::optional<termios> get_terminal_attributes() const override { return std::nullopt; }
+  std::optional<std::string> program_name() const override;
 
   bool is_connected() const;
   // Takes a remote pty that has arrived; whether the dialogue still owns
@@ -121,6 +124,7 @@ class WrappedSshPty final : public pty::MasterPty {
   mutable std::mutex mutex_;
   mutable std::variant<Connecting, Connected> state_;
   mutable std::unique_ptr<WrappedSshPtyReader> reader_;
+  std::string destination_;
 };
 
 }  // namespace mux

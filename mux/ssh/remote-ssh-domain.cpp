@@ -70,6 +70,10 @@ errors::Result<RemoteSshDomain::OpenedSession> RemoteSshDomain::open_session(
     TerminalSize size) {
   auto options = ssh_config_for_domain(ssh_domain_);
   if (!options) return std::unexpected(std::move(options.error()).add_context("obtain ssh config"));
+  // The host as the user named it, with the user it logs in as.
+  std::string destination = "ssh ";
+  if (auto user = options->find("user"); user != options->end()) destination += user->second + "@";
+  if (auto address = split_remote_address(ssh_domain_.remote_address)) destination += address->first;
   auto connected = ssh::Session::connect(std::move(*options));
   if (!connected) {
     return std::unexpected(std::move(connected.error()).add_context("connect to ssh server"));
@@ -80,6 +84,7 @@ errors::Result<RemoteSshDomain::OpenedSession> RemoteSshDomain::open_session(
     if (session_ && session_->connection_lost()) lost_before_ = true;
     session_.reset();
     session_.emplace(session);
+    destination_ = destination;
   }
 
   auto output_pair = pty::socketpair();
@@ -99,7 +104,8 @@ errors::Result<RemoteSshDomain::OpenedSession> RemoteSshDomain::open_session(
   auto child = std::make_unique<WrappedSshChild>(std::move(child_rx));
   auto shared_size = std::make_shared<SharedTerminalSize>();
   shared_size->size = size;
-  auto pty = std::make_unique<WrappedSshPty>(std::move(pty_rx), std::move(reader), shared_size);
+  auto pty = std::make_unique<WrappedSshPty>(std::move(pty_rx), std::move(reader), shared_size,
+                                             std::move(destination));
 
   ConnectJob job{std::move(session),
                  std::move(events),
@@ -123,9 +129,11 @@ executor::Task<errors::Result<RemoteSshDomain::OpenedSession>> RemoteSshDomain::
     TerminalSize size, std::optional<std::string> command_line,
     std::map<std::string, std::string> env) {
   std::optional<ssh::Session> session;
+  std::string destination;
   {
     std::lock_guard lock(session_mutex_);
     if (session_) session.emplace(*session_);
+    destination = destination_;
   }
   if (session) {
     auto pty_size = pty_size_in_range(size);
@@ -145,6 +153,7 @@ executor::Task<errors::Result<RemoteSshDomain::OpenedSession>> RemoteSshDomain::
     if (!waited) co_return std::unexpected(std::move(waited.error()));
     errors::Result<ssh::PtyReply> reply = std::move(**requested);
     if (reply) {
+      reply->pty->set_program_name(std::move(destination));
       auto writer = reply->pty->take_writer();
       if (!writer) {
         co_return std::unexpected(std::move(writer.error()).add_context("take writer from pty"));

@@ -78,6 +78,9 @@ class RemoteSshDomain final : public Domain {
   std::shared_ptr<std::atomic<bool>> last_connection_failed_ = std::make_shared<std::atomic<bool>>(false);
   // A session replaced after its connection was lost (guarded by session_mutex_).
   bool lost_before_ = false;
+  // "ssh user@host", what the panes are called until their programs name
+  // them (guarded by session_mutex_).
+  std::string destination_;
 };
 
 }  // namespace mux

@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "pty/descriptors/file-descriptor.h"
 #include "pty/system/pty-system.h"
@@ -35,9 +36,13 @@ class SshPty : public pty::MasterPty {
   std::optional<int> raw_descriptor() const override { return std::nullopt; }
   std::optional<std::string> tty_name() const override { return std::nullopt; }
   std::optional<termios> get_terminal_attributes() const override { return std::nullopt; }
+  // What the pane is called until its program names it ("ssh user@host").
+  void set_program_name(std::string name) { program_name_ = std::move(name); }
+  std::optional<std::string> program_name() const override { return program_name_; }
 
  private:
   std::optional<SessionSender> tx_;
+  std::optional<std::string> program_name_;
   mutable std::mutex size_mutex_;
   pty::PtySize size_;
   ChannelId channel_;

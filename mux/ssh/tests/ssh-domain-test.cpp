@@ -148,7 +148,12 @@ TEST_F(SshDomainTest, ALaterPaneSharesTheSessionWithoutADialogue) {
   auto domain = add_domain();
   auto first = spawn(*domain);
   ASSERT_TRUE(first);
+  // Named after where it goes while it connects, and after, as long as
+  // the remote programs set no title.
+  const std::string destination = "ssh " + user_->name() + "@127.0.0.1";
+  EXPECT_EQ(first->get_title(), destination);
   log_in_to_shell(*first);
+  EXPECT_EQ(first->get_title(), destination);
   type(*first, "echo first-ready\r");
   ASSERT_TRUE(shows_row(*first, "first-ready")) << screen(*first);
 
@@ -158,6 +163,7 @@ TEST_F(SshDomainTest, ALaterPaneSharesTheSessionWithoutADialogue) {
   EXPECT_TRUE(shows_row(*second, "second=" + std::to_string(second->pane_id())))
       << screen(*second);
   EXPECT_EQ(screen(*second).find("Enter [y/n]>"), std::string::npos);
+  EXPECT_EQ(second->get_title(), destination);
   EXPECT_TRUE(ended_showing(*second, "completed")) << screen(*second);
   type(*first, "exit\r");
   EXPECT_TRUE(ended_showing(*first, "completed")) << screen(*first);
