@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "ssh-config/known-keywords.h"
+
 namespace gui::app {
 
 config::SshDomain ssh_domain_for(const gui_subcommands::SshCommand& command) {
@@ -16,6 +18,13 @@ config::SshDomain ssh_domain_for(const gui_subcommands::SshCommand& command) {
   for (const auto& [name, value] : command.config_override) {
     std::string lowered = name;
     for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // As OpenSSH does, a name it does not know is refused rather than
+    // ignored: the connection fails with the reason before it starts.
+    if (!ssh_config::is_known_keyword(lowered)) {
+      record.ssh_option.try_emplace(std::string(ssh_config::kRefusedOption),
+                                    "Bad configuration option: " + lowered);
+      continue;
+    }
     record.ssh_option[lowered] = value;
   }
   return record;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "ssh-config/known-keywords.h"
 #include "ssh-config/ssh-config.h"
 #include "test-support/command-output.h"
 #include "test-support/temp-dir.h"
@@ -93,6 +94,29 @@ TEST(SshConfigPeer, AgreesWithSshOnTheTokensOfAPath) {
     return at == std::string::npos ? path : path.substr(0, at + 3) + path.substr(at + 3 + digits);
   };
   EXPECT_EQ(without_hash(ours, 64), without_hash(theirs, 40)) << ours << "\n" << theirs;
+}
+
+// Every option `ssh -G` prints is one the command line may name, and a
+// name OpenSSH refuses is refused here too.
+TEST(SshConfigPeer, KnownKeywordsCoverWhatOpenSshPrints) {
+  auto out = test_support::command_output("ssh -G -F /dev/null localhost 2>/dev/null");
+  if (!out) GTEST_SKIP() << "OpenSSH's ssh is not installed";
+  std::istringstream lines(*out);
+  std::size_t seen = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::string keyword = line.substr(0, line.find(' '));
+    for (char& c : keyword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The name asked for, which is no option.
+    if (keyword == "host") continue;
+    EXPECT_TRUE(is_known_keyword(keyword)) << keyword;
+    ++seen;
+  }
+  EXPECT_GT(seen, 50u);
+  for (std::string_view name : {"proxyjump", "numberofpasswordprompts", "corvane_ssh_backend"}) {
+    EXPECT_TRUE(is_known_keyword(name)) << name;
+  }
+  EXPECT_FALSE(is_known_keyword("nosuchoption"));
+  EXPECT_FALSE(test_support::command_output("ssh -F /dev/null -o NoSuchOption=1 -G localhost 2>/dev/null"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "logging/log.h"
 #include "ssh-config/host-options.h"
+#include "ssh-config/known-keywords.h"
 #include "ssh/auth/password-tries.h"
 #include "ssh/backend/connect.h"
 #include "ssh/log-targets.h"
@@ -85,6 +86,9 @@ errors::Result<void> SessionInner::connect_and_run() {
   if (!port) return errors::fail("port is always set in config loader");
   auto port_number = parse_port(*port);
   if (!port_number) return std::unexpected(std::move(port_number.error()));
+  if (auto refused = option(std::string(ssh_config::kRefusedOption).c_str())) {
+    return errors::fail(*refused);
+  }
   if (auto proxy = option("proxycommand"); proxy && *proxy != "none") {
     if (auto refused = option(std::string(ssh_config::kProxyCommandRefusedOption).c_str())) {
       return errors::fail(*refused);

@@ -274,6 +274,15 @@ TEST_P(Connect, ProxyCommandRefusesAHostWithShellSyntax) {
   EXPECT_FALSE(std::filesystem::exists("/tmp/pwned"));
 }
 
+TEST_P(Connect, RefusedOptionsFailBeforeConnecting) {
+  auto opts = options(sshd_->make_client_key("k"));
+  opts["corvane_ssh_refused"] = "Bad configuration option: nosuchoption";
+  Connection result = connect_session(opts, Answers{});
+  EXPECT_FALSE(result.authenticated);
+  EXPECT_EQ(result.error, "Bad configuration option: nosuchoption");
+  EXPECT_TRUE(result.questions.empty());
+}
+
 TEST_P(Connect, ProxyCommandCarriesTheSession) {
   auto opts = options(sshd_->make_client_key("k"));
   opts["proxycommand"] = "socat - TCP:127.0.0.1:" + std::to_string(sshd_->port());

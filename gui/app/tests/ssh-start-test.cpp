@@ -37,6 +37,16 @@ TEST(SshStart, TheDomainRecordOfTheSubcommand) {
   EXPECT_FALSE(bare.default_prog.has_value());
 }
 
+TEST(SshStart, AnOptionOpenSshDoesNotKnowRefusesTheConnection) {
+  gui_subcommands::SshCommand command;
+  command.user_at_host_and_port = *config::SshParameters::parse("host");
+  command.config_override = {{"Port", "2200"}, {"NoSuchOption", "1"}, {"Other", "2"}};
+  const config::SshDomain record = ssh_domain_for(command);
+  const std::map<std::string, std::string> options{
+      {"port", "2200"}, {"corvane_ssh_refused", "Bad configuration option: nosuchoption"}};
+  EXPECT_EQ(record.ssh_option, options);
+}
+
 TEST(SshStart, TheProgramRunsInTheFirstTabOnly) {
   gui_subcommands::SshCommand command;
   command.user_at_host_and_port = *config::SshParameters::parse("alice@example.org");
