@@ -119,15 +119,25 @@ void LocalPane::kill() const {
 std::optional<config::ExitBehavior> LocalPane::exit_behavior() const {
   // An SSH pane whose dialogue still owns it keeps what the dialogue showed
   // when the connection fails, whatever the configuration says; once the
-  // remote shell runs, the configuration holds. A pane mirrored from tmux
-  // goes with its tmux pane, as it does in tmux itself.
-  if (ssh_dialogue_owns_pane() || mirrors_tmux_pane()) return config::ExitBehavior::CloseOnCleanExit;
+  // remote shell runs, the configuration holds. A lost connection is told
+  // in the pane, as OpenSSH tells it, and stays until a key. A pane mirrored
+  // from tmux goes with its tmux pane, as it does in tmux itself.
+  if (ssh_dialogue_owns_pane() || ssh_connection_lost() || mirrors_tmux_pane()) {
+    return config::ExitBehavior::CloseOnCleanExit;
+  }
   return std::nullopt;
 }
 
 bool LocalPane::mirrors_tmux_pane() const {
   std::lock_guard lock(pty_mutex_);
   return dynamic_cast<const TmuxPty*>(pty_.get()) != nullptr;
+}
+
+bool LocalPane::ssh_connection_lost() const {
+  std::lock_guard lock(pty_mutex_);
+  if (const auto* wrapped = dynamic_cast<const WrappedSshPty*>(pty_.get())) return wrapped->connection_lost();
+  const auto* remote = dynamic_cast<const ssh::SshPty*>(pty_.get());
+  return remote && remote->connection_lost();
 }
 
 bool LocalPane::ssh_dialogue_owns_pane() const {
@@ -141,7 +151,7 @@ bool LocalPane::close_failed_connection() const {
     std::lock_guard lock(process_mutex_);
     if (!std::holds_alternative<ProcessDeadPendingClose>(process_)) return false;
   }
-  if (!ssh_dialogue_owns_pane()) return false;
+  if (!ssh_dialogue_owns_pane() && !ssh_connection_lost()) return false;
   kill();
   executor::spawn(prune_after_key()).detach();
   return true;

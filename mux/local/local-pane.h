@@ -120,8 +120,8 @@ class LocalPane final : public Pane {
       CachePolicy policy) const override;
   std::optional<std::string> tty_name() const override;
   std::optional<config::ExitBehavior> exit_behavior() const override;
-  // A key in an SSH pane whose connection failed closes it, once the
-  // failure is shown; whether this key did.
+  // A key in an SSH pane whose connection failed or was lost closes it,
+  // once the failure is shown; whether this key did.
   bool close_failed_connection() const;
 
  private:
@@ -136,6 +136,8 @@ class LocalPane final : public Pane {
   bool ssh_dialogue_owns_pane() const;
   // Whether the pane shows a pane of a tmux session in control mode.
   bool mirrors_tmux_pane() const;
+  // The pty is a remote one whose connection went away under it.
+  bool ssh_connection_lost() const;
   // The process tree under the program, from the cache when the policy
   // allows; none once the program has ended or when /proc cannot be read.
   std::optional<CachedProcInfo> cached_proc_info(CachePolicy policy) const;

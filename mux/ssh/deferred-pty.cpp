@@ -134,6 +134,12 @@ bool WrappedSshPty::still_connecting() const {
   return !std::holds_alternative<Connected>(state_);
 }
 
+bool WrappedSshPty::connection_lost() const {
+  std::lock_guard lock(mutex_);
+  const auto* connected = std::get_if<Connected>(&state_);
+  return connected && connected->pty->connection_lost();
+}
+
 bool WrappedSshPty::is_connected() const {
   std::lock_guard lock(mutex_);
   return std::holds_alternative<Connected>(state_);

@@ -102,6 +102,8 @@ class WrappedSshPty final : public pty::MasterPty {
   std::optional<std::string> program_name() const override;
 
   bool is_connected() const;
+  // Whether the remote pty's connection went away under it.
+  bool connection_lost() const;
   // Takes a remote pty that has arrived; whether the dialogue still owns
   // the pane (it is connecting, or it ended without a connection).
   bool still_connecting() const;

@@ -5,6 +5,8 @@
 // thread serves; a resize becomes a request to that thread. Nothing here
 // touches the SSH library.
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,6 +25,9 @@ class SshPty : public pty::MasterPty {
 
   // Given by the session handle before the pty is handed out.
   void set_sender(SessionSender tx) { tx_.emplace(std::move(tx)); }
+  void set_connection_lost_flag(std::shared_ptr<const std::atomic<bool>> lost) { lost_ = std::move(lost); }
+  // Whether the session's connection went away under this pty.
+  bool connection_lost() const { return lost_ && lost_->load(); }
   ChannelId channel() const { return channel_; }
 
   // Queues the new size without waiting; the recorded size changes only
@@ -43,6 +48,7 @@ class SshPty : public pty::MasterPty {
  private:
   std::optional<SessionSender> tx_;
   std::optional<std::string> program_name_;
+  std::shared_ptr<const std::atomic<bool>> lost_;
   mutable std::mutex size_mutex_;
   pty::PtySize size_;
   ChannelId channel_;

@@ -131,6 +131,7 @@ errors::Result<PtyReply> Session::request_pty(const std::string& term, pty::PtyS
   auto got = await_reply(answer);
   if (got) {
     got->pty->set_sender(*tx_);
+    got->pty->set_connection_lost_flag(lost_);
     got->child->set_sender(*tx_);
   }
   return got;

@@ -675,6 +675,7 @@ TEST_F(GuiOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
     const char* name;
     std::string known_host_key;
     std::vector<std::string> shown;
+    std::vector<std::string> more_options = {};
   };
   const Case cases[] = {
       {"changed host key", other_key->out,
@@ -684,15 +685,19 @@ TEST_F(GuiOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
       // No identity the server accepts: the server's refusal as OpenSSH
       // words it, on a line of its own.
       {"refused credentials", sshd->host_public_key() + "\n", {"\nPermission denied (publickey).\n"}},
+      // An option OpenSSH would refuse, before any connection.
+      {"unknown option", sshd->host_public_key() + "\n", {"Error: Bad configuration option: nosuchoption"},
+       {"-o", "NoSuchOption=1"}},
   };
   for (const Case& c : cases) {
     std::ofstream(known_hosts) << "[127.0.0.1]:" << sshd->port() << " " << c.known_host_key;
     // No identity file and no agent to offer a key.
-    auto gui = GuiProcess::start(
-        {"ssh", "-o", "userknownhostsfile=" + known_hosts.string(), "-o",
-         "identityfile=" + (home_.path() / "none").string(), "-o",
-         "identityagent=" + (home_.path() / "no-agent").string(), user.substr(0, user.find('\n')) + "@" + address},
-        env_);
+    std::vector<std::string> args{"ssh", "-o", "userknownhostsfile=" + known_hosts.string(), "-o",
+                                  "identityfile=" + (home_.path() / "none").string(), "-o",
+                                  "identityagent=" + (home_.path() / "no-agent").string()};
+    args.insert(args.end(), c.more_options.begin(), c.more_options.end());
+    args.push_back(user.substr(0, user.find('\n')) + "@" + address);
+    auto gui = GuiProcess::start(args, env_);
     ASSERT_TRUE(gui) << c.name;
     auto windows = wait_for_windows(1);
     ASSERT_EQ(windows.size(), 1u) << c.name << ": no window; stderr:\n" << gui->err();
@@ -715,6 +720,67 @@ TEST_F(GuiOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
     EXPECT_EQ(*status, 255) << c.name << "\n" << gui->err();
     wait_for_no_windows();
   }
+}
+
+// Like OpenSSH, a connection whose server side goes away says so in the
+// window at once, and the program ends with 255; the window is named after
+// the destination.
+TEST_F(GuiOnDesktop, ALostSshConnectionIsToldAndEndsWithStatus255) {
+  auto sshd = test_support::SshdServer::start();
+  if (!sshd) GTEST_SKIP() << "sshd did not start";
+  std::string user = test_support::run_child({"id", "-un"}).value_or(test_support::ChildOutput{}).out;
+  user = user.substr(0, user.find('\n'));
+  const std::string address = "127.0.0.1:" + std::to_string(sshd->port());
+  const auto known_hosts = home_.path() / ".ssh" / "known_hosts";
+  std::filesystem::create_directories(known_hosts.parent_path());
+  std::ofstream(known_hosts) << "[127.0.0.1]:" << sshd->port() << " " << sshd->host_public_key() << "\n";
+  const std::string key = sshd->make_client_key("gui");
+  ASSERT_FALSE(key.empty());
+  auto gui = GuiProcess::start({"ssh", "-o", "userknownhostsfile=" + known_hosts.string(), "-o",
+                                "identityfile=" + key, "-o", "identityagent=" + (home_.path() / "no-agent").string(),
+                                user + "@" + address, "--", "sh", "-c", "echo ready-$((6*7)); exec sleep 300"},
+                               env_);
+  ASSERT_TRUE(gui);
+  auto windows = wait_for_windows(1);
+  ASSERT_EQ(windows.size(), 1u) << "no window; stderr:\n" << gui->err();
+  const auto socket = home_.path() / "runtime" / "tondrel-tty" / ("gui-sock-" + std::to_string(gui->pid()));
+  auto wait_text = [&](const std::string& wanted) {
+    std::string text;
+    for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
+         text.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+      text = first_pane_text(socket);
+    }
+    return text;
+  };
+  const std::string ready = wait_text("ready-42");
+  ASSERT_NE(ready.find("ready-42"), std::string::npos) << ready << "\n" << gui->err();
+  auto name = test_support::run_child({"xdotool", "getwindowname", windows.front()}, env_);
+  ASSERT_TRUE(name);
+  EXPECT_NE(name->out.find("ssh " + user + "@127.0.0.1"), std::string::npos) << name->out;
+
+  // The server's processes of this connection, by the connection's port.
+  auto holders = test_support::run_child(
+      {"sh", "-c", "ss -tnpH state established '( sport = :" + std::to_string(sshd->port()) +
+                       " )' | grep -o 'pid=[0-9]*' | cut -d= -f2 | sort -u"});
+  ASSERT_TRUE(holders && !holders->out.empty()) << "no server process found";
+  std::istringstream pids(holders->out);
+  for (std::string pid; std::getline(pids, pid);) {
+    if (!pid.empty()) ::kill(std::stoi(pid), SIGKILL);
+  }
+  const std::string told = "Connection to 127.0.0.1 closed by remote host.";
+  const auto killed = std::chrono::steady_clock::now();
+  const std::string text = wait_text(told);
+  EXPECT_NE(text.find(told), std::string::npos) << text;
+  EXPECT_LT(std::chrono::steady_clock::now() - killed, 10s);
+  auto early = gui->wait_exit(0ms);
+  ASSERT_FALSE(early) << "the window went before a key, status " << *early << "\n" << gui->err();
+  ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(windows.front()))));
+  ASSERT_TRUE(test_support::run_child({"xdotool", "key", "Return"}, env_));
+  auto status = gui->wait_exit(kStartLimit);
+  ASSERT_TRUE(status) << "a key did not close the window";
+  EXPECT_EQ(*status, 255) << gui->err();
+  wait_for_no_windows();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -142,6 +143,64 @@ TEST_F(SshDomainTest, ALostConnectionIsToldInThePaneAtOnce) {
   EXPECT_TRUE(ended_showing(*pane, "Exited with code 255")) << screen(*pane);
   EXPECT_TRUE(domain->connection_lost());
   EXPECT_FALSE(domain->last_connection_failed());
+  // Whatever the configuration says, the notice stays until a key.
+  EXPECT_EQ(pane->exit_behavior(), config::ExitBehavior::CloseOnCleanExit);
+  EXPECT_TRUE(pane->close_failed_connection());
+}
+
+// Three wrong passwords, as OpenSSH takes them: each refusal said, then the
+// server's refusal as a plain line, and the pane's program fails.
+TEST_F(SshDomainTest, WrongPasswordsAreAskedAgainThenRefusedPlainly) {
+  test_support::SshdSettings settings;
+  settings.passwords = true;
+  auto server = test_support::SshdServer::start(settings);
+  ASSERT_TRUE(server) << "sshd did not start";
+  config::SshDomain record = domain_record();
+  record.remote_address = "127.0.0.1:" + std::to_string(server->port());
+  record.ssh_option = {{"identityfile", home_.path().string() + "/no-key"},
+                       {"userknownhostsfile", known_hosts_}};
+  auto domain = std::make_shared<RemoteSshDomain>(record);
+  mux_->add_domain(domain);
+  auto pane = spawn(*domain);
+  ASSERT_TRUE(pane);
+  ASSERT_TRUE(shows(*pane, "Enter [y/n]>")) << screen(*pane);
+  type(*pane, "yes\r");
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ASSERT_TRUE(run_until([&] {
+      const std::string text = screen(*pane);
+      std::size_t count = 0;
+      for (std::size_t at = text.find("Password:"); at != std::string::npos; at = text.find("Password:", at + 1)) ++count;
+      return count == static_cast<std::size_t>(attempt) + 1;
+    })) << screen(*pane);
+    type(*pane, "wrong\r");
+  }
+  EXPECT_TRUE(ended_showing(*pane, "didn't exit cleanly")) << screen(*pane);
+  const std::vector<std::string> rows = visible_rows(*pane);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "Permission denied, please try again."), 2) << screen(*pane);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "Permission denied (publickey,password)."), 1) << screen(*pane);
+  EXPECT_EQ(screen(*pane).find("Error:"), std::string::npos) << screen(*pane);
+  EXPECT_TRUE(domain->last_connection_failed());
+}
+
+// A jump host that is down: the pane says so, and the target, which would
+// take the key, is never reached around it.
+TEST_F(SshDomainTest, AJumpHostGivenAsAnOptionIsNeverGoneAround) {
+  std::uint16_t down = 0;
+  {
+    auto spare = test_support::SshdServer::start();
+    ASSERT_TRUE(spare);
+    down = spare->port();
+  }
+  config::SshDomain record = domain_record();
+  record.ssh_option["proxyjump"] = "127.0.0.1:" + std::to_string(down);
+  auto domain = std::make_shared<RemoteSshDomain>(record);
+  mux_->add_domain(domain);
+  auto pane = spawn(*domain);
+  ASSERT_TRUE(pane);
+  EXPECT_TRUE(ended_showing(*pane, "Error: jump host 127.0.0.1:" + std::to_string(down) + ": "))
+      << screen(*pane);
+  EXPECT_NE(screen(*pane).find("Connection refused"), std::string::npos) << screen(*pane);
+  EXPECT_EQ(screen(*pane).find("assphrase"), std::string::npos) << screen(*pane);
 }
 
 TEST_F(SshDomainTest, ALaterPaneSharesTheSessionWithoutADialogue) {
