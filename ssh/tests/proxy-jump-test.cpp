@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "ssh-config/ssh-config.h"
 #include "ssh/tests/sshd-fixture.h"
 #include "ssh/transport/jump-host.h"
 #include "test-support/command-output.h"
@@ -155,6 +156,31 @@ TEST_P(ProxyJump, AJumpThatFailsFailsTheConnection) {
       EXPECT_EQ(*status, 255) << "OpenSSH's ssh";
     }
   }
+}
+
+// The user's ssh_config names the jump for the target's Host section; the
+// jump host is down, so the connection fails rather than go straight on.
+TEST_P(ProxyJump, AJumpNamedInSshConfigIsFollowed) {
+  std::uint16_t down = 0;
+  {
+    auto spare = test_support::SshdServer::start();
+    ASSERT_TRUE(spare);
+    down = spare->port();
+  }
+  target_key_ = sshd_->make_client_key("target");
+  home_.file(".ssh/config", "Host via-jump\n  HostName 127.0.0.1\n  Port " + std::to_string(sshd_->port()) +
+                                "\n  IdentityFile " + target_key_ + "\n  UserKnownHostsFile " + known_hosts_ +
+                                "\n  ProxyJump jump\nHost jump\n  HostName 127.0.0.1\n  Port " +
+                                std::to_string(down) + "\n");
+  ssh_config::SshConfig config;
+  config.add_default_config_files();
+  auto opts = config.for_host("via-jump");
+  opts["corvane_ssh_backend"] = GetParam();
+  opts.erase("identityagent");
+  Connection result = connect_session(opts, Answers{});
+  EXPECT_FALSE(result.authenticated);
+  EXPECT_TRUE(result.error.value_or("").starts_with("jump host jump: ")) << result.error.value_or("");
+  EXPECT_TRUE(result.questions.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProxyJump, ::testing::ValuesIn(kBackends), backend_name);
