@@ -90,8 +90,11 @@ bool LocalPane::is_dead() const {
     process_ = ProcessDeadPendingClose{false};
   }
   logging::debug(kLocalPaneLogTarget, "child terminated, new state is {}", debug_string(process_));
+  // An SSH pane whose connection failed or was lost has said why in its
+  // own words, as OpenSSH does; the process's exit adds nothing to that.
+  const bool ssh_told_why = ssh_dialogue_owns_pane() || ssh_connection_lost();
   // Below the program's last output: applied once the reader has reached its end.
-  if (!outcome.message.empty()) inject_after_pane_output(pane_id_, outcome.message);
+  if (!outcome.message.empty() && !ssh_told_why) inject_after_pane_output(pane_id_, outcome.message);
   return outcome.dead;
 }
 

@@ -48,6 +48,8 @@ struct KeyboardInteractivePrompter {
   const BoundedSender<SessionEvent>* events;
   // The user gave no answers: asking again in the next pass would not end.
   bool cancelled = false;
+  // The exchange follows a refused one, which the first question says.
+  bool again = false;
 
   static void respond(const char* name, int name_length, const char* instruction,
                       int instruction_length, int count,
@@ -59,10 +61,14 @@ struct KeyboardInteractivePrompter {
       asked.push_back({std::string(reinterpret_cast<const char*>(prompts[i].text), prompts[i].length),
                        prompts[i].echo != 0});
     }
+    std::string instructions(instruction ? instruction : "", instruction ? instruction_length : 0);
+    if (self->again) {
+      instructions = instructions.empty() ? std::string(kTryAgain)
+                                          : std::string(kTryAgain) + "\n" + instructions;
+      self->again = false;
+    }
     auto answers = ask_user(*self->events, std::string(name ? name : "", name ? name_length : 0),
-                            std::string(instruction ? instruction : "",
-                                        instruction ? instruction_length : 0),
-                            std::move(asked), /*empty_is_cancel=*/false);
+                            std::move(instructions), std::move(asked), /*empty_is_cancel=*/false);
     if (!answers) {
       logging::error(kAuthLogTarget, "{}", answers.error().to_string());
       self->cancelled = true;
@@ -198,6 +204,7 @@ errors::Result<void> libssh2_authenticate(SessionInner& inner, LIBSSH2_SESSION* 
     void** abstract = libssh2().libssh2_session_abstract(session);
     void* before = *abstract;
     *abstract = &prompter;
+    prompter.again = interactive_tries > 0;
     const int rc = libssh2().libssh2_userauth_keyboard_interactive_ex(
         session, user.c_str(), static_cast<unsigned>(user.size()),
         &KeyboardInteractivePrompter::respond);

@@ -49,6 +49,23 @@ TEST_P(KeyboardInteractive, PromptsGoToTheUserAndAnswersBack) {
   EXPECT_EQ(read_all(run->stdout_fd.raw()), "hello\n");
 }
 
+// A refused exchange is asked again, saying so before the server's words,
+// up to the number of password prompts.
+TEST_P(KeyboardInteractive, ARefusedExchangeIsAskedAgain) {
+  Connection result = connect_session(options(), Answers{true, {"0000", "me", "1234", "me"}});
+  ASSERT_TRUE(result.authenticated) << result.error.value_or("");
+  EXPECT_EQ(result.prompts, (std::vector<std::string>{"Code: ", "Name: ", "Code: ", "Name: "}));
+  ASSERT_EQ(result.instructions.size(), 2u);
+  EXPECT_EQ(result.instructions[1].find("Permission denied, please try again."), 0u) << result.instructions[1];
+
+  auto once = options();
+  once["numberofpasswordprompts"] = "1";
+  Connection refused = connect_session(once, Answers{true, {"0000", "me", "1234", "me"}});
+  EXPECT_FALSE(refused.authenticated);
+  EXPECT_EQ(refused.prompts.size(), 2u);
+  EXPECT_EQ(refused.error, "Permission denied (keyboard-interactive).");
+}
+
 TEST_P(KeyboardInteractive, CancelEndsAuthentication) {
   Connection result = connect_session(options(), Answers{});
   EXPECT_FALSE(result.authenticated);

@@ -140,12 +140,15 @@ TEST_F(SshDomainTest, ALostConnectionIsToldInThePaneAtOnce) {
   EXPECT_FALSE(domain->connection_lost());
   ASSERT_EQ(::kill(*server, SIGKILL), 0);
   EXPECT_TRUE(ended_showing(*pane, "Connection to 127.0.0.1 closed by remote host.")) << screen(*pane);
-  EXPECT_TRUE(ended_showing(*pane, "Exited with code 255")) << screen(*pane);
   EXPECT_TRUE(domain->connection_lost());
   EXPECT_FALSE(domain->last_connection_failed());
-  // Whatever the configuration says, the notice stays until a key.
+  // Whatever the configuration says, the notice stays until a key, with
+  // nothing of the process's exit added.
   EXPECT_EQ(pane->exit_behavior(), config::ExitBehavior::CloseOnCleanExit);
-  EXPECT_TRUE(pane->close_failed_connection());
+  EXPECT_TRUE(run_until([&] { return !pane->is_dead() && pane->close_failed_connection(); }))
+      << screen(*pane);
+  drain();
+  EXPECT_EQ(screen(*pane).find("Exited with code"), std::string::npos) << screen(*pane);
 }
 
 // Three wrong passwords, as OpenSSH takes them: each refusal said, then the
@@ -174,7 +177,12 @@ TEST_F(SshDomainTest, WrongPasswordsAreAskedAgainThenRefusedPlainly) {
     })) << screen(*pane);
     type(*pane, "wrong\r");
   }
-  EXPECT_TRUE(ended_showing(*pane, "didn't exit cleanly")) << screen(*pane);
+  EXPECT_TRUE(ended_showing(*pane, "Permission denied (publickey,password).")) << screen(*pane);
+  // Held until a key, with nothing of the process's exit added.
+  EXPECT_TRUE(run_until([&] { return !pane->is_dead() && pane->close_failed_connection(); }))
+      << screen(*pane);
+  drain();
+  EXPECT_EQ(screen(*pane).find("exit cleanly"), std::string::npos) << screen(*pane);
   const std::vector<std::string> rows = visible_rows(*pane);
   EXPECT_EQ(std::count(rows.begin(), rows.end(), "Permission denied, please try again."), 2) << screen(*pane);
   EXPECT_EQ(std::count(rows.begin(), rows.end(), "Permission denied (publickey,password)."), 1) << screen(*pane);
