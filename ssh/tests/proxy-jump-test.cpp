@@ -183,6 +183,17 @@ TEST_P(ProxyJump, AJumpNamedInSshConfigIsFollowed) {
   EXPECT_TRUE(result.questions.empty());
 }
 
+// "Host *" gives the jump host itself as its own jump: the chain is cut
+// with an error where OpenSSH's ssh starts itself again without end.
+TEST_P(ProxyJump, AJumpHostThatIsItsOwnJumpFails) {
+  home_.file(".ssh/config", "Host *\n  ProxyJump jump\nHost jump\n  HostName 127.0.0.1\n  Port 1\n");
+  Connection result = connect_session(target_options("jump"), Answers{});
+  EXPECT_FALSE(result.authenticated);
+  EXPECT_TRUE(result.error.value_or("").starts_with("jump host jump: jump host jump: ")) << result.error.value_or("");
+  EXPECT_NE(result.error.value_or("").find("more than 8 jump hosts in a row"), std::string::npos)
+      << result.error.value_or("");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ProxyJump, ::testing::ValuesIn(kBackends), backend_name);
 
 }  // namespace
