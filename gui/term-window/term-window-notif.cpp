@@ -10,6 +10,7 @@
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "window/common/awaited-wake.h"
+#include "window/common/connection.h"
 
 namespace gui::term_window {
 
@@ -88,6 +89,9 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
       auto mux = mux::Mux::try_get();
       auto location = mux ? mux->resolve_pane_id(alert->pane_id) : std::nullopt;
       if (location && location->window_id == mux_window_id_) {
+        if (config_->audible_bell == config::AudibleBell::SystemBeep) {
+          if (auto connection = window::Connection::get()) connection->beep();
+        }
         logging::trace(kTermWindowLogTarget, "Ding! (this is the bell) in pane {}",
                        alert->pane_id);
         schedule_window_event("bell", alert->pane_id);

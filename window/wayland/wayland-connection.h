@@ -48,6 +48,9 @@ class WaylandConnection final : public Connection,
   Appearance get_appearance() override;
   std::string window_manager_name() override { return "Wayland"; }
   errors::Result<Screens> screens() override;
+  // Silent: neither the core protocol nor the protocols of wayland-protocols
+  // 1.31 (Debian 12) have a request that rings a bell; the later staging
+  // xdg-system-bell-v1 does. The visual bell shows all the same.
   void beep() override {}
   double default_dpi() const override { return 96.0; }
   RawDisplayHandle raw_display_handle() override;
