@@ -110,18 +110,32 @@ errors::Result<void> TermWindow::handle_mux_notification(const mux::MuxNotificat
     }
   } else if (notification.get<M::WindowInvalidated>() || notification.get<M::PaneFocused>() ||
              notification.get<M::TabResized>() || notification.get<M::TabAddedToWindow>()) {
-    // A tab that comes from a server has the server's size and cells: its
-    // panes take this window's, pixels and dpi included.
     if (const auto* added = notification.get<M::TabAddedToWindow>()) {
-      if (auto mux = mux::Mux::try_get()) {
-        if (auto tab = mux->get_tab(added->tab_id)) tab->resize(geometry_.terminal_size);
-      }
+      if (auto fitted = fit_added_tab(added->tab_id); !fitted) return fitted;
     }
     update_title_impl();
     window.invalidate();
   } else if (notification.get<M::TabTitleChanged>() || notification.get<M::WindowTitleChanged>()) {
     update_title_impl();
   }
+  return {};
+}
+
+errors::Result<void> TermWindow::fit_added_tab(mux::TabId tab_id) {
+  auto mux = mux::Mux::try_get();
+  auto tab = mux ? mux->get_tab(tab_id) : nullptr;
+  if (!tab) return {};
+  const mux::TerminalSize size = tab->get_size();
+  const mux::TerminalSize& ours = geometry_.terminal_size;
+  const std::size_t rows = std::max(size.rows, ours.rows);
+  const std::size_t cols = std::max(size.cols, ours.cols);
+  // A tab made for a larger window (a server's) keeps its rows and columns:
+  // the window grows to hold them, and every tab takes the new size.
+  if (rows != ours.rows || cols != ours.cols) return set_window_size(rows, cols);
+  // Otherwise it has the server's cells, or no dpi: its panes take this
+  // window's size, pixels and dpi included.
+  if (size.dpi == 0) logging::debug(kTermWindowLogTarget, "fixup dpi in newly added tab");
+  tab->resize(ours);
   return {};
 }
 

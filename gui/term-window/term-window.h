@@ -266,6 +266,9 @@ class TermWindow final : public window_ports::WindowPorts {
   errors::Result<void> handle_mux_notification(const mux::MuxNotification& notification,
                                                const window::NativeWindow& window);
   void handle_pane_output(mux::PaneId pane);
+  // A tab that joined the window: it grows the window when larger, else
+  // takes the window's size.
+  errors::Result<void> fit_added_tab(mux::TabId tab);
   void reset_pane_and_tab_state();
   void switch_to_mux_window(mux::WindowId id);
 

@@ -153,6 +153,33 @@ TEST_F(DesktopWindowTest, ATabThatJoinsWhileTheWindowIsMadeTakesTheWindowsSize) 
   EXPECT_EQ(d.dpi, size.dpi);
 }
 
+// A tab that joins with more rows than the window holds (a server's tab
+// made for a taller window) grows the window to hold them, instead of
+// losing its bottom rows to the window's size.
+TEST_F(DesktopWindowTest, ATabLargerThanTheWindowGrowsTheWindowToHoldIt) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText));
+  const auto before = window()->geometry().terminal_size;
+  const mux::TerminalSize larger{before.rows + 6, before.cols, before.pixel_width,
+                                 before.pixel_height + 6 * (before.pixel_height / before.rows), before.dpi};
+  auto pane = run(local_->spawn_pane(larger, pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"}),
+                                     std::nullopt));
+  ASSERT_TRUE(pane.has_value()) << pane.error().to_string();
+  auto tab = std::make_shared<mux::Tab>(larger);
+  tab->assign_pane(*pane);
+  mux_->add_tab_no_panes(tab);
+  ASSERT_TRUE(mux_->add_tab_to_window(tab, mux_window_).has_value());
+
+  EXPECT_TRUE(turn_until([&] {
+    const auto size = window()->geometry().terminal_size;
+    return size.rows == larger.rows && size.cols == larger.cols;
+  }, 20s)) << "the window is " << window()->geometry().terminal_size.debug_string();
+  EXPECT_TRUE(turn_until([&] { return tab->get_size() == window()->geometry().terminal_size; }, 5s))
+      << "the tab is " << tab->get_size().debug_string();
+  const auto d = (*pane)->get_dimensions();
+  EXPECT_EQ(d.viewport_rows, larger.rows);
+}
+
 TEST_F(DesktopWindowTest, ALargeOutputEndsWithItsLastLinesOnScreenAndFramesAtMostAtMaxFps) {
   test_support::TempDir dir;
   const std::string path = dir.path().string() + "/big.txt";
