@@ -41,6 +41,8 @@ void MouseInputState::focus_lost() {
   capture.reset();
   ui_capture = false;
   dragging.reset();
+  // Its release may have gone to another window.
+  is_click_to_focus = false;
 }
 
 MouseInput::MouseInput(MouseInputState& state, const BindingLookup& bindings,

@@ -62,7 +62,8 @@ struct MouseInputState {
   // The last gesture looked up in the bindings, as Lua callbacks read it.
   std::optional<dynamic_value::Value> current_event;
 
-  // The streak, the held buttons and the capture end with the focus.
+  // The streak, the held buttons, the capture and a focusing click end
+  // with the focus.
   void focus_lost();
 };
 

@@ -121,13 +121,21 @@ errors::Result<bool> TermWindow::drop_names(const std::vector<std::string>& name
 
 void TermWindow::focus_changed(bool focused) {
   logging::trace(kTermWindowLogTarget, "Setting focus to {}", focused);
-  focus_.changed(focused, std::chrono::steady_clock::now());
-  if (!focused) input_.mouse_input.focus_lost();
+  const auto now = std::chrono::steady_clock::now();
+  focus_.changed(focused, now);
+  if (!focused) {
+    input_.mouse_input.focus_lost();
+    views_.forget_mouse_positions();
+  }
   ++frame_.quad_generation;
   // The fancy bar takes the title bar's colours of the focus state.
   tab_bar_.drop_fancy();
+  // The cursor shows at once, whatever phase its blink was in.
+  animations_.cursor_changed_at = now;
   invalidate();
   if (auto pane = get_active_pane_or_overlay()) pane->focus_changed(focused);
+  // Titles and status handlers may show the focus.
+  update_title();
   schedule_window_event("window-focus-changed", std::nullopt);
 }
 

@@ -184,6 +184,7 @@ class TermWindow final : public window_ports::WindowPorts {
   // None until the window has a render context.
   render_state::RenderState* render_state() { return frame_.state.get(); }
   const WindowEventThrottle& event_states() const { return events_; }
+  const Animations& animations() const { return animations_; }
   ViewStates& views() { return views_; }
   // The tab bar's state and the UI items of the last frame: what mouse
   // handling hit-tests (`tab_bar().item_at(x, y)`).

@@ -64,6 +64,10 @@ class ViewStates {
   std::vector<mux::TabId> tab_ids() const;
   void clear();
   std::size_t pane_count() const { return panes_.size(); }
+  // The pointer is over no pane any more (it left, or the focus went).
+  void forget_mouse_positions() {
+    for (auto& [id, state] : panes_) state.mouse_terminal_coords.reset();
+  }
 
  private:
   std::unordered_map<mux::PaneId, PaneState> panes_;

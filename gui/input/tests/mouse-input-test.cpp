@@ -183,6 +183,20 @@ TEST_F(MouseInputTest, TheClickThatFocusesTheWindowIsSwallowedWithItsRelease) {
   EXPECT_EQ(left_->mouse.size(), 1u);
 }
 
+// The focus went away between the focusing press and its release (which
+// went to another window): the first click after the focus returns acts.
+TEST_F(MouseInputTest, AFocusingPressWhoseReleaseWasLostDoesNotSwallowTheNextClick) {
+  options_.swallow_mouse_click_on_window_focus = true;
+  window_.focused = now_ - 50ms;
+  send(MouseEventKind::press(MousePress::Left), 5, 3);
+  ASSERT_TRUE(state_.is_click_to_focus);
+  state_.focus_lost();
+  window_.focused = now_;
+  now_ += 1s;
+  send(MouseEventKind::press(MousePress::Left), 5, 3);
+  EXPECT_EQ(left_->mouse.size(), 1u) << "the press after the focus returned was swallowed";
+}
+
 TEST_F(MouseInputTest, AWheelScrollsTheHoveredPaneWithoutFocusingItAndMovesNeedTheOption) {
   send(MouseEventKind::vert_wheel(3), 50, 3);
   EXPECT_TRUE(window_.activated.empty());
