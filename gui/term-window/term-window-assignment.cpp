@@ -123,7 +123,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
     // A new window starts at the configured size in this window's cells.
     if (placement.kind == frontend::SpawnPlacement::Kind::NewWindow) request.size = new_window_size();
     request.src_window_id = mux_window_id_;
-    request.term_config = std::make_shared<mux::TermConfig>();
+    request.term_config = terminal_configuration();
     frontend::spawn_command_detached(std::move(request));
     return handled();
   };

@@ -108,7 +108,7 @@ void TermWindow::config_was_reloaded() {
 void TermWindow::give_terminals_the_configuration(const std::vector<std::shared_ptr<mux::Pane>>& panes) {
   // One object for all of them, pinned to the window's configuration with
   // its overrides.
-  const term::SharedTerminalConfiguration terminal = mux::TermConfig::with_config(config_);
+  const term::SharedTerminalConfiguration terminal = terminal_configuration();
   for (const auto& pane : panes) pane->set_config(terminal);
   for (const mux::PaneId id : views_.pane_ids()) {
     if (const PaneState* state = views_.find_pane(id); state && state->overlay) {
@@ -120,6 +120,10 @@ void TermWindow::give_terminals_the_configuration(const std::vector<std::shared_
       state->overlay->pane->set_config(terminal);
     }
   }
+}
+
+term::SharedTerminalConfiguration TermWindow::terminal_configuration() const {
+  return mux::TermConfig::with_config(config_);
 }
 
 const term::ColorPalette& TermWindow::palette() {

@@ -60,7 +60,7 @@ void TermWindow::spawn_in_new_workspace(const std::string& name, config::SpawnCo
   request.placement = frontend::SpawnPlacement::new_window();
   request.size = geometry_.terminal_size;
   request.src_window_id = mux_window_id_;
-  request.term_config = std::make_shared<mux::TermConfig>();
+  request.term_config = terminal_configuration();
   executor::spawn(spawn_into_workspace(std::move(request), std::move(guard), std::move(activity))).detach();
 }
 

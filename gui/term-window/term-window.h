@@ -77,6 +77,7 @@
 #include "gui/window-ports/window-ports.h"
 #include "gui/term-window/window-input.h"
 #include "term/terminal/color-palette.h"
+#include "term/terminal/terminal-configuration.h"
 #include "window/common/native-window.h"
 #include "window/common/window-event.h"
 
@@ -204,6 +205,9 @@ class TermWindow final : public window_ports::WindowPorts {
   // The window's configuration for the terminals of `panes` and of every
   // overlay the window shows.
   void give_terminals_the_configuration(const std::vector<std::shared_ptr<mux::Pane>>& panes);
+  // What the terminals of this window's panes read: the window's
+  // configuration with its overrides, also for panes spawned from it.
+  term::SharedTerminalConfiguration terminal_configuration() const;
   // Font steps of 1.1, queued while a size request is in flight
   // (term-window-scale.cpp).
   void increase_font_size();

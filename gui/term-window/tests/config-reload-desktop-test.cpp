@@ -3,6 +3,8 @@
 // glyph cache (the image cache's capacity) and an open modal, laid out
 // again for the reloaded fonts.
 
+#include <set>
+
 #include "dynamic-value/value.h"
 #include "gui/term-window/tests/desktop-window-fixture.h"
 
@@ -26,6 +28,41 @@ TEST_F(DesktopWindowTest, WindowOverridesReachThePanesTerminalsAndTheImageCache)
   const auto dims = pane_->get_dimensions();
   EXPECT_LE(dims.physical_top - dims.scrollback_top, 50) << "rows kept above the screen";
   EXPECT_GE(dims.physical_top - dims.scrollback_top, 40) << "rows kept above the screen";
+}
+
+// Panes that the window starts after its overrides were set have the
+// window's configuration from their first line, not the process's until
+// the next reload.
+TEST_F(DesktopWindowTest, PanesSpawnedAfterWindowOverridesTakeThem) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText)) << screen_text(*pane_);
+  window()->set_config_overrides(Value(Object{{"scrollback_lines", 50}}));
+
+  config::SpawnCommand bash;
+  bash.args = std::vector<std::string>{"bash", "--norc", "--noprofile"};
+  bash.set_environment_variables["PS1"] = std::string(kPrompt);
+  using Kind = config::KeyAssignment::Kind;
+  for (const Kind kind : {Kind::SpawnCommandInNewTab, Kind::SplitHorizontal}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    std::set<mux::PaneId> before;
+    for (const auto& pane : mux_->iter_panes()) before.insert(pane->pane_id());
+    {
+      auto w = window();
+      (void)w->perform_key_assignment(w->get_active_pane_or_overlay(), config::KeyAssignment(kind, bash));
+    }
+    std::shared_ptr<mux::Pane> spawned;
+    ASSERT_TRUE(turn_until([&] {
+      for (const auto& pane : mux_->iter_panes()) {
+        if (!before.contains(pane->pane_id())) spawned = pane;
+      }
+      return spawned != nullptr;
+    })) << "no pane was spawned";
+    ASSERT_TRUE(screen_shows(*spawned, kPromptText)) << screen_text(*spawned);
+    ASSERT_TRUE(spawned->write_input("seq 1 400; echo DONE\r").has_value());
+    ASSERT_TRUE(screen_shows(*spawned, "DONE\n" + std::string(kPromptText))) << screen_text(*spawned);
+    const auto dims = spawned->get_dimensions();
+    EXPECT_LE(dims.physical_top - dims.scrollback_top, 50) << "rows kept above the screen";
+  }
 }
 
 class ModalReloadTest : public DesktopWindowTest {
