@@ -154,9 +154,17 @@ void QuickSelectPane::go_to_match(LineState&, std::size_t index) const {
   host_->set_viewport(pane_id(), mode_.results.at(index).start_y);
 }
 
-void QuickSelectPane::viewport_changed(std::optional<mux::StableRowIndex>) const {
-  // The labels stay with the rows they were made for; the bar stays where
-  // the overlay started.
+void QuickSelectPane::viewport_changed(std::optional<mux::StableRowIndex> top) const {
+  // The labels stay with the rows they were made for; the bar (and the
+  // cursor on it) goes to the bottom row of the new view.
+  lines_.with_state([&](LineState& s) {
+    if (top == s.viewport_top) return;
+    if (s.last_bar_row) s.dirty_rows.add(*s.last_bar_row);
+    s.last_bar_row.reset();
+    s.viewport_top = top;
+    mode_.viewport = top;
+    s.dirty_rows.add(bar_row(mode_, delegate()->get_dimensions()));
+  });
 }
 
 mux::StableCursorPosition QuickSelectPane::get_cursor_position() const {

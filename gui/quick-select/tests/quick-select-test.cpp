@@ -107,6 +107,33 @@ TEST_F(QuickSelectTest, TheSameTextHasOneLabelForTheBottomMostOccurrence) {
   EXPECT_EQ(lines.size(), 3u);
 }
 
+// The only match is in the scrollback: quick select scrolls the pane to
+// it, and the bar and its cursor go with the view instead of staying on
+// the live screen's bottom row, out of sight.
+TEST_F(QuickSelectTest, TheBarFollowsTheViewToAMatchInTheScrollback) {
+  std::string printed = "commit 3f2a9c1d4e5b07\r\n";
+  for (int i = 0; i < 30; ++i) printed += "plain\r\n";
+  open(printed);
+  ASSERT_FALSE(host_->viewports.empty()) << "the pane was not scrolled to the match";
+  const std::optional<mux::StableRowIndex> top = host_->viewports.back();
+  ASSERT_TRUE(top.has_value());
+  ASSERT_LT(*top, pane_->get_dimensions().physical_top);
+  // As the window tells its overlay once the pane's viewport moved.
+  overlay_->viewport_changed(top);
+
+  const std::size_t rows = pane_->get_dimensions().viewport_rows;
+  const auto [first, lines] = overlay_->get_lines({*top, *top + static_cast<mux::StableRowIndex>(rows)});
+  ASSERT_EQ(lines.size(), rows);
+  const std::string bar(lines.back().as_str().view());
+  EXPECT_TRUE(bar.starts_with("Select: ")) << bar;
+  EXPECT_EQ(overlay_->get_cursor_position().y, *top + static_cast<mux::StableRowIndex>(rows) - 1);
+
+  // The same viewport again marks nothing more to repaint.
+  const mux::RangeSet dirty = overlay_->line_state().dirty_rows;
+  overlay_->viewport_changed(top);
+  EXPECT_EQ(overlay_->line_state().dirty_rows, dirty);
+}
+
 TEST_F(QuickSelectTest, UpperCaseAlsoPastesAndAnActionReplacesTheCopy) {
   open("value 0xdeadbeef\r\n");
   type("A");
