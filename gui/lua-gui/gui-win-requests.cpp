@@ -75,17 +75,7 @@ WindowAnswer leader(WindowReadout& w) {
   return one_boolean(until && *until > repaint::Clock::now());
 }
 
-WindowAnswer key_table(WindowReadout& w) {
-  std::optional<std::string> name;
-  const auto now = repaint::Clock::now();
-  const auto& entries = w.key_input().key_tables.entries();
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    if (it->expiration && *it->expiration <= now) continue;
-    name = it->name;
-    break;
-  }
-  return optional_text(std::move(name));
-}
+WindowAnswer key_table(WindowReadout& w) { return optional_text(w.current_key_table_name()); }
 
 WindowAnswer modifiers(WindowReadout& w) {
   input_types::Modifiers mods = input_types::Modifiers::NONE;

@@ -1,5 +1,6 @@
 // What the window lets Lua read of its state.
 
+#include "gui/repaint/key-table-name.h"
 #include "gui/term-window/term-window.h"
 
 namespace gui::term_window {
@@ -19,5 +20,23 @@ const std::optional<std::string>& TermWindow::composition() const { return input
 const config::state::ConfigHandle& TermWindow::config() const { return config_; }
 
 const dynamic_value::Value& TermWindow::config_overrides() const { return config_overrides_; }
+
+std::optional<std::string> TermWindow::current_key_table_name() {
+  std::vector<input::KeyTableStateEntry>* pane_stack = nullptr;
+  // An overlay over the pane (copy mode) bears the pane's id.
+  if (auto pane = get_active_pane_or_overlay()) {
+    if (PaneState& state = views_.pane(pane->pane_id()); state.overlay) {
+      pane_stack = &state.overlay->key_tables.entries();
+    }
+  }
+  const repaint::Instant now = repaint::Clock::now();
+  repaint::NextFrameDeadline ends;
+  auto name = repaint::current_key_table_name(pane_stack, input_.key_input.key_tables.entries(), ends, now);
+  frame_.next_frame.lower_to(ends.get());
+  // Asked between frames (from a status handler), the end is a frame of
+  // its own, not one left to whatever paints next.
+  if (const auto due = ends.get()) schedule_animation_repaint(*due);
+  return name;
+}
 
 }  // namespace gui::term_window

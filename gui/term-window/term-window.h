@@ -159,6 +159,7 @@ class TermWindow final : public window_ports::WindowPorts {
   const config::state::ConfigHandle& config() const override;
   const dynamic_value::Value& config_overrides() const override;
   void set_config_overrides(dynamic_value::Value overrides) override;
+  std::optional<std::string> current_key_table_name() override;
   // ---- End of the ports.
 
   ~TermWindow();

@@ -26,6 +26,10 @@ class WindowReadout {
   // The dead-key or input-method text being composed; none when nothing is.
   virtual const std::optional<std::string>& composition() const = 0;
   virtual const config::state::ConfigHandle& config() const = 0;
+  // The key table active now: an overlay's over the active pane, else the
+  // window's. Tables whose time is up are popped on the way, and the window
+  // repaints when the one on top ends.
+  virtual std::optional<std::string> current_key_table_name() = 0;
 };
 
 }  // namespace gui::window_ports

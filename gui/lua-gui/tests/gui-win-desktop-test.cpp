@@ -24,6 +24,7 @@ namespace {
 
 using term_window::testing::DesktopInputTest;
 using term_window::testing::kPromptText;
+using namespace std::chrono_literals;
 
 class GuiWinDesktopTest : public DesktopInputTest {
  protected:
@@ -271,6 +272,38 @@ TEST_F(GuiWinDesktopTest, TheMouseGestureInHandAndTheCompositionInProgress) {
       << "the composition never ended";
   EXPECT_EQ(run_script("return show(corvane.gui.gui_window_for_mux_window(ID):composition_status())"),
             "nil");
+}
+
+// The key table active now is copy mode's while copy mode covers the pane;
+// a table of the window's with a timeout has the window repaint when it
+// ends (a status showing it can follow), and is gone once it has.
+TEST_F(GuiWinDesktopTest, TheActiveKeyTableIsCopyModesWhileItCoversThePaneAndATimedOneEnds) {
+  open_window();
+  ASSERT_TRUE(screen_shows(*pane_, kPromptText));
+  set_number("ID", mux_window_);
+  const std::string ask = "return tostring(corvane.gui.gui_window_for_mux_window(ID):active_key_table())";
+  using Kind = config::KeyAssignment::Kind;
+  ASSERT_TRUE(window()->perform_key_assignment(pane_, config::KeyAssignment(Kind::ActivateCopyMode)).has_value());
+  ASSERT_NE(window()->pane_overlay(pane_->pane_id()), nullptr) << "copy mode did not open";
+  EXPECT_EQ(run_script(ask), "copy_mode");
+  window()->cancel_overlay_for_pane(pane_->pane_id());
+  EXPECT_EQ(run_script(ask), "nil");
+
+  config::ActivateKeyTable brief;
+  brief.name = "search_mode";
+  brief.timeout_milliseconds = 400;
+  ASSERT_TRUE(window()->perform_key_assignment(pane_, config::KeyAssignment(Kind::ActivateKeyTable, brief))
+                  .has_value());
+  const auto expiry = *window()->key_input().key_tables.entries().back().expiration;
+  EXPECT_EQ(run_script(ask), "search_mode");
+  // Nothing else paints in this idle window.
+  turn_until([] { return false; }, 100ms);
+  const auto frames = window()->frame_stats().frames_total;
+  EXPECT_TRUE(turn_until([&] { return window()->frame_stats().frames_total > frames; }, 10s))
+      << "no frame when the key table ended";
+  EXPECT_GE(*window()->frame_stats().last_frame_start, expiry);
+  EXPECT_EQ(run_script(ask), "nil");
+  EXPECT_TRUE(window()->key_input().key_tables.entries().empty()) << "the ended table is still stacked";
 }
 
 TEST_F(GuiWinDesktopTest, OverridesApplyToThisWindowAloneAndOutliveReloads) {
