@@ -25,6 +25,10 @@ struct ContentSize {
   std::int32_t width = 1, height = 1;
 };
 
+// `pixels` in surface units at `dpi` (none or 0 counts as 96), rounded up,
+// 1 to 65535.
+std::int32_t surface_units(std::size_t pixels, double dpi);
+
 // `increments` are applied only where both steps are non-zero.
 ContentSize content_size_at(std::int32_t width, std::int32_t height, std::int32_t scale,
                             std::optional<double> configured_dpi,

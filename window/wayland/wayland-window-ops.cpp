@@ -33,14 +33,9 @@ void WaylandWindowInner::set_inner_size(std::size_t width, std::size_t height) {
   dimensions.pixel_width = width;
   dimensions.pixel_height = height;
   if (frame && xdg != nullptr) {
-    // One surface unit is dpi / 96 pixels.
-    const double factor = dimensions.dpi == 0 ? 1.0 : static_cast<double>(dimensions.dpi) / 96.0;
-    auto units = [factor](std::size_t pixels) {
-      const double u = std::ceil(static_cast<double>(pixels) / factor);
-      return static_cast<std::int32_t>(std::clamp(u, 1.0, 65535.0));
-    };
-    logical_width = units(width);
-    logical_height = units(height);
+    const auto dpi = static_cast<double>(dimensions.dpi);
+    logical_width = surface_units(width, dpi);
+    logical_height = surface_units(height, dpi);
     frame->set_content_size(logical_width, logical_height);
     const auto g = frame->window_geometry();
     xdg_surface_set_window_geometry(xdg, g.x, g.y, g.width, g.height);

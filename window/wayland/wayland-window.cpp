@@ -434,13 +434,14 @@ errors::Result<NativeWindow> WaylandWindow::new_window(std::string_view class_na
   auto c = std::dynamic_pointer_cast<WaylandConnection>(Connection::get());
   if (!c) return errors::fail("new_window: no Wayland connection on this thread");
   const std::uint64_t id = c->take_window_id();
-  const auto side = [](std::size_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::size_t>(v, 1, 65535));
-  };
+  // The geometry is in pixels; the compositor takes surface units, of which
+  // one is dpi / 96 pixels (the surface's scale is 1 until it is told).
+  const double dpi = config->dpi.value_or(96.0);
   WindowEventSender events(std::move(callback));
   events.set_window(NativeWindow::wayland(id));
   auto window = std::make_shared<WaylandWindowInner>(id, c, std::move(events), std::move(config),
-                                                     side(geometry.width), side(geometry.height));
+                                                     surface_units(geometry.width, dpi),
+                                                     surface_units(geometry.height, dpi));
   window->title = std::string(title);
   if (auto made = window->create_surface(class_name); !made) {
     return std::unexpected(std::move(made.error()).add_context("making the Wayland window"));

@@ -26,6 +26,8 @@ TEST(ContentSizeTest, PixelsFollowTheDpiTheScaleAndTheIncrements) {
       {"increments take the base and whole steps", 108, 30, 1, std::nullopt, steps,
        {105, 27, 96}, 105, 27},
       {"never below the base and one step", 12, 30, 1, std::nullopt, steps, {15, 27, 96}, 15, 27},
+      {"increments at dpi 144 keep the pixels on the steps", 200, 134, 1, 144.0,
+       SizeIncrements{7, 9, 2, 3}, {296, 201, 144}, 198, 134},
       {"a zero step leaves the size", 108, 30, 1, std::nullopt, SizeIncrements{0, 20, 5, 7},
        {108, 30, 96}, 108, 30},
   };

@@ -171,6 +171,42 @@ TEST_F(WaylandOnSway, TheConfiguredDpiAndTheResizeIncrementsShapeTheWindowsPixel
   EXPECT_EQ((fitted.pixel_height - 3) % 9, 0u) << fitted.pixel_height;
 }
 
+// A floating window keeps the size it asks for, so the first window's
+// geometry is what the window made of the resolved pixels: at dpi 192 one
+// surface unit is two pixels, and 300 × 200 pixels are 150 × 100 units.
+TEST_F(WaylandOnSway, TheFirstWindowsPixelsAreHalfAsManySurfaceUnitsAtDpi192) {
+  if (auto missing = test_support::SwayServer::missing_programs(); !missing.empty()) {
+    GTEST_SKIP() << missing.front() << " is not installed";
+  }
+  auto sway = test_support::SwayServer::start({.width = 1280, .height = 800});
+  ASSERT_TRUE(sway.has_value()) << sway.error().to_string();
+  sway_ = std::move(*sway);
+  ASSERT_TRUE(sway_->swaymsg({"for_window [app_id=\"org.tondrel.test\"] floating enable"}).has_value());
+  WindowConfig config;
+  config.dpi = 192.0;
+  open_window(sway_->socket_path(), config);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(draw_a_frame());
+  EXPECT_EQ(state_->dimensions.pixel_width, 300u);
+  EXPECT_EQ(state_->dimensions.pixel_height, 200u);
+
+  // As the compositor has it.
+  std::string tree;
+  ASSERT_TRUE(turn_until([&] {
+    auto got = sway_->swaymsg({"-t", "get_tree"});
+    tree = got ? *got : std::string();
+    // Compact, to be searched.
+    std::erase_if(tree, [](char c) { return c == ' ' || c == '\n'; });
+    return tree.find("\"app_id\":\"org.tondrel.test\"") != std::string::npos;
+  })) << tree;
+  const auto app = tree.find("\"app_id\":\"org.tondrel.test\"");
+  const auto geometry = tree.rfind("\"geometry\":", app);
+  ASSERT_NE(geometry, std::string::npos) << tree;
+  const std::string rect = tree.substr(geometry, tree.find('}', geometry) - geometry);
+  EXPECT_THAT(rect, ::testing::HasSubstr("\"width\":150")) << rect;
+  EXPECT_THAT(rect, ::testing::HasSubstr("\"height\":100")) << rect;
+}
+
 // The requests of KDE's blur protocol, recorded in place of a compositor
 // that has it (Debian has none that runs here).
 std::vector<std::string>& blur_log() {
