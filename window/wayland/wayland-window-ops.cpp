@@ -28,8 +28,16 @@ void WaylandWindowInner::set_cursor(std::optional<MouseCursor> cursor) {
 }
 
 void WaylandWindowInner::set_inner_size(std::size_t width, std::size_t height) {
-  // The compositor decides; a client sizes itself by drawing at the new
-  // size, which the GUI does after this Resized.
+  // A tile's size is the compositor's, which ignores what the client draws:
+  // the window says it kept it.
+  if (tiled) {
+    events.dispatch(event::Resized{dimensions, window_state, false});
+    events.dispatch(event::SetInnerSizeCompleted{});
+    invalidated = true;
+    return;
+  }
+  // Otherwise the compositor lets the client choose; a client sizes itself
+  // by drawing at the new size, which the GUI does after this Resized.
   dimensions.pixel_width = width;
   dimensions.pixel_height = height;
   if (frame && xdg != nullptr) {

@@ -42,6 +42,10 @@ void toplevel_configure(void* data, xdg_toplevel*, std::int32_t width, std::int3
     if (*s == XDG_TOPLEVEL_STATE_MAXIMIZED) state |= WindowState::MAXIMIZED;
     if (*s == XDG_TOPLEVEL_STATE_FULLSCREEN) state |= WindowState::FULL_SCREEN;
     if (*s == XDG_TOPLEVEL_STATE_ACTIVATED) window_of(data).pending_configure.activated = true;
+    if (*s == XDG_TOPLEVEL_STATE_TILED_LEFT || *s == XDG_TOPLEVEL_STATE_TILED_RIGHT ||
+        *s == XDG_TOPLEVEL_STATE_TILED_TOP || *s == XDG_TOPLEVEL_STATE_TILED_BOTTOM) {
+      window_of(data).pending_configure.tiled = true;
+    }
   }
   window_of(data).toplevel_configure(width, height, state);
 }
@@ -201,7 +205,10 @@ void WaylandWindowInner::update_background_blur() {
 
 void WaylandWindowInner::toplevel_configure(std::int32_t width, std::int32_t height,
                                             WindowState state) {
-  pending_configure = {width, height, state};
+  // The flags the states carried are already in.
+  pending_configure.width = width;
+  pending_configure.height = height;
+  pending_configure.window_state = state;
 }
 
 void WaylandWindowInner::surface_configure(std::uint32_t serial) {
@@ -209,6 +216,8 @@ void WaylandWindowInner::surface_configure(std::uint32_t serial) {
   xdg_surface_ack_configure(xdg, serial);
   activated = pending_configure.activated;
   pending_configure.activated = false;
+  tiled = pending_configure.tiled;
+  pending_configure.tiled = false;
   window_state = pending_configure.window_state;
   apply_frame();
   if (pending_configure.width > 0 && pending_configure.height > 0) {

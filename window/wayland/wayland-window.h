@@ -57,6 +57,8 @@ struct PendingConfigure {
   std::int32_t width = 0, height = 0;  // surface units; 0: the client chooses
   WindowState window_state;
   bool activated = false;
+  // Placed edge to edge with others (or the output) on some side.
+  bool tiled = false;
 };
 
 // The size of the EGL window for a window of `pixel_width` × `pixel_height`
@@ -172,6 +174,8 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   // asked for meanwhile wait for it.
   wl_callback* frame_callback = nullptr;
   bool configured = false;
+  // As of the last configure: the compositor sizes the window to its tile.
+  bool tiled = false;
   bool resize_pending = false;
   bool invalidated = false;
   bool has_focus = false;

@@ -171,6 +171,27 @@ TEST_F(WaylandOnSway, TheConfiguredDpiAndTheResizeIncrementsShapeTheWindowsPixel
   EXPECT_EQ((fitted.pixel_height - 3) % 9, 0u) << fitted.pixel_height;
 }
 
+// A tiled window has the size of its tile: asked for another, it says it
+// kept the tile's, so that what is drawn for it still fits.
+TEST_F(WaylandOnSway, ATiledWindowAskedForAnotherSizeKeepsItsTile) {
+  open_on_sway();
+  if (HasFatalFailure() || IsSkipped()) return;
+  ASSERT_TRUE(draw_a_frame());
+  const auto last = [&] {
+    const auto resized = events_of<event::Resized>();
+    return resized.empty() ? Dimensions{} : resized.back().dimensions;
+  };
+  ASSERT_TRUE(turn_until([&] { return last().pixel_width == 640; }))
+      << "last size " << last().pixel_width << "x" << last().pixel_height;
+  const Dimensions tile = last();
+  const std::size_t completed = events_of<event::SetInnerSizeCompleted>().size();
+
+  window_->set_inner_size(300, 200);
+  ASSERT_TRUE(turn_until([&] { return events_of<event::SetInnerSizeCompleted>().size() > completed; }));
+  EXPECT_EQ(last(), tile) << "told " << last().pixel_width << "x" << last().pixel_height;
+  EXPECT_EQ(state_->dimensions, tile);
+}
+
 // A floating window keeps the size it asks for, so the first window's
 // geometry is what the window made of the resolved pixels: at dpi 192 one
 // surface unit is two pixels, and 300 × 200 pixels are 150 × 100 units.
