@@ -204,8 +204,13 @@ errors::Result<void> TermWindow::set_window_size(std::size_t rows, std::size_t c
   const auto ch = static_cast<std::size_t>(metrics->cell_size.height);
   const window::Dimensions dims{p.left + p.right + cols * cw, tab_bar + p.top + p.bottom + rows * ch,
                                 geometry_.dimensions.dpi};
+  const window::Dimensions before = geometry_.dimensions;
   apply_scale_change(dims, 1.0);
   apply_dimensions(dims, lifecycle::RowsAndCols{rows, cols});
+  // The layout took the new size as the window's: the window is asked for
+  // it. One that cannot take it (a tile) answers with the size it kept,
+  // and the panes get what fits that.
+  if (!(dims == before)) set_inner_size(dims.pixel_width, dims.pixel_height);
   return {};
 }
 

@@ -178,6 +178,16 @@ TEST_F(DesktopWindowTest, ATabLargerThanTheWindowGrowsTheWindowToHoldIt) {
       << "the tab is " << tab->get_size().debug_string();
   const auto d = (*pane)->get_dimensions();
   EXPECT_EQ(d.viewport_rows, larger.rows);
+  // The X window itself grew.
+  const auto height = [&] {
+    auto* g = xcb_get_geometry_reply(peer_, xcb_get_geometry(peer_, xid()), nullptr);
+    const std::size_t h = g ? g->height : 0;
+    std::free(g);
+    return h;
+  };
+  EXPECT_TRUE(turn_until([&] { return height() == window()->geometry().dimensions.pixel_height; }, 20s))
+      << "the X window is " << height() << " pixels high, the window's size "
+      << window()->geometry().dimensions.pixel_height;
 }
 
 TEST_F(DesktopWindowTest, ALargeOutputEndsWithItsLastLinesOnScreenAndFramesAtMostAtMaxFps) {
