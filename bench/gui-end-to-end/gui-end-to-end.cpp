@@ -60,6 +60,13 @@
 //   GUI_END_TO_END_BASELINE=<tondrel-tty-gui> adds a row "baseline" for
 //   another build of ours, started right after this one in every round: an
 //   A/B of two builds under the same load, peers beside them
+//   GUI_END_TO_END_FIGURES=flood for the key latency in a quiet pane beside
+//   eight that flood (bench/gui-end-to-end/flood-layout.h): ours and kitty
+//   only, each in a grid of nine panes; ours adds its frame time in the same
+//   run (frame_p50_ms, frame_p95_ms: the paint's duration), and beside kitty
+//   its key's median and 95th percentile as a share of kitty's
+//   (key_p50_of_kitty_%, key_p95_of_kitty_%) and its key's median in frames
+//   (key_p50_in_frames)
 // Each run's figures also go to stderr as "round N <row>: name=value ...".
 
 #include <benchmark/benchmark.h>
@@ -89,6 +96,7 @@
 #include <vector>
 
 #include "bench/common/peer-terminals.h"
+#include "bench/gui-end-to-end/flood-layout.h"
 #include "bench/gui-end-to-end/headless-pane.h"
 #include "bench/gui-end-to-end/workloads.h"
 #include "errors/error.h"
@@ -377,6 +385,8 @@ Run& run() {
 // GUI_END_TO_END_FIGURES=keys measures the key latency only, =idle the idle figures only.
 bool keys_only() { return startup_env::env_get("GUI_END_TO_END_FIGURES") == "keys"; }
 bool idle_only() { return startup_env::env_get("GUI_END_TO_END_FIGURES") == "idle"; }
+// GUI_END_TO_END_FIGURES=flood: keys in a quiet pane while eight others flood.
+bool flood_only() { return startup_env::env_get("GUI_END_TO_END_FIGURES") == "flood"; }
 
 Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
   Run& r = run();
@@ -391,7 +401,19 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
   const Screen& screen = *r.screen;
   {
     test_support::BackgroundChildOptions options;
-    options.argv = terminal.command({TONDREL_KEY_PAINTER, control, result});
+    const std::vector<std::string> painter = {TONDREL_KEY_PAINTER, control, result};
+    const auto flood_dir = r.dir.path() / fmt::format("flood-{}", launch);
+    if (flood_only()) {
+      std::filesystem::create_directories(flood_dir);
+      auto argv = gui_end_to_end::flood_command(terminal, flood_dir, painter);
+      if (!argv) {
+        out.error = terminal.name + ": has no panes of its own to flood beside the typed one";
+        return out;
+      }
+      options.argv = std::move(*argv);
+    } else {
+      options.argv = terminal.command(painter);
+    }
     const std::string home = (r.desktop->home().path() / terminal.name).string();
     std::filesystem::create_directories(home + "/config");
     options.env = bench_common::terminal_env(r.desktop->display(), home);
@@ -420,7 +442,7 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
       std::this_thread::sleep_for(kIdleOnlyTime);
       out.values["idle_cpu_%"] =
           100 * (group_cpu_seconds_fine(group) - cpu_before) / seconds(Clock::now() - start);
-    } else if (!keys_only()) {
+    } else if (!keys_only() && !flood_only()) {
       const Usage before = group_usage(group);
       out.values["rss_idle_MiB"] = before.rss_mib;
       out.values["anon_idle_MiB"] = before.anon_mib;
@@ -470,7 +492,14 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
       }
       return true;
     };
-    if (!idle_only()) {
+    if (flood_only()) {
+      if (!time_keys("")) return out;
+      if (const auto frames = gui_end_to_end::read_frame_times(gui_end_to_end::frames_file(flood_dir))) {
+        out.values["frame_p50_ms"] = frames->p50_ms;
+        out.values["frame_p95_ms"] = frames->p95_ms;
+        if (frames->p50_ms > 0) out.values["key_p50_in_frames"] = out.values["key_p50_ms"] / frames->p50_ms;
+      }
+    } else if (!idle_only()) {
       if (!time_keys("")) return out;
       // Then keys whose echo writes new text too, as typing does: nothing
       // the terminal drew before can stand for it.
@@ -479,7 +508,7 @@ Figures measure(const bench_common::PeerTerminal& terminal, int launch) {
       if (!time_keys("typed_")) return out;
     }
 
-    const bool cats = !keys_only() && !idle_only();
+    const bool cats = !keys_only() && !idle_only() && !flood_only();
     for (const auto& workload : cats ? r.workloads : std::vector<gui_end_to_end::Workload>{}) {
       const std::string command = "cat " + workload.file.string() + "\n";
       (void)!::write(commands, command.data(), command.size());
@@ -520,7 +549,9 @@ bool chosen(const std::string& name) {
 }
 
 // The headless pane is what our GUI's ASCII figure is read against.
-bool headless_chosen() { return !keys_only() && !idle_only() && (chosen(kHeadless) || chosen(kGui)); }
+bool headless_chosen() {
+  return !keys_only() && !idle_only() && !flood_only() && (chosen(kHeadless) || chosen(kGui));
+}
 
 int rounds() {
   const char* text = std::getenv("GUI_END_TO_END_ROUNDS");
@@ -631,6 +662,8 @@ void add_peer_ratios(std::map<std::string, double>& ours) {
       {"xterm", "key_p95_ms", "key_p95_of_xterm_%", 100},
       {"xterm", "typed_key_p50_ms", "typed_key_p50_of_xterm_%", 100},
       {"xterm", "typed_key_p95_ms", "typed_key_p95_of_xterm_%", 100},
+      {"kitty", "key_p50_ms", "key_p50_of_kitty_%", 100},
+      {"kitty", "key_p95_ms", "key_p95_of_kitty_%", 100},
       {"alacritty", "cjk_MB/s", "cjk_of_alacritty_x", 1},
       {"alacritty", "colour_MB/s", "colour_of_alacritty_x", 1},
   };
@@ -685,8 +718,8 @@ void BM_HeadlessPane(benchmark::State& state) {
     state.SkipWithError(run().error.c_str());
     return;
   }
-  if (keys_only() || idle_only()) {
-    state.SkipWithError((std::string(kHeadless) + " has no key or idle figures").c_str());
+  if (keys_only() || idle_only() || flood_only()) {
+    state.SkipWithError((std::string(kHeadless) + " has no key, idle or flood figures").c_str());
     return;
   }
   if (!headless_chosen()) {
