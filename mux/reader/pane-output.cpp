@@ -4,8 +4,12 @@
 
 #include "mux/reader/pane-output.h"
 
+#include <pthread.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -39,10 +43,38 @@ using DeadFlag = std::shared_ptr<std::atomic<bool>>;
 // left untouched until read into, so an idle pane costs only what it used.
 constexpr std::size_t kReadSize = 1024 * 1024;
 
+// How much lower than the thread that starts them the output threads run.
+// Panes that flood keep their threads busy; at the same priority they take
+// the CPUs from the GUI thread (or a server's), and a key and its frame wait
+// behind them. A thread woken from its wait for output, an echo's, is still
+// run at once.
+constexpr int kOutputNiceness = 10;
+
+thread_local bool on_output_thread = false;
+
+// The niceness for an output thread started here: that of an output thread
+// starting another, else this thread's lowered; none when it cannot be read.
+std::optional<int> output_niceness() {
+  errno = 0;
+  const int current = ::getpriority(PRIO_PROCESS, 0);
+  if (errno != 0) return std::nullopt;
+  return on_output_thread ? current : std::min(current + kOutputNiceness, 19);
+}
+
+// Linux sets a thread's niceness on its own; a failure leaves it as it was.
+void run_below_input(const char* name, std::optional<int> niceness) {
+  on_output_thread = true;
+  (void)::pthread_setname_np(::pthread_self(), name);
+  if (niceness) (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), *niceness);
+}
+
 template <class F>
-void start_thread(F&& body) {
+void start_thread(const char* name, F&& body) {
   try {
-    std::thread(std::forward<F>(body)).detach();
+    std::thread([name, niceness = output_niceness(), body = std::forward<F>(body)]() mutable {
+      run_below_input(name, niceness);
+      body();
+    }).detach();
   } catch (const std::system_error&) {
     errors::panic("failed to spawn thread");
   }
@@ -310,7 +342,7 @@ void read_from_pane_pty(std::weak_ptr<Pane> weak, PaneId pane_id, std::shared_pt
   }
   auto shared = std::make_shared<SharedParse>(
       weak, dead, nudge ? std::optional<pty::Pipe>(std::move(*nudge)) : std::nullopt);
-  start_thread([shared, pane_id, dead, socket = std::move(parser_end)]() mutable {
+  start_thread(kParserThreadName, [shared, pane_id, dead, socket = std::move(parser_end)]() mutable {
     parse_buffered_data(std::move(shared), pane_id, std::move(dead), std::move(socket));
   });
 
@@ -369,7 +401,7 @@ void start_pane_output(std::weak_ptr<Pane> pane, std::optional<std::string> bann
   shared.reset();
   // Before the reader runs, so that nothing can miss the end of its output.
   std::shared_ptr<OutputTail> tail = begin_output(pane_id);
-  start_thread([pane = std::move(pane), pane_id, tail = std::move(tail), banner = std::move(banner),
+  start_thread(kReaderThreadName, [pane = std::move(pane), pane_id, tail = std::move(tail), banner = std::move(banner),
                 reader = std::move(reader)]() mutable {
     read_from_pane_pty(std::move(pane), pane_id, std::move(tail), std::move(banner),
                        std::move(reader));
@@ -402,7 +434,7 @@ void inject_after_pane_output(PaneId pane, std::string_view text,
   // Left to the end of the output while the reader gets on towards it; shown
   // anyway once nothing has come for the limit (a background job holds the
   // terminal open), or after kDrainRounds limits of steady output.
-  start_thread([pane, drain_limit, tail = std::move(tail)] {
+  start_thread(kDrainThreadName, [pane, drain_limit, tail = std::move(tail)] {
     constexpr int kDrainRounds = 10;
     RunningOutputs& outputs = running_outputs();
     std::unique_lock lock(outputs.mutex);

@@ -15,7 +15,10 @@
 // a thread wake-up sooner.
 //
 // Both threads hold the pane only weakly. When the output ends, the pane is
-// removed (exit behaviour Close) or the main thread prunes.
+// removed (exit behaviour Close) or the main thread prunes. They, and the
+// thread that waits to show text after the output, run ten steps nicer than
+// the thread that started them, so that panes that flood leave the CPUs to
+// the GUI's keys and frames first; each bears its role as its name.
 
 #include <chrono>
 #include <memory>
@@ -28,6 +31,10 @@
 #include "pty/system/byte-stream.h"
 
 namespace mux {
+
+inline constexpr const char* kReaderThreadName = "pane-reader";
+inline constexpr const char* kParserThreadName = "pane-parser";
+inline constexpr const char* kDrainThreadName = "pane-drain";
 
 // Started by Mux::add_pane. The banner reaches the terminal before any of
 // the pane's output.

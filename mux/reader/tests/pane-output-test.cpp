@@ -6,6 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "mux/reader/pane-output.h"
@@ -19,6 +27,27 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using test_support::PtyPane;
+
+// The niceness of each of this process's threads named `name`.
+std::vector<int> niceness_of_threads(const std::string& name) {
+  std::vector<int> out;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string comm_text;
+    if (!std::getline(comm, comm_text) || comm_text != name) continue;
+    std::ifstream stat(task.path() / "stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    // From the state (field 3) on: the niceness is field 19.
+    std::istringstream fields(text.substr(close + 2));
+    const std::vector<std::string> f{std::istream_iterator<std::string>(fields),
+                                     std::istream_iterator<std::string>()};
+    if (f.size() > 16) out.push_back(std::stoi(f[16]));
+  }
+  return out;
+}
 
 class PaneOutputTest : public MuxFixture {
  protected:
@@ -106,6 +135,21 @@ TEST_F(PaneOutputTest, OutputAfterInputIsDeliveredWithoutWaitingForTheDelay) {
   show(pane);
   ASSERT_TRUE(pane->write_input("x").has_value());  // the terminal echoes it
   EXPECT_TRUE(run_until([&] { return pane->printed() == "x"; })) << pane->printed();
+}
+
+TEST_F(PaneOutputTest, TheOutputThreadsRunBelowTheThreadThatStartedThem) {
+  errno = 0;
+  const int own = ::getpriority(PRIO_PROCESS, 0);
+  ASSERT_EQ(errno, 0);
+  auto pane = spawn("printf x; sleep 60");
+  show(pane);
+  ASSERT_TRUE(run_until([&] { return pane->printed() == "x"; })) << pane->printed();
+  const int expected = std::min(own + 10, 19);
+  for (const char* name : {kReaderThreadName, kParserThreadName}) {
+    const std::vector<int> niceness = niceness_of_threads(name);
+    ASSERT_FALSE(niceness.empty()) << "no thread named " << name;
+    for (const int nice : niceness) EXPECT_EQ(nice, expected) << name;
+  }
 }
 
 TEST_F(PaneOutputTest, OutputOfTheBufferSizeIsDeliveredWithoutWaiting) {
