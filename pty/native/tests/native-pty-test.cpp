@@ -208,20 +208,35 @@ TEST(NativePtyTest, FailuresInTheChildComeBackAsErrors) {
 }
 
 
-TEST(NativePtyTest, TryWriteNeverWaitsAndWriteWaitsUntilTheProgramReads) {
+// A program running `script` on a raw terminal without echo, so that input
+// it has not read is kept, not echoed or dropped as an overlong line; the
+// test holds the master's writer.
+struct RawTerminalProgram {
+  PseudoTerminalPair pair;
+  std::unique_ptr<Child> child;
+  std::unique_ptr<PtyWriter> writer;
+};
+
+std::optional<RawTerminalProgram> run_on_raw_terminal(const std::string& script) {
   auto pair = local_pty_system()->openpty({24, 80, 0, 0});
-  ASSERT_TRUE(pair.has_value());
-  // Raw and without echo: input the program has not read is kept, not echoed
-  // or dropped as an overlong line.
+  if (!pair) return std::nullopt;
   termios mode = pair->master->get_terminal_attributes().value();
   ::cfmakeraw(&mode);
-  ASSERT_EQ(::tcsetattr(*pair->master->raw_descriptor(), TCSANOW, &mode), 0);
-  auto child = pair->slave->spawn_command(testing::clean_command({"sh", "-c", "exec cat >/dev/null"}));
-  ASSERT_TRUE(child.has_value()) << child.error().to_string();
+  if (::tcsetattr(*pair->master->raw_descriptor(), TCSANOW, &mode) != 0) return std::nullopt;
+  auto child = pair->slave->spawn_command(testing::clean_command({"sh", "-c", script}));
+  if (!child) return std::nullopt;
   pair->slave.reset();
   auto writer = pair->master->take_writer();
-  ASSERT_TRUE(writer.has_value());
-  const auto pid = static_cast<pid_t>(*(*child)->process_id());
+  if (!writer) return std::nullopt;
+  return RawTerminalProgram{std::move(*pair), std::move(*child), std::move(*writer)};
+}
+
+TEST(NativePtyTest, TryWriteNeverWaitsAndWriteWaitsUntilTheProgramReads) {
+  auto program = run_on_raw_terminal("exec cat >/dev/null");
+  ASSERT_TRUE(program.has_value());
+  auto& child = program->child;
+  auto& writer = program->writer;
+  const auto pid = static_cast<pid_t>(*child->process_id());
   ASSERT_EQ(::kill(pid, SIGSTOP), 0);
 
   // The stopped program reads nothing: the terminal fills and then takes none.
@@ -229,22 +244,22 @@ TEST(NativePtyTest, TryWriteNeverWaitsAndWriteWaitsUntilTheProgramReads) {
   std::size_t offered = 0;
   bool refused = false;
   while (!refused && offered < (std::size_t{64} << 20)) {
-    auto taken = (*writer)->try_write(chunk);
+    auto taken = writer->try_write(chunk);
     ASSERT_TRUE(taken.has_value()) << taken.error().to_string();
     refused = *taken == 0;
     offered += *taken;
   }
   EXPECT_TRUE(refused) << "the terminal took " << offered << " bytes from a stopped program";
 
-  auto blocked = std::async(std::launch::async, [&] { return (*writer)->write(chunk); });
+  auto blocked = std::async(std::launch::async, [&] { return writer->write(chunk); });
   ASSERT_EQ(::kill(pid, SIGCONT), 0);
   ASSERT_EQ(blocked.wait_for(std::chrono::seconds(30)), std::future_status::ready)
       << "the write never went once the program read again";
   auto written = blocked.get();
   ASSERT_TRUE(written.has_value()) << written.error().to_string();
   EXPECT_GT(*written, 0u);
-  ASSERT_TRUE((*child)->kill().has_value());
-  EXPECT_TRUE((*child)->wait().has_value());
+  ASSERT_TRUE(child->kill().has_value());
+  EXPECT_TRUE(child->wait().has_value());
 }
 
 // A write waiting for a program that reads nothing ends when the pane asks
@@ -263,23 +278,17 @@ TEST(NativePtyTest, AWriteThatWaitsForAStoppedProgramEndsWhenInterruptedOrHungUp
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto pair = local_pty_system()->openpty({24, 80, 0, 0});
-    ASSERT_TRUE(pair.has_value());
-    termios mode = pair->master->get_terminal_attributes().value();
-    ::cfmakeraw(&mode);
-    ASSERT_EQ(::tcsetattr(*pair->master->raw_descriptor(), TCSANOW, &mode), 0);
-    auto child = pair->slave->spawn_command(testing::clean_command({"sh", "-c", "exec sleep 600"}));
-    ASSERT_TRUE(child.has_value()) << child.error().to_string();
-    pair->slave.reset();
-    auto writer = pair->master->take_writer();
-    ASSERT_TRUE(writer.has_value());
+    auto program = run_on_raw_terminal("exec sleep 600");
+    ASSERT_TRUE(program.has_value());
+    auto& child = program->child;
+    auto& writer = program->writer;
     // The kernel moves input on to the line discipline a moment after it
     // is written: full is when a pause frees no more room.
     const std::string chunk(4096, 'k');
     for (std::size_t round_taken = 1; round_taken > 0;) {
       round_taken = 0;
       for (;;) {
-        auto taken = (*writer)->try_write(chunk);
+        auto taken = writer->try_write(chunk);
         ASSERT_TRUE(taken.has_value()) << taken.error().to_string();
         if (*taken == 0) break;
         round_taken += *taken;
@@ -287,14 +296,14 @@ TEST(NativePtyTest, AWriteThatWaitsForAStoppedProgramEndsWhenInterruptedOrHungUp
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 
-    auto blocked = std::async(std::launch::async, [&] { return (*writer)->write(chunk); });
+    auto blocked = std::async(std::launch::async, [&] { return writer->write(chunk); });
     EXPECT_EQ(blocked.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
         << "the write did not wait for the program";
     if (c.ending == Ending::Interrupt) {
-      (*writer)->interrupt();
+      writer->interrupt();
     } else {
-      ASSERT_TRUE((*child)->kill().has_value());
-      ASSERT_TRUE((*child)->wait().has_value());
+      ASSERT_TRUE(child->kill().has_value());
+      ASSERT_TRUE(child->wait().has_value());
     }
     ASSERT_EQ(blocked.wait_for(std::chrono::seconds(30)), std::future_status::ready)
         << "the write still waits";
@@ -302,8 +311,8 @@ TEST(NativePtyTest, AWriteThatWaitsForAStoppedProgramEndsWhenInterruptedOrHungUp
     ASSERT_FALSE(written.has_value());
     EXPECT_EQ(written.error().os_error, c.os_error) << written.error().to_string();
     if (c.ending == Ending::Interrupt) {
-      ASSERT_TRUE((*child)->kill().has_value());
-      EXPECT_TRUE((*child)->wait().has_value());
+      ASSERT_TRUE(child->kill().has_value());
+      EXPECT_TRUE(child->wait().has_value());
     }
   }
 }
