@@ -45,8 +45,9 @@ TEST_F(TmuxTitleTest, TheMirroredTabAndTheWindowTitleAgree) {
     ASSERT_TRUE(window);
     (*window)->save_and_then_set_active(1);
   }
-  const std::string want = "[2/2] " + mirrored->get_title();
-  EXPECT_TRUE(turn_until([&] { return window()->window_title() == want; }, 30s))
+  // The mirrored tab's title follows its foreground program, so it may still
+  // change while the window catches up: the two must agree, whatever it becomes.
+  EXPECT_TRUE(turn_until([&] { return window()->window_title() == "[2/2] " + mirrored->get_title(); }, 30s))
       << "the window is titled \"" << window()->window_title() << "\", its tab \"" << mirrored->get_title()
       << "\"";
 }
