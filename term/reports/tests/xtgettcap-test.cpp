@@ -206,7 +206,7 @@ TEST_P(XtGetTcap, Answers) {
   EXPECT_EQ(testing::answer_to(r.t, GetParam().request), GetParam().answer) << GetParam().name;
 }
 
-std::string case_name(const ::testing::TestParamInfo<TcapCase>& info) {
+std::string tcap_case_name(const ::testing::TestParamInfo<TcapCase>& info) {
   std::string name;
   for (const char ch : info.param.name) {
     name += (std::isalnum(static_cast<unsigned char>(ch)) != 0) ? ch : '_';
@@ -214,7 +214,7 @@ std::string case_name(const ::testing::TestParamInfo<TcapCase>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, XtGetTcap, ::testing::ValuesIn(kTcapCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Names, XtGetTcap, ::testing::ValuesIn(kTcapCases), tcap_case_name);
 
 TEST(XtGetTcapDirect, EmptyNameListWritesNothingAndFlushes) {
   auto r = testing::make_reports_terminal();

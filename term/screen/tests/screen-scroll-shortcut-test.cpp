@@ -16,20 +16,20 @@ namespace {
 
 using testing::kLtr;
 
-struct ScreenPair {
+struct ScrolledScreens {
   Screen shortcut;
   Screen general;
 };
 
-ScreenPair make_pair(std::size_t rows, std::size_t cols, std::size_t scrollback,
-                     bool allow_scrollback) {
+ScrolledScreens make_scrolled_screens(std::size_t rows, std::size_t cols, std::size_t scrollback,
+                                      bool allow_scrollback) {
   const ScreenOptions options = testing::scrollback_options(scrollback);
   const TerminalSize size = testing::size_of(rows, cols);
-  return ScreenPair{Screen(size, options, allow_scrollback, 1, false, kLtr),
-                    Screen(size, options, allow_scrollback, 1, false, kLtr)};
+  return ScrolledScreens{Screen(size, options, allow_scrollback, 1, false, kLtr),
+                         Screen(size, options, allow_scrollback, 1, false, kLtr)};
 }
 
-void expect_same(const Screen& a, const Screen& b, int step) {
+void expect_same_screen(const Screen& a, const Screen& b, int step) {
   ASSERT_EQ(a.line_count(), b.line_count()) << step;
   ASSERT_EQ(a.stable_row_index_offset(), b.stable_row_index_offset()) << step;
   for (std::size_t i = 0; i < a.line_count(); ++i) {
@@ -56,7 +56,8 @@ ColumnRange random_margins(std::mt19937& rng, std::size_t cols) {
 
 // Appends wide text in runs of colours, past the screen's width: rows grow
 // their buffers beyond a new line's room, so recycled lines trade room.
-void put_long_text(ScreenPair& pair, VisibleRowIndex row, std::mt19937& rng, std::uint64_t seqno) {
+void put_long_text(ScrolledScreens& pair, VisibleRowIndex row, std::mt19937& rng,
+                   std::uint64_t seqno) {
   const std::size_t cells = rng() % 150;
   const std::size_t colours = 1 + rng() % 3;
   for (Screen* screen : {&pair.shortcut, &pair.general}) {
@@ -75,7 +76,7 @@ TEST(ScreenScrollShortcut, MatchesTheGeneralScrollOnRandomScrolls) {
   for (int round = 0; round < 60; ++round) {
     const std::size_t rows = 1 + rng() % 6;
     const std::size_t cols = 1 + rng() % 8;
-    ScreenPair pair = make_pair(rows, cols, rng() % 5, round % 4 != 0);
+    ScrolledScreens pair = make_scrolled_screens(rows, cols, rng() % 5, round % 4 != 0);
     std::uint64_t seqno = 2;
     for (int step = 0; step < 120; ++step) {
       ++seqno;
@@ -111,7 +112,7 @@ TEST(ScreenScrollShortcut, MatchesTheGeneralScrollOnRandomScrolls) {
           pair.general.scroll_up_within_margins(region, margins, n, seqno, blank, bidi, hint);
         }
       }
-      expect_same(pair.shortcut, pair.general, step);
+      expect_same_screen(pair.shortcut, pair.general, step);
       if (::testing::Test::HasFatalFailure()) return;
     }
   }
