@@ -151,7 +151,11 @@ errors::Result<Bytes> load_shared_memory(const KittyImageData::SharedMem& s) {
     // O_NONBLOCK: a FIFO planted in the shared-memory directory must not block.
     raw = ::shm_open(s.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
   }
-  if (raw < 0) return errors::failf("shm_open {} failed: {}", s.name, std::strerror(errno));
+  // The name is the program's text: it goes in the context, never in the
+  // root message that a query answers with.
+  if (raw < 0) {
+    return std::unexpected(os_error(errno).add_context(fmt::format("shm_open {} failed", s.name)));
+  }
   const Fd fd(raw);
   struct stat st {};
   auto data = errors::with_context(read_range(fd, s.data_offset, s.data_size, st), [&] {

@@ -44,8 +44,10 @@ void KittyGraphics::query(KittyContext& ctx, KittyImageTransmit transmit) {
   if (loaded) {
     send_response(ctx, KittyImageVerbosity::Verbose, true, id, number, "OK");
   } else {
+    // The kind of failure only: the contexts hold the program's own names,
+    // which could end the answer early or reach a shell as typed lines.
     send_response(ctx, KittyImageVerbosity::Verbose, false, id, number,
-                        fmt::format("ERROR:{}", loaded.error().to_string()));
+                  fmt::format("ERROR:{}", loaded.error().root_message()));
   }
 }
 

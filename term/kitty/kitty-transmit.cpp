@@ -48,6 +48,16 @@ std::size_t expected_bytes(const KittyImageTransmit& header) {
   return bytes <= kitty_limits::kMaxImageBytes ? static_cast<std::size_t>(bytes) : 0;
 }
 
+// The text of an answer holds printable ASCII only, whatever a failure's
+// text may hold (a localised system message, a name): no byte of it can end
+// the answer or be read as a control by the program.
+std::string printable_ascii(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+  return out;
+}
+
 KittyImageVerbosity* verbosity_of(KittyImage& image) {
   if (auto* t = std::get_if<KittyImage::TransmitData>(&image.command)) return &t->verbosity;
   if (auto* t = std::get_if<KittyImage::TransmitDataAndDisplay>(&image.command)) {
@@ -322,15 +332,16 @@ void KittyGraphics::send_response(KittyContext& ctx, KittyImageVerbosity verbosi
   if (verbosity == KittyImageVerbosity::Quiet) return;
   if (verbosity == KittyImageVerbosity::OnlyErrors && success) return;
   logging::trace(kitty::kLogTarget, "Query Response: {}", text);
+  const std::string shown = printable_ascii(text);
   std::string answer;
   if (image_id && image_number) {
-    answer = fmt::format("\x1b_GI={},i={};{}\x1b\\", *image_number, *image_id, text);
+    answer = fmt::format("\x1b_GI={},i={};{}\x1b\\", *image_number, *image_id, shown);
   } else if (image_id) {
-    answer = fmt::format("\x1b_Gi={};{}\x1b\\", *image_id, text);
+    answer = fmt::format("\x1b_Gi={};{}\x1b\\", *image_id, shown);
   } else if (image_number) {
-    answer = fmt::format("\x1b_GI={};{}\x1b\\", *image_number, text);
+    answer = fmt::format("\x1b_GI={};{}\x1b\\", *image_number, shown);
   } else {
-    answer = fmt::format("\x1b_G{}\x1b\\", text);
+    answer = fmt::format("\x1b_G{}\x1b\\", shown);
   }
   (void)ctx.answers.write(answer);
   (void)ctx.answers.flush();

@@ -1,5 +1,6 @@
 // Real programs in local panes: a shell and vim, a pipeline whose first
-// command ended, the working directory, a password prompt, the exit message,
+// command ended, the working directory, a password prompt, answers to a
+// printed file that must not become commands, the exit message,
 // and tmux handing its session over in control mode.
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "escape-parser/base64/base64.h"
 #include "mux/local/control-handler.h"
 #include "mux/local/exit-message.h"
 #include "mux/local/tests/local-pane-fixture.h"
@@ -163,6 +165,35 @@ TEST_F(LocalProgramsTest, TypedTextKeepsItsPlaceBehindAPasteTheProgramHasNotRead
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.size(), paste.size() + typed.size());
   EXPECT_EQ(bytes.find(typed), paste.size()) << "the typed text overtook part of the paste";
+}
+
+// A file that a user prints asks kitty graphics queries whose media names
+// hold ESC backslash, line ends and a command: bash reads the answers as
+// typed input, and none of it may become a command line.
+TEST_F(LocalProgramsTest, PrintingAFileWhoseQueriesNameACommandRunsNothing) {
+  test_support::TempDir dir;
+  const std::string marks = dir.path().string();
+  std::string printed;
+  for (const auto& [medium, mark] : {std::pair{"f", "file"}, {"t", "temporary"}, {"s", "shm"}}) {
+    const std::string name = "/nonexistent\x1b\\\r\ntouch " + marks + "/pwned-" + mark + "\r\nx";
+    printed += std::string("\x1b_Ga=q,i=31,t=") + medium + ";" +
+               escape_parser::base64_encode(name) + "\x1b\\";
+  }
+  printed += "end-of-the-file\r\n";
+  const std::string file = dir.file("hostile.txt", printed);
+  auto pane = shell();
+  ASSERT_TRUE(pane);
+  type(*pane, "cat " + file + "\r");
+  // Once the file's end shows, its answers are queued before anything typed.
+  ASSERT_TRUE(screen_shows(*pane, "end-of-the-file")) << screen_text(*pane);
+  // Ctrl+U drops what the answers left on the line; once the echo shows,
+  // bash has read every answer, and whatever they ran has run.
+  type(*pane, "\025echo read-$((6*7))\r");
+  ASSERT_TRUE(screen_shows(*pane, "\nread-42")) << screen_text(*pane);
+  for (const char* mark : {"file", "temporary", "shm"}) {
+    EXPECT_FALSE(std::filesystem::exists(marks + "/pwned-" + mark))
+        << mark << "\n" << screen_text(*pane);
+  }
 }
 
 TEST_F(LocalProgramsTest, AFailedExitShowsItsMessageAndHoldsThePane) {

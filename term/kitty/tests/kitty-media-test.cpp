@@ -135,9 +135,8 @@ TEST_F(KittyMedia, QueriesAnswerForEveryMediumAndConsumeWhatTheyRead) {
 
   const std::string missing = "/tondrel-kitty-test-missing";
   k.feed(apc("a=q,i=35,t=s", b64(Bytes(missing.begin(), missing.end()))));
-  EXPECT_EQ(k.answers(),
-            "\x1b_Gi=35;ERROR:shm_open /tondrel-kitty-test-missing failed: No such file or "
-            "directory\x1b\\");
+  // The kind of failure, never the name the program gave.
+  EXPECT_EQ(k.answers(), "\x1b_Gi=35;ERROR:No such file or directory\x1b\\");
   EXPECT_TRUE(k.kitty().id_to_data.empty()) << "queries store nothing";
 }
 
@@ -200,7 +199,7 @@ TEST_F(KittyMedia, PathsThatAreNotRegularFilesAreRefusedAtOnce) {
       const std::string name = b64(Bytes(path.begin(), path.end()));
       const std::string refusal = "kitty image file " + path + ": not a regular file";
       k.feed(apc("a=q,i=9," + medium, name));
-      EXPECT_EQ(k.answers(), "\x1b_Gi=9;ERROR:" + refusal + "\x1b\\");
+      EXPECT_EQ(k.answers(), "\x1b_Gi=9;ERROR:not a regular file\x1b\\");
       k.feed(apc("a=T,I=4,s=1,v=1,f=32," + medium, name));
       EXPECT_EQ(k.answers(), "") << "failed transmissions are not answered";
       EXPECT_TRUE(
@@ -233,7 +232,7 @@ TEST_F(KittyMedia, SizesBeyondTheLimitsAreRefused) {
   struct Case {
     std::string control;
     std::string payload;
-    std::string message;  // of the query answer and the transmit log
+    std::string message;  // of the transmit log; the query answers its last part
   };
   const Case cases[] = {
       {"t=f,S=4294967295,f=32,s=1,v=1", name(ten),
@@ -259,7 +258,8 @@ TEST_F(KittyMedia, SizesBeyondTheLimitsAreRefused) {
     const bool load_error = c.message.starts_with("kitty image");
     k.feed(apc("a=q,i=3," + c.control, c.payload));
     // A query only loads; what it cannot load it reports.
-    EXPECT_EQ(k.answers(), load_error ? "\x1b_Gi=3;ERROR:" + c.message + "\x1b\\"
+    const std::string reason = c.message.substr(c.message.rfind(": ") + 2);
+    EXPECT_EQ(k.answers(), load_error ? "\x1b_Gi=3;ERROR:" + reason + "\x1b\\"
                                       : std::string("\x1b_Gi=3;OK\x1b\\"));
     k.feed(apc("a=t,i=3," + c.control, c.payload));
     EXPECT_TRUE(logged(c.message));

@@ -166,14 +166,12 @@ TEST(KittyPtyClient, EveryTransferMediumRoundTripsThroughAPseudoTerminal) {
             "\x1b_Gi=31;OK\x1b\\\n"
             "\x1b_Gi=32;OK\x1b\\\n"
             "\x1b_Gi=33;OK\x1b\\\n"
-            "\x1b_Gi=34;ERROR:kitty image file " +
-                dir.path() +
-                ": not a regular file\x1b\\\n"
-                "\x1b_GI=1,i=1;OK\x1b\\\n"
-                "\x1b_GI=2,i=2;OK\x1b\\\n"
-                "\x1b_GI=3,i=3;OK\x1b\\\n"
-                "\x1b_GI=4,i=4;OK\x1b\\\n"
-                "\x1b_GI=5,i=5;OK\x1b\\\n");
+            "\x1b_Gi=34;ERROR:not a regular file\x1b\\\n"
+            "\x1b_GI=1,i=1;OK\x1b\\\n"
+            "\x1b_GI=2,i=2;OK\x1b\\\n"
+            "\x1b_GI=3,i=3;OK\x1b\\\n"
+            "\x1b_GI=4,i=4;OK\x1b\\\n"
+            "\x1b_GI=5,i=5;OK\x1b\\\n");
 
   Terminal& terminal = (*harness)->terminal();
   struct Expected {
