@@ -1,6 +1,7 @@
 // Pasted text for the program: bracketed when it asked for that (line breaks
-// then stay as pasted), else with line breaks rewritten as configured. The
-// text itself is never logged, only its size.
+// then stay as pasted), else with line breaks rewritten as configured, and
+// always without controls but the tab and the line ends. The text itself is
+// never logged, only its size.
 
 #include "term/input/paste.h"
 
@@ -10,6 +11,7 @@
 #include "logging/log.h"
 #include "term/input/input.h"
 #include "term/log-targets.h"
+#include "utf8/controls.h"
 
 namespace term {
 
@@ -58,7 +60,10 @@ errors::Result<void> send_paste(InputContext ctx, std::string_view text) {
   } else {
     canon = ctx.config.canonicalize_pasted_newlines();
   }
-  output.append(remove_paste_markers(canonicalize(canon, text)));
+  // A paste is text: a control in it would act in the program as if typed
+  // (a ^C aborts a line editor's bracketed paste and has the rest run, an
+  // ESC starts a sequence), so only the tab and the line ends stay.
+  output.append(utf8::remove_controls(remove_paste_markers(canonicalize(canon, text)), U"\t\n\r"));
   if (ctx.modes.bracketed_paste) output.append(kPasteEndMarker);
 
   logging::trace(kTerminalStateLogTarget,

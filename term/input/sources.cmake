@@ -4,4 +4,4 @@ list(APPEND TERM_SOURCES
   input/mouse-report.cpp
   input/mouse-input.cpp
   input/paste.cpp)
-list(APPEND TERM_DEPS input_types logging)
+list(APPEND TERM_DEPS input_types logging utf8)

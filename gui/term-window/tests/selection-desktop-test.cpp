@@ -1,7 +1,8 @@
 // Selecting with the mouse, copying and pasting on a real desktop: xdotool
 // clicks and drags over bash's output, xclip reads both clipboards back and
 // puts text on them for pastes into bash and into a raw reader (a large one
-// sent in parts; one beyond the bound is refused). openbox runs
+// sent in parts; one beyond the bound is refused; controls in a paste or a
+// drop stay out). openbox runs
 // without mouse bindings of its own, so that Alt+drag reaches the window. The
 // block selection's cells go to the build's goldens/ folder
 // (selection-block-selection.ppm).
@@ -126,6 +127,27 @@ TEST_F(SelectionDesktopTest, APasteIsOneBracketedPasteThatCannotEndItsBracket) {
   EXPECT_FALSE(std::filesystem::exists(marks + "/second"));
   EXPECT_FALSE(std::filesystem::exists(marks + "/pwned"));
   EXPECT_TRUE(std::filesystem::exists(marks + "/keep"));
+}
+
+// Text from a web page, or set by a printed file, can hold a ^C that would
+// abort bash's bracketed paste and run the rest as typed; pasted or
+// dropped, it stays text in the line editor.
+TEST_F(SelectionDesktopTest, AControlInAPasteOrADropCannotRunItsText) {
+  open_focused_window();
+  const std::string marks = dir_.path().string();
+  put_on_clipboard("\x03xtouch " + marks + "/pasted\n");
+  xdotool({"key", "ctrl+shift+v"});
+  ASSERT_TRUE(screen_shows(*pane_, "/pasted")) << screen_text(*pane_);
+  const window::NativeWindow native = *window()->window();
+  auto sent = window()->dispatch_window_event(
+      window::event::DroppedString{"\x03touch " + marks + "/dropped\n"}, native);
+  ASSERT_TRUE(sent.has_value()) << sent.error().to_string();
+  ASSERT_TRUE(screen_shows(*pane_, "/dropped")) << screen_text(*pane_);
+  // Once bash shows text typed after both, it has read them.
+  ASSERT_TRUE(pane_->write_input(" #typed-after").has_value());
+  ASSERT_TRUE(screen_shows(*pane_, "#typed-after")) << screen_text(*pane_);
+  EXPECT_FALSE(std::filesystem::exists(marks + "/pasted")) << screen_text(*pane_);
+  EXPECT_FALSE(std::filesystem::exists(marks + "/dropped")) << screen_text(*pane_);
 }
 
 TEST_F(SelectionDesktopTest, APasteReachesTheProgramWithOneStartAndOneEndMarker) {

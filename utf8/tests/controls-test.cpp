@@ -1,0 +1,34 @@
+#include "utf8/controls.h"
+
+#include <gtest/gtest.h>
+
+namespace utf8 {
+namespace {
+
+TEST(Utf8Controls, C0DelAndC1AreControls) {
+  for (char32_t c : {0x00, 0x03, 0x09, 0x0A, 0x0D, 0x1B, 0x1F, 0x7F, 0x80, 0x9B, 0x9F}) {
+    EXPECT_TRUE(is_control(c)) << std::hex << static_cast<std::uint32_t>(c);
+  }
+  for (char32_t c : {0x20, 0x7E, 0xA0, 0xAD, 0x2028, 0xFEFF, 0x10FFFF}) {
+    EXPECT_FALSE(is_control(c)) << std::hex << static_cast<std::uint32_t>(c);
+  }
+}
+
+TEST(Utf8Controls, RemovesControlsButTheKeptOnes) {
+  EXPECT_EQ(remove_controls("a\x1b[31mb\x07"), "a[31mb");
+  EXPECT_EQ(remove_controls("a\tb\r\nc\x03", U"\t\n\r"), "a\tb\r\nc");
+  EXPECT_EQ(remove_controls("a\tb"), "ab");
+  EXPECT_EQ(remove_controls("x\302\2331m\302\240y"), "x1m\302\240y");
+  EXPECT_EQ(remove_controls(std::string("a\0b", 3)), "ab");
+  EXPECT_EQ(remove_controls("h\xc3\xa9llo \xe2\x80\xae"), "h\xc3\xa9llo \xe2\x80\xae");
+}
+
+TEST(Utf8Controls, IllFormedPartsBecomeReplacementCharacters) {
+  // A lone 0x9B would be CSI to a program reading bytes.
+  EXPECT_EQ(remove_controls("a\2331m"), "a\357\277\2751m");
+  EXPECT_EQ(remove_controls("\xff\xfe"), "\xef\xbf\xbd\xef\xbf\xbd");
+  EXPECT_EQ(remove_controls("end\xe2\x82"), "end\xef\xbf\xbd");
+}
+
+}  // namespace
+}  // namespace utf8
