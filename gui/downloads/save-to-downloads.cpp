@@ -1,4 +1,4 @@
-// Names, exclusive creation and the announcement of a download.
+// Names, the budget, exclusive creation and the announcement of a download.
 
 #include "gui/downloads/save-to-downloads.h"
 
@@ -12,6 +12,7 @@
 #include "desktop-notify/show-notification.h"
 #include "gui/downloads/download-directory.h"
 #include "logging/log.h"
+#include "utf8/controls.h"
 
 namespace gui::downloads {
 namespace {
@@ -44,19 +45,40 @@ errors::Result<void> write_all(int fd, std::span<const std::uint8_t> data,
   return {};
 }
 
+std::string size_text(std::uint64_t bytes) {
+  constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+  return bytes % kMiB == 0 ? fmt::format("{} MiB", bytes / kMiB) : fmt::format("{} bytes", bytes);
+}
+
+// Every refusal is logged; the first of a pane is told, later ones are not,
+// so that a stream of files cannot become a stream of notifications.
+void refuse(const DownloadLimits& limits, mux::PaneId pane, const std::string& file_name,
+            std::size_t size, bool tell) {
+  logging::error(kFrontendLogTarget,
+                 "Refusing download of {:?} ({} bytes) from pane {}: a pane may save at most {} "
+                 "files and {}",
+                 file_name, size, pane, limits.files, size_text(limits.bytes));
+  if (!tell) return;
+  desktop_notify::show_persistent_notification(
+      "Download refused",
+      fmt::format("{} was not saved: a pane may save at most {} files and {} of downloads.",
+                  file_name, limits.files, size_text(limits.bytes)));
+}
+
 }  // namespace
 
 std::string download_file_name(const std::optional<std::string>& proposed) {
   if (!proposed) return std::string(kDefaultDownloadName);
   const auto cut = proposed->find_last_of("/\\");
-  std::string last = cut == std::string::npos ? *proposed : proposed->substr(cut + 1);
-  // An empty last part would name the directory itself; a NUL cannot be
-  // in a file name.
-  if (last.empty() || last == "." || last == ".." || last.find(':') != std::string::npos ||
-      last.find('\0') != std::string::npos) {
+  const std::string last =
+      utf8::remove_controls(cut == std::string::npos ? std::string_view(*proposed)
+                                                     : std::string_view(*proposed).substr(cut + 1));
+  // "." and ".." are left empty, and an empty name would be the directory.
+  const auto start = last.find_first_not_of(".-");
+  if (start == std::string::npos || last.find(':') != std::string::npos) {
     return std::string(kDefaultDownloadName);
   }
-  return last;
+  return last.substr(start);
 }
 
 errors::Result<std::filesystem::path> write_download(const std::filesystem::path& directory,
@@ -93,25 +115,32 @@ std::string file_url(const std::filesystem::path& path) {
   return url;
 }
 
-void save_download(bool allowed, const std::optional<std::string>& proposed,
-                   std::span<const std::uint8_t> data) {
+void save_download(bool allowed, DownloadBudget& budget, mux::PaneId pane,
+                   const std::optional<std::string>& proposed, std::span<const std::uint8_t> data) {
   if (!allowed) {
     logging::error(kFrontendLogTarget,
                    "Ignoring download request for {}, as allow_download_protocols=false",
                    proposed ? fmt::format("Some({:?})", *proposed) : std::string("None"));
     return;
   }
+  const std::string file_name = download_file_name(proposed);
+  const auto taken = budget.take(pane, data.size());
+  if (taken != DownloadBudget::Take::Taken) {
+    refuse(budget.limits(), pane, file_name, data.size(), taken == DownloadBudget::Take::Refused);
+    return;
+  }
   const auto directory = user_download_directory();
   errors::Result<std::filesystem::path> saved =
-      directory ? write_download(*directory, download_file_name(proposed), data)
+      directory ? write_download(*directory, file_name, data)
                 : errors::fail("unable to locate download directory");
   if (!saved) {
+    budget.give_back(pane, data.size());
     logging::error(kFrontendLogTarget, "save_to_downloads: {}", saved.error());
     return;
   }
   const std::string shown = saved->string();
   desktop_notify::show_persistent_notification_with_url(
-      "Download completed", fmt::format("Downloaded {}", shown), file_url(*saved));
+      "Download completed", fmt::format("Downloaded {}", shown), file_url(saved->parent_path()));
   logging::info(kDownloadLogTarget, "Downloaded {}", shown);
 }
 

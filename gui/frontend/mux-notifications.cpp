@@ -57,6 +57,12 @@ void show_toast(const mux::SharedClientId& client_id, mux::PaneId pane,
   });
 }
 
+// What each pane has saved, for the life of the process.
+downloads::DownloadBudget& download_budget() {
+  static downloads::DownloadBudget budget;
+  return budget;
+}
+
 void quit_when_empty() {
   if (mux::Activity::count() != 0) return;
   logging::trace(kFrontendLogTarget, "Mux is now empty, terminate gui");
@@ -110,8 +116,11 @@ bool GuiFrontEnd::handle_mux_notification(const mux::SharedClientId& client_id,
     on_gui_thread([request = *clipboard] { assign_clipboard(request); });
   } else if (const auto* download = notification.get<N::SaveToDownloads>()) {
     static const std::vector<std::uint8_t> kNoData;
-    downloads::save_download(config::state::current_config()->allow_download_protocols, download->name,
+    downloads::save_download(config::state::current_config()->allow_download_protocols,
+                             download_budget(), download->pane_id, download->name,
                              download->data ? *download->data : kNoData);
+  } else if (const auto* removed = notification.get<N::PaneRemoved>()) {
+    download_budget().forget(removed->pane_id);
   } else if (const auto* focused = notification.get<N::PaneFocused>()) {
     on_gui_thread([pane = focused->pane_id] {
       if (auto done = mux::Mux::get()->focus_pane_and_tab(pane); !done) {

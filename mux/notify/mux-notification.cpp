@@ -49,7 +49,7 @@ std::string MuxNotification::debug_string() const {
           [](const N::Empty&) { return std::string(); },
           [](const N::AssignClipboard& n) { return fmt::format("{}", n.pane_id); },
           [](const N::SaveToDownloads& n) {
-            return fmt::format("{} bytes", n.data ? n.data->size() : 0);
+            return fmt::format("{}, {} bytes", n.pane_id, n.data ? n.data->size() : 0);
           },
           [](const N::TabAddedToWindow& n) { return fmt::format("{}, {}", n.tab_id, n.window_id); },
           [](const N::PaneFocused& n) { return fmt::format("{}", n.pane_id); },

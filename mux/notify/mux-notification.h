@@ -71,6 +71,7 @@ struct MuxNotification {
     friend bool operator==(const AssignClipboard&, const AssignClipboard&) = default;
   };
   struct SaveToDownloads {
+    PaneId pane_id = 0;
     std::optional<std::string> name;
     std::shared_ptr<const std::vector<std::uint8_t>> data;
     friend bool operator==(const SaveToDownloads&, const SaveToDownloads&) = default;

@@ -59,7 +59,8 @@ void MuxDownloader::save_to_downloads(std::optional<std::string> name,
                                       std::vector<std::uint8_t> data) {
   if (!Mux::try_get()) return;
   auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
-  Mux::notify_from_any_thread(MuxNotification::SaveToDownloads{std::move(name), std::move(shared)});
+  Mux::notify_from_any_thread(
+      MuxNotification::SaveToDownloads{pane_id_, std::move(name), std::move(shared)});
 }
 
 }  // namespace mux

@@ -25,9 +25,14 @@ class MuxClipboard final : public term::Clipboard {
   PaneId pane_id_;
 };
 
+// Names its pane, whose downloads the front end counts.
 class MuxDownloader final : public term::DownloadHandler {
  public:
+  explicit MuxDownloader(PaneId pane_id) : pane_id_(pane_id) {}
   void save_to_downloads(std::optional<std::string> name, std::vector<std::uint8_t> data) override;
+
+ private:
+  PaneId pane_id_;
 };
 
 }  // namespace mux

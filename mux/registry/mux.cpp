@@ -260,7 +260,7 @@ errors::Result<void> Mux::add_pane(const std::shared_ptr<Pane>& pane) {
     if (panes_.contains(id)) return {};
   }
   pane->set_clipboard(std::make_shared<MuxClipboard>(id));
-  pane->set_download_handler(std::make_shared<MuxDownloader>());
+  pane->set_download_handler(std::make_shared<MuxDownloader>(id));
   {
     std::unique_lock lock(panes_mutex_);
     panes_[id] = pane;

@@ -73,13 +73,15 @@ TEST_F(MuxNotifyTest, TheClipboardSinkAnnouncesItsPane) {
   EXPECT_EQ(refused.error().to_string(), "MuxClipboard::set_contents: no Mux?");
 }
 
-TEST_F(MuxNotifyTest, TheDownloadSinkSharesTheBytes) {
-  MuxDownloader downloads;
+TEST_F(MuxNotifyTest, TheDownloadSinkAnnouncesItsPaneAndSharesTheBytes) {
+  MuxDownloader downloads(42);
   downloads.save_to_downloads("a.txt", {1, 2, 3});
   auto seen = recorder_->all();
   ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].debug_string(), "SaveToDownloads(42, 3 bytes)");
   const auto* saved = seen[0].get<MuxNotification::SaveToDownloads>();
   ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->pane_id, 42u);
   EXPECT_EQ(saved->name, "a.txt");
   EXPECT_EQ(*saved->data, (std::vector<std::uint8_t>{1, 2, 3}));
 
@@ -105,6 +107,9 @@ TEST_F(MuxNotifyTest, AddingAPaneGivesItTheSinks) {
   ASSERT_TRUE(pane->clipboard->set_contents(term::ClipboardSelection::Clipboard, "x").has_value());
   EXPECT_THAT(recorder_->texts({"AssignClipboard"}),
               ElementsAre(fmt::format("AssignClipboard({})", pane->pane_id())));
+  pane->downloads->save_to_downloads("x", {});
+  EXPECT_THAT(recorder_->texts({"SaveToDownloads"}),
+              ElementsAre(fmt::format("SaveToDownloads({}, 0 bytes)", pane->pane_id())));
 }
 
 TEST(MuxNotificationTest, DebugTextsNameTheVariantAndItsIds) {
