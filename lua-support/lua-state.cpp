@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "lua-support/search-path.h"
+
 namespace lua_support {
 
 namespace {
@@ -39,6 +41,24 @@ int open_libraries(lua_State* L) {
   for (lua_Integer i = 3; i <= 4; ++i) {
     lua_pushcfunction(L, c_searcher_disabled);
     lua_rawseti(L, -2, i);
+  }
+  lua_pop(L, 1);
+  for (const char* field : {"path", "cpath"}) {
+    lua_getfield(L, -1, field);
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    luaL_Buffer kept;
+    luaL_buffinit(L, &kept);
+    bool first = true;
+    for_each_absolute_entry(std::string_view(text ? text : "", text ? length : 0),
+                            [&](std::string_view entry) {
+                              if (!first) luaL_addchar(&kept, ';');
+                              first = false;
+                              luaL_addlstring(&kept, entry.data(), entry.size());
+                            });
+    luaL_pushresult(&kept);
+    lua_setfield(L, -3, field);
+    lua_pop(L, 1);
   }
   return 0;
 }

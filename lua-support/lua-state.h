@@ -28,7 +28,8 @@ class LuaState {
  public:
   // A state with the standard libraries except `debug`. Native C modules
   // cannot be loaded: package.loadlib raises and the C searchers of
-  // package.searchers report that they are disabled.
+  // package.searchers report that they are disabled. package.path and
+  // package.cpath keep only their absolute entries (search-path.h).
   static errors::Result<std::shared_ptr<LuaState>> create();
 
   ~LuaState();

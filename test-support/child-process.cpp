@@ -147,6 +147,9 @@ std::optional<ChildOutput> run_child(const RunOptions& options) {
   } else {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   }
+  if (!options.working_directory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, options.working_directory.c_str());
+  }
 
   std::vector<std::string> args = options.argv;
   std::vector<std::string> environment =

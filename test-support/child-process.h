@@ -58,6 +58,8 @@ struct RunOptions {
   // When given, the child's whole environment ("NAME=value"), in place of
   // the inherited one and `env`.
   std::optional<std::vector<std::string>> environment;
+  // Empty: the current directory.
+  std::string working_directory;
   ErrorStream error = ErrorStream::Null;
   // Longest wait for more output; past it the child is killed and the run
   // gives nothing. None: wait as long as the child runs.

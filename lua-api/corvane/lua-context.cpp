@@ -13,6 +13,7 @@
 #include "lua-support/builtin-modules.h"
 #include "lua-support/lua-function.h"
 #include "lua-support/module-registry.h"
+#include "lua-support/search-path.h"
 #include "startup-env/directories.h"
 #include "utf8/validate.h"
 
@@ -169,7 +170,8 @@ std::string compute_package_path(std::string_view initial, const LuaSearchDirs& 
     if (i > 0) path += ';';
     path += entries[i];
   }
-  return path;
+  // A relative home directory would search the current one.
+  return lua_support::absolute_search_entries(path);
 }
 
 errors::Result<lua_support::LuaContext> make_lua_context(const std::filesystem::path& config_file) {

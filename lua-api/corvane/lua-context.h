@@ -34,7 +34,8 @@ std::filesystem::path context_data_dir(lua_State* L);
 // The search path built from Lua's initial one: each configuration directory
 // and the home directory's ".tondrel-tty" contribute "{dir}/?.lua" and
 // "{dir}/?/init.lua", the last configuration directory first; the plugin
-// entry "{data}/plugins/?/plugin/init.lua" is always third.
+// entry "{data}/plugins/?/plugin/init.lua" is always third. Relative and
+// empty entries are left out (lua-support/search-path.h).
 std::string compute_package_path(std::string_view initial, const LuaSearchDirs& dirs);
 
 // `config_file` is the script the context will evaluate: empty for the

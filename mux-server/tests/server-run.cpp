@@ -34,8 +34,10 @@ test_support::EnvOverrides ServerRun::env() const {
 
 test_support::ChildOutput ServerRun::run(const std::vector<std::string>& args,
                                          const test_support::EnvOverrides& extra,
-                                         std::optional<std::chrono::milliseconds> quiet_limit) {
+                                         std::optional<std::chrono::milliseconds> quiet_limit,
+                                         const std::filesystem::path& working_directory) {
   test_support::RunOptions options;
+  options.working_directory = working_directory.string();
   options.argv = {TONDREL_MUX_SERVER_PROGRAM};
   options.argv.insert(options.argv.end(), args.begin(), args.end());
   options.env = env();
@@ -47,10 +49,11 @@ test_support::ChildOutput ServerRun::run(const std::vector<std::string>& args,
 }
 
 test_support::ChildOutput ServerRun::daemonize(const std::vector<std::string>& args,
-                                               const test_support::EnvOverrides& extra) {
+                                               const test_support::EnvOverrides& extra,
+                                               const std::filesystem::path& working_directory) {
   std::vector<std::string> all{"--daemonize"};
   all.insert(all.end(), args.begin(), args.end());
-  auto output = run(all, extra);
+  auto output = run(all, extra, std::nullopt, working_directory);
   if (output.exit_status == 0) {
     test_support::eventually([&] { return daemon_pid().has_value(); }, kDeadline);
     if (auto pid = daemon_pid()) daemons_.push_back(*pid);

@@ -54,15 +54,18 @@ class ServerRun {
   test_support::EnvOverrides env() const;
 
   // Runs `tondrel-tty-mux-server --daemonize args...` to its end, keeping
-  // standard error; the daemon it leaves is stopped by the destructor.
+  // standard error, in `working_directory` (empty: the test's); the daemon
+  // it leaves is stopped by the destructor.
   test_support::ChildOutput daemonize(const std::vector<std::string>& args,
-                                      const test_support::EnvOverrides& extra = {});
+                                      const test_support::EnvOverrides& extra = {},
+                                      const std::filesystem::path& working_directory = {});
   // Runs the program with `args` to its end (for options that end it at
   // once); one that is still quiet after `quiet_limit` is killed, and the
   // result has exit status -1.
   test_support::ChildOutput run(const std::vector<std::string>& args,
                                 const test_support::EnvOverrides& extra = {},
-                                std::optional<std::chrono::milliseconds> quiet_limit = std::nullopt);
+                                std::optional<std::chrono::milliseconds> quiet_limit = std::nullopt,
+                                const std::filesystem::path& working_directory = {});
 
   // The pid in the pid file, once it holds "<pid>\n".
   std::optional<pid_t> daemon_pid() const;

@@ -29,12 +29,20 @@ void expect_lua(lua_State* L, std::string_view code) {
 }
 
 TEST(PackagePathTest, WorkedExample) {
-  EXPECT_EQ(compute_package_path("p1;p2", kDirs),
+  EXPECT_EQ(compute_package_path("/p1;/p2", kDirs),
             "/c2/?.lua;/c2/?/init.lua;/d/plugins/?/plugin/init.lua;/c1/?.lua;/c1/?/init.lua;"
-            "/h/.tondrel-tty/?.lua;/h/.tondrel-tty/?/init.lua;p1;p2");
-  EXPECT_EQ(compute_package_path("p;;q", LuaSearchDirs{"/h", {"/c"}, "/d"}),
+            "/h/.tondrel-tty/?.lua;/h/.tondrel-tty/?/init.lua;/p1;/p2");
+}
+
+// Nothing relative stays: not Lua's "./?.lua", not an empty entry, not one
+// under a relative home directory.
+TEST(PackagePathTest, OnlyAbsoluteEntriesStay) {
+  EXPECT_EQ(compute_package_path("/p;;./?.lua;./?/init.lua;rel/?.lua;/q",
+                                 LuaSearchDirs{"/h", {"/c"}, "/d"}),
             "/c/?.lua;/c/?/init.lua;/d/plugins/?/plugin/init.lua;"
-            "/h/.tondrel-tty/?.lua;/h/.tondrel-tty/?/init.lua;p;;q");
+            "/h/.tondrel-tty/?.lua;/h/.tondrel-tty/?/init.lua;/p;/q");
+  EXPECT_EQ(compute_package_path("", LuaSearchDirs{".", {"/c"}, "/d"}),
+            "/c/?.lua;/c/?/init.lua;/d/plugins/?/plugin/init.lua");
 }
 
 TEST(LuaContextTest, ModuleFieldsDescribeTheContext) {
