@@ -6,6 +6,7 @@
 
 #include "cli/commands/pane-commands.h"
 #include "cli/commands/pane-walk.h"
+#include "codec/frame/frame.h"
 #include "lua-api/vantile-funcs/escape-rendering.h"
 #include "utf8/validate.h"
 
@@ -62,6 +63,13 @@ executor::Task<errors::Result<void>> run_send_text(mux_client::Client client, Se
     auto read = read_stdin();
     if (!read) co_return std::unexpected(std::move(read.error()));
     text = std::move(*read);
+  }
+  // The pane id and the text's length take the rest of the request.
+  constexpr std::size_t kRoomForFields = 32;
+  if (text.size() > codec::kMaxRequestBody - kRoomForFields) {
+    co_return errors::failf(
+        "the text is {} bytes, more than the {} one request to the server may carry", text.size(),
+        codec::kMaxRequestBody - kRoomForFields);
   }
   if (options.no_paste) {
     // Named: g++ 12 destroys a temporary in a co_await argument twice.

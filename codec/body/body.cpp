@@ -18,9 +18,9 @@ errors::Error zstd_error(std::size_t code) {
   return errors::Error(ZSTD_getErrorName(code));
 }
 
-PayloadCodecError too_large() {
+PayloadCodecError too_large(std::uint64_t limit) {
   return PayloadCodecError::message(
-      fmt::format("decompressed body exceeds the limit of {} bytes", kMaxDecompressedBody));
+      fmt::format("decompressed body exceeds the limit of {} bytes", limit));
 }
 
 // zstd's contexts are kept per thread between bodies: setting up a context's
@@ -114,16 +114,18 @@ struct DecompressingSource::State {
   ZSTD_DCtx* context = nullptr;
   ZSTD_inBuffer input{};
   std::uint64_t produced = 0;
+  std::uint64_t limit = kMaxDecompressedBody;
   bool frame_done = false;
 
   ~State() { give_back_decompressor(context); }
 };
 
 errors::Result<std::unique_ptr<DecompressingSource>> DecompressingSource::create(
-    std::span<const std::uint8_t> compressed) {
+    std::span<const std::uint8_t> compressed, std::uint64_t max_output) {
   std::unique_ptr<DecompressingSource> source(new DecompressingSource());
   source->state_ = std::make_unique<State>();
   State& state = *source->state_;
+  state.limit = max_output;
   auto context = take_decompressor();
   if (!context) return std::unexpected(std::move(context.error()));
   state.context = *context;
@@ -134,15 +136,15 @@ errors::Result<std::unique_ptr<DecompressingSource>> DecompressingSource::create
 DecompressingSource::~DecompressingSource() = default;
 
 PayloadResult<void> DecompressingSource::check_available(std::uint64_t count) {
-  if (count > kMaxDecompressedBody - state_->produced) return payload_fail(too_large());
+  if (count > state_->limit - state_->produced) return payload_fail(too_large(state_->limit));
   return {};
 }
 
 PayloadResult<std::size_t> DecompressingSource::read_some(std::span<std::uint8_t> buffer) {
   State& state = *state_;
   while (!state.frame_done) {
-    if (state.produced >= kMaxDecompressedBody) return payload_fail(too_large());
-    const std::uint64_t room = kMaxDecompressedBody - state.produced;
+    if (state.produced >= state.limit) return payload_fail(too_large(state.limit));
+    const std::uint64_t room = state.limit - state.produced;
     ZSTD_outBuffer output{buffer.data(), std::min<std::uint64_t>(buffer.size(), room), 0};
     const std::size_t hint = ZSTD_decompressStream(state.context, &output, &state.input);
     if (ZSTD_isError(hint)) return payload_fail(PayloadCodecError::io(ZSTD_getErrorName(hint)));

@@ -5,8 +5,9 @@
 // compressed only when that is strictly shorter.
 // Decoding reads only the bytes the record needs, through a streaming
 // decompressor when the body is compressed; bytes after the record are
-// ignored. Decompression stops at 1 GiB of output, with a window of at most
-// 2^27 bytes, so that a small body cannot make the reader hold gigabytes.
+// ignored. Decompression stops at 1 GiB of output (or the smaller limit a
+// reader gives), with a window of at most 2^27 bytes, so that a small body
+// cannot make the reader hold gigabytes.
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +36,7 @@ errors::Result<std::vector<std::uint8_t>> compress_body(std::span<const std::uin
 class DecompressingSource final : public PayloadSource {
  public:
   static errors::Result<std::unique_ptr<DecompressingSource>> create(
-      std::span<const std::uint8_t> compressed);
+      std::span<const std::uint8_t> compressed, std::uint64_t max_output = kMaxDecompressedBody);
   ~DecompressingSource() override;
   PayloadResult<std::size_t> read_some(std::span<std::uint8_t> buffer) override;
   PayloadResult<void> check_available(std::uint64_t count) override;
@@ -62,17 +63,20 @@ errors::Result<EncodedBody> serialize(const T& record) {
   return choose_body(plain.take_bytes(), std::move(*compressed));
 }
 
+// `max_bytes` bounds both the decompressed body and the memory its values
+// take.
 template <class T>
-errors::Result<T> deserialize(std::span<const std::uint8_t> body, bool is_compressed) {
+errors::Result<T> deserialize(std::span<const std::uint8_t> body, bool is_compressed,
+                              std::uint64_t max_bytes = kMaxDecompressedBody) {
   if (!is_compressed) {
-    PayloadReader reader(body);
+    PayloadReader reader(body, max_bytes);
     auto record = decode_value<T>(reader);
     if (!record) return std::unexpected(record.error().to_error());
     return std::move(*record);
   }
-  auto source = DecompressingSource::create(body);
+  auto source = DecompressingSource::create(body, max_bytes);
   if (!source) return std::unexpected(std::move(source.error()));
-  PayloadReader reader(**source);
+  PayloadReader reader(**source, max_bytes);
   auto record = decode_value<T>(reader);
   if (!record) return std::unexpected(record.error().to_error());
   return std::move(*record);

@@ -26,7 +26,7 @@ void record_decode_size(bool is_compressed, std::uint64_t body_length) {
 
 // The checks between the header and the body, shared by both readers.
 errors::Result<std::uint64_t> body_length(std::uint64_t length, std::uint64_t serial,
-                                          std::uint64_t ident, bool async) {
+                                          std::uint64_t ident, bool async, std::uint64_t max_body) {
   const std::uint64_t header = encoded_length(ident) + encoded_length(serial);
   if (length < header) {
     std::string message =
@@ -36,9 +36,9 @@ errors::Result<std::uint64_t> body_length(std::uint64_t length, std::uint64_t se
     return errors::fail(std::move(message));
   }
   const std::uint64_t body = length - header;
-  if (body > kMaxBodyLength) {
-    return std::unexpected(corrupt_response(fmt::format(
-        "decode_raw_async: body length {} exceeds the limit of {}", body, kMaxBodyLength)));
+  if (body > max_body) {
+    return std::unexpected(corrupt_response(
+        fmt::format("decode_raw_async: body length {} exceeds the limit of {}", body, max_body)));
   }
   return body;
 }
@@ -123,7 +123,8 @@ executor::Task<errors::Result<std::uint64_t>> read_u64_leb128_async(AsyncStream&
 }
 
 executor::Task<errors::Result<RawFrame>> decode_raw_async(AsyncStream& stream,
-                                                          std::optional<std::uint64_t> serial_limit) {
+                                                          std::optional<std::uint64_t> serial_limit,
+                                                          std::uint64_t max_body) {
   auto length_field = co_await read_u64_leb128_async(stream);
   if (!length_field) {
     co_return std::unexpected(
@@ -152,7 +153,7 @@ executor::Task<errors::Result<RawFrame>> decode_raw_async(AsyncStream& stream,
   }
   frame.ident = *ident;
 
-  auto body = body_length(length, frame.serial, frame.ident, true);
+  auto body = body_length(length, frame.serial, frame.ident, true, max_body);
   if (!body) co_return std::unexpected(std::move(body.error()));
   record_decode_size(frame.is_compressed, *body);
 
@@ -223,7 +224,7 @@ errors::Result<RawFrame> decode_raw(pty::FileDescriptor stream) {
   if (!ident) return std::unexpected(std::move(ident.error()));
   frame.ident = *ident;
 
-  auto body = body_length(length, frame.serial, frame.ident, false);
+  auto body = body_length(length, frame.serial, frame.ident, false, kMaxBodyLength);
   if (!body) return std::unexpected(std::move(body.error()));
   record_decode_size(frame.is_compressed, *body);
 

@@ -29,6 +29,11 @@ namespace codec {
 inline constexpr std::uint64_t COMPRESSED_FLAG = std::uint64_t{1} << 63;
 // A peer cannot make a reader hold more than this for one body.
 inline constexpr std::uint64_t kMaxBodyLength = std::uint64_t{1} << 30;
+// What a server takes for one request: its body on the wire, decompressed
+// and decoded. Requests carry input and commands, none of them large, and
+// a small compressed body can stand for this much, so each session holds
+// little; replies (lines, images) keep the larger limit.
+inline constexpr std::uint64_t kMaxRequestBody = std::uint64_t{16} << 20;
 
 struct RawFrame {
   std::uint64_t ident = 0;
@@ -57,9 +62,10 @@ executor::Task<errors::Result<std::size_t>> encode_raw_async(std::uint64_t ident
 executor::Task<errors::Result<std::uint64_t>> read_u64_leb128_async(AsyncStream& stream);
 
 // Reads one frame. A serial above a non-zero `serial_limit` fails before the
-// ident is read.
+// ident is read, a body longer than `max_body` before it is read.
 executor::Task<errors::Result<RawFrame>> decode_raw_async(AsyncStream& stream,
-                                                          std::optional<std::uint64_t> serial_limit);
+                                                          std::optional<std::uint64_t> serial_limit,
+                                                          std::uint64_t max_body = kMaxBodyLength);
 
 // Reads one frame with blocking reads and closes the stream before it returns.
 errors::Result<RawFrame> decode_raw(pty::FileDescriptor stream);

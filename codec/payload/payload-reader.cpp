@@ -37,8 +37,8 @@ PayloadCodecError out_of_range() {
 
 }  // namespace
 
-PayloadReader::PayloadReader(PayloadSource& source)
-    : cur_(nullptr), end_(nullptr), source_(&source) {}
+PayloadReader::PayloadReader(PayloadSource& source, std::uint64_t budget)
+    : cur_(nullptr), end_(nullptr), source_(&source), budget_(budget), limit_(budget) {}
 
 PayloadResult<bool> PayloadReader::refill() {
   if (source_ == nullptr) return false;
@@ -51,9 +51,9 @@ PayloadResult<bool> PayloadReader::refill() {
   return *got != 0;
 }
 
-PayloadCodecError PayloadReader::over_budget() {
+PayloadCodecError PayloadReader::over_budget() const {
   return PayloadCodecError::message(
-      fmt::format("decoded values exceed the limit of {} bytes in memory", kMaxDecodedMemory));
+      fmt::format("decoded values exceed the limit of {} bytes in memory", limit_));
 }
 
 PayloadResult<std::uint8_t> PayloadReader::read_byte_slow() {

@@ -48,9 +48,11 @@ class PayloadSource {
 
 class PayloadReader {
  public:
-  explicit PayloadReader(std::span<const std::uint8_t> body)
-      : cur_(body.data()), end_(body.data() + body.size()) {}
-  explicit PayloadReader(PayloadSource& source);
+  // `budget`: what the values decoded from the body may hold in memory.
+  explicit PayloadReader(std::span<const std::uint8_t> body,
+                         std::uint64_t budget = kMaxDecodedMemory)
+      : cur_(body.data()), end_(body.data() + body.size()), budget_(budget), limit_(budget) {}
+  explicit PayloadReader(PayloadSource& source, std::uint64_t budget = kMaxDecodedMemory);
   PayloadReader(const PayloadReader&) = delete;
   PayloadReader& operator=(const PayloadReader&) = delete;
 
@@ -81,7 +83,7 @@ class PayloadReader {
   // The index of a variant of an enumeration of `variant_count` variants.
   PayloadResult<std::uint32_t> read_variant(std::size_t variant_count);
   // Counts `bytes` of memory that a decoded value takes; fails once a body's
-  // values would hold more than kMaxDecodedMemory.
+  // values would hold more than the budget.
   PayloadResult<void> charge(std::uint64_t bytes) {
     if (bytes > budget_) return payload_fail(over_budget());
     budget_ -= bytes;
@@ -112,7 +114,7 @@ class PayloadReader {
 
  private:
   PayloadResult<std::uint8_t> read_byte_slow();
-  static PayloadCodecError over_budget();
+  PayloadCodecError over_budget() const;
   PayloadResult<bool> refill();
   // Appends `count` bytes to `out`, growing it as they arrive.
   PayloadResult<void> read_into(std::uint64_t count, std::vector<std::uint8_t>& out);
@@ -121,7 +123,8 @@ class PayloadReader {
   const std::uint8_t* end_;
   PayloadSource* source_ = nullptr;
   std::unique_ptr<std::uint8_t[]> buffer_;
-  std::uint64_t budget_ = kMaxDecodedMemory;
+  std::uint64_t budget_;
+  std::uint64_t limit_;
 };
 
 }  // namespace codec

@@ -21,11 +21,12 @@ constexpr std::array<std::uint64_t, std::variant_size_v<PduVariant> - 1> kIdents
     CODEC_PDU_KINDS(CODEC_PDU_IDENT_ENTRY)};
 #undef CODEC_PDU_IDENT_ENTRY
 
-using Decoder = errors::Result<Pdu> (*)(std::span<const std::uint8_t>, bool);
+using Decoder = errors::Result<Pdu> (*)(std::span<const std::uint8_t>, bool, std::uint64_t);
 
 template <class Record>
-errors::Result<Pdu> decode_record(std::span<const std::uint8_t> body, bool is_compressed) {
-  auto record = deserialize<Record>(body, is_compressed);
+errors::Result<Pdu> decode_record(std::span<const std::uint8_t> body, bool is_compressed,
+                                  std::uint64_t max_bytes) {
+  auto record = deserialize<Record>(body, is_compressed, max_bytes);
   if (!record) return std::unexpected(std::move(record.error()));
   return Pdu(std::move(*record));
 }
@@ -57,14 +58,15 @@ void record_size(std::string_view name, std::size_t body_length, bool with_rate)
 }
 
 errors::Result<Pdu> decode_body_counted(std::uint64_t ident, std::span<const std::uint8_t> body,
-                                        bool is_compressed, bool with_rate) {
+                                        bool is_compressed, bool with_rate,
+                                        std::uint64_t max_bytes) {
   const auto& kinds = kinds_by_ident();
   if (ident > kHighestIdent || kinds[ident].decode == nullptr) {
     record_size("??", body.size(), with_rate);
     return Pdu(Invalid{ident});
   }
   record_size(kinds[ident].name, body.size(), with_rate);
-  return kinds[ident].decode(body, is_compressed);
+  return kinds[ident].decode(body, is_compressed, max_bytes);
 }
 
 }  // namespace
@@ -84,15 +86,16 @@ bool Pdu::counts_as_user_input() const {
 }
 
 errors::Result<Pdu> Pdu::decode_body(std::uint64_t ident, std::span<const std::uint8_t> body,
-                                     bool is_compressed) {
-  return decode_body_counted(ident, body, is_compressed, false);
+                                     bool is_compressed, std::uint64_t max_bytes) {
+  return decode_body_counted(ident, body, is_compressed, false, max_bytes);
 }
 
 executor::Task<errors::Result<DecodedPdu>> Pdu::decode_async(
     AsyncStream& stream, std::optional<std::uint64_t> serial_limit) {
   auto frame = co_await decode_raw_async(stream, serial_limit);
   if (!frame) co_return std::unexpected(std::move(frame.error()).add_context("decoding a PDU"));
-  auto pdu = decode_body_counted(frame->ident, frame->body, frame->is_compressed, false);
+  auto pdu = decode_body_counted(frame->ident, frame->body, frame->is_compressed, false,
+                                 kMaxDecompressedBody);
   if (!pdu) co_return std::unexpected(std::move(pdu.error()));
   co_return DecodedPdu{frame->serial, std::move(*pdu)};
 }
@@ -100,7 +103,8 @@ executor::Task<errors::Result<DecodedPdu>> Pdu::decode_async(
 errors::Result<DecodedPdu> Pdu::decode(pty::FileDescriptor stream) {
   auto frame = decode_raw(std::move(stream));
   if (!frame) return std::unexpected(std::move(frame.error()).add_context("decoding a PDU"));
-  auto pdu = decode_body_counted(frame->ident, frame->body, frame->is_compressed, true);
+  auto pdu = decode_body_counted(frame->ident, frame->body, frame->is_compressed, true,
+                                 kMaxDecompressedBody);
   if (!pdu) return std::unexpected(std::move(pdu.error()));
   return DecodedPdu{frame->serial, std::move(*pdu)};
 }

@@ -75,8 +75,10 @@ class Pdu {
   // The dispatch by ident after a frame has been read: "pdu.size" gets the
   // body length under the label "pdu" = the kind's name ("??" for an
   // unknown ident, which becomes Invalid without reading the body).
+  // `max_bytes` bounds the decompressed body and what its values hold.
   static errors::Result<Pdu> decode_body(std::uint64_t ident, std::span<const std::uint8_t> body,
-                                         bool is_compressed);
+                                         bool is_compressed,
+                                         std::uint64_t max_bytes = kMaxDecompressedBody);
   // Reads one frame and decodes it.
   static executor::Task<errors::Result<DecodedPdu>> decode_async(
       AsyncStream& stream, std::optional<std::uint64_t> serial_limit);

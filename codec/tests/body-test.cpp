@@ -197,6 +197,52 @@ TEST(Body, ABodyThatWouldExpandBeyondOneGibibyteFailsAtOnce) {
   EXPECT_EQ(decoded.error().to_string(), "decompressed body exceeds the limit of 1073741824 bytes");
 }
 
+// A reader's own limit (a server's for requests) bounds the decompressed
+// body and what its values take in memory; a body within it decodes.
+TEST(Body, AReaderGivenASmallerLimitRefusesWhatGoesPastIt) {
+  constexpr std::uint64_t kLimit = 1 << 20;
+  const std::vector<std::uint8_t> past = compressed_zeros(kLimit + 1, kLimit + 1);
+  const std::vector<std::uint8_t> within = compressed_zeros(kLimit - 16, kLimit - 16);
+  // Two bytes a range on the wire, sixteen in memory.
+  GetLines ranges{1, std::vector<mux::RowRange>(kLimit / 8, mux::RowRange{0, 0})};
+  auto plain_ranges = serialize(ranges);
+  ASSERT_TRUE(plain_ranges);
+  struct Case {
+    const char* label;
+    errors::Result<std::size_t> decoded;
+    const char* error;
+  };
+  auto size_of_write = [](errors::Result<WriteToPane> write) -> errors::Result<std::size_t> {
+    if (!write) return std::unexpected(std::move(write.error()));
+    return write->data.size();
+  };
+  auto size_of_lines = [](errors::Result<GetLines> lines) -> errors::Result<std::size_t> {
+    if (!lines) return std::unexpected(std::move(lines.error()));
+    return lines->lines.size();
+  };
+  const Case cases[] = {
+      {"decompressed past the limit", size_of_write(deserialize<WriteToPane>(past, true, kLimit)),
+       "decompressed body exceeds the limit of 1048576 bytes"},
+      {"decompressed within the limit",
+       size_of_write(deserialize<WriteToPane>(within, true, kLimit)), nullptr},
+      {"values past the limit in memory",
+       size_of_lines(
+           deserialize<GetLines>(plain_ranges->bytes, plain_ranges->is_compressed, kLimit)),
+       "decoded values exceed the limit of 1048576 bytes in memory"},
+      {"the same values under the default limit",
+       size_of_lines(deserialize<GetLines>(plain_ranges->bytes, plain_ranges->is_compressed)),
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    if (c.error) {
+      ASSERT_FALSE(c.decoded) << c.label;
+      EXPECT_EQ(c.decoded.error().to_string(), c.error) << c.label;
+    } else {
+      EXPECT_TRUE(c.decoded) << c.label << ": " << c.decoded.error().to_string();
+    }
+  }
+}
+
 TEST(Body, RecordsWithoutFieldsReadNothingWhateverTheBody) {
   EXPECT_TRUE(deserialize<Ping>(testing::hex("DE AD BE EF"), true));
   EXPECT_TRUE(deserialize<Ping>({}, false));

@@ -21,11 +21,12 @@ using testing::SocketPair;
 using testing::TricklingPeer;
 
 errors::Result<RawFrame> read_trickled(const std::vector<std::uint8_t>& bytes,
-                                       std::optional<std::uint64_t> limit = std::nullopt) {
+                                       std::optional<std::uint64_t> limit = std::nullopt,
+                                       std::uint64_t max_body = kMaxBodyLength) {
   SocketPair pair;
   TricklingPeer peer(pair.theirs, bytes, true);
   FdStream stream(pair.ours);
-  return executor::block_on(decode_raw_async(stream, limit));
+  return executor::block_on(decode_raw_async(stream, limit, max_body));
 }
 
 std::vector<std::uint8_t> compressed_frame_bytes() {
@@ -94,6 +95,13 @@ TEST(Frame, LengthsThatCannotBeRightFailWithCorruptResponse) {
     EXPECT_EQ(frame.error().to_string(), c.text) << c.label;
     EXPECT_EQ(frame.error().kind(), errors::ErrorKind::Other) << c.label;
   }
+  // A reader's own body limit, as a server has for requests.
+  const auto ten = hex("0C 01 09 00 00 00 00 00 00 00 00 00 00");
+  auto beyond = read_trickled(ten, std::nullopt, 9);
+  ASSERT_FALSE(beyond);
+  EXPECT_EQ(beyond.error().to_string(),
+            "Corrupt Response: decode_raw_async: body length 10 exceeds the limit of 9");
+  EXPECT_TRUE(read_trickled(ten, std::nullopt, 10));
   for (std::optional<std::uint64_t> passes : {std::optional<std::uint64_t>(5),
                                              std::optional<std::uint64_t>(0),
                                              std::optional<std::uint64_t>()}) {

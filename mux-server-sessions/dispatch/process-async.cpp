@@ -7,6 +7,7 @@
 #include <coroutine>
 #include <memory>
 
+#include "codec/frame/frame.h"
 #include "codec/stream/buffered-stream.h"
 #include "executor/task/task-core.h"
 #include "logging/log.h"
@@ -65,21 +66,34 @@ struct Loop {
       if (auto error = overflowed()) co_return std::unexpected(std::move(*error));
 
       if (std::holds_alternative<SessionItem::Readable>(item.value)) {
-        auto decoded = co_await codec::Pdu::decode_async(reader, std::nullopt);
-        if (!decoded) {
+        auto frame = co_await codec::decode_raw_async(reader, std::nullopt, codec::kMaxRequestBody);
+        if (!frame) {
           if (auto error = overflowed()) co_return std::unexpected(std::move(*error));
-          if (decoded.error().kind() == errors::ErrorKind::UnexpectedEof) {
+          if (frame.error().kind() == errors::ErrorKind::UnexpectedEof) {
             co_return errors::Result<void>{};
           }
-          co_return std::unexpected(
-              std::move(decoded.error()).add_context("reading Pdu from client"));
+          co_return std::unexpected(std::move(frame.error())
+                                        .add_context("decoding a PDU")
+                                        .add_context("reading Pdu from client"));
         }
-        handler.process_one(std::move(*decoded));
+        // The whole frame is read: a body that cannot be decoded is refused
+        // and the stream goes on with the next frame.
+        auto pdu = codec::Pdu::decode_body(frame->ident, frame->body, frame->is_compressed,
+                                           codec::kMaxRequestBody);
+        if (pdu) {
+          handler.process_one(codec::DecodedPdu{frame->serial, std::move(*pdu)});
+        } else {
+          handler.refuse(frame->serial, std::move(pdu.error()));
+        }
         // A request handed to a task is answered once that task, queued
         // behind this loop on the same queue, has run. Letting it run first
         // sends the reply before the loop asks the readiness thread to
-        // watch the socket, instead of after a round through it.
-        if (!queue.has_item() && reader.buffered_read() == 0 && !stream.has_buffered()) {
+        // watch the socket, instead of after a round through it. A
+        // compressed or long body may have decoded to a large request: it
+        // is handled, and let go, before the next one is decoded, so that a
+        // client's requests in waiting never add up.
+        const bool large = frame->is_compressed || frame->body.size() > kCoalescedWriteBytes;
+        if (large || (!queue.has_item() && reader.buffered_read() == 0 && !stream.has_buffered())) {
           co_await YieldToQueuedTasks{};
         }
         continue;

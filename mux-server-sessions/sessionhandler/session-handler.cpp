@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <new>
+#include <optional>
 #include <system_error>
 #include <type_traits>
 
@@ -22,9 +24,22 @@ namespace mux_server_sessions {
 
 namespace {
 
+// A failed allocation fails the one request that made it; the server and
+// its other sessions go on.
+errors::Error out_of_memory() { return errors::Error("out of memory while handling the request"); }
+
+template <class Fn>
+Reply run_handler(Fn& handler) {
+  try {
+    return handler();
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(out_of_memory());
+  }
+}
+
 template <class Fn>
 executor::Task<void> reply_task(ReplyContext context, Fn handler) {
-  send_response(std::move(context), handler());
+  send_response(std::move(context), run_handler(handler));
   co_return;
 }
 
@@ -36,8 +51,12 @@ void start_task(ReplyContext context, Fn handler) {
 
 template <class MakeTask>
 executor::Task<void> second_stage(ReplyContext context, MakeTask make) {
-  Reply result = co_await make();
-  send_response(std::move(context), std::move(result));
+  std::optional<Reply> result;
+  try {
+    result.emplace(co_await make());
+  } catch (const std::bad_alloc&) {
+  }
+  send_response(std::move(context), result ? std::move(*result) : std::unexpected(out_of_memory()));
 }
 
 template <class MakeTask>
@@ -140,6 +159,11 @@ void SessionHandler::set_client_id(codec::SetClientId request) {
   auto shared = std::make_shared<const mux::ClientId>(std::move(identity));
   mux::SharedClientId replaced = std::exchange(client_id_, shared);
   executor::spawn(register_client(shared, std::move(replaced), alive_)).detach();
+}
+
+void SessionHandler::refuse(std::uint64_t serial, errors::Error error) {
+  send_response(ReplyContext{pdu_sender_, serial, std::chrono::steady_clock::now()},
+                std::unexpected(std::move(error).add_context("decoding the request")));
 }
 
 void SessionHandler::process_one(codec::DecodedPdu request) {

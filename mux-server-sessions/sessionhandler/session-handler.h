@@ -31,6 +31,9 @@ class SessionHandler {
   SessionHandler& operator=(const SessionHandler&) = delete;
 
   void process_one(codec::DecodedPdu request);
+  // Answers the request of `serial`, whose body could not be decoded, with
+  // `error`.
+  void refuse(std::uint64_t serial, errors::Error error);
 
   // The pane's push record, made on first use.
   SharedPushState per_pane(mux::PaneId pane);

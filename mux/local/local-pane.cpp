@@ -15,6 +15,7 @@
 #include "mux/log-targets.h"
 #include "mux/notify/pane-alert.h"
 #include "mux/pane/output-batch.h"
+#include "mux/pane/size-limit.h"
 #include "mux/pane/terminal-view.h"
 #include "mux/registry/mux.h"
 #include "term/input/input.h"
@@ -417,6 +418,8 @@ std::optional<std::string> LocalPane::tty_name() const {
 }
 
 errors::Result<pty::PtySize> pty_size_of(const TerminalSize& size) {
+  if (auto bounded = check_terminal_size(size); !bounded)
+    return std::unexpected(std::move(bounded.error()));
   constexpr std::size_t kMax = 0xffff;
   if (size.rows > kMax || size.cols > kMax || size.pixel_width > kMax || size.pixel_height > kMax) {
     return errors::fail("out of range integral type conversion attempted");

@@ -172,8 +172,9 @@ class LocalPane final : public Pane {
 // "file://" and the path as percent-encoded segments, always ending in "/".
 std::string directory_url(std::string_view path);
 
-// The size for the pseudo-terminal: each field must fit in 16 bits, else
-// "out of range integral type conversion attempted".
+// The size for the pseudo-terminal: within check_terminal_size's bounds,
+// and each field must fit in 16 bits, else "out of range integral type
+// conversion attempted".
 errors::Result<pty::PtySize> pty_size_of(const TerminalSize& size);
 
 }  // namespace mux

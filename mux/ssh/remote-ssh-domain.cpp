@@ -16,6 +16,7 @@
 #include "mux/local/local-pane.h"
 #include "mux/local/pane-writer.h"
 #include "mux/log-targets.h"
+#include "mux/pane/size-limit.h"
 #include "mux/registry/mux.h"
 #include "mux/ssh/connect-in-pane.h"
 #include "mux/ssh/deferred-child.h"
@@ -174,6 +175,9 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> RemoteSshDomain::spawn_pan
     std::optional<std::string> command_dir) {
   // Taken first: the id is used up even when the spawn fails.
   const PaneId pane_id = alloc_pane_id();
+  if (auto bounded = check_terminal_size(size); !bounded) {
+    co_return std::unexpected(std::move(bounded.error()));
+  }
   const LocalOptions options = current_local_options();
 
   pty::CommandBuilder prepared = pty::CommandBuilder::new_default_prog();

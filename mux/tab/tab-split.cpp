@@ -7,6 +7,7 @@
 
 #include "logging/log.h"
 #include "mux/log-targets.h"
+#include "mux/pane/size-limit.h"
 #include "mux/tab/tab.h"
 
 namespace mux {
@@ -191,6 +192,12 @@ errors::Result<std::size_t> Tab::insert_split(Inner& in, std::size_t pane_index,
 
 void Tab::resize_tree(Inner& in, const TerminalSize& size) {
   if (size.rows == 0 || size.cols == 0) return;
+  // Its panes would refuse it: the tab keeps the size they have.
+  if (auto bounded = check_terminal_size(size); !bounded) {
+    logging::error(kMuxLogTarget, "tab {} keeps its size: {}", tab_id_,
+                   bounded.error().to_string());
+    return;
+  }
   if (in.zoomed) {
     in.size = size;
     (void)in.zoomed->resize(size);

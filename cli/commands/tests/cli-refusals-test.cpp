@@ -69,5 +69,29 @@ TEST_F(CliRefusalsTest, EachRefusalSaysWhatWasWrongAndChangesNothing) {
   EXPECT_EQ(server_.cli({"list"}).out, before) << "a refused request changed the server";
 }
 
+// More text than one request may carry is refused before it is sent, in
+// both forms, and the server goes on.
+TEST_F(CliRefusalsTest, TextBeyondWhatARequestCarriesIsRefusedBeforeItIsSent) {
+  for (const char* form : {"", "--no-paste"}) {
+    SCOPED_TRACE(form);
+    test_support::RunOptions options;
+    options.argv = {
+        "sh", "-c",
+        "head -c 17000000 /dev/zero | tr '\\0' a | \"$0\" -n cli --prefer-mux send-text "
+        "--pane-id 0 $1",
+        TONDREL_TTY_PROGRAM, form};
+    options.environment = server_.environment({});
+    options.error = test_support::ErrorStream::Pipe;
+    auto out = test_support::run_child(options);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->exit_status, 1) << out->err;
+    EXPECT_NE(out->err.find("the text is 17000000 bytes, more than the 16777184 one request to the "
+                            "server may carry"),
+              std::string::npos)
+        << out->err;
+  }
+  EXPECT_EQ(server_.cli({"list"}).exit_status, 0) << server_.log();
+}
+
 }  // namespace
 }  // namespace cli::testing

@@ -270,7 +270,10 @@ TEST_F(LocalDomainTest, PaneIdsAreTakenFirstAndNeverReused) {
 
   auto too_tall = run(local_->spawn_pane({65536, 80, 0, 0, 96}, std::nullopt, std::nullopt));
   ASSERT_FALSE(too_tall);
-  EXPECT_EQ(too_tall.error().to_string(), "out of range integral type conversion attempted");
+  EXPECT_EQ(
+      too_tall.error().to_string(),
+      "a terminal of 65536 rows and 80 columns is larger than the limit of 2048 rows and 4096 "
+      "columns");
   EXPECT_EQ(alloc_pane_id(), (*second)->pane_id() + 2);
 }
 

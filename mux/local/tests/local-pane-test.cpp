@@ -91,13 +91,23 @@ TEST_F(LocalPaneTest, DimensionsAndCursorCountFromTheOldestKeptLine) {
   EXPECT_EQ(cursor.visibility, surface::CursorVisibility::Visible);
 }
 
-TEST_F(LocalPaneTest, AResizeThatDoesNotFitSixteenBitsChangesNothing) {
+TEST_F(LocalPaneTest, AResizeBeyondTheBoundsOrSixteenBitsChangesNothing) {
   auto h = filed({24, 80, 0, 0, 96});
-  auto failed = h->pane->resize({24, 65536, 0, 0, 96});
-  ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error().to_string(), "out of range integral type conversion attempted");
-  EXPECT_EQ(h->pane->get_dimensions().cols, 80u);
-  EXPECT_EQ(h->pane->tty_name().has_value(), true);
+  struct Case {
+    TerminalSize size;
+    const char* error;
+  };
+  for (const Case& c :
+       {Case{{24, 80, 65536, 0, 96}, "out of range integral type conversion attempted"},
+        Case{{24, 65536, 0, 0, 96},
+             "a terminal of 24 rows and 65536 columns is larger than the limit of "
+             "2048 rows and 4096 columns"}}) {
+    auto failed = h->pane->resize(c.size);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().to_string(), c.error);
+    EXPECT_EQ(h->pane->get_dimensions().cols, 80u);
+    EXPECT_EQ(h->pane->tty_name().has_value(), true);
+  }
 
   ASSERT_TRUE(h->pane->resize({30, 100, 1000, 600, 96}));
   EXPECT_EQ(h->pane->get_dimensions().cols, 100u);

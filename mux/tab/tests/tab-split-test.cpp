@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mux/pane/size-limit.h"
 #include "mux/tests/tab-fixture.h"
 
 namespace mux {
@@ -103,6 +104,23 @@ TEST_F(TabSplitTest, TopLevelSplitWrapsTheWholeTree) {
   EXPECT_EQ(split(*tab, 0, SplitDirection::Horizontal, false, SplitSize::cells(10), true).value(),
             0u);
   EXPECT_EQ(testing::layout(*tab), "4@0,0:10x24* 1@11,0:43x11 2@55,0:45x11 3@11,12:89x12");
+}
+
+// A size no terminal may have leaves the tab and its panes as they were;
+// the largest that may be is taken.
+TEST_F(TabSplitTest, ASizeBeyondTheBoundsLeavesTheTabAsItWas) {
+  auto tab = make_tab(cells(80, 24));
+  ASSERT_TRUE(split(*tab, 0, SplitDirection::Horizontal, true));
+  const std::string before = testing::layout(*tab);
+  for (const TerminalSize& size :
+       {cells(kMaxTerminalCols + 1, 24), cells(80, kMaxTerminalRows + 1), cells(20000, 20000)}) {
+    tab->resize(size);
+    EXPECT_EQ(tab->get_size(), cells(80, 24)) << size.debug_string();
+    EXPECT_EQ(testing::layout(*tab), before) << size.debug_string();
+  }
+  tab->resize(cells(kMaxTerminalCols, kMaxTerminalRows));
+  EXPECT_EQ(tab->get_size().cols, kMaxTerminalCols);
+  EXPECT_EQ(tab->get_size().rows, kMaxTerminalRows);
 }
 
 TEST_F(TabSplitTest, TopLevelSplitMustLeaveTheOldPanesTheirMinimum) {
