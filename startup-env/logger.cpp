@@ -19,6 +19,7 @@
 #include "startup-env/log-files.h"
 #include "startup-env/log-line.h"
 #include "startup-env/ring-log.h"
+#include "startup-env/user-only-files.h"
 #include "utf8/validate.h"
 
 namespace startup_env {
@@ -90,15 +91,31 @@ void Logger::log(const logging::Record& record) {
 void Logger::append_to_file(std::string_view line) {
   if (file_name_.empty()) return;
   std::lock_guard lock(file_mutex_);
+  if (file_refused_) return;
   if (file_fd_ < 0) {
-    if (pruned_executable_) {
-      prune_log_files(file_name_.parent_path(), *pruned_executable_, kKeptLogFiles);
-      pruned_executable_.reset();
+    const std::filesystem::path dir = file_name_.parent_path();
+    // Judged at the first line, not at start-up: the directory may be made
+    // after the logger. One that is missing is tried again by the next record.
+    struct stat status {};
+    if (::lstat(dir.c_str(), &status) != 0 && errno == ENOENT) return;
+    // Another user could read what the lines tell, or have planted the file.
+    errors::Result<int> fd = std::unexpected(errors::Error("not opened"));
+    if (auto checked = check_user_only_directory(dir); !checked) {
+      fd = std::unexpected(std::move(checked.error()));
+    } else {
+      if (pruned_executable_) {
+        prune_log_files(dir, *pruned_executable_, kKeptLogFiles);
+        pruned_executable_.reset();
+      }
+      fd = open_own_file_for_append(file_name_);
     }
-    // Private whatever the umask, and never through a planted link.
-    file_fd_ = ::open(file_name_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                      0600);
-    if (file_fd_ < 0) return;  // tried again by the next record
+    if (!fd) {
+      file_refused_ = true;
+      write_all_without_sigpipe(stderr_fd_,
+                                "not keeping a log file: " + fd.error().to_string() + "\n");
+      return;
+    }
+    file_fd_ = *fd;
   }
   // Each line is written whole at once, so a crash loses no complete line.
   write_all(file_fd_, line);
@@ -113,7 +130,7 @@ void setup_logger() {
   if (logging::current_logger() != nullptr) return;
 
   std::string executable = executable_file_name().value_or("corvane");
-  if (executable.find("gui") != std::string::npos) {
+  if (executable.find("gui") != std::string::npos && check_user_only_directory(runtime_dir())) {
     sweep_old_log_files(runtime_dir(), std::chrono::system_clock::now());
   }
   // Standard error that is a file already keeps every line (a daemon's

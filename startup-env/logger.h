@@ -4,6 +4,8 @@
 // filter, are kept in the rings of ring_log.h, written to standard error and
 // appended to "<executable>-log-<pid>.txt" in the runtime directory, unless
 // standard error is a regular file (a daemon's log), which has them already.
+// No file is written, pruned or swept in a runtime directory that other
+// users can write to or that is not the user's (user-only-files.h).
 
 #include <atomic>
 #include <cstddef>
@@ -58,6 +60,8 @@ class Logger final : public logging::Logger {
   std::atomic<std::size_t> target_width_{0};
   std::mutex file_mutex_;
   int file_fd_ = -1;  // opened by the first record that reaches the file
+  // Set once the file's directory or the file proved not the user's alone.
+  bool file_refused_ = false;
   std::optional<std::string> pruned_executable_;  // reset once pruned
 };
 

@@ -1,11 +1,7 @@
 #include "config/domains/daemon-options.h"
 
-#include <errno.h>
-#include <fcntl.h>
-
-#include <fmt/format.h>
-
 #include "startup-env/directories.h"
+#include "startup-env/user-only-files.h"
 
 namespace config {
 
@@ -54,15 +50,11 @@ errors::Result<pty::FileDescriptor> open_log_file(const std::filesystem::path& p
     auto made = startup_env::create_user_only_dirs(parent);
     if (!made) return std::unexpected(std::move(made.error()));
   }
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    return std::unexpected(
-        errors::system_error(fmt::format("opening log file {}", path.string()), errno));
+  auto fd = startup_env::open_own_file_for_append(path);
+  if (!fd) {
+    return std::unexpected(std::move(fd.error()).add_context("opening log file"));
   }
-  return pty::FileDescriptor::adopt(fd);
+  return pty::FileDescriptor::adopt(*fd);
 }
 
 }  // namespace config

@@ -46,7 +46,7 @@ struct DaemonOptions {
 
 // Creates the missing directories above `path` with mode 0700, then opens
 // `path` for appending, creating it with mode 0600. A symbolic link at
-// `path` fails the open.
+// `path`, or a file another user made there, fails the open.
 errors::Result<pty::FileDescriptor> open_log_file(const std::filesystem::path& path);
 
 }  // namespace config

@@ -19,6 +19,7 @@
 #include "mux-server-sessions/local/socket-directory.h"
 #include "mux-server-sessions/log-targets.h"
 #include "startup-env/directories.h"
+#include "startup-env/user-only-files.h"
 
 namespace mux_server_sessions {
 
@@ -51,7 +52,7 @@ errors::Result<std::unique_ptr<LocalListener>> LocalListener::with_domain(
     return std::unexpected(std::move(made.error()));
   }
   if (!config::running_under_wsl() && !domain.skip_permissions_check) {
-    if (auto checked = check_socket_directory(parent); !checked) {
+    if (auto checked = startup_env::check_user_only_directory(parent); !checked) {
       return std::unexpected(std::move(checked.error()));
     }
   }

@@ -2,7 +2,7 @@
 
 // Publishes the multiplexer on the unix socket of one unix domain. Setting
 // up makes the socket's directory (0700), checks it (see
-// socket-directory.h), removes a stale socket, binds, listens and sets the
+// startup-env/user-only-files.h), removes a stale socket, binds, listens and sets the
 // sticky bit on the socket file. `run` is a blocking accept loop for a
 // thread of its own: each connection from the effective user becomes a
 // session on the main thread; a connection from anyone else is closed

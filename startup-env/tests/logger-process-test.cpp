@@ -97,6 +97,17 @@ class LoggerProcess : public ::testing::Test {
     return runtime() / log_file_name(program, child.pid);
   }
 
+  // The child under the GUI's name. The executable's own name decides;
+  // /proc/self/exe resolves symbolic links, so it is a hard link or a copy.
+  fs::path gui_stand_in() {
+    fs::path gui = temp_.path() / "tondrel-tty-gui";
+    if (fs::exists(gui)) return gui;
+    std::error_code ec;
+    fs::create_hard_link(STARTUP_ENV_LOG_CHILD, gui, ec);
+    if (ec) fs::copy_file(STARTUP_ENV_LOG_CHILD, gui);
+    return gui;
+  }
+
   test_support::TempDir temp_;
 };
 
@@ -242,16 +253,49 @@ TEST_F(LoggerProcess, OnlyTheGuiSweepsOldLogFiles) {
   run(std::nullopt, {"INFO|t|front end"});
   EXPECT_TRUE(fs::exists(old_file)) << "a program without \"gui\" in its name never sweeps";
 
-  // The executable's own name decides; /proc/self/exe resolves symbolic
-  // links, so the GUI stand-in is a hard link or a copy.
-  fs::path gui = temp_.path() / "tondrel-tty-gui";
-  std::error_code ec;
-  fs::create_hard_link(STARTUP_ENV_LOG_CHILD, gui, ec);
-  if (ec) fs::copy_file(STARTUP_ENV_LOG_CHILD, gui);
-  ChildRun child = run(std::nullopt, {"INFO|t|gui"}, ErrorStream::Pipe, gui);
+  ChildRun child = run(std::nullopt, {"INFO|t|gui"}, ErrorStream::Pipe, gui_stand_in());
   EXPECT_FALSE(fs::exists(old_file));
   EXPECT_TRUE(fs::exists(recent_file));
   EXPECT_TRUE(fs::exists(log_file(child, "tondrel-tty-gui")));
+}
+
+// A runtime directory that others can write to, or that is another user's,
+// gets no file of the GUI's: no log, no sweep of old logs. The lines still
+// reach standard error, with one telling why no file is kept.
+TEST_F(LoggerProcess, NoFileGoesIntoARuntimeDirectoryThatIsNotTheUsersAlone) {
+  struct Case {
+    const char* label;
+    mode_t mode;
+    uid_t owner;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"writable by everyone", 01777, ::geteuid(),
+       "The permissions for " + runtime().string() +
+           " are insecure and currently allow other users to write to it (permissions=0o041777 "
+           "(drwxrwxrwx))"},
+      {"another user's", 0755, 65534,
+       "The directory " + runtime().string() + " is not owned by the current user"},
+  };
+  const fs::path old_file = runtime() / "tondrel-tty-log-100.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.owner != ::geteuid() && ::geteuid() != 0) {
+      GTEST_SKIP() << "giving a directory to another user needs root";
+    }
+    set_age(old_file, kLogFileMaxAge + std::chrono::seconds(1));
+    ASSERT_EQ(::chmod(runtime().c_str(), c.mode), 0);
+    ASSERT_EQ(::chown(runtime().c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    ChildRun child = run(std::nullopt, {"INFO|t|a clicked URL", "WARN|t|more"}, ErrorStream::Pipe,
+                         gui_stand_in());
+    ASSERT_EQ(::chown(runtime().c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(runtime().c_str(), 0700), 0);
+    EXPECT_FALSE(fs::exists(log_file(child, "tondrel-tty-gui")));
+    EXPECT_TRUE(fs::exists(old_file)) << "swept a directory that is not the user's alone";
+    EXPECT_EQ(log_without_times(child.err),
+              "T  INFO   t > a clicked URL\nnot keeping a log file: " + c.reason +
+                  "\nT  WARN   t > more\n");
+  }
 }
 
 TEST_F(LoggerProcess, EachStartKeepsOnlyTheLatestLogFilesOfEndedRuns) {

@@ -142,6 +142,27 @@ TEST(Logger, FileIsAppendedAndALinkIsNotFollowed) {
   EXPECT_NE(err.drain().find("must not reach the target"), std::string::npos);
 }
 
+// A file of the log's name that another user made beforehand (to read what
+// the lines tell) is never opened; standard error keeps every line.
+TEST(Logger, AFileAnotherUserMadeIsNeverWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  test_support::TempDir temp;
+  fs::path file = temp.path() / "prog-log-9.txt";
+  std::ofstream(file) << "planted\n";
+  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  Pipe err;
+  {
+    Logger logger(file, filter_for("info"), false, err.write_end());
+    logger.log({Level::Info, "t", "first"});
+    logger.log({Level::Info, "t", "second"});
+  }
+  EXPECT_EQ(read_file(file), "planted\n");
+  EXPECT_EQ(without_times(err.drain()),
+            "T  INFO   t > first\nnot keeping a log file: " + file.string() +
+                " is not a file of the current user\nT  INFO   t > second\n");
+}
+
 TEST(Logger, FailedOpenIsRetriedByTheNextRecord) {
   test_support::TempDir temp;
   fs::path dir = temp.path() / "runtime";

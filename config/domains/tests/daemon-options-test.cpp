@@ -116,6 +116,18 @@ TEST(DaemonOptions, SymbolicLinkAtTheLogPathIsNotFollowed) {
   EXPECT_EQ(text, "keep");
 }
 
+TEST(DaemonOptions, ALogFileAnotherUserMadeIsNotOpened) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  test_support::TempDir dir;
+  const std::filesystem::path planted = dir.path() / "log";
+  std::ofstream(planted) << "planted";
+  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  auto opened = DaemonOptions{}.open_stderr(dir.path());
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error().to_string(),
+            "opening log file: " + planted.string() + " is not a file of the current user");
+}
+
 TEST(DaemonOptions, UnwritableDirectoryIsReported) {
   test_support::TempDir dir;
   std::ofstream(dir.path() / "file") << "x";
