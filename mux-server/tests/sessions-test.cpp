@@ -4,9 +4,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "mux-server/tests/server-run.h"
 #include "test-support/eventually.h"
@@ -155,6 +157,91 @@ TEST(ServerSessions, AScriptedWindowHasRoomForACellAndTheConfiguredDpi) {
       },
       kDeadline);
   EXPECT_EQ(sizes, wanted) << run.log();
+}
+
+// The working directory of `pane` as the listing shows it, or none.
+std::optional<std::string> listed_directory(const std::vector<mux::PaneNode>& tabs,
+                                            mux::PaneId pane) {
+  std::function<std::optional<std::string>(const mux::PaneNode&)> find =
+      [&](const mux::PaneNode& node) -> std::optional<std::string> {
+    if (const auto* leaf = node.as_leaf()) {
+      if (leaf->pane_id == pane && leaf->working_dir)
+        return std::string(leaf->working_dir->as_str());
+      return std::nullopt;
+    }
+    if (const auto* split = node.as_split()) {
+      if (auto left = find(*split->left)) return left;
+      return find(*split->right);
+    }
+    return std::nullopt;
+  };
+  for (const auto& tab : tabs) {
+    if (auto found = find(tab)) return found;
+  }
+  return std::nullopt;
+}
+
+// A shell reports its directory (OSC 7) with a host: a split of its pane
+// starts there when the host is this machine, and where new panes start
+// otherwise, as when a shell over ssh reports a directory of the far side.
+// The pane's listing keeps the reported directory all the same.
+TEST(ServerSessions, ASplitStartsInTheReportedDirectoryOnlyWhenItIsOnThisMachine) {
+  char name[256] = {};
+  ASSERT_EQ(::gethostname(name, sizeof name - 1), 0);
+  const std::string this_host(name);
+  struct Case {
+    std::string host;
+    bool starts_there;
+  };
+  const Case cases[] = {
+      {"otherhost", false},
+      {"", true},
+      {"localhost", true},
+      {this_host, true},
+  };
+  ServerRun run;
+  auto started = run.daemonize({"-n"});
+  ASSERT_EQ(started.exit_status, 0) << started.err;
+  auto client = run.connect_when_ready();
+  ASSERT_NE(client, nullptr) << run.log();
+  const auto reported = run.root() / "reported";
+  std::filesystem::create_directories(reported);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    const std::string url = "file://" + c.host + reported.string();
+    codec::SpawnV2 spawn;
+    spawn.domain = config::SpawnTabDomain{Kind::DefaultDomain, {}, 0};
+    spawn.command = pty::CommandBuilder::from_argv(
+        {"sh", "-c", "printf '\\033]7;%s\\033\\\\' \"$0\"; exec sleep 600", url});
+    spawn.size = mux::TerminalSize{24, 80, 640, 384, 96};
+    spawn.workspace = "default";
+    auto spawned = ServerRun::request(*client, spawn);
+    const auto* shell = as<codec::SpawnResponse>(spawned);
+    ASSERT_NE(shell, nullptr);
+    std::optional<std::string> shown;
+    ASSERT_TRUE(test_support::eventually(
+        [&] {
+          const auto* panes =
+              as<codec::ListPanesResponse>(ServerRun::request(*client, codec::ListPanes{}));
+          if (panes) shown = listed_directory(panes->tabs, shell->pane_id);
+          return shown && shown->find(reported.string()) != std::string::npos;
+        },
+        kDeadline))
+        << "the reported directory never showed: " << shown.value_or("none");
+
+    codec::SplitPane split;
+    split.pane_id = shell->pane_id;
+    split.command =
+        pty::CommandBuilder::from_argv({"sh", "-c", "echo \"in:$(pwd)\"; exec sleep 600"});
+    split.domain = config::SpawnTabDomain{Kind::CurrentPaneDomain, {}, 0};
+    auto made = ServerRun::request(*client, split);
+    const auto* pane = as<codec::SpawnResponse>(made);
+    ASSERT_NE(pane, nullptr) << (made ? codec::to_text(made->pdu) : "no reply");
+    const auto rows = rows_once(*client, pane->pane_id, {"in:"});
+    ASSERT_TRUE(has_row_starting(rows, "in:")) << ::testing::PrintToString(rows);
+    EXPECT_EQ(has_row_starting(rows, "in:" + reported.string()), c.starts_there)
+        << ::testing::PrintToString(rows);
+  }
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ class Domain {
 
   // Whether new panes can be started in the domain.
   virtual bool spawnable() const { return true; }
+  // Whether its programs run on this machine, so that a working directory
+  // a pane reports for another host is none of this machine's.
+  virtual bool runs_on_this_machine() const { return false; }
   // Whether the registry detaches the domain when a window holding its
   // panes goes away.
   virtual bool detachable() const { return false; }

@@ -57,6 +57,7 @@ class LocalDomain final : public Domain {
       TerminalSize size, std::optional<pty::CommandBuilder> command,
       std::optional<std::string> command_dir) override;
   bool spawnable() const override { return true; }
+  bool runs_on_this_machine() const override { return true; }
   bool detachable() const override { return false; }
   DomainId domain_id() const override { return id_; }
   std::string domain_name() const override { return name_; }

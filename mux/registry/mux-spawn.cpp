@@ -1,7 +1,11 @@
 // Where a spawn goes: the domain a request names, the working directory it
 // inherits from the pane it comes from, and moving a pane into a new tab.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include <fmt/ranges.h>
 
@@ -50,6 +54,31 @@ std::optional<std::string> decoded_url_path(std::string_view url) {
   return out;
 }
 
+// The host of a URL text ("file://host/path"); empty when it names none.
+std::string_view url_host(std::string_view url) {
+  const auto scheme_end = url.find("://");
+  if (scheme_end == std::string_view::npos) return {};
+  url.remove_prefix(scheme_end + 3);
+  return url.substr(0, url.find('/'));
+}
+
+bool same_host_name(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// Whether `host` is this machine: none, "localhost", its host name, or the
+// first label of it (what a shell's prompt shows).
+bool is_this_machine(std::string_view host) {
+  if (host.empty() || same_host_name(host, "localhost")) return true;
+  char buffer[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(buffer, sizeof buffer - 1) != 0) return false;
+  const std::string_view name(buffer);
+  return same_host_name(host, name) || same_host_name(host, name.substr(0, name.find('.')));
+}
+
 }  // namespace
 
 errors::Result<std::shared_ptr<Domain>> Mux::resolve_spawn_tab_domain(
@@ -91,6 +120,12 @@ std::optional<std::string> Mux::resolve_cwd(const std::optional<std::string>& re
   if (!pane || pane->domain_id() != target) return std::nullopt;
   auto url = pane->get_current_working_dir(policy);
   if (!url) return std::nullopt;
+  // Another machine's directory (a shell over ssh reported it) is kept for
+  // titles, never taken as one of this machine's.
+  if (auto domain = get_domain(target);
+      domain && domain->runs_on_this_machine() && !is_this_machine(url_host(*url))) {
+    return std::nullopt;
+  }
   auto path = decoded_url_path(*url);
   if (!path) return std::nullopt;
   // "/C:/Users" names a drive; a Linux path such as "/1:x" keeps its slash.

@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
 
 #include "executor/schedule/spawn.h"
 #include "mux/tests/mux-fixture.h"
@@ -94,6 +97,47 @@ TEST_F(MuxSpawnTest, TheWorkingDirectoryComesFromThePaneOfTheSameDomain) {
     EXPECT_EQ(mux_->resolve_cwd(c.requested, pane, target, CachePolicy::AllowCached), c.expected);
   }
   EXPECT_EQ(mux_->resolve_cwd(std::nullopt, nullptr, 0, CachePolicy::FetchNow), std::nullopt);
+}
+
+class ThisMachineDomain : public TestDomain {
+ public:
+  ThisMachineDomain() : TestDomain("here") {}
+  bool runs_on_this_machine() const override { return true; }
+};
+
+// For a domain whose programs run here, a directory reported for another
+// host is no directory of this machine; one of this machine's host, by any
+// of its names, is.
+TEST_F(MuxSpawnTest, ADomainOfThisMachineTakesOnlyThisMachinesDirectories) {
+  auto here = std::make_shared<ThisMachineDomain>();
+  mux_->add_domain(here);
+  char name[256] = {};
+  ASSERT_EQ(::gethostname(name, sizeof name - 1), 0);
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string first_label = std::string(name).substr(0, std::string(name).find('.'));
+  struct Case {
+    std::string url;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"file://otherhost/etc/ssl", std::nullopt},
+      {"file://otherhost.example/etc/ssl", std::nullopt},
+      {std::string("file://") + name + "x/etc/ssl", std::nullopt},
+      {"file:///etc/ssl", "/etc/ssl"},
+      {"file://localhost/etc/ssl", "/etc/ssl"},
+      {"file://LocalHost/etc/ssl", "/etc/ssl"},
+      {std::string("file://") + name + "/etc/ssl", "/etc/ssl"},
+      {"file://" + upper + "/etc/ssl", "/etc/ssl"},
+      {"file://" + first_label + "/etc/ssl", "/etc/ssl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto pane = std::make_shared<CwdPane>(here->domain_id(), c.url);
+    EXPECT_EQ(mux_->resolve_cwd(std::nullopt, pane, here->domain_id(), CachePolicy::AllowCached),
+              c.expected);
+    EXPECT_EQ(pane->get_current_working_dir(CachePolicy::AllowCached), c.url) << "kept for titles";
+  }
 }
 
 TEST_F(MuxSpawnTest, MovingTheOnlyPaneOfATabToANewWindowRemovesTheOldTabAndWindow) {
