@@ -117,7 +117,7 @@ void ConfigState::reload_once() {
     std::lock_guard lock(results_mutex_);
     warnings_ = loaded.warnings;
   }
-  const std::vector<std::filesystem::path> watch_list = watch::build_watch_list(
+  const std::vector<watch::WatchPath> watch_list = watch::build_watch_list(
       loaded.file_name, loaded.lua ? (*loaded.lua)->get() : nullptr,
       inputs_ ? inputs_->home_dir : std::filesystem::path());
 
@@ -157,7 +157,7 @@ void ConfigState::notify_subscribers() {
   }
 }
 
-void ConfigState::watch(const std::vector<std::filesystem::path>& paths) {
+void ConfigState::watch(const std::vector<watch::WatchPath>& paths) {
   if (paths.empty() || closing_ || never_watch_) return;
   if (!watch_) {
     auto started = start_watch_([this] { reload(); });

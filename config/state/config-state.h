@@ -118,7 +118,7 @@ class ConfigState {
  private:
   void reload_once();
   void notify_subscribers();
-  void watch(const std::vector<std::filesystem::path>& paths);
+  void watch(const std::vector<watch::WatchPath>& paths);
 
   // Loads run with this held; recursive so that a per-window load reached
   // from inside a load does not wait for itself.

@@ -70,8 +70,8 @@ ConfigWatch::~ConfigWatch() {
   if (thread_.joinable()) thread_.join();
 }
 
-void ConfigWatch::watch_paths(const std::vector<std::filesystem::path>& paths) {
-  for (const auto& path : paths) (void)watcher_->watch(path);
+void ConfigWatch::watch_paths(const std::vector<WatchPath>& paths) {
+  for (const auto& [path, entries] : paths) (void)watcher_->watch(path, entries);
 }
 
 }  // namespace config::watch

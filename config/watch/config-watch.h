@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "config/watch/file-watcher.h"
+#include "config/watch/watch-list.h"
 #include "errors/error.h"
 
 namespace config::watch {
@@ -41,7 +42,7 @@ class ConfigWatch {
 
   // Watches each path; paths that cannot be watched (missing ones) are
   // skipped silently. Paths are never unwatched.
-  void watch_paths(const std::vector<std::filesystem::path>& paths);
+  void watch_paths(const std::vector<WatchPath>& paths);
 
  private:
   explicit ConfigWatch(std::unique_ptr<FileWatcher> watcher) : watcher_(std::move(watcher)) {}

@@ -48,14 +48,24 @@ FileWatcher::~FileWatcher() {
   ::close(close_fd_);
 }
 
-errors::Result<void> FileWatcher::watch(const std::filesystem::path& path) {
+errors::Result<void> FileWatcher::watch(const std::filesystem::path& path, EntryFilter entries) {
   std::lock_guard lock(paths_mutex_);
+  asked_.insert(path.lexically_normal());
   const int wd = ::inotify_add_watch(inotify_fd_, path.c_str(), kWatchMask);
   if (wd < 0) {
     return std::unexpected(errors::system_error(fmt::format("watching {}", path.string()), errno));
   }
-  paths_[wd] = path;
+  auto [at, added] = paths_.try_emplace(wd, Watched{path, entries});
+  if (!added) {
+    const bool all = at->second.entries == EntryFilter::AllEntries || entries == EntryFilter::AllEntries;
+    at->second = Watched{path, all ? EntryFilter::AllEntries : EntryFilter::WatchedEntries};
+  }
   return {};
+}
+
+bool FileWatcher::reported(const Watched& directory, const char* name) const {
+  if (directory.entries == EntryFilter::AllEntries) return true;
+  return asked_.contains((directory.path / name).lexically_normal());
 }
 
 bool FileWatcher::read_events() {
@@ -78,8 +88,12 @@ bool FileWatcher::read_events() {
     }
     const auto watched = paths_.find(event->wd);
     if (watched == paths_.end()) continue;
-    std::filesystem::path path = watched->second;
-    if (event->len > 0 && event->name[0] != '\0') path /= event->name;
+    std::filesystem::path path = watched->second.path;
+    const bool of_entry = event->len > 0 && event->name[0] != '\0';
+    if (of_entry) {
+      if (!reported(watched->second, event->name)) continue;
+      path /= event->name;
+    }
     if (event->mask & IN_IGNORED) paths_.erase(watched);
     pending_.push_back(WatchEvent{kind_of(event->mask), {std::move(path)}});
   }

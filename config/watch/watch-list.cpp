@@ -32,19 +32,18 @@ errors::Result<void> add_lua_watch_paths(lua_State* L, std::span<const std::stri
   return {};
 }
 
-std::vector<std::filesystem::path> build_watch_list(
-    const std::optional<std::filesystem::path>& file_name, lua_State* L,
-    const std::filesystem::path& home_dir) {
-  std::vector<std::filesystem::path> paths;
+std::vector<WatchPath> build_watch_list(const std::optional<std::filesystem::path>& file_name,
+                                        lua_State* L, const std::filesystem::path& home_dir) {
+  std::vector<WatchPath> paths;
   if (file_name) {
     // path == compares component by component, so "/home/me/" is the home too.
     if (file_name->has_parent_path() && file_name->parent_path() != home_dir) {
-      paths.push_back(file_name->parent_path());
+      paths.push_back({file_name->parent_path(), EntryFilter::WatchedEntries});
     }
-    paths.push_back(*file_name);
+    paths.push_back({*file_name});
   }
   if (L != nullptr) {
-    for (auto& path : lua_watch_paths(L)) paths.push_back(std::move(path));
+    for (auto& path : lua_watch_paths(L)) paths.push_back({std::move(path)});
   }
   return paths;
 }

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "test-support/capture-logger.h"
@@ -113,11 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
 // reloads counted are the save's and the fence's, never a save split in two.
 // (The temporary file is written before the watch is armed: written after, it
 // is a burst of its own whenever the rename comes later than the settle time.)
+// A log written beside the script in between reloads nothing.
 TEST(ConfigWatchTest, EditorStyleSaveOfAWatchedDirectoryReloadsOnce) {
   test_support::CaptureLogger::instance().clear();
   test_support::TempDir dir;
   const fs::path script = dir.file("cfg.lua", "return {}\n");
   const fs::path saved = dir.file(".cfg.lua.tmp", "return { scrollback_lines = 9 }\n");
+  const fs::path missing = dir.path() / "missing.lua";
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -130,7 +133,7 @@ TEST(ConfigWatchTest, EditorStyleSaveOfAWatchedDirectoryReloadsOnce) {
       },
       100ms);
   ASSERT_TRUE(watch) << watch.error().to_string();
-  (*watch)->watch_paths({dir.path(), script, dir.path() / "missing.lua"});
+  (*watch)->watch_paths({{dir.path(), EntryFilter::WatchedEntries}, {script}, {missing}});
 
   const auto wait_for = [&](int count) {
     std::unique_lock lock(mutex);
@@ -141,16 +144,17 @@ TEST(ConfigWatchTest, EditorStyleSaveOfAWatchedDirectoryReloadsOnce) {
   fs::rename(saved, script);
   ASSERT_TRUE(wait_for(1)) << "the save did not reload";
 
-  // A late second reload of the save would come before the fence's.
-  fs::create_directory(dir.path() / "fence");
+  std::ofstream(dir.path() / "gui.log") << "ERROR config: Unable to load a font\n";
+  // A late second reload of the save, or one of the log, would come before
+  // the fence's: the creation of a watched path that did not exist.
+  dir.file("missing.lua", "return 1\n");
   ASSERT_TRUE(wait_for(2)) << "the fence did not reload";
   watch->reset();
   EXPECT_EQ(reloads, 2);
   const auto records = changed_path_records();
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[0], "paths [\"" + saved.string() + "\", \"" + script.string() +
-                            "\"] changed, reload config");
-  EXPECT_EQ(records[1], "paths [\"" + (dir.path() / "fence").string() + "\"] changed, reload config");
+  EXPECT_EQ(records[0], "paths [\"" + script.string() + "\"] changed, reload config");
+  EXPECT_EQ(records[1], "paths [\"" + missing.string() + "\"] changed, reload config");
 }
 
 }  // namespace

@@ -107,6 +107,35 @@ TEST_F(FileWatcherTest, WatchIsNotRecursiveAndReadingChangesNothing) {
   EXPECT_FALSE(mentions(seen, read_me));
 }
 
+// The configuration's directory is watched for its watched files only: a
+// script replaced by rename and a module created after it was asked for
+// are seen, a log and other files written there are not.
+TEST_F(FileWatcherTest, DirectoryOfWatchedEntriesReportsOnlyThose) {
+  const fs::path script = dir_.file("cfg.lua", "return {}\n");
+  const fs::path module = dir_.path() / "mod.lua";
+  const fs::path log = dir_.path() / "gui.log";
+  const fs::path notes = dir_.path() / "notes.txt";
+  const fs::path temporary = dir_.path() / ".cfg.lua.tmp";
+  ASSERT_TRUE(watcher_->watch(dir_.path(), EntryFilter::WatchedEntries).has_value());
+  ASSERT_TRUE(watcher_->watch(script).has_value());
+  ASSERT_FALSE(watcher_->watch(module).has_value());
+
+  std::ofstream(log) << "a line of the log\n";
+  dir_.file("notes.txt", "");
+  dir_.file(".cfg.lua.tmp", "return { a = 1 }\n");
+  fs::rename(temporary, script);
+  auto seen = until_event(*watcher_, EventKind::Create, script);
+  dir_.file("mod.lua", "return 1\n");
+  const auto more = until_event(*watcher_, EventKind::Create, module);
+  seen.insert(seen.end(), more.begin(), more.end());
+  for (const fs::path& other : {log, notes, temporary}) EXPECT_FALSE(mentions(seen, other)) << other;
+
+  // Watched for all its entries as well, it reports them all.
+  ASSERT_TRUE(watcher_->watch(dir_.path()).has_value());
+  std::ofstream(log, std::ios::app) << "another line\n";
+  until_event(*watcher_, EventKind::Modify, log);
+}
+
 TEST_F(FileWatcherTest, MissingPathCannotBeWatched) {
   const auto watched = watcher_->watch(dir_.path() / "absent.lua");
   ASSERT_FALSE(watched);

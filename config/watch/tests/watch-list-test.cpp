@@ -1,5 +1,6 @@
-// The watch list of a load: the script's directory unless it is the home,
-// the script, and what the script and its modules reported.
+// The watch list of a load: the script's directory (for its watched files)
+// unless it is the home, the script, and what the script and its modules
+// reported.
 
 #include "config/watch/watch-list.h"
 
@@ -10,7 +11,17 @@
 namespace config::watch {
 namespace {
 
-using Paths = std::vector<std::filesystem::path>;
+using Paths = std::vector<WatchPath>;
+
+}  // namespace
+
+void PrintTo(const WatchPath& watched, std::ostream* out) {
+  *out << watched.path << (watched.entries == EntryFilter::WatchedEntries ? " (watched entries)" : "");
+}
+
+namespace {
+
+WatchPath directory(std::filesystem::path path) { return {std::move(path), EntryFilter::WatchedEntries}; }
 
 struct ListCase {
   std::string name;
@@ -28,12 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
     Files, WatchListTest,
     ::testing::Values(
         ListCase{"ConfigDirectory", "/home/me/.config/tondrel-tty/tondrel-tty.lua",
-                 {"/home/me/.config/tondrel-tty", "/home/me/.config/tondrel-tty/tondrel-tty.lua"}},
-        ListCase{"HomeFileAlone", "/home/me/.tondrel-tty.lua", {"/home/me/.tondrel-tty.lua"}},
+                 {directory("/home/me/.config/tondrel-tty"), {"/home/me/.config/tondrel-tty/tondrel-tty.lua"}}},
+        ListCase{"HomeFileAlone", "/home/me/.tondrel-tty.lua", {{"/home/me/.tondrel-tty.lua"}}},
         // Compared component by component: a doubled slash is still the home.
         ListCase{"HomeSpelledDifferently", "/home//me/.tondrel-tty.lua",
-                 {"/home//me/.tondrel-tty.lua"}},
-        ListCase{"NoParent", "t.lua", {"t.lua"}},
+                 {{"/home//me/.tondrel-tty.lua"}}},
+        ListCase{"NoParent", "t.lua", {{"t.lua"}}},
         ListCase{"NoFile", std::nullopt, {}}),
     [](const auto& info) { return info.param.name; });
 
@@ -51,7 +62,7 @@ TEST(WatchListLuaTest, ReportedPathsFollowInOrderAndNonTextsAreSkipped) {
   lua_support::set_registry_value(L, "corvane-watch-paths");
 
   EXPECT_EQ(build_watch_list(std::filesystem::path("/c/cfg.lua"), L, "/home/me"),
-            (Paths{"/c", "/c/cfg.lua", "/m/one.lua", "/m/two.lua"}));
+            (Paths{directory("/c"), {"/c/cfg.lua"}, {"/m/one.lua"}, {"/m/two.lua"}}));
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
