@@ -2,6 +2,9 @@
 
 #include "config/state/config-state.h"
 
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <utility>
 
 #include "config/state/error-callback.h"
@@ -33,6 +36,20 @@ constexpr std::string_view kNotSetUp = "configuration loading is not set up in t
 
 load::LoadedConfig not_set_up() {
   return {errors::fail(std::string(kNotSetUp)), std::nullopt, std::nullopt, {}};
+}
+
+// The contents of the watched files, hashed: what a failed load came from.
+std::size_t contents_digest(const std::vector<watch::WatchPath>& paths) {
+  std::size_t digest = 0;
+  for (const auto& watched : paths) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(watched.path, error)) continue;
+    std::ifstream in(watched.path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    digest = digest * 31 + std::hash<std::string>{}(text.str());
+  }
+  return digest;
 }
 
 }  // namespace
@@ -125,11 +142,16 @@ void ConfigState::reload_once() {
   if (!loaded.config) {
     const std::string text = loaded.config.error().to_string();
     // Before the first success there is nothing to fall back on worth
-    // reporting: the defaults are current and start-up shows the error.
-    if (generation != 0) show_config_error(text);
+    // reporting: the defaults are current and start-up shows the error. A
+    // reload of the same failing files (a touch, a save without changes)
+    // has nothing new to say.
+    const ShownFailure failure{text, contents_digest(watch_list)};
+    if (generation != 0 && shown_failure_ != failure) show_config_error(text);
+    shown_failure_ = failure;
     std::lock_guard lock(results_mutex_);
     error_ = text;
   } else {
+    shown_failure_.reset();
     snapshot_.store(ConfigHandle{std::make_shared<const Config>(std::move(*loaded.config)),
                                  generation + 1});
     {

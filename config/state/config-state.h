@@ -14,7 +14,8 @@
 //
 // A failed load never replaces the configuration: the previous Config and
 // generation stay, the error text is stored and, once some load has
-// succeeded, shown through the error callback (error-callback.h).
+// succeeded, shown through the error callback (error-callback.h), unless
+// the load before failed alike on the same files.
 //
 //   config::state::reload();
 //   const auto now = config::state::current_config();
@@ -128,6 +129,14 @@ class ConfigState {
   bool reload_requested_during_load_ = false;  // under load_mutex_
   bool closing_ = false;                       // under load_mutex_
   bool never_watch_ = false;                   // under load_mutex_
+  // The error of the last load when it failed, with the digest of the
+  // files it came from; under load_mutex_.
+  struct ShownFailure {
+    std::string text;
+    std::size_t digest = 0;
+    friend bool operator==(const ShownFailure&, const ShownFailure&) = default;
+  };
+  std::optional<ShownFailure> shown_failure_;
 
   SnapshotCell<ConfigHandle> snapshot_;
 

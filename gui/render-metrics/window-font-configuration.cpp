@@ -14,14 +14,16 @@ namespace gui::render_metrics {
 namespace {
 
 // Every window has fonts of its own, and each would tell the same missing
-// font again: a text is told once per configuration generation.
+// font again: a text is told once per configuration. A reload that changed
+// nothing (the file touched, saved unchanged) keeps what was told.
 class ToldTexts {
  public:
-  bool first_time(std::uint64_t generation, const std::string& text) {
+  bool first_time(const config::state::ConfigHandle& config, const std::string& text) {
     std::lock_guard lock(mutex_);
-    if (generation != generation_) {
-      generation_ = generation;
-      texts_.clear();
+    if (config.generation != generation_) {
+      generation_ = config.generation;
+      if (!told_under_ || *told_under_ != *config) texts_.clear();
+      told_under_ = config.config;
     }
     return texts_.insert(text).second;
   }
@@ -29,6 +31,7 @@ class ToldTexts {
  private:
   std::mutex mutex_;
   std::uint64_t generation_ = 0;
+  std::shared_ptr<const config::Config> told_under_;
   std::set<std::string> texts_;
 };
 
@@ -48,7 +51,7 @@ errors::Result<font::loaded::FontConfiguration> make_window_font_configuration(
 
 font::loaded::ConfigErrorSink config_error_sink() {
   return [](const std::string& text) {
-    if (told_texts().first_time(config::state::current_config().generation, text)) {
+    if (told_texts().first_time(config::state::current_config(), text)) {
       config::state::show_config_error(text);
     }
   };

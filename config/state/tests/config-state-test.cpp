@@ -124,6 +124,33 @@ TEST_F(ConfigStateTest, FailureAfterSuccessKeepsTheConfigurationAndIsShownOnce) 
   EXPECT_EQ(shown_.size(), 1u);
 }
 
+// Reloads of the same failing files (a touch, a save without changes, a
+// reload by hand) have nothing new to say; an edit, or a failure after a
+// success, is shown again.
+TEST_F(ConfigStateTest, AnUnchangedFailingScriptShowsItsErrorOnce) {
+  write_script(scrollback_script(5));
+  state_->reload();
+  const std::string broken = "return { scrollback_lines = \n";
+  write_script(broken);
+  state_->reload();
+  state_->reload();
+  write_script(broken);
+  state_->reload();
+  EXPECT_EQ(shown_.size(), 1u);
+
+  // The same error from an edited file.
+  write_script("return {  scrollback_lines = \n");
+  state_->reload();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[1], shown_[0]);
+
+  write_script(scrollback_script(6));
+  state_->reload();
+  write_script(broken);
+  state_->reload();
+  EXPECT_EQ(shown_.size(), 3u);
+}
+
 TEST_F(ConfigStateTest, DefaultErrorCallbackLogsAtErrorLevel) {
   set_config_error_callback({});
   test_support::CaptureLogger::instance().clear();

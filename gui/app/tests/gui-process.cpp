@@ -42,7 +42,8 @@ test_support::EnvOverrides private_home(const test_support::TempDir& home, test_
 std::string gui_program() { return TONDREL_GUI_PROGRAM; }
 
 std::optional<GuiProcess> GuiProcess::start(const std::vector<std::string>& args,
-                                            const test_support::EnvOverrides& env) {
+                                            const test_support::EnvOverrides& env,
+                                            const std::filesystem::path& err_file) {
   GuiProcess process;
   test_support::EnvOverrides all = {{"LIBGL_ALWAYS_SOFTWARE", "1"},
                                     {"ASAN_OPTIONS", "detect_leaks=0"}};
@@ -52,7 +53,8 @@ std::optional<GuiProcess> GuiProcess::start(const std::vector<std::string>& args
   std::vector<std::string> argv{gui_program()};
   argv.insert(argv.end(), args.begin(), args.end());
   const std::string out_path = (process.dir_->path() / "out").string();
-  const std::string err_path = (process.dir_->path() / "err").string();
+  process.err_path_ = err_file.empty() ? process.dir_->path() / "err" : err_file;
+  const std::string err_path = process.err_path_.string();
 
   const pid_t pid = ::fork();
   if (pid < 0) return std::nullopt;
@@ -80,7 +82,7 @@ std::optional<GuiProcess> GuiProcess::start(const std::vector<std::string>& args
 }
 
 GuiProcess::GuiProcess(GuiProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), dir_(std::move(other.dir_)) {}
+    : pid_(std::exchange(other.pid_, -1)), dir_(std::move(other.dir_)), err_path_(std::move(other.err_path_)) {}
 
 GuiProcess::~GuiProcess() {
   if (pid_ <= 0) return;
@@ -106,7 +108,7 @@ std::optional<int> GuiProcess::wait_exit(std::chrono::milliseconds limit) {
 }
 
 std::string GuiProcess::out() const { return read_file(dir_->path() / "out"); }
-std::string GuiProcess::err() const { return read_file(dir_->path() / "err"); }
+std::string GuiProcess::err() const { return read_file(err_path_); }
 
 std::vector<std::string> find_windows(const test_support::EnvOverrides& env,
                                       const std::string& window_class) {

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +22,11 @@ class GuiProcess {
  public:
   // Inherits the environment with `env` laid over it; the software
   // renderer is chosen and leak checks are off (Mesa's driver keeps its
-  // allocations to the end).
+  // allocations to the end). Standard error goes to `err_file` when one is
+  // named (as `2> FILE` would), else to a file of the object's own.
   static std::optional<GuiProcess> start(const std::vector<std::string>& args,
-                                         const test_support::EnvOverrides& env = {});
+                                         const test_support::EnvOverrides& env = {},
+                                         const std::filesystem::path& err_file = {});
   GuiProcess(GuiProcess&& other) noexcept;
   GuiProcess& operator=(GuiProcess&&) = delete;
   ~GuiProcess();
@@ -40,6 +43,7 @@ class GuiProcess {
 
   pid_t pid_ = -1;
   std::unique_ptr<test_support::TempDir> dir_ = std::make_unique<test_support::TempDir>();
+  std::filesystem::path err_path_;
 };
 
 // A home of its own under `home` (configuration, cache, data and runtime

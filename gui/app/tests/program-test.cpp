@@ -302,6 +302,12 @@ class GuiOnDesktop : public ::testing::Test {
   test_support::EnvOverrides env_;
 };
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 TEST_F(GuiOnDesktop, ProgramRunsInTheWindowAndItsEndEndsTheGui) {
   const auto file = home_.path() / "notes.txt";
   auto gui = GuiProcess::start({"start", "--", "vim", "-u", "NONE", "-N", "-n", file.string()}, env_);
@@ -457,6 +463,47 @@ TEST_F(GuiOnDesktop, AMissingFontOpensTheErrorWindowAndAMissingGlyphNotifies) {
   EXPECT_EQ(calls[0].expiry, 15000);
   EXPECT_FALSE(calls[0].actions.empty()) << "a click opens the page on fonts";
   EXPECT_FALSE(gui->wait_exit(0ms)) << "the GUI ended: " << gui->err();
+}
+
+// The GUI's log in the directory of its configuration (`2> dir/gui.log`):
+// a configuration whose font cannot be found tells its error once, and
+// neither the log nor another file written there reloads it. A touch of the
+// configuration reloads it, and with nothing changed tells nothing new.
+TEST_F(GuiOnDesktop, ALogBesideTheConfigurationReloadsNothingAndItsErrorIsToldOnce) {
+  const auto dir = home_.path() / "config" / "tondrel-tty";
+  std::filesystem::create_directories(dir);
+  const auto config = dir / "tondrel-tty.lua";
+  std::ofstream(config) << "local corvane = require 'corvane'\n"
+                           "local config = {}\n"
+                           "config.font = corvane.font 'No Such Font'\n"
+                           "return config\n";
+  auto env = env_;
+  env.push_back({"CORVANE_LOG", "info,config=debug"});
+  auto gui = GuiProcess::start({"start", "--", "sleep", "120"}, env, dir / "gui.log");
+  ASSERT_TRUE(gui);
+  const std::string told = "Unable to load a font specified by your font=corvane.font('No Such Font'";
+  ASSERT_TRUE(test_support::eventually([&] { return gui->err().find(told) != std::string::npos; }, kStartLimit))
+      << gui->err();
+
+  std::ofstream(dir / "notes.txt") << "a file of the user's\n";
+  std::filesystem::last_write_time(config, std::filesystem::file_time_type::clock::now());
+  const std::string reloaded = "changed, reload config";
+  ASSERT_TRUE(test_support::eventually(
+      [&] { return gui->err().find("tondrel-tty.lua\"] " + reloaded) != std::string::npos; }, kStartLimit))
+      << "the touch did not reload; stderr:\n"
+      << gui->err();
+  // A reload of the log, or of the notes, would follow within a settle time
+  // or two.
+  EXPECT_TRUE(test_support::holds_throughout(
+      [&] {
+        const std::string err = gui->err();
+        return occurrences(err, reloaded) == 1 && occurrences(err, told) == 1;
+      },
+      3s))
+      << occurrences(gui->err(), reloaded) << " reloads, the error told " << occurrences(gui->err(), told)
+      << " times";
+  EXPECT_EQ(gui->err().find("notes.txt"), std::string::npos) << gui->err();
+  EXPECT_FALSE(gui->wait_exit(0ms)) << gui->err();
 }
 
 // Handlers write what they were given into files beside the configuration,
