@@ -76,6 +76,12 @@ errors::Result<std::vector<std::string>> get_capabilities(sd_bus* bus) {
   return capabilities;
 }
 
+// A service without actions still shows the notification, without the
+// action; many small ones have none.
+bool offers_action(const Toast& toast, const std::vector<std::string>& capabilities) {
+  return toast.url && std::find(capabilities.begin(), capabilities.end(), "actions") != capabilities.end();
+}
+
 errors::Result<std::uint32_t> send_notify(sd_bus* bus, const Toast& toast,
                                           const std::vector<std::string>& capabilities) {
   MessageHandle call;
@@ -88,8 +94,8 @@ errors::Result<std::uint32_t> send_notify(sd_bus* bus, const Toast& toast,
                               toast.title.c_str(), body.c_str());
   }
   if (r >= 0) {
-    r = toast.url ? sd_bus_message_append(call.message, "as", 2, "show", "Show")
-                  : sd_bus_message_append(call.message, "as", 0);
+    r = offers_action(toast, capabilities) ? sd_bus_message_append(call.message, "as", 2, "show", "Show")
+                                           : sd_bus_message_append(call.message, "as", 0);
   }
   if (r >= 0) r = sd_bus_message_append(call.message, "a{sv}", 1, "urgency", "y", std::uint8_t{1});
   if (r >= 0) r = sd_bus_message_append(call.message, "i", expiry_millis(toast.timeout));
@@ -169,10 +175,6 @@ errors::Result<void> notify_and_wait(const Toast& toast) {
   }
   auto capabilities = get_capabilities(bus.bus);
   if (!capabilities) return std::unexpected(capabilities.error());
-  if (toast.url &&
-      std::find(capabilities->begin(), capabilities->end(), "actions") == capabilities->end()) {
-    return {};
-  }
 
   Wait wait;
   wait.toast = &toast;

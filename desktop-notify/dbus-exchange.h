@@ -10,8 +10,8 @@
 
 namespace desktop_notify {
 
-// A record with a URL is not shown when the service cannot offer actions;
-// that is success.
+// A record with a URL goes without its action to a service that cannot
+// offer actions.
 errors::Result<void> notify_and_wait(const Toast& toast);
 
 // notify_and_wait, with its failure logged: the body of a notification thread.

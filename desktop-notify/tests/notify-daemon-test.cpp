@@ -149,13 +149,22 @@ TEST_F(NotifyDaemonTest, WithoutUrlTheActionListIsEmptyAndAnActionOpensNothing) 
   EXPECT_EQ(opened(), "");
 }
 
-TEST_F(NotifyDaemonTest, UrlIsNotShownByAServiceWithoutActionsAndNothingIsLogged) {
+// Many small services (and the stand-in's default) have no actions: the
+// notification is shown there all the same, without its action.
+TEST_F(NotifyDaemonTest, UrlGoesWithoutItsActionToAServiceWithoutActions) {
   ASSERT_TRUE(daemon().set_capabilities({"body", "body-markup"}));
-  show_persistent_notification_with_url("Corvane Update Available", "Click to see what's new",
-                                        "https://example.invalid/");
+  show_notification({.title = "Font problem",
+                     .message = "No fonts contain glyphs for these codepoints",
+                     .url = "https://example.invalid/fonts",
+                     .timeout = 15s});
+  const auto calls = notify_calls(1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls.front().summary, "Font problem");
+  EXPECT_TRUE(calls.front().actions.empty());
+  EXPECT_EQ(calls.front().expiry, 15000);
+  ASSERT_TRUE(daemon().emit_notification_closed(42));
   ASSERT_TRUE(eventually([] { return live_notification_threads() == 0; }))
       << "the thread never ended";
-  EXPECT_TRUE(daemon().notify_calls().empty());
   EXPECT_TRUE(test_support::CaptureLogger::instance().records_for(kToastLogTarget).empty());
 }
 

@@ -409,6 +409,21 @@ TEST_F(GuiOnDesktop, BrokenConfigFileShowsItsErrorAndTheTerminalStillOpens) {
   EXPECT_FALSE(gui->wait_exit(0ms)) << "the GUI ended: " << gui->err();
 }
 
+// The Notify calls the daemon received, once there is one.
+std::vector<test_support::NotifyCall> notify_calls_once_there_are(test_support::MockNotificationDaemon& daemon,
+                                                                  const GuiProcess& gui) {
+  std::vector<test_support::NotifyCall> calls;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        calls = daemon.notify_calls();
+        return !calls.empty();
+      },
+      kStartLimit))
+      << "no notification; stderr:\n"
+      << gui.err();
+  return calls;
+}
+
 // A configured font that cannot be found opens the configuration error
 // window, and a character that no font has is told by a desktop
 // notification (a stand-in daemon on a bus of its own).
@@ -447,15 +462,7 @@ TEST_F(GuiOnDesktop, AMissingFontOpensTheErrorWindowAndAMissingGlyphNotifies) {
   const std::string err = gui->err();
   EXPECT_EQ(err.find(told, err.find(told) + 1), std::string::npos) << err;
 
-  std::vector<test_support::NotifyCall> calls;
-  EXPECT_TRUE(test_support::eventually(
-      [&] {
-        calls = daemon->notify_calls();
-        return !calls.empty();
-      },
-      kStartLimit))
-      << "no notification; stderr:\n"
-      << gui->err();
+  const auto calls = notify_calls_once_there_are(*daemon, *gui);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].summary, "Font problem");
   EXPECT_NE(calls[0].body.find("No fonts contain glyphs for these codepoints: \\u{10fffd}."), std::string::npos)
@@ -463,6 +470,23 @@ TEST_F(GuiOnDesktop, AMissingFontOpensTheErrorWindowAndAMissingGlyphNotifies) {
   EXPECT_EQ(calls[0].expiry, 15000);
   EXPECT_FALSE(calls[0].actions.empty()) << "a click opens the page on fonts";
   EXPECT_FALSE(gui->wait_exit(0ms)) << "the GUI ended: " << gui->err();
+}
+
+// Many notification servers (the stand-in's default among them) have no
+// actions: the font problem is told there all the same, without the action.
+TEST_F(GuiOnDesktop, AMissingGlyphIsToldToAServerWithoutActions) {
+  if (!test_support::MockNotificationDaemon::available()) GTEST_SKIP() << "no python3-dbusmock";
+  auto daemon = test_support::MockNotificationDaemon::start();
+  ASSERT_TRUE(daemon) << "the notification daemon did not start";
+  auto env = env_;
+  env.push_back({"DBUS_SESSION_BUS_ADDRESS", daemon->address()});
+  auto gui = GuiProcess::start({"start", "--", "sh", "-c", "printf '[\\364\\217\\277\\275]'; sleep 60"}, env);
+  ASSERT_TRUE(gui);
+  const auto calls = notify_calls_once_there_are(*daemon, *gui);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].summary, "Font problem");
+  EXPECT_NE(calls[0].body.find("codepoints: \\u{10fffd}."), std::string::npos) << calls[0].body;
+  EXPECT_TRUE(calls[0].actions.empty());
 }
 
 // The GUI's log in the directory of its configuration (`2> dir/gui.log`):
