@@ -37,6 +37,18 @@ std::uint64_t covered_count(const ParsedFont& font, const RangeSet& wanted) {
   return covered ? covered->size() : 0;
 }
 
+// The first few characters, then how many more there are.
+std::string named_codepoints(std::span<const char32_t> codepoints) {
+  if (codepoints.size() <= kMaxNamedCodepoints) return escape_codepoints(codepoints);
+  return fmt::format("{} and {} more", escape_codepoints(codepoints.first(kMaxNamedCodepoints)),
+                     codepoints.size() - kMaxNamedCodepoints);
+}
+
+void sort_unique(std::vector<char32_t>& codepoints) {
+  std::sort(codepoints.begin(), codepoints.end());
+  codepoints.erase(std::unique(codepoints.begin(), codepoints.end()), codepoints.end());
+}
+
 }  // namespace
 
 bool MissingGlyphWarnings::should_warn(Clock::time_point now, std::uint64_t generation) {
@@ -59,8 +71,7 @@ std::string escape_codepoints(std::span<const char32_t> codepoints) {
   return text;
 }
 
-void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& warnings,
-                              MissingGlyphWarnings::Clock::time_point now) {
+std::vector<char32_t> find_fallback_fonts(FallbackRequest request) {
   const std::string characters = escape_codepoints(request.codepoints);
   logging::trace(kFontLogTarget, "Looking for {} in fallback fonts", characters);
 
@@ -111,42 +122,59 @@ void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& war
     if (request.completion) request.completion();
   }
 
-  if (wanted.is_empty()) return;
   std::vector<char32_t> missing;
   for (const auto& range : wanted.ranges()) {
     for (auto c = range.start; c < range.end; ++c) missing.push_back(static_cast<char32_t>(c));
   }
-  const std::string remaining = escape_codepoints(missing);
-  if (request.config->warn_about_missing_glyphs &&
-      warnings.should_warn(now, request.config->generation)) {
-    logging::warn(kFontLogTarget,
-                  "No fonts contain glyphs for these codepoints: {}.\n"
-                  "Placeholder glyphs are being displayed instead.\n"
-                  "You may wish to install additional fonts, or adjust your\n"
-                  "configuration so that it can find them.\n"
-                  "{} has more information about configuring fonts.\n"
-                  "Set warn_about_missing_glyphs=false to suppress this message.",
-                  remaining, kFontDocumentationPage);
-    if (request.notifier) {
-      request.notifier(Notice{
-          .title = "Font problem",
-          .text = fmt::format("No fonts contain glyphs for these codepoints: {}.\n"
-                              "Placeholder glyphs are being displayed instead.\n"
-                              "You may wish to install additional fonts, or adjust\n"
-                              "your configuration so that it can find them.\n"
-                              "Set warn_about_missing_glyphs=false to suppress this\n"
-                              "message.",
-                              remaining),
-          .url = std::string(kFontDocumentationPage),
-          .timeout = std::chrono::seconds(15),
-      });
-    }
-  } else {
-    logging::debug(kFontLogTarget, "No fonts contain glyphs for these codepoints: {}", remaining);
-  }
+  return missing;
 }
 
-FallbackResolver::FallbackResolver() : thread_([this] { run(); }) {}
+bool missing_glyph_warning_due(const loaded::FontStackConfig& config, MissingGlyphWarnings& warnings,
+                               MissingGlyphWarnings::Clock::time_point now) {
+  return config.warn_about_missing_glyphs && warnings.should_warn(now, config.generation);
+}
+
+void report_missing_glyphs(std::span<const char32_t> missing, bool due, const Notifier& notifier) {
+  if (!due) {
+    logging::debug(kFontLogTarget, "No fonts contain glyphs for these codepoints: {}",
+                   escape_codepoints(missing));
+    return;
+  }
+  const std::string named = named_codepoints(missing);
+  logging::warn(kFontLogTarget,
+                "No fonts contain glyphs for these codepoints: {}.\n"
+                "Placeholder glyphs are being displayed instead.\n"
+                "You may wish to install additional fonts, or adjust your\n"
+                "configuration so that it can find them.\n"
+                "{} has more information about configuring fonts.\n"
+                "Set warn_about_missing_glyphs=false to suppress this message.",
+                named, kFontDocumentationPage);
+  if (!notifier) return;
+  notifier(Notice{
+      .title = "Font problem",
+      .text = fmt::format("No fonts contain glyphs for these codepoints: {}.\n"
+                          "Placeholder glyphs are being displayed instead.\n"
+                          "You may wish to install additional fonts, or adjust\n"
+                          "your configuration so that it can find them.\n"
+                          "Set warn_about_missing_glyphs=false to suppress this\n"
+                          "message.",
+                          named),
+      .url = std::string(kFontDocumentationPage),
+      .timeout = std::chrono::seconds(15),
+  });
+}
+
+void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& warnings,
+                              MissingGlyphWarnings::Clock::time_point now) {
+  const loaded::FontConfigHandle config = request.config;
+  const Notifier notifier = request.notifier;
+  const std::vector<char32_t> missing = find_fallback_fonts(std::move(request));
+  if (missing.empty()) return;
+  report_missing_glyphs(missing, missing_glyph_warning_due(*config, warnings, now), notifier);
+}
+
+FallbackResolver::FallbackResolver(MissingGlyphWarnings& warnings, std::chrono::milliseconds gather)
+    : warnings_(warnings), gather_(gather), thread_([this] { run(); }) {}
 
 FallbackResolver::~FallbackResolver() {
   {
@@ -165,16 +193,38 @@ void FallbackResolver::send(FallbackRequest request) {
   wake_.notify_one();
 }
 
+std::optional<FallbackRequest> FallbackResolver::next(
+    std::optional<std::chrono::steady_clock::time_point> until) {
+  std::unique_lock lock(mutex_);
+  const auto ready = [this] { return closed_ || !queue_.empty(); };
+  if (until) {
+    wake_.wait_until(lock, *until, ready);
+  } else {
+    wake_.wait(lock, ready);
+  }
+  if (queue_.empty()) return std::nullopt;  // closed and drained, or the time is up
+  FallbackRequest request = std::move(queue_.front());
+  queue_.pop_front();
+  return request;
+}
+
 void FallbackResolver::run() {
-  while (true) {
-    std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // closed and drained
-    FallbackRequest request = std::move(queue_.front());
-    queue_.pop_front();
-    lock.unlock();
-    resolve_fallback_request(std::move(request), MissingGlyphWarnings::process_wide(),
-                             MissingGlyphWarnings::Clock::now());
+  while (auto request = next(std::nullopt)) {
+    const loaded::FontConfigHandle config = request->config;
+    const Notifier notifier = request->notifier;
+    std::vector<char32_t> missing = find_fallback_fonts(std::move(*request));
+    if (missing.empty()) continue;
+    const bool due =
+        missing_glyph_warning_due(*config, warnings_, MissingGlyphWarnings::Clock::now());
+    if (due) {
+      const auto until = std::chrono::steady_clock::now() + gather_;
+      while (auto more = next(until)) {
+        const std::vector<char32_t> also = find_fallback_fonts(std::move(*more));
+        missing.insert(missing.end(), also.begin(), also.end());
+      }
+      sort_unique(missing);
+    }
+    report_missing_glyphs(missing, due, notifier);
   }
 }
 

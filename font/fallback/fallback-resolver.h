@@ -5,6 +5,8 @@
 // built-in fonts are asked, a small set that covers as much as possible is
 // queued on the loaded font's pending list, and characters that nothing
 // covers are reported, at most once an hour per configuration generation.
+// The characters of one screen come in several requests: those that come
+// soon after the one that reports are named in the same report.
 //
 // One resolver (one thread) per font configuration, started on its first
 // request; dropping it ends and joins the thread after the queued requests.
@@ -74,12 +76,31 @@ class MissingGlyphWarnings {
 // "\u{1f600}\u{41}".
 std::string escape_codepoints(std::span<const char32_t> codepoints);
 
+// A report names at most this many characters, then how many more.
+inline constexpr std::size_t kMaxNamedCodepoints = 8;
+// How long requests that follow a reporting one still join its report.
+inline constexpr std::chrono::milliseconds kGatherMissingGlyphs{500};
+
+// Queues the fonts found for the request's characters; the characters that
+// nothing covers, ascending.
+std::vector<char32_t> find_fallback_fonts(FallbackRequest request);
+
+// Whether characters nothing covers are to be reported now (and if so,
+// records it): warn_about_missing_glyphs is on and MissingGlyphWarnings lets.
+bool missing_glyph_warning_due(const loaded::FontStackConfig& config, MissingGlyphWarnings& warnings,
+                               MissingGlyphWarnings::Clock::time_point now);
+
+// A warning and a notification when `due`, else a debug record.
+void report_missing_glyphs(std::span<const char32_t> missing, bool due, const Notifier& notifier);
+
+// find_fallback_fonts, then the report of what is left.
 void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& warnings,
                               MissingGlyphWarnings::Clock::time_point now);
 
 class FallbackResolver {
  public:
-  FallbackResolver();
+  explicit FallbackResolver(MissingGlyphWarnings& warnings = MissingGlyphWarnings::process_wide(),
+                            std::chrono::milliseconds gather = kGatherMissingGlyphs);
   FallbackResolver(const FallbackResolver&) = delete;
   FallbackResolver& operator=(const FallbackResolver&) = delete;
   // Finishes the queued requests, then joins the thread.
@@ -89,7 +110,11 @@ class FallbackResolver {
 
  private:
   void run();
+  // The next request; none once closed and drained, or at `until`.
+  std::optional<FallbackRequest> next(std::optional<std::chrono::steady_clock::time_point> until);
 
+  MissingGlyphWarnings& warnings_;
+  const std::chrono::milliseconds gather_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<FallbackRequest> queue_;

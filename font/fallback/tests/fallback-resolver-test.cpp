@@ -177,6 +177,41 @@ TEST(FallbackResolverTest, UncoveredCharactersWarnOnceAnHourPerGeneration) {
   EXPECT_EQ(f.notifications.size(), 3u);
 }
 
+TEST(FallbackResolverTest, AReportNamesAFewCharactersAndCountsTheRest) {
+  Fixture f;
+  f.locator = std::make_shared<FixedLocator>(std::vector<ParsedFont>{});
+  std::vector<char32_t> ten;
+  for (char32_t c = 0x10FFF0; c < 0x10FFFA; ++c) ten.push_back(c);
+  MissingGlyphWarnings warnings;
+  resolve_fallback_request(f.request(ten), warnings, kStart);
+  ASSERT_EQ(f.notices.size(), 1u);
+  EXPECT_THAT(f.notices[0].text,
+              HasSubstr("codepoints: \\u{10fff0}\\u{10fff1}\\u{10fff2}\\u{10fff3}\\u{10fff4}\\u{10fff5}"
+                        "\\u{10fff6}\\u{10fff7} and 2 more.\n"));
+}
+
+// Each character of a line may be a request of its own: those that come
+// while the first report waits are named in it, ascending, each once.
+TEST(FallbackResolverTest, RequestsThatFollowAReportingOneAreNamedInIt) {
+  Fixture f;
+  f.locator = std::make_shared<FixedLocator>(std::vector<ParsedFont>{});
+  MissingGlyphWarnings warnings;
+  {
+    // Gathering until the resolver closes, however slow the machine.
+    FallbackResolver resolver(warnings, 1h);
+    resolver.send(f.request({0x10FFFD}));
+    resolver.send(f.request({0x12000}));
+    resolver.send(f.request({0x10FFFD, 0x12001}));
+  }
+  ASSERT_EQ(f.notices.size(), 1u);
+  EXPECT_THAT(f.notices[0].text, HasSubstr("codepoints: \\u{12000}\\u{12001}\\u{10fffd}.\n"));
+  {
+    FallbackResolver resolver(warnings, 1h);
+    resolver.send(f.request({0x12002}));
+  }
+  EXPECT_EQ(f.notices.size(), 1u) << "within the hour, only a debug record";
+}
+
 TEST(FallbackResolverTest, AFailingSourceIsLoggedAndTheOthersAsked) {
   auto& logger = test_support::CaptureLogger::instance();
   logger.clear();

@@ -439,9 +439,10 @@ TEST_F(GuiOnDesktop, AMissingFontOpensTheErrorWindowAndAMissingGlyphNotifies) {
   std::ofstream(config) << "local corvane = require 'corvane'\n"
                            "return { font = corvane.font('No Such Family Anywhere') }\n";
   const auto ran = home_.path() / "ran";
-  // U+10FFFD, which no font has.
+  // U+10FFFD and U+12000, which no font has.
   auto gui = GuiProcess::start({"--config-file", config.string(), "start", "--", "sh", "-c",
-                                "printf '\\364\\217\\277\\275'; echo ok > " + ran.string() + "; sleep 60"},
+                                "printf '[\\364\\217\\277\\275] and [\\360\\222\\200\\200]'; echo ok > " +
+                                    ran.string() + "; sleep 60"},
                                env);
   ASSERT_TRUE(gui);
   ASSERT_TRUE(test_support::eventually([&] { return std::filesystem::exists(ran); }, kStartLimit))
@@ -465,7 +466,9 @@ TEST_F(GuiOnDesktop, AMissingFontOpensTheErrorWindowAndAMissingGlyphNotifies) {
   const auto calls = notify_calls_once_there_are(*daemon, *gui);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].summary, "Font problem");
-  EXPECT_NE(calls[0].body.find("No fonts contain glyphs for these codepoints: \\u{10fffd}."), std::string::npos)
+  // Each named, though each may be a request of its own.
+  EXPECT_NE(calls[0].body.find("No fonts contain glyphs for these codepoints: \\u{12000}\\u{10fffd}."),
+            std::string::npos)
       << calls[0].body;
   EXPECT_EQ(calls[0].expiry, 15000);
   EXPECT_FALSE(calls[0].actions.empty()) << "a click opens the page on fonts";
