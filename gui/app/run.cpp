@@ -22,6 +22,7 @@
 #include "gui/app/fatal-errors.h"
 #include "gui/app/heap-trim.h"
 #include "gui/app/log-targets.h"
+#include "gui/app/quit-signals.h"
 #include "gui/app/running-gui-offer.h"
 #include "gui/app/setup-mux.h"
 #include "gui/app/ssh-start.h"
@@ -127,6 +128,9 @@ void prepare_first_window_fonts() {
 errors::Result<void> run_message_loop() {
   auto connection = window::Connection::get();
   if (!connection) return errors::fail("no window-system connection");
+  if (auto quitting = end_on_quit_signals(); !quitting) {
+    logging::warn(kGuiLogTarget, "{}; SIGTERM and SIGINT end the GUI at once", quitting.error().to_string());
+  }
   return errors::with_context(connection->run_message_loop(), "running message loop");
 }
 

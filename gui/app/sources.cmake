@@ -1,11 +1,12 @@
 # Start-up: the command line, the order of the start-up steps, the Mux of
 # the GUI with its configured domains, the hand-off to a running GUI, the
 # start-up task with its socket and Lua events, the heap trimmed once start-up
-# has settled, and fatal errors.
+# has settled, the quit signals, and fatal errors.
 list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/command-line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fatal-errors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/heap-trim.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/quit-signals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/running-gui-offer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/setup-mux.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ssh-start.cpp

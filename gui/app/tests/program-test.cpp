@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -297,6 +298,20 @@ class GuiOnDesktop : public ::testing::Test {
     return -1;
   }
 
+  std::filesystem::path runtime() const { return home_.path() / "runtime" / "tondrel-tty"; }
+
+  // The per-display link once it points at `socket`; empty when it never does.
+  std::filesystem::path wait_for_link_to(const std::filesystem::path& socket) {
+    for (const auto until = std::chrono::steady_clock::now() + kStartLimit; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+      std::error_code error;
+      for (const auto& entry : std::filesystem::directory_iterator(runtime(), error)) {
+        if (entry.is_symlink() && std::filesystem::read_symlink(entry.path()) == socket) return entry.path();
+      }
+    }
+    return {};
+  }
+
   test_support::TempDir home_;
   std::unique_ptr<test_support::X11Desktop> desktop_;
   test_support::EnvOverrides env_;
@@ -533,6 +548,29 @@ TEST_F(GuiOnDesktop, ALogBesideTheConfigurationReloadsNothingAndItsErrorIsToldOn
   EXPECT_FALSE(gui->wait_exit(0ms)) << gui->err();
 }
 
+// SIGTERM and SIGINT end the GUI as closing its last window does: status 0,
+// and neither its socket nor the per-display link stays behind.
+TEST_F(GuiOnDesktop, SigtermAndSigintEndTheGuiAndRemoveItsSocketAndLink) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(::strsignal(signal));
+    auto gui = GuiProcess::start({"start", "--", "sleep", "60"}, env_);
+    ASSERT_TRUE(gui);
+    ASSERT_EQ(wait_for_windows(1).size(), 1u) << "no window; stderr:\n" << gui->err();
+    const auto socket = runtime() / ("gui-sock-" + std::to_string(gui->pid()));
+    const auto link = wait_for_link_to(socket);
+    ASSERT_FALSE(link.empty()) << "the GUI published no link to its socket";
+    ASSERT_TRUE(std::filesystem::is_socket(socket));
+
+    ASSERT_EQ(::kill(gui->pid(), signal), 0);
+    auto status = gui->wait_exit(kStartLimit);
+    ASSERT_TRUE(status) << "the GUI did not end; stderr:\n" << gui->err();
+    EXPECT_EQ(*status, 0) << "(-1: killed by the signal) stderr:\n" << gui->err();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(socket))) << "left behind: " << socket;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link))) << "left behind: " << link;
+    wait_for_no_windows();
+  }
+}
+
 // Handlers write what they were given into files beside the configuration,
 // each whole before it appears under its name.
 std::string event_config(const std::filesystem::path& dir, bool failing_startup) {
@@ -738,16 +776,9 @@ TEST_F(GuiOnDesktop, AStartBesideAGuiOfAnotherConfigurationKeepsThatGuisLink) {
   auto first = GuiProcess::start({"start", "--", "sleep", "60"}, env_);
   ASSERT_TRUE(first);
   ASSERT_EQ(wait_for_windows(1).size(), 1u) << "no first window; stderr:\n" << first->err();
-  const auto runtime = home_.path() / "runtime" / "tondrel-tty";
-  const auto first_socket = runtime / ("gui-sock-" + std::to_string(first->pid()));
+  const auto first_socket = runtime() / ("gui-sock-" + std::to_string(first->pid()));
   // The link of this display and class, once the first GUI published it.
-  std::filesystem::path link;
-  for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
-       link.empty() && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
-    for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
-      if (entry.is_symlink() && std::filesystem::read_symlink(entry.path()) == first_socket) link = entry.path();
-    }
-  }
+  const std::filesystem::path link = wait_for_link_to(first_socket);
   ASSERT_FALSE(link.empty()) << "the first GUI published no link to its socket";
 
   const auto config = home_.path() / "other.lua";
@@ -762,7 +793,7 @@ TEST_F(GuiOnDesktop, AStartBesideAGuiOfAnotherConfigurationKeepsThatGuisLink) {
   // link; the link stays the first GUI's.
   auto cli_env = env_;
   cli_env.push_back({"TONDREL_TTY_UNIX_SOCKET",
-                     (runtime / ("gui-sock-" + std::to_string(other->pid()))).string()});
+                     (runtime() / ("gui-sock-" + std::to_string(other->pid()))).string()});
   ASSERT_TRUE(test_support::eventually(
       [&] {
         auto listed = test_support::run_child({TONDREL_TTY_PROGRAM, "-n", "cli", "--no-auto-start", "list"}, cli_env);
