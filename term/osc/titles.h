@@ -1,10 +1,12 @@
 #pragma once
 
-// What a program names its pane by: the window and icon titles, the title
-// a program inside tmux sends after ESC k, and the user variables it sets.
-// The OSC and ESC handlers write them; owners read them.
+// What a program names its pane by: the window and icon titles with those it
+// pushed to have back later, the title a program inside tmux sends after
+// ESC k, and the user variables it sets. The OSC, ESC and window handlers
+// write them; owners read them.
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +25,15 @@ struct Titles {
 
   std::string title{kInitialTitle};
   std::optional<std::string> icon_title;
+
+  // What CSI 22 t pushed, the newest last (window-ops/title-stack.h); as
+  // deep as xterm's.
+  struct SavedTitles {
+    std::optional<std::string> title;                      // when pushed
+    std::optional<std::optional<std::string>> icon_title;  // when pushed
+  };
+  static constexpr std::size_t kMaxSavedTitles = 10;
+  std::deque<SavedTitles> saved;
   std::map<std::string, std::string> user_vars;
 
   // Text printed after ESC k, until the string terminator; at most

@@ -232,7 +232,8 @@ void Performer::perform_csi(const escape_parser::csi::CSI& csi) {
                                      .titles = state_.titles,
                                      .pixel_width = state_.pixel_width,
                                      .pixel_height = state_.pixel_height,
-                                     .answers = *state_.writer},
+                                     .answers = *state_.writer,
+                                     .alerts = state_.alert_handler.get()},
                        *window);
   } else if (const auto* keyboard = csi.keyboard()) {
     perform_csi_keyboard(state_, *state_.writer, *keyboard);

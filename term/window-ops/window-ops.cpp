@@ -1,5 +1,6 @@
 // Window operations: the terminal never moves, resizes or iconifies its
-// window itself; it answers only the reports it can give from its own state.
+// window itself; it answers only the reports it can give from its own state,
+// and keeps the titles a program pushes.
 
 #include <algorithm>
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include "term/log-targets.h"
 #include "term/reports/send-answer.h"
 #include "term/window-ops/rectangle-checksum.h"
+#include "term/window-ops/title-stack.h"
 #include "term/window-ops/window-ops.h"
 
 namespace term {
@@ -23,15 +25,23 @@ void answer_csi(AnswerWriter& answers, Window answer) {
   send_answer(answers, escape_parser::csi::CSI(std::move(answer)).to_string());
 }
 
-// Operations that need the window or keep a title stack: silently nothing.
+// Operations that need the window: silently nothing.
 template <class T>
-constexpr bool kIgnoredSilently =
-    std::is_same_v<T, Window::DeIconify> || std::is_same_v<T, Window::Iconify> ||
-    std::is_same_v<T, Window::ResizeWindowCells> ||
-    std::is_same_v<T, Window::PushIconAndWindowTitle> || std::is_same_v<T, Window::PushIconTitle> ||
-    std::is_same_v<T, Window::PushWindowTitle> ||
-    std::is_same_v<T, Window::PopIconAndWindowTitle> || std::is_same_v<T, Window::PopIconTitle> ||
-    std::is_same_v<T, Window::PopWindowTitle>;
+constexpr bool kIgnoredSilently = std::is_same_v<T, Window::DeIconify> || std::is_same_v<T, Window::Iconify> ||
+                                  std::is_same_v<T, Window::ResizeWindowCells>;
+
+template <class T>
+constexpr bool kPush = std::is_same_v<T, Window::PushIconAndWindowTitle> ||
+                       std::is_same_v<T, Window::PushIconTitle> || std::is_same_v<T, Window::PushWindowTitle>;
+template <class T>
+constexpr bool kPop = std::is_same_v<T, Window::PopIconAndWindowTitle> || std::is_same_v<T, Window::PopIconTitle> ||
+                      std::is_same_v<T, Window::PopWindowTitle>;
+
+// Which titles a push or pop concerns: both, the icon title or the window title.
+template <class T>
+constexpr TitleChoice kChoice{
+    .window = !std::is_same_v<T, Window::PushIconTitle> && !std::is_same_v<T, Window::PopIconTitle>,
+    .icon = !std::is_same_v<T, Window::PushWindowTitle> && !std::is_same_v<T, Window::PopWindowTitle>};
 
 }  // namespace
 
@@ -44,6 +54,10 @@ void perform_csi_window(WindowContext ctx, const Window& window) {
         const auto rows = static_cast<std::int64_t>(active.physical_rows());
         if constexpr (kIgnoredSilently<T>) {
           // Nothing to do.
+        } else if constexpr (kPush<T>) {
+          push_titles(ctx.titles, kChoice<T>);
+        } else if constexpr (kPop<T>) {
+          pop_titles(ctx.titles, kChoice<T>, ctx.alerts);
         } else if constexpr (std::is_same_v<T, Window::ReportTextAreaSizePixels>) {
           answer_csi(ctx.answers,
                      Window::ResizeWindowPixels{static_cast<std::int64_t>(ctx.pixel_width),

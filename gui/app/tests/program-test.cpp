@@ -2,10 +2,11 @@
 // line errors with their exit statuses, and under Xvfb with openbox the
 // window with a program in it, the program's end ending the GUI, a
 // configuration override, a broken configuration file, font problems told
-// in the error window and by a notification, files a printed file sends
-// saved under plain names within the pane's budget, a triple click the GUI
-// takes in late, and an `ssh` whose connection fails; on a bare
-// display, a quiet first start that leaves nothing behind.
+// in the error window and by a notification, a log beside the configuration,
+// SIGTERM and SIGINT, a full-screen program's title, files a printed file
+// sends saved under plain names within the pane's budget, a triple click the
+// GUI takes in late, and an `ssh` whose connection fails; on a bare display, a
+// quiet first start that leaves nothing behind.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -312,6 +313,12 @@ class GuiOnDesktop : public ::testing::Test {
     return {};
   }
 
+  // The window's name from xdotool; empty when it cannot be read.
+  std::string window_name(const std::string& window) {
+    auto name = test_support::run_child({"xdotool", "getwindowname", window}, env_);
+    return name && name->exit_status == 0 ? name->out : std::string();
+  }
+
   test_support::TempDir home_;
   std::unique_ptr<test_support::X11Desktop> desktop_;
   test_support::EnvOverrides env_;
@@ -569,6 +576,37 @@ TEST_F(GuiOnDesktop, SigtermAndSigintEndTheGuiAndRemoveItsSocketAndLink) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link))) << "left behind: " << link;
     wait_for_no_windows();
   }
+}
+
+// A full-screen program names the window and ends: xterm-256color's smcup
+// and rmcup push and pop the titles, so the window is named after the
+// pane's foreground program again, as before the program.
+TEST_F(GuiOnDesktop, AFullScreenProgramsTitleGoesWhenItEnds) {
+  const auto go = home_.path() / "go";
+  const std::string script = "export TERM=xterm-256color; tput smcup; printf '\\033]0;mc [root@vm]:/tmp\\007'; "
+                             "while [ ! -e " + go.string() + " ]; do sleep 0.1; done; tput rmcup; exec sleep 60";
+  auto gui = GuiProcess::start({"start", "--", "sh", "-c", script}, env_);
+  ASSERT_TRUE(gui);
+  auto windows = wait_for_windows(1);
+  ASSERT_EQ(windows.size(), 1u) << "no window; stderr:\n" << gui->err();
+  const auto wait_for_name = [&](const auto& wanted) {
+    std::string name;
+    for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
+         !wanted(name) && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+      name = window_name(windows.front());
+    }
+    return name;
+  };
+  const std::string named =
+      wait_for_name([](const std::string& name) { return name.find("mc [root@vm]:/tmp") != std::string::npos; });
+  ASSERT_NE(named.find("mc [root@vm]:/tmp"), std::string::npos) << "the program never named the window: " << named;
+  std::ofstream(go) << "";
+  const std::string after = wait_for_name([](const std::string& name) {
+    return name.find("sleep") != std::string::npos && name.find("mc [") == std::string::npos;
+  });
+  EXPECT_NE(after.find("sleep"), std::string::npos) << "the window is named " << after << "; stderr:\n" << gui->err();
+  EXPECT_EQ(after.find("mc ["), std::string::npos) << after;
+  EXPECT_FALSE(gui->wait_exit(0ms)) << "the GUI ended: " << gui->err();
 }
 
 // Handlers write what they were given into files beside the configuration,

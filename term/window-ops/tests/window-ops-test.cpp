@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "term/reports/tests/answers-test-support.h"
 
@@ -43,10 +45,72 @@ TEST(WindowOps, OperationsThatNeedTheWindowChangeNothing) {
   r.t->titles.title = "same";
   EXPECT_EQ(answer_to(r.t,
                       "\x1b[1t\x1b[2t\x1b[3;10;10t\x1b[4;100;100t\x1b[8;10;10t\x1b[9;1t"
-                      "\x1b[11t\x1b[13t\x1b[15t\x1b[19t\x1b[20t\x1b[22;0t\x1b[23;0t"),
+                      "\x1b[11t\x1b[13t\x1b[15t\x1b[19t\x1b[20t"),
             "");
   EXPECT_EQ(r.t->get_title(), "same");
   EXPECT_EQ(r.t->active_screen().physical_cols(), 80u);
+}
+
+// Full-screen programs push the titles on entry and pop them on exit
+// (xterm-256color's smcup and rmcup): the titles from before come back, with
+// the alerts of a title set anew.
+TEST(WindowOps, TitleStackBringsBackTheTitlesFromBefore) {
+  using Changed = Alert::WindowTitleChanged;
+  using IconChanged = Alert::IconTitleChanged;
+  const std::string smcup = "\x1b[?1049h\x1b[22;0;0t";
+  const std::string rmcup = "\x1b[?1049l\x1b[23;0;0t";
+  const struct {
+    const char* what;
+    std::string before;  // fed first; its alerts are not compared
+    std::string input;
+    std::string title;
+    std::optional<std::string> icon;
+    std::vector<Alert> alerts;
+  } cases[] = {
+      {"smcup, OSC 0, rmcup: the initial title again", "", smcup + "\x1b]0;mc [root@vm]:/tmp\x07" + rmcup,
+       "tondrel-tty", std::nullopt,
+       {Changed{"mc [root@vm]:/tmp"}, IconChanged{"mc [root@vm]:/tmp"}, Changed{"tondrel-tty"},
+        IconChanged{std::nullopt}}},
+      {"the window title alone", "\x1b]2;before\x07\x1b]1;icon\x07", "\x1b[22;2t\x1b]2;during\x07\x1b]1;i2\x07\x1b[23;2t",
+       "before", "i2", {Changed{"during"}, IconChanged{"i2"}, Changed{"before"}}},
+      {"the icon title alone", "\x1b]2;win\x07\x1b]1;a\x07", "\x1b[22;1t\x1b]1;b\x07\x1b]2;w2\x07\x1b[23;1t", "w2", "a",
+       {IconChanged{"b"}, Changed{"w2"}, IconChanged{"a"}}},
+      // Popping both restores what the entry holds: the window title here.
+      {"both popped from a window push", "\x1b]2;one\x07", "\x1b[22;2t\x1b]2;two\x07\x1b[23;0t", "one",
+       std::nullopt, {Changed{"two"}, Changed{"one"}}},
+      // The entry is gone although it held nothing for what was popped.
+      {"a pop takes the entry whatever it holds", "\x1b]2;w\x07\x1b]1;i\x07",
+       "\x1b[22;1t\x1b[22;2t\x1b]2;x\x07\x1b[23;1t\x1b[23;2t", "x", "i", {Changed{"x"}}},
+      {"a pop with nothing pushed", "\x1b]2;kept\x07", "\x1b[23;0t\x1b[23;1t\x1b[23;2t", "kept", std::nullopt, {}},
+      {"pushes nest", "\x1b]2;a\x07", "\x1b[22;0t\x1b]2;b\x07\x1b[22;0t\x1b]2;c\x07\x1b[23;0t\x1b[23;0t", "a",
+       std::nullopt,
+       {Changed{"b"}, Changed{"c"}, Changed{"b"}, IconChanged{std::nullopt}, Changed{"a"},
+        IconChanged{std::nullopt}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto t = testing::make_terminal();
+    t.feed(c.before);
+    t.alerts->clear();
+    t.feed(c.input);
+    EXPECT_EQ(t->titles.title, c.title);
+    EXPECT_EQ(t->titles.icon_title, c.icon);
+    EXPECT_EQ(*t.alerts, c.alerts);
+  }
+}
+
+// As deep as xterm's: the ten newest entries are kept.
+TEST(WindowOps, TitleStackKeepsTheTenNewest) {
+  auto t = testing::make_terminal();
+  for (int i = 1; i <= 12; ++i) t.feed("\x1b]2;t" + std::to_string(i) + "\x07\x1b[22;2t");
+  t.feed("\x1b]2;top\x07");
+  std::vector<std::string> popped;
+  for (int i = 0; i < 12; ++i) {
+    t.feed("\x1b[23;2t");
+    popped.push_back(t->titles.title);
+  }
+  EXPECT_EQ(popped, (std::vector<std::string>{"t12", "t11", "t10", "t9", "t8", "t7", "t6", "t5", "t4", "t3",
+                                              "t3", "t3"}));
 }
 
 // The checksum adds the low byte of each cell's first code point.
