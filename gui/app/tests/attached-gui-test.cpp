@@ -60,6 +60,7 @@ class AttachedGui : public ::testing::Test {
     auto started = test_support::run_child(test_support::RunOptions{.argv = argv,
                                                                     .env = env_,
                                                                     .environment = std::nullopt,
+                                                                    .working_directory = {},
                                                                     .error = test_support::ErrorStream::Pipe,
                                                                     .quiet_timeout = std::nullopt});
     ASSERT_TRUE(started && started->exit_status == 0) << (started ? started->err : "not started");
