@@ -1,7 +1,7 @@
 // Real programs in local panes: a shell and vim, a pipeline whose first
 // command ended, the working directory, a password prompt, answers to a
-// printed file that must not become commands, the exit message,
-// and tmux handing its session over in control mode.
+// printed file that must not become commands, the exit message, a flood of
+// bells, and tmux handing its session over in control mode.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "mux/local/tests/local-pane-fixture.h"
 #include "mux/tmux/tmux-domain.h"
 #include "pty/command/search-path.h"
+#include "test-support/eventually.h"
 #include "test-support/temp-dir.h"
 
 namespace mux::testing {
@@ -253,6 +254,29 @@ TEST_F(LocalProgramsTest, TheExitMessageComesBelowOutputStillUnreadWhenTheProgra
   EXPECT_NE(text.find("didn't exit cleanly\nExited with code 3.\nThis message is shown because "),
             std::string::npos)
       << text;
+}
+
+TEST_F(LocalProgramsTest, BellsThatCameWhileTheMainThreadWasBusyRingOnce) {
+  // 100,000 bells, as much random output holds in 25 MB; the main thread
+  // turns only once they are all on the screen.
+  auto pane = spawn(std::vector<std::string>{
+      "sh", "-c", "head -c 100000 /dev/zero | tr '\\0' '\\a'; echo flood-done; exec sleep 600"});
+  ASSERT_TRUE(pane);
+  ASSERT_TRUE(test_support::eventually(
+      [&] { return screen_text(*pane).find("flood-done") != std::string::npos; }))
+      << screen_text(*pane);
+  drain();
+  int bells = 0;
+  for (const MuxNotification& seen : recorder_->all()) {
+    const auto* alert = seen.get<MuxNotification::Alert>();
+    if (alert && alert->pane_id == pane->pane_id() &&
+        std::holds_alternative<term::Alert::Bell>(alert->alert.value)) {
+      ++bells;
+    }
+  }
+  // One for the bells before spawn's own drain, at most one for the rest.
+  EXPECT_GE(bells, 1);
+  EXPECT_LE(bells, 2);
 }
 
 class TmuxControlModeTest : public LocalProgramsTest {

@@ -1,5 +1,6 @@
-// A pane's alerts on the main thread: titles go to its tab or window, and
-// every alert is announced, also for a pane that is gone.
+// A pane's alerts on the main thread: titles go to its tab or window, every
+// alert is announced, also for a pane that is gone, and alerts that wait
+// merge where a later one supersedes an earlier.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <thread>
 
 #include "mux/notify/pane-alert.h"
+#include "mux/notify/pending-alerts.h"
 #include "mux/tests/mux-fixture.h"
 
 namespace mux::testing {
@@ -42,6 +44,47 @@ TEST_F(PaneAlertTest, AnAlertOfAGonePaneIsStillAnnounced) {
   auto seen = recorder_->all();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], MuxNotification(MuxNotification::Alert{999999, term::Alert::Bell{}}));
+}
+
+TEST(PendingAlertsTest, ALaterAlertOfTheSameKindTakesTheEarliersPlace) {
+  using A = term::Alert;
+  PendingAlerts pending;
+  EXPECT_TRUE(pending.add(1, A::Bell{}));
+  EXPECT_FALSE(pending.add(1, A::WindowTitleChanged{"one"}));
+  EXPECT_FALSE(pending.add(1, A::ToastNotification{std::nullopt, "first", false}));
+  EXPECT_FALSE(pending.add(1, A::SetUserVar{"a", "1"}));
+  EXPECT_FALSE(pending.add(1, A::SetUserVar{"b", "1"}));
+  for (int i = 0; i < 1000; ++i) EXPECT_FALSE(pending.add(1, A::Bell{}));
+  EXPECT_FALSE(pending.add(1, A::WindowTitleChanged{"two"}));
+  EXPECT_FALSE(pending.add(1, A::ToastNotification{std::nullopt, "second", false}));
+  EXPECT_FALSE(pending.add(1, A::SetUserVar{"a", "2"}));
+  EXPECT_FALSE(pending.add(1, A::SetUserVar{"b", "1"}));
+  // Another pane's wait on its own.
+  EXPECT_TRUE(pending.add(2, A::Bell{}));
+  EXPECT_THAT(pending.take(1),
+              ElementsAre(A(A::Bell{}), A(A::WindowTitleChanged{"two"}),
+                          A(A::ToastNotification{std::nullopt, "first", false}), A(A::SetUserVar{"a", "1"}),
+                          A(A::SetUserVar{"b", "1"}), A(A::ToastNotification{std::nullopt, "second", false}),
+                          A(A::SetUserVar{"a", "2"})));
+  EXPECT_TRUE(pending.take(1).empty());
+  // Once taken, the next alert starts a new wait.
+  EXPECT_TRUE(pending.add(1, A::Bell{}));
+  EXPECT_THAT(pending.take(2), ElementsAre(A(A::Bell{})));
+}
+
+TEST_F(PaneAlertTest, TheLastTitleOfManyRaisedMeanwhileIsTheOneShown) {
+  WindowId window = new_window(1);
+  auto tab = (*mux_->get_window(window))->get_active();
+  PaneId pane = tab->get_active_pane()->pane_id();
+  PaneAlertHandler handler(pane);
+  std::thread([&] {
+    for (int i = 0; i < 1000; ++i) handler.alert(term::Alert::TabTitleChanged{fmt::format("title {}", i)});
+  }).join();
+  recorder_->clear();
+  drain();
+  EXPECT_EQ(tab->get_title(), "title 999");
+  EXPECT_THAT(recorder_->texts({"TabTitleChanged"}),
+              ElementsAre(fmt::format("TabTitleChanged({}, \"title 999\")", tab->tab_id())));
 }
 
 }  // namespace
