@@ -2,7 +2,11 @@
 
 // A font file opened for reading: checked to be a regular file, then mapped
 // read-only, or read through its descriptor when mapping fails. FreeType
-// streams and HarfBuzz blobs both open files this way.
+// streams and HarfBuzz blobs both open files this way, and share one mapping
+// of a file while any of them holds it: each face of each style and the
+// shaper open the same fallback file, and every mapping of it counted the
+// pages it touched once more (a CJK fallback for random text: 26 MB of
+// file, 53 MB resident).
 
 #include <cstddef>
 #include <cstdint>
@@ -55,18 +59,32 @@ class FontFile {
   // The descriptor becomes the caller's to close.
   int release_fd();
 
-  // The error is the system's reason ("the file is empty" for an empty file).
-  errors::Result<std::unique_ptr<MappedFontFile>> map() const;
+  // The mapping of this file that others hold, while its device, inode,
+  // size and modification time are the same; a new one otherwise. The
+  // error is the system's reason ("the file is empty" for an empty file).
+  errors::Result<std::shared_ptr<const MappedFontFile>> map() const;
   // The whole file; errors carry the context "reading font file {}".
   errors::Result<std::vector<std::uint8_t>> read_all() const;
 
  private:
-  FontFile(std::string name, int fd, std::size_t size)
-      : name_(std::move(name)), fd_(fd), size_(size) {}
+  // What tells one file from another, and one version of it from the next.
+  struct Identity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modified_ns = 0;
+    std::size_t size = 0;
+    friend bool operator==(const Identity&, const Identity&) = default;
+  };
+  struct IdentityHash {
+    std::size_t operator()(const Identity& id) const;
+  };
+
+  FontFile(std::string name, int fd) : name_(std::move(name)), fd_(fd) {}
 
   std::string name_;
   int fd_ = -1;
   std::size_t size_ = 0;
+  Identity identity_;
 };
 
 }  // namespace font::raster

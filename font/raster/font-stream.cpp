@@ -43,7 +43,7 @@ class FontStream {
  public:
   using Holder =
       std::variant<std::span<const std::uint8_t>, std::shared_ptr<const std::vector<std::uint8_t>>,
-                   std::unique_ptr<MappedFontFile>, std::unique_ptr<BufferedFile>>;
+                   std::shared_ptr<const MappedFontFile>, std::unique_ptr<BufferedFile>>;
 
   FontStream(std::string name, Holder holder) : name_(std::move(name)), holder_(std::move(holder)) {
     stream_.descriptor.pointer = this;
@@ -56,7 +56,7 @@ class FontStream {
                      point_at(bytes ? std::span<const std::uint8_t>(*bytes)
                                     : std::span<const std::uint8_t>());
                    },
-                   [&](const std::unique_ptr<MappedFontFile>& map) {
+                   [&](const std::shared_ptr<const MappedFontFile>& map) {
                      point_at({map->data(), map->size()});
                    },
                    [&](const std::unique_ptr<BufferedFile>&) {},

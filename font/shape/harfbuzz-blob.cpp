@@ -44,7 +44,8 @@ errors::Result<Blob> blob_from_file(const std::filesystem::path& path, raster::F
     if (map) {
       const std::uint8_t* data = (*map)->data();
       const std::size_t size = (*map)->size();
-      return owning_blob(data, size, std::move(*map));
+      return owning_blob(data, size, std::make_unique<std::shared_ptr<const raster::MappedFontFile>>(
+                                         std::move(*map)));
     }
     logging::warn(kHbwrapLogTarget, "Unable to memory map {}: {}, will use regular file IO instead",
                   file->name(), map.error());
