@@ -20,7 +20,9 @@ constexpr std::chrono::seconds kTrimDelay{1};
 
 std::atomic<bool> trim_pending{false};
 
-void trim_soon() {
+}  // namespace
+
+void trim_heap_soon() {
   if (trim_pending.exchange(true)) return;
   std::thread([] {
     std::this_thread::sleep_for(kTrimDelay);
@@ -29,13 +31,11 @@ void trim_soon() {
   }).detach();
 }
 
-}  // namespace
-
 void bound_heap_arenas() { (void)::mallopt(M_ARENA_MAX, kArenas); }
 
 void trim_heap_when_panes_close(Mux& mux) {
   mux.subscribe([](MuxNotification notification) {
-    if (notification.get<MuxNotification::PaneRemoved>() != nullptr) trim_soon();
+    if (notification.get<MuxNotification::PaneRemoved>() != nullptr) trim_heap_soon();
     return true;
   });
 }

@@ -5,7 +5,8 @@
 // own; the arenas outlive the panes and keep their free pages resident, so
 // that each batch of busy panes opened and closed left the server and the
 // GUI larger. The arenas are bounded, and a while after panes close the free
-// pages of every arena are handed back.
+// pages of every arena are handed back, as they are a while after a pane's
+// scrollback is erased.
 
 #include "mux/registry/mux.h"
 
@@ -17,5 +18,8 @@ void bound_heap_arenas();
 // Subscribes to `mux`: each removal of panes asks for one trim a second
 // later (requests meanwhile share it), off the main thread.
 void trim_heap_when_panes_close(Mux& mux);
+
+// One trim a second from now, shared with the requests meanwhile.
+void trim_heap_soon();
 
 }  // namespace mux

@@ -11,6 +11,7 @@
 
 #include "escape-parser/parser/action.h"
 #include "logging/log.h"
+#include "mux/heap/heap-bounds.h"
 #include "mux/local/control-handler.h"
 #include "mux/log-targets.h"
 #include "mux/notify/pane-alert.h"
@@ -335,12 +336,17 @@ std::map<std::string, std::string> LocalPane::get_user_vars() const {
 }
 
 void LocalPane::erase_scrollback(ScrollbackEraseMode mode) const {
-  std::lock_guard lock(terminal_mutex_);
-  if (mode == ScrollbackEraseMode::ScrollbackOnly) {
-    terminal_->erase_scrollback();
-  } else {
-    terminal_->erase_scrollback_and_viewport();
+  {
+    std::lock_guard lock(terminal_mutex_);
+    if (mode == ScrollbackEraseMode::ScrollbackOnly) {
+      terminal_->erase_scrollback();
+    } else {
+      terminal_->erase_scrollback_and_viewport();
+    }
   }
+  // The lines' memory is free inside the heap, which keeps it resident
+  // until asked to hand it back.
+  trim_heap_soon();
 }
 
 void LocalPane::focus_changed(bool focused) const {
