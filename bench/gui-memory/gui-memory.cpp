@@ -7,6 +7,18 @@
 // at most 1.05, the cycles stay flat) and per_round_mb the mean growth of
 // rounds 2 to 5.
 //
+// The random-bytes case prints 100 MB of random bytes (as `head -c 100M
+// /dev/urandom` does) and, in another window, 100 MB of base64 text, each
+// into a terminal of its own on a desktop of its own, ours and kitty in the
+// same run, and clears the screen and scrollback with Ctrl+Shift+K (kitty
+// told to do the same on that key), with the scrollback of 3,500 lines both
+// keep. The counters <terminal>_<bytes>_mb_idle, _printed and _cleared are
+// the resident size before, once the output settled, and after the clear;
+// _grown is printed over idle in MB. Goal: random bytes grow ours by no more
+// than text does plus the glyphs and fonts of the scripts they touch (about
+// kitty's growth), and the clear gives back what the scrollback held. Set
+// GUI_MEMORY_RANDOM_MB for another size.
+//
 //   build/release/bench/gui-memory
 
 #include <benchmark/benchmark.h>
@@ -14,19 +26,23 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/common/peer-terminals.h"
 #include "startup-env/environment.h"
 #include "test-support/background-process.h"
 #include "test-support/child-process.h"
 #include "test-support/eventually.h"
 #include "test-support/temp-dir.h"
+#include "test-support/x11-desktop.h"
 #include "test-support/xvfb-server.h"
 
 namespace {
@@ -182,5 +198,159 @@ void BM_GuiMemoryOverBusyPaneRounds(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GuiMemoryOverBusyPaneRounds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+std::size_t random_bytes_size() {
+  const auto mb = startup_env::env_get("GUI_MEMORY_RANDOM_MB");
+  return static_cast<std::size_t>(mb ? std::max(1, std::atoi(mb->c_str())) : 100) << 20;
+}
+
+// The same bytes every run.
+std::string random_bytes(std::size_t size) {
+  std::mt19937_64 rng(129);
+  std::string out(size, '\0');
+  for (std::size_t at = 0; at < size; at += 8) {
+    const std::uint64_t word = rng();
+    for (std::size_t i = 0; i < 8 && at + i < size; ++i) out[at + i] = static_cast<char>(word >> (8 * i));
+  }
+  return out;
+}
+
+// Base64 of `bytes` in lines of 76 characters, as base64(1) prints it, cut
+// to `size`.
+std::string base64_text(const std::string& bytes, std::size_t size) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve(size + 3);
+  std::size_t column = 0;
+  for (std::size_t at = 0; at + 3 <= bytes.size() && out.size() < size; at += 3) {
+    const auto b = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[at + i]); };
+    const std::uint32_t group = (b(0) << 16) | (b(1) << 8) | b(2);
+    for (int shift = 18; shift >= 0; shift -= 6) out += kDigits[(group >> shift) & 63];
+    if ((column += 4) == 76) {
+      out += '\n';
+      column = 0;
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+// The resident size once it has moved by less than half a megabyte over two
+// seconds (at most a minute on).
+double settled_mb(pid_t pid) {
+  double last = resident_mb(pid);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double now = resident_mb(pid);
+    if (std::abs(now - last) < 0.5) return now;
+    last = now;
+  }
+  return last;
+}
+
+struct Footprint {
+  double idle = -1;
+  double printed = -1;
+  double cleared = -1;
+};
+
+// One terminal on a desktop of its own prints `file` once told to, then
+// gets Ctrl+Shift+K; nothing when a step did not happen.
+std::optional<Footprint> footprint(const bench_common::PeerTerminal& terminal,
+                                   const std::filesystem::path& file, std::string& error) {
+  test_support::X11DesktopOptions options;
+  options.width = 1280;
+  options.height = 800;
+  auto desktop = test_support::X11Desktop::start(options);
+  if (!desktop) {
+    error = desktop.error().to_string();
+    return std::nullopt;
+  }
+  test_support::TempDir dir;
+  const auto go = dir.path() / "go";
+  const auto printed = dir.path() / "printed";
+  const std::string script = "while [ ! -e " + go.string() + " ]; do sleep 0.1; done; cat " + file.string() +
+                             "; touch " + printed.string() + "; exec sleep 600";
+  test_support::BackgroundChildOptions child;
+  child.argv = terminal.command({"sh", "-c", script});
+  child.env = bench_common::terminal_env((*desktop)->display(), dir.path().string());
+  child.env.push_back({"CORVANE_LOG", "error"});
+  std::filesystem::create_directories(dir.path() / "config");
+  ::chmod(dir.path().c_str(), 0700);
+  auto started = test_support::BackgroundChild::start(child);
+  if (!started) {
+    error = terminal.name + " did not start: " + started.error().to_string();
+    return std::nullopt;
+  }
+  const pid_t pid = (*started)->pid();
+  std::string window;
+  const bool shown = test_support::eventually([&] {
+    auto found = test_support::run_child({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)},
+                                         (*desktop)->env());
+    if (!found || found->exit_status != 0) return false;
+    window = found->out.substr(0, found->out.find('\n'));
+    return !window.empty();
+  }, std::chrono::seconds(60));
+  if (!shown || !(*desktop)->wait_until_active(static_cast<std::uint32_t>(std::stoul(window)))) {
+    error = terminal.name + "'s window did not show";
+    return std::nullopt;
+  }
+  Footprint out;
+  out.idle = settled_mb(pid);
+  std::ofstream{go};
+  if (!test_support::eventually([&] { return std::filesystem::exists(printed); }, std::chrono::seconds(600))) {
+    error = terminal.name + " did not print everything";
+    return std::nullopt;
+  }
+  out.printed = settled_mb(pid);
+  auto key = test_support::run_child({"xdotool", "key", "--clearmodifiers", "ctrl+shift+k"}, (*desktop)->env());
+  if (!key || key->exit_status != 0) {
+    error = "xdotool did not type";
+    return std::nullopt;
+  }
+  out.cleared = settled_mb(pid);
+  return out;
+}
+
+void BM_RandomBytesAgainstText(benchmark::State& state) {
+  for (auto _ : state) {
+    test_support::TempDir dir;
+    const std::string random = random_bytes(random_bytes_size());
+    const std::filesystem::path random_file = dir.file("random", random);
+    const std::filesystem::path text_file = dir.file("text", base64_text(random, random.size()));
+    bench_common::PeerTerminal ours{"ours", {TONDREL_GUI_PROGRAM, "-n", "start", "--"}};
+    bench_common::PeerTerminal kitty{"kitty", {}};
+    for (const auto& peer : bench_common::peer_terminals(TONDREL_GUI_PROGRAM)) {
+      if (peer.name == "kitty") kitty = peer;
+    }
+    // kitty with our scrollback, and the clear on the same key.
+    kitty.prefix.insert(kitty.prefix.begin() + 1, {"--config", "NONE", "-o", "scrollback_lines=3500", "-o",
+                                                   "map ctrl+shift+k clear_terminal scrollback active"});
+    std::vector<bench_common::PeerTerminal> terminals{ours};
+    if (bench_common::installed(kitty)) {
+      terminals.push_back(kitty);
+    } else {
+      std::fputs("kitty is not installed: its figures are -1\n", stderr);
+    }
+    for (const auto& terminal : terminals) {
+      for (const auto& [name, file] : {std::pair{"random", random_file}, std::pair{"text", text_file}}) {
+        std::string error;
+        const auto seen = footprint(terminal, file, error);
+        if (!seen) {
+          state.SkipWithError(error.c_str());
+          return;
+        }
+        const std::string prefix = terminal.name + "_" + name + "_mb_";
+        state.counters[prefix + "idle"] = seen->idle;
+        state.counters[prefix + "printed"] = seen->printed;
+        state.counters[prefix + "cleared"] = seen->cleared;
+        state.counters[prefix + "grown"] = seen->printed - seen->idle;
+      }
+    }
+  }
+}
+
+BENCHMARK(BM_RandomBytesAgainstText)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

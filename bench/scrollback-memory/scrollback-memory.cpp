@@ -10,6 +10,14 @@
 // per line of each (ours_resident_bytes_per_line beside
 // tmux_resident_bytes_per_line, -1 without tmux; goal: ours at most 1,100
 // bytes).
+// The random-bytes case prints 20 MB of random bytes (bytes=1), the same
+// without ESC, 0x80-0x9f and 0xc2, which start no sequence and so leave the
+// scrollback full (bytes=2), or as much base64 text (bytes=0), through a
+// terminal of 80x24 with the default scrollback, then erases the
+// scrollback: heap_mb_printed and
+// heap_mb_cleared are the heap the terminal holds after each (goal: random
+// bytes hold about what text holds, and the erase gives back all but the
+// screen's rows).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -227,5 +235,61 @@ void BM_SyntaxHighlightedScrollback(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kSyntaxLines));
 }
 BENCHMARK(BM_SyntaxHighlightedScrollback)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+enum class Bytes { Text, Random, RandomWithoutEscapes };
+
+// The same bytes every run: random, random without what starts a control
+// sequence, or base64 in lines of 76.
+std::string random_or_text(Bytes kind, std::size_t size) {
+  const bool random = kind != Bytes::Text;
+  std::mt19937_64 rng(129);
+  std::string out;
+  out.reserve(size);
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  while (out.size() < size) {
+    const std::uint64_t word = rng();
+    for (int i = 0; i < 8; ++i) {
+      const auto byte = static_cast<std::uint8_t>(word >> (8 * i));
+      if (kind == Bytes::RandomWithoutEscapes && (byte == 0x1b || byte == 0xc2 || (byte >= 0x80 && byte <= 0x9f))) {
+        continue;
+      }
+      out += random ? static_cast<char>(byte) : kDigits[byte & 63];
+      if (!random && out.size() % 77 == 76) out += '\n';
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+void BM_RandomBytesScrollback(benchmark::State& state) {
+  const std::string output = random_or_text(static_cast<Bytes>(state.range(0)), 20u << 20);
+  double printed_mb = 0;
+  double cleared_mb = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const std::size_t heap_before = heap_in_use();
+    auto terminal = term::Terminal::create(term::TerminalSize{.rows = kRows, .cols = kCols},
+                                           term::default_terminal_configuration(), "Corvane",
+                                           "bench", term::discarding_sink());
+    if (!terminal) {
+      state.SkipWithError(terminal.error().to_string().c_str());
+      return;
+    }
+    const std::string_view all(output);
+    for (std::size_t at = 0; at < all.size(); at += 4096) {
+      (*terminal)->advance_bytes(all.substr(at, 4096));
+    }
+    const auto held_mb = [&] {
+      return static_cast<double>(heap_in_use() - std::min(heap_before, heap_in_use())) / (1 << 20);
+    };
+    printed_mb = held_mb();
+    (*terminal)->erase_scrollback();
+    cleared_mb = held_mb();
+  }
+  state.counters["heap_mb_printed"] = printed_mb;
+  state.counters["heap_mb_cleared"] = cleared_mb;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * output.size()));
+}
+BENCHMARK(BM_RandomBytesScrollback)->ArgName("bytes")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
