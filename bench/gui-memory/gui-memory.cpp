@@ -31,12 +31,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/common/peer-terminals.h"
+#include "bench/common/random-output.h"
 #include "startup-env/environment.h"
 #include "test-support/background-process.h"
 #include "test-support/child-process.h"
@@ -204,37 +204,6 @@ std::size_t random_bytes_size() {
   return static_cast<std::size_t>(mb ? std::max(1, std::atoi(mb->c_str())) : 100) << 20;
 }
 
-// The same bytes every run.
-std::string random_bytes(std::size_t size) {
-  std::mt19937_64 rng(129);
-  std::string out(size, '\0');
-  for (std::size_t at = 0; at < size; at += 8) {
-    const std::uint64_t word = rng();
-    for (std::size_t i = 0; i < 8 && at + i < size; ++i) out[at + i] = static_cast<char>(word >> (8 * i));
-  }
-  return out;
-}
-
-// Base64 of `bytes` in lines of 76 characters, as base64(1) prints it, cut
-// to `size`.
-std::string base64_text(const std::string& bytes, std::size_t size) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve(size + 3);
-  std::size_t column = 0;
-  for (std::size_t at = 0; at + 3 <= bytes.size() && out.size() < size; at += 3) {
-    const auto b = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[at + i]); };
-    const std::uint32_t group = (b(0) << 16) | (b(1) << 8) | b(2);
-    for (int shift = 18; shift >= 0; shift -= 6) out += kDigits[(group >> shift) & 63];
-    if ((column += 4) == 76) {
-      out += '\n';
-      column = 0;
-    }
-  }
-  out.resize(size);
-  return out;
-}
-
 // The resident size once it has moved by less than half a megabyte over two
 // seconds (at most a minute on).
 double settled_mb(pid_t pid) {
@@ -316,9 +285,9 @@ std::optional<Footprint> footprint(const bench_common::PeerTerminal& terminal,
 void BM_RandomBytesAgainstText(benchmark::State& state) {
   for (auto _ : state) {
     test_support::TempDir dir;
-    const std::string random = random_bytes(random_bytes_size());
+    const std::string random = bench::random_bytes(random_bytes_size());
     const std::filesystem::path random_file = dir.file("random", random);
-    const std::filesystem::path text_file = dir.file("text", base64_text(random, random.size()));
+    const std::filesystem::path text_file = dir.file("text", bench::base64_lines(random, random.size()));
     bench_common::PeerTerminal ours{"ours", {TONDREL_GUI_PROGRAM, "-n", "start", "--"}};
     bench_common::PeerTerminal kitty{"kitty", {}};
     for (const auto& peer : bench_common::peer_terminals(TONDREL_GUI_PROGRAM)) {

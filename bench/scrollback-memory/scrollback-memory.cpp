@@ -36,6 +36,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/common/random-output.h"
 #include "term/screen/screen.h"
 #include "term/terminal/terminal.h"
 #include "test-support/child-process.h"
@@ -196,6 +197,19 @@ std::optional<double> tmux_resident_per_line(const std::string& output) {
   return per_line;
 }
 
+// A terminal of 80x24 with the default scrollback that has printed
+// `output`, handed over in pieces as a pane's reader hands it over.
+errors::Result<std::unique_ptr<term::Terminal>> terminal_after(std::string_view output) {
+  auto terminal = term::Terminal::create(term::TerminalSize{.rows = kRows, .cols = kCols},
+                                         term::default_terminal_configuration(), "Corvane", "bench",
+                                         term::discarding_sink());
+  if (!terminal) return terminal;
+  for (std::size_t at = 0; at < output.size(); at += 4096) {
+    (*terminal)->advance_bytes(output.substr(at, 4096));
+  }
+  return terminal;
+}
+
 void BM_SyntaxHighlightedScrollback(benchmark::State& state) {
   const std::string output = syntax_highlighted_output(kSyntaxLines);
   const std::optional<double> tmux = tmux_resident_per_line(output);
@@ -208,17 +222,10 @@ void BM_SyntaxHighlightedScrollback(benchmark::State& state) {
     malloc_trim(0);
     const std::size_t heap_before = heap_in_use();
     const std::size_t resident_before = resident_bytes();
-    auto terminal = term::Terminal::create(term::TerminalSize{.rows = kRows, .cols = kCols},
-                                           term::default_terminal_configuration(), "Corvane",
-                                           "bench", term::discarding_sink());
+    auto terminal = terminal_after(output);
     if (!terminal) {
       state.SkipWithError(terminal.error().to_string().c_str());
       return;
-    }
-    // In pieces, as a pane's reader hands output over.
-    const std::string_view all(output);
-    for (std::size_t at = 0; at < all.size(); at += 4096) {
-      (*terminal)->advance_bytes(all.substr(at, 4096));
     }
     heap_per_line = static_cast<double>(heap_in_use() - heap_before) / kSyntaxLines;
     if (first) {
@@ -236,48 +243,24 @@ void BM_SyntaxHighlightedScrollback(benchmark::State& state) {
 }
 BENCHMARK(BM_SyntaxHighlightedScrollback)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-enum class Bytes { Text, Random, RandomWithoutEscapes };
-
-// The same bytes every run: random, random without what starts a control
-// sequence, or base64 in lines of 76.
-std::string random_or_text(Bytes kind, std::size_t size) {
-  const bool random = kind != Bytes::Text;
-  std::mt19937_64 rng(129);
-  std::string out;
-  out.reserve(size);
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  while (out.size() < size) {
-    const std::uint64_t word = rng();
-    for (int i = 0; i < 8; ++i) {
-      const auto byte = static_cast<std::uint8_t>(word >> (8 * i));
-      if (kind == Bytes::RandomWithoutEscapes && (byte == 0x1b || byte == 0xc2 || (byte >= 0x80 && byte <= 0x9f))) {
-        continue;
-      }
-      out += random ? static_cast<char>(byte) : kDigits[byte & 63];
-      if (!random && out.size() % 77 == 76) out += '\n';
-    }
-  }
-  out.resize(size);
-  return out;
+// Text, random bytes, random bytes without sequence starts.
+std::string random_or_text(int kind, std::size_t size) {
+  const std::string random = bench::random_bytes(size);
+  if (kind == 0) return bench::base64_lines(random, size);
+  return kind == 1 ? random : bench::without_sequence_starts(random);
 }
 
 void BM_RandomBytesScrollback(benchmark::State& state) {
-  const std::string output = random_or_text(static_cast<Bytes>(state.range(0)), 20u << 20);
+  const std::string output = random_or_text(static_cast<int>(state.range(0)), 20u << 20);
   double printed_mb = 0;
   double cleared_mb = 0;
   for (auto _ : state) {
     malloc_trim(0);
     const std::size_t heap_before = heap_in_use();
-    auto terminal = term::Terminal::create(term::TerminalSize{.rows = kRows, .cols = kCols},
-                                           term::default_terminal_configuration(), "Corvane",
-                                           "bench", term::discarding_sink());
+    auto terminal = terminal_after(output);
     if (!terminal) {
       state.SkipWithError(terminal.error().to_string().c_str());
       return;
-    }
-    const std::string_view all(output);
-    for (std::size_t at = 0; at < all.size(); at += 4096) {
-      (*terminal)->advance_bytes(all.substr(at, 4096));
     }
     const auto held_mb = [&] {
       return static_cast<double>(heap_in_use() - std::min(heap_before, heap_in_use())) / (1 << 20);
