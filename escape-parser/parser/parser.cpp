@@ -174,8 +174,8 @@ std::string_view Parser::run_state_machine(std::string_view bytes, ParserActor& 
 }
 
 void Parser::end_device_control_string(ParserActor& actor) {
-  // The C1 string terminator leaves every DCS state for the ground state.
-  if (inside_device_control(state_machine_.state())) state_machine_.parse_byte(0x9C, actor);
+  // The string terminator leaves every DCS state for the ground state.
+  if (inside_device_control(state_machine_.state())) state_machine_.terminate_string(actor);
 }
 
 }  // namespace escape_parser

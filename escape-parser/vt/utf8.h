@@ -1,36 +1,35 @@
 #pragma once
 
-// UTF-8 as the state machine reads it, a byte at a time: exactly the
-// well-formed sequences of the Unicode standard, lead bytes 0xC2 to 0xF4.
+// UTF-8 as the state machine reads it, a byte at a time, since a read may
+// end inside a sequence. What is well-formed, and where an ill-formed part
+// ends, is utf8::decode_at's rule: each maximal ill-formed part stands for
+// one U+FFFD, and the byte that ended it starts afresh.
 
+#include <array>
 #include <cstdint>
 
 namespace escape_parser {
 
-// Decodes one sequence a byte at a time. Any byte that the sequence cannot
-// take makes it ill-formed; that byte is consumed with it.
 class Utf8Decoder {
  public:
-  enum class Result : std::uint8_t { Pending, Complete, IllFormed };
+  enum class Result : std::uint8_t {
+    Pending,
+    Complete,
+    // The byte ends an ill-formed part with it (a byte that starts no
+    // sequence).
+    IllFormed,
+    // The part ended before the byte, which is not taken: it is read anew.
+    IllFormedBefore,
+  };
 
   Result feed(std::uint8_t byte);
   // Valid after `Complete`.
   char32_t code_point() const { return code_point_; }
-  bool idle() const { return state_ == State::Start; }
+  bool idle() const { return length_ == 0; }
 
  private:
-  enum class State : std::uint8_t {
-    Start,
-    WaitLast,
-    WaitTwo,
-    WaitThree,
-    AfterE0,
-    AfterED,
-    AfterF0,
-    AfterF4,
-  };
-
-  State state_ = State::Start;
+  std::array<char, 4> bytes_{};
+  std::uint8_t length_ = 0;
   char32_t code_point_ = 0;
 };
 

@@ -256,24 +256,42 @@ std::size_t VtParser::parse_to_dcs_hook(std::span<const std::uint8_t> bytes, VtA
 }
 
 void VtParser::parse_byte(std::uint8_t byte, VtActor& actor) {
-  if (state_ == VtState::Utf8Sequence) {
-    switch (utf8_.feed(byte)) {
-      case Utf8Decoder::Result::Pending: return;
-      case Utf8Decoder::Result::Complete: deliver_code_point(utf8_.code_point(), actor); return;
-      case Utf8Decoder::Result::IllFormed: deliver_code_point(utf8::kReplacementChar, actor); return;
-    }
-    return;
-  }
+  if (state_ == VtState::Utf8Sequence) return utf8_step(byte, actor);
   const VtTransition to = vt_transition(state_, byte);
   if (to.next == state_) {
     perform(to.action, byte, actor);
     return;
   }
+  if (to.next == VtState::Utf8Sequence) {
+    // No exit or entry action: the sequence is text of the state it returns to.
+    utf8_return_state_ = state_;
+    state_ = VtState::Utf8Sequence;
+    return utf8_step(byte, actor);
+  }
   transition(state_, to, byte, actor);
 }
 
+void VtParser::terminate_string(VtActor& actor) {
+  constexpr std::uint8_t kStringTerminator = 0x9C;
+  const VtTransition to = vt_c1_transition(kStringTerminator);
+  if (state_ == to.next) return;
+  transition(state_, to, kStringTerminator, actor);
+}
+
+void VtParser::utf8_step(std::uint8_t byte, VtActor& actor) {
+  switch (utf8_.feed(byte)) {
+    case Utf8Decoder::Result::Pending: return;
+    case Utf8Decoder::Result::Complete: return deliver_code_point(utf8_.code_point(), actor);
+    case Utf8Decoder::Result::IllFormed: return deliver_code_point(utf8::kReplacementChar, actor);
+    case Utf8Decoder::Result::IllFormedBefore:
+      // Back in the state the sequence returns to, which reads the byte anew.
+      deliver_code_point(utf8::kReplacementChar, actor);
+      return parse_byte(byte, actor);
+  }
+}
+
 void VtParser::transition(VtState from, VtTransition to, std::uint8_t byte, VtActor& actor) {
-  if (to.next != VtState::Utf8Sequence) perform(vt_exit_action(from), byte, actor);
+  perform(vt_exit_action(from), byte, actor);
   perform(to.action, byte, actor);
   perform(vt_entry_action(to.next), byte, actor);
   utf8_return_state_ = from;
@@ -283,10 +301,11 @@ void VtParser::transition(VtState from, VtTransition to, std::uint8_t byte, VtAc
 void VtParser::deliver_code_point(char32_t c, VtActor& actor) {
   const VtState r = utf8_return_state_;
   if (r != VtState::Ground && r != VtState::OscString) unreachable_state(r);
-  if (c < 0x100) {
-    // An encoded C1 control acts exactly as the raw byte would.
-    const VtTransition to = vt_transition(r, static_cast<std::uint8_t>(c));
-    if (to.action == VtAction::Execute || (to.next != r && to.next != VtState::Utf8Sequence)) {
+  if (c >= 0x80 && c <= 0x9F) {
+    // A C1 control; one that names the state it comes in (ST in the ground
+    // state, OSC in an OSC string) is text there.
+    const VtTransition to = vt_c1_transition(static_cast<std::uint8_t>(c));
+    if (to.action == VtAction::Execute || to.next != r) {
       transition(r, to, static_cast<std::uint8_t>(c), actor);
       return;
     }
@@ -347,7 +366,7 @@ void VtParser::perform(VtAction action, std::uint8_t byte, VtActor& actor) {
       osc_end(actor);
       break;
     case VtAction::Utf8:
-      utf8_.feed(byte);
+      // Taken by parse_byte, which enters the sequence itself.
       break;
     case VtAction::ApcStart:
       apc_start();

@@ -48,6 +48,10 @@ class VtParser {
   // time on this path.
   void parse_byte(std::uint8_t byte, VtActor& actor);
 
+  // What the string terminator does in the current state: a string in
+  // progress ends and the machine is back in the ground state.
+  void terminate_string(VtActor& actor);
+
   VtState state() const { return state_; }
 
  private:
@@ -61,6 +65,8 @@ class VtParser {
 
   void transition(VtState from, VtTransition to, std::uint8_t byte, VtActor& actor);
   void perform(VtAction action, std::uint8_t byte, VtActor& actor);
+  // One byte of a UTF-8 sequence.
+  void utf8_step(std::uint8_t byte, VtActor& actor);
   void deliver_code_point(char32_t c, VtActor& actor);
 
   void esc_dispatch(std::uint8_t byte, VtActor& actor);

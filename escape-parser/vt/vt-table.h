@@ -2,7 +2,10 @@
 
 // The states and actions of the byte-level state machine and its constant
 // transition table for DEC-style control sequences, with UTF-8 decoded in the
-// ground and OSC states and 7-bit APC strings reported.
+// ground and OSC states and 7-bit APC strings reported. The stream is UTF-8:
+// a raw byte 0x80 to 0x9F is no C1 control but an invalid byte (U+FFFD in
+// text, dropped elsewhere); the C1 controls are their 7-bit ESC forms and
+// their UTF-8 encodings.
 
 #include <array>
 #include <cstdint>
@@ -94,9 +97,9 @@ constexpr std::array<Row, kVtTableStates> build_transitions() {
       case S::Ground:
         c0(A::Execute);
         stay(0x20, 0x7F, A::Print);
-        stay(0xA0, 0xC1, A::None);
-        set(0xC2, 0xF4, S::Utf8Sequence, A::Utf8);
-        stay(0xF5, 0xFF, A::None);
+        // Bytes that start no sequence are ill-formed parts the decoder
+        // replaces.
+        set(0x80, 0xFF, S::Utf8Sequence, A::Utf8);
         break;
       case S::Escape:
         c0(A::Execute);
@@ -109,14 +112,14 @@ constexpr std::array<Row, kVtTableStates> build_transitions() {
         set(0x5D, 0x5D, S::OscString, A::None);
         set(0x5F, 0x5F, S::ApcString, A::None);
         stay(0x7F, 0x7F, A::Ignore);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::EscapeIntermediate:
         c0(A::Execute);
         stay(0x20, 0x2F, A::Collect);
         set(0x30, 0x7E, S::Ground, A::EscDispatch);
         stay(0x7F, 0x7F, A::Ignore);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::CsiEntry:
         c0(A::Execute);
@@ -127,7 +130,7 @@ constexpr std::array<Row, kVtTableStates> build_transitions() {
         set(0x3C, 0x3F, S::CsiParam, A::Collect);
         set(0x40, 0x7E, S::Ground, A::CsiDispatch);
         stay(0x7F, 0x7F, A::Ignore);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::CsiParam:
         c0(A::Execute);
@@ -136,7 +139,7 @@ constexpr std::array<Row, kVtTableStates> build_transitions() {
         set(0x3C, 0x3F, S::CsiIgnore, A::None);
         set(0x40, 0x7E, S::Ground, A::CsiDispatch);
         stay(0x7F, 0x7F, A::Ignore);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::CsiIntermediate:
         c0(A::Execute);
@@ -144,14 +147,14 @@ constexpr std::array<Row, kVtTableStates> build_transitions() {
         set(0x30, 0x3F, S::CsiIgnore, A::None);
         set(0x40, 0x7E, S::Ground, A::CsiDispatch);
         stay(0x7F, 0x7F, A::Ignore);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::CsiIgnore:
         c0(A::Execute);
         stay(0x20, 0x3F, A::Ignore);
         set(0x40, 0x7E, S::Ground, A::None);
         stay(0x7F, 0x7F, A::Ignore);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::DcsEntry:
         c0(A::Ignore);
@@ -162,7 +165,7 @@ constexpr std::array<Row, kVtTableStates> build_transitions() {
         set(0x3B, 0x3B, S::DcsParam, A::Param);
         set(0x3C, 0x3F, S::DcsParam, A::Collect);
         set(0x40, 0x7E, S::DcsPassthrough, A::None);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::DcsParam:
         c0(A::Ignore);
@@ -173,7 +176,7 @@ constexpr std::array<Row, kVtTableStates> build_transitions() {
         set(0x3A, 0x3A, S::DcsIgnore, A::None);
         set(0x3C, 0x3F, S::DcsIgnore, A::None);
         set(0x40, 0x7E, S::DcsPassthrough, A::None);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::DcsIntermediate:
         c0(A::Ignore);
@@ -181,36 +184,34 @@ constexpr std::array<Row, kVtTableStates> build_transitions() {
         stay(0x20, 0x2F, A::Collect);
         set(0x30, 0x3F, S::DcsIgnore, A::None);
         set(0x40, 0x7E, S::DcsPassthrough, A::None);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::DcsPassthrough:
         c0(A::Put);
         stay(0x20, 0x7E, A::Put);
         stay(0x7F, 0x7F, A::Ignore);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::DcsIgnore:
         c0(A::Ignore);
         stay(0x20, 0x7F, A::Ignore);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::OscString:
         c0(A::Ignore);
         set(0x07, 0x07, S::Ground, A::Ignore);
         stay(0x20, 0x7F, A::OscPut);
-        stay(0xA0, 0xC1, A::None);
-        set(0xC2, 0xF4, S::Utf8Sequence, A::Utf8);
-        stay(0xF5, 0xFF, A::None);
+        set(0x80, 0xFF, S::Utf8Sequence, A::Utf8);
         break;
       case S::SosPmString:
         c0(A::Ignore);
         stay(0x20, 0x7F, A::Ignore);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       case S::ApcString:
         c0(A::ApcPut);
         stay(0x20, 0x7F, A::ApcPut);
-        stay(0xA0, 0xFF, A::None);
+        stay(0x80, 0xFF, A::None);
         break;
       default:
         break;
@@ -220,16 +221,28 @@ constexpr std::array<Row, kVtTableStates> build_transitions() {
     set(0x18, 0x18, S::Ground, A::Execute);
     set(0x1A, 0x1A, S::Ground, A::Execute);
     set(0x1B, 0x1B, S::Escape, A::None);
-    set(0x80, 0x8F, S::Ground, A::Execute);
-    set(0x90, 0x90, S::DcsEntry, A::None);
-    set(0x91, 0x97, S::Ground, A::Execute);
-    set(0x98, 0x98, S::SosPmString, A::None);
-    set(0x99, 0x9A, S::Ground, A::Execute);
-    set(0x9B, 0x9B, S::CsiEntry, A::None);
-    set(0x9C, 0x9C, S::Ground, A::None);
-    set(0x9D, 0x9D, S::OscString, A::None);
-    set(0x9E, 0x9F, S::SosPmString, A::None);
   }
+  return table;
+}
+
+// What a C1 control (U+0080 to U+009F, decoded from UTF-8) does, in
+// whichever state it comes.
+constexpr std::array<VtTransition, 32> build_c1_transitions() {
+  std::array<VtTransition, 32> table{};
+  using S = VtState;
+  using A = VtAction;
+  auto set = [&](int lo, int hi, VtState next, VtAction action) {
+    for (int c = lo; c <= hi; ++c) table[static_cast<std::size_t>(c - 0x80)] = {next, action};
+  };
+  set(0x80, 0x8F, S::Ground, A::Execute);
+  set(0x90, 0x90, S::DcsEntry, A::None);
+  set(0x91, 0x97, S::Ground, A::Execute);
+  set(0x98, 0x98, S::SosPmString, A::None);
+  set(0x99, 0x9A, S::Ground, A::Execute);
+  set(0x9B, 0x9B, S::CsiEntry, A::None);
+  set(0x9C, 0x9C, S::Ground, A::None);
+  set(0x9D, 0x9D, S::OscString, A::None);
+  set(0x9E, 0x9F, S::SosPmString, A::None);
   return table;
 }
 
@@ -253,6 +266,7 @@ constexpr std::array<VtAction, kVtStates> build_entry_actions() {
 }
 
 inline constexpr auto kTransitions = build_transitions();
+inline constexpr auto kC1Transitions = build_c1_transitions();
 inline constexpr auto kExitActions = build_exit_actions();
 inline constexpr auto kEntryActions = build_entry_actions();
 
@@ -261,6 +275,10 @@ inline constexpr auto kEntryActions = build_entry_actions();
 // The entry for a byte in one of the fifteen table states.
 constexpr VtTransition vt_transition(VtState state, std::uint8_t byte) {
   return vt_table_detail::kTransitions[static_cast<std::size_t>(state)][byte];
+}
+// The entry for a C1 control, 0x80 to 0x9F.
+constexpr VtTransition vt_c1_transition(std::uint8_t control) {
+  return vt_table_detail::kC1Transitions[control - 0x80u];
 }
 constexpr VtAction vt_exit_action(VtState state) {
   return vt_table_detail::kExitActions[static_cast<std::size_t>(state)];

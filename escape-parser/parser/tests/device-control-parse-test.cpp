@@ -36,14 +36,14 @@ TEST(DeviceControlStrings, DecodedKinds) {
        {"DeviceControl(Enter(EnterDeviceControlMode(params: [], intermediates: ['$' 0x24, ], "
         "byte: 'p' 0x70, ignored_extra_intermediates=false)))",
         "DeviceControl(Data('x' 0x78))", "DeviceControl(Exit)", std::string(kSt)}},
-      {"q with another intermediate is passed on", "\x1bP!q\x9c",
+      {"q with another intermediate is passed on", "\x1bP!q\x1b\\",
        {"DeviceControl(Enter(EnterDeviceControlMode(params: [], intermediates: ['!' 0x21, ], "
         "byte: 'q' 0x71, ignored_extra_intermediates=false)))",
-        "DeviceControl(Exit)"}},
-      {"q with too many intermediates is passed on", "\x1bP$$$q\x9c",
+        "DeviceControl(Exit)", std::string(kSt)}},
+      {"q with too many intermediates is passed on", "\x1bP$$$q\x1b\\",
        {"DeviceControl(Enter(EnterDeviceControlMode(params: [], intermediates: ['$' 0x24, '$' "
         "0x24, ], byte: 'q' 0x71, ignored_extra_intermediates=true)))",
-        "DeviceControl(Exit)"}},
+        "DeviceControl(Exit)", std::string(kSt)}},
       {"dcs 2 p does not start control mode", "\x1bP2pab",
        {"DeviceControl(Enter(EnterDeviceControlMode(params: [2], intermediates: [], byte: 'p' "
         "0x70, ignored_extra_intermediates=false)))",

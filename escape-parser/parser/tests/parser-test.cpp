@@ -23,9 +23,9 @@ TEST(Parser, ConvertsEachKindOfSequence) {
   const Case cases[] = {
       {"text", "hi", {"Print('h')", "Print('i')"}},
       {"utf-8 text", "\xC3\xA9\xE2\x82\xAC", {"Print('\xC3\xA9')", "Print('\xE2\x82\xAC')"}},
-      {"ill-formed utf-8", "\xFF", {}},
+      {"ill-formed utf-8", "\xFF", {"Print('\xEF\xBF\xBD')"}},
       {"c0 control", "\r\n", {"Control(CarriageReturn)", "Control(LineFeed)"}},
-      {"c1 control", "\x85", {"Control(NEL)"}},
+      {"a raw c1 byte is invalid text", "\x85", {"Print('\xEF\xBF\xBD')"}},
       {"encoded c1 control", "\xC2\x85", {"Control(NEL)"}},
       {"esc", "\x1b" "c", {"Esc(Code(FullReset))"}},
       {"esc with one intermediate", "\x1b(0", {"Esc(Code(DecLineDrawingG0))"}},
@@ -56,8 +56,8 @@ TEST(Parser, DroppedInputIsLogged) {
   auto& log = test_support::CaptureLogger::instance();
   log.clear();
 
-  EXPECT_TRUE(parse_plain("\x99").empty());
-  EXPECT_TRUE(parse_plain("\x80\x81").empty());
+  EXPECT_TRUE(parse_plain("\xC2\x99").empty());
+  EXPECT_TRUE(parse_plain("\xC2\x80\xC2\x81").empty());
   const std::string apc = "\x1b_" + std::string(1000, 'z') + "\x1b\\";
   parse_plain(apc);
 

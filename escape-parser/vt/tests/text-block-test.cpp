@@ -36,7 +36,7 @@ TextBlock reference_scan(const Block& b) {
     while (result == Utf8Decoder::Result::Pending && next < b.size())
       result = decoder.feed(b[next++]);
     if (result == Utf8Decoder::Result::Pending) return pos;
-    if (result == Utf8Decoder::Result::IllFormed || decoder.code_point() < 0xA0) {
+    if (result != Utf8Decoder::Result::Complete || decoder.code_point() < 0xA0) {
       return pos | kTextStops;
     }
     pos = next;

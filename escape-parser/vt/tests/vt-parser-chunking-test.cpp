@@ -131,7 +131,8 @@ bool text_starts_at(std::string_view bytes, std::size_t pos) {
     switch (decoder.feed(static_cast<std::uint8_t>(bytes[i]))) {
       case Utf8Decoder::Result::Pending: continue;
       case Utf8Decoder::Result::Complete: return decoder.code_point() >= 0xA0;
-      case Utf8Decoder::Result::IllFormed: return false;
+      case Utf8Decoder::Result::IllFormed:
+      case Utf8Decoder::Result::IllFormedBefore: return false;
     }
   }
   return false;

@@ -15,17 +15,28 @@ TEST(VtTable, BytesHonouredInEveryState) {
     EXPECT_EQ(vt_transition(state, 0x18), (VtTransition{S::Ground, A::Execute}));
     EXPECT_EQ(vt_transition(state, 0x1A), (VtTransition{S::Ground, A::Execute}));
     EXPECT_EQ(vt_transition(state, 0x1B), (VtTransition{S::Escape, A::None}));
-    for (int b : {0x80, 0x8F, 0x91, 0x97, 0x99, 0x9A}) {
-      EXPECT_EQ(vt_transition(state, b), (VtTransition{S::Ground, A::Execute})) << b;
+    // A raw byte 0x80 to 0x9F is no control: an invalid byte of text where
+    // text is decoded, dropped elsewhere.
+    const bool text = state == S::Ground || state == S::OscString;
+    for (int b = 0x80; b <= 0x9F; ++b) {
+      const VtTransition expected =
+          text ? VtTransition{S::Utf8Sequence, A::Utf8} : VtTransition{state, A::None};
+      EXPECT_EQ(vt_transition(state, b), expected) << b;
     }
-    EXPECT_EQ(vt_transition(state, 0x90), (VtTransition{S::DcsEntry, A::None}));
-    for (int b : {0x98, 0x9E, 0x9F}) {
-      EXPECT_EQ(vt_transition(state, b), (VtTransition{S::SosPmString, A::None})) << b;
-    }
-    EXPECT_EQ(vt_transition(state, 0x9B), (VtTransition{S::CsiEntry, A::None}));
-    EXPECT_EQ(vt_transition(state, 0x9C), (VtTransition{S::Ground, A::None}));
-    EXPECT_EQ(vt_transition(state, 0x9D), (VtTransition{S::OscString, A::None}));
   }
+}
+
+TEST(VtTable, DecodedC1Controls) {
+  for (int c : {0x80, 0x8F, 0x91, 0x97, 0x99, 0x9A}) {
+    EXPECT_EQ(vt_c1_transition(c), (VtTransition{S::Ground, A::Execute})) << c;
+  }
+  EXPECT_EQ(vt_c1_transition(0x90), (VtTransition{S::DcsEntry, A::None}));
+  for (int c : {0x98, 0x9E, 0x9F}) {
+    EXPECT_EQ(vt_c1_transition(c), (VtTransition{S::SosPmString, A::None})) << c;
+  }
+  EXPECT_EQ(vt_c1_transition(0x9B), (VtTransition{S::CsiEntry, A::None}));
+  EXPECT_EQ(vt_c1_transition(0x9C), (VtTransition{S::Ground, A::None}));
+  EXPECT_EQ(vt_c1_transition(0x9D), (VtTransition{S::OscString, A::None}));
 }
 
 TEST(VtTable, SelectedEntries) {
@@ -37,10 +48,10 @@ TEST(VtTable, SelectedEntries) {
   for (const Entry& e : {
            Entry{S::Ground, 0x00, {S::Ground, A::Execute}},
            Entry{S::Ground, 0x7F, {S::Ground, A::Print}},
-           Entry{S::Ground, 0xC1, {S::Ground, A::None}},
+           Entry{S::Ground, 0xC1, {S::Utf8Sequence, A::Utf8}},
            Entry{S::Ground, 0xC2, {S::Utf8Sequence, A::Utf8}},
            Entry{S::Ground, 0xF4, {S::Utf8Sequence, A::Utf8}},
-           Entry{S::Ground, 0xF5, {S::Ground, A::None}},
+           Entry{S::Ground, 0xF5, {S::Utf8Sequence, A::Utf8}},
            Entry{S::Escape, 0x50, {S::DcsEntry, A::None}},
            Entry{S::Escape, 0x58, {S::SosPmString, A::None}},
            Entry{S::Escape, 0x5C, {S::Ground, A::EscDispatch}},
