@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "utf8/boundary.h"
 #include "utf8/decode.h"
 #include "utf8/white-space.h"
 
@@ -174,24 +175,89 @@ std::size_t unicode_column_width(std::string_view text, const UnicodeVersion* ve
   return width;
 }
 
+namespace {
+
+// The break rule as it walks a text's code points, each step deciding
+// whether a cluster ends before the next one.
+class BreakWalk {
+ public:
+  explicit BreakWalk(char32_t first) : prev_(first) {}
+
+  bool breaks_before(char32_t c) {
+    if (always_breaks_between(prev_) && always_breaks_between(c)) return true;
+    const bool breaks = utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev_),
+                                                         static_cast<utf8proc_int32_t>(c), &state_);
+    prev_ = c;
+    return breaks;
+  }
+
+  // Bytes from `pos` on that the cluster walked so far takes.
+  std::size_t taken(std::string_view text, std::size_t pos) {
+    std::size_t cur = pos;
+    while (cur < text.size()) {
+      std::size_t next = cur;
+      if (breaks_before(utf8::next_lossy(text, next))) break;
+      cur = next;
+    }
+    return cur - pos;
+  }
+
+ private:
+  char32_t prev_;
+  utf8proc_int32_t state_ = 0;
+};
+
+}  // namespace
+
+std::size_t grapheme_continuation_length(std::string_view cluster, std::string_view text) {
+  if (cluster.empty()) return 0;
+  std::size_t pos = 0;
+  BreakWalk walk(utf8::next_lossy(cluster, pos));
+  // No break falls inside the cluster; the walk only gathers its state.
+  while (pos < cluster.size()) (void)walk.breaks_before(utf8::next_lossy(cluster, pos));
+  return walk.taken(text, 0);
+}
+
+std::size_t last_grapheme_start(std::string_view text) {
+  if (text.empty()) return 0;
+  // Back to a point where a cluster surely starts: before a printable ASCII
+  // character, which only a prepended mark holds on to, or between two
+  // characters that always break. From there the clusters are walked.
+  std::size_t start = 0;
+  std::size_t at = text.size();
+  char32_t after = 0;
+  bool have_after = false;
+  while (at > 0) {
+    std::size_t lead = at - 1;
+    while (lead > 0 && utf8::is_continuation_byte(text[lead])) --lead;
+    std::size_t end = lead;
+    const char32_t c = utf8::next_lossy(text, end);
+    if (have_after) {
+      const bool ascii_after = after >= 0x20 && after < 0x7F;
+      if ((ascii_after && utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass !=
+                              UTF8PROC_BOUNDCLASS_PREPEND) ||
+          (always_breaks_between(c) && always_breaks_between(after))) {
+        start = at;
+        break;
+      }
+    }
+    after = c;
+    have_after = true;
+    at = lead;
+  }
+  for (;;) {
+    const std::size_t length = detail::next_grapheme_length(text, start);
+    if (start + length >= text.size()) return start;
+    start += length;
+  }
+}
+
 namespace detail {
 
 std::size_t next_grapheme_length(std::string_view text, std::size_t pos) {
-  utf8proc_int32_t state = 0;
   std::size_t cur = pos;
-  char32_t prev = utf8::next_lossy(text, cur);
-  while (cur < text.size()) {
-    std::size_t next = cur;
-    const char32_t c = utf8::next_lossy(text, next);
-    if (always_breaks_between(prev) && always_breaks_between(c)) break;
-    if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
-                                         static_cast<utf8proc_int32_t>(c), &state)) {
-      break;
-    }
-    prev = c;
-    cur = next;
-  }
-  return cur - pos;
+  BreakWalk walk(utf8::next_lossy(text, cur));
+  return cur - pos + walk.taken(text, cur);
 }
 
 }  // namespace detail

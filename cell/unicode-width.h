@@ -56,6 +56,14 @@ Presentation grapheme_presentation(std::string_view grapheme);
 // Columns of a text: the sum of grapheme_column_width over its graphemes.
 std::size_t unicode_column_width(std::string_view text, const UnicodeVersion* version = nullptr);
 
+// The bytes at the start of `text` that continue `grapheme` (one whole
+// cluster) rather than start a cluster of their own: the marks, joiners,
+// selectors and modifiers that a cluster takes after it.
+std::size_t grapheme_continuation_length(std::string_view grapheme, std::string_view text);
+
+// Where the last grapheme of `text` starts (0 for an empty text).
+std::size_t last_grapheme_start(std::string_view text);
+
 // Calls fn(grapheme) for each extended grapheme cluster of the UTF-8 text.
 template <class Fn>
 void for_each_grapheme(std::string_view text, Fn&& fn);

@@ -186,24 +186,53 @@ std::vector<std::string> clusters_by_rules(std::string_view text) {
   return out;
 }
 
+// Ideographs, kana, ASCII and everything that joins onto them: combining
+// marks, the kana voicing marks, ZWJ, selectors, skin tones, regional
+// indicators, Hangul jamo, prepend and spacing marks, CR LF.
+const std::vector<char32_t> kJoiningAlphabet = {
+    U'a', U' ', U'1', U'#', U'\r', U'\n', 0x4E00, 0x4E2D, 0x9FFF, 0x3041, 0x3093, 0x3096,
+    0x3099, 0x309A, 0x0301, 0x200D, 0xFE0F, 0xFE0E, 0x20E3, 0x1F600, 0x1F469, 0x1F4BB,
+    0x1F3FD, 0x1F1EF, 0x1F1F5, 0x1100, 0x1161, 0x11A8, 0xAC00, 0x0600, 0x0903, 0x0915,
+    0x094D, 0xE0061, 0x2764, 0xFFFD};
+
+std::string random_joining_text(std::mt19937& rng, std::size_t most) {
+  std::string text;
+  for (std::size_t n = 1 + rng() % most; n > 0; --n) {
+    text += utf8::encode(kJoiningAlphabet[rng() % kJoiningAlphabet.size()]);
+  }
+  return text;
+}
+
 TEST(CellGraphemes, PlainTextShortcutKeepsTheClustersOfTheRules) {
-  // Ideographs, kana, ASCII and everything that joins onto them: combining
-  // marks, the kana voicing marks, ZWJ, selectors, skin tones, regional
-  // indicators, Hangul jamo, prepend and spacing marks, CR LF.
-  const std::vector<char32_t> alphabet = {
-      U'a', U' ', U'1', U'#', U'\r', U'\n', 0x4E00, 0x4E2D, 0x9FFF, 0x3041, 0x3093, 0x3096,
-      0x3099, 0x309A, 0x0301, 0x200D, 0xFE0F, 0xFE0E, 0x20E3, 0x1F600, 0x1F469, 0x1F4BB,
-      0x1F3FD, 0x1F1EF, 0x1F1F5, 0x1100, 0x1161, 0x11A8, 0xAC00, 0x0600, 0x0903, 0x0915,
-      0x094D, 0xE0061, 0x2764, 0xFFFD};
   std::mt19937 rng(5);
   for (int round = 0; round < 2000; ++round) {
-    std::string text;
-    for (std::size_t n = 1 + rng() % 12; n > 0; --n) {
-      text += utf8::encode(alphabet[rng() % alphabet.size()]);
-    }
+    const std::string text = random_joining_text(rng, 12);
     std::vector<std::string> got;
     for_each_grapheme(text, [&](std::string_view g) { got.emplace_back(g); });
     ASSERT_EQ(got, clusters_by_rules(text)) << "round " << round;
+  }
+}
+
+TEST(CellGraphemes, TheLastClusterAndWhatContinuesItAreThoseOfTheRules) {
+  // A text cut in two: the last cluster of the first part, and how much of
+  // the second part joins it, are what the rules give for the whole.
+  std::mt19937 rng(6);
+  for (int round = 0; round < 4000; ++round) {
+    const std::string first = random_joining_text(rng, 10);
+    const std::string second = random_joining_text(rng, 6);
+    const std::vector<std::string> clusters = clusters_by_rules(first);
+    const std::size_t last = first.size() - clusters.back().size();
+    ASSERT_EQ(last_grapheme_start(first), last) << "round " << round;
+    std::size_t whole = 0;
+    for (const std::string& c : clusters_by_rules(first + second)) {
+      if (whole == last) {
+        ASSERT_EQ(grapheme_continuation_length(clusters.back(), second),
+                  c.size() - clusters.back().size())
+            << "round " << round;
+        break;
+      }
+      whole += c.size();
+    }
   }
 }
 

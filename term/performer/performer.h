@@ -29,8 +29,9 @@ class Performer final : public escape_parser::ActionStream {
   explicit Performer(TerminalState& state, Paths paths = Paths::Shortcuts);
   Performer(const Performer&) = delete;
   Performer& operator=(const Performer&) = delete;
-  // Prints what is still pending.
-  ~Performer() override { flush_print(); }
+  // Prints what is still pending, keeping its last cluster at hand for a
+  // mark that comes in the next batch.
+  ~Performer() override { flush_print_at_batch_end(); }
 
   // Appends to the tmux title being collected, else to the pending text.
   void text(std::string_view utf8) override;
@@ -46,7 +47,8 @@ class Performer final : public escape_parser::ActionStream {
                  escape_parser::PlainCsiDecoder& general) override;
   void control(escape_parser::ControlCode code) override;
 
-  // Prints the pending text.
+  // Prints the pending text, before an action that separates it from
+  // text after it.
   void flush_print();
 
  private:
@@ -86,14 +88,28 @@ class Performer final : public escape_parser::ActionStream {
   // insert mode, not the reference paths. Called as the performer starts
   // and after every action that may change the character sets or modes.
   void refresh_print_shortcuts();
+  // The end of a batch: the pending text printed, its last cluster by the
+  // general steps and kept as the printed tail (printed-tail.h).
+  void flush_print_at_batch_end();
+  // How many bytes at the start of `text` continue the printed tail; they
+  // are joined to its cell.
+  std::size_t join_printed_tail(std::string_view text);
+  // Whether the tail's cell and the cursor after it are as it left them.
+  bool printed_tail_at_hand() const;
+  void print_last_cluster(std::string_view cluster);
+  // Text that starts at a cluster boundary, by the fastest steps that apply.
+  void print_text(std::string_view text);
   // `width` 0 means: compute it.
   void print_cluster(std::string_view cluster, std::size_t width);
+  // The cluster as it shows, translated by the character set in force, and
+  // its width (`width` when it is not 0 and nothing was translated); 0 when
+  // it is dropped.
+  std::size_t shown_form(std::string_view& cluster, std::size_t width);
   void print_ascii_run(std::string_view run);
-  // The pending text by the general steps, whose first `ascii_end` bytes
-  // are printable ASCII (and the next is not, unless it is 0 for text that
-  // starts with a byte of 0x80 or above or when `ascii_is_narrow` is false);
-  // it stays pending for the caller to clear.
-  void print_text_from(std::size_t ascii_end, bool ascii_is_narrow);
+  // The text by the general steps, whose first `ascii_end` bytes are
+  // printable ASCII (and the next is not, unless it is 0 for text that
+  // starts with a byte of 0x80 or above or when `ascii_is_narrow` is false).
+  void print_text_from(std::string_view text, std::size_t ascii_end, bool ascii_is_narrow);
   // print_ascii_run of one printable byte.
   void print_ascii_byte(char byte);
   // The clusters of `text` from `start` up to a long run of ASCII (or the
@@ -105,6 +121,9 @@ class Performer final : public escape_parser::ActionStream {
   std::size_t print_simple_runs(std::string_view text, std::size_t pos, bool emoji_faces);
   // The cursor, wrap and insert steps of printing one cluster of a known width.
   void place_cluster(std::string_view cluster, std::size_t width);
+  // The same from column `x`, the pending wrap taken; returns the column
+  // the cluster was written at.
+  std::size_t place_from(std::size_t x, std::string_view cluster, std::size_t width);
 
   // The placement rule of every writer above, in three steps:
   // `landing_column` is where the next character goes, after a pending wrap

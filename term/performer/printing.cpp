@@ -8,8 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include <utf8proc.h>
-
 #include "cell/cell.h"
 #include "cell/unicode-width.h"
 #include "logging/log.h"
@@ -17,6 +15,7 @@
 #include "term/log-targets.h"
 #include "term/performer/cluster-bound.h"
 #include "term/performer/charsets.h"
+#include "term/performer/nfc.h"
 #include "term/performer/printable-ascii.h"
 #include "term/performer/performer.h"
 
@@ -26,25 +25,6 @@ namespace {
 
 using surface::is_printable_ascii;
 using surface::simple_char_length_at;
-
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// NFC form of the text, or nothing when it is already NFC (or cannot be
-// normalised, in which case it is printed as it came).
-std::optional<std::string> nfc_if_changed(std::string_view text) {
-  if (is_ascii(text)) return std::nullopt;
-  const std::string terminated(text);
-  utf8proc_uint8_t* normalized =
-      utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(terminated.c_str()));
-  if (!normalized) return std::nullopt;
-  std::string out(reinterpret_cast<const char*>(normalized));
-  std::free(normalized);
-  if (out == text) return std::nullopt;
-  return out;
-}
 
 // Printable ASCII from here on for long enough to be worth an ASCII run of
 // its own; shorter runs print with the text around them.
@@ -202,32 +182,42 @@ void Performer::refresh_print_shortcuts() {
 
 void Performer::flush_print() {
   std::string& pending = state_.pending_print;
-  if (pending.empty()) return;
+  if (!pending.empty()) {
+    std::string_view text = pending;
+    if (state_.printed_tail) text.remove_prefix(join_printed_tail(text));
+    print_text(text);
+    pending.clear();
+  }
+  // Whatever comes next is apart from this text.
+  state_.printed_tail.reset();
+}
+
+void Performer::print_text(std::string_view text) {
+  if (text.empty()) return;
   const auto& overrides = state_.unicode_version.cell_widths;
   const bool ascii_is_narrow = !overrides || overrides->empty();
   // Printable ASCII throughout, as between most sequences, needs neither
   // normalising nor segmentation; one byte is what output that changes
   // colour every cell sends. Text that starts with other bytes has no
   // ASCII to look for.
-  const auto first = static_cast<unsigned char>(pending[0]);
+  const auto first = static_cast<unsigned char>(text[0]);
   if (!ascii_is_narrow) {
-    print_text_from(0, false);
-  } else if (pending.size() == 1 && is_printable_ascii(first)) {
-    print_ascii_byte(pending[0]);
+    print_text_from(text, 0, false);
+  } else if (text.size() == 1 && is_printable_ascii(first)) {
+    print_ascii_byte(text[0]);
   } else if (first >= 0x80) {
-    print_text_from(0, true);
-  } else if (const std::size_t ascii_end = printable_ascii_end(pending, 0);
-             ascii_end == pending.size()) {
-    print_ascii_run(pending);
+    print_text_from(text, 0, true);
+  } else if (const std::size_t ascii_end = printable_ascii_end(text, 0);
+             ascii_end == text.size()) {
+    print_ascii_run(text);
   } else {
-    print_text_from(ascii_end, true);
+    print_text_from(text, ascii_end, true);
   }
-  pending.clear();
 }
 
-void Performer::print_text_from(std::size_t ascii_end, bool ascii_is_narrow) {
+void Performer::print_text_from(std::string_view text, std::size_t ascii_end,
+                                bool ascii_is_narrow) {
   std::string normalized_storage;
-  std::string_view text = state_.pending_print;
   if (state_.normalize_output_to_nfc) {
     if (auto normalized = nfc_if_changed(text)) {
       normalized_storage = std::move(*normalized);
@@ -417,8 +407,13 @@ void Performer::wrap_to_next_line() {
 }
 
 void Performer::print_cluster(std::string_view cluster, std::size_t width) {
-  TerminalState& s = state_;
   cluster = bounded_cluster(cluster);
+  width = shown_form(cluster, width);
+  if (width != 0) place_cluster(cluster, width);
+}
+
+std::size_t Performer::shown_form(std::string_view& cluster, std::size_t width) {
+  TerminalState& s = state_;
   const CharSet charset = s.charsets.in_force();
   if (charset != CharSet::Ascii) {
     cluster = translate_for_charset(charset, cluster);
@@ -429,17 +424,19 @@ void Performer::print_cluster(std::string_view cluster, std::size_t width) {
     if (!cell::grapheme_is_white_space(cluster)) {
       logging::trace(kPerformerLogTarget, "Eliding zero-width grapheme of {} bytes",
                      cluster.size());
-      return;
+      return 0;
     }
     width = 1;
   }
-
-  place_cluster(cluster, width);
+  return width;
 }
 
 void Performer::place_cluster(std::string_view cluster, std::size_t width) {
+  place_from(begin_placement(), cluster, width);
+}
+
+std::size_t Performer::place_from(std::size_t x, std::string_view cluster, std::size_t width) {
   TerminalState& s = state_;
-  std::size_t x = begin_placement();
   if (width > 1) x = column_holding(x, width);
   Screen& screen = s.active_screen();
   const std::size_t cols = screen.physical_cols();
@@ -462,6 +459,7 @@ void Performer::place_cluster(std::string_view cluster, std::size_t width) {
 
   line.write_grapheme(x, cluster, width, s.pen, s.seqno);
   end_placement(x, width);
+  return x;
 }
 
 }  // namespace term

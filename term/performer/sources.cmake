@@ -6,7 +6,9 @@ list(APPEND TERM_SOURCES
   performer/charsets.cpp
   performer/cluster-bound.cpp
   performer/control-codes.cpp
+  performer/nfc.cpp
   performer/pending-handlers.cpp
   performer/performer.cpp
+  performer/printed-tail.cpp
   performer/printing.cpp)
 list(APPEND TERM_DEPS PkgConfig::TERM_UTF8PROC)

@@ -123,6 +123,8 @@ void TerminalState::focus_changed(bool now_focused) {
 void TerminalState::resize(const TerminalSize& size) {
   refresh_configured_options();
   seqno += 1;
+  // Lines may move: a mark that comes next starts a cluster of its own.
+  printed_tail.reset();
   const bool alt_active = screen.alt_screen_active();
   const std::optional<SavedCursor>& inactive_saved = screen.inactive().saved_cursor();
   const CursorPosition inactive_cursor = inactive_saved ? inactive_saved->position : CursorPosition{};

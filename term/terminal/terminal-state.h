@@ -39,6 +39,7 @@
 #include "term/kitty/kitty-graphics.h"
 #include "term/kitty/kitty-image-state.h"
 #include "term/modes/modes.h"
+#include "term/performer/printed-tail.h"
 #include "term/osc/titles.h"
 #include "term/screen/cursor-position.h"
 #include "term/screen/row-index.h"
@@ -183,6 +184,8 @@ class TerminalState : public CursorScroll {
 
   // The performer's pending text; kept here so its storage outlives a batch.
   std::string pending_print;
+  // The last cluster a batch printed, for a mark in the next batch.
+  std::optional<PrintedTail> printed_tail;
   // The configuration's answer as of the last batch (see configured_bidi).
   bool normalize_output_to_nfc = false;
 

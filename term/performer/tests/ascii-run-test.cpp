@@ -72,6 +72,32 @@ TEST(AsciiRuns, PrintAsTheGeneralPathDoes) {
   }
 }
 
+TEST(AsciiRuns, PrintAsTheGeneralPathDoesInBatchesCutAnywhere) {
+  // Marks, selectors, joiners and modifiers among the text and the output
+  // cut into batches anywhere: both paths join them to the same cells.
+  static const std::vector<std::string> marks = {
+      "\xcc\x81", "\xef\xb8\x8f", "\xf0\x9f\x8f\xbd", "\xe2\x80\x8d\xf0\x9f\x91\xa9",
+      "\xe0\xa4\xbf", "\xe2\x9d\xa4", "\xf0\x9f\x91\x8d", "\xe0\xa4\x95", "\x93\xe9"};
+  std::mt19937 rng(2718);
+  for (int round = 0; round < 80; ++round) {
+    const std::size_t cols = 4 + rng() % 16;
+    std::string bytes;
+    for (int i = 0; i < 200; ++i) {
+      bytes += rng() % 3 == 0 ? marks[rng() % marks.size()] : random_step(rng, cols);
+    }
+    auto fast = make_terminal(cols, 6);
+    auto general = make_terminal(cols, 6);
+    general->set_reference_paths(true);
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t n = 1 + rng() % 40;
+      fast.feed(std::string_view(bytes).substr(at, n));
+      general.feed(std::string_view(bytes).substr(at, n));
+      at += n;
+    }
+    ASSERT_NO_FATAL_FAILURE(expect_same_screens(fast, general, fmt::format("round {}", round)));
+  }
+}
+
 // The shortcuts apply under the ASCII character set outside insert mode;
 // whatever changes either in the middle of a batch (shifts, designations,
 // saved cursors restored, resets, the alternate screen) is seen before the

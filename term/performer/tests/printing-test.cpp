@@ -102,16 +102,20 @@ TEST(Printing, WideCharactersTakeTwoColumns) {
   EXPECT_EQ(t->cursor_pos().x, 8u);
 }
 
-TEST(Printing, CombiningMarkJoinsItsBaseOnlyWithinOneBatch) {
+TEST(Printing, CombiningMarkJoinsItsBaseUnlessAnActionCameBetween) {
   auto t = make_terminal(10, 3);
   t.feed("e\xcc\x81x");
   EXPECT_EQ(t.cell_text(0, 0), "e\xcc\x81");
   EXPECT_EQ(t.cell_text(1, 0), "x");
   EXPECT_EQ(t->cursor_pos().x, 2u);
 
-  t.feed("\xcc\x81");  // the accent alone in a later batch has no width: dropped
+  t.feed("\xcc\x81");  // the accent in a later batch joins the x
+  EXPECT_EQ(t.cell_text(1, 0), "x\xcc\x81");
   EXPECT_EQ(t->cursor_pos().x, 2u);
-  EXPECT_EQ(t.cell_text(1, 0), "x");
+
+  t.feed("\x1b[m\xcc\x82");  // after a sequence it has no base and no width: dropped
+  EXPECT_EQ(t->cursor_pos().x, 2u);
+  EXPECT_EQ(t.cell_text(1, 0), "x\xcc\x81");
   EXPECT_EQ(t.cell_text(2, 0), " ");
 }
 

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "term/performer/tests/recordings.h"
 #include "term/terminal/tests/test-support.h"
 #include "test-support/child-process.h"
 
@@ -36,44 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A recording and the size of the terminal it was made in. Besides our own
-// (scripts/capture-term-recordings, 80x24), the escape parser's recordings
-// (scripts/capture-parser-recordings, 100x30) are replayed too.
-struct Recording {
-  std::string name;
-  std::string file;  // below the term library's test data directory
-  std::size_t cols;
-  std::size_t rows;
-};
-
-const Recording kRecordings[] = {
-    {"ls-color", "recordings/ls-color.rec", 80, 24},
-    {"git-log-graph", "recordings/git-log-graph.rec", 80, 24},
-    {"seq", "recordings/seq.rec", 80, 24},
-    {"colours", "recordings/colours.rec", 80, 24},
-    {"less", "recordings/less.rec", 80, 24},
-    {"vim", "recordings/vim.rec", 80, 24},
-    {"top", "recordings/top.rec", 80, 24},
-    {"vim-edit", "recordings/vim-edit.rec", 80, 24},
-    {"less-scroll", "recordings/less-scroll.rec", 80, 24},
-    {"htop", "recordings/htop.rec", 80, 24},
-    {"man", "recordings/man.rec", 80, 24},
-    {"parser-ls", "../../../escape-parser/tests/data/recordings/ls.out", 100, 30},
-    {"parser-git-log", "../../../escape-parser/tests/data/recordings/git-log.out", 100, 30},
-    {"parser-less", "../../../escape-parser/tests/data/recordings/less.out", 100, 30},
-    {"parser-vim", "../../../escape-parser/tests/data/recordings/vim.out", 100, 30},
-    {"parser-top", "../../../escape-parser/tests/data/recordings/top.out", 100, 30},
-};
-
-const Recording& recording_named(const std::string& name) {
-  for (const Recording& r : kRecordings) {
-    if (r.name == name) return r;
-  }
-  ADD_FAILURE() << "no recording " << name;
-  return kRecordings[0];
-}
-
-fs::path path_of(const Recording& r) { return fs::path(TONDREL_TEST_DATA_DIR) / r.file; }
+using testing::path_of;
+using testing::Recording;
+using testing::recording_named;
 
 // Rows that are known to differ, each for a reviewed reason.
 struct IntendedDifference {
@@ -94,13 +60,6 @@ const IntendedDifference kIntendedDifferences[] = {
 bool is_intended(const std::string& recording, VisibleRowIndex row) {
   return std::any_of(std::begin(kIntendedDifferences), std::end(kIntendedDifferences),
                      [&](const IntendedDifference& d) { return d.recording == recording && d.row == row; });
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
 }
 
 // Runs a program without a shell; returns its standard output, or nothing
@@ -234,9 +193,8 @@ struct Comparison {
 };
 
 ::testing::AssertionResult compare_with_tmux(const Recording& r, Comparison& out) {
-  const fs::path recording = path_of(r);
-  const std::string bytes = read_file(recording);
-  if (bytes.empty()) return ::testing::AssertionFailure() << "no recording at " << recording;
+  const std::string bytes = testing::read_recording(r);
+  if (bytes.empty()) return ::testing::AssertionFailure() << "no recording at " << path_of(r);
 
   auto ours = testing::make_terminal(r.cols, r.rows);
   // Replayed in pieces, as a pane's reader hands output over.
@@ -245,7 +203,7 @@ struct Comparison {
   }
 
   TmuxPane pane;
-  if (auto shown = pane.show(recording, r.cols, r.rows); !shown) return shown;
+  if (auto shown = pane.show(path_of(r), r.cols, r.rows); !shown) return shown;
   const auto captured = pane.capture();
   const auto tmux_cursor = pane.cursor();
   if (!captured || !tmux_cursor) return ::testing::AssertionFailure() << "tmux did not answer";
