@@ -47,7 +47,12 @@ const std::string kSamples =
     "\x1b_Ga=T,f=100;AAAA\x1b\\\x1b_a\xa0" "b\x85"
     "\x1bXsos\x1b\\\x98pm\x9c\x9f" "apc\x9c"
     "\xc2\x9b" "31m\xc2\x85\xc2\x9c\xed\xa0\x80\xc3" "A\xf4\x90\x80\x80"
-    "\x1b[1\x18" "\x1b]0;a\x18\x1bPqab\x1a\x1b_x\x1b[m";
+    "\x1b[1\x18" "\x1b]0;a\x18\x1bPqab\x1a\x1b_x\x1b[m"
+    // Text that is not UTF-8: Latin-1 and Windows-1252, cut sequences
+    // before text, controls and sequences, and in an OSC string.
+    "caf\xe9 cr\xe8me br\xfbl\xe9" "e \x93q\x94 \x96 \x9e z\x9f\r\n"
+    "[\xe9][\xe9 x][\xe9\xc3\xa9][\xe2\x82\n][\xf0\x9f\x98\x1b[m][\xc3\x07]"
+    "\x1b]2;\xe9t\xe2\x82\x9c\xf0\x07\x1bPq\x85\x9c\x1b\\";
 
 TEST(VtParserChunking, SamplesGiveTheSameCallbacksHoweverSplit) {
   const Events reference = parse_byte_by_byte(kSamples);
