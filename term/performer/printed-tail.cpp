@@ -10,6 +10,16 @@
 
 namespace term {
 
+namespace {
+
+// Under auto-wrap a cluster is written elsewhere than where it landed only
+// on the next line, which cannot be taken back.
+void forget_line_if_wrapped(PrintedTail& tail, bool auto_wrap) {
+  if (auto_wrap && tail.column != tail.landing_column) tail.line_before.reset();
+}
+
+}  // namespace
+
 void Performer::flush_print_at_batch_end() {
   std::string& pending = state_.pending_print;
   // A batch without text leaves the tail of the one before at hand.
@@ -49,8 +59,7 @@ void Performer::print_last_cluster(std::string_view text) {
   tail.landing_column = x;
   tail.line_before = s.active_screen().visible_line(s.cursor.y);
   tail.column = place_from(x, shown, width);
-  // Under auto-wrap a cluster is written elsewhere only on the next line.
-  if (tail.column != x && s.modes.dec_auto_wrap) tail.line_before.reset();
+  forget_line_if_wrapped(tail, s.modes.dec_auto_wrap);
   tail.after = s.cursor;
   tail.wrap_next_after = s.wrap_next;
   s.printed_tail = std::move(tail);
@@ -98,6 +107,7 @@ std::size_t Performer::join_printed_tail(std::string_view text) {
     s.cursor = tail.landing;
     s.wrap_next = false;
     tail.column = place_from(tail.landing_column, shown, width);
+    forget_line_if_wrapped(tail, s.modes.dec_auto_wrap);
   } else {
     // Written on the next line already: it stays there.
     screen.visible_line_mut(tail.after.y).write_grapheme(tail.column, shown, width, s.pen, s.seqno);
