@@ -183,7 +183,7 @@ class BreakWalk {
  public:
   explicit BreakWalk(char32_t first) : prev_(first) {}
 
-  bool breaks_before(char32_t c) {
+  [[gnu::always_inline]] bool breaks_before(char32_t c) {
     if (always_breaks_between(prev_) && always_breaks_between(c)) return true;
     const bool breaks = utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev_),
                                                          static_cast<utf8proc_int32_t>(c), &state_);
@@ -192,7 +192,7 @@ class BreakWalk {
   }
 
   // Bytes from `pos` on that the cluster walked so far takes.
-  std::size_t taken(std::string_view text, std::size_t pos) {
+  [[gnu::always_inline]] std::size_t taken(std::string_view text, std::size_t pos) {
     std::size_t cur = pos;
     while (cur < text.size()) {
       std::size_t next = cur;

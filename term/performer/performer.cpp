@@ -100,11 +100,7 @@ void Performer::apply_csi(const escape_parser::csi::CSI& csi) {
 void Performer::end_text_before_sequence() {
   // Checked here so that the common case, no title, costs no call.
   if (state_.titles.tmux_title) end_pending_tmux_title();
-  if (!state_.pending_print.empty()) {
-    flush_print();
-  } else if (state_.printed_tail) {
-    state_.printed_tail.reset();
-  }
+  if (!state_.pending_print.empty() || state_.printed_tail) flush_print();
 }
 
 void Performer::sgr(const escape_parser::csi::Sgr& sgr) {

@@ -94,17 +94,22 @@ class Performer final : public escape_parser::ActionStream {
   // How many bytes at the start of `text` continue the printed tail; they
   // are joined to its cell.
   std::size_t join_printed_tail(std::string_view text);
+  // flush_print when a tail is kept, apart so that flush_print stays small.
+  [[gnu::noinline]] void flush_print_after_tail();
   // Whether the tail's cell and the cursor after it are as it left them.
   bool printed_tail_at_hand() const;
   void print_last_cluster(std::string_view cluster);
-  // Text that starts at a cluster boundary, by the fastest steps that apply.
-  void print_text(std::string_view text);
+  // Text that starts at a cluster boundary, by the fastest steps that
+  // apply; inline in flush_print, which every sequence after text calls.
+  // Defined and used in printing.cpp only.
+  [[gnu::always_inline]] inline void print_text(std::string_view text);
   // `width` 0 means: compute it.
   void print_cluster(std::string_view cluster, std::size_t width);
   // The cluster as it shows, translated by the character set in force, and
   // its width (`width` when it is not 0 and nothing was translated); 0 when
-  // it is dropped.
-  std::size_t shown_form(std::string_view& cluster, std::size_t width);
+  // it is dropped. In shown-form.h.
+  [[gnu::always_inline]] inline std::size_t shown_form(std::string_view& cluster,
+                                                       std::size_t width);
   void print_ascii_run(std::string_view run);
   // The text by the general steps, whose first `ascii_end` bytes are
   // printable ASCII (and the next is not, unless it is 0 for text that

@@ -35,8 +35,9 @@ Word load_word(const char* at) {
 
 // Where the printable ASCII from `pos` ends: eight bytes at a time while
 // all of them are, then, when what is left is all printable, one or two
-// overlapping words tell so; otherwise byte by byte.
-inline std::size_t printable_ascii_end(std::string_view text, std::size_t pos) {
+// overlapping words tell so; otherwise byte by byte. Always inline: the
+// printing of every run of text starts here.
+[[gnu::always_inline]] inline std::size_t printable_ascii_end(std::string_view text, std::size_t pos) {
   const char* const p = text.data();
   const std::size_t n = text.size();
   while (n - pos >= 8) {

@@ -7,6 +7,7 @@
 #include "term/performer/cluster-bound.h"
 #include "term/performer/nfc.h"
 #include "term/performer/performer.h"
+#include "term/performer/shown-form.h"
 
 namespace term {
 
@@ -15,24 +16,13 @@ namespace {
 // Under auto-wrap a cluster is written elsewhere than where it landed only
 // on the next line, which cannot be taken back.
 void forget_line_if_wrapped(PrintedTail& tail, bool auto_wrap) {
-  if (auto_wrap && tail.column != tail.landing_column) tail.line_before.reset();
+  if (auto_wrap && tail.column != tail.landing_column) {
+    tail.line_before.reset();
+    tail.length_before.reset();
+  }
 }
 
 }  // namespace
-
-void Performer::flush_print_at_batch_end() {
-  std::string& pending = state_.pending_print;
-  // A batch without text leaves the tail of the one before at hand.
-  if (pending.empty()) return;
-  std::string_view text = pending;
-  if (state_.printed_tail) text.remove_prefix(join_printed_tail(text));
-  if (!text.empty()) {
-    const std::size_t last = cell::last_grapheme_start(text);
-    print_text(text.substr(0, last));
-    print_last_cluster(text.substr(last));
-  }
-  pending.clear();
-}
 
 void Performer::print_last_cluster(std::string_view text) {
   TerminalState& s = state_;
@@ -57,7 +47,13 @@ void Performer::print_last_cluster(std::string_view text) {
   tail.alt_screen = s.is_alt_screen_active();
   tail.landing = s.cursor;
   tail.landing_column = x;
-  tail.line_before = s.active_screen().visible_line(s.cursor.y);
+  // Output mostly goes on at the end of its line, which needs no copy of it.
+  const surface::Line& line = s.active_screen().visible_line(s.cursor.y);
+  if (s.modes.insert || x < line.len()) {
+    tail.line_before = line;
+  } else {
+    tail.length_before = line.len();
+  }
   tail.column = place_from(x, shown, width);
   forget_line_if_wrapped(tail, s.modes.dec_auto_wrap);
   tail.after = s.cursor;
@@ -98,12 +94,16 @@ std::size_t Performer::join_printed_tail(std::string_view text) {
   Screen& screen = s.active_screen();
   if (width == tail.width) {
     screen.visible_line_mut(tail.after.y).write_grapheme(tail.column, shown, width, s.pen, s.seqno);
-  } else if (tail.line_before) {
+  } else if (tail.line_before || tail.length_before) {
     // Another width may place it elsewhere: placed again from where it
     // landed, on the line as it was, as if it had come whole.
     surface::Line& line = screen.visible_line_mut(tail.landing.y);
-    line = *tail.line_before;
-    line.update_seqno(s.seqno);
+    if (tail.line_before) {
+      line = *tail.line_before;
+      line.update_seqno(s.seqno);
+    } else {
+      line.resize(*tail.length_before, s.seqno);
+    }
     s.cursor = tail.landing;
     s.wrap_next = false;
     tail.column = place_from(tail.landing_column, shown, width);

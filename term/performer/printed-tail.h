@@ -23,13 +23,16 @@ struct PrintedTail {
   std::string shown;
   std::size_t width = 0;
   bool alt_screen = false;
-  // Where it was placed from (after a pending wrap) and the line there
-  // before it was written: a cluster whose width changes is placed again
-  // from there, as if it had come whole. No line when writing it wrapped
-  // to the next line first, which cannot be taken back.
+  // Where it was placed from (after a pending wrap): a cluster whose width
+  // changes is taken off its line and placed again from there, as if it
+  // had come whole. It is taken off by putting back the line as it was, or,
+  // for one written past the line's end, the line's length then. Neither
+  // when writing it wrapped to the next line first, which cannot be taken
+  // back.
   CursorPosition landing;
   std::size_t landing_column = 0;
   std::optional<surface::Line> line_before;
+  std::optional<std::size_t> length_before;
   // The column it was written at, and the cursor after it.
   std::size_t column = 0;
   CursorPosition after;

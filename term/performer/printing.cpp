@@ -17,6 +17,7 @@
 #include "term/performer/charsets.h"
 #include "term/performer/nfc.h"
 #include "term/performer/printable-ascii.h"
+#include "term/performer/shown-form.h"
 #include "term/performer/performer.h"
 
 namespace term {
@@ -181,15 +182,35 @@ void Performer::refresh_print_shortcuts() {
 }
 
 void Performer::flush_print() {
+  // Whatever comes next is apart from this text: the tail is forgotten.
+  if (state_.printed_tail) [[unlikely]] return flush_print_after_tail();
   std::string& pending = state_.pending_print;
-  if (!pending.empty()) {
-    std::string_view text = pending;
-    if (state_.printed_tail) text.remove_prefix(join_printed_tail(text));
-    print_text(text);
-    pending.clear();
-  }
-  // Whatever comes next is apart from this text.
+  if (pending.empty()) return;
+  print_text(pending);
+  pending.clear();
+}
+
+void Performer::flush_print_after_tail() {
+  std::string& pending = state_.pending_print;
+  std::string_view text = pending;
+  if (!text.empty()) text.remove_prefix(join_printed_tail(text));
   state_.printed_tail.reset();
+  print_text(text);
+  pending.clear();
+}
+
+void Performer::flush_print_at_batch_end() {
+  std::string& pending = state_.pending_print;
+  // A batch without text leaves the tail of the one before at hand.
+  if (pending.empty()) return;
+  std::string_view text = pending;
+  if (state_.printed_tail) text.remove_prefix(join_printed_tail(text));
+  if (!text.empty()) {
+    const std::size_t last = cell::last_grapheme_start(text);
+    print_text(text.substr(0, last));
+    print_last_cluster(text.substr(last));
+  }
+  pending.clear();
 }
 
 void Performer::print_text(std::string_view text) {
@@ -410,25 +431,6 @@ void Performer::print_cluster(std::string_view cluster, std::size_t width) {
   cluster = bounded_cluster(cluster);
   width = shown_form(cluster, width);
   if (width != 0) place_cluster(cluster, width);
-}
-
-std::size_t Performer::shown_form(std::string_view& cluster, std::size_t width) {
-  TerminalState& s = state_;
-  const CharSet charset = s.charsets.in_force();
-  if (charset != CharSet::Ascii) {
-    cluster = translate_for_charset(charset, cluster);
-    width = 0;
-  }
-  if (width == 0) width = cell::grapheme_column_width(cluster, &s.unicode_version);
-  if (width == 0) {
-    if (!cell::grapheme_is_white_space(cluster)) {
-      logging::trace(kPerformerLogTarget, "Eliding zero-width grapheme of {} bytes",
-                     cluster.size());
-      return 0;
-    }
-    width = 1;
-  }
-  return width;
 }
 
 void Performer::place_cluster(std::string_view cluster, std::size_t width) {
