@@ -210,9 +210,10 @@ TEST_F(PaneOutputTest, HostileOutputAddsAtMostALineASecondToTheLog) {
   logging::set_max_level(logging::Level::Debug);
   log.clear();
   const auto started = std::chrono::steady_clock::now();
-  // Each byte 0x81 is a C1 control that the parser drops, with a record.
+  // Each U+0081 (C2 81) is a C1 control that the parser drops, with a record.
   constexpr std::size_t kDropped = 100000;
-  auto pane = spawn("head -c " + std::to_string(kDropped) + " /dev/zero | tr '\\0' '\\201'; printf end");
+  auto pane = spawn("yes \"$(printf '\\302\\201')\" | head -n " + std::to_string(kDropped) +
+                    " | tr -d '\\n'; printf end");
   show(pane);
   EXPECT_TRUE(run_until([&] { return pane->printed().ends_with("end"); }, std::chrono::seconds(120)))
       << pane->printed_bytes();
