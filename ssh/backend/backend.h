@@ -88,6 +88,10 @@ class Backend {
  public:
   virtual ~Backend() = default;
   virtual int socket() const = 0;
+  // Whether the library found the end of its connection itself, in a read
+  // or a write, and holds the session as failed (it may have closed its
+  // socket then). The socket's own state tells the rest.
+  virtual bool connection_failed() = 0;
   // The poll events the library waits for on its socket.
   virtual short poll_events() = 0;
   virtual void set_blocking(bool blocking) = 0;

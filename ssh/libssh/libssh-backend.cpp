@@ -149,6 +149,10 @@ ssh_channel LibsshBackend::open_agent_channel(ssh_session session, void* userdat
 
 int LibsshBackend::socket() const { return libssh().ssh_get_fd(session_); }
 
+bool LibsshBackend::connection_failed() {
+  return (libssh().ssh_get_status(session_) & SSH_CLOSED_ERROR) != 0;
+}
+
 short LibsshBackend::poll_events() {
   const int flags = libssh().ssh_get_poll_flags(session_);
   short events = 0;

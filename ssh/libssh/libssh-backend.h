@@ -27,6 +27,7 @@ class LibsshBackend : public Backend {
   void accept_agent_forwarding() { accept_agents_ = true; }
 
   int socket() const override;
+  bool connection_failed() override;
   short poll_events() override;
   void set_blocking(bool blocking) override;
   bool has_keepalive() const override { return true; }

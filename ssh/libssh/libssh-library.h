@@ -29,8 +29,8 @@ namespace ssh {
   X(ssh_channel_request_shell) X(ssh_channel_send_eof) X(ssh_channel_write) \
   X(ssh_clean_pubkey_hash) X(ssh_connect) X(ssh_disconnect) X(ssh_free) X(ssh_get_error) \
   X(ssh_get_fd) X(ssh_get_issue_banner) X(ssh_get_poll_flags) X(ssh_get_publickey_hash) \
-  X(ssh_get_server_publickey) X(ssh_get_serverbanner) X(ssh_key_free) X(ssh_new) \
-  X(ssh_options_get) X(ssh_options_parse_config) X(ssh_options_set) \
+  X(ssh_get_server_publickey) X(ssh_get_serverbanner) X(ssh_get_status) X(ssh_key_free) \
+  X(ssh_new) X(ssh_options_get) X(ssh_options_parse_config) X(ssh_options_set) \
   X(ssh_remove_channel_callbacks) X(ssh_send_ignore) X(ssh_session_is_known_server) \
   X(ssh_session_update_known_hosts) X(ssh_set_blocking) X(ssh_set_callbacks) \
   X(ssh_set_channel_callbacks) X(ssh_set_log_callback) X(ssh_string_free_char) \

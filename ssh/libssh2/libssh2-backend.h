@@ -25,6 +25,9 @@ class Libssh2Backend : public Backend {
   LIBSSH2_SESSION* session() const { return session_; }
 
   int socket() const override { return socket_; }
+  // libssh2 keeps no such state; its socket, this session's own, stays
+  // open at its end.
+  bool connection_failed() override { return false; }
   short poll_events() override;
   void set_blocking(bool blocking) override {
     libssh2().libssh2_session_set_blocking(session_, blocking ? 1 : 0);

@@ -39,6 +39,7 @@ void drop_input(ChannelInfo& info, errors::Error error) {
   DescriptorState& in = info.descriptors[0];
   in.fd.reset();
   in.buf.consume(in.buf.len());
+  in.failed = true;
   info.input_ended = true;
   info.eof_sent = true;
 }
@@ -107,20 +108,18 @@ std::size_t pump_output(ChannelInfo& info, int index) {
       if (read && *read && **read > 0) {
         out.buf.commit(**read);
         filled = **read == space;
-      } else if (!read || *read) {
-        const std::string error = read ? std::string("EOF") : read.error().to_string();
-        if (out.buf.len() == 0) {
-          logging::trace(kSessionInnerLogTarget,
-                         "Failed to read data from channel {} stream {}: {}, closing pipe",
-                         info.channel_id, index, error);
-          if (index == 1 && info.half_close_output) (void)::shutdown(out.fd->raw(), SHUT_WR);
-          out.fd.reset();
-          break;
-        }
+      } else if (!read) {
+        logging::trace(kSessionInnerLogTarget, "Failed to read data from channel {} stream {}: {}",
+                       info.channel_id, index, read.error().to_string());
+        out.failed = true;
+      } else if (*read && out.buf.len() == 0) {
+        close_output(info, index, "EOF");
+        break;
+      } else if (*read) {
         logging::trace(kSessionInnerLogTarget,
-                       "Failed to read data from channel {} stream {}: {}, but still have some "
+                       "Failed to read data from channel {} stream {}: EOF, but still have some "
                        "buffer to drain",
-                       info.channel_id, index, error);
+                       info.channel_id, index);
       }
     }
     if (out.buf.len() == 0) break;
@@ -142,6 +141,15 @@ std::size_t pump_output(ChannelInfo& info, int index) {
 }
 
 }  // namespace
+
+void close_output(ChannelInfo& info, int index, std::string_view why) {
+  DescriptorState& out = info.descriptors[index];
+  logging::trace(kSessionInnerLogTarget,
+                 "Failed to read data from channel {} stream {}: {}, closing pipe", info.channel_id,
+                 index, why);
+  if (index == 1 && info.half_close_output) (void)::shutdown(out.fd->raw(), SHUT_WR);
+  out.fd.reset();
+}
 
 bool pump_channel(ChannelInfo& info, std::span<char> staging) {
   for (int round = 0; round < kRoundsPerTurn; ++round) {

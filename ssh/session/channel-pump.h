@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace ssh {
 
@@ -25,7 +26,13 @@ inline constexpr std::size_t kChannelWriteChunk = 32 * 1024;
 // `staging` holds at least `kChannelWriteChunk` bytes; its contents are
 // scratch. True when the turn's allowance ran out while bytes were still
 // moving: some may wait inside the library, where poll(2) cannot see them,
-// so the loop must not sleep before the next turn.
+// so the loop must not sleep before the next turn. A read from the channel
+// that fails leaves its descriptor open and marks it failed: whether the
+// connection is gone decides what follows.
 bool pump_channel(ChannelInfo& info, std::span<char> staging);
+
+// Ends the local side of output stream `index` (1 or 2) once its buffer is
+// drained: its reader sees the end of the stream.
+void close_output(ChannelInfo& info, int index, std::string_view why);
 
 }  // namespace ssh

@@ -78,6 +78,51 @@ void serve_descriptor(ChannelInfo& info, int index) {
   close_descriptor(state);
 }
 
+// Whether the connection under the session is gone: the library found its
+// end, or the socket is at its end or failed (a socket the library closed
+// counts as gone).
+bool transport_gone(Backend& backend) {
+  if (backend.connection_failed()) return true;
+  const int fd = backend.socket();
+  return fd < 0 || peer_gone(fd);
+}
+
+bool channel_failed(const ChannelInfo& info) {
+  return std::any_of(info.descriptors.begin(), info.descriptors.end(),
+                     [](const DescriptorState& state) { return state.failed; });
+}
+
+// A channel that failed while the connection holds: its outputs end once
+// drained, as at their end.
+void settle_failures(ChannelInfo& info) {
+  for (int index = 0; index < 3; ++index) {
+    DescriptorState& state = info.descriptors[index];
+    if (!state.failed) continue;
+    state.failed = false;
+    if (index > 0 && state.fd && state.buf.len() == 0) close_output(info, index, "the read failed");
+  }
+}
+
+// The channel's last output, what the library still holds of it included,
+// to the local side; a reader that takes nothing for a while is left
+// behind.
+void deliver_last_output(ChannelInfo& info) {
+  constexpr auto kPatience = std::chrono::seconds(1);
+  for (int index : {1, 2}) {
+    DescriptorState& out = info.descriptors[index];
+    while (out.fd) {
+      if (out.buf.free_space() > 0) {
+        auto read = info.channel->read(index - 1, out.buf.space());
+        if (read && *read && **read > 0) out.buf.commit(**read);
+      }
+      if (out.buf.len() == 0) break;
+      auto sent = send_within(out.fd->raw(), out.buf.data(), kPatience);
+      if (!sent || *sent == 0) break;
+      out.buf.consume(*sent);
+    }
+  }
+}
+
 errors::Result<pty::FileDescriptor> connect_unix(const std::string& path) {
   int raw = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (raw < 0) return std::unexpected(errors::system_error("socket", errno));
@@ -94,12 +139,21 @@ errors::Result<pty::FileDescriptor> connect_unix(const std::string& path) {
 
 }  // namespace
 
-bool SessionInner::serve_channels(std::span<char> staging) {
-  bool unfinished = false;
+SessionInner::ChannelsServed SessionInner::serve_channels(Backend& backend,
+                                                          std::span<char> staging) {
+  ChannelsServed served;
   std::vector<ChannelId> finished;
   for (auto& [id, info] : channels) {
     deliver_exit_status(*info);
-    unfinished |= pump_channel(*info, staging);
+    served.unfinished |= pump_channel(*info, staging);
+    if (channel_failed(*info)) {
+      // Its descriptors stay open for the notice when the connection went.
+      if (transport_gone(backend)) {
+        served.connection_lost = true;
+        return served;
+      }
+      settle_failures(*info);
+    }
     // The status of a process outlives its streams: the server sends it
     // after their end.
     const bool streams_done = !info->descriptors[0].fd && !info->descriptors[1].fd &&
@@ -111,7 +165,7 @@ bool SessionInner::serve_channels(std::span<char> staging) {
     }
   }
   for (ChannelId id : finished) channels.erase(id);
-  return unfinished;
+  return served;
 }
 
 void SessionInner::accept_agent_channels(Backend& backend) {
@@ -147,15 +201,12 @@ errors::Error SessionInner::end_lost_connection() {
   const std::string shown = "\r\n" + text + "\r\n";
   for (auto& [id, info] : channels) {
     deliver_exit_status(*info);
+    deliver_last_output(*info);
     if (!info->exit) continue;
-    // What the process printed last, then the notice on its standard error
-    // (the terminal itself for a pty).
-    for (int index : {1, 2}) {
-      DescriptorState& out = info->descriptors[index];
-      if (out.fd && out.buf.len() > 0) (void)send_nosignal(out.fd->raw(), out.buf.data());
-    }
+    // The notice on the process's standard error (the terminal itself for
+    // a pty).
     const auto& err = info->descriptors[2].fd ? info->descriptors[2].fd : info->descriptors[1].fd;
-    if (err) (void)send_nosignal(err->raw(), shown);
+    if (err) (void)send_within(err->raw(), shown, std::chrono::seconds(1));
     (void)info->exit->try_send(pty::ExitStatus{255, std::nullopt});
     info->exit.reset();
   }
@@ -192,10 +243,13 @@ errors::Result<void> SessionInner::run(Backend& backend) {
     // Before the channels are read: a library that finds the end of the
     // connection fails their reads, which would close their descriptors
     // before the notice reaches them.
-    if (socket_woke && peer_gone(backend.socket())) return std::unexpected(end_lost_connection());
+    if ((socket_woke || backend.connection_failed()) && transport_gone(backend)) {
+      return std::unexpected(end_lost_connection());
+    }
     socket_woke = false;
 
-    const bool unfinished = serve_channels(staging);
+    const auto [unfinished, lost] = serve_channels(backend, staging);
+    if (lost) return std::unexpected(end_lost_connection());
 
     accept_agent_channels(backend);
 

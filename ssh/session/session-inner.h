@@ -30,6 +30,9 @@ using SshOptionMap = std::map<std::string, std::string>;
 struct DescriptorState {
   std::optional<pty::FileDescriptor> fd;
   RingBuffer buf;
+  // The channel failed on this side's last read or write: the loop then
+  // looks at the connection before anything is closed.
+  bool failed = false;
 };
 
 struct ChannelInfo {
@@ -90,9 +93,15 @@ struct SessionInner {
 
  private:
   errors::Result<void> connect_and_run();
-  // True when a channel has bytes left for the next turn.
-  bool serve_channels(std::span<char> staging);
-  // Tells every process still running that the connection is gone, on its
+  struct ChannelsServed {
+    // A channel has bytes left for the next turn.
+    bool unfinished = false;
+    // A channel failed because the connection is gone.
+    bool connection_lost = false;
+  };
+  ChannelsServed serve_channels(Backend& backend, std::span<char> staging);
+  // Hands each process the output it still has on the way, then tells
+  // every process still running that the connection is gone, on its
   // terminal as OpenSSH does, and ends it with OpenSSH's status 255.
   errors::Error end_lost_connection();
   void accept_agent_channels(Backend& backend);

@@ -1,6 +1,7 @@
 #include "ssh/session/socket-io.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -15,6 +16,25 @@ pty::IoResult send_nosignal(int fd, std::string_view bytes) {
   const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   if (n < 0) return std::unexpected(pty::IoError::from_errno(errno));
   return static_cast<std::size_t>(n);
+}
+
+pty::IoResult send_within(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    auto n = send_nosignal(fd, bytes.substr(sent));
+    if (n) {
+      sent += *n;
+      continue;
+    }
+    if (!would_block(n.error())) return sent > 0 ? pty::IoResult(sent) : n;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd entry{fd, POLLOUT, 0};
+    (void)::poll(&entry, 1, static_cast<int>(left.count()));
+  }
+  return sent;
 }
 
 pty::IoResult peek_waiting(int fd, std::span<char> buffer) {

@@ -5,6 +5,7 @@
 // instead of ending the process. Input can be looked at before it is taken,
 // so that bytes a channel does not accept yet stay queued in the socket.
 
+#include <chrono>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,10 @@ namespace ssh {
 bool would_block(const pty::IoError& error);
 
 pty::IoResult send_nosignal(int fd, std::string_view bytes);
+
+// Sends as much of `bytes` as the reader takes within `limit`, waiting for
+// room as needed; the bytes sent.
+pty::IoResult send_within(int fd, std::string_view bytes, std::chrono::milliseconds limit);
 
 // The bytes waiting in the socket, copied without taking them; 0 at its end.
 pty::IoResult peek_waiting(int fd, std::span<char> buffer);

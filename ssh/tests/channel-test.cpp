@@ -1,17 +1,22 @@
 // Channels on a real sshd over both back ends: a shell on a pty, resizes,
 // exit codes and signals, commands with their own standard error, agent
-// forwarding.
+// forwarding, and a connection lost at each moment of its work.
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 #include "ssh/tests/sshd-fixture.h"
 #include "test-support/capture-logger.h"
+#include "test-support/eventually.h"
 #include "test-support/log-level.h"
+#include "test-support/tcp-relay.h"
 
 namespace ssh::testing {
 namespace {
@@ -187,34 +192,121 @@ TEST_P(Channels, DroppedHandleKeepsOpenChannelsUntilTheyEnd) {
   EXPECT_TRUE(ended) << "the session thread did not end";
 }
 
-// The server's side of the connection ends under a live shell: as OpenSSH
-// does, the loss is told at once, on the pty, and the process counts as
-// ended with status 255.
-TEST_P(Channels, ALostConnectionIsToldOnThePtyAndEndsWith255) {
-  auto shell = session().request_pty("xterm", pty::PtySize{24, 80, 0, 0}, std::string("bash --norc -i"));
-  ASSERT_TRUE(shell) << shell.error().to_string();
-  PtyIo io(*shell->pty);
-  // The shell's parent is the server's process of this connection.
-  // (The quotes keep the echo of the line from matching.)
-  type(*shell->pty, "echo $PPID:p''id\n");
-  const std::string text = io.read_until(":pid\r\n");
+// Where the loss of the connection lands.
+enum class Loss {
+  // The server's process dies while the shell waits for a line.
+  ServerKilled,
+  // The server's last bytes reach the client together with the end: the
+  // shell's output is not drained yet when the end is seen.
+  BytesUnread,
+  // The end comes in the middle of a packet: a read is under way.
+  PacketCutShort,
+  // The connection resets while the client's writes wait to go out.
+  WritesBackedUp,
+};
+
+// The pid in the line "<pid>:pid" of `text`; 0 when there is none.
+pid_t pid_before_marker(const std::string& text) {
   const std::size_t end = text.rfind(":pid\r\n");
-  ASSERT_NE(end, std::string::npos) << text;
+  if (end == std::string::npos) return 0;
   std::size_t start = end;
   while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
-  ASSERT_LT(start, end) << text;
-  const pid_t server = std::stoi(text.substr(start, end - start));
-  ASSERT_GT(server, 1);
-  ASSERT_EQ(::kill(server, SIGKILL), 0);
+  if (start == end) return 0;
+  return std::stoi(text.substr(start, end - start));
+}
 
-  const auto killed = std::chrono::steady_clock::now();
+// Writes to the command's input until its writes wait: the relay reads
+// none of them, so the session's buffers fill and its writes to the
+// server stay under way.
+void back_writes_up(const pty::FileDescriptor& input, const test_support::TcpRelay& relay) {
+  ASSERT_TRUE(input.set_non_blocking(true));
+  const std::string chunk(64 * 1024, 'x');
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    const ssize_t n = ::send(input.raw(), chunk.data(), chunk.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EAGAIN) {
+      if (relay.client_bytes_unread() >= chunk.size()) return;
+      pollfd entry{input.raw(), POLLOUT, 0};
+      ::poll(&entry, 1, 100);
+    } else {
+      ASSERT_GE(n, 0) << "writing the command's input failed before the end";
+    }
+  }
+  FAIL() << "the session's writes never backed up";
+}
+
+// As OpenSSH does, the loss of the connection is told at once, on the
+// process's terminal (its standard error for a command), and the process
+// counts as ended with status 255: wherever the loss lands.
+TEST_P(Channels, ALostConnectionIsToldOnThePtyAndEndsWith255) {
   const std::string told = "Connection to 127.0.0.1 closed by remote host.";
-  EXPECT_NE(io.read_until(told).find(told), std::string::npos) << io.read_until(told);
-  auto status = wait_exit(*shell->child, std::chrono::seconds(10));
-  ASSERT_TRUE(status) << "the child did not end";
-  EXPECT_EQ(status->code, 255u);
-  EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5));
-  EXPECT_TRUE(session().connection_lost());
+  const std::string key = sshd_->make_client_key("relayed");
+  const std::pair<Loss, const char*> moments[] = {
+      {Loss::ServerKilled, "the server's process is killed"},
+      {Loss::BytesUnread, "the server's last bytes are still unread"},
+      {Loss::PacketCutShort, "a packet is cut short"},
+      {Loss::WritesBackedUp, "the client's writes are backed up"},
+  };
+  for (const auto& [loss, moment] : moments) {
+    SCOPED_TRACE(moment);
+    // The connection runs through a relay that breaks it on cue; the
+    // server's own death needs none.
+    std::unique_ptr<test_support::TcpRelay> relay;
+    std::optional<Connection> through;
+    Session* on = &session();
+    if (loss != Loss::ServerKilled) {
+      relay = test_support::TcpRelay::start(sshd_->port());
+      ASSERT_TRUE(relay);
+      auto relayed = options(key);
+      relayed["port"] = std::to_string(relay->port());
+      through.emplace(connect_session(relayed, Answers{}));
+      ASSERT_TRUE(through->authenticated) << through->error.value_or("");
+      on = &*through->session;
+    }
+
+    if (loss == Loss::WritesBackedUp) {
+      auto run = on->exec("cat >/dev/null");
+      ASSERT_TRUE(run) << run.error().to_string();
+      relay->stop_reading_client();
+      back_writes_up(run->stdin_fd, *relay);
+      if (HasFatalFailure()) return;
+      relay->end(test_support::TcpRelay::End::Reset);
+      const std::string shown = read_until(run->stderr_fd.raw(), told);
+      EXPECT_NE(shown.find(told), std::string::npos) << shown;
+      auto status = wait_exit(*run->child, std::chrono::seconds(10));
+      ASSERT_TRUE(status) << "the command did not end";
+      EXPECT_EQ(status->code, 255u);
+      EXPECT_TRUE(on->connection_lost());
+      continue;
+    }
+
+    auto shell =
+        on->request_pty("xterm", pty::PtySize{24, 80, 0, 0}, std::string("bash --norc -i"));
+    ASSERT_TRUE(shell) << shell.error().to_string();
+    PtyIo io(*shell->pty);
+    // The shell's parent is the server's process of this connection.
+    // (The quotes keep the echo of the line from matching.)
+    type(*shell->pty, "echo $PPID:p''id\n");
+    const pid_t server = pid_before_marker(io.read_until(":pid\r\n"));
+    ASSERT_GT(server, 1) << io.read_until(":pid\r\n");
+
+    const auto lost = std::chrono::steady_clock::now();
+    if (loss == Loss::ServerKilled) {
+      ASSERT_EQ(::kill(server, SIGKILL), 0);
+    } else {
+      relay->hold_server_bytes();
+      type(*shell->pty, "echo held-$((6*7))\n");
+      ASSERT_TRUE(test_support::eventually([&] { return relay->held() > 0; }))
+          << "the server sent nothing";
+      relay->end(test_support::TcpRelay::End::Close, loss == Loss::PacketCutShort ? 1 : 0);
+    }
+    EXPECT_NE(io.read_until(told).find(told), std::string::npos) << io.read_until(told);
+    auto status = wait_exit(*shell->child, std::chrono::seconds(10));
+    ASSERT_TRUE(status) << "the child did not end";
+    EXPECT_EQ(status->code, 255u);
+    EXPECT_LT(std::chrono::steady_clock::now() - lost, std::chrono::seconds(10));
+    EXPECT_TRUE(on->connection_lost());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Channels, ::testing::ValuesIn(kBackends), backend_name);

@@ -87,6 +87,7 @@ class HoldingBackend : public Backend {
   }
 
   int socket() const override { return socket_[0]; }
+  bool connection_failed() override { return false; }
   short poll_events() override {
     std::unique_lock lock(mutex_);
     if (hold_) {
