@@ -121,6 +121,17 @@ std::string SshdServer::make_client_key(const std::string& name, const std::stri
   return path;
 }
 
+std::vector<int> SshdServer::connection_processes() const {
+  std::vector<int> pids;
+  auto listed = command_output("ss -tnpH state established '( sport = :" + std::to_string(port_) +
+                               " )' | grep -o 'pid=[0-9]*' | cut -d= -f2 | sort -u");
+  std::istringstream lines(listed.value_or(""));
+  for (std::string pid; std::getline(lines, pid);) {
+    if (!pid.empty()) pids.push_back(std::stoi(pid));
+  }
+  return pids;
+}
+
 std::map<std::string, std::string> SshdServer::client_options(const std::string& known_hosts) const {
   return {
       {"hostname", "127.0.0.1"},

@@ -51,6 +51,11 @@ class SshdServer {
   std::string make_client_key(const std::string& name, const std::string& passphrase = {},
                               bool authorize = true);
 
+  // The server's processes that hold its connections (one per connection,
+  // besides the listener): killing one drops that connection, stopping one
+  // makes its client wait for ever.
+  std::vector<int> connection_processes() const;
+
   // The resolved options of a connection to this server as the local user,
   // with no identity files and no agent, known_hosts in `known_hosts`.
   std::map<std::string, std::string> client_options(const std::string& known_hosts) const;

@@ -55,6 +55,7 @@
 #include "mux/ssh/remote-ssh-domain.h"
 #include "mux/term-config/term-config.h"
 #include "pty/command/umask-saver.h"
+#include "ssh/session/session-threads.h"
 #include "startup-env/directories.h"
 #include "startup-env/environment.h"
 #include "window/common/connection.h"
@@ -176,6 +177,21 @@ std::shared_ptr<mux::RemoteSshDomain>& ssh_subcommand_domain() {
 constexpr int kSshConnectionFailedStatus = 255;
 // The window ended because its server went away, not by the user's hand.
 constexpr int kLostServerStatus = 1;
+
+// The SSH sessions end before the process does: exit() takes the SSH
+// libraries and OpenSSL down under a session thread still at work. One that
+// does not end in time (blocked in connect(2), say) is left to the
+// process's end, without that teardown.
+constexpr std::chrono::seconds kSessionsEndLimit{5};
+
+int leave_after_ssh_sessions(int status) {
+  if (ssh::end_session_threads(kSessionsEndLimit)) return status;
+  logging::warn(kGuiLogTarget, "SSH sessions still running {}s after the end; leaving at once",
+                kSessionsEndLimit.count());
+  if (logging::Logger* logger = logging::current_logger()) logger->flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
 
 errors::Result<void> start_ssh(const gui_subcommands::SshCommand& ssh) {
   if (ssh.class_name) window_defaults::set_window_class(*ssh.class_name);
@@ -423,8 +439,8 @@ int gui_main(int argc, char** argv) {
   ssh_subcommand_domain().reset();
   mux::Mux::shutdown();
   frontend::shutdown_front_end();
-  if (ssh_failed) return kSshConnectionFailedStatus;
-  return mux_client::lost_server_took_last_window() ? kLostServerStatus : 0;
+  if (ssh_failed) return leave_after_ssh_sessions(kSshConnectionFailedStatus);
+  return leave_after_ssh_sessions(mux_client::lost_server_took_last_window() ? kLostServerStatus : 0);
 }
 
 }  // namespace gui::app

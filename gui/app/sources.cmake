@@ -14,4 +14,4 @@ list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/term-window-maker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run.cpp)
 list(APPEND GUI_DEPS cmdline gui_subcommands lua_api lua_support config mux window executor
-  blob_store startup_env pty dynamic_value mux_client mux_server_sessions desktop_notify)
+  blob_store startup_env pty dynamic_value mux_client mux_server_sessions desktop_notify ssh)

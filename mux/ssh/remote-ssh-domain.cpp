@@ -3,12 +3,8 @@
 
 #include "mux/ssh/remote-ssh-domain.h"
 
-#include <system_error>
-#include <thread>
-
 #include "config/frontend/version-info.h"
 #include "config/schema/child-defaults.h"
-#include "errors/panic.h"
 #include "executor/thread/spawn-into-new-thread.h"
 #include "logging/log.h"
 #include "mux/domain/local-domain.h"
@@ -25,6 +21,7 @@
 #include "mux/ssh/ssh-options.h"
 #include "mux/term-config/term-config.h"
 #include "pty/descriptors/pipe.h"
+#include "ssh/session/session-threads.h"
 #include "term/terminal/terminal.h"
 
 namespace mux {
@@ -118,11 +115,11 @@ errors::Result<RemoteSshDomain::OpenedSession> RemoteSshDomain::open_session(
                  std::move(command_line),
                  std::move(env),
                  last_connection_failed_};
-  try {
-    std::thread(run_connect_thread, std::move(job)).detach();
-  } catch (const std::system_error&) {
-    errors::panic("failed to spawn thread");
-  }
+  // Among the session's threads, which the program ends before it does;
+  // when it already has, the job's end closes the pane's side.
+  (void)ssh::start_session_thread([job = std::make_shared<ConnectJob>(std::move(job))] {
+    run_connect_thread(std::move(*job));
+  });
   return OpenedSession{std::move(pty), std::move(child), std::move(writer)};
 }
 

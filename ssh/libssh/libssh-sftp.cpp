@@ -18,10 +18,6 @@ SftpChannelError libssh_sftp_error(sftp_session sftp, std::string_view function)
                           std::move(message)};
 }
 
-SftpChannelError invalid_data(std::string_view what) {
-  return SftpChannelError{SftpChannelError::Kind::Io, EILSEQ, std::string(what)};
-}
-
 Metadata to_metadata(sftp_attributes attributes) {
   Metadata out;
   if (attributes->flags & SSH_FILEXFER_ATTR_SIZE) out.size = attributes->size;
@@ -118,7 +114,7 @@ class LibsshDir : public SftpDirBackend {
     }
     if (!attributes->name || !utf8::is_valid(attributes->name)) {
       libssh().sftp_attributes_free(attributes);
-      return std::unexpected(invalid_data("file name is not valid UTF-8"));
+      return std::unexpected(SftpChannelError::invalid_data("file name is not valid UTF-8"));
     }
     std::string name = attributes->name;
     return DirEntry{std::move(name), to_metadata(attributes)};
@@ -144,7 +140,9 @@ class LibsshSftp : public SftpBackend {
     } else if (options.write == WriteMode::Append) {
       flags = (options.read ? O_RDWR : O_WRONLY) | O_APPEND | O_CREAT;
     }
-    if (options.mode < 0) return std::unexpected(invalid_data("negative mode"));
+    if (options.mode < 0) {
+      return std::unexpected(SftpChannelError::invalid_data("negative mode"));
+    }
     sftp_file file =
         libssh().sftp_open(sftp_, path.c_str(), flags, static_cast<mode_t>(options.mode));
     if (!file) return std::unexpected(libssh_sftp_error(sftp_, "sftp_open"));
@@ -157,7 +155,7 @@ class LibsshSftp : public SftpBackend {
   }
   bool skips_dot_entries() const override { return false; }
   SftpResult<void> create_dir(const std::string& path, std::int32_t mode) override {
-    if (mode < 0) return std::unexpected(invalid_data("negative mode"));
+    if (mode < 0) return std::unexpected(SftpChannelError::invalid_data("negative mode"));
     return check(libssh().sftp_mkdir(sftp_, path.c_str(), static_cast<mode_t>(mode)), "sftp_mkdir");
   }
   SftpResult<void> remove_dir(const std::string& path) override {

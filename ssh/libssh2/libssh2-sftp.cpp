@@ -27,10 +27,6 @@ SftpChannelError sftp_error(LIBSSH2_SESSION* session, LIBSSH2_SFTP* sftp) {
   return SftpChannelError{SftpChannelError::Kind::Ssh2, code, std::move(text)};
 }
 
-SftpChannelError invalid_data(std::string_view what) {
-  return SftpChannelError{SftpChannelError::Kind::Io, EILSEQ, std::string(what)};
-}
-
 Metadata to_metadata(const LIBSSH2_SFTP_ATTRIBUTES& attributes) {
   Metadata out;
   if (attributes.flags & LIBSSH2_SFTP_ATTR_SIZE) out.size = attributes.filesize;
@@ -143,7 +139,9 @@ class Libssh2Dir : public SftpDirBackend {
     }
     if (n < 0) return std::unexpected(sftp_error(session_, sftp_));
     std::string text(name, static_cast<std::size_t>(n));
-    if (!utf8::is_valid(text)) return std::unexpected(invalid_data("file name is not valid UTF-8"));
+    if (!utf8::is_valid(text)) {
+      return std::unexpected(SftpChannelError::invalid_data("file name is not valid UTF-8"));
+    }
     return DirEntry{std::move(text), to_metadata(attributes)};
   }
 
@@ -244,7 +242,9 @@ class Libssh2Sftp : public SftpBackend {
                                                     sizeof target, kind);
     if (n < 0) return std::unexpected(sftp_error(session_, sftp_));
     std::string out(target, static_cast<std::size_t>(n));
-    if (!utf8::is_valid(out)) return std::unexpected(invalid_data("path is not valid UTF-8"));
+    if (!utf8::is_valid(out)) {
+      return std::unexpected(SftpChannelError::invalid_data("path is not valid UTF-8"));
+    }
     return out;
   }
 

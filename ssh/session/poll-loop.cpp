@@ -19,11 +19,17 @@
 #include "ssh/session/channel-pump.h"
 #include "ssh/session/poll-wait.h"
 #include "ssh/session/session-inner.h"
+#include "ssh/session/session-threads.h"
 #include "ssh/session/socket-io.h"
 
 namespace ssh {
 
 namespace {
+
+// The poll set: the wake pipe, the session's socket, the program's request
+// to end, then the channels' descriptors.
+constexpr std::size_t kSocketEntry = 1;
+constexpr std::size_t kFirstChannelEntry = 3;
 
 void close_descriptor(DescriptorState& state) { state.fd.reset(); }
 
@@ -221,6 +227,10 @@ errors::Result<void> SessionInner::run(Backend& backend) {
   // The session's socket reported an event in the last poll.
   bool socket_woke = true;
   for (;;) {
+    if (session_threads_stopping()) {
+      logging::trace(kSessionInnerLogTarget, "Stopping session loop as the program ends");
+      return {};
+    }
     const auto now = std::chrono::steady_clock::now();
     if (keepalive_interval && backend.has_keepalive() &&
         now - last_keepalive >= *keepalive_interval) {
@@ -263,6 +273,7 @@ errors::Result<void> SessionInner::run(Backend& backend) {
     owners.clear();
     entries.push_back({sender_read.raw(), POLLIN, 0});
     entries.push_back({backend.socket(), backend.poll_events(), 0});
+    entries.push_back({session_stop_fd(), POLLIN, 0});
     for (auto& [id, info] : channels) {
       for (int index = 0; index < 3; ++index) {
         const DescriptorState& state = info->descriptors[index];
@@ -293,9 +304,9 @@ errors::Result<void> SessionInner::run(Backend& backend) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].revents == 0) continue;
       timeout = kShortestPollWait;
-      if (i == 1) socket_woke = true;
-      if (i < 2) continue;
-      auto [id, index] = owners[i - 2];
+      if (i == kSocketEntry) socket_woke = true;
+      if (i < kFirstChannelEntry) continue;
+      auto [id, index] = owners[i - kFirstChannelEntry];
       serve_descriptor(*channels.at(id), index);
     }
   }

@@ -1,5 +1,6 @@
 #include "ssh/session/session-inner.h"
 
+#include <sys/socket.h>
 
 #include <charconv>
 
@@ -11,6 +12,7 @@
 #include "ssh/auth/password-tries.h"
 #include "ssh/backend/connect.h"
 #include "ssh/log-targets.h"
+#include "ssh/session/session-threads.h"
 #include "startup-env/environment.h"
 
 namespace ssh {
@@ -66,6 +68,7 @@ void SessionInner::connect() {
 }
 
 errors::Result<void> SessionInner::connect_and_run() {
+  if (session_threads_stopping()) return errors::fail("the program is ending");
   auto option = [&](const char* name) -> std::optional<std::string> {
     auto found = config.find(name);
     if (found == config.end()) return std::nullopt;
@@ -105,6 +108,9 @@ errors::Result<void> SessionInner::connect_and_run() {
                                         : connect_libssh(*this, target, transport);
   if (!backend) return std::unexpected(std::move(backend.error()));
   auto result = run(**backend);
+  // A program that ends waits for no answer of the server's while the
+  // session is released.
+  if (session_threads_stopping()) (void)::shutdown((*backend)->socket(), SHUT_RD);
   // Channels and SFTP objects belong to the library session: release them first.
   channels.clear();
   sftp_files.clear();

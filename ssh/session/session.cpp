@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <charconv>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -43,11 +42,7 @@ errors::Result<T> await_reply(BoundedReceiver<errors::Result<T>>& answer) {
   return std::move(*got);
 }
 
-std::atomic<std::size_t> live_threads{0};
-
 }  // namespace
-
-std::size_t live_session_threads() { return live_threads.load(); }
 
 SessionSender::SessionSender(BoundedSender<SessionRequest> tx, std::shared_ptr<WakePipe> pipe)
     : tx_(std::make_unique<BoundedSender<SessionRequest>>(std::move(tx))), pipe_(std::move(pipe)) {}
@@ -103,12 +98,12 @@ errors::Result<std::pair<Session, BoundedReceiver<SessionEvent>>> Session::conne
                                               std::move(options), std::move(sender_read));
   inner->keepalive_interval = interval;
   std::shared_ptr<const std::atomic<bool>> lost = inner->connection_lost;
-  ++live_threads;
-  std::thread([inner = std::move(inner)]() mutable {
-    inner->connect();
-    inner.reset();
-    --live_threads;
-  }).detach();
+  const bool started =
+      start_session_thread([inner = std::shared_ptr<SessionInner>(std::move(inner))]() mutable {
+        inner->connect();
+        inner.reset();
+      });
+  if (!started) return errors::fail("the program is ending");
   return std::pair<Session, BoundedReceiver<SessionEvent>>(
       Session(SessionSender(std::move(tx_req), std::move(pipe)), std::move(lost)), std::move(rx_event));
 }

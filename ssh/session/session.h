@@ -22,20 +22,17 @@
 #include "errors/error.h"
 #include "ssh/session/requests.h"
 #include "ssh/session/session-sender.h"
+#include "ssh/session/session-threads.h"
 #include "ssh/sftp/sftp.h"
 
 namespace ssh {
-
-// The session threads still running, their state not yet released. A
-// program (or a test) that ends waits for this to reach 0 first: the SSH
-// libraries must not be torn down under a thread that still uses them.
-std::size_t live_session_threads();
 
 class Session {
  public:
   using Options = std::map<std::string, std::string>;
 
-  // Fails only when the wake socket pair cannot be made.
+  // Fails only when the wake socket pair cannot be made, or once the
+  // program has ended its sessions (session-threads.h).
   static errors::Result<std::pair<Session, BoundedReceiver<SessionEvent>>> connect(
       Options options);
 

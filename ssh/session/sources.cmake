@@ -5,5 +5,6 @@ list(APPEND SSH_SOURCES
   session/poll-loop.cpp
   session/poll-wait.cpp
   session/session-inner.cpp
+  session/session-threads.cpp
   session/session.cpp
   session/socket-io.cpp)

@@ -3,9 +3,11 @@
 // The values of the SFTP service: file metadata, open and rename options,
 // and the error every SFTP answer may carry.
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ssh {
 
@@ -59,6 +61,12 @@ struct SftpChannelError {
   std::string message;
 
   std::string to_string() const { return message; }
+
+  // Bytes from the server that cannot be what they should be (a name that
+  // is not UTF-8, a negative mode).
+  static SftpChannelError invalid_data(std::string_view what) {
+    return SftpChannelError{Kind::Io, EILSEQ, std::string(what)};
+  }
 };
 
 // The message of the answer at the end of a directory.

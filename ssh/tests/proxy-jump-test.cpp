@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,6 +193,33 @@ TEST_P(ProxyJump, AJumpHostThatIsItsOwnJumpFails) {
   EXPECT_TRUE(result.error.value_or("").starts_with("jump host jump: jump host jump: ")) << result.error.value_or("");
   EXPECT_NE(result.error.value_or("").find("more than 8 jump hosts in a row"), std::string::npos)
       << result.error.value_or("");
+}
+
+// The sessions are stopped, as a program that ends stops them, while a
+// session through a jump host is open and the jump host has stopped
+// answering: both session threads end at once and are joined, waiting for
+// neither server, and later sessions run as before.
+TEST_P(ProxyJump, TheProgramsEndEndsTheSessionAndItsJumpSessionAtOnce) {
+  auto jump_server = test_support::SshdServer::start();
+  ASSERT_TRUE(jump_server) << "the jump host's sshd did not start";
+  write_user_config(jump_server->port(), jump_server->make_client_key("jump"));
+  Connection result = connect_session(target_options("jump"), Answers{});
+  ASSERT_TRUE(result.authenticated) << result.error.value_or("");
+  auto shell = result.session->request_pty("xterm", pty::PtySize{24, 80, 0, 0}, std::string("sleep 300"));
+  ASSERT_TRUE(shell) << shell.error().to_string();
+
+  const std::vector<int> frozen = jump_server->connection_processes();
+  ASSERT_FALSE(frozen.empty()) << "no process of the jump host's connection";
+  for (int pid : frozen) ::kill(pid, SIGSTOP);
+  const bool ended = stop_session_threads(std::chrono::seconds(30));
+  for (int pid : frozen) ::kill(pid, SIGCONT);
+  EXPECT_TRUE(ended) << live_session_threads() << " session threads still run";
+  EXPECT_EQ(live_session_threads(), 0u);
+  auto status = shell->child->try_wait();
+  EXPECT_TRUE(status && *status) << "the pty's process did not end with its session";
+
+  Connection again = connect_with_key();
+  EXPECT_TRUE(again.authenticated) << again.error.value_or("");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProxyJump, ::testing::ValuesIn(kBackends), backend_name);

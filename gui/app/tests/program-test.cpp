@@ -5,7 +5,8 @@
 // in the error window and by a notification, a log beside the configuration,
 // SIGTERM and SIGINT, a full-screen program's title, files a printed file
 // sends saved under plain names within the pane's budget, a triple click the
-// GUI takes in late, and an `ssh` whose connection fails; on a bare display, a
+// GUI takes in late, an `ssh` whose connection fails or is lost, and sessions
+// through a jump host that end before the program does; on a bare display, a
 // quiet first start that leaves nothing behind.
 
 #include <gtest/gtest.h>
@@ -1019,15 +1020,10 @@ TEST_F(GuiOnDesktop, ALostSshConnectionIsToldAndEndsWithStatus255) {
   ASSERT_TRUE(name);
   EXPECT_NE(name->out.find("ssh " + user + "@127.0.0.1"), std::string::npos) << name->out;
 
-  // The server's processes of this connection, by the connection's port.
-  auto holders = test_support::run_child(
-      {"sh", "-c", "ss -tnpH state established '( sport = :" + std::to_string(sshd->port()) +
-                       " )' | grep -o 'pid=[0-9]*' | cut -d= -f2 | sort -u"});
-  ASSERT_TRUE(holders && !holders->out.empty()) << "no server process found";
-  std::istringstream pids(holders->out);
-  for (std::string pid; std::getline(pids, pid);) {
-    if (!pid.empty()) ::kill(std::stoi(pid), SIGKILL);
-  }
+  // The server's processes of this connection.
+  const std::vector<int> holders = sshd->connection_processes();
+  ASSERT_FALSE(holders.empty()) << "no server process found";
+  for (int pid : holders) ::kill(pid, SIGKILL);
   const std::string told = "Connection to 127.0.0.1 closed by remote host.";
   const auto killed = std::chrono::steady_clock::now();
   const std::string text = wait_text(told);
@@ -1041,6 +1037,103 @@ TEST_F(GuiOnDesktop, ALostSshConnectionIsToldAndEndsWithStatus255) {
   ASSERT_TRUE(status) << "a key did not close the window";
   EXPECT_EQ(*status, 255) << gui->err();
   wait_for_no_windows();
+}
+
+// A session through a jump host, as `ssh -oProxyJump=jump` makes it: two
+// servers, the jump host named in the user's ssh_config.
+struct JumpedSsh {
+  std::unique_ptr<test_support::SshdServer> target;
+  std::unique_ptr<test_support::SshdServer> jump;
+  std::vector<std::string> args;
+
+  static std::optional<JumpedSsh> make(const test_support::TempDir& home) {
+    JumpedSsh out;
+    out.target = test_support::SshdServer::start();
+    out.jump = test_support::SshdServer::start();
+    if (!out.target || !out.jump) return std::nullopt;
+    std::string user = test_support::run_child({"id", "-un"}).value_or(test_support::ChildOutput{}).out;
+    user = user.substr(0, user.find('\n'));
+    const auto known_hosts = home.path() / ".ssh" / "known_hosts";
+    std::filesystem::create_directories(known_hosts.parent_path());
+    std::ofstream(known_hosts) << "[127.0.0.1]:" << out.target->port() << " "
+                               << out.target->host_public_key() << "\n[127.0.0.1]:" << out.jump->port()
+                               << " " << out.jump->host_public_key() << "\n";
+    const std::string no_agent = (home.path() / "no-agent").string();
+    std::ofstream(home.path() / ".ssh" / "config")
+        << "Host jump\n  HostName 127.0.0.1\n  Port " << out.jump->port() << "\n  IdentityFile "
+        << out.jump->make_client_key("jump") << "\n  UserKnownHostsFile " << known_hosts.string()
+        << "\n  IdentityAgent " << no_agent << "\n";
+    out.args = {"ssh", "-o", "userknownhostsfile=" + known_hosts.string(), "-o",
+                "identityfile=" + out.target->make_client_key("gui"), "-o", "identityagent=" + no_agent,
+                "-o", "proxyjump=jump", user + "@127.0.0.1:" + std::to_string(out.target->port()), "--"};
+    return out;
+  }
+
+  // The GUI running `script` on the target, its session threads telling of
+  // their end in its log.
+  std::optional<GuiProcess> start(const std::string& script, test_support::EnvOverrides env) const {
+    env.push_back({"CORVANE_LOG", "corvane_ssh::sessioninner=trace"});
+    std::vector<std::string> with_script = args;
+    with_script.insert(with_script.end(), {"sh", "-c", script});
+    return GuiProcess::start(with_script, env);
+  }
+};
+
+std::size_t count_of(const std::string& text, std::string_view needle) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+  return count;
+}
+
+// Each session thread says so as it releases its session.
+constexpr std::string_view kSessionReleased = "Dropping SessionInner";
+
+// The program of a session through a jump host ends again and again, and
+// the program with it: never by a signal, and each time after both session
+// threads (the target's and the jump host's) have released their sessions.
+TEST_F(GuiOnDesktop, AnSshSessionThroughAJumpHostEndsBeforeTheProgramDoes) {
+  auto ssh = JumpedSsh::make(home_);
+  if (!ssh) GTEST_SKIP() << "sshd did not start";
+  for (int run = 0; run < 4; ++run) {
+    auto gui = ssh->start("echo done-$((6*7))", env_);
+    ASSERT_TRUE(gui);
+    auto status = gui->wait_exit(kStartLimit);
+    ASSERT_TRUE(status) << "run " << run << ": the program did not end\n" << gui->err();
+    EXPECT_EQ(*status, 0) << "run " << run << " (-1: a signal)\n" << gui->err();
+    EXPECT_EQ(count_of(gui->err(), kSessionReleased), 2u) << "run " << run << "\n" << gui->err();
+    wait_for_no_windows();
+  }
+}
+
+// The jump host stops answering, then the pane is closed: only the
+// program's own end can end the two sessions now, and it does before the
+// program's.
+TEST_F(GuiOnDesktop, AnSshSessionWhoseJumpHostStoppedAnsweringEndsBeforeTheProgramDoes) {
+  auto ssh = JumpedSsh::make(home_);
+  if (!ssh) GTEST_SKIP() << "sshd did not start";
+  auto gui = ssh->start("echo ready-$((6*7)); exec sleep 300", env_);
+  ASSERT_TRUE(gui);
+  ASSERT_EQ(wait_for_windows(1).size(), 1u) << "no window; stderr:\n" << gui->err();
+  const auto socket = home_.path() / "runtime" / "tondrel-tty" / ("gui-sock-" + std::to_string(gui->pid()));
+  std::string text;
+  for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
+       text.find("ready-42") == std::string::npos && std::chrono::steady_clock::now() < until;
+       std::this_thread::sleep_for(100ms)) {
+    text = first_pane_text(socket);
+  }
+  ASSERT_NE(text.find("ready-42"), std::string::npos) << text << "\n" << gui->err();
+
+  const std::vector<int> frozen = ssh->jump->connection_processes();
+  ASSERT_FALSE(frozen.empty()) << "no process of the jump host's connection";
+  for (int pid : frozen) ::kill(pid, SIGSTOP);
+  auto client = test_support::ProtocolClient::connect(socket);
+  ASSERT_TRUE(client) << client.error().to_string();
+  (*client)->send(codec::KillPane{0});
+  auto status = gui->wait_exit(kStartLimit);
+  for (int pid : frozen) ::kill(pid, SIGCONT);
+  ASSERT_TRUE(status) << "the program did not end\n" << gui->err();
+  EXPECT_EQ(*status, 0) << gui->err();
+  EXPECT_EQ(count_of(gui->err(), kSessionReleased), 2u) << gui->err();
 }
 
 }  // namespace
