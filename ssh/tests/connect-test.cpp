@@ -290,6 +290,26 @@ TEST_P(Connect, ProxyCommandCarriesTheSession) {
   EXPECT_TRUE(result.authenticated) << result.error.value_or("");
 }
 
+// A ProxyCommand that cannot run says why on its standard error: the user is
+// shown its words before the failure they led to, as OpenSSH's terminal
+// shows them, whether the command was to carry the session or to pass a
+// socket back.
+TEST_P(Connect, AProxyCommandThatCannotRunIsShownSayingWhy) {
+  const std::string said = "/nonexistent/proxy: not found";
+  for (const char* fdpass : {"no", "yes"}) {
+    SCOPED_TRACE(fdpass);
+    auto opts = options();
+    opts["proxycommand"] = "/nonexistent/proxy";
+    opts["proxyusefdpass"] = fdpass;
+    Connection result = connect_session(opts, Answers{});
+    EXPECT_FALSE(result.authenticated);
+    std::string shown;
+    for (const std::string& banner : result.banners) shown += banner + "\n";
+    shown += "Error: " + result.error.value_or("");
+    EXPECT_NE(shown.find(said), std::string::npos) << shown;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Connect, ::testing::ValuesIn(kBackends), backend_name);
 
 }  // namespace

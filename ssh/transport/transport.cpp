@@ -1,7 +1,9 @@
 #include "ssh/transport/transport.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <netdb.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -98,6 +100,13 @@ errors::Result<Transport> spawn_proxy_command(const std::map<std::string, std::s
   }
   pty::FileDescriptor ours = pty::FileDescriptor::adopt(pair[0]);
   pty::FileDescriptor theirs = pty::FileDescriptor::adopt(pair[1]);
+  int errors_pipe[2];
+  if (::pipe2(errors_pipe, O_CLOEXEC) != 0) {
+    return std::unexpected(errors::system_error("pipe", errno));
+  }
+  pty::FileDescriptor errors_read = pty::FileDescriptor::adopt(errors_pipe[0]);
+  pty::FileDescriptor errors_write = pty::FileDescriptor::adopt(errors_pipe[1]);
+  if (auto set = errors_read.set_non_blocking(true); !set) return std::unexpected(set.error());
 
   const std::string script = "exec " + command;
   std::vector<char*> argv{const_cast<char*>("sh"), const_cast<char*>("-c"),
@@ -106,6 +115,7 @@ errors::Result<Transport> spawn_proxy_command(const std::map<std::string, std::s
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_adddup2(&actions, theirs.raw(), 0);
   ::posix_spawn_file_actions_adddup2(&actions, theirs.raw(), 1);
+  ::posix_spawn_file_actions_adddup2(&actions, errors_write.raw(), 2);
   pid_t pid = -1;
   int rc = ::posix_spawnp(&pid, "sh", &actions, nullptr, argv.data(), environ);
   ::posix_spawn_file_actions_destroy(&actions);
@@ -113,10 +123,20 @@ errors::Result<Transport> spawn_proxy_command(const std::map<std::string, std::s
     return std::unexpected(errors::system_error("sh", rc).add_context(
         fmt::format("spawning ProxyCommand {}", command)));
   }
-  Transport out{std::move(ours), KillOnDrop(pid), std::nullopt};
+  // The child's ends are its own now: with ours open, its end would never
+  // be seen (a socket to be passed back would be waited for for ever).
+  {
+    const pty::FileDescriptor closed[] = {std::move(theirs), std::move(errors_write)};
+  }
+  Transport out{std::move(ours), KillOnDrop(pid), std::nullopt, std::move(errors_read)};
   if (option(config, "proxyusefdpass") == "yes") {
     auto passed = receive_descriptor(out.socket.raw());
-    if (!passed) return std::unexpected(std::move(passed.error()));
+    if (!passed) {
+      // The command's own words say why better than the missing socket.
+      const std::string said = read_proxy_errors(*out.proxy_errors, kProxyErrorsPatience);
+      if (said.empty()) return std::unexpected(std::move(passed.error()));
+      return std::unexpected(errors::Error(said).add_context("receiving the ProxyCommand's socket"));
+    }
     out.socket = std::move(*passed);
   }
   return out;
@@ -172,10 +192,32 @@ errors::Result<Transport> connect_tcp(const std::map<std::string, std::string>& 
                                .add_context(fmt::format("Connecting to {}:{} ({})", host, port,
                                                         chosen_text)));
   }
-  return Transport{std::move(socket), std::nullopt, std::nullopt};
+  return Transport{std::move(socket), std::nullopt, std::nullopt, std::nullopt};
 }
 
 }  // namespace
+
+std::string read_proxy_errors(const pty::FileDescriptor& errors, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  std::string said;
+  char buffer[4096];
+  for (;;) {
+    auto n = errors.read(buffer);
+    if (n && *n == 0) break;
+    if (n) {
+      said.append(buffer, *n);
+      continue;
+    }
+    if (n.error().os_error != EAGAIN && n.error().os_error != EINTR) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd entry{errors.raw(), POLLIN, 0};
+    (void)::poll(&entry, 1, static_cast<int>(left.count()));
+  }
+  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+  return said;
+}
 
 KillOnDrop::~KillOnDrop() {
   if (pid_ <= 0) return;

@@ -949,6 +949,9 @@ TEST_F(GuiOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
       // An option OpenSSH would refuse, before any connection.
       {"unknown option", sshd->host_public_key() + "\n", {"Error: Bad configuration option: nosuchoption"},
        {"-o", "NoSuchOption=1"}},
+      // What the command said, then the failure it led to.
+      {"ProxyCommand that cannot run", sshd->host_public_key() + "\n",
+       {"sh: 1: exec: /nonexistent/proxy: not found\n", "Error: "}, {"-o", "ProxyCommand=/nonexistent/proxy"}},
   };
   for (const Case& c : cases) {
     std::ofstream(known_hosts) << "[127.0.0.1]:" << sshd->port() << " " << c.known_host_key;
