@@ -19,13 +19,15 @@ namespace ssh {
 
 namespace {
 
-errors::Result<std::uint16_t> parse_port(std::string_view text) {
+// A decimal port from 1 to 65535 ("+" before it allowed), refused in
+// OpenSSH's words.
+errors::Result<std::uint16_t> parse_port(std::string_view given) {
+  std::string_view text = given;
   if (text.starts_with('+')) text.remove_prefix(1);
   std::uint16_t port = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
-  if (ec == std::errc::result_out_of_range) return errors::fail("number too large to fit in target type");
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
-    return errors::fail("invalid digit found in string");
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || port == 0) {
+    return errors::failf("Bad port '{}'.", given);
   }
   return port;
 }

@@ -5,6 +5,7 @@
 
 #include "ssh/session/session.h"
 #include "ssh/tests/session-driver.h"
+#include "test-support/command-output.h"
 
 namespace ssh::testing {
 namespace {
@@ -50,12 +51,21 @@ TEST(SessionStart, BadOptionsEndTheThreadWithOneError) {
       {with("hostname", std::nullopt), "hostname not present in config"},
       {with("user", std::nullopt), "username not present in config"},
       {with("port", std::nullopt), "port is always set in config loader"},
-      {with("port", "65536"), "number too large to fit in target type"},
-      {with("port", "22x"), "invalid digit found in string"},
+      // A port as OpenSSH refuses it.
+      {with("port", "notanumber"), "Bad port 'notanumber'."},
+      {with("port", "99999"), "Bad port '99999'."},
+      {with("port", "0"), "Bad port '0'."},
+      {with("port", "22x"), "Bad port '22x'."},
   };
   for (const Case& c : cases) {
     Connection result = connect_session(c.options, Answers{});
     EXPECT_EQ(result.error, c.error);
+    // OpenSSH's ssh says the same of the same port.
+    const std::string port = c.options.count("port") ? c.options.at("port") : "";
+    if (!c.error.starts_with("Bad port") || !test_support::command_output("command -v ssh")) continue;
+    auto openssh = test_support::command_output("ssh -G -F /dev/null -o Port=" + port +
+                                                " h 2>&1 >/dev/null; true");
+    EXPECT_NE(openssh.value_or("").find(c.error), std::string::npos) << openssh.value_or("");
   }
 }
 

@@ -932,11 +932,13 @@ TEST_F(GuiOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
                        (home_.path() / "other.pub").string()});
   ASSERT_TRUE(other_key && !other_key->out.empty());
 
+  const std::string destination = user.substr(0, user.find('\n')) + "@" + address;
   struct Case {
     const char* name;
     std::string known_host_key;
     std::vector<std::string> shown;
     std::vector<std::string> more_options = {};
+    std::string destination = {};
   };
   const Case cases[] = {
       {"changed host key", other_key->out,
@@ -949,6 +951,11 @@ TEST_F(GuiOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
       // An option OpenSSH would refuse, before any connection.
       {"unknown option", sshd->host_public_key() + "\n", {"Error: Bad configuration option: nosuchoption"},
        {"-o", "NoSuchOption=1"}},
+      // A port as OpenSSH refuses it (the destination names none).
+      {"bad port", sshd->host_public_key() + "\n", {"Error: Bad port 'notanumber'."}, {"-o", "Port=notanumber"},
+       destination.substr(0, destination.rfind(':'))},
+      {"port too large", sshd->host_public_key() + "\n", {"Error: Bad port '99999'."}, {"-o", "Port=99999"},
+       destination.substr(0, destination.rfind(':'))},
       // What the command said, then the failure it led to.
       {"ProxyCommand that cannot run", sshd->host_public_key() + "\n",
        {"sh: 1: exec: /nonexistent/proxy: not found\n", "Error: "}, {"-o", "ProxyCommand=/nonexistent/proxy"}},
@@ -960,7 +967,7 @@ TEST_F(GuiOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
                                   "identityfile=" + (home_.path() / "none").string(), "-o",
                                   "identityagent=" + (home_.path() / "no-agent").string()};
     args.insert(args.end(), c.more_options.begin(), c.more_options.end());
-    args.push_back(user.substr(0, user.find('\n')) + "@" + address);
+    args.push_back(c.destination.empty() ? destination : c.destination);
     auto gui = GuiProcess::start(args, env_);
     ASSERT_TRUE(gui) << c.name;
     auto windows = wait_for_windows(1);
