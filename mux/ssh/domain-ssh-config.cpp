@@ -37,6 +37,19 @@ std::string_view backend_word(config::SshBackend backend) {
 
 errors::Result<std::pair<std::string, std::optional<std::uint16_t>>> split_remote_address(
     std::string_view remote_address) {
+  if (remote_address.starts_with('[')) {
+    const std::size_t close = remote_address.find(']');
+    if (close != std::string_view::npos) {
+      std::string host(remote_address.substr(1, close - 1));
+      std::string_view rest = remote_address.substr(close + 1);
+      if (rest.empty()) return std::pair{std::move(host), std::optional<std::uint16_t>()};
+      if (rest.starts_with(':')) {
+        auto port = parse_port(rest.substr(1));
+        if (!port) return std::unexpected(std::move(port.error()));
+        return std::pair{std::move(host), std::optional(*port)};
+      }
+    }
+  }
   const std::size_t first = remote_address.find(':');
   if (first == std::string_view::npos ||
       remote_address.find(':', first + 1) != std::string_view::npos) {

@@ -22,8 +22,10 @@ namespace mux {
 using SshOptionMap = std::map<std::string, std::string>;
 
 // "gw1:2222" gives the host and the port; "gw1" and addresses of three and
-// more pieces (an IPv6 literal) are the host alone. A second piece that is
-// no 16-bit decimal number fails with the integer parse error.
+// more pieces (an IPv6 literal) are the host alone. As OpenSSH writes an
+// IPv6 address beside a port, "[::1]:2222" is the host ::1 with its port,
+// and "[::1]" the host alone. A port that is no 16-bit decimal number fails
+// with the integer parse error.
 errors::Result<std::pair<std::string, std::optional<std::uint16_t>>> split_remote_address(
     std::string_view remote_address);
 

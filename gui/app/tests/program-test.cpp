@@ -1049,6 +1049,39 @@ TEST_F(GuiOnDesktop, ALostSshConnectionIsToldAndEndsWithStatus255) {
   wait_for_no_windows();
 }
 
+// An IPv6 address in brackets, as OpenSSH writes it beside a port, with
+// the port or without it (then -oPort gives it): each reaches the host.
+TEST_F(GuiOnDesktop, ABracketedIpv6AddressReachesTheHost) {
+  test_support::SshdSettings settings;
+  settings.extra_config = {"ListenAddress ::1"};
+  auto sshd = test_support::SshdServer::start(settings);
+  if (!sshd) GTEST_SKIP() << "sshd did not start";
+  std::string user = test_support::run_child({"id", "-un"}).value_or(test_support::ChildOutput{}).out;
+  user = user.substr(0, user.find('\n'));
+  const std::string port = std::to_string(sshd->port());
+  const auto known_hosts = home_.path() / ".ssh" / "known_hosts";
+  std::filesystem::create_directories(known_hosts.parent_path());
+  std::ofstream(known_hosts) << "[::1]:" << port << " " << sshd->host_public_key() << "\n";
+  const std::string key = sshd->make_client_key("gui");
+  const std::vector<std::vector<std::string>> forms = {{user + "@[::1]:" + port},
+                                                        {"-o", "Port=" + port, user + "@[::1]"}};
+  for (const auto& form : forms) {
+    const auto reached = home_.path() / ("reached-" + std::to_string(&form - forms.data()));
+    std::vector<std::string> args{"ssh",          "-o", "userknownhostsfile=" + known_hosts.string(),
+                                  "-o",           "identityfile=" + key,
+                                  "-o",           "identityagent=" + (home_.path() / "no-agent").string()};
+    args.insert(args.end(), form.begin(), form.end());
+    args.insert(args.end(), {"--", "touch", reached.string()});
+    auto gui = GuiProcess::start(args, env_);
+    ASSERT_TRUE(gui);
+    ASSERT_TRUE(wait_for_file(reached)) << form.back() << "\n" << gui->err();
+    auto status = gui->wait_exit(kStartLimit);
+    ASSERT_TRUE(status) << form.back() << ": the program did not end";
+    EXPECT_EQ(*status, 0) << form.back() << "\n" << gui->err();
+    wait_for_no_windows();
+  }
+}
+
 // A session through a jump host, as `ssh -oProxyJump=jump` makes it: two
 // servers, the jump host named in the user's ssh_config.
 struct JumpedSsh {

@@ -76,6 +76,10 @@ TEST(RemoteAddressTest, HostAndPortAreSplitOnlyForTwoPieces) {
       {"gw1", "gw1", std::nullopt, ""},
       {"gw1:+22", "gw1", 22, ""},
       {"fe80::1", "fe80::1", std::nullopt, ""},
+      // An IPv6 address beside its port, as OpenSSH writes it.
+      {"[::1]:22201", "::1", 22201, ""},
+      {"[::1]", "::1", std::nullopt, ""},
+      {"[::1]:x", "", std::nullopt, "invalid digit found in string"},
       {"gw1:x", "", std::nullopt, "invalid digit found in string"},
       {"gw1:70000", "", std::nullopt, "number too large to fit in target type"},
       {"gw1:", "", std::nullopt, "cannot parse integer from empty string"},
