@@ -16,4 +16,9 @@ bool is_known_keyword(std::string_view keyword);
 // reason, with which the connection fails before it starts.
 inline constexpr std::string_view kRefusedOption = "corvane_ssh_refused";
 
+// Set in an option map to the options the user named for the connection
+// (on the command line), separated by spaces: the session refuses those it
+// does not carry out.
+inline constexpr std::string_view kNamedOptions = "corvane_ssh_named_options";
+
 }  // namespace ssh_config

@@ -15,6 +15,7 @@ config::SshDomain ssh_domain_for(const gui_subcommands::SshCommand& command) {
   record.remote_address = target.host_and_port;
   record.username = target.username;
   if (command.verbose) record.ssh_option["corvane_ssh_verbose"] = "true";
+  std::string named;
   for (const auto& [name, value] : command.config_override) {
     std::string lowered = name;
     for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -26,7 +27,10 @@ config::SshDomain ssh_domain_for(const gui_subcommands::SshCommand& command) {
       continue;
     }
     record.ssh_option[lowered] = value;
+    named += (named.empty() ? "" : " ") + lowered;
   }
+  // The session refuses those it would leave aside.
+  if (!named.empty()) record.ssh_option[std::string(ssh_config::kNamedOptions)] = named;
   return record;
 }
 

@@ -10,7 +10,9 @@
 #include "ssh-config/host-options.h"
 #include "ssh-config/known-keywords.h"
 #include "ssh/auth/password-tries.h"
+#include "ssh/backend/carried-options.h"
 #include "ssh/backend/connect.h"
+#include "ssh/backend/option-words.h"
 #include "ssh/log-targets.h"
 #include "ssh/session/session-threads.h"
 #include "startup-env/environment.h"
@@ -30,6 +32,22 @@ errors::Result<std::uint16_t> parse_port(std::string_view given) {
     return errors::failf("Bad port '{}'.", given);
   }
   return port;
+}
+
+// The first of the named options the back end does not carry out, refused
+// in OpenSSH's words for an option it has no support for.
+std::optional<std::string> option_not_carried_out(std::string_view named,
+                                                  std::string_view backend) {
+  for (const std::string& option : option_words(named)) {
+    if (backend_carries_out(option, backend)) continue;
+    const std::string_view other = backend == "ssh2" ? "libssh" : "ssh2";
+    if (backend_carries_out(option, other)) {
+      return fmt::format("Unsupported option \"{}\" (only with corvane_ssh_backend {})", option,
+                         other);
+    }
+    return fmt::format("Unsupported option \"{}\"", option);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -93,6 +111,11 @@ errors::Result<void> SessionInner::connect_and_run() {
   if (!port_number) return std::unexpected(std::move(port_number.error()));
   if (auto refused = option(std::string(ssh_config::kRefusedOption).c_str())) {
     return errors::fail(*refused);
+  }
+  if (auto named = option(std::string(ssh_config::kNamedOptions).c_str())) {
+    if (auto refused = option_not_carried_out(*named, backend_name.value_or("libssh"))) {
+      return errors::fail(*refused);
+    }
   }
   if (auto proxy = option("proxycommand"); proxy && *proxy != "none") {
     if (auto refused = option(std::string(ssh_config::kProxyCommandRefusedOption).c_str())) {

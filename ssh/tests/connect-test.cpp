@@ -283,6 +283,35 @@ TEST_P(Connect, RefusedOptionsFailBeforeConnecting) {
   EXPECT_TRUE(result.questions.empty());
 }
 
+// Of the options the user named, one the session would leave aside is
+// refused by name before anything is connected; the others connect.
+TEST_P(Connect, NamedOptionsTheSessionDoesNotCarryOutAreRefused) {
+  const bool ssh2 = GetParam() == "ssh2";
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"localforward", "Unsupported option \"localforward\""},
+      {"port dynamicforward", "Unsupported option \"dynamicforward\""},
+      {"stricthostkeychecking", "Unsupported option \"stricthostkeychecking\""},
+      {"forwardagent", ssh2 ? std::optional<std::string>("Unsupported option \"forwardagent\" (only with "
+                                                          "corvane_ssh_backend libssh)")
+                            : std::nullopt},
+      {"identitiesonly", ssh2 ? std::nullopt
+                              : std::optional<std::string>("Unsupported option \"identitiesonly\" (only "
+                                                           "with corvane_ssh_backend ssh2)")},
+      {"port identityfile userknownhostsfile proxyjump", std::nullopt},
+  };
+  const std::string key = sshd_->make_client_key("k");
+  for (const auto& [named, refusal] : cases) {
+    SCOPED_TRACE(named);
+    auto opts = options(key);
+    opts["corvane_ssh_named_options"] = named;
+    Connection result = connect_session(opts, Answers{});
+    EXPECT_EQ(result.authenticated, !refusal) << result.error.value_or("");
+    if (refusal) {
+      EXPECT_EQ(result.error, *refusal);
+    }
+  }
+}
+
 TEST_P(Connect, ProxyCommandCarriesTheSession) {
   auto opts = options(sshd_->make_client_key("k"));
   opts["proxycommand"] = "socat - TCP:127.0.0.1:" + std::to_string(sshd_->port());

@@ -951,6 +951,11 @@ TEST_F(GuiOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
       // An option OpenSSH would refuse, before any connection.
       {"unknown option", sshd->host_public_key() + "\n", {"Error: Bad configuration option: nosuchoption"},
        {"-o", "NoSuchOption=1"}},
+      // Options OpenSSH knows and this client would leave aside, likewise.
+      {"option not carried out", sshd->host_public_key() + "\n",
+       {"Error: Unsupported option \"localforward\""}, {"-o", "LocalForward=2222:localhost:22"}},
+      {"dynamic forward", sshd->host_public_key() + "\n", {"Error: Unsupported option \"dynamicforward\""},
+       {"-o", "DynamicForward=1080"}},
       // A port as OpenSSH refuses it (the destination names none).
       {"bad port", sshd->host_public_key() + "\n", {"Error: Bad port 'notanumber'."}, {"-o", "Port=notanumber"},
        destination.substr(0, destination.rfind(':'))},

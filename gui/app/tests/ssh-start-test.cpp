@@ -18,8 +18,12 @@ TEST(SshStart, TheDomainRecordOfTheSubcommand) {
   EXPECT_EQ(record.name, "SSH to alice@example.org:2222");
   EXPECT_EQ(record.remote_address, "example.org:2222");
   EXPECT_EQ(record.username, "alice");
-  const std::map<std::string, std::string> options{
-      {"corvane_ssh_verbose", "true"}, {"identityfile", "/k"}, {"forwardagent", "no"}};
+  // The options named go with them, for the session to refuse those it
+  // would not carry out.
+  const std::map<std::string, std::string> options{{"corvane_ssh_verbose", "true"},
+                                                   {"identityfile", "/k"},
+                                                   {"forwardagent", "no"},
+                                                   {"corvane_ssh_named_options", "identityfile forwardagent"}};
   EXPECT_EQ(record.ssh_option, options);
   // The program is the first tab's, not the domain's: a later tab runs the remote default.
   EXPECT_FALSE(record.default_prog.has_value());
@@ -43,7 +47,9 @@ TEST(SshStart, AnOptionOpenSshDoesNotKnowRefusesTheConnection) {
   command.config_override = {{"Port", "2200"}, {"NoSuchOption", "1"}, {"Other", "2"}};
   const config::SshDomain record = ssh_domain_for(command);
   const std::map<std::string, std::string> options{
-      {"port", "2200"}, {"corvane_ssh_refused", "Bad configuration option: nosuchoption"}};
+      {"port", "2200"},
+      {"corvane_ssh_refused", "Bad configuration option: nosuchoption"},
+      {"corvane_ssh_named_options", "port"}};
   EXPECT_EQ(record.ssh_option, options);
 }
 
