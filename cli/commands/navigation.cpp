@@ -6,6 +6,7 @@
 
 #include "cli/commands/pane-commands.h"
 #include "cli/commands/pane-walk.h"
+#include "mux/pane/unknown-ids.h"
 
 namespace cli {
 
@@ -146,6 +147,7 @@ executor::Task<errors::Result<void>> run_activate_tab(mux_client::Client client,
   }
   auto pane = active_pane.find(target);
   if (pane == active_pane.end()) {
+    if (!tab_window.contains(target)) co_return mux::no_such_tab(target);
     co_return errors::failf("could not determine which pane should be active for tab {}", target);
   }
   codec::SetFocusedPane request{pane->second};

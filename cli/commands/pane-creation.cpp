@@ -8,6 +8,7 @@
 #include "cli/commands/pane-walk.h"
 #include "codec/pdu/pdu.h"
 #include "logging/log.h"
+#include "mux/pane/unknown-ids.h"
 #include "utf8/validate.h"
 
 #include <fmt/format.h>
@@ -116,7 +117,7 @@ executor::Task<errors::Result<void>> run_spawn(mux_client::Client client, Global
       if (!found) co_return std::unexpected(std::move(found.error()));
       // A pane the server does not have names no window: a new window
       // would be a surprise, as the request named a tab beside that pane.
-      if (!*found) co_return errors::failf("no such pane {}", *pane);
+      if (!*found) co_return mux::no_such_pane(*pane);
       window = *found;
     }
   }

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "mux/pane/unknown-ids.h"
+
 namespace cli {
 
 void walk_tree(const mux::PaneNode& node, std::vector<const mux::PaneEntry*>& out) {
@@ -32,19 +34,19 @@ PaneLookups::PaneLookups(const codec::ListPanesResponse& listing) {
 
 errors::Result<mux::TabId> PaneLookups::current_tab(mux::PaneId pane) const {
   auto found = tab.find(pane);
-  if (found == tab.end()) return errors::failf("no such pane {}", pane);
+  if (found == tab.end()) return mux::no_such_pane(pane);
   return found->second;
 }
 
 errors::Result<mux::WindowId> PaneLookups::current_window(mux::PaneId pane) const {
   auto found = window.find(pane);
-  if (found == window.end()) return errors::failf("no such pane {}", pane);
+  if (found == window.end()) return mux::no_such_pane(pane);
   return found->second;
 }
 
 errors::Result<std::string> PaneLookups::current_workspace(mux::PaneId pane) const {
   auto found = workspace.find(pane);
-  if (found == workspace.end()) return errors::failf("no such pane {}", pane);
+  if (found == workspace.end()) return mux::no_such_pane(pane);
   return found->second;
 }
 

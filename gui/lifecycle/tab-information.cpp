@@ -6,6 +6,7 @@
 #include <new>
 
 #include "gui/lifecycle/window-title.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "mux/window/window.h"
@@ -42,7 +43,11 @@ int push_window_title(lua_State* L, const TabInformation& tab) {
     if (auto window = mux->get_window(tab.window_id)) title = (*window)->title();
   }
   if (!title) {
-    lua_pushfstring(L, "window %I not found", static_cast<lua_Integer>(tab.window_id));
+    {
+      // Gone before lua_error, which leaves the function without unwinding.
+      const std::string text = mux::no_such_window(tab.window_id).error().to_string();
+      lua_pushlstring(L, text.data(), text.size());
+    }
     return lua_error(L);
   }
   lua_pushlstring(L, title->data(), title->size());

@@ -12,6 +12,7 @@
 #include "lua-api/mux/mux-tab.h"
 #include "lua-api/mux/mux-window.h"
 #include "lua-support/lua-convert.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "window/common/connection.h"
@@ -39,7 +40,7 @@ errors::Result<int> active_tab(const MethodCall& call) {
   auto mux = mux::Mux::try_get();
   if (!mux) return errors::fail("cannot get Mux!?");
   auto window = mux->get_window(call.id);
-  if (!window) return errors::failf("invalid window {}", call.id);
+  if (!window) return mux::no_such_window(call.id);
   auto tab = (*window)->get_active();
   window.reset();
   if (!tab) {

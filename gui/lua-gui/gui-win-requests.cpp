@@ -15,6 +15,7 @@
 #include "lua-api/mux/mux-pane.h"
 #include "lua-api/vantile-funcs/escape-rendering.h"
 #include "lua-support/lua-convert.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 
 namespace gui::lua_gui {
@@ -166,7 +167,7 @@ errors::Result<AsyncCall> selection_escapes(lua_State* L) {
       auto mux = mux::Mux::try_get();
       if (!mux) return errors::fail("no mux");
       auto pane = mux->get_pane(pane_id);
-      if (!pane) return errors::failf("invalid pane {}", pane_id);
+      if (!pane) return mux::no_such_pane(pane_id);
       return lua_api::vantile_funcs::lines_to_escapes(
           selection::selection_lines(w.selection(pane_id), *pane));
     }();

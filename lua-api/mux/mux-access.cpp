@@ -2,6 +2,8 @@
 
 #include "lua-api/mux/mux-access.h"
 
+#include "mux/pane/unknown-ids.h"
+
 namespace lua_api {
 
 errors::Result<std::shared_ptr<mux::Mux>> get_mux() {
@@ -12,25 +14,25 @@ errors::Result<std::shared_ptr<mux::Mux>> get_mux() {
 
 errors::Result<std::shared_ptr<mux::Pane>> resolve_pane(const mux::Mux& mux, mux::PaneId id) {
   auto pane = mux.get_pane(id);
-  if (!pane) return errors::failf("pane id {} not found in mux", id);
+  if (!pane) return mux::no_such_pane(id);
   return pane;
 }
 
 errors::Result<std::shared_ptr<mux::Tab>> resolve_tab(const mux::Mux& mux, mux::TabId id) {
   auto tab = mux.get_tab(id);
-  if (!tab) return errors::failf("tab id {} not found in mux", id);
+  if (!tab) return mux::no_such_tab(id);
   return tab;
 }
 
 errors::Result<mux::WindowReadGuard> resolve_window(const mux::Mux& mux, mux::WindowId id) {
   auto window = mux.get_window(id);
-  if (!window) return errors::failf("window id {} not found in mux", id);
+  if (!window) return mux::no_such_window(id);
   return std::move(*window);
 }
 
 errors::Result<mux::WindowWriteGuard> resolve_window_mut(mux::Mux& mux, mux::WindowId id) {
   auto window = mux.get_window_mut(id);
-  if (!window) return errors::failf("window id {} not found in mux", id);
+  if (!window) return mux::no_such_window(id);
   return std::move(*window);
 }
 

@@ -15,11 +15,11 @@ namespace lua_api {
 // The installed Mux; "cannot get Mux!?" when there is none.
 errors::Result<std::shared_ptr<mux::Mux>> get_mux();
 
-// "pane id {} not found in mux".
+// "no such pane {}".
 errors::Result<std::shared_ptr<mux::Pane>> resolve_pane(const mux::Mux& mux, mux::PaneId id);
-// "tab id {} not found in mux".
+// "no such tab {}".
 errors::Result<std::shared_ptr<mux::Tab>> resolve_tab(const mux::Mux& mux, mux::TabId id);
-// "window id {} not found in mux". The windows map stays locked while the
+// "no such window {}". The windows map stays locked while the
 // access lives: keep it short.
 errors::Result<mux::WindowReadGuard> resolve_window(const mux::Mux& mux, mux::WindowId id);
 errors::Result<mux::WindowWriteGuard> resolve_window_mut(mux::Mux& mux, mux::WindowId id);

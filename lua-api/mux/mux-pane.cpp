@@ -10,6 +10,7 @@
 #include "lua-api/mux/object-links.h"
 #include "lua-api/mux/pane-methods.h"
 #include "lua-api/mux/pane-split.h"
+#include "mux/pane/unknown-ids.h"
 
 namespace lua_api {
 
@@ -59,10 +60,10 @@ errors::Result<int> activate(const MethodCall& call) {
   auto pane = resolve_pane(**mux, call.id);
   if (!pane) return std::unexpected(pane.error());
   const std::optional<mux::PaneLocation> location = (*mux)->resolve_pane_id(call.id);
-  if (!location) return errors::failf("pane {} not found", call.id);
+  if (!location) return mux::no_such_pane(call.id);
   {
     auto window = (*mux)->get_window_mut(location->window_id);
-    if (!window) return errors::failf("window {} not found", location->window_id);
+    if (!window) return mux::no_such_window(location->window_id);
     const std::optional<std::size_t> index = (*window)->idx_by_id(location->tab_id);
     if (!index) {
       return errors::failf("tab {} isn't really in window {}!?", location->tab_id,
@@ -71,7 +72,7 @@ errors::Result<int> activate(const MethodCall& call) {
     (*window)->save_and_then_set_active(*index);
   }
   auto tab = (*mux)->get_tab(location->tab_id);
-  if (!tab) return errors::failf("tab {} not found", location->tab_id);
+  if (!tab) return mux::no_such_tab(location->tab_id);
   tab->set_active_pane(*pane);
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "lua-api/mux/spawn-records.h"
 #include "lua-support/lua-convert.h"
 #include "lua-support/lua-error.h"
+#include "mux/pane/unknown-ids.h"
 #include "term/terminal/dynamic-forms.h"
 
 namespace lua_api {
@@ -165,9 +166,9 @@ errors::Result<int> activate(const MethodCall& call) {
   auto pane = (*tab)->get_active_pane();
   if (!pane) return errors::failf("tab {} has no active pane!?", call.id);
   auto location = (*mux)->resolve_pane_id(pane->pane_id());
-  if (!location) return errors::failf("pane {} not found", pane->pane_id());
+  if (!location) return mux::no_such_pane(pane->pane_id());
   auto window = (*mux)->get_window_mut(location->window_id);
-  if (!window) return errors::failf("window {} not found", location->window_id);
+  if (!window) return mux::no_such_window(location->window_id);
   auto index = (*window)->idx_by_id(call.id);
   if (!index) {
     return errors::failf("tab {} isn't really in window {}!?", call.id, location->window_id);

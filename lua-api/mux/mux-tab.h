@@ -3,8 +3,8 @@
 // The Lua object over one multiplexer tab, `MuxTab`: a handle holding the
 // tab's id that looks the tab up in the Mux at every method call, so it
 // never keeps the tab alive. Once the tab is gone its methods fail with
-// "tab id {} not found in mux", while `tab_id`, `window` (nil) and tostring
-// keep working.
+// "no such tab {}", while `tab_id`, `window` (nil) and tostring keep
+// working.
 //
 //   push_mux_tab(L, tab->tab_id());   // declared in object-links.h
 //   auto id = mux_tab_at(L, 2);

@@ -13,7 +13,7 @@
 namespace lua_api::pane_methods {
 
 // The pane the call's object names: the Mux first ("cannot get Mux!?"),
-// then the pane ("pane id {} not found in mux").
+// then the pane ("no such pane {}").
 errors::Result<std::shared_ptr<mux::Pane>> resolve(const MethodCall& call);
 
 // One pushed value as the method's result count.

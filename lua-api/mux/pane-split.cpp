@@ -10,6 +10,7 @@
 #include "lua-api/mux/spawn-records.h"
 #include "lua-support/lua-convert.h"
 #include "lua-support/lua-error.h"
+#include "mux/pane/unknown-ids.h"
 
 namespace lua_api {
 namespace {
@@ -55,7 +56,7 @@ AsyncWork move_work(mux::PaneId pane, bool same_window, std::optional<std::strin
   std::optional<mux::WindowId> window;
   if (same_window) {
     auto location = (*mux)->resolve_pane_id(pane);
-    if (!location) co_return errors::failf("pane {} not found", pane);
+    if (!location) co_return mux::no_such_pane(pane);
     window = location->window_id;
   }
   auto moved = co_await (*mux)->move_pane_to_new_tab(pane, window, std::move(workspace));

@@ -37,7 +37,6 @@ std::string incompatible_version_text(std::string_view version, std::uint64_t co
       version, codec_vers, config::version_info(), codec::CODEC_VERSION);
 }
 
-errors::Error no_such_tab(std::uint64_t id) { return errors::Error(fmt::format("no such tab {}", id)); }
 errors::Error no_such_domain(std::uint64_t id) {
   return errors::Error(fmt::format("no such domain {}", id));
 }

@@ -35,7 +35,6 @@ std::optional<std::string> connection_loss_detail(const errors::Error& error);
 std::string incompatible_version_text(std::string_view version, std::uint64_t codec_vers);
 
 // The small shared texts built from one id.
-errors::Error no_such_tab(std::uint64_t id);
 errors::Error no_such_domain(std::uint64_t id);
 errors::Error not_a_client_domain_instance(std::uint64_t id);
 errors::Error remote_pane_has_no_local_pane(std::uint64_t id);

@@ -7,6 +7,7 @@
 #include "mux-client/log-targets.h"
 #include "mux-client/pane/client-pane.h"
 #include "mux/domain/client-domain-maker.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/tab/tab.h"
 #include "term/osc/titles.h"
 
@@ -239,9 +240,9 @@ executor::Task<errors::Result<std::shared_ptr<mux::Pane>>> ClientDomain::split_p
   if (!held) co_return errors::fail("domain is not attached");
   auto mux = mux::Mux::get();
   auto tab = mux->get_tab(tab_id);
-  if (!tab) co_return errors::failf("tab_id {} is invalid", tab_id);
+  if (!tab) co_return mux::no_such_tab(tab_id);
   auto pane = mux->get_pane(pane_id);
-  if (!pane) co_return errors::failf("pane_id {} is invalid", pane_id);
+  if (!pane) co_return mux::no_such_pane(pane_id);
   auto client_pane = std::dynamic_pointer_cast<ClientPane>(pane);
   if (!client_pane) co_return errors::failf("pane_id {} is not a ClientPane", pane_id);
   codec::SplitPane request;
@@ -262,7 +263,7 @@ executor::Task<errors::Result<std::shared_ptr<mux::Pane>>> ClientDomain::split_p
   for (const auto& positioned : tab->iter_panes()) {
     if (positioned.pane && positioned.pane->pane_id() == pane_id) index = positioned.index;
   }
-  if (!index) co_return errors::failf("invalid pane id {}", pane_id);
+  if (!index) co_return mux::no_such_pane(pane_id);
   (void)tab->split_and_insert(*index, split_request, new_pane);
   if (auto added = mux->add_pane(new_pane); !added) {
     co_return std::unexpected(std::move(added.error()));
@@ -277,7 +278,7 @@ executor::Task<errors::Result<mux::Domain::MovedPane>> ClientDomain::move_pane_t
   if (!held) co_return errors::fail("domain is not attached");
   auto mux = mux::Mux::get();
   auto pane = mux->get_pane(pane_id);
-  if (!pane) co_return errors::failf("pane_id {} is invalid", pane_id);
+  if (!pane) co_return mux::no_such_pane(pane_id);
   auto client_pane = std::dynamic_pointer_cast<ClientPane>(pane);
   if (!client_pane) co_return errors::failf("pane_id {} is not a ClientPane", pane_id);
   std::optional<mux::WindowId> remote_window;

@@ -230,7 +230,7 @@ TEST_F(AttachTest, APaneMovedToANewTabIsFoundInItAfterTheResync) {
 
   auto invalid = run(domain_->move_pane_to_new_tab(999999, window, std::nullopt));
   ASSERT_FALSE(invalid.has_value());
-  EXPECT_EQ(invalid.error().to_string(), "pane_id 999999 is invalid");
+  EXPECT_EQ(invalid.error().to_string(), "no such pane 999999");
 
   auto moved = run(domain_->move_pane_to_new_tab((*second)->pane_id(), window, std::nullopt));
   ASSERT_TRUE(moved.has_value()) << moved.error().to_string();

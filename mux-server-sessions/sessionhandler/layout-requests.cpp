@@ -9,6 +9,7 @@
 #include "logging/log.h"
 #include "mux-server-sessions/log-targets.h"
 #include "mux-server-sessions/sessionhandler/identity-guard.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
@@ -62,12 +63,12 @@ Reply handle_set_focused_pane(const codec::SetFocusedPane& request, mux::SharedC
   auto mux = mux::Mux::get();
   IdentityGuard identity(mux, std::move(client));
   auto pane = mux->get_pane(request.pane_id);
-  if (!pane) return errors::failf("pane {} not found", request.pane_id);
+  if (!pane) return mux::no_such_pane(request.pane_id);
   auto location = mux->resolve_pane_id(request.pane_id);
-  if (!location) return errors::failf("pane {} not found", request.pane_id);
+  if (!location) return mux::no_such_pane(request.pane_id);
   {
     auto window = mux->get_window_mut(location->window_id);
-    if (!window) return errors::failf("window {} not found", location->window_id);
+    if (!window) return mux::no_such_window(location->window_id);
     auto index = (*window)->idx_by_id(location->tab_id);
     if (!index) {
       return errors::failf("tab {} isn't really in window {}!?", location->tab_id,
@@ -76,7 +77,7 @@ Reply handle_set_focused_pane(const codec::SetFocusedPane& request, mux::SharedC
     (*window)->save_and_then_set_active(*index);
   }
   auto tab = mux->get_tab(location->tab_id);
-  if (!tab) return errors::failf("tab {} not found", location->tab_id);
+  if (!tab) return mux::no_such_tab(location->tab_id);
   tab->set_active_pane(pane);
   mux->record_focus_for_current_identity(request.pane_id);
   mux->notify(mux::MuxNotification::PaneFocused{request.pane_id});
@@ -88,9 +89,9 @@ namespace {
 // The tab that holds `pane`, with the texts of the direction requests.
 errors::Result<std::shared_ptr<mux::Tab>> tab_of_pane(const mux::Mux& mux, mux::PaneId pane) {
   auto location = mux.resolve_pane_id(pane);
-  if (!location) return errors::failf("no such pane {}", pane);
+  if (!location) return mux::no_such_pane(pane);
   auto tab = mux.get_tab(location->tab_id);
-  if (!tab) return errors::failf("no such tab {}", location->tab_id);
+  if (!tab) return mux::no_such_tab(location->tab_id);
   return tab;
 }
 
@@ -120,9 +121,9 @@ Reply handle_get_pane_direction(const codec::GetPaneDirection& request) {
 Reply handle_set_pane_zoomed(const codec::SetPaneZoomed& request) {
   auto mux = mux::Mux::get();
   auto pane = mux->get_pane(request.pane_id);
-  if (!pane) return errors::failf("no such pane {}", request.pane_id);
+  if (!pane) return mux::no_such_pane(request.pane_id);
   auto tab = mux->get_tab(request.containing_tab_id);
-  if (!tab) return errors::failf("no such tab {}", request.containing_tab_id);
+  if (!tab) return mux::no_such_tab(request.containing_tab_id);
   // Without this check the zoom would land on the tab's active pane.
   if (!tab->contains_pane(request.pane_id)) {
     return errors::failf("pane {} is not in tab {}", request.pane_id, request.containing_tab_id);
@@ -146,10 +147,10 @@ Reply handle_set_pane_zoomed(const codec::SetPaneZoomed& request) {
 Reply handle_resize(const codec::Resize& request) {
   auto mux = mux::Mux::get();
   auto pane = mux->get_pane(request.pane_id);
-  if (!pane) return errors::failf("no such pane {}", request.pane_id);
+  if (!pane) return mux::no_such_pane(request.pane_id);
   // Looked up first, so that a request naming no tab changes nothing.
   auto tab = mux->get_tab(request.containing_tab_id);
-  if (!tab) return errors::failf("no such tab {}", request.containing_tab_id);
+  if (!tab) return mux::no_such_tab(request.containing_tab_id);
   if (auto resized = pane->resize(request.size); !resized) {
     return std::unexpected(std::move(resized.error()));
   }
@@ -160,7 +161,7 @@ Reply handle_resize(const codec::Resize& request) {
 Reply handle_adjust_pane_size(const codec::AdjustPaneSize& request) {
   auto mux = mux::Mux::get();
   auto location = mux->resolve_pane_id(request.pane_id);
-  if (!location) return errors::failf("pane_id {} invalid", request.pane_id);
+  if (!location) return mux::no_such_pane(request.pane_id);
   auto tab = mux->get_tab(location->tab_id);
   if (!tab) return errors::failf("Failed to retrieve tab with ID {}", location->tab_id);
   if (request.direction == mux::PaneDirection::Next ||
@@ -174,7 +175,7 @@ Reply handle_adjust_pane_size(const codec::AdjustPaneSize& request) {
 Reply handle_kill_pane(const codec::KillPane& request, PduSender sender, SharedPushState state) {
   auto mux = mux::Mux::get();
   auto pane = mux->get_pane(request.pane_id);
-  if (!pane) return errors::failf("no such pane {}", request.pane_id);
+  if (!pane) return mux::no_such_pane(request.pane_id);
   pane->kill();
   mux->remove_pane(request.pane_id);
   if (auto pushed = maybe_push_pane_changes(pane, std::move(sender), std::move(state)); !pushed) {
@@ -185,7 +186,7 @@ Reply handle_kill_pane(const codec::KillPane& request, PduSender sender, SharedP
 
 Reply handle_tab_title_changed(const codec::TabTitleChanged& request) {
   auto tab = mux::Mux::get()->get_tab(request.tab_id);
-  if (!tab) return errors::failf("no such tab {}", request.tab_id);
+  if (!tab) return mux::no_such_tab(request.tab_id);
   tab->set_title(request.title);
   return unit();
 }
@@ -193,7 +194,7 @@ Reply handle_tab_title_changed(const codec::TabTitleChanged& request) {
 Reply handle_window_title_changed(const codec::WindowTitleChanged& request) {
   auto mux = mux::Mux::get();
   auto window = mux->get_window_mut(request.window_id);
-  if (!window) return errors::failf("no such window {}", request.window_id);
+  if (!window) return mux::no_such_window(request.window_id);
   (*window)->set_title(request.title);
   return unit();
 }

@@ -6,6 +6,7 @@
 
 #include "logging/log.h"
 #include "mux-server-sessions/log-targets.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "mux/term-config/term-config.h"
 
@@ -17,7 +18,7 @@ codec::Pdu unit_reply() { return codec::Pdu(codec::UnitResponse{}); }
 
 errors::Result<std::shared_ptr<mux::Pane>> find_pane(mux::PaneId id) {
   auto pane = mux::Mux::get()->get_pane(id);
-  if (!pane) return errors::failf("no such pane {}", id);
+  if (!pane) return mux::no_such_pane(id);
   return pane;
 }
 
@@ -142,7 +143,7 @@ Reply handle_get_image_cell(const codec::GetImageCell& request) {
 Reply handle_set_palette(codec::SetPalette request) {
   auto mux = mux::Mux::get();
   auto pane = mux->get_pane(request.pane_id);
-  if (!pane) return errors::failf("no such pane {}", request.pane_id);
+  if (!pane) return mux::no_such_pane(request.pane_id);
   if (auto config = pane->get_config()) {
     if (auto term_config = std::dynamic_pointer_cast<const mux::TermConfig>(config)) {
       term_config->set_client_palette(request.palette);

@@ -17,6 +17,7 @@
 #include "mux-server-sessions/sessionhandler/pane-requests.h"
 #include "mux-server-sessions/sessionhandler/reply.h"
 #include "mux-server-sessions/sessionhandler/spawn-requests.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "startup-env/environment.h"
 
@@ -135,7 +136,7 @@ namespace {
 executor::Task<errors::Result<void>> push_task(mux::PaneId pane_id, PduSender sender,
                                                SharedPushState state) {
   auto pane = mux::Mux::get()->get_pane(pane_id);
-  if (!pane) co_return errors::failf("no such pane {}", pane_id);
+  if (!pane) co_return mux::no_such_pane(pane_id);
   co_return maybe_push_pane_changes(pane, std::move(sender), std::move(state));
 }
 

@@ -4,6 +4,7 @@
 #include "mux-server-sessions/sessionhandler/spawn-requests.h"
 
 #include "mux-server-sessions/sessionhandler/identity-guard.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
@@ -31,7 +32,7 @@ executor::Task<Reply> handle_spawn_v2(codec::SpawnV2 request, mux::SharedClientI
 executor::Task<Reply> handle_split_pane(codec::SplitPane request, mux::SharedClientId client) {
   auto mux = mux::Mux::get();
   auto location = mux->resolve_pane_id(request.pane_id);
-  if (!location) co_return errors::failf("no such pane {}", request.pane_id);
+  if (!location) co_return mux::no_such_pane(request.pane_id);
   mux::SplitPaneSource source =
       request.move_pane_id
           ? mux::SplitPaneSource::move(*request.move_pane_id)

@@ -159,9 +159,9 @@ TEST_F(SessionTest, UnitsThatAreNoRequestsGetErrorRepliesAndTheSessionGoesOn) {
        "Error: expected a request, got PaneFocused(PaneFocused { pane_id: 3 })"},
       {"a kill of no pane", frame_of(codec::KillPane{999}, 10), 10, "Error: no such pane 999"},
       {"a focus on no pane", frame_of(codec::SetFocusedPane{999}, 11), 11,
-       "Error: pane 999 not found"},
+       "Error: no such pane 999"},
       {"a size change of no pane", frame_of(codec::AdjustPaneSize{999, mux::PaneDirection::Up, 1}, 12),
-       12, "Error: pane_id 999 invalid"},
+       12, "Error: no such pane 999"},
       {"lines of no pane", frame_of(codec::GetLines{999, {}}, 13), 13, "Error: no such pane 999"},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "mux/pane/pane.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
@@ -29,9 +30,9 @@ struct TakenOut {
 // Takes `pane_id` out of the tab that holds it, without ending it.
 errors::Result<TakenOut> take_out_of_its_tab(Mux& mux, PaneId pane_id) {
   auto location = mux.resolve_pane_id(pane_id);
-  if (!location) return errors::failf("pane {} not found", pane_id);
+  if (!location) return no_such_pane(pane_id);
   auto tab = mux.get_tab(location->tab_id);
-  if (!tab) return errors::failf("Invalid tab id {}", location->tab_id);
+  if (!tab) return no_such_tab(location->tab_id);
   auto pane = tab->remove_pane(pane_id);
   if (!pane) return errors::failf("pane {} not found in its containing tab!?", pane_id);
   return TakenOut{std::move(pane), std::move(tab), location->window_id};
@@ -60,9 +61,9 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> Domain::split_pane(
     SplitPaneSource source, TabId tab_id, PaneId pane_id, SplitRequest request) {
   auto mux = Mux::get();
   auto tab = mux->get_tab(tab_id);
-  if (!tab) co_return errors::failf("Invalid tab id {}", tab_id);
+  if (!tab) co_return no_such_tab(tab_id);
   auto index = pane_index(*tab, pane_id);
-  if (!index) co_return errors::failf("invalid pane id {}", pane_id);
+  if (!index) co_return no_such_pane(pane_id);
   // Room is checked before a program starts or a pane leaves its tab: a
   // refused split must leave nothing behind.
   auto split = tab->check_split(*index, request);
@@ -84,8 +85,8 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> Domain::split_pane(
 
   // The spawn may have taken a while: the tab may have changed meanwhile.
   index = pane_index(*tab, pane_id);
-  errors::Result<std::size_t> inserted = index ? tab->split_and_insert(*index, request, *pane)
-                                               : errors::failf("invalid pane id {}", pane_id);
+  errors::Result<std::size_t> inserted =
+      index ? tab->split_and_insert(*index, request, *pane) : no_such_pane(pane_id);
   if (!inserted) {
     // Nothing of a failed split stays: a spawned pane ends, a moved one
     // returns to its window.

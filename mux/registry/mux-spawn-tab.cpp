@@ -4,6 +4,7 @@
 
 #include "logging/debug-quote.h"
 #include "mux/domain/local-domain.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
@@ -54,7 +55,7 @@ executor::Task<errors::Result<Mux::SpawnedTab>> Mux::spawn_tab_or_window(
   WindowId window;
   if (window_id) {
     auto existing = get_window_mut(*window_id);
-    if (!existing) co_return errors::failf("window_id {} not found on this server", *window_id);
+    if (!existing) co_return no_such_window(*window_id);
     auto active_tab = (*existing)->get_active();
     if (!active_tab) co_return errors::failf("window {} has no tabs", *window_id);
     auto active_pane = active_tab->get_active_pane();
@@ -75,7 +76,7 @@ executor::Task<errors::Result<Mux::SpawnedTab>> Mux::spawn_tab_or_window(
   std::shared_ptr<Pane> cwd_source;
   if (current_pane) {
     auto location = resolve_pane_id(*current_pane);
-    if (!location) co_return errors::failf("pane_id {} invalid", *current_pane);
+    if (!location) co_return no_such_pane(*current_pane);
     if (location->domain_id == target->domain_id()) cwd_source = get_pane(*current_pane);
   }
   // The directory a command carries counts as asked for: the domain lets a

@@ -12,6 +12,7 @@
 #include "errors/panic.h"
 #include "logging/log.h"
 #include "mux/log-targets.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "utf8/validate.h"
@@ -90,7 +91,7 @@ errors::Result<std::shared_ptr<Domain>> Mux::resolve_spawn_tab_domain(
     case Kind::CurrentPaneDomain: {
       if (!pane) return default_domain();
       auto location = resolve_pane_id(*pane);
-      if (!location) return errors::failf("pane_id {} invalid", *pane);
+      if (!location) return no_such_pane(*pane);
       auto found = get_domain(location->domain_id);
       if (!found) errors::panic("resolve_pane_id to give valid domain_id");
       return found;
@@ -139,7 +140,7 @@ std::optional<std::string> Mux::resolve_cwd(const std::optional<std::string>& re
 executor::Task<errors::Result<Mux::MovedPane>> Mux::move_pane_to_new_tab(
     PaneId pane_id, std::optional<WindowId> window_id, std::optional<std::string> workspace) {
   auto location = resolve_pane_id(pane_id);
-  if (!location) co_return errors::failf("pane {} not found", pane_id);
+  if (!location) co_return no_such_pane(pane_id);
   auto domain = get_domain(location->domain_id);
   if (!domain) {
     co_return errors::failf("domain {} of pane {} not found", location->domain_id, pane_id);
@@ -149,14 +150,14 @@ executor::Task<errors::Result<Mux::MovedPane>> Mux::move_pane_to_new_tab(
   if (*moved) co_return std::move(**moved);
 
   auto old_tab = get_tab(location->tab_id);
-  if (!old_tab) co_return errors::failf("Invalid tab id {}", location->tab_id);
+  if (!old_tab) co_return no_such_tab(location->tab_id);
 
   std::optional<MuxWindowBuilder> builder;
   TerminalSize size;
   WindowId target;
   if (window_id) {
     auto window = get_window_mut(*window_id);
-    if (!window) co_return errors::failf("window_id {} not found on this server", *window_id);
+    if (!window) co_return no_such_window(*window_id);
     auto active = (*window)->get_active();
     if (!active) co_return errors::failf("window {} has no tabs", *window_id);
     size = active->get_size();

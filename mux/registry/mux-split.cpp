@@ -1,6 +1,7 @@
 // Splitting a pane: the domain that makes the new pane, the directory it
 // starts in, and the terminal configuration it shares with the split pane.
 
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 
@@ -10,7 +11,7 @@ executor::Task<errors::Result<Mux::SplitPaneResult>> Mux::split_pane(
     PaneId pane_id, SplitRequest request, SplitPaneSource source, config::SpawnTabDomain domain) {
   auto self = shared_from_this();
   auto location = resolve_pane_id(pane_id);
-  if (!location) co_return errors::failf("pane_id {} invalid", pane_id);
+  if (!location) co_return no_such_pane(pane_id);
   if (const auto* move = std::get_if<SplitPaneSource::Move>(&source.value)) {
     // Refused before anything moves: the pane would leave the tree to be
     // inserted beside itself.
@@ -18,7 +19,7 @@ executor::Task<errors::Result<Mux::SplitPaneResult>> Mux::split_pane(
       co_return errors::fail("source and target panes must be different");
     }
     if (!resolve_pane_id(move->move_pane_id)) {
-      co_return errors::failf("no such pane {}", move->move_pane_id);
+      co_return no_such_pane(move->move_pane_id);
     }
   }
 
@@ -34,7 +35,7 @@ executor::Task<errors::Result<Mux::SplitPaneResult>> Mux::split_pane(
 
   // The attach may have taken a while; the pane may be gone.
   auto pane = get_pane(pane_id);
-  if (!pane) co_return errors::failf("pane_id {} is invalid", pane_id);
+  if (!pane) co_return no_such_pane(pane_id);
   term::SharedTerminalConfiguration config = pane->get_config();
 
   if (auto* spawn = std::get_if<SplitPaneSource::Spawn>(&source.value)) {

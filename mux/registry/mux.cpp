@@ -10,6 +10,7 @@
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
 #include "mux/log-targets.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/reader/pane-output.h"
 #include "mux/options/mux-options.h"
 #include "mux/registry/mux-sinks.h"
@@ -301,7 +302,7 @@ errors::Result<void> Mux::add_tab_and_active_pane(const std::shared_ptr<Tab>& ta
 errors::Result<void> Mux::add_tab_to_window(const std::shared_ptr<Tab>& tab, WindowId window_id) {
   {
     auto window = get_window_mut(window_id);
-    if (!window) return errors::failf("add_tab_to_window: no such window_id {}", window_id);
+    if (!window) return no_such_window(window_id);
     (*window)->push(tab);
   }
   recompute_pane_count();
@@ -323,18 +324,18 @@ MuxWindowBuilder Mux::new_empty_window(std::optional<std::string> workspace,
 
 errors::Result<void> Mux::focus_pane_and_tab(PaneId pane_id) {
   auto pane = get_pane(pane_id);
-  if (!pane) return errors::failf("pane {} not found", pane_id);
+  if (!pane) return no_such_pane(pane_id);
   auto location = resolve_pane_id(pane_id);
-  if (!location) return errors::failf("can't find {} in the mux", pane_id);
+  if (!location) return no_such_pane(pane_id);
   {
     auto window = get_window_mut(location->window_id);
-    if (!window) return errors::failf("window_id {} not found", location->window_id);
+    if (!window) return no_such_window(location->window_id);
     auto index = (*window)->idx_by_id(location->tab_id);
     if (!index) return errors::failf("tab {} not in {}", location->tab_id, location->window_id);
     (*window)->save_and_then_set_active(*index);
   }
   auto tab = get_tab(location->tab_id);
-  if (!tab) return errors::failf("tab {} not found", location->tab_id);
+  if (!tab) return no_such_tab(location->tab_id);
   tab->set_active_pane(pane);
   return {};
 }

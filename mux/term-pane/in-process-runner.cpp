@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "mux/term-pane/vantile-terminal-domain.h"
@@ -51,7 +52,7 @@ executor::Task<errors::Result<InProcessPlacement>> register_in_process_pane(
 
   {
     auto guard = mux->get_window_mut(*window);
-    if (!guard) co_return errors::failf("invalid window id {}", *window);
+    if (!guard) co_return no_such_window(*window);
     const std::size_t len = (*guard)->len();
     const std::size_t last = len == 0 ? 0 : len - 1;
     if (last != (*guard)->get_active_idx()) (*guard)->save_and_then_set_active(last);

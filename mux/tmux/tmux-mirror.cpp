@@ -10,6 +10,7 @@
 #include "logging/log.h"
 #include "mux/local/local-pane.h"
 #include "mux/log-targets.h"
+#include "mux/pane/unknown-ids.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "mux/term-config/term-config.h"
@@ -498,16 +499,16 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> TmuxDomainState::split_pan
     if (auto pane = mux->get_pane(*local)) co_return pane;
   }
   auto tab = mux->get_tab(tab_id);
-  if (!tab) co_return errors::failf("Invalid tab id {}", tab_id);
+  if (!tab) co_return no_such_tab(tab_id);
   std::optional<std::size_t> index;
   for (const auto& positioned : tab->iter_panes()) {
     if (positioned.pane->pane_id() == pane_id) index = positioned.index;
   }
-  if (!index) co_return errors::failf("invalid pane id {}", pane_id);
+  if (!index) co_return no_such_pane(pane_id);
   auto split = tab->compute_split_size(*index, request);
   if (!split) co_return errors::failf("invalid pane index {}", *index);
   const auto window = window_of_tab(tab_id);
-  if (!window) co_return errors::failf("No tab {}", tab_id);
+  if (!window) co_return no_such_tab(tab_id);
   PaneItem item;
   item.window_id = *window;
   item.pane_id = new_pane;

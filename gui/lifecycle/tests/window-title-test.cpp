@@ -148,7 +148,7 @@ TEST_F(FormatWindowTitleTest, TabRecordsAreReadOnlyAndLookUpWhatIsGone) {
     end)
   )");
   EXPECT_EQ(format_window_title(lua_, s, config_),
-            "TabInformation first true false|nil|0 window 4242 not found false");
+            "TabInformation first true false|nil|0 no such window 4242 false");
 }
 
 }  // namespace

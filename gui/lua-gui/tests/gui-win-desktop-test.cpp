@@ -388,7 +388,7 @@ TEST_F(GuiWinDesktopTest, TheSelectionWithItsColoursAsEscapes) {
                        "local escapes = w:get_selection_escapes_for_pane(pane) "
                        "local none, why = w:get_selection_escapes_for_pane(GONE) "
                        "return text .. '|' .. escapes .. '|' .. tostring(none) .. '|' .. why"),
-            "red plain\ngreen|\x1b[31mred\x1b[39m plain\r\n\x1b[32mgreen\r\n\x1b[39m|nil|invalid pane 9999");
+            "red plain\ngreen|\x1b[31mred\x1b[39m plain\r\n\x1b[32mgreen\r\n\x1b[39m|nil|no such pane 9999");
   window()->selection(pane_->pane_id()).range.reset();
   EXPECT_EQ(run_script("return corvane.gui.gui_window_for_mux_window(ID)"
                        ":get_selection_escapes_for_pane(corvane.mux.get_pane(PANE))"),

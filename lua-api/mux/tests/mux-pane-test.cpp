@@ -26,9 +26,7 @@ class MuxPaneTest : public MuxLuaFixture {
     if (pane) set_pane_global(pane->pane_id());
     return pane;
   }
-  std::string gone(mux::PaneId id) {
-    return "error: pane id " + std::to_string(id) + " not found in mux";
-  }
+  std::string gone(mux::PaneId id) { return "error: no such pane " + std::to_string(id); }
 };
 
 TEST_F(MuxPaneTest, PlacesAndTitleOfALivePane) {
@@ -384,7 +382,7 @@ TEST_F(MuxPaneTest, ActivateSelectsTheTabAndThePane) {
   mux_->get_tab(loose_place->tab_id)->remove_pane(loose->pane_id());
   set_pane_global(loose->pane_id(), "loose");
   EXPECT_EQ(eval("return loose:activate()"),
-            "error: pane " + std::to_string(loose->pane_id()) + " not found");
+            "error: no such pane " + std::to_string(loose->pane_id()));
   EXPECT_EQ(eval("return loose:tab()"), "nil");
 }
 

@@ -181,7 +181,7 @@ TEST_F(MuxTabTest, ActivatingMakesTheTabActiveInItsWindow) {
   auto taken = (*mux_->get_window_mut(window))->remove_by_idx(1);
   EXPECT_EQ(eval("return second:window()"), "nil");
   EXPECT_EQ(eval("return second:activate()"),
-            "error: pane " + std::to_string(spawned->pane->pane_id()) + " not found");
+            "error: no such pane " + std::to_string(spawned->pane->pane_id()));
 }
 
 TEST_F(MuxTabTest, AClosedTabKeepsItsIdAndFailsTheRest) {
@@ -191,7 +191,7 @@ TEST_F(MuxTabTest, AClosedTabKeepsItsIdAndFailsTheRest) {
   mux_->remove_tab(id);
   drain();
   tab.reset();
-  const std::string gone = "error: tab id " + std::to_string(id) + " not found in mux";
+  const std::string gone = "error: no such tab " + std::to_string(id);
   const std::pair<const char*, std::string> cases[] = {
       {"return tab:tab_id()", std::to_string(id)},
       {"return tab:window()", "nil"},

@@ -116,7 +116,7 @@ TEST_F(MuxWindowTest, AClosedWindowStillNamesItselfButLooksUpNothing) {
   drain();
   EXPECT_EQ(eval("return win:window_id()"), std::to_string(id));
   EXPECT_EQ(eval("return tostring(win)").rfind("MuxWindow(", 0), 0u);
-  const std::string gone = "error: window id " + std::to_string(id) + " not found in mux";
+  const std::string gone = "error: no such window " + std::to_string(id);
   for (const char* method : {"get_title", "get_workspace", "tabs", "tabs_with_info", "active_tab",
                              "active_pane"}) {
     EXPECT_EQ(eval(std::string("return win:") + method + "()"), gone) << method;
@@ -160,8 +160,8 @@ TEST_F(MuxWindowTest, TheMuxModuleLooksThingsUpAndSwitchesWorkspaces) {
   EXPECT_EQ(eval("corvane.mux.rename_workspace('work', 'play'); "
                  "return table.concat(corvane.mux.get_workspace_names(), ',')"),
             "default,play");
-  EXPECT_EQ(eval("return corvane.mux.get_pane(9999)"), "error: pane id 9999 not found in mux");
-  EXPECT_EQ(eval("return corvane.mux.get_tab(9999)"), "error: tab id 9999 not found in mux");
+  EXPECT_EQ(eval("return corvane.mux.get_pane(9999)"), "error: no such pane 9999");
+  EXPECT_EQ(eval("return corvane.mux.get_tab(9999)"), "error: no such tab 9999");
   EXPECT_EQ(eval("return corvane.mux.get_tab('" + std::to_string(mux_->resolve_pane_id(first->pane_id())->tab_id) +
                  "'):tab_id()"),
             std::to_string(mux_->resolve_pane_id(first->pane_id())->tab_id));

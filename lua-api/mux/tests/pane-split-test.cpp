@@ -130,7 +130,8 @@ TEST_F(PaneSplitTest, SplitFailuresReachLuaInTheirDetailedForm) {
   const mux::PaneId id = pane->pane_id();
   mux_->remove_pane(id);
   drain();
-  EXPECT_EQ(eval_async("return pane:split{}"), "error: \"pane_id " + std::to_string(id) + " invalid\"");
+  EXPECT_EQ(eval_async("return pane:split{}"),
+            "error: \"no such pane " + std::to_string(id) + "\"");
 }
 
 TEST_F(PaneSplitTest, MovingToANewTabStaysInTheWindowAndDropsAnEmptyTab) {
@@ -182,9 +183,9 @@ TEST_F(PaneSplitTest, MovingAPaneThatIsInNoTabFails) {
   set_pane_global(id);
   tab_of(id)->remove_pane(id);
   EXPECT_EQ(eval_async("return pane:move_to_new_tab()"),
-            "error: pane " + std::to_string(id) + " not found");
+            "error: no such pane " + std::to_string(id));
   EXPECT_EQ(eval_async("return pane:move_to_new_window()"),
-            "error: \"pane " + std::to_string(id) + " not found\"");
+            "error: \"no such pane " + std::to_string(id) + "\"");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(DomainDefaultsTest, SpawnFailuresAreReported) {
   fake_->fail = false;
   auto no_window = run(fake_->spawn({24, 80, 0, 0, 96}, std::nullopt, std::nullopt, 9999));
   ASSERT_FALSE(no_window);
-  EXPECT_EQ(no_window.error().to_string(), "add_tab_to_window: no such window_id 9999");
+  EXPECT_EQ(no_window.error().to_string(), "no such window 9999");
   // Nothing is undone: the tab and its pane stay filed.
   EXPECT_EQ(mux_->iter_panes().size(), 1u);
 }
@@ -92,15 +92,16 @@ TEST_F(DomainDefaultsTest, SplitRefusals) {
   const PaneId pane_id = tab->get_active_pane()->pane_id();
 
   EXPECT_EQ(error_of(run(fake_->split_pane(SplitPaneSource::spawn(), 9999, pane_id, kRight))),
-            "Invalid tab id 9999");
+            "no such tab 9999");
   EXPECT_EQ(error_of(run(fake_->split_pane(SplitPaneSource::spawn(), tab->tab_id(), 9999, kRight))),
-            "invalid pane id 9999");
+            "no such pane 9999");
   EXPECT_EQ(fake_->spawns, 0);
 
   // The pane to split goes away while the new program starts.
   fake_->while_spawning = [&] { (void)tab->remove_pane(pane_id); };
-  EXPECT_EQ(error_of(run(fake_->split_pane(SplitPaneSource::spawn(), tab->tab_id(), pane_id, kRight))),
-            fmt::format("invalid pane id {}", pane_id));
+  EXPECT_EQ(
+      error_of(run(fake_->split_pane(SplitPaneSource::spawn(), tab->tab_id(), pane_id, kRight))),
+      fmt::format("no such pane {}", pane_id));
 }
 
 TEST_F(DomainDefaultsTest, MovingTheOnlyPaneOfATabRemovesTheEmptiedTab) {
@@ -120,9 +121,9 @@ TEST_F(DomainDefaultsTest, MovingTheOnlyPaneOfATabRemovesTheEmptiedTab) {
   EXPECT_EQ(first->iter_panes_ignoring_zoom().size(), 2u);
   EXPECT_FALSE(mux_->get_tab(second->tab_id()));
 
-  EXPECT_EQ(error_of(run(fake_->split_pane(SplitPaneSource::move(9999), first->tab_id(), target,
-                                           kRight))),
-            "pane 9999 not found");
+  EXPECT_EQ(error_of(run(
+                fake_->split_pane(SplitPaneSource::move(9999), first->tab_id(), target, kRight))),
+            "no such pane 9999");
 }
 
 // The pane to split refuses its new size, which no check beforehand sees.

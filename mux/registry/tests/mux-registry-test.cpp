@@ -73,7 +73,7 @@ TEST_F(MuxRegistryTest, AddingATabToAMissingWindowFailsAndChangesNothing) {
   recorder_->clear();
   auto added = mux_->add_tab_to_window(tab, 999999);
   ASSERT_FALSE(added.has_value());
-  EXPECT_EQ(added.error().to_string(), "add_tab_to_window: no such window_id 999999");
+  EXPECT_EQ(added.error().to_string(), "no such window 999999");
   EXPECT_FALSE(mux_->window_containing_tab(tab->tab_id()));
   EXPECT_THAT(recorder_->texts(), IsEmpty());
 }
@@ -130,11 +130,11 @@ TEST_F(MuxRegistryTest, FocusingAPaneActivatesItsTabAndRemembersTheLastActive) {
 
   auto missing = mux_->focus_pane_and_tab(123456);
   ASSERT_FALSE(missing.has_value());
-  EXPECT_EQ(missing.error().to_string(), "pane 123456 not found");
+  EXPECT_EQ(missing.error().to_string(), "no such pane 123456");
   auto loose = new_pane();
   ASSERT_TRUE(mux_->add_pane(loose).has_value());
   EXPECT_EQ(mux_->focus_pane_and_tab(loose->pane_id()).error().to_string(),
-            fmt::format("can't find {} in the mux", loose->pane_id()));
+            fmt::format("no such pane {}", loose->pane_id()));
 }
 
 TEST_F(MuxRegistryTest, WindowsOfAWorkspaceAreListedInAscendingOrder) {

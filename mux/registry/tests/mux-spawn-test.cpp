@@ -59,7 +59,7 @@ TEST_F(MuxSpawnTest, TheSpawnDomainOfARequest) {
   EXPECT_EQ(mux_->resolve_spawn_tab_domain(loose->pane_id(), of(Kind::CurrentPaneDomain))
                 .error()
                 .to_string(),
-            fmt::format("pane_id {} invalid", loose->pane_id()));
+            fmt::format("no such pane {}", loose->pane_id()));
   EXPECT_EQ(mux_->resolve_spawn_tab_domain(std::nullopt, config::SpawnTabDomain::domain_name("x"))
                 .error()
                 .to_string(),
@@ -189,9 +189,9 @@ TEST_F(MuxSpawnTest, MovingFailsWithTheMissingThing) {
   EXPECT_EQ(into_empty.error().to_string(), fmt::format("window {} has no tabs", empty));
 
   auto unknown = run(mux_->move_pane_to_new_tab(pane->pane_id(), 999999, std::nullopt));
-  EXPECT_EQ(unknown.error().to_string(), "window_id 999999 not found on this server");
+  EXPECT_EQ(unknown.error().to_string(), "no such window 999999");
   auto no_pane = run(mux_->move_pane_to_new_tab(999999, std::nullopt, std::nullopt));
-  EXPECT_EQ(no_pane.error().to_string(), "pane 999999 not found");
+  EXPECT_EQ(no_pane.error().to_string(), "no such pane 999999");
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ TEST_F(MuxSplitSpawnTest, ASplitFailsWithWhatIsMissing) {
     return error_of(run(mux_->split_pane(id, SplitRequest{}, SplitPaneSource::spawn(), domain)));
   };
   EXPECT_EQ(split(loose->pane_id(), split_domain_of(Kind::CurrentPaneDomain)),
-            fmt::format("pane_id {} invalid", loose->pane_id()));
+            fmt::format("no such pane {}", loose->pane_id()));
   EXPECT_EQ(split(pane->pane_id(), config::SpawnTabDomain::domain_name("nowhere")),
             "resolve_spawn_tab_domain: domain name \"nowhere\" is invalid. Possible names are "
             "local, local-test.");
@@ -271,7 +271,7 @@ TEST_F(MuxSplitSpawnTest, ASpawnFailsWithWhatIsMissingAndKeepsSecretsOutOfItsTex
                                                   std::nullopt)));
   };
   EXPECT_EQ(spawn_into(999999, split_domain_of(Kind::CurrentPaneDomain), std::nullopt),
-            "window_id 999999 not found on this server");
+            "no such window 999999");
   WindowId empty = mux_->new_empty_window().window_id;
   EXPECT_EQ(spawn_into(empty, split_domain_of(Kind::CurrentPaneDomain), std::nullopt),
             fmt::format("window {} has no tabs", empty));

@@ -120,7 +120,7 @@ TEST_F(InProcessRunnerTest, AnUnknownWindowFailsRegistrationAndTheFunctionNeverR
   });
   auto result = finish(handle);
   ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error().to_string(), "add_tab_to_window: no such window_id 9999");
+  EXPECT_EQ(result.error().to_string(), "no such window 9999");
   EXPECT_FALSE(ran);
 }
 
