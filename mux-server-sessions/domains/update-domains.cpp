@@ -5,6 +5,7 @@
 #include "config/schema/domain-checks.h"
 #include "config/state/config-state.h"
 #include "logging/log.h"
+#include "mux-server-sessions/local/own-sockets.h"
 #include "mux-server-sessions/log-targets.h"
 #include "mux/domain/client-domain-maker.h"
 #include "mux/domain/local-domain.h"
@@ -12,13 +13,29 @@
 #include "mux/ssh/remote-ssh-domain.h"
 
 namespace mux_server_sessions {
+namespace {
+
+// A unix domain reached at a socket this process listens on is this process.
+bool is_own(const config::UnixDomain& domain) {
+  const config::UnixTarget target = config::target(domain);
+  const auto* socket = std::get_if<config::UnixTarget::Socket>(&target.target);
+  return socket != nullptr && is_own_socket(socket->path);
+}
+
+}  // namespace
 
 errors::Result<void> update_domains_from_config(const config::Config& config, bool is_server) {
   auto mux = mux::Mux::get();
   const std::vector<config::SshDomain> ssh_domains = config::effective_ssh_domains(config);
 
   std::vector<mux::ClientDomainConfig> clients;
-  for (const auto& unix_domain : config.unix_domains) clients.push_back({unix_domain});
+  for (const auto& unix_domain : config.unix_domains) {
+    if (is_own(unix_domain)) {
+      mux->add_own_socket_name(unix_domain.name);
+    } else {
+      clients.push_back({unix_domain});
+    }
+  }
   for (const auto& ssh : ssh_domains) {
     if (ssh.multiplexing == config::SshMultiplexing::Corvane) clients.push_back({ssh});
   }

@@ -3,10 +3,11 @@
 // Makes the registry's domains match the configuration: every configured
 // domain whose name is not registered yet is added (client domains first:
 // unix, then SSH with multiplexing, then TLS; then remote SSH, WSL, exec
-// and serial domains), and then the default domain is chosen: the server
-// takes `default_mux_server_domain` (never a client domain), the GUI
-// `default_domain`. Nothing is ever removed or replaced. Main thread, with
-// the registry installed.
+// and serial domains; a unix domain whose socket this process listens on
+// names the process itself, see own-sockets.h), and then the default
+// domain is chosen: the server takes `default_mux_server_domain` (never a
+// client domain), the GUI `default_domain`. Nothing is ever removed or
+// replaced. Main thread, with the registry installed.
 
 #include <string_view>
 

@@ -16,6 +16,7 @@
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
 #include "mux-server-sessions/dispatch/reactor.h"
+#include "mux-server-sessions/local/own-sockets.h"
 #include "mux-server-sessions/local/socket-directory.h"
 #include "mux-server-sessions/log-targets.h"
 #include "startup-env/directories.h"
@@ -71,6 +72,14 @@ errors::Result<std::unique_ptr<LocalListener>> LocalListener::with_domain(
   sessions_reactor();
   return std::unique_ptr<LocalListener>(new LocalListener(std::move(*socket), path, options));
 }
+
+LocalListener::LocalListener(pty::FileDescriptor socket, std::filesystem::path path,
+                             SessionOptions options)
+    : socket_(std::move(socket)), path_(std::move(path)), options_(options) {
+  add_own_socket(path_);
+}
+
+LocalListener::~LocalListener() { remove_own_socket(path_); }
 
 bool retry_accept(int err, std::string_view log_target) {
   switch (err) {

@@ -37,6 +37,7 @@ class LocalListener {
  public:
   static errors::Result<std::unique_ptr<LocalListener>> with_domain(
       const config::UnixDomain& domain, SessionOptions options = {});
+  ~LocalListener();
   LocalListener(const LocalListener&) = delete;
   LocalListener& operator=(const LocalListener&) = delete;
 
@@ -48,8 +49,7 @@ class LocalListener {
   const std::filesystem::path& socket_path() const { return path_; }
 
  private:
-  LocalListener(pty::FileDescriptor socket, std::filesystem::path path, SessionOptions options)
-      : socket_(std::move(socket)), path_(std::move(path)), options_(options) {}
+  LocalListener(pty::FileDescriptor socket, std::filesystem::path path, SessionOptions options);
   // Whether the connection came from the effective user.
   bool admit(int connection) const;
 

@@ -102,5 +102,34 @@ TEST_F(UpdateDomainsTest, TheServerRefusesAClientDomainAsItsDefault) {
   EXPECT_EQ(mux_->default_domain()->domain_name(), "exec-a");
 }
 
+// A unix domain on a socket this process listens on names the process
+// itself: a client domain there would attach it to itself. One elsewhere,
+// and one reached through a proxy program, stay client domains.
+TEST_F(UpdateDomainsTest, AUnixDomainOnTheProcesssOwnSocketNamesTheProcess) {
+  config::UnixDomain own;
+  own.name = "own";
+  own.socket_path = start_listener();
+  config::UnixDomain proxied = own;
+  proxied.name = "proxied";
+  proxied.proxy_command = std::vector<std::string>{"true"};
+  config_.unix_domains.push_back(own);
+  config_.unix_domains.push_back(proxied);
+  for (const bool is_server : {true, false}) {
+    ASSERT_TRUE(update_domains_from_config(config_, is_server).has_value());
+    EXPECT_EQ(mux_->get_domain_by_name("own"), mux_->default_domain()) << is_server;
+    EXPECT_TRUE(mux::is_client_domain(*mux_->get_domain_by_name("remote-unix"))) << is_server;
+    EXPECT_TRUE(mux::is_client_domain(*mux_->get_domain_by_name("proxied"))) << is_server;
+  }
+  // Spawning there spawns where the default goes, and the name is offered.
+  EXPECT_EQ(
+      *mux_->resolve_spawn_tab_domain(std::nullopt, config::SpawnTabDomain::domain_name("own")),
+      mux_->default_domain());
+  auto unknown =
+      mux_->resolve_spawn_tab_domain(std::nullopt, config::SpawnTabDomain::domain_name("x"));
+  ASSERT_FALSE(unknown.has_value());
+  EXPECT_NE(unknown.error().to_string().find(" own, "), std::string::npos)
+      << unknown.error().to_string();
+}
+
 }  // namespace
 }  // namespace mux_server_sessions::testing

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <set>
 
 #include <fmt/ranges.h>
 
@@ -98,10 +99,11 @@ errors::Result<std::shared_ptr<Domain>> Mux::resolve_spawn_tab_domain(
     }
     case Kind::DomainName: {
       if (auto found = get_domain_by_name(domain.name)) return found;
-      std::vector<std::string> names;
+      std::set<std::string> names;
       {
         std::shared_lock lock(domains_by_name_mutex_);
-        for (const auto& [name, d] : domains_by_name_) names.push_back(name);
+        for (const auto& [name, d] : domains_by_name_) names.insert(name);
+        names.insert(own_socket_names_.begin(), own_socket_names_.end());
       }
       return errors::failf("domain name \"{}\" is invalid. Possible names are {}.", domain.name,
                            fmt::join(names, ", "));

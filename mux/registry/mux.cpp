@@ -129,9 +129,12 @@ std::shared_ptr<Domain> Mux::get_domain(DomainId id) const {
 }
 
 std::shared_ptr<Domain> Mux::get_domain_by_name(const std::string& name) const {
-  std::shared_lock lock(domains_by_name_mutex_);
-  auto it = domains_by_name_.find(name);
-  return it == domains_by_name_.end() ? nullptr : it->second;
+  {
+    std::shared_lock lock(domains_by_name_mutex_);
+    if (auto it = domains_by_name_.find(name); it != domains_by_name_.end()) return it->second;
+    if (!own_socket_names_.contains(name)) return nullptr;
+  }
+  return default_domain();
 }
 
 std::shared_ptr<Domain> Mux::default_domain() const {
@@ -232,6 +235,11 @@ void Mux::add_domain(const std::shared_ptr<Domain>& domain) {
   }
   std::unique_lock lock(domains_by_name_mutex_);
   domains_by_name_[domain->domain_name()] = domain;
+}
+
+void Mux::add_own_socket_name(std::string name) {
+  std::unique_lock lock(domains_by_name_mutex_);
+  own_socket_names_.insert(std::move(name));
 }
 
 void Mux::set_default_domain(std::shared_ptr<Domain> domain) {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <shared_mutex>
 #include <string>
 #include <thread>
@@ -124,6 +125,8 @@ class Mux : public std::enable_shared_from_this<Mux> {
   std::shared_ptr<Pane> get_pane(PaneId id) const;
   std::shared_ptr<Tab> get_tab(TabId id) const;
   std::shared_ptr<Domain> get_domain(DomainId id) const;
+  // A name of this process's own socket (add_own_socket_name) gives the
+  // default domain.
   std::shared_ptr<Domain> get_domain_by_name(const std::string& name) const;
   // A fatal programming error without a default domain.
   std::shared_ptr<Domain> default_domain() const;
@@ -140,6 +143,11 @@ class Mux : public std::enable_shared_from_this<Mux> {
 
   // ---- insertions and changes (mux.cpp)
   void add_domain(const std::shared_ptr<Domain>& domain);
+  // The name of a unix domain whose socket this process listens on: no
+  // client domain (it would attach the process to itself) but this process,
+  // so that spawning there spawns where a client of that socket spawns by
+  // default.
+  void add_own_socket_name(std::string name);
   void set_default_domain(std::shared_ptr<Domain> domain);
   void set_banner(std::optional<std::string> banner);
   // The listening socket of the ssh-agent proxy, while one runs; local
@@ -250,6 +258,7 @@ class Mux : public std::enable_shared_from_this<Mux> {
   std::shared_ptr<Domain> default_domain_;
   mutable std::shared_mutex domains_by_name_mutex_;
   std::map<std::string, std::shared_ptr<Domain>> domains_by_name_;
+  std::set<std::string> own_socket_names_;
   mutable std::shared_mutex domains_mutex_;
   std::map<DomainId, std::shared_ptr<Domain>> domains_;
   mutable std::shared_mutex subscribers_mutex_;

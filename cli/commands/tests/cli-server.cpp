@@ -4,6 +4,9 @@
 
 #include <signal.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "startup-env/environment.h"
 #include "test-support/eventually.h"
 
@@ -62,10 +65,39 @@ test_support::ChildOutput CliServer::cli(const std::vector<std::string>& args) c
   return run(all);
 }
 
+std::string CliServer::jq(const std::vector<std::string>& args, const std::string& filter) const {
+  const auto file = root() / "listing.json";
+  std::ofstream(file, std::ios::trunc) << cli(args).out;
+  auto read = test_support::run_child({"jq", "-r", filter, file.string()});
+  return read ? read->out : std::string();
+}
+
 std::string CliServer::log() const { return test_support::read_file(runtime() / "log"); }
 
 std::optional<pid_t> CliServer::daemon_pid() const {
   return test_support::read_pid_file(runtime() / "pid");
+}
+
+std::vector<pid_t> CliServer::children() const {
+  std::vector<pid_t> out;
+  const auto parent = daemon_pid();
+  if (!parent) return out;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid: comm may hold blanks and parentheses.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    pid_t ppid = 0;
+    if (rest >> state >> ppid && ppid == *parent) out.push_back(std::stoi(name));
+  }
+  return out;
 }
 
 }  // namespace cli::testing

@@ -46,10 +46,12 @@ class CliServer {
                                 const test_support::EnvOverrides& extra = {}) const;
   // tondrel-tty -n cli --prefer-mux <args>.
   test_support::ChildOutput cli(const std::vector<std::string>& args) const;
+  // The output of `cli <args>` (a JSON listing) read by jq with `filter`.
+  std::string jq(const std::vector<std::string>& args, const std::string& filter) const;
   std::string log() const;
-
- private:
   std::optional<pid_t> daemon_pid() const;
+  // The processes the daemon started (its panes' programs), from /proc.
+  std::vector<pid_t> children() const;
 
   test_support::PrivateRuntime dirs_;
 };

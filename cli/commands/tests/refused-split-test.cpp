@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,51 +12,19 @@
 namespace cli::testing {
 namespace {
 
-// The processes whose parent is `parent`, from /proc.
-std::vector<pid_t> children_of(pid_t parent) {
-  std::vector<pid_t> out;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // pid (comm) state ppid: comm may hold blanks and parentheses.
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 1));
-    std::string state;
-    pid_t ppid = 0;
-    if (rest >> state >> ppid && ppid == parent) out.push_back(std::stoi(name));
-  }
-  return out;
-}
-
 class RefusedSplitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server_.start()) << server_.log();
-    auto pid = test_support::read_pid_file(server_.runtime() / "pid");
-    ASSERT_TRUE(pid.has_value());
-    server_pid_ = *pid;
-  }
+  void SetUp() override { ASSERT_TRUE(server_.start()) << server_.log(); }
 
   // Where each pane is: window, tab, pane, position and size, read from
   // the JSON listing with jq (titles and cursors move as shells start).
   std::string listing() const {
-    const auto file = server_.root() / "layout.json";
-    std::ofstream(file) << server_.cli({"list", "--format", "json"}).out;
-    auto read = test_support::run_child(
-        {"jq", "-r",
-         ".[] | \"\\(.window_id) \\(.tab_id) \\(.pane_id) \\(.left_col),\\(.top_row) "
-         "\\(.size.cols)x\\(.size.rows) \\(.is_active)\"",
-         file.string()});
-    return read ? read->out : std::string();
+    return server_.jq({"list", "--format", "json"},
+                      ".[] | \"\\(.window_id) \\(.tab_id) \\(.pane_id) \\(.left_col),\\(.top_row) "
+                      "\\(.size.cols)x\\(.size.rows) \\(.is_active)\"");
   }
 
   CliServer server_;
-  pid_t server_pid_ = 0;
 };
 
 TEST_F(RefusedSplitTest, ASplitWithoutRoomStartsNothing) {
@@ -67,7 +32,7 @@ TEST_F(RefusedSplitTest, ASplitWithoutRoomStartsNothing) {
       {"--percent", "100"}, {"--percent", "150"}, {"--cells", "500"}, {"--right", "--cells", "80"}};
   const std::string before = listing();
   ASSERT_EQ(before, "0 0 0 0,0 80x24 true\n");
-  const auto children = children_of(server_pid_);
+  const auto children = server_.children();
   ASSERT_EQ(children.size(), 1u) << "the first pane's shell";
   for (const auto& size : sizes) {
     std::vector<std::string> args{"split-pane", "--pane-id", "0"};
@@ -78,7 +43,7 @@ TEST_F(RefusedSplitTest, ASplitWithoutRoomStartsNothing) {
     EXPECT_EQ(split.exit_status, 1) << shown << split.err;
     EXPECT_EQ(split.out, "") << shown;
     EXPECT_NE(split.err.find("No space for split!"), std::string::npos) << shown << split.err;
-    EXPECT_EQ(children_of(server_pid_), children) << shown << ": a program was started";
+    EXPECT_EQ(server_.children(), children) << shown << ": a program was started";
     EXPECT_EQ(listing(), before) << shown;
   }
   // Pane ids 1 to 4 were never made, so none of them answers.
@@ -88,7 +53,7 @@ TEST_F(RefusedSplitTest, ASplitWithoutRoomStartsNothing) {
   // The room check leaves a split that fits alone.
   auto fits = server_.cli({"split-pane", "--pane-id", "0", "--cells", "22", "--", "sleep", "4242"});
   EXPECT_EQ(fits.exit_status, 0) << fits.err;
-  EXPECT_EQ(children_of(server_pid_).size(), 2u);
+  EXPECT_EQ(server_.children().size(), 2u);
 }
 
 // Pane 1 beside pane 0 in tab 0; pane 2 alone in tab 1.
@@ -117,7 +82,7 @@ TEST_F(RefusedSplitTest, ARefusedMoveLeavesThePaneWhereItWas) {
     EXPECT_NE(split.err.find(c.reason), std::string::npos) << shown << split.err;
     EXPECT_EQ(listing(), before) << shown;
   }
-  EXPECT_EQ(children_of(server_pid_).size(), 3u);
+  EXPECT_EQ(server_.children().size(), 3u);
 }
 
 }  // namespace
