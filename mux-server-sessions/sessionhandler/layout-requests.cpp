@@ -47,15 +47,28 @@ Reply handle_list_panes() {
   return codec::Pdu(std::move(response));
 }
 
+namespace {
+
+// What a client shows: the workspace it chose, else (a GUI attached from
+// elsewhere tells the server no workspace) the one of the window holding
+// the pane it focused, which follows renames and the GUI's --workspace;
+// else the default one.
+std::string shown_workspace(const mux::Mux& mux, const mux::ClientInfo& info) {
+  if (info.active_workspace) return *info.active_workspace;
+  if (info.focused_pane_id) {
+    if (auto location = mux.resolve_pane_id(*info.focused_pane_id)) {
+      if (auto window = mux.get_window(location->window_id)) return (*window)->workspace();
+    }
+  }
+  return mux.active_workspace_for_client(info.client_id);
+}
+
+}  // namespace
+
 Reply handle_get_client_list() {
   auto mux = mux::Mux::get();
   std::vector<mux::ClientInfo> clients = mux->iter_clients();
-  // A client that never chose a workspace is shown the default one.
-  for (mux::ClientInfo& info : clients) {
-    if (!info.active_workspace) {
-      info.active_workspace = mux->active_workspace_for_client(info.client_id);
-    }
-  }
+  for (mux::ClientInfo& info : clients) info.active_workspace = shown_workspace(*mux, info);
   return codec::Pdu(codec::GetClientListResponse{std::move(clients)});
 }
 

@@ -189,6 +189,37 @@ TEST_F(AttachedGui, TheServerLearnsThePaneTheWindowShows) {
   EXPECT_EQ(text.exit_status, 0) << text.err;
 }
 
+// list-clients showed the workspace "default" for a GUI attached with
+// --workspace, and again after the GUI's workspace was renamed, while the
+// window followed: the column shows the workspace the window shows.
+TEST_F(AttachedGui, ClientsListTheWorkspaceTheWindowShows) {
+  attach({"-n", "connect", "unix", "--workspace", "renamed"});
+  const std::string filter =
+      ".[] | select(.pid == " + std::to_string(gui_->pid()) + ") | .workspace";
+  const auto workspace_of_gui = [&] {
+    const auto file = dirs_.root() / "clients.json";
+    std::ofstream(file, std::ios::trunc) << cli({"list-clients", "--format", "json"}).out;
+    auto read = test_support::run_child({"jq", "-r", filter, file.string()});
+    return read ? read->out : "";
+  };
+  std::string shown;
+  EXPECT_TRUE(test_support::eventually([&] { return (shown = workspace_of_gui()) == "renamed\n"; },
+                                       kAttachLimit))
+      << "list-clients shows " << shown << cli({"list-clients"}).out;
+
+  auto renamed = cli({"rename-workspace", "--workspace", "renamed", "other"});
+  ASSERT_EQ(renamed.exit_status, 0) << renamed.err;
+  std::string listed;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        listed = gui_cli({"list"}).out;
+        return listed.find(" other ") != std::string::npos;
+      },
+      kAttachLimit))
+      << "the window did not follow: " << listed;
+  EXPECT_EQ(workspace_of_gui(), "other\n") << cli({"list-clients"}).out;
+}
+
 // The panes kept the server's assumed cells (8 by 16 pixels, no dpi) while
 // the window drew larger ones, so that images came out scaled: every pane,
 // split or not, takes the window's cell size and dpi on attach.
