@@ -12,6 +12,7 @@
 #include "mux-client/client/client-loop.h"
 #include "mux-client/client/domain-tasks.h"
 #include "mux-client/client/tls-connect.h"
+#include "mux-client/client/window-titles.h"
 #include "mux-client/log-targets.h"
 #include "surface/change/change.h"
 
@@ -124,7 +125,7 @@ void run_with_reconnect(std::optional<mux::DomainId> local_domain_id, ClientConn
       break;
     }
     auto ui = mux::ConnectionUI::create();
-    ui.title("corvane: Reconnecting...");
+    ui.title(kReconnectingTitle);
     const std::string reason =
         fmt::format("client disconnected ({}); will reconnect",
                     connection_loss_detail(ended).value_or("the server closed the connection"));

@@ -22,8 +22,6 @@ void start_resync_after_reconnect(mux::ConnectionUI ui, mux::DomainId local_doma
 void start_detach_after_disconnect(mux::DomainId local_domain_id);
 void start_detach_after_lost_server(mux::DomainId local_domain_id, errors::Error reason);
 
-inline constexpr std::string_view kLostServerTitle = "tondrel-tty: Lost the server";
-
 // "Lost the connection to the server unix", with the reason when the
 // server did not simply go away.
 std::string lost_server_text(std::string_view domain_name, const errors::Error& reason);

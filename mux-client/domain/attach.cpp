@@ -8,6 +8,7 @@
 #include "executor/thread/spawn-into-new-thread.h"
 #include "logging/log.h"
 #include "mux-client/client/client-errors.h"
+#include "mux-client/client/window-titles.h"
 #include "mux-client/discovery/gui-discovery.h"
 #include "mux-client/domain/client-domain.h"
 #include "mux-client/log-targets.h"
@@ -101,7 +102,7 @@ executor::Task<errors::Result<void>> ClientDomain::attach(std::optional<mux::Win
   const mux::DomainId domain_id = local_domain_id_;
   mux::Activity activity;
   auto ui = mux::ConnectionUI::create(window, mux::TerminalSize{24, 80, 0, 0, 0}, false);
-  ui.title("corvane: Connecting...");
+  ui.title(kConnectingTitle);
 
   auto steps = [](ClientDomainConfig config, mux::DomainId domain_id, mux::ConnectionUI ui,
                   std::optional<mux::WindowId> window) -> executor::Task<errors::Result<void>> {

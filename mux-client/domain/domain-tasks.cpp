@@ -10,6 +10,7 @@
 #include "executor/thread/spawn-into-new-thread.h"
 #include "logging/log.h"
 #include "mux-client/client/client-errors.h"
+#include "mux-client/client/window-titles.h"
 #include "mux-client/domain/client-domain.h"
 #include "mux-client/log-targets.h"
 #include "mux-client/pane/client-pane.h"

@@ -11,7 +11,7 @@
 // thread: output is logged at trace level and every prompt fails.
 //
 //   auto ui = ConnectionUI::create();
-//   ui.title("corvane: Connecting...");
+//   ui.title("tondrel-tty: Connecting...");
 //   ui.output_str("Connecting to host\n");
 //   auto password = ui.password("Password: ");     // blocks this worker thread
 //   ui.close();

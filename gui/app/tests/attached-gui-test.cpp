@@ -37,6 +37,16 @@ std::string active_window_title(const test_support::EnvOverrides& env) {
   return named ? named->out : "";
 }
 
+// The titles of the GUI's windows, one a line.
+std::string window_titles(const test_support::EnvOverrides& env) {
+  std::string titles;
+  for (const auto& id : find_windows(env)) {
+    auto named = test_support::run_child({"xdotool", "getwindowname", id}, env);
+    if (named) titles += named->out;
+  }
+  return titles;
+}
+
 class AttachedGui : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -627,6 +637,16 @@ TEST_F(TlsAttachedGui, ARefusedConnectionIsShownInAWindowUntilItIsClosed) {
   const auto pane = pane_showing("certificate verify failed", shown);
   ASSERT_FALSE(pane.empty());
   EXPECT_FALSE(gui_->wait_exit(1s).has_value()) << "the window went before it was read";
+  // Named for the product, as its other windows are.
+  std::string titles;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        return (titles = window_titles(env_)).find("tondrel-tty: Connecting...") !=
+               std::string::npos;
+      },
+      kAttachLimit))
+      << titles;
+  EXPECT_EQ(titles.find("corvane"), std::string::npos) << titles;
 
   ASSERT_EQ(test_support::run_child({"xdotool", "key", "alt+F4"}, env_)->exit_status, 0);
   const auto status = gui_->wait_exit(kAttachLimit);
@@ -668,6 +688,9 @@ TEST_F(TlsAttachedGui, AReconnectionShowsOneUpdatingStatusAndSaysTheCredentialsC
       },
       kAttachLimit))
       << "no second attempt; stderr:\n" << gui_->err();
+  const std::string titles = window_titles(env_);
+  EXPECT_NE(titles.find("tondrel-tty: Reconnecting..."), std::string::npos) << titles;
+  EXPECT_EQ(titles.find("corvane"), std::string::npos) << titles;
   EXPECT_EQ(count_of(text, "problem reconnecting"), 1u) << text;
   EXPECT_EQ(count_of(text, "client disconnected"), 1u) << text;
   EXPECT_NE(text.find("The server's credentials have changed"), std::string::npos) << text;

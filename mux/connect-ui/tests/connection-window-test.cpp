@@ -166,12 +166,12 @@ TEST_F(ConnectionWindowTest, WithoutTheCloseDelayTheWindowGoesWhenItsRequestersG
 
 TEST_F(ConnectionWindowTest, AfterCloseTheWindowGoesAndEveryRequestFails) {
   ConnectionUI ui = open_window();
-  ui.title("corvane: Connecting...");
+  ui.title("tondrel-tty: Connecting...");
   ui.output_str("one\ntwo\n");
   auto pane = window_showing("two");
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(visible_row(*pane, 0), "one");
-  EXPECT_TRUE(run_until([&] { return pane->get_title() == "corvane: Connecting..."; }));
+  EXPECT_TRUE(run_until([&] { return pane->get_title() == "tondrel-tty: Connecting..."; }));
   EXPECT_TRUE(ui.test_alive());
 
   ui.close();
