@@ -24,10 +24,7 @@ CellSize cell_size_of(const TerminalSize& size) {
           size.pixel_height / detail::at_least_one(size.rows)};
 }
 
-std::string size_text(const TerminalSize& s) {
-  return fmt::format("{}x{} ({}x{} px, dpi {})", s.cols, s.rows, s.pixel_width, s.pixel_height,
-                     s.dpi);
-}
+std::string cells_text(const TerminalSize& s) { return fmt::format("{}x{}", s.cols, s.rows); }
 
 }  // namespace
 
@@ -81,7 +78,6 @@ errors::Result<SplitDirectionAndSize> Tab::split_with_room(Inner& in, std::size_
   std::optional<SplitDirectionAndSize> split = split_size(in, pane_index, request);
   if (!split) return errors::failf("invalid pane_index {}; cannot split!", pane_index);
 
-  bool vertical = split->direction == SplitDirection::Vertical;
   // A top-level split must also leave the existing panes room for their
   // own minimum, or they would overlap the new pane.
   bool kept_too_small = false;
@@ -93,12 +89,10 @@ errors::Result<SplitDirectionAndSize> Tab::split_with_room(Inner& in, std::size_
   if (split->first.rows == 0 || split->first.cols == 0 || split->second.rows == 0 ||
       split->second.cols == 0 || split->height() > in.size.rows || split->width() > in.size.cols ||
       kept_too_small) {
-    logging::error(kTabLogTarget,
-                   "No space for split!!! first={} second={} height={} width={} top_of_second={} "
-                   "left_of_second={} tab_size={}",
-                   size_text(split->first), size_text(split->second), split->height(),
-                   split->width(), vertical ? split->first.rows + 1 : 0,
-                   vertical ? 0 : split->first.cols + 1, size_text(in.size));
+    // A request refused, not a fault: one line for whoever reads the log.
+    logging::info(kTabLogTarget, "no space for a split in a {} tab: the panes would be {} and {}{}",
+                  cells_text(in.size), cells_text(split->first), cells_text(split->second),
+                  kept_too_small ? ", too small for the panes kept" : "");
     return errors::fail("No space for split!");
   }
   return *split;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,20 @@ class RefusedSplitTest : public ::testing::Test {
   CliServer server_;
 };
 
+// The lines of `log` that hold `text`.
+std::vector<std::string> lines_with(const std::string& log, const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(text) != std::string::npos) out.push_back(line);
+  }
+  return out;
+}
+
 TEST_F(RefusedSplitTest, ASplitWithoutRoomStartsNothing) {
   const std::vector<std::vector<std::string>> sizes{
-      {"--percent", "100"}, {"--percent", "150"}, {"--cells", "500"}, {"--right", "--cells", "80"}};
+      {"--percent", "100"}, {"--percent", "150"}, {"--cells", "500"}, {"--cells", "24"},
+      {"--right", "--cells", "80"}};
   const std::string before = listing();
   ASSERT_EQ(before, "0 0 0 0,0 80x24 true\n");
   const auto children = server_.children();
@@ -45,6 +57,17 @@ TEST_F(RefusedSplitTest, ASplitWithoutRoomStartsNothing) {
     EXPECT_NE(split.err.find("No space for split!"), std::string::npos) << shown << split.err;
     EXPECT_EQ(server_.children(), children) << shown << ": a program was started";
     EXPECT_EQ(listing(), before) << shown;
+  }
+  // Each refusal is one plain line of the server's log, without a dump of
+  // the sizes in pixels.
+  const auto refusals = lines_with(server_.log(), "split");
+  EXPECT_EQ(refusals.size(), sizes.size()) << server_.log();
+  for (const auto& line : refusals) {
+    EXPECT_NE(line.find("no space for a split in a 80x24 tab: the panes would be "),
+              std::string::npos)
+        << line;
+    EXPECT_EQ(line.find("px"), std::string::npos) << line;
+    EXPECT_EQ(line.find("!"), std::string::npos) << line;
   }
   // Pane ids 1 to 4 were never made, so none of them answers.
   for (const char* id : {"1", "2", "3", "4"}) {
