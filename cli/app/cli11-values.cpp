@@ -33,16 +33,17 @@ std::string not_a_number(std::string_view text, auto min, auto max) {
 
 }  // namespace
 
-std::expected<std::uint64_t, std::string> parse_unsigned(std::string_view text, std::uint64_t max) {
+std::expected<std::uint64_t, std::string> parse_unsigned(std::string_view text, std::uint64_t min,
+                                                         std::uint64_t max) {
   std::string_view digits = text;
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   std::uint64_t value = 0;
   const bool all_digits =
       !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
-  if (!all_digits) return std::unexpected(not_a_number(text, 0, max));
+  if (!all_digits) return std::unexpected(not_a_number(text, min, max));
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec == std::errc::result_out_of_range || value > max) {
-    return std::unexpected(not_a_number(text, 0, max));
+  if (ec == std::errc::result_out_of_range || value < min || value > max) {
+    return std::unexpected(not_a_number(text, min, max));
   }
   return value;
 }
@@ -72,15 +73,16 @@ CLI::Option* add_flag(CLI::App* app, const std::string& name, bool& out, const s
 }
 
 CLI::Option* add_u64(CLI::App* app, const std::string& name, std::optional<std::uint64_t>& out,
-                     const std::string& value_name, const std::string& help) {
+                     const std::string& value_name, const std::string& help, std::uint64_t min) {
   return add_number(app, name, out, value_name, help,
-                    [](std::string_view text) { return parse_unsigned(text); });
+                    [min](std::string_view text) { return parse_unsigned(text, min); });
 }
 
 CLI::Option* add_u8(CLI::App* app, const std::string& name, std::optional<std::uint8_t>& out,
-                    const std::string& value_name, const std::string& help) {
+                    const std::string& value_name, const std::string& help, std::uint8_t min,
+                    std::uint8_t max) {
   return add_number(app, name, out, value_name, help,
-                    [](std::string_view text) { return parse_unsigned(text, 255); });
+                    [min, max](std::string_view text) { return parse_unsigned(text, min, max); });
 }
 
 CLI::Option* add_i64(CLI::App* app, const std::string& name, std::optional<std::int64_t>& out,

@@ -19,18 +19,20 @@
 namespace cli {
 
 // Unsigned decimal, one leading "+" allowed; a rejection names the value
-// and the range ("invalid value '-5': expected a whole number from 0 to
-// 255"), which the parser puts after the option's name.
+// and the range ("invalid value '0': expected a whole number from 1 to
+// 100"), which the parser puts after the option's name.
 std::expected<std::uint64_t, std::string> parse_unsigned(std::string_view text,
+                                                         std::uint64_t min = 0,
                                                          std::uint64_t max = UINT64_MAX);
 std::expected<std::int64_t, std::string> parse_signed(std::string_view text, std::int64_t min,
                                                       std::int64_t max);
 
 CLI::Option* add_flag(CLI::App* app, const std::string& name, bool& out, const std::string& help);
 CLI::Option* add_u64(CLI::App* app, const std::string& name, std::optional<std::uint64_t>& out,
-                     const std::string& value_name, const std::string& help);
+                     const std::string& value_name, const std::string& help, std::uint64_t min = 0);
 CLI::Option* add_u8(CLI::App* app, const std::string& name, std::optional<std::uint8_t>& out,
-                    const std::string& value_name, const std::string& help);
+                    const std::string& value_name, const std::string& help, std::uint8_t min,
+                    std::uint8_t max);
 CLI::Option* add_i64(CLI::App* app, const std::string& name, std::optional<std::int64_t>& out,
                      const std::string& value_name, const std::string& help);
 CLI::Option* add_i32(CLI::App* app, const std::string& name, std::optional<std::int32_t>& out,

@@ -178,12 +178,15 @@ std::vector<CliSubcommandEntry> add_cli_subcommands(CLI::App& cli,
     top->excludes(bottom);
     add_flag(sub, "--top-level", record->top_level,
              "Rather than splitting the active pane, split the entire window");
+    // A new pane of no rows is no pane, and more than the whole is no split.
     auto* cells = add_u64(sub, "--cells", record->cells, "CELLS",
                           "The number of cells that the new split should have. If omitted, 50% of "
-                          "the available space is used");
+                          "the available space is used",
+                          1);
     add_u8(sub, "--percent", record->percent, "PERCENT",
            "Specify the number of cells that the new split should have, expressed as a "
-           "percentage of the available space")
+           "percentage of the available space",
+           1, 100)
         ->excludes(cells);
     auto* cwd = add_text(sub, "--cwd", record->cwd, "CWD", std::string(kCwdHelp), false);
     auto* move = add_u64(sub, "--move-pane-id", record->move_pane_id, "MOVE_PANE_ID",

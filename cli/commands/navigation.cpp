@@ -11,15 +11,15 @@
 namespace cli {
 
 errors::Result<std::size_t> tab_position_by_index(std::int64_t index, std::size_t count) {
-  std::uint64_t position = 0;
+  const auto invalid = [&] { return errors::failf("tab index {} is invalid", index); };
   if (index < 0) {
+    // A tab counted from the right that lies before the first is no tab.
     const std::uint64_t magnitude = 0 - static_cast<std::uint64_t>(index);
-    position = magnitude > count ? 0 : count - magnitude;
-  } else {
-    position = static_cast<std::uint64_t>(index);
+    if (magnitude > count) return invalid();
+    return static_cast<std::size_t>(count - magnitude);
   }
-  if (position >= count) return errors::failf("tab index {} is invalid", index);
-  return static_cast<std::size_t>(position);
+  if (static_cast<std::uint64_t>(index) >= count) return invalid();
+  return static_cast<std::size_t>(index);
 }
 
 std::size_t tab_position_by_offset(std::size_t current, std::int64_t offset, std::size_t count,

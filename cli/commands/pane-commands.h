@@ -27,14 +27,16 @@ mux::SplitRequest split_request(const SplitPane& options);
 errors::Result<std::string> join_command_dir(const std::string& current, const std::string& cwd);
 
 // The rows get-text asks for: [first, last + 1). Without bounds the screen;
-// bounds below its bottom row are taken as that row.
+// bounds below its bottom row are taken as that row, and ends given the
+// wrong way round are swapped.
 mux::RowRange get_text_range(const mux::RenderableDimensions& dimensions,
                              std::optional<std::int32_t> start_line,
                              std::optional<std::int32_t> end_line);
 
 // The position activate-tab selects among `count` tabs; "tab index {} is
-// invalid" for an index past the end. Relative moves wrap modulo the count
-// (any distance), or clamp with `no_wrap`.
+// invalid" for an index past either end (-1 is the last tab, -count the
+// first). Relative moves wrap modulo the count (any distance), or clamp
+// with `no_wrap`.
 errors::Result<std::size_t> tab_position_by_index(std::int64_t index, std::size_t count);
 std::size_t tab_position_by_offset(std::size_t current, std::int64_t offset, std::size_t count,
                                    bool no_wrap);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "cli/commands/pane-commands.h"
 #include "cli/commands/pane-walk.h"
@@ -48,8 +49,10 @@ mux::RowRange get_text_range(const mux::RenderableDimensions& dimensions,
     const std::int64_t at = add_saturating(top, line);
     return line < 0 ? std::max(at, oldest) : std::min(at, bottom);
   };
-  const std::int64_t first = start_line ? row(*start_line) : top;
-  const std::int64_t last = end_line ? row(*end_line) : bottom;
+  std::int64_t first = start_line ? row(*start_line) : top;
+  std::int64_t last = end_line ? row(*end_line) : bottom;
+  // Ends given the wrong way round still name the rows between them.
+  if (first > last) std::swap(first, last);
   return {first, add_saturating(last, 1)};
 }
 

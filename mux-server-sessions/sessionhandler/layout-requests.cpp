@@ -221,6 +221,8 @@ Reply handle_set_window_workspace(const codec::SetWindowWorkspace& request) {
 }
 
 Reply handle_rename_workspace(const codec::RenameWorkspace& request) {
+  // A workspace without a name could be neither shown nor named again.
+  if (request.new_workspace.empty()) return errors::fail("a workspace name cannot be empty");
   auto mux = mux::Mux::get();
   const auto workspaces = mux->iter_workspaces();
   if (std::find(workspaces.begin(), workspaces.end(), request.old_workspace) == workspaces.end()) {

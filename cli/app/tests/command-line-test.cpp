@@ -187,10 +187,10 @@ TEST(CommandLineTest, CliRecords) {
   EXPECT_FALSE(t.zoom);
   EXPECT_TRUE(t.toggle);
 
-  auto split = parse({"cli", "split-pane", "--percent", "150", "--", "bash", "-l"});
+  auto split = parse({"cli", "split-pane", "--percent", "100", "--", "bash", "-l"});
   ASSERT_TRUE(split.has_value()) << split.error().text;
   const auto& s = std::get<SplitPane>(std::get<CliCommand>(*split->sub).sub);
-  EXPECT_EQ(s.percent, 150);
+  EXPECT_EQ(s.percent, 100);
   EXPECT_EQ(s.prog, (std::vector<std::string>{"bash", "-l"}));
 
   auto direction = parse({"cli", "get-pane-direction", "uP"});

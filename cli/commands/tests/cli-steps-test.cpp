@@ -170,7 +170,7 @@ TEST(CliStepsTest, GetTextRows) {
   const std::vector<Case> cases{
       {std::nullopt, std::nullopt, 100, 124}, {-10, std::nullopt, 90, 124},
       {-500, std::nullopt, 0, 124},           {std::nullopt, 0, 100, 101},
-      {std::nullopt, -1, 100, 100},           {5, 2, 105, 103},
+      {std::nullopt, -1, 99, 101},            {5, 2, 102, 106},
       {20, 30, 120, 124},                     {30, 40, 123, 124},
       {std::nullopt, INT32_MAX, 100, 124},
   };
@@ -187,10 +187,11 @@ TEST(CliStepsTest, GetTextRows) {
 TEST(CliStepsTest, TabPositions) {
   EXPECT_EQ(tab_position_by_index(-1, 3).value(), 2u);
   EXPECT_EQ(tab_position_by_index(-3, 3).value(), 0u);
-  EXPECT_EQ(tab_position_by_index(-5, 3).value(), 0u);
+  EXPECT_EQ(tab_position_by_index(-4, 3).error().to_string(), "tab index -4 is invalid");
   EXPECT_EQ(tab_position_by_index(0, 3).value(), 0u);
   EXPECT_EQ(tab_position_by_index(3, 3).error().to_string(), "tab index 3 is invalid");
-  EXPECT_EQ(tab_position_by_index(INT64_MIN, 3).value(), 0u);
+  EXPECT_EQ(tab_position_by_index(INT64_MIN, 3).error().to_string(),
+            "tab index -9223372036854775808 is invalid");
 
   struct Case {
     std::size_t current;

@@ -1,5 +1,6 @@
 // get-text against the real server: without a range it prints the
-// screen's rows, and a range is clamped to the screen's bottom row.
+// screen's rows, a range is clamped to the screen's bottom row and its ends
+// are taken in either order, as tmux's capture-pane takes them.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "cli/commands/tests/cli-server.h"
+#include "cli/commands/tests/tmux-peer.h"
 #include "test-support/eventually.h"
 
 namespace cli::testing {
@@ -46,14 +48,40 @@ TEST(GetTextRangeTest, TheScreenByDefaultAndRangesClampedToIt) {
       {"-5", "0", rows(73, 78, false)},
       {"0", "", rows(78, 100, true)},
       {"", "2", rows(78, 80, false)},
+      {"5", "2", rows(80, 83, false)},  // the ends the wrong way round
+      {"0", "-5", rows(73, 78, false)},
+      {"40", "20", rows(98, 100, true)},
+      {"", "-1", rows(77, 78, false)},
   };
+  // The same pane in tmux, which swaps ends given the wrong way round too.
+  TmuxPeer tmux(server);
+  ASSERT_EQ(tmux.run({"new-session", "-d", "-x", "80", "-y", "24", "sh", "-c",
+                      "seq 1 100; exec sleep 600"})
+                .exit_status,
+            0);
+  std::string theirs;
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        theirs = tmux.run({"capture-pane", "-p"}).out;
+        return theirs.find("\n100\n") != std::string::npos;
+      },
+      kDeadline))
+      << theirs;
   for (const Case& c : cases) {
     std::vector<std::string> args{"get-text", "--pane-id", pane};
-    if (!c.start.empty()) args.insert(args.end(), {"--start-line", c.start});
-    if (!c.end.empty()) args.insert(args.end(), {"--end-line", c.end});
+    std::vector<std::string> capture{"capture-pane", "-p"};
+    if (!c.start.empty()) {
+      args.insert(args.end(), {"--start-line", c.start});
+      capture.insert(capture.end(), {"-S", c.start});
+    }
+    if (!c.end.empty()) {
+      args.insert(args.end(), {"--end-line", c.end});
+      capture.insert(capture.end(), {"-E", c.end});
+    }
     auto out = server.cli(args);
     EXPECT_EQ(out.exit_status, 0) << out.err;
     EXPECT_EQ(out.out, c.text) << ::testing::PrintToString(args);
+    EXPECT_EQ(out.out, tmux.run(capture).out) << "tmux " << ::testing::PrintToString(capture);
   }
 }
 

@@ -40,8 +40,7 @@ std::vector<std::string> lines_with(const std::string& log, const std::string& t
 
 TEST_F(RefusedSplitTest, ASplitWithoutRoomStartsNothing) {
   const std::vector<std::vector<std::string>> sizes{
-      {"--percent", "100"}, {"--percent", "150"}, {"--cells", "500"}, {"--cells", "24"},
-      {"--right", "--cells", "80"}};
+      {"--percent", "100"}, {"--cells", "500"}, {"--cells", "24"}, {"--right", "--cells", "80"}};
   const std::string before = listing();
   ASSERT_EQ(before, "0 0 0 0,0 80x24 true\n");
   const auto children = server_.children();
