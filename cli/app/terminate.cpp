@@ -1,27 +1,20 @@
-// The error record that ends the front end, with standard error as the
-// fallback before a logger exists.
+// How the front end reports the error that ends it.
 
 #include "cli/app/terminate.h"
-
-#include <fmt/format.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/app/log-targets.h"
-#include "logging/log.h"
-
 namespace cli {
 
+void write_error_message(const std::string& text) {
+  std::fflush(stdout);
+  std::fputs((text + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
+
 void terminate_with_error_message(const std::string& text) {
-  const std::string record = fmt::format("{}; terminating", text);
-  logging::Logger* logger = logging::current_logger();
-  if (logger != nullptr && logger->enabled(logging::Level::Error, kFrontEndLogTarget)) {
-    logging::error(kFrontEndLogTarget, "{}", record);
-    logger->flush();
-  } else {
-    std::fputs((record + "\n").c_str(), stderr);
-  }
+  write_error_message(text);
   std::fflush(nullptr);
   std::_Exit(1);
 }

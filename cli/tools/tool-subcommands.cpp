@@ -2,15 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "cli/app/terminate.h"
 #include "cli/asciicast/play-command.h"
 #include "cli/asciicast/record-command.h"
 #include "cli/imgcat/imgcat-command.h"
 #include "config/state/config-state.h"
-#include "logging/log.h"
 
 namespace cli {
 
@@ -35,9 +34,7 @@ errors::Result<escape_parser::osc::ITermImageDimension> parse_dimension(std::str
 
 int report(const errors::Result<void>& result) {
   if (result) return 0;
-  const std::string text = result.error().to_string();
-  logging::error("tondrel_tty", "{}; terminating", text);
-  if (!logging::current_logger()) std::fprintf(stderr, "%s; terminating\n", text.c_str());
+  write_error_message(result.error().to_string());
   return 1;
 }
 

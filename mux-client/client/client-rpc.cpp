@@ -139,9 +139,8 @@ executor::Task<errors::Result<mux::PaneId>> Client::resolve_pane_id(
                    [](const auto& a, const auto& b) { return a.last_input > b.last_input; });
   if (focused.empty()) {
     co_return errors::fail(
-        "--pane-id was not specified and $TONDREL_TTY_PANE\n"
-        "                         is not set in the environment, and I couldn't\n"
-        "                         determine which pane was currently focused");
+        "--pane-id was not specified, TONDREL_TTY_PANE is not set in the environment, and no "
+        "client has a focused pane");
   }
   co_return *focused.front().focused_pane_id;
 }

@@ -78,10 +78,11 @@ TEST_F(GuiHandoverTest, MissingGuiProgramEndsWithStatusOne) {
   std::filesystem::remove(dir_.path() / "tondrel-tty-gui");
   auto out = run({"start"});
   EXPECT_EQ(out.exit_status, 1);
-  EXPECT_NE(out.err.find("failed to exec \"" + (dir_.path() / "tondrel-tty-gui").string() + "\" \"start\": "),
-            std::string::npos)
+  // The message alone, on one line.
+  EXPECT_TRUE(out.err.starts_with("failed to exec \"" + (dir_.path() / "tondrel-tty-gui").string() +
+                                  "\" \"start\": "))
       << out.err;
-  EXPECT_NE(out.err.find("; terminating"), std::string::npos) << out.err;
+  EXPECT_EQ(out.err.find('\n'), out.err.size() - 1) << out.err;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the cli subcommands say when a request cannot be done, against the
 // real server: usage errors end with status 2 and name the argument, refused
-// requests end with status 1 and the server's reason alone, and neither
-// changes anything.
+// requests end with status 1 and the reason alone on standard error (one
+// wording for each kind of id that names nothing), and neither changes
+// anything.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "cli/commands/tests/cli-server.h"
+#include "cli/commands/tests/tmux-peer.h"
 
 namespace cli::testing {
 namespace {
@@ -20,27 +22,49 @@ class CliRefusalsTest : public ::testing::Test {
   CliServer server_;
 };
 
+// Window 0 holds tab 0 (pane 0) and tab 1 (pane 1).
 TEST_F(CliRefusalsTest, EachRefusalSaysWhatWasWrongAndChangesNothing) {
+  ASSERT_EQ(server_.cli({"spawn", "--pane-id", "0", "--", "sleep", "4242"}).out, "1\n");
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string message;
   };
+  const std::string no_pane = "no such pane 999";
   const std::vector<Case> cases{
-      {{"spawn", "--pane-id", "999", "--", "sleep", "4242"}, 1, "no such pane 999; terminating"},
-      {{"zoom-pane", "--pane-id", "999"}, 1, "no such pane 999; terminating"},
-      {{"kill-pane", "--pane-id", "999"}, 1, "no such pane 999; terminating"},
-      {{"get-text", "--pane-id", "999"}, 1, "no such pane 999; terminating"},
-      {{"split-pane", "--pane-id", "999"}, 1, "no such pane 999; terminating"},
-      {{"activate-tab", "--pane-id", "999", "--tab-index", "0"},
-       1,
-       "no such pane 999; terminating"},
-      {{"set-tab-title", "--pane-id", "999", "x"}, 1, "no such pane 999; terminating"},
-      {{"activate-tab", "--tab-index", "5", "--pane-id", "0"}, 1, "tab index 5 is invalid"},
+      {{"spawn", "--pane-id", "999", "--", "sleep", "4242"}, 1, no_pane},
+      {{"zoom-pane", "--pane-id", "999"}, 1, no_pane},
+      {{"zoom-pane", "--pane-id", "999", "--toggle"}, 1, no_pane},
+      {{"kill-pane", "--pane-id", "999"}, 1, no_pane},
+      {{"get-text", "--pane-id", "999"}, 1, no_pane},
+      {{"send-text", "--pane-id", "999", "x"}, 1, no_pane},
+      {{"send-text", "--pane-id", "999", "--no-paste", "x"}, 1, no_pane},
+      {{"split-pane", "--pane-id", "999"}, 1, no_pane},
+      {{"split-pane", "--pane-id", "999", "--move-pane-id", "0"}, 1, no_pane},
+      {{"split-pane", "--pane-id", "0", "--move-pane-id", "999"}, 1, no_pane},
+      {{"activate-pane", "--pane-id", "999"}, 1, no_pane},
+      {{"activate-pane-direction", "--pane-id", "999", "Left"}, 1, no_pane},
+      {{"get-pane-direction", "--pane-id", "999", "Left"}, 1, no_pane},
+      {{"adjust-pane-size", "--pane-id", "999", "Left"}, 1, no_pane},
+      {{"move-pane-to-new-tab", "--pane-id", "999"}, 1, no_pane},
+      {{"move-pane-to-new-tab", "--pane-id", "999", "--new-window"}, 1, no_pane},
+      {{"activate-tab", "--pane-id", "999", "--tab-index", "0"}, 1, no_pane},
+      {{"set-tab-title", "--pane-id", "999", "x"}, 1, no_pane},
+      {{"set-window-title", "--pane-id", "999", "x"}, 1, no_pane},
+      {{"rename-workspace", "--pane-id", "999", "x"}, 1, no_pane},
+      {{"activate-tab", "--tab-id", "99"}, 1, "no such tab 99"},
+      {{"set-tab-title", "--tab-id", "99", "x"}, 1, "no such tab 99"},
+      {{"set-window-title", "--window-id", "99", "x"}, 1, "no such window 99"},
+      {{"spawn", "--window-id", "99", "--", "sleep", "4242"}, 1, "no such window 99"},
+      {{"move-pane-to-new-tab", "--pane-id", "0", "--window-id", "99"}, 1, "no such window 99"},
+      {{"rename-workspace", "--workspace", "nope", "x"}, 1, "no such workspace nope"},
+      {{"rename-workspace", "--workspace", "default", ""}, 1, "a workspace name cannot be empty"},
+      {{"activate-tab", "--tab-index", "2", "--pane-id", "0"}, 1, "tab index 2 is invalid"},
+      {{"activate-tab", "--tab-index", "-3", "--pane-id", "1"}, 1, "tab index -3 is invalid"},
+      {{"activate-tab", "--tab-index", "-9", "--pane-id", "1"}, 1, "tab index -9 is invalid"},
       {{"activate-tab", "--pane-id", "0"},
        2,
        "error: one of --tab-id, --tab-index or --tab-relative is required"},
-      {{"rename-workspace", "--workspace", "default", ""}, 1, "a workspace name cannot be empty"},
       {{"split-pane", "--pane-id", "0", "--percent", "-5"},
        2,
        "error: --percent: invalid value '-5': expected a whole number from 1 to 100"},
@@ -50,6 +74,9 @@ TEST_F(CliRefusalsTest, EachRefusalSaysWhatWasWrongAndChangesNothing) {
       {{"split-pane", "--pane-id", "0", "--percent", "101"},
        2,
        "error: --percent: invalid value '101': expected a whole number from 1 to 100"},
+      {{"split-pane", "--pane-id", "0", "--percent", "150"},
+       2,
+       "error: --percent: invalid value '150': expected a whole number from 1 to 100"},
       {{"split-pane", "--pane-id", "0", "--cells", "0"},
        2,
        "error: --cells: invalid value '0': expected a whole number from 1 to "
@@ -63,18 +90,58 @@ TEST_F(CliRefusalsTest, EachRefusalSaysWhatWasWrongAndChangesNothing) {
        "error: --start-line: invalid value '1e3': expected a whole number from -2147483648 to "
        "2147483647"},
   };
-  const std::string before = server_.cli({"list"}).out;
+  const auto layout = [&] {
+    return server_.jq({"list", "--format", "json"},
+                      ".[] | \"\\(.window_id) \\(.tab_id) \\(.pane_id) \\(.workspace) "
+                      "\\(.size.cols)x\\(.size.rows) \\(.is_active) \\(.is_zoomed) \\(.tab_title) "
+                      "\\(.window_title)\"");
+  };
+  const std::string before = layout();
+  ASSERT_EQ(before, "0 0 0 default 80x24 true false  \n0 1 1 default 80x24 true false  \n");
+  const auto children = server_.children();
   for (const Case& c : cases) {
     auto out = server_.cli(c.args);
     const std::string shown = ::testing::PrintToString(c.args);
     EXPECT_EQ(out.exit_status, c.status) << shown << out.err;
     EXPECT_EQ(out.out, "") << shown;
-    EXPECT_NE(out.err.find(c.message), std::string::npos) << shown << out.err;
-    for (const char* noise : {"unexpected response", "Error: ", "invalid digit"}) {
-      EXPECT_EQ(out.err.find(noise), std::string::npos) << shown << out.err;
+    if (c.status == 1) {
+      // The message is all there is: no time, level or target before it.
+      EXPECT_EQ(out.err, c.message + "\n") << shown;
+    } else {
+      EXPECT_NE(out.err.find(c.message), std::string::npos) << shown << out.err;
     }
   }
-  EXPECT_EQ(server_.cli({"list"}).out, before) << "a refused request changed the server";
+  EXPECT_EQ(layout(), before) << "a refused request changed the server";
+  EXPECT_EQ(server_.children(), children) << "a refused request started a program";
+}
+
+// The text of a pane that does not exist, and of a target that cannot be
+// resolved, as tmux 3.3a shows its own: the reason alone on one line of
+// standard error, status 1, nothing on standard output.
+TEST_F(CliRefusalsTest, RefusalsAreOneLineAsTmuxsAre) {
+  TmuxPeer tmux(server_);
+  ASSERT_EQ(tmux.run({"new-session", "-d", "-x", "80", "-y", "24", "sleep", "4242"}).exit_status,
+            0);
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> pairs{
+      {{"kill-pane", "-t", "%999"}, {"kill-pane", "--pane-id", "999"}},
+      {{"capture-pane", "-p", "-t", "%999"}, {"get-text", "--pane-id", "999"}},
+      {{"select-pane", "-t", "%999"}, {"activate-pane", "--pane-id", "999"}},
+      {{"select-window", "-t", "@99"}, {"activate-tab", "--tab-id", "99"}},
+      {{"rename-session", ""}, {"rename-workspace", "--workspace", "default", ""}},
+  };
+  const auto one_line = [](const std::string& text) {
+    return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;
+  };
+  for (const auto& [theirs, ours] : pairs) {
+    const auto peer = tmux.run(theirs);
+    const auto own = server_.cli(ours);
+    const std::string shown = ::testing::PrintToString(ours);
+    EXPECT_EQ(peer.exit_status, 1) << ::testing::PrintToString(theirs) << peer.err;
+    EXPECT_TRUE(one_line(peer.err)) << peer.err;
+    EXPECT_EQ(own.exit_status, peer.exit_status) << shown << own.err;
+    EXPECT_TRUE(one_line(own.err)) << shown << own.err;
+    EXPECT_EQ(own.out, peer.out) << shown;
+  }
 }
 
 // More text than one request may carry is refused before it is sent, in

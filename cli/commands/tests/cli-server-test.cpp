@@ -436,7 +436,9 @@ TEST(CliWithoutServerTest, NoServerAndNoAutoStartEndsWithStatusOne) {
   auto out = server.cli({"--no-auto-start", "list"});
   EXPECT_EQ(out.exit_status, 1);
   EXPECT_EQ(out.out, "");
-  EXPECT_NE(out.err.find("; terminating"), std::string::npos) << out.err;
+  // The reason alone, on one line.
+  EXPECT_TRUE(out.err.starts_with("failed to connect to ")) << out.err;
+  EXPECT_EQ(out.err.find('\n'), out.err.size() - 1) << out.err;
 }
 
 }  // namespace

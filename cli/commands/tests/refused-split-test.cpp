@@ -53,7 +53,7 @@ TEST_F(RefusedSplitTest, ASplitWithoutRoomStartsNothing) {
     const std::string shown = ::testing::PrintToString(size);
     EXPECT_EQ(split.exit_status, 1) << shown << split.err;
     EXPECT_EQ(split.out, "") << shown;
-    EXPECT_NE(split.err.find("No space for split!"), std::string::npos) << shown << split.err;
+    EXPECT_EQ(split.err, "No space for split!\n") << shown;
     EXPECT_EQ(server_.children(), children) << shown << ": a program was started";
     EXPECT_EQ(listing(), before) << shown;
   }
@@ -101,7 +101,7 @@ TEST_F(RefusedSplitTest, ARefusedMoveLeavesThePaneWhereItWas) {
     auto split = server_.cli(args);
     const std::string shown = ::testing::PrintToString(c.args);
     EXPECT_EQ(split.exit_status, 1) << shown << split.err;
-    EXPECT_NE(split.err.find(c.reason), std::string::npos) << shown << split.err;
+    EXPECT_EQ(split.err, c.reason + "\n") << shown;
     EXPECT_EQ(listing(), before) << shown;
   }
   EXPECT_EQ(server_.children().size(), 3u);
