@@ -132,7 +132,9 @@ errors::Result<void> run_message_loop() {
   if (auto quitting = end_on_quit_signals(); !quitting) {
     logging::warn(kGuiLogTarget, "{}; SIGTERM and SIGINT end the GUI at once", quitting.error().to_string());
   }
-  return errors::with_context(connection->run_message_loop(), "running message loop");
+  auto looped = connection->run_message_loop();
+  connection->stop_appearance_watcher();
+  return errors::with_context(std::move(looped), "running message loop");
 }
 
 // Until every connection window that closes by itself has gone: closed by

@@ -19,6 +19,8 @@ void Connection::start_appearance_watcher() {
   if (!appearance_watcher_) appearance_watcher_ = spawn_appearance_watcher();
 }
 
+void Connection::stop_appearance_watcher() { appearance_watcher_.reset(); }
+
 std::shared_ptr<Connection> Connection::get() { return gui_connection; }
 
 void Connection::set_for_this_thread(std::shared_ptr<Connection> connection) {

@@ -90,6 +90,11 @@ class Connection {
   // The stored connection's default DPI, 96 when none is stored.
   static double current_default_dpi();
 
+  // Ends the settings portal's watch and joins its thread, once the message
+  // loop has ended: however the program leaves, no thread of the bus
+  // library outlives the loop into the process's teardown.
+  void stop_appearance_watcher();
+
  protected:
   virtual void notify_appearance_changed(Appearance appearance) = 0;
   // Called when the message loop starts: the settings portal's changes
