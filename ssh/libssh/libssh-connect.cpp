@@ -99,8 +99,14 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
   auto connected = open_transport(config, target.host, target.port, target.verbose, inner.tx_event);
   if (!connected) return std::unexpected(std::move(connected.error()));
   transport.emplace(std::move(*connected));
-  socket_t fd = transport->socket.raw();
+  // libssh closes the descriptor it is given when the session ends, and the
+  // transport closes its own: each gets one, so that no close can land on a
+  // descriptor another thread has opened under the same number since.
+  auto for_library = transport->socket.try_clone();
+  if (!for_library) return std::unexpected(std::move(for_library.error()));
+  socket_t fd = for_library->raw();
   if (auto r = set(SSH_OPTIONS_FD, &fd, "fd"); !r) return std::unexpected(r.error());
+  (void)std::move(*for_library).release();
 
   if (libssh().ssh_connect(session) != SSH_OK) {
     return std::unexpected(libssh_error(session, "ssh_connect")
