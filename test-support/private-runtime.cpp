@@ -2,10 +2,13 @@
 
 #include "test-support/private-runtime.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace test_support {
 
@@ -38,6 +41,29 @@ std::optional<pid_t> read_pid_file(const std::filesystem::path& path) {
   } catch (...) {
     return std::nullopt;
   }
+}
+
+namespace {
+
+// The state letter of a /proc/<pid>/task/<tid>/stat; empty when gone.
+std::string thread_state(const std::filesystem::path& stat) {
+  const std::string text = read_file(stat);
+  const auto close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? "" : text.substr(close + 2, 1);
+}
+
+}  // namespace
+
+bool process_ended(pid_t pid) {
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+  std::error_code error;
+  std::filesystem::directory_iterator threads("/proc/" + std::to_string(pid) + "/task", error);
+  if (error) return true;
+  for (const auto& thread : threads) {
+    const std::string state = thread_state(thread.path() / "stat");
+    if (!state.empty() && state != "Z" && state != "X") return false;
+  }
+  return true;
 }
 
 }  // namespace test_support

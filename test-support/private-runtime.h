@@ -3,7 +3,7 @@
 // A private runtime directory and home for a test that runs the programs:
 // <root>/run (0700, the XDG_RUNTIME_DIR) and <root>/home with the XDG
 // directories below it, removed with the test. Reading what a daemon leaves
-// there: its pid file and its log.
+// there: its pid file and its log; and whether a daemon has ended.
 //
 //   test_support::PrivateRuntime dirs;
 //   options.env = dirs.env();
@@ -39,5 +39,11 @@ std::string read_file(const std::filesystem::path& path);
 
 // The pid in a pid file once it holds "<pid>\n".
 std::optional<pid_t> read_pid_file(const std::filesystem::path& path);
+
+// Whether the process `pid` has ended: gone, or a zombie none of whose
+// threads still runs (no one reaps a daemon here). A killed process's first
+// thread turns zombie while the others may still be exiting, holding its
+// files open and so the locks on them, its pid file's included.
+bool process_ended(pid_t pid);
 
 }  // namespace test_support

@@ -79,12 +79,7 @@ std::unique_ptr<RemoteHost> RemoteHost::start(const std::vector<std::string>& se
 RemoteHost::~RemoteHost() {
   if (!daemon_) return;
   ::kill(*daemon_, SIGKILL);
-  // Gone, or a zombie that whoever adopted it has not reaped yet.
-  test_support::eventually([&] {
-    const std::string stat = test_support::read_file("/proc/" + std::to_string(*daemon_) + "/stat");
-    const auto paren = stat.rfind(')');
-    return stat.empty() || (paren != std::string::npos && stat.substr(paren + 2, 1) == "Z");
-  });
+  test_support::eventually([&] { return test_support::process_ended(*daemon_); });
 }
 
 std::string RemoteHost::ssh_address() const { return "127.0.0.1:" + std::to_string(ssh_port()); }

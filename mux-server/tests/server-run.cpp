@@ -4,7 +4,6 @@
 
 #include <signal.h>
 
-#include <fstream>
 #include <thread>
 
 #include "test-support/eventually.h"
@@ -99,17 +98,7 @@ Received ServerRun::request(test_support::ProtocolClient& client, const codec::P
 std::string ServerRun::log() const { return read_file(log_file()); }
 
 bool wait_gone(pid_t pid, std::chrono::steady_clock::duration timeout) {
-  return test_support::eventually(
-      [pid] {
-        if (::kill(pid, 0) != 0) return true;
-        // A zombie whose parent has not reaped it yet counts as gone.
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
-      },
-      timeout);
+  return test_support::eventually([pid] { return test_support::process_ended(pid); }, timeout);
 }
 
 }  // namespace mux_server::testing

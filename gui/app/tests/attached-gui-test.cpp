@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/app/tests/gui-process.h"
@@ -78,19 +79,14 @@ class AttachedGui : public ::testing::Test {
     ASSERT_TRUE(server_.has_value());
   }
 
-  // The server killed, and gone (a zombie counts as gone: no one here
-  // reaps a daemon).
+  // The server killed, and ended with all its threads: until then it holds
+  // the pid file's lock, and a server started meanwhile refuses to run.
   void kill_server() {
     ASSERT_EQ(::kill(*server_, SIGKILL), 0);
-    const auto stat = "/proc/" + std::to_string(*server_) + "/stat";
-    server_.reset();
-    EXPECT_TRUE(test_support::eventually(
-        [&] {
-          std::ifstream in(stat);
-          std::string pid, name, state;
-          return !(in >> pid >> name >> state) || state == "Z";
-        },
-        kAttachLimit));
+    const pid_t killed = *std::exchange(server_, std::nullopt);
+    ASSERT_TRUE(test_support::eventually([&] { return test_support::process_ended(killed); },
+                                         kAttachLimit))
+        << "the killed server still runs";
   }
 
   void TearDown() override {
