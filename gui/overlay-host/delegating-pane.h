@@ -58,6 +58,7 @@ class DelegatingPane : public mux::Pane {
   std::map<std::string, std::string> get_user_vars() const override;
   void erase_scrollback(mux::ScrollbackEraseMode mode) const override;
   void focus_changed(bool focused) const override { delegate_->focus_changed(focused); }
+  void advise_shown() const override { delegate_->advise_shown(); }
   bool has_unseen_output() const override { return false; }
   bool can_close_without_prompting(mux::CloseReason reason) const override;
   executor::Task<errors::Result<std::vector<mux::SearchResult>>> search(

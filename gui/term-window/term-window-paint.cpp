@@ -170,15 +170,21 @@ PaintInputs TermWindow::paint_inputs() {
 }
 
 // A focus event may come before the window has its panes (an attach), and
-// none comes when another pane becomes active: each frame of a focused
-// window says which pane the user looks at, when it is another than the
-// last frame's (a frame costs no locks for it otherwise).
+// none comes when another pane becomes active: each frame says which pane
+// the user looks at, when it is another than the last frame's (a frame
+// costs no locks for it otherwise). A window without the keyboard focus
+// (the window manager gave it to another window first, or none) still
+// tells a server that knows of no pane of this client which one it shows.
 void TermWindow::note_focused_pane(const PaintInputs& inputs) {
   auto mux = mux::Mux::try_get();
   for (const PaneToPaint& pane : inputs.panes) {
     if (!pane.pane.is_active || !pane.pane.pane) continue;
     const mux::PaneId id = pane.pane.pane->pane_id();
     if (!focus_.note_pane(id)) continue;
+    if (!focus_.focused()) {
+      pane.pane.pane->advise_shown();
+      continue;
+    }
     pane.pane.pane->focus_changed(true);
     if (mux) mux->record_focus_for_current_identity(id);
   }
@@ -268,7 +274,7 @@ void TermWindow::paint_frame() {
   if (const auto due = tab_bar_.state().next_update; due && *due <= start) update_title_impl();
   frame_.stats.frame_started(start);
   const PaintInputs inputs = paint_inputs();
-  if (focus_.focused()) note_focused_pane(inputs);
+  note_focused_pane(inputs);
   render_state::RenderState& state = *frame_.state;
   frame_.image_allowance = render::ImageAllowance();
   for (int attempt = 0; attempt < render_state::kAtlasRebuildAttempts; ++attempt) {

@@ -292,6 +292,18 @@ void ClientPane::erase_scrollback(mux::ScrollbackEraseMode mode) const {
 void ClientPane::advise_focus() const {
   std::lock_guard lock(link_->focus_mutex);
   if (link_->focused_remote_pane_id == remote_pane_id_) return;
+  tell_focus();
+}
+
+// A window of the same client that has the focus has told the server of
+// its own pane: an unfocused one would take the focus from it.
+void ClientPane::advise_shown() const {
+  std::lock_guard lock(link_->focus_mutex);
+  if (link_->focused_remote_pane_id) return;
+  tell_focus();
+}
+
+void ClientPane::tell_focus() const {
   link_->focused_remote_pane_id = remote_pane_id_;
   fire([client = link_->client, pane = remote_pane_id_] {
     return client.set_focused_pane_id(codec::SetFocusedPane{pane});

@@ -91,6 +91,7 @@ class ClientPane final : public mux::Pane {
   void erase_scrollback(mux::ScrollbackEraseMode mode) const override;
   void focus_changed(bool focused) const override;
   void advise_focus() const override;
+  void advise_shown() const override;
   bool has_unseen_output() const override;
   bool can_close_without_prompting(mux::CloseReason reason) const override;
   executor::Task<errors::Result<std::vector<mux::SearchResult>>> search(
@@ -104,6 +105,9 @@ class ClientPane final : public mux::Pane {
   term::SharedTerminalConfiguration get_config() const override;
 
  private:
+  // Under the link's focus lock: this pane is the one the server hears of.
+  void tell_focus() const;
+
   std::shared_ptr<ClientDomainLink> link_;
   std::shared_ptr<MouseState> mouse_;
   mux::PaneId local_pane_id_;

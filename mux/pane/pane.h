@@ -126,6 +126,9 @@ class Pane {
   virtual void focus_changed(bool) const {}
   // Tells the pane's source that this pane now has the focus.
   virtual void advise_focus() const {}
+  // Tells the pane's source that a window without the keyboard focus shows
+  // this pane: a source told of no focused pane yet takes it as the one.
+  virtual void advise_shown() const {}
   virtual bool has_unseen_output() const { return false; }
   virtual bool can_close_without_prompting(CloseReason) const { return false; }
   // Driven by the caller; the default completes at its first run.

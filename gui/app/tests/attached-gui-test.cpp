@@ -51,9 +51,9 @@ std::string window_titles(const test_support::EnvOverrides& env) {
 class AttachedGui : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto missing = test_support::X11Desktop::missing_programs({});
+    auto missing = test_support::X11Desktop::missing_programs(desktop_options_);
     if (!missing.empty()) GTEST_SKIP() << "missing " << missing.front();
-    auto desktop = test_support::X11Desktop::start({});
+    auto desktop = test_support::X11Desktop::start(desktop_options_);
     ASSERT_TRUE(desktop) << desktop.error().to_string();
     desktop_ = std::move(*desktop);
     // The private directories over the desktop's own home.
@@ -130,6 +130,14 @@ class AttachedGui : public ::testing::Test {
   // Starts `tondrel-tty-gui connect unix` (or with `args`) and waits until
   // its window is the active one.
   void attach(const std::vector<std::string>& args = {"-n", "connect", "unix"}) {
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(start_gui(args, window));
+    ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(window))))
+        << "the window never became active";
+  }
+
+  // Starts the GUI with `args` and waits for its window, whose id it gives.
+  void start_gui(const std::vector<std::string>& args, std::string& window) {
     auto started = GuiProcess::start(args, env_);
     ASSERT_TRUE(started);
     gui_.emplace(std::move(*started));
@@ -141,8 +149,7 @@ class AttachedGui : public ::testing::Test {
         },
         kAttachLimit))
         << "no window appeared; stderr:\n" << gui_->err();
-    ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(windows.front()))))
-        << "the window never became active";
+    window = windows.front();
   }
 
   // The shape of a `list --format json` listing: per window, the number of
@@ -172,6 +179,8 @@ class AttachedGui : public ::testing::Test {
   void settle();
   std::string pane_showing(const std::string& text, std::string& shown);
 
+  // Set by a fixture's constructor, before SetUp starts the desktop.
+  test_support::X11DesktopOptions desktop_options_;
   test_support::PrivateRuntime dirs_;
   std::unique_ptr<test_support::X11Desktop> desktop_;
   test_support::EnvOverrides env_;
@@ -224,6 +233,35 @@ TEST_F(AttachedGui, ClientsListTheWorkspaceTheWindowShows) {
       kAttachLimit))
       << "the window did not follow: " << listed;
   EXPECT_EQ(workspace_of_gui(), "other\n") << cli({"list-clients"}).out;
+}
+
+// A window manager that gives a new window no focus, or gives it to another
+// window first, left the server without a focused pane for the GUI: the
+// window reported its pane only once it had the keyboard focus. An attached
+// window reports the pane it shows, focused or not.
+class UnfocusedAttachedGui : public AttachedGui {
+ protected:
+  UnfocusedAttachedGui() {
+    desktop_options_.window_manager_config =
+        "<?xml version=\"1.0\"?>\n"
+        "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+        "<focus><focusNew>no</focusNew></focus></openbox_config>\n";
+  }
+};
+
+TEST_F(UnfocusedAttachedGui, TheServerLearnsThePaneAWindowShowsWithoutTheFocus) {
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(start_gui({"-n", "connect", "unix"}, window));
+  std::string clients;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        clients = cli({"list-clients", "--format", "json"}).out;
+        return clients.find("\"focused_pane_id\": 0") != std::string::npos;
+      },
+      kAttachLimit))
+      << clients;
+  const auto active = test_support::run_child({"xdotool", "getactivewindow"}, env_);
+  EXPECT_TRUE(!active || active->out != window + "\n") << "the window had the focus";
 }
 
 // The panes kept the server's assumed cells (8 by 16 pixels, no dpi) while
