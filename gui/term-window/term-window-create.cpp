@@ -122,13 +122,12 @@ errors::Result<window::bitmaps::Image> window_icon() {
                                              std::size_t{still->width} * 4, still->rgba);
 }
 
-// Every tab of the window that has another size takes `size`.
+// Every tab of the window takes `size`, also one that has it: a server's tab
+// may have it from another client, and the server hears this window's.
 void resize_tabs(mux::Mux& mux, mux::WindowId id, const mux::TerminalSize& size) {
   std::vector<std::shared_ptr<mux::Tab>> tabs;
   if (auto window = mux.get_window(id)) tabs = (*window)->tabs();
-  for (const auto& tab : tabs) {
-    if (!(tab->get_size() == size)) tab->resize(size);
-  }
+  for (const auto& tab : tabs) tab->resize(size);
 }
 
 }  // namespace

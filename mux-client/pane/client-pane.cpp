@@ -200,11 +200,20 @@ errors::Result<> ClientPane::write_input(std::string_view bytes) const {
 }
 
 errors::Result<> ClientPane::resize(const mux::TerminalSize& size) const {
-  const bool changed = with_renderable([&](Renderable& r) {
+  const bool from_the_server = ServerLayoutScope::active();
+  // The server hears each size this client asks for, also one its copy of
+  // the pane has already from another client's resize: it is the size this
+  // client's keys bring back there.
+  if (!from_the_server) {
+    std::lock_guard lock(state_mutex_);
+    if (asked_size_ == size) return {};
+    asked_size_ = size;
+  }
+  with_renderable([&](Renderable& r) {
     auto& d = r.dimensions;
     if (d.cols == size.cols && d.viewport_rows == size.rows && d.pixel_width == size.pixel_width &&
         d.pixel_height == size.pixel_height && d.dpi == size.dpi) {
-      return false;
+      return;
     }
     d.cols = size.cols;
     d.viewport_rows = size.rows;
@@ -213,9 +222,8 @@ errors::Result<> ClientPane::resize(const mux::TerminalSize& size) const {
     d.dpi = size.dpi;
     r.mark_all_stale();
     r.mark_input_sent();
-    return true;
   });
-  if (changed && !ServerLayoutScope::active()) {
+  if (!from_the_server) {
     fire([client = link_->client, tab = remote_tab_id_, pane = remote_pane_id_, size] {
       return client.resize(codec::Resize{tab, pane, size});
     });

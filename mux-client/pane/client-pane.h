@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "codec/pdu/pdu.h"
 #include "mux-client/pane/renderable.h"
@@ -128,6 +129,9 @@ class ClientPane final : public mux::Pane {
   mutable bool alt_screen_active_ = false;
   mutable bool unseen_output_ = false;
   mutable term::Progress progress_ = term::Progress::none();
+  // The size this client last asked the server for, whatever size the
+  // server's layout gave the pane since.
+  mutable std::optional<mux::TerminalSize> asked_size_;
 };
 
 }  // namespace mux_client

@@ -393,91 +393,121 @@ TEST_F(AttachedGui, CliPassesOverTheLinkOfAGuiThatDied) {
       << "not the new GUI's panes";
 }
 
-// Two windows of different sizes on one server's pane: the last resize
-// decided the pane's size and typing did not, so the window typed in could
-// show a pane cut at its edge. As tmux's window-size latest: the window
-// that last typed or resized has its size.
-TEST_F(AttachedGui, ThePaneTakesTheSizeOfTheWindowThatLastTypedOrResized) {
-  attach();
-  const std::string first = find_windows(env_).front();
-  auto second_gui = GuiProcess::start({"-n", "connect", "unix"}, env_);
-  ASSERT_TRUE(second_gui);
-  std::string second;
-  ASSERT_TRUE(test_support::eventually(
-      [&] {
-        for (const auto& id : find_windows(env_)) {
-          if (id != first) second = id;
-        }
-        return !second.empty();
-      },
-      kAttachLimit))
-      << "no second window; stderr:\n"
-      << second_gui->err();
-  // Both attached and settled at their first sizes.
-  ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(second))));
-  std::string clients;
-  ASSERT_TRUE(test_support::eventually(
-      [&] {
-        clients = cli({"list-clients", "--format", "json"}).out;
-        const auto first_focus = clients.find("\"focused_pane_id\": 0");
-        return first_focus != std::string::npos &&
-               clients.find("\"focused_pane_id\": 0", first_focus + 1) != std::string::npos;
-      },
-      kAttachLimit))
-      << clients;
+// Two GUIs on one server, each with a window on the server's pane, with
+// room on the screen for windows of 1200 by 800 pixels.
+class TwoAttachedGuis : public AttachedGui {
+ protected:
+  TwoAttachedGuis() {
+    desktop_options_.width = 1600;
+    desktop_options_.height = 1000;
+  }
 
-  auto server_size = [&] {
-    const auto file = dirs_.root() / "size.json";
-    std::ofstream(file) << cli({"list", "--format", "json"}).out;
-    auto read =
-        test_support::run_child({"jq", "-r", ".[0].size | \"\\(.cols)x\\(.rows)\"", file.string()});
-    return read ? read->out : "";
-  };
-  // Resizes `window` and waits for the server to take a size it did not have.
-  auto resize = [&](const std::string& window, int width, int height) {
+  // The first GUI, settled (its window's size in force on the server), then
+  // the second, once the server knows the pane each window shows.
+  void attach_both() {
+    ASSERT_NO_FATAL_FAILURE(attach());
+    ASSERT_NO_FATAL_FAILURE(settle());
+    first_ = find_windows(env_).front();
+    auto started = GuiProcess::start({"-n", "connect", "unix"}, env_);
+    ASSERT_TRUE(started);
+    second_gui_.emplace(std::move(*started));
+    ASSERT_TRUE(test_support::eventually(
+        [&] {
+          for (const auto& id : find_windows(env_)) {
+            if (id != first_) second_ = id;
+          }
+          return !second_.empty();
+        },
+        kAttachLimit))
+        << "no second window; stderr:\n" << second_gui_->err();
+    std::string clients;
+    ASSERT_TRUE(test_support::eventually(
+        [&] {
+          clients = cli({"list-clients", "--format", "json"}).out;
+          const auto first_focus = clients.find("\"focused_pane_id\": 0");
+          return first_focus != std::string::npos &&
+                 clients.find("\"focused_pane_id\": 0", first_focus + 1) != std::string::npos;
+        },
+        kAttachLimit))
+        << clients;
+  }
+
+  // "COLSxROWS" of the first entry that `filter` picks from a `list
+  // --format json` listing.
+  std::string size_in(const test_support::ChildOutput& listing, const std::string& filter) const {
+    const auto file = dirs_.root() / "sizes.json";
+    std::ofstream(file) << listing.out;
+    auto read = test_support::run_child(
+        {"jq", "-r", "[" + filter + "][0].size | \"\\(.cols)x\\(.rows)\"", file.string()});
+    return read && read->exit_status == 0 ? read->out : "";
+  }
+
+  std::string server_size() const { return size_in(cli({"list", "--format", "json"}), ".[0]"); }
+
+  // Resizes `window` and waits for the server's tab to take a size it did
+  // not have.
+  std::string resize(const std::string& window, int width, int height) {
     const auto before = server_size();
-    EXPECT_EQ(
-        test_support::run_child(
-            {"xdotool", "windowsize", window, std::to_string(width), std::to_string(height)}, env_)
-            ->exit_status,
-        0);
+    resize_window(window, width, height);
     std::string now;
     EXPECT_TRUE(test_support::eventually(
         [&] {
           now = server_size();
           return !now.empty() && now != before;
         },
-        10s))
+        kAttachLimit))
         << "the server kept " << before;
     return now;
-  };
-  auto type_into = [&](const std::string& window) {
-    ASSERT_EQ(
-        test_support::run_child({"xdotool", "windowactivate", "--sync", window}, env_)->exit_status,
-        0);
+  }
+
+  void resize_window(const std::string& window, int width, int height) {
+    const auto done = test_support::run_child(
+        {"xdotool", "windowsize", "--sync", window, std::to_string(width), std::to_string(height)}, env_);
+    EXPECT_TRUE(done && done->exit_status == 0);
+  }
+
+  // Types a line into `window`, waits for the server's pane to show it,
+  // and then for the server's tab to have `size`.
+  void expect_typing_sets(const std::string& window, const std::string& size, const char* what) {
+    ASSERT_EQ(test_support::run_child({"xdotool", "windowactivate", "--sync", window}, env_)->exit_status, 0);
     ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(window))));
-    ASSERT_EQ(
-        test_support::run_child({"xdotool", "type", "--window", window, "true"}, env_)->exit_status,
-        0);
-  };
+    const std::string line = "true typed" + std::to_string(++typed_);
+    ASSERT_EQ(test_support::run_child({"xdotool", "type", "--window", window, line + "\n"}, env_)->exit_status, 0);
+    ASSERT_TRUE(test_support::eventually(
+        [&] { return cli({"get-text", "--pane-id", "0"}).out.find(line) != std::string::npos; }, kAttachLimit))
+        << "the pane never showed " << line;
+    std::string now;
+    EXPECT_TRUE(test_support::eventually([&] { return (now = server_size()) == size; }, kAttachLimit))
+        << "typing in " << what << " left the pane at " << now << ", not " << size;
+  }
 
-  const auto large = resize(first, 1100, 750);
-  const auto small = resize(second, 500, 300);
+  std::string first_, second_;
+  std::optional<GuiProcess> second_gui_;
+  int typed_ = 0;
+};
+
+// Between two windows of different sizes on one server's pane, the window
+// that last typed or resized has its size, as tmux's window-size latest. A
+// window that never resized (it attached at the size the tab had), or took
+// the size the tab had from the other window, never told the server its
+// size, so that typing in it left the pane cut to the other window's.
+TEST_F(TwoAttachedGuis, ThePaneTakesTheSizeOfTheWindowThatLastTypedOrResized) {
+  ASSERT_NO_FATAL_FAILURE(attach_both());
+  const auto initial = server_size();
+  const auto small = resize(first_, 620, 420);
+  ASSERT_NE(small, initial);
+  expect_typing_sets(second_, initial, "the window that never resized");
+  expect_typing_sets(first_, small, "the small window");
+
+  const auto large = resize(second_, 1200, 800);
   ASSERT_NE(large, small);
+  expect_typing_sets(first_, small, "the small window");
+  expect_typing_sets(second_, large, "the large window");
 
-  type_into(first);
-  std::string now;
-  EXPECT_TRUE(test_support::eventually([&] { return (now = server_size()) == large; }, 10s))
-      << "typing in the large window left the pane at " << now << ", not " << large;
-  type_into(second);
-  EXPECT_TRUE(test_support::eventually([&] { return (now = server_size()) == small; }, 10s))
-      << "typing in the small window left the pane at " << now << ", not " << small;
-  // A resize counts as the latest too.
-  const auto larger = resize(first, 1200, 780);
-  EXPECT_NE(larger, small);
-  // Typing again where the size is in force changes nothing.
-  type_into(first);
-  EXPECT_EQ(server_size(), larger);
+  // The first window takes the size the tab has from the second: the
+  // server's tab does not change, and typing there keeps it.
+  resize_window(first_, 1200, 800);
+  expect_typing_sets(first_, large, "the window resized to the tab's size");
 }
 
 // The text of every pane the attached GUI holds, by pane id.
