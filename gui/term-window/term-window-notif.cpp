@@ -2,6 +2,8 @@
 // multiplexer's: output of a pane the window shows repaints it, output of a
 // pane in another tab, under an overlay or in another window does not.
 
+#include <algorithm>
+
 #include "gui/lua-gui/gui-win.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/term-window/term-window.h"
@@ -9,6 +11,7 @@
 #include "metrics/recorder.h"
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
+#include "mux/term-pane/vantile-terminal-pane.h"
 #include "window/common/awaited-wake.h"
 #include "window/common/connection.h"
 
@@ -16,7 +19,18 @@ namespace gui::term_window {
 
 namespace {
 using N = TermWindowNotif;
+
+// A tab of in-process terminals only: a connection window's (the notice of
+// a lost server, a prompt). It holds no program whose rows a smaller size
+// would cut, and its size is only the one its maker guessed.
+bool is_connection_tab(mux::Tab& tab) {
+  const auto panes = tab.iter_panes_ignoring_zoom();
+  return !panes.empty() && std::all_of(panes.begin(), panes.end(), [](const mux::PositionedPane& p) {
+    return dynamic_cast<const mux::VantileTerminalPane*>(p.pane.get()) != nullptr;
+  });
 }
+
+}  // namespace
 
 errors::Result<void> TermWindow::dispatch_notif(TermWindowNotif notif,
                                                 const window::NativeWindow& window) {
@@ -130,8 +144,12 @@ errors::Result<void> TermWindow::fit_added_tab(mux::TabId tab_id) {
   const std::size_t rows = std::max(size.rows, ours.rows);
   const std::size_t cols = std::max(size.cols, ours.cols);
   // A tab made for a larger window (a server's) keeps its rows and columns:
-  // the window grows to hold them, and every tab takes the new size.
-  if (rows != ours.rows || cols != ours.cols) return set_window_size(rows, cols);
+  // the window grows to hold them, and every tab takes the new size. A
+  // connection window's tab takes the window's size: the lost server's
+  // notice came at the size of the server's tab, another client's maybe.
+  if ((rows != ours.rows || cols != ours.cols) && !is_connection_tab(*tab)) {
+    return set_window_size(rows, cols);
+  }
   // Otherwise it has the server's cells, or no dpi: its panes take this
   // window's size, pixels and dpi included.
   if (size.dpi == 0) logging::debug(kTermWindowLogTarget, "fixup dpi in newly added tab");

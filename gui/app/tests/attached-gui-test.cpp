@@ -481,6 +481,23 @@ class TwoAttachedGuis : public AttachedGui {
         << "typing in " << what << " left the pane at " << now << ", not " << size;
   }
 
+  // "WIDTHxHEIGHT" of an X window.
+  std::string window_geometry(const std::string& window) const {
+    auto shell = test_support::run_child({"xdotool", "getwindowgeometry", "--shell", window}, env_);
+    if (!shell) return "";
+    std::map<std::string, std::string> values;
+    std::size_t start = 0;
+    while (start < shell->out.size()) {
+      const auto end = std::min(shell->out.find('\n', start), shell->out.size());
+      const std::string line = shell->out.substr(start, end - start);
+      if (const auto equals = line.find('='); equals != std::string::npos) {
+        values[line.substr(0, equals)] = line.substr(equals + 1);
+      }
+      start = end + 1;
+    }
+    return values["WIDTH"] + "x" + values["HEIGHT"];
+  }
+
   std::string first_, second_;
   std::optional<GuiProcess> second_gui_;
   int typed_ = 0;
@@ -508,6 +525,30 @@ TEST_F(TwoAttachedGuis, ThePaneTakesTheSizeOfTheWindowThatLastTypedOrResized) {
   // server's tab does not change, and typing there keeps it.
   resize_window(first_, 1200, 800);
   expect_typing_sets(first_, large, "the window resized to the tab's size");
+}
+
+// The window that lost its server grew to the other window's size: the
+// notice of the loss joined it at the size the server's tab had, which the
+// larger window had set. The notice takes the window's size instead.
+TEST_F(TwoAttachedGuis, AWindowKeepsItsSizeWhenTheServerGoes) {
+  ASSERT_NO_FATAL_FAILURE(attach_both());
+  const auto small = resize(first_, 600, 400);
+  ASSERT_NE(resize(second_, 1200, 800), small);
+  const auto geometry = window_geometry(first_);
+  ASSERT_NO_FATAL_FAILURE(kill_server());
+
+  std::string shown;
+  const auto notice = pane_showing("Press a key to close this window", shown);
+  ASSERT_FALSE(notice.empty());
+  std::string size;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        size = size_in(gui_cli({"list", "--format", "json"}), ".[] | select(.pane_id == " + notice + ")");
+        return size == small;
+      },
+      kAttachLimit))
+      << "the notice is " << size << " in a window of " << small;
+  EXPECT_EQ(window_geometry(first_), geometry);
 }
 
 // The text of every pane the attached GUI holds, by pane id.
