@@ -27,6 +27,10 @@ std::optional<std::uint64_t> config_local_echo_threshold_ms(const ClientDomainCo
 bool config_overlay_lag_indicator(const ClientDomainConfig& config) {
   return std::visit([](const auto& domain) { return domain.overlay_lag_indicator; }, config);
 }
+bool config_serves_from_this_machine(const ClientDomainConfig& config) {
+  const auto* unix_domain = std::get_if<config::UnixDomain>(&config);
+  return unix_domain != nullptr && !unix_domain->proxy_command;
+}
 
 namespace {
 

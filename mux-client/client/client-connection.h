@@ -28,6 +28,9 @@ using ClientDomainConfig =
 const std::string& config_name(const ClientDomainConfig& config);
 std::optional<std::uint64_t> config_local_echo_threshold_ms(const ClientDomainConfig& config);
 bool config_overlay_lag_indicator(const ClientDomainConfig& config);
+// Whether the server runs on this machine: a unix domain reached through its
+// socket, not through a proxy command (which may cross to another host).
+bool config_serves_from_this_machine(const ClientDomainConfig& config);
 
 struct ClientConnection {
   ClientDomainConfig config;

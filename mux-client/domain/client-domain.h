@@ -89,6 +89,9 @@ class ClientDomain final : public mux::Domain, public std::enable_shared_from_th
       mux::PaneId pane, std::optional<mux::WindowId> window,
       std::optional<std::string> workspace_for_new_window) override;
   bool spawnable() const override { return true; }
+  // The server's panes report their directories for its machine, which is
+  // this one when the socket is reached directly.
+  bool runs_on_this_machine() const override { return config_serves_from_this_machine(config_); }
   bool detachable() const override { return true; }
   mux::DomainId domain_id() const override { return local_domain_id_; }
   std::string domain_name() const override { return config_name(config_); }

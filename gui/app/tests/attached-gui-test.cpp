@@ -155,10 +155,14 @@ class AttachedGui : public ::testing::Test {
   // The shape of a `list --format json` listing: per window, the number of
   // panes of each of its tabs, windows and tabs in id order ("[[2],[1]]").
   std::string layout(const test_support::ChildOutput& listing) const {
-    const auto file = dirs_.root() / "layout.json";
+    return jq(listing, "group_by(.window_id) | map(group_by(.tab_id) | map(length))");
+  }
+
+  // What the jq `filter` makes of a `list --format json` listing.
+  std::string jq(const test_support::ChildOutput& listing, const std::string& filter) const {
+    const auto file = dirs_.root() / "listing.json";
     std::ofstream(file) << listing.out;
-    auto read = test_support::run_child(
-        {"jq", "-c", "group_by(.window_id) | map(group_by(.tab_id) | map(length))", file.string()});
+    auto read = test_support::run_child({"jq", "-c", filter, file.string()});
     return read && read->exit_status == 0 ? read->out : "unreadable: " + listing.out + listing.err;
   }
 
@@ -313,6 +317,54 @@ TEST_F(AttachedGui, TheWindowOpensOnTheTabTheServerHasActive) {
       },
       kAttachLimit))
       << clients;
+}
+
+// A shell of the server reported its directory for another host, as one
+// reached over ssh does: a tab the window opened beside it started in that
+// directory as though it were this machine's. One on this machine is kept.
+TEST_F(AttachedGui, ANewTabStartsInTheReportedDirectoryOnlyWhenItIsOnThisMachine) {
+  attach();
+  struct Case {
+    std::string host;
+    bool starts_there;
+  };
+  const Case cases[] = {{"otherhost", false}, {"localhost", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    const auto reported = dirs_.root() / ("reported-by-" + c.host);
+    std::filesystem::create_directories(reported);
+    const std::string url = "file://" + c.host + reported.string();
+    const auto sent = cli(
+        {"send-text", "--pane-id", "0", "--no-paste", "printf '\\033]7;" + url + "\\033\\\\'\n"});
+    ASSERT_EQ(sent.exit_status, 0) << sent.err;
+    // The window's own pane ids are not the server's; it shows that pane only.
+    std::string shown;
+    ASSERT_TRUE(test_support::eventually(
+        [&] {
+          shown = jq(gui_cli({"list", "--format", "json"}), "[.[].cwd]");
+          return shown.find(reported.string()) != std::string::npos;
+        },
+        kAttachLimit))
+        << "the window never showed the reported directory: " << shown;
+
+    ASSERT_EQ(test_support::run_child({"xdotool", "key", "ctrl+shift+t"}, env_)->exit_status, 0);
+    const std::string new_cwd = "[.[] | select(.pane_id != 0) | .cwd]";
+    std::string started;
+    ASSERT_TRUE(test_support::eventually(
+        [&] {
+          started = jq(cli({"list", "--format", "json"}), new_cwd);
+          return started.starts_with("[\"file://");
+        },
+        kAttachLimit))
+        << "no new tab with a directory: " << started;
+    EXPECT_EQ(started.find(reported.string()) != std::string::npos, c.starts_there) << started;
+
+    const std::string new_pane =
+        jq(cli({"list", "--format", "json"}), ".[] | select(.pane_id != 0) | .pane_id");
+    ASSERT_EQ(cli({"kill-pane", "--pane-id", new_pane.substr(0, new_pane.find('\n'))}).exit_status,
+              0);
+    expect_gui_follows_server("[[1]]\n");
+  }
 }
 
 // Tabs and windows the server removed or emptied stayed in the attached
