@@ -14,9 +14,12 @@
 #include <string>
 
 #include "config/frontend/version-info.h"
+#include "logging/log.h"
+#include "mux-server/app/log-targets.h"
 #include "mux-server/daemon/readiness.h"
 #include "startup-env/directories.h"
 #include "startup-env/environment.h"
+#include "startup-env/user-only-files.h"
 
 namespace mux_server {
 namespace {
@@ -55,6 +58,44 @@ errors::Result<void> write_pid(int fd, const std::filesystem::path& path) {
   }
   return {};
 }
+
+// Where the daemon's standard output or error goes. A stream left to its
+// log in the runtime directory goes nowhere when other users can write to
+// that directory or it is not the user's, as the logger keeps no file there:
+// they could read what the log tells, or have planted the file.
+class DaemonStreams {
+ public:
+  DaemonStreams(const config::DaemonOptions& options, const std::filesystem::path& runtime_dir)
+      : options_(options), runtime_dir_(runtime_dir) {
+    if (options.stdout_path && options.stderr_path) return;
+    if (!startup_env::create_user_only_dirs(runtime_dir)) return;  // the open tells why
+    if (auto checked = startup_env::check_user_only_directory(runtime_dir); !checked) {
+      const auto log = options.stdout_path ? options.resolved_stderr(runtime_dir)
+                                           : options.resolved_stdout(runtime_dir);
+      logging::warn(kServerLogTarget, "not keeping the daemon's log {}: {}", log.string(),
+                    checked.error());
+      unsafe_ = true;
+    }
+  }
+
+  errors::Result<pty::FileDescriptor> open_stdout() const {
+    return unsafe_ && !options_.stdout_path ? open_nowhere() : options_.open_stdout(runtime_dir_);
+  }
+  errors::Result<pty::FileDescriptor> open_stderr() const {
+    return unsafe_ && !options_.stderr_path ? open_nowhere() : options_.open_stderr(runtime_dir_);
+  }
+
+ private:
+  static errors::Result<pty::FileDescriptor> open_nowhere() {
+    const int raw = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (raw < 0) return std::unexpected(os_error(errno, "opening /dev/null for write"));
+    return pty::FileDescriptor::adopt(raw);
+  }
+
+  const config::DaemonOptions& options_;
+  const std::filesystem::path& runtime_dir_;
+  bool unsafe_ = false;
+};
 
 }  // namespace
 
@@ -120,9 +161,10 @@ errors::Result<std::optional<int>> daemonize(const config::DaemonOptions& option
     if (!locked) return std::unexpected(std::move(locked.error()));
     pid_file = std::move(*locked);
   }
-  auto out = options.open_stdout(runtime_dir);
+  const DaemonStreams streams(options, runtime_dir);
+  auto out = streams.open_stdout();
   if (!out) return std::unexpected(std::move(out.error()));
-  auto err = options.open_stderr(runtime_dir);
+  auto err = streams.open_stderr();
   if (!err) return std::unexpected(std::move(err.error()));
   const int null_raw = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (null_raw < 0) return std::unexpected(os_error(errno, "opening /dev/null for read"));

@@ -1,9 +1,10 @@
 #pragma once
 
 // Turns the server into a daemon: takes an exclusive lock on the pid file
-// (one server per pid file), opens the log files and /dev/null, forks,
-// starts a new session, forks again, and in the grandchild writes its pid
-// to the pid file and makes those files its standard streams. The
+// (one server per pid file), opens the log files (none in a runtime
+// directory that others can write to) and /dev/null, forks, starts a new
+// session, forks again, and in the grandchild writes its pid to the pid
+// file and makes those files its standard streams. The
 // intermediate process exits with status 0; the invoking one waits for the
 // daemon's word on its start-up (readiness.h) and exits 0 once it serves, or
 // 1 with its error. Only the grandchild returns, with the pid file's

@@ -220,6 +220,25 @@ TEST(ServerDaemon, APidFileThatIsASymbolicLinkFailsTheStartAndKeepsItsTarget) {
   EXPECT_EQ(read_run_file(target), "keep me\n");
 }
 
+// A runtime directory that another user made, and that anyone can write
+// to: the daemon's output went into a log there, which that user could
+// replace or read the next one through. Its start fails as its socket would
+// there, with the reason, and it keeps no log there.
+TEST(ServerDaemon, ARuntimeDirectoryOthersCanWriteToGetsNoLog) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving the directory to another user needs root";
+  ServerRun run;
+  std::filesystem::create_directories(run.runtime());
+  ASSERT_EQ(::chown(run.runtime().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(run.runtime().c_str(), 0777), 0);
+
+  auto started = run.daemonize({"-n"});
+  EXPECT_EQ(started.exit_status, 1) << started.err;
+  EXPECT_THAT(started.err, HasSubstr("The permissions for " + run.runtime().string() +
+                                     " are insecure and currently allow other users to write to it"));
+  EXPECT_THAT(started.err, HasSubstr("not keeping the daemon's log " + run.log_file().string()));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(run.log_file())));
+}
+
 // As on a full file system: for as long as it lives, files written by this
 // process and the children it starts take no byte (EFBIG, the signal that
 // would end the writer ignored).
