@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "startup-env/environment.h"
+#include "utf8/controls.h"
 
 namespace startup_env {
 namespace {
@@ -45,7 +46,9 @@ std::string format_line(std::string_view time_of_day, logging::Level level,
   append_padded(line, target, target_width);
   line += reset;
   line += " > ";
-  line += message;
+  // A message can hold what a pane sent (a file name, a title): written out,
+  // its controls cannot act in the terminal that shows the log.
+  line += utf8::escape_controls(message, U"\t\n");
   line += '\n';
   return line;
 }

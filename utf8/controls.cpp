@@ -1,24 +1,52 @@
 #include "utf8/controls.h"
 
+#include <fmt/format.h>
+
 #include "utf8/decode.h"
 #include "utf8/encode.h"
 
 namespace utf8 {
+namespace {
 
-std::string remove_controls(std::string_view text, std::u32string_view kept) {
+// `text` with its other characters as they are, and each control not in
+// `kept` and each ill-formed part (its value none) as `instead` writes it.
+template <class Instead>
+std::string with_controls_as(std::string_view text, std::u32string_view kept, Instead instead) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
     const Decoded decoded = decode_at(text, pos);
-    if (!decoded.value) {
-      append(out, kReplacementChar);
-    } else if (!is_control(*decoded.value) ||
-               kept.find(*decoded.value) != std::u32string_view::npos) {
-      out.append(text.substr(pos, decoded.length));
+    const std::string_view part = text.substr(pos, decoded.length);
+    if (decoded.value &&
+        (!is_control(*decoded.value) || kept.find(*decoded.value) != std::u32string_view::npos)) {
+      out.append(part);
+    } else {
+      instead(out, decoded.value, part);
     }
     pos += decoded.length;
   }
   return out;
+}
+
+}  // namespace
+
+std::string remove_controls(std::string_view text, std::u32string_view kept) {
+  return with_controls_as(text, kept,
+                          [](std::string& out, std::optional<char32_t> value, std::string_view) {
+                            if (!value) append(out, kReplacementChar);
+                          });
+}
+
+std::string escape_controls(std::string_view text, std::u32string_view kept) {
+  return with_controls_as(
+      text, kept, [](std::string& out, std::optional<char32_t> value, std::string_view part) {
+        if (value && *value >= 0x80) {
+          out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(*value));
+          return;
+        }
+        for (const char byte : part)
+          out += fmt::format("\\x{:02x}", static_cast<std::uint8_t>(byte));
+      });
 }
 
 }  // namespace utf8

@@ -38,6 +38,11 @@ TEST(LogLine, FileAndTerminalForms) {
        "14:03:07.042  \x1b[32mINFO  \x1b[0m \x1b[1mx   \x1b[0m > \n"},
       {Level::Trace, "t", 1, "m", "14:03:07.042  TRACE  t > m\n",
        "14:03:07.042  \x1b[35mTRACE \x1b[0m \x1b[1mt\x1b[0m > m\n"},
+      // Controls in the message are written out; lines and tabs stay.
+      {Level::Warn, "apc", 3, "file x\x1b]2;title\x07\r\n\ty",
+       "14:03:07.042  WARN   apc > file x\\x1b]2;title\\x07\\x0d\n\ty\n",
+       "14:03:07.042  \x1b[33mWARN  \x1b[0m \x1b[1mapc\x1b[0m > "
+       "file x\\x1b]2;title\\x07\\x0d\n\ty\n"},
       // The column counts bytes.
       {Level::Info, "\xC3\xA9", 3, "m", "14:03:07.042  INFO   \xC3\xA9  > m\n",
        "14:03:07.042  \x1b[32mINFO  \x1b[0m \x1b[1m\xC3\xA9 \x1b[0m > m\n"},

@@ -30,5 +30,15 @@ TEST(Utf8Controls, IllFormedPartsBecomeReplacementCharacters) {
   EXPECT_EQ(remove_controls("end\xe2\x82"), "end\xef\xbf\xbd");
 }
 
+TEST(Utf8Controls, EscapesControlsButTheKeptOnes) {
+  EXPECT_EQ(escape_controls("a\x1b]2;t\x07" "b\r", U"\t\n"), "a\\x1b]2;t\\x07b\\x0d");
+  EXPECT_EQ(escape_controls("one\n\ttwo\x7f", U"\t\n"), "one\n\ttwo\\x7f");
+  EXPECT_EQ(escape_controls("x\302\2331m h\xc3\xa9 \xe2\x80\xae"),
+            "x\\u{9b}1m h\xc3\xa9 \xe2\x80\xae");
+  EXPECT_EQ(escape_controls(std::string("a\0b", 3)), "a\\x00b");
+  // A lone 0x9B would be CSI to a terminal reading bytes.
+  EXPECT_EQ(escape_controls("a\2331m end\xe2\x82"), "a\\x9b1m end\\xe2\\x82");
+}
+
 }  // namespace
 }  // namespace utf8

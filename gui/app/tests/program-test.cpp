@@ -4,10 +4,11 @@
 // configuration override, a broken configuration file, font problems told
 // in the error window and by a notification, a log beside the configuration,
 // SIGTERM and SIGINT, a full-screen program's title, files a printed file
-// sends saved under plain names within the pane's budget, a triple click the
-// GUI takes in late, an `ssh` whose connection fails or is lost, and sessions
-// through a jump host that end before the program does; on a bare display, a
-// quiet first start that leaves nothing behind.
+// sends saved under plain names within the pane's budget, controls a pane
+// sent told as text in the log, a triple click the GUI takes in late, an
+// `ssh` whose connection fails or is lost, and sessions through a jump host
+// that end before the program does; on a bare display, a quiet first start
+// that leaves nothing behind.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -749,6 +750,25 @@ TEST_F(GuiOnDesktop, FilesAPrintedFileSendsAreSavedUnderPlainNamesWithinThePanes
   for (std::string line; std::getline(each, line);) {
     EXPECT_EQ(line, "file://" + downloads.string());
   }
+}
+
+// A printed file names an image file whose name holds escape sequences: the
+// GUI's log told the name as it was, so that the terminal the GUI was
+// started from ran them (took a title, or a clipboard, from the pane).
+TEST_F(GuiOnDesktop, TheLogTellsControlsThatAPaneSentAsText) {
+  const std::string image = home_.file("image\x1b]2;from the pane\x07\r.png", "no image");
+  const std::string query =
+      "\x1b_Ga=t,t=t,f=100,i=5;" + escape_parser::base64_encode(image) + "\x1b\\";
+  const std::string file = home_.file("names-a-file", query);
+  auto gui = GuiProcess::start({"start", "--", "sh", "-c", "cat '" + file + "'; sleep 60"}, env_);
+  ASSERT_TRUE(gui);
+  const std::string told = "isn't in a known temporary directory";
+  ASSERT_TRUE(test_support::eventually([&] { return gui->err().find(told) != std::string::npos; },
+                                       kStartLimit))
+      << gui->err();
+  const std::string err = gui->err();
+  EXPECT_EQ(err.find_first_of("\x1b\x07\r"), std::string::npos) << err;
+  EXPECT_NE(err.find("image\\x1b]2;from the pane\\x07\\x0d.png"), std::string::npos) << err;
 }
 
 TEST_F(GuiOnDesktop, StartupEventsSeeTheCommandAndTheDomain) {
