@@ -126,8 +126,9 @@ ConfigWithWarnings evaluate(lua_State* L, std::string_view text, std::string_vie
   return {std::move(config), std::move(warnings)};
 }
 
-LoadedConfig failed(errors::Error error, std::optional<fs::path> file_name) {
-  return {std::unexpected(std::move(error)), std::move(file_name), std::nullopt, {}};
+LoadedConfig failed(errors::Error error, std::optional<fs::path> file_name,
+                    std::optional<lua_support::LuaContext> lua = std::nullopt) {
+  return {std::unexpected(std::move(error)), std::move(file_name), std::move(lua), {}};
 }
 
 }  // namespace
@@ -244,7 +245,9 @@ LoadedConfig load_config_with_overrides(const LoadInputs& inputs,
     auto lua = inputs.make_context(candidate.path);
     if (!lua) return failed(std::move(lua.error()), candidate.path);
     auto result = run_config_script((*lua)->get(), text, candidate.path, overrides);
-    if (!result.config) return failed(std::move(result.config.error()), candidate.path);
+    if (!result.config) {
+      return failed(std::move(result.config.error()), candidate.path, std::move(*lua));
+    }
     return {result.config->compute_derived_defaults(candidate.path, inputs.config_dirs),
             candidate.path, std::move(*lua), std::move(result.warnings)};
   }

@@ -60,7 +60,9 @@ struct LoadedConfig {
   // The script that was used, also when it failed; absent for the built-in
   // script and the plain defaults.
   std::optional<std::filesystem::path> file_name;
-  // Present only on success.
+  // The context the script ran in: on success, and when the script itself
+  // failed, so that the files it asked to watch (a module that failed to
+  // load among them) are watched; only a success's context is put to use.
   std::optional<lua_support::LuaContext> lua;
   // Empty on failure.
   std::vector<std::string> warnings;

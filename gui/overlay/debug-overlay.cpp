@@ -165,7 +165,7 @@ errors::Result<void> run_debug_overlay(mux::VantileTerminal& terminal, DebugOver
   lua_support::LuaContext lua;
   if (auto inputs = config::state::config_state().load_inputs()) {
     auto loaded = config::load::load_config(*inputs);
-    if (loaded.lua) lua = *loaded.lua;
+    if (loaded.config && loaded.lua) lua = *loaded.lua;
   }
   if (!lua) {
     auto context = lua_api::make_lua_context("");

@@ -150,17 +150,19 @@ TEST_F(LoaderTest, ABrokenHomeFileEndsTheSearch) {
     const char* label;
     std::function<void()> make;
     std::string fragment;
+    bool ran;  // the script ran, and its context is kept for what it watches
   } cases[] = {
       {"a directory", [&] { fs::create_directories(home_file); },
-       "Error reading " + home_file.string() + ": Is a directory"},
+       "Error reading " + home_file.string() + ": Is a directory", false},
       {"not UTF-8", [&] { write_file(home_file, "return { term = '\xff' }"); },
-       "Error reading " + home_file.string() + ": stream did not contain valid UTF-8"},
+       "Error reading " + home_file.string() + ": stream did not contain valid UTF-8", false},
       {"a syntax error", [&] { write_file(home_file, "return {"); },
-       ":1: unexpected symbol near <eof>"},
-      {"a run-time error", [&] { write_file(home_file, "error('boom')"); }, ":1: boom"},
+       ":1: unexpected symbol near <eof>", true},
+      {"a run-time error", [&] { write_file(home_file, "error('boom')"); }, ":1: boom", true},
       {"an ill-typed option", [&] { write_file(home_file, "return { font_size = 'big' }"); },
        "Error converting lua value returned by script " + home_file.string() +
-           " to Config struct: "},
+           " to Config struct: ",
+       true},
   };
   for (const auto& c : cases) {
     reset_process_state();
@@ -173,7 +175,7 @@ TEST_F(LoaderTest, ABrokenHomeFileEndsTheSearch) {
         << c.label << ": " << error_text(loaded);
     EXPECT_FALSE(error_text(loaded).starts_with("Error opening")) << c.label;
     EXPECT_EQ(loaded.file_name, home_file) << c.label;
-    EXPECT_FALSE(loaded.lua.has_value()) << c.label;
+    EXPECT_EQ(loaded.lua.has_value(), c.ran) << c.label;
     EXPECT_TRUE(loaded.warnings.empty()) << c.label;
     EXPECT_EQ(env(kConfigDirVariable), "/kept") << c.label;
   }
@@ -299,7 +301,6 @@ TEST_F(LoaderTest, DomainNamesUsedTwiceFailTheLoad) {
   ASSERT_FALSE(loaded.config);
   EXPECT_EQ(error_text(loaded), kConflict);
   EXPECT_EQ(loaded.file_name, home_file);
-  EXPECT_FALSE(loaded.lua.has_value());
   EXPECT_FALSE(env(kConfigFileVariable).has_value());
 
   auto checked = set_config_overrides(

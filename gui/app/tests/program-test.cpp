@@ -557,6 +557,31 @@ TEST_F(GuiOnDesktop, ALogBesideTheConfigurationReloadsNothingAndItsErrorIsToldOn
   EXPECT_FALSE(gui->wait_exit(0ms)) << gui->err();
 }
 
+// A configuration whose module fails to load at start-up: saving the
+// mended module reloads the configuration, as a save of the configuration
+// itself does, though no load has yet got as far as naming its modules.
+TEST_F(GuiOnDesktop, SavingTheMendedModuleOfAFailedConfigurationReloadsIt) {
+  const auto dir = home_.path() / "config" / "tondrel-tty";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "tondrel-tty.lua") << "return { font_size = require('sizes').font }\n";
+  std::ofstream(dir / "sizes.lua") << "return { font = , }\n";
+  auto env = env_;
+  env.push_back({"CORVANE_LOG", "info,config=debug"});
+  auto gui = GuiProcess::start({"start", "--", "sleep", "120"}, env);
+  ASSERT_TRUE(gui);
+  ASSERT_TRUE(test_support::eventually(
+      [&] { return gui->err().find("error loading module 'sizes'") != std::string::npos; },
+      kStartLimit))
+      << gui->err();
+
+  std::ofstream(dir / "sizes.lua") << "return { font = 14 }\n";
+  EXPECT_TRUE(test_support::eventually(
+      [&] { return gui->err().find("Reloaded configuration! generation=1") != std::string::npos; },
+      kStartLimit))
+      << "the mended module did not reload; stderr:\n"
+      << gui->err();
+}
+
 // SIGTERM and SIGINT end the GUI as closing its last window does: status 0,
 // and neither its socket nor the per-display link stays behind.
 TEST_F(GuiOnDesktop, SigtermAndSigintEndTheGuiAndRemoveItsSocketAndLink) {
