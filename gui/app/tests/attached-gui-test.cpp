@@ -179,6 +179,9 @@ class AttachedGui : public ::testing::Test {
         << "the GUI shows " << shown << " where the server has " << expected;
   }
   std::map<std::string, std::string> texts_in_gui() const;
+  // Whether list-clients, which it leaves in `clients`, gives pane 0 as
+  // the GUI's focused pane.
+  bool server_knows_pane_0(std::string& clients) const;
   // Waits until the GUI has settled on the server.
   void settle();
   std::string pane_showing(const std::string& text, std::string& shown);
@@ -197,12 +200,7 @@ class AttachedGui : public ::testing::Test {
 TEST_F(AttachedGui, TheServerLearnsThePaneTheWindowShows) {
   attach();
   std::string clients;
-  EXPECT_TRUE(test_support::eventually(
-      [&] {
-        clients = cli({"list-clients", "--format", "json"}).out;
-        return clients.find("\"focused_pane_id\": 0") != std::string::npos;
-      },
-      kAttachLimit))
+  EXPECT_TRUE(test_support::eventually([&] { return server_knows_pane_0(clients); }, kAttachLimit))
       << clients;
   auto text = cli({"get-text"});
   EXPECT_EQ(text.exit_status, 0) << text.err;
@@ -235,7 +233,7 @@ TEST_F(AttachedGui, ClientsListTheWorkspaceTheWindowShows) {
         return listed.find(" other ") != std::string::npos;
       },
       kAttachLimit))
-      << "the window did not follow: " << listed;
+      << "the window did not follow: " << listed << "; stderr:\n" << gui_->err();
   EXPECT_EQ(workspace_of_gui(), "other\n") << cli({"list-clients"}).out;
 }
 
@@ -257,12 +255,7 @@ TEST_F(UnfocusedAttachedGui, TheServerLearnsThePaneAWindowShowsWithoutTheFocus) 
   std::string window;
   ASSERT_NO_FATAL_FAILURE(start_gui({"-n", "connect", "unix"}, window));
   std::string clients;
-  EXPECT_TRUE(test_support::eventually(
-      [&] {
-        clients = cli({"list-clients", "--format", "json"}).out;
-        return clients.find("\"focused_pane_id\": 0") != std::string::npos;
-      },
-      kAttachLimit))
+  EXPECT_TRUE(test_support::eventually([&] { return server_knows_pane_0(clients); }, kAttachLimit))
       << clients;
   const auto active = test_support::run_child({"xdotool", "getactivewindow"}, env_);
   EXPECT_TRUE(!active || active->out != window + "\n") << "the window had the focus";
@@ -615,15 +608,17 @@ std::map<std::string, std::string> AttachedGui::texts_in_gui() const {
   return texts;
 }
 
+bool AttachedGui::server_knows_pane_0(std::string& clients) const {
+  clients = cli({"list-clients", "--format", "json"}).out;
+  return clients.find("\"focused_pane_id\": 0") != std::string::npos;
+}
+
 void AttachedGui::settle() {
   // Attached and settled: the server knows the window's pane, and the
   // GUI's own socket answers.
+  std::string clients;
   ASSERT_TRUE(test_support::eventually(
-      [&] {
-        return cli({"list-clients", "--format", "json"}).out.find("\"focused_pane_id\": 0") !=
-                   std::string::npos &&
-               gui_cli({"list"}).exit_status == 0;
-      },
+      [&] { return server_knows_pane_0(clients) && gui_cli({"list"}).exit_status == 0; },
       kAttachLimit))
       << "the GUI never settled; stderr:\n"
       << gui_->err();

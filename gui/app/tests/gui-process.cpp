@@ -8,21 +8,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "test-support/private-runtime.h"
+
 namespace gui::app::testing {
-namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 test_support::EnvOverrides private_home(const test_support::TempDir& home, test_support::EnvOverrides base) {
   const std::string h = home.path().string();
@@ -107,8 +98,8 @@ std::optional<int> GuiProcess::wait_exit(std::chrono::milliseconds limit) {
   }
 }
 
-std::string GuiProcess::out() const { return read_file(dir_->path() / "out"); }
-std::string GuiProcess::err() const { return read_file(err_path_); }
+std::string GuiProcess::out() const { return test_support::read_file(dir_->path() / "out"); }
+std::string GuiProcess::err() const { return test_support::read_file(err_path_); }
 
 std::vector<std::string> find_windows(const test_support::EnvOverrides& env,
                                       const std::string& window_class) {

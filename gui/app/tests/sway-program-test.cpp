@@ -42,13 +42,6 @@ constexpr std::uint32_t kOutputWidth = 640, kOutputHeight = 400;
 // Prints a red block at the top left, then keeps the pane open.
 constexpr const char* kRedBlock = "printf '\\033[48;2;255;0;0m      \\033[0m\\n'; sleep 60";
 
-std::string read_program_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class GuiOnSway : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -203,9 +196,9 @@ class GuiOnSway : public ::testing::Test {
 
   // Waits until the file holds `wanted`.
   void expect_file(GuiProcess& gui, const std::filesystem::path& path, const std::string& wanted) {
-    EXPECT_TRUE(wait_for(gui, [&] { return read_program_file(path) == wanted; }))
+    EXPECT_TRUE(wait_for(gui, [&] { return test_support::read_file(path) == wanted; }))
         << "wanted \"" << escaped(wanted) << "\", the file holds \""
-        << escaped(read_program_file(path)) << "\"; stderr:\n" << gui.err();
+        << escaped(test_support::read_file(path)) << "\"; stderr:\n" << gui.err();
   }
 
   static std::string escaped(const std::string& bytes) {
@@ -301,11 +294,11 @@ TEST_F(GuiOnSway, KeysReachTheProgramAsTheTerminalEncodesThem) {
   type({"-P", "r", "-s", "1500", "-p", "r"});
   const std::string before = "\x1b[97;5u\x1b[27uclipprim";
   EXPECT_TRUE(wait_for(*gui, [&] {
-    const std::string text = read_program_file(kitty);
+    const std::string text = test_support::read_file(kitty);
     return text.size() >= before.size() + 3 && text.starts_with(before) &&
            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(before.size()), text.end(),
                        [](char c) { return c == 'r'; });
-  })) << "the held key did not repeat: \"" << escaped(read_program_file(kitty)) << "\"";
+  })) << "the held key did not repeat: \"" << escaped(test_support::read_file(kitty)) << "\"";
 }
 
 // Every row shows the same words; pressed near the left edge and dragged
@@ -364,9 +357,9 @@ TEST_F(GuiOnSway, TheWheelReachesAProgramThatAskedForMouseReports) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(pointer_->scroll(-1));
   EXPECT_TRUE(wait_for(*gui, [&] {
-    const std::string text = read_program_file(reports);
+    const std::string text = test_support::read_file(reports);
     return text.starts_with("\x1b[<64;") && text.ends_with("M");
-  })) << "the program read \"" << escaped(read_program_file(reports)) << "\"; stderr:\n"
+  })) << "the program read \"" << escaped(test_support::read_file(reports)) << "\"; stderr:\n"
       << gui->err();
 }
 

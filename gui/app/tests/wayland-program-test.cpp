@@ -25,6 +25,7 @@
 
 #include "gui/app/tests/gui-process.h"
 #include "test-support/child-process.h"
+#include "test-support/private-runtime.h"
 #include "test-support/temp-dir.h"
 #include "test-support/weston-server.h"
 #include "test-support/xvfb-server.h"
@@ -35,13 +36,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kLimit = 90s;
-
-std::string read_program_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class GuiOnWayland : public ::testing::Test {
  protected:
@@ -161,8 +155,8 @@ TEST_F(GuiOnWayland, TheShellRunsTheKeysTypedOnTheCompositorsKeyboard) {
   const auto typed = home_.path() / "typed";
   xdotool({"type", "--delay", "20", "echo A-b_c.9 >" + typed.string()});
   xdotool({"key", "Return"});
-  EXPECT_TRUE(wait_for([&] { return read_program_file(typed) == "A-b_c.9\n"; }))
-      << "the typed line never ran; the file holds \"" << read_program_file(typed) << "\"; "
+  EXPECT_TRUE(wait_for([&] { return test_support::read_file(typed) == "A-b_c.9\n"; }))
+      << "the typed line never ran; the file holds \"" << test_support::read_file(typed) << "\"; "
       << diagnostics();
 }
 

@@ -1,0 +1,157 @@
+// What a printed file sends to the GUI under Xvfb: files saved under plain
+// names within the pane's budget, and controls in a name told as text in
+// the log.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "escape-parser/base64/base64.h"
+#include "gui/app/tests/gui-on-desktop.h"
+#include "gui/downloads/download-budget.h"
+#include "test-support/eventually.h"
+#include "test-support/mock-notification-daemon.h"
+
+namespace gui::app::testing {
+namespace {
+
+using PrintedFileOnDesktop = GuiOnDesktop;
+
+// Files that a printed file sends (OSC 1337 File with inline=0) are saved
+// under plain names that overwrite nothing, no more than a pane's budget of
+// 16 files, and a notification tells of the first refusal; the download
+// notification's Show action opens the download folder, never the file.
+TEST_F(PrintedFileOnDesktop, FilesAPrintedFileSendsAreSavedUnderPlainNamesWithinThePanesBudget) {
+  if (!test_support::MockNotificationDaemon::available()) GTEST_SKIP() << "no python3-dbusmock";
+  auto daemon = test_support::MockNotificationDaemon::start();
+  ASSERT_TRUE(daemon) << "the notification daemon did not start";
+  ASSERT_TRUE(daemon->set_capabilities({"actions", "body"}));
+  ASSERT_TRUE(daemon->number_notifications());
+  const auto downloads = home_.path() / "Downloads";
+  std::filesystem::create_directories(downloads);
+  std::ofstream(home_.path() / "config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n";
+  std::ofstream(downloads / "report.txt") << "kept";
+  // The opener that Show runs writes down what it was given.
+  const auto opened = home_.path() / "opened";
+  home_.file("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + opened.string() + "'\n");
+  std::filesystem::permissions(home_.path() / "bin/xdg-open", std::filesystem::perms::owner_all);
+  auto env = env_;
+  env.push_back({"DBUS_SESSION_BUS_ADDRESS", daemon->address()});
+  env.push_back({"PATH", (home_.path() / "bin").string() + ":" + std::getenv("PATH")});
+
+  const auto sent = [](const std::string& name, const std::string& data) {
+    return "\x1b]1337;File=name=" + escape_parser::base64_encode(name) +
+           ";size=" + std::to_string(data.size()) +
+           ";inline=0:" + escape_parser::base64_encode(data) + "\x07";
+  };
+  struct Named {
+    std::string name;
+    std::string saved_as;
+  };
+  const Named named[] = {
+      {"invoice.pdf.desktop", "invoice.pdf.desktop"},
+      {".bashrc", "bashrc"},
+      {"-rf", "rf"},
+      {"a\nb\x1b[31mc", "ab[31mc"},
+      {"report.txt", "report.txt.1"},
+      {"../../x/.hidden", "hidden"},
+      {"\x1b\n", "downloaded-via-corvane"},
+  };
+  std::string printed;
+  std::map<std::string, std::string> expected = {{"report.txt", "kept"}};
+  for (const auto& n : named) {
+    printed += sent(n.name, "data of " + n.saved_as);
+    expected[n.saved_as] = "data of " + n.saved_as;
+  }
+  for (int i = 1; i <= 20; ++i) {
+    const std::string name = "extra-" + std::to_string(i);
+    printed += sent(name, "data of " + name);
+    if (std::size(named) + i <= downloads::kMaxDownloadFilesPerPane)
+      expected[name] = "data of " + name;
+  }
+  // A title behind the files: once the window shows it, every file was handled.
+  printed += "\x1b]2;all-files-sent\x07";
+  const std::string file = home_.file("sends-files", printed);
+  const auto ran = home_.path() / "ran";
+  auto gui = GuiProcess::start(
+      {"start", "--", "sh", "-c", "cat '" + file + "'; echo ok > '" + ran.string() + "'; sleep 60"},
+      env);
+  ASSERT_TRUE(gui);
+  auto windows = wait_for_windows(1);
+  ASSERT_EQ(windows.size(), 1u) << "no window appeared; stderr:\n" << gui->err();
+  ASSERT_TRUE(wait_for_file(ran)) << "the terminal's program never ran; stderr:\n" << gui->err();
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        auto name = test_support::run_child({"xdotool", "getwindowname", windows.front()}, env);
+        return name && name->out.find("all-files-sent") != std::string::npos;
+      },
+      kStartLimit));
+
+  std::map<std::string, std::string> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(downloads)) {
+    saved[entry.path().filename().string()] = test_support::read_file(entry.path());
+  }
+  EXPECT_EQ(saved, expected);
+  std::vector<test_support::NotifyCall> calls;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        calls = daemon->notify_calls();
+        return calls.size() >= downloads::kMaxDownloadFilesPerPane + 1;
+      },
+      kStartLimit))
+      << calls.size() << " notifications; stderr:\n"
+      << gui->err();
+  std::size_t completed = 0;
+  std::vector<std::string> refusals;
+  for (const auto& call : calls) {
+    if (call.summary == "Download completed") ++completed;
+    if (call.summary == "Download refused") refusals.push_back(call.body);
+  }
+  EXPECT_EQ(completed, downloads::kMaxDownloadFilesPerPane);
+  EXPECT_EQ(refusals.size(), 1u);
+  for (const auto& body : refusals) EXPECT_NE(body.find("16 files"), std::string::npos) << body;
+
+  // Show on the download notifications (all numbered 42) opens the folder.
+  ASSERT_TRUE(daemon->emit_action_invoked(42, "show"));
+  std::string lines;
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        lines = test_support::read_file(opened);
+        return std::count(lines.begin(), lines.end(), '\n') >=
+               static_cast<std::ptrdiff_t>(downloads::kMaxDownloadFilesPerPane);
+      },
+      kStartLimit))
+      << lines;
+  std::istringstream each(lines);
+  for (std::string line; std::getline(each, line);) {
+    EXPECT_EQ(line, "file://" + downloads.string());
+  }
+}
+
+// A printed file names an image file whose name holds escape sequences: the
+// GUI's log told the name as it was, so that the terminal the GUI was
+// started from ran them (took a title, or a clipboard, from the pane).
+TEST_F(PrintedFileOnDesktop, TheLogTellsControlsThatAPaneSentAsText) {
+  const std::string image = home_.file("image\x1b]2;from the pane\x07\r.png", "no image");
+  const std::string query =
+      "\x1b_Ga=t,t=t,f=100,i=5;" + escape_parser::base64_encode(image) + "\x1b\\";
+  const std::string file = home_.file("names-a-file", query);
+  auto gui = GuiProcess::start({"start", "--", "sh", "-c", "cat '" + file + "'; sleep 60"}, env_);
+  ASSERT_TRUE(gui);
+  const std::string told = "isn't in a known temporary directory";
+  ASSERT_TRUE(test_support::eventually([&] { return gui->err().find(told) != std::string::npos; },
+                                       kStartLimit))
+      << gui->err();
+  const std::string err = gui->err();
+  EXPECT_EQ(err.find_first_of("\x1b\x07\r"), std::string::npos) << err;
+  EXPECT_NE(err.find("image\\x1b]2;from the pane\\x07\\x0d.png"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace gui::app::testing
