@@ -128,10 +128,13 @@ bool GuiFrontEnd::handle_mux_notification(const mux::SharedClientId& client_id,
       }
     });
   } else if (const auto* renamed = notification.get<N::WorkspaceRenamed>()) {
-    const std::string active = mux::Mux::get()->active_workspace();
-    if (active == renamed->old_workspace || active == renamed->new_workspace) {
-      on_gui_thread([workspace = renamed->new_workspace] { WorkspaceSwitch pending(workspace); });
-    }
+    // By then the rename has reached this client's active workspace too.
+    on_gui_thread([renamed = *renamed] {
+      const std::string active = mux::Mux::get()->active_workspace();
+      if (active == renamed.old_workspace || active == renamed.new_workspace) {
+        WorkspaceSwitch pending(renamed.new_workspace);
+      }
+    });
   }
   return true;
 }

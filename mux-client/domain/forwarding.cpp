@@ -90,10 +90,10 @@ bool ClientDomain::on_mux_notification(mux::DomainId domain_id,
     auto remote = link ? link->local_to_remote_window(window->window_id) : std::nullopt;
     if (remote) executor::spawn(forward_window_title(window->window_id, *remote, link)).detach();
   } else if (const auto* renamed = std::get_if<mux::MuxNotification::WorkspaceRenamed>(&value)) {
+    // Only a rename of a workspace this side has goes back, so that the
+    // server's echo of it ends here.
     auto link = domain->link();
-    if (!link) return true;
-    const auto names = mux->iter_workspaces();
-    if (std::find(names.begin(), names.end(), renamed->old_workspace) != names.end()) {
+    if (link && renamed->had_windows) {
       executor::spawn(
           forward_workspace_rename(renamed->old_workspace, renamed->new_workspace, link))
           .detach();

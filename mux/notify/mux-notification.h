@@ -102,6 +102,9 @@ struct MuxNotification {
   struct WorkspaceRenamed {
     std::string old_workspace;
     std::string new_workspace;
+    // Whether a window of this registry had the old name: a subscriber asks
+    // it here, as it may not take the windows' lock while it is told.
+    bool had_windows = false;
     friend bool operator==(const WorkspaceRenamed&, const WorkspaceRenamed&) = default;
   };
 

@@ -136,17 +136,22 @@ std::string Mux::active_workspace_for_client(const SharedClientId& client) const
 }
 
 void Mux::set_active_workspace(const std::string& workspace) {
-  std::shared_lock lock(identity_mutex_);
-  if (identity_) set_active_workspace_for_client(identity_, workspace);
+  if (SharedClientId identity = active_identity()) set_active_workspace_for_client(identity, workspace);
 }
 
+// Subscribers read the registry while they are told, so that a change is
+// told once the registry's locks are released.
 void Mux::set_active_workspace_for_client(const SharedClientId& client,
                                           const std::string& workspace) {
-  std::unique_lock lock(clients_mutex_);
-  auto it = clients_.find(*client);
-  if (it == clients_.end()) return;
-  it->second.active_workspace = workspace;
-  notify(MuxNotification::ActiveWorkspaceChanged{it->second.client_id});
+  MuxNotification::ActiveWorkspaceChanged changed;
+  {
+    std::unique_lock lock(clients_mutex_);
+    auto it = clients_.find(*client);
+    if (it == clients_.end()) return;
+    it->second.active_workspace = workspace;
+    changed.client_id = it->second.client_id;
+  }
+  notify(changed);
 }
 
 std::vector<std::string> Mux::iter_workspaces() const {
@@ -184,7 +189,9 @@ std::string Mux::generate_workspace_name() const {
 
 void Mux::rename_workspace(const std::string& old_name, const std::string& new_name) {
   if (old_name == new_name) return;
-  notify(MuxNotification::WorkspaceRenamed{old_name, new_name});
+  const std::vector<std::string> names = iter_workspaces();
+  const bool had_windows = std::binary_search(names.begin(), names.end(), old_name);
+  notify(MuxNotification::WorkspaceRenamed{old_name, new_name, had_windows});
   {
     std::unique_lock lock(windows_mutex_);
     for (auto& [id, window] : windows_) {
@@ -192,13 +199,17 @@ void Mux::rename_workspace(const std::string& old_name, const std::string& new_n
     }
   }
   recompute_pane_count();
-  std::unique_lock lock(clients_mutex_);
-  for (auto& [id, info] : clients_) {
-    if (info.active_workspace == old_name) {
-      info.active_workspace = new_name;
-      notify(MuxNotification::ActiveWorkspaceChanged{info.client_id});
+  std::vector<MuxNotification::ActiveWorkspaceChanged> changed;
+  {
+    std::unique_lock lock(clients_mutex_);
+    for (auto& [id, info] : clients_) {
+      if (info.active_workspace == old_name) {
+        info.active_workspace = new_name;
+        changed.push_back({info.client_id});
+      }
     }
   }
+  for (const auto& notification : changed) notify(notification);
 }
 
 bool Mux::is_workspace_empty(const std::string& workspace) const {

@@ -96,6 +96,28 @@ TEST_F(MuxClientsTest, RenamingAWorkspaceMovesWindowsAndClientsInOrder) {
   EXPECT_THAT(mux_->iter_workspaces(), ElementsAre("b", "c"));
 }
 
+// A subscriber told that a client's workspace changed reads it back: the
+// registry told it with the clients' lock held, and the read waited on that
+// lock for ever. A rename says whether any window had the old name.
+TEST_F(MuxClientsTest, ASubscriberToldOfAWorkspaceChangeReadsTheRegistry) {
+  new_window(1, "a");
+  auto watcher = client();
+  mux_->register_client(watcher);
+  std::vector<std::string> read;
+  mux_->subscribe([&](MuxNotification notification) {
+    if (notification.get<MuxNotification::ActiveWorkspaceChanged>()) {
+      read.push_back(mux_->active_workspace_for_client(watcher));
+    } else if (const auto* renamed = notification.get<MuxNotification::WorkspaceRenamed>()) {
+      read.push_back(renamed->old_workspace + (renamed->had_windows ? " had windows" : " had none"));
+    }
+    return true;
+  });
+  mux_->set_active_workspace_for_client(watcher, "a");
+  mux_->rename_workspace("a", "b");
+  mux_->rename_workspace("nowhere", "else");
+  EXPECT_THAT(read, ElementsAre("a", "a had windows", "b", "nowhere had none"));
+}
+
 // Past the 576 adjective-noun names, the names are numbered.
 TEST_F(MuxClientsTest, AGeneratedWorkspaceNameIsNeverInUse) {
   std::vector<std::string> numbered;
