@@ -11,14 +11,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "logging/log.h"
 #include "ssh/log-targets.h"
-
-extern char** environ;
+#include "startup-env/environment.h"
 
 namespace ssh {
 
@@ -116,8 +116,16 @@ errors::Result<Transport> spawn_proxy_command(const std::map<std::string, std::s
   ::posix_spawn_file_actions_adddup2(&actions, theirs.raw(), 0);
   ::posix_spawn_file_actions_adddup2(&actions, theirs.raw(), 1);
   ::posix_spawn_file_actions_adddup2(&actions, errors_write.raw(), 2);
+  // A copy of the environment, taken under its lock (another thread may set
+  // a variable meanwhile) and without the variables set for this process
+  // only.
+  std::vector<std::string> variables;
+  for (auto& [name, value] : startup_env::env_snapshot()) variables.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  int rc = ::posix_spawnp(&pid, "sh", &actions, nullptr, argv.data(), environ);
+  int rc = ::posix_spawnp(&pid, "sh", &actions, nullptr, argv.data(), envp.data());
   ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     return std::unexpected(errors::system_error("sh", rc).add_context(
