@@ -16,6 +16,7 @@
 #include "gui/frontend/gui-front-end.h"
 #include "gui/layer-options/layer-options.h"
 #include "gui/render-metrics/render-metrics-compute.h"
+#include "gui/render-metrics/window-font-configuration.h"
 #include "gui/render-metrics/window-fonts-ahead.h"
 #include "gui/window-defaults/window-defaults.h"
 #include "lua-api/corvane/emit-event.h"
@@ -168,8 +169,10 @@ errors::Result<std::pair<double, double>> compute_cell_pixel_size(const config::
     return std::pair<double, double>{static_cast<double>(ahead->cell_size.width),
                                      static_cast<double>(ahead->cell_size.height)};
   }
+  // A missing font is told where the window's fonts tell it, once.
   auto fonts = font::loaded::FontConfiguration::create(
-      layer_options::font_stack_config_from(config, generation), font_dpi(dpi));
+      layer_options::font_stack_config_from(config, generation), font_dpi(dpi),
+      render_metrics::config_error_sink());
   if (!fonts) return std::unexpected(fonts.error());
   auto metrics = render_metrics::compute_render_metrics(*fonts, config);
   if (!metrics) return std::unexpected(metrics.error());

@@ -10,6 +10,7 @@
 #include "gui/layer-options/layer-options.h"
 #include "gui/term-window/log-targets.h"
 #include "gui/render-metrics/render-metrics-compute.h"
+#include "gui/render-metrics/window-font-configuration.h"
 #include "gui/term-window/term-window.h"
 #include "logging/log.h"
 #include "mux/registry/mux.h"
@@ -189,8 +190,10 @@ namespace gui::term_window {
 
 errors::Result<void> TermWindow::set_window_size(std::size_t rows, std::size_t cols) {
   // The cell size at scale 1.0, from fonts of our own: the window keeps its.
+  // A missing font is told where the window's fonts tell it, once.
   auto fonts = font::loaded::FontConfiguration::create(
-      layer_options::font_stack_config_from(*config_, config_.generation), geometry_.dpi);
+      layer_options::font_stack_config_from(*config_, config_.generation), geometry_.dpi,
+      render_metrics::config_error_sink());
   if (!fonts) return std::unexpected(std::move(fonts.error()));
   auto metrics = render_metrics::compute_render_metrics(*fonts, *config_);
   if (!metrics) return std::unexpected(std::move(metrics.error()));

@@ -177,7 +177,8 @@ TEST_F(ConfigOnDesktop, ALogBesideTheConfigurationReloadsNothingAndItsErrorIsTol
       },
       3s))
       << occurrences(gui->err(), reloaded) << " reloads, the error told " << occurrences(gui->err(), told)
-      << " times";
+      << " times; stderr:\n"
+      << gui->err();
   EXPECT_EQ(gui->err().find("notes.txt"), std::string::npos) << gui->err();
   EXPECT_FALSE(gui->wait_exit(0ms)) << gui->err();
 }
