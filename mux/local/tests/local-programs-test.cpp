@@ -258,9 +258,12 @@ TEST_F(LocalProgramsTest, TheExitMessageComesBelowOutputStillUnreadWhenTheProgra
 
 TEST_F(LocalProgramsTest, BellsThatCameWhileTheMainThreadWasBusyRingOnce) {
   // 100,000 bells, as much random output holds in 25 MB; the main thread
-  // turns only once they are all on the screen.
+  // turns only once they are all on the screen. They start once spawn's own
+  // turns are over: on a loaded machine those could still be running, and
+  // told the bells that had come by each turn.
   auto pane = spawn(std::vector<std::string>{
-      "sh", "-c", "head -c 100000 /dev/zero | tr '\\0' '\\a'; echo flood-done; exec sleep 600"});
+      "sh", "-c",
+      "sleep 1; head -c 100000 /dev/zero | tr '\\0' '\\a'; echo flood-done; exec sleep 600"});
   ASSERT_TRUE(pane);
   ASSERT_TRUE(test_support::eventually(
       [&] { return screen_text(*pane).find("flood-done") != std::string::npos; }))
@@ -274,9 +277,7 @@ TEST_F(LocalProgramsTest, BellsThatCameWhileTheMainThreadWasBusyRingOnce) {
       ++bells;
     }
   }
-  // One for the bells before spawn's own drain, at most one for the rest.
-  EXPECT_GE(bells, 1);
-  EXPECT_LE(bells, 2);
+  EXPECT_EQ(bells, 1);
 }
 
 class TmuxControlModeTest : public LocalProgramsTest {
