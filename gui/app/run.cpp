@@ -436,6 +436,12 @@ int gui_main(int argc, char** argv) {
   install_panic_notifier();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (auto ran = run(args, image_decoders); !ran) terminate_with_error(ran.error());
+  // The GL driver's libraries finish opening before the process ends: a
+  // start that handed its command to a running GUI ends early, and exit()
+  // tearing down libLLVM's statics while the opening thread still built
+  // them ended it in "LLVM ERROR: inconsistency in registered CommandLine
+  // options".
+  window::egl::wait_for_driver_preload();
   const bool ssh_failed = ssh_subcommand_domain() && (ssh_subcommand_domain()->last_connection_failed() ||
                                                       ssh_subcommand_domain()->connection_lost());
   ssh_subcommand_domain().reset();
