@@ -426,6 +426,9 @@ TEST_F(XWindowTest, ACloseUnregistersAtOnceAndLaterOperationsFindNoWindow) {
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error().to_string(), fmt::format("window Window {{ res_id: {} }} is gone", id));
   // The top-level window stays on the server, unmapped, for two more seconds.
+  // A round trip first: the server may serve the peer's query before the
+  // unmap that came earlier on another connection.
+  std::free(xcb_get_input_focus_reply(conn_->conn(), xcb_get_input_focus(conn_->conn()), nullptr));
   auto attributes =
       xcb_get_window_attributes_reply(peer_, xcb_get_window_attributes(peer_, id), nullptr);
   ASSERT_NE(attributes, nullptr);
