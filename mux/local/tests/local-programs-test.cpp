@@ -68,9 +68,15 @@ TEST_F(LocalProgramsTest, TheForegroundProgramNamesAnUntitledPane) {
   EXPECT_TRUE(run_until([&] { return pane->get_title() == vim; })) << pane->get_title();
   type(*pane, "\x1b:qa!\r");
   EXPECT_TRUE(run_until([&] { return pane->get_title() == "bash"; })) << pane->get_title();
-  // A title the program sets wins.
+  // A title the program sets wins. On a loaded machine readline at times
+  // swallowed the line typed right after vim quit (most likely the answers
+  // to vim's queries, come after vim had gone): a ^C starts a clean line.
+  type(*pane, "\x03");
+  ASSERT_TRUE(screen_shows(*pane, std::string("^C\n") + std::string(kPrompt))) << screen_text(*pane);
   type(*pane, "printf '\\033]2;my title\\033\\\\'\r");
-  EXPECT_TRUE(run_until([&] { return pane->get_title() == "my title"; })) << pane->get_title();
+  EXPECT_TRUE(run_until([&] { return pane->get_title() == "my title"; }))
+      << pane->get_title() << "\n"
+      << screen_text(*pane);
 }
 
 TEST_F(LocalProgramsTest, APipelineWhoseFirstCommandEndedIsNamedAfterItsLiveProgram) {
