@@ -86,6 +86,12 @@ bool env_unset(std::string_view name) {
   return ::unsetenv(key.c_str()) == 0;
 }
 
+EnvBlock::EnvBlock() {
+  for (auto& [name, value] : env_snapshot()) entries_.push_back(name + "=" + value);
+  for (std::string& entry : entries_) pointers_.push_back(entry.data());
+  pointers_.push_back(nullptr);
+}
+
 std::vector<std::pair<std::string, std::string>> env_snapshot() {
   std::vector<std::pair<std::string, std::string>> result;
   std::shared_lock lock(env_mutex());

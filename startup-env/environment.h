@@ -38,6 +38,21 @@ bool env_unset(std::string_view name);
 // Entries without '=' are left out, and so are those set for the process only.
 std::vector<std::pair<std::string, std::string>> env_snapshot();
 
+// The environment of env_snapshot as execve and posix_spawn take it: the
+// "NAME=VALUE" entries and the null-ended array that points into them.
+class EnvBlock {
+ public:
+  EnvBlock();
+  EnvBlock(EnvBlock&&) = default;
+  EnvBlock(const EnvBlock&) = delete;
+  EnvBlock& operator=(const EnvBlock&) = delete;
+  char** data() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> entries_;
+  std::vector<char*> pointers_;
+};
+
 // Holds the environment's read lock for its life, for calls into libraries
 // that read the environment themselves (the constructors dlopen runs): no
 // variable is written meanwhile. Never write the environment while holding it.

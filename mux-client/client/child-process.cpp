@@ -34,8 +34,7 @@ namespace {
 struct ExecPlan {
   std::vector<std::string> candidates;  // the paths to try, in order
   std::vector<char*> args;
-  std::vector<std::string> env_storage;
-  std::vector<char*> env;
+  startup_env::EnvBlock env;  // through the environment's lock: another thread may set a variable
   std::vector<char*> shell_args;  // "/bin/sh", the candidate (filled in the child), args...
 };
 
@@ -59,10 +58,6 @@ ExecPlan plan_exec(const std::vector<std::string>& argv) {
   }
   for (const auto& arg : argv) plan.args.push_back(const_cast<char*>(arg.c_str()));
   plan.args.push_back(nullptr);
-  // Through the environment's lock: another thread may set a variable now.
-  for (const auto& [name, value] : startup_env::env_snapshot()) plan.env_storage.push_back(name + "=" + value);
-  for (auto& entry : plan.env_storage) plan.env.push_back(entry.data());
-  plan.env.push_back(nullptr);
   static char shell[] = "/bin/sh";
   plan.shell_args.push_back(shell);
   plan.shell_args.push_back(nullptr);

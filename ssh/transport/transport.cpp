@@ -119,13 +119,9 @@ errors::Result<Transport> spawn_proxy_command(const std::map<std::string, std::s
   // A copy of the environment, taken under its lock (another thread may set
   // a variable meanwhile) and without the variables set for this process
   // only.
-  std::vector<std::string> variables;
-  for (auto& [name, value] : startup_env::env_snapshot()) variables.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
+  startup_env::EnvBlock environment;
   pid_t pid = -1;
-  int rc = ::posix_spawnp(&pid, "sh", &actions, nullptr, argv.data(), envp.data());
+  int rc = ::posix_spawnp(&pid, "sh", &actions, nullptr, argv.data(), environment.data());
   ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     return std::unexpected(errors::system_error("sh", rc).add_context(
