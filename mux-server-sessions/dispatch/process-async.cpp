@@ -29,6 +29,9 @@ errors::Error overflow_error(std::size_t queued, std::size_t limit) {
 // Replies and pushes queued together go out in writes of up to this size.
 constexpr std::size_t kCoalescedWriteBytes = std::size_t{64} << 10;
 
+// Items a session handles in a row before it lets the queue's other tasks run.
+constexpr std::size_t kTurnsBetweenYields = 64;
+
 // Puts the running task at the back of its queue: the tasks queued before
 // it run first.
 struct YieldToQueuedTasks {
@@ -52,7 +55,13 @@ struct Loop {
 
   executor::Task<errors::Result<void>> run() {
     codec::BufferedStream reader(stream);
-    for (;;) {
+    for (std::size_t turn = 1;; ++turn) {
+      // An item that is handled without waiting resumes this loop from
+      // within its last write, one frame deeper each time where the
+      // compiler makes no tail call of the resumption: a long run of them
+      // (a flood of notifications) overflowed the stack. A turn through the
+      // queue now and then starts afresh and lets other sessions' work run.
+      if (turn % kTurnsBetweenYields == 0) co_await YieldToQueuedTasks{};
       // Input already above the socket never makes it readable again.
       const bool holding_input = reader.buffered_read() > 0 || stream.has_buffered();
       // Not a conditional expression around co_await (see run_session).

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -206,6 +208,35 @@ TEST_F(SessionTest, FramesSentInOneWriteAreAllAnswered) {
   for (std::uint64_t serial : {21, 22, 23}) {
     EXPECT_NE(as<codec::Pong>(wait_reply(*client, serial)), nullptr) << "no Pong for serial " << serial;
   }
+}
+
+// A session wrote a long run of notifications one after the other, each
+// write resuming the loop from within the last: the stack overflowed and
+// took the whole process down. Every one of them reaches the client, and a
+// request after them is answered.
+TEST_F(SessionTest, AFloodOfNotificationsReachesTheClient) {
+  start_listener();
+  auto client = connect();
+  ASSERT_NE(as<codec::Pong>(request(*client, codec::Pdu(codec::Ping{}))), nullptr);
+  // How deep the run goes depends on how fast the client reads; a stack of
+  // 1 MiB for this thread (the kernel grows the main thread's stack up to
+  // the limit) makes a run that nests overflow for sure.
+  rlimit stack{};
+  ASSERT_EQ(::getrlimit(RLIMIT_STACK, &stack), 0);
+  const rlimit small{std::min<rlim_t>(stack.rlim_cur, rlim_t{1} << 20), stack.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_STACK, &small), 0);
+  constexpr std::size_t kNotifications = 50'000;
+  for (std::size_t i = 0; i < kNotifications; ++i) {
+    mux_->notify(mux::MuxNotification::AssignClipboard{1, term::ClipboardSelection::Clipboard,
+                                                       "text " + std::to_string(i)});
+  }
+  EXPECT_NE(as<codec::Pong>(request(*client, codec::Pdu(codec::Ping{}))), nullptr);
+  ASSERT_EQ(::setrlimit(RLIMIT_STACK, &stack), 0);
+  const auto received = client->received();
+  const auto clipboards = std::count_if(received.begin(), received.end(), [](const auto& r) {
+    return r->pdu.template get_if<codec::SetClipboard>() != nullptr;
+  });
+  EXPECT_EQ(clipboards, static_cast<std::ptrdiff_t>(kNotifications));
 }
 
 TEST_F(SessionTest, ManyClientsAreAnsweredWhetherTheyAskedBeforeOrAfterTheirSessionStarted) {
