@@ -73,6 +73,32 @@ TEST_F(MuxNotifyTest, TheClipboardSinkAnnouncesItsPane) {
   EXPECT_EQ(refused.error().to_string(), "MuxClipboard::set_contents: no Mux?");
 }
 
+// A program that sets the clipboard in a loop queued a notification, and
+// its text, for each: only the last text of each selection is announced.
+TEST_F(MuxNotifyTest, ClipboardTextsSetOffTheMainThreadLeaveOnlyTheLastOfEach) {
+  MuxClipboard clipboard(7);
+  std::thread([&] {
+    for (int i = 0; i < 10'000; ++i) {
+      ASSERT_TRUE(
+          clipboard.set_contents(term::ClipboardSelection::Clipboard, "text " + std::to_string(i)));
+    }
+    ASSERT_TRUE(clipboard.set_contents(term::ClipboardSelection::PrimarySelection, std::nullopt));
+  }).join();
+  drain();
+  EXPECT_THAT(recorder_->all(),
+              ElementsAre(MuxNotification(MuxNotification::AssignClipboard{
+                              7, term::ClipboardSelection::Clipboard, "text 9999"}),
+                          MuxNotification(MuxNotification::AssignClipboard{
+                              7, term::ClipboardSelection::PrimarySelection, std::nullopt})));
+
+  // Once announced, the next text goes out again.
+  std::thread([&] {
+    ASSERT_TRUE(clipboard.set_contents(term::ClipboardSelection::Clipboard, "later"));
+  }).join();
+  drain();
+  EXPECT_EQ(recorder_->all().size(), 3u);
+}
+
 TEST_F(MuxNotifyTest, TheDownloadSinkAnnouncesItsPaneAndSharesTheBytes) {
   MuxDownloader downloads(42);
   downloads.save_to_downloads("a.txt", {1, 2, 3});
