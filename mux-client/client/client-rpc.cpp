@@ -97,16 +97,6 @@ Client::get_codec_version_with_timeout(std::chrono::nanoseconds limit) const {
   co_return expect_reply<codec::GetCodecVersionResponse>(std::move(result));
 }
 
-errors::Result<void> Client::write_to_pane_blocking(mux::PaneId pane, std::string bytes) const {
-  const auto start = std::chrono::steady_clock::now();
-  auto result = send_pdu_blocking(
-      codec::Pdu(codec::WriteToPane{pane, std::vector<std::uint8_t>(bytes.begin(), bytes.end())}));
-  record_rpc("write_to_pane", start);
-  auto reply = expect_reply<codec::UnitResponse>(std::move(result));
-  if (!reply) return std::unexpected(std::move(reply.error()));
-  return {};
-}
-
 errors::Result<mux::PaneId> parse_pane_id(std::string_view text) {
   std::string_view digits = text;
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);

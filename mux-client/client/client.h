@@ -85,8 +85,6 @@ class Client {
   // get_codec_version, given up after 60 seconds with "Timeout".
   executor::Task<errors::Result<codec::GetCodecVersionResponse>> get_codec_version_with_timeout(
       std::chrono::nanoseconds limit = kVersionQueryTimeout) const;
-  // The writer's call: write_to_pane run to completion on this thread.
-  errors::Result<void> write_to_pane_blocking(mux::PaneId pane, std::string bytes) const;
 
   // The pane a command means: the given one, else $TONDREL_TTY_PANE, else
   // the pane focused by the client with the latest input.

@@ -192,10 +192,22 @@ errors::Result<> ClientPane::send_paste(std::string_view text) const {
 }
 
 errors::Result<> ClientPane::write_input(std::string_view bytes) const {
-  auto written = link_->client.write_to_pane_blocking(remote_pane_id_, std::string(bytes));
-  if (!written) {
-    return errors::fail(fmt::format("write_to_pane: {}", written.error().root_message()));
-  }
+  // In turn with the keys and pastes fired before it, and without waiting
+  // for the reply: a server slow to answer must not hold up this window. A
+  // refusal (the program does not read its input) can only be logged.
+  fire([client = link_->client, pane = remote_pane_id_,
+        data = std::vector<std::uint8_t>(
+            bytes.begin(), bytes.end())]() mutable -> executor::Task<errors::Result<void>> {
+    // Named: g++ 12 destroys a temporary in a co_await argument twice.
+    codec::WriteToPane request{pane, std::move(data)};
+    auto written = co_await client.write_to_pane(std::move(request));
+    if (!written) {
+      logging::warn(kClientPaneLogTarget, "text for pane {} was not sent: {}", pane,
+                    written.error().root_message());
+      co_return std::unexpected(std::move(written.error()));
+    }
+    co_return errors::Result<void>{};
+  });
   return {};
 }
 

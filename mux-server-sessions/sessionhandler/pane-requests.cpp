@@ -40,14 +40,14 @@ Reply input_then_push(mux::PaneId id, PduSender sender, SharedPushState state, D
 
 Reply handle_write_to_pane(const codec::WriteToPane& request, PduSender sender,
                            SharedPushState state) {
-  return input_then_push(request.pane_id, std::move(sender), std::move(state),
-                         [&](const mux::Pane& pane) -> errors::Result<void> {
-                           const std::string_view bytes(
-                               reinterpret_cast<const char*>(request.data.data()),
-                               request.data.size());
-                           if (auto writer = pane.writer()) return writer->write_all(bytes);
-                           return pane.write_input(bytes);
-                         });
+  return input_then_push(
+      request.pane_id, std::move(sender), std::move(state),
+      [&](const mux::Pane& pane) -> errors::Result<void> {
+        // Into the pane's input queue, never straight into its pty: a program
+        // that does not read must not hold up this thread and every session.
+        return pane.write_input(std::string_view(reinterpret_cast<const char*>(request.data.data()),
+                                                 request.data.size()));
+      });
 }
 
 Reply handle_send_paste(const codec::SendPaste& request, PduSender sender, SharedPushState state) {

@@ -229,7 +229,8 @@ errors::Result<> LocalPane::send_paste(std::string_view text) const {
   record_input();
   if (in_tmux_mode()) return {};
   std::lock_guard lock(terminal_mutex_);
-  return term::send_paste(terminal_->input_context(), text);
+  return errors::with_context(term::send_paste(terminal_->input_context(), text),
+                              [&] { return fmt::format("pane {}", pane_id_); });
 }
 
 errors::Result<> LocalPane::write_input(std::string_view bytes) const {
@@ -238,7 +239,8 @@ errors::Result<> LocalPane::write_input(std::string_view bytes) const {
   // beside it, typed text could overtake a key still queued there, and a
   // program that does not read would block the caller.
   std::lock_guard lock(terminal_mutex_);
-  return term::send_text(terminal_->input_context(), bytes);
+  return errors::with_context(term::send_text(terminal_->input_context(), bytes),
+                              [&] { return fmt::format("pane {}", pane_id_); });
 }
 
 errors::Result<std::unique_ptr<pty::PtyReader>> LocalPane::reader() const {

@@ -48,7 +48,7 @@ errors::Result<void> encode_key(InputContext ctx, input_types::KeyCode key,
                    key.debug_text(), modifiers.debug_text());
   }
 
-  if (auto written = ctx.answers.write(bytes); !written) return written;
+  if (auto written = ctx.answers.write_input(bytes); !written) return written;
   return ctx.answers.flush();
 }
 

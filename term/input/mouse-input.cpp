@@ -74,7 +74,7 @@ errors::Result<void> write_report(InputContext ctx, const MouseEvent& event, std
                      logging::quoted_for_debug(bytes));
     }
   }
-  if (auto written = ctx.answers.write(bytes); !written) return written;
+  if (auto written = ctx.answers.write_input(bytes); !written) return written;
   return ctx.answers.flush();
 }
 

@@ -74,7 +74,7 @@ errors::Result<void> send_paste(InputContext ctx, std::string_view text) {
 
 errors::Result<void> send_text(InputContext ctx, std::string_view text) {
   if (!text.empty()) {
-    if (auto written = ctx.answers.write(text); !written) return written;
+    if (auto written = ctx.answers.write_input(text); !written) return written;
   }
   return ctx.answers.flush();
 }

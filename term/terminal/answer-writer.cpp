@@ -13,41 +13,98 @@
 
 namespace term {
 
+namespace {
+
+std::string mib_text(std::size_t bytes) {
+  return fmt::format("{:.1f} MiB", static_cast<double>(bytes) / static_cast<double>(1 << 20));
+}
+
+}  // namespace
+
 namespace detail {
 
 struct AnswerChannel {
   struct Message {
-    bool flush = false;
     std::string data;
+    bool flush_after = false;
   };
+  // What a message holds beyond its bytes: itself in the deque, and the
+  // allocator's header of its string.
+  static constexpr std::size_t kMessageCost = sizeof(Message) + 16;
+  static std::size_t cost(const Message& message) {
+    return kMessageCost + (message.data.empty() ? 0 : message.data.capacity());
+  }
 
   std::mutex mutex;
   std::condition_variable ready;
   std::deque<Message> queue;
-  std::size_t queued = 0;  // data bytes sent and not yet written
-  bool writing = false;    // the thread is in the sink
+  // Memory of the queued messages and of the one being written.
+  std::size_t held = 0;
+  bool writing = false;  // the thread is in the sink
   bool sender_gone = false;
   bool receiver_gone = false;
   bool dropping = false;
 
-  errors::Result<void> send(Message message) {
+  errors::Result<void> broken_pipe() const {
+    return std::unexpected(errors::system_error("answer writer", EPIPE));
+  }
+
+  // Whether an answer of `size` bytes is to be dropped: while the queue is
+  // over its bound, until it has drained to the resume level.
+  bool drops_answer(std::size_t size) {
     std::unique_lock lock(mutex);
-    if (receiver_gone) return std::unexpected(errors::system_error("answer writer", EPIPE));
-    if (!message.flush) {
-      if (dropping) return {};
-      if (queued >= AnswerWriter::kQueueDropAbove) {
-        dropping = true;
-        lock.unlock();
-        logging::warn(kTerminalStateLogTarget,
-                      "answer queue holds {} bytes the program has not read; dropping answers "
-                      "until it falls below {} bytes",
-                      AnswerWriter::kQueueDropAbove, AnswerWriter::kQueueResumeBelow);
-        return {};
-      }
-      queued += message.data.size();
-    }
-    queue.push_back(std::move(message));
+    if (receiver_gone) return false;  // the write meets the failure instead
+    if (dropping) return true;
+    if (held + size <= AnswerWriter::kQueueLimit) return false;
+    dropping = true;
+    const std::size_t waiting = held;
     lock.unlock();
+    logging::warn(kTerminalStateLogTarget,
+                  "the program has not read {} bytes of answers and input; dropping answers "
+                  "until fewer than {} wait",
+                  waiting, AnswerWriter::kQueueResumeBelow);
+    return true;
+  }
+
+  // Whether input of `size` bytes may join the queue: when it fits, or
+  // whole into an empty queue.
+  errors::Result<void> room_for_input(std::size_t size) {
+    std::lock_guard lock(mutex);
+    if (receiver_gone) return broken_pipe();
+    if (held == 0 || held + size <= AnswerWriter::kQueueLimit) return {};
+    return errors::failf(
+        "the program is not reading its input: {} sent to it earlier still wait, and {} more "
+        "would pass the limit of {}; nothing of it was sent",
+        mib_text(held), mib_text(size), mib_text(AnswerWriter::kQueueLimit));
+  }
+
+  // Joins `data` to the last queued message while that stays small, and
+  // marks it for a flush; the thread flushes after writing it.
+  errors::Result<void> send(std::string_view data, bool flush) {
+    {
+      std::lock_guard lock(mutex);
+      if (receiver_gone) return broken_pipe();
+      if (!data.empty()) {
+        if (!queue.empty() &&
+            queue.back().data.size() + data.size() <= AnswerWriter::kMessageBytes) {
+          Message& back = queue.back();
+          held -= cost(back);
+          back.data.append(data);
+          held += cost(back);
+        } else {
+          queue.push_back(Message{std::string(data), false});
+          held += cost(queue.back());
+        }
+      }
+      if (flush) {
+        if (queue.empty()) {
+          queue.push_back(Message{{}, true});
+          held += cost(queue.back());
+        } else {
+          queue.back().flush_after = true;
+        }
+      }
+    }
     ready.notify_one();
     return {};
   }
@@ -79,6 +136,14 @@ struct AnswerChannel {
 
 namespace {
 
+errors::Result<void> write_message(ByteSink& sink, const detail::AnswerChannel::Message& message) {
+  if (!message.data.empty()) {
+    if (auto written = sink.write(message.data); !written) return written;
+  }
+  if (message.flush_after) return sink.flush();
+  return {};
+}
+
 void run_writer(std::shared_ptr<detail::AnswerChannel> channel, std::unique_ptr<ByteSink> sink) {
   auto& ch = *channel;
   for (;;) {
@@ -91,14 +156,15 @@ void run_writer(std::shared_ptr<detail::AnswerChannel> channel, std::unique_ptr<
       ch.queue.pop_front();
       ch.writing = true;
     }
-    const errors::Result<void> result =
-        message.flush ? sink->flush() : sink->write(message.data);
+    const errors::Result<void> result = write_message(*sink, message);
+    const std::size_t written_cost = detail::AnswerChannel::cost(message);
+    // Given back before the count falls, so that the count never says less
+    // than what is held.
+    message = {};
     {
       std::lock_guard lock(ch.mutex);
-      if (!message.flush) {
-        ch.queued -= message.data.size();
-        if (ch.dropping && ch.queued < AnswerWriter::kQueueResumeBelow) ch.dropping = false;
-      }
+      ch.held -= written_cost;
+      if (ch.dropping && ch.held < AnswerWriter::kQueueResumeBelow) ch.dropping = false;
       // Gone in the same step, so that the sender never takes a failing
       // thread for an idle one.
       if (!result) ch.receiver_gone = true;
@@ -112,7 +178,7 @@ void run_writer(std::shared_ptr<detail::AnswerChannel> channel, std::unique_ptr<
   std::lock_guard lock(ch.mutex);
   ch.receiver_gone = true;
   ch.queue.clear();
-  ch.queued = 0;
+  ch.held = 0;
   sink.reset();  // under the lock: the terminal may be interrupting it
 }
 
@@ -145,11 +211,12 @@ AnswerWriter::~AnswerWriter() {
 
 errors::Result<void> AnswerWriter::send_buffer() {
   if (buffer_.empty()) return {};
-  std::string data;
-  data.reserve(kBufferCapacity);
-  data.swap(buffer_);
   flush_owed_ = true;
-  return channel_->send({.flush = false, .data = std::move(data)});
+  // Copied out at its own size: the buffer keeps its capacity for the next
+  // answers, and the queue holds no more than the bytes.
+  auto sent = channel_->send(buffer_, false);
+  buffer_.clear();
+  return sent;
 }
 
 bool AnswerWriter::write_directly() {
@@ -161,16 +228,27 @@ bool AnswerWriter::write_directly() {
   return buffer_.empty();
 }
 
-errors::Result<void> AnswerWriter::write(std::string_view bytes) {
+errors::Result<void> AnswerWriter::write_taken(std::string_view bytes) {
   if (buffer_.size() + bytes.size() > kBufferCapacity) {
     if (auto sent = send_buffer(); !sent) return sent;
   }
   if (bytes.size() >= kBufferCapacity) {
     flush_owed_ = true;
-    return channel_->send({.flush = false, .data = std::string(bytes)});
+    return channel_->send(bytes, false);
   }
   buffer_.append(bytes);
   return {};
+}
+
+errors::Result<void> AnswerWriter::write(std::string_view bytes) {
+  // The buffer goes to the queue ahead of these bytes and counts with them.
+  if (channel_->drops_answer(buffer_.size() + bytes.size())) return {};
+  return write_taken(bytes);
+}
+
+errors::Result<void> AnswerWriter::write_input(std::string_view bytes) {
+  if (auto room = channel_->room_for_input(buffer_.size() + bytes.size()); !room) return room;
+  return write_taken(bytes);
 }
 
 errors::Result<void> AnswerWriter::flush() {
@@ -178,12 +256,12 @@ errors::Result<void> AnswerWriter::flush() {
   if (!buffer_.empty() && write_directly() && !flush_owed_) return {};
   if (auto sent = send_buffer(); !sent) return sent;
   flush_owed_ = false;
-  return channel_->send({.flush = true, .data = {}});
+  return channel_->send({}, true);
 }
 
 std::size_t AnswerWriter::queued_bytes() const {
   std::lock_guard lock(channel_->mutex);
-  return channel_->queued;
+  return channel_->held;
 }
 
 bool AnswerWriter::closed() const {

@@ -4,10 +4,16 @@
 // answers, focus reports and encoded keys, mouse events and pastes. Writes go
 // into a small buffer in front of a queue served by one writer thread that
 // owns the pane's byte sink, so a program that does not read its input never
-// blocks the thread applying its output. A flush while that thread has
-// nothing to do hands the buffer to the sink at once, as far as the sink
-// takes it without waiting: a key then reaches the program without waking
-// the thread.
+// blocks the thread applying its output, nor a caller that sends it input. A
+// flush while that thread has nothing to do hands the buffer to the sink at
+// once, as far as the sink takes it without waiting: a key then reaches the
+// program without waking the thread.
+//
+// The queue is bounded by the memory it holds, not only by its bytes: small
+// writes queued behind each other share one message, and a flush is a mark
+// on the last message. Past the bound the terminal's own answers are dropped
+// (a program that never reads them asked for nothing it will see), while
+// input is refused whole with an error its sender can show.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,11 +56,14 @@ struct AnswerChannel;
 class AnswerWriter {
  public:
   static constexpr std::size_t kBufferCapacity = 8192;
-  // Bytes queued for the writer thread and not yet written beyond which new
-  // answers are dropped, and the level the queue must fall below before
-  // answers are taken again.
-  static constexpr std::size_t kQueueDropAbove = std::size_t{16} << 20;
+  // Memory the queue for the writer thread may hold (bytes, the spare
+  // capacity of their strings and each message's own share). Answers that
+  // would take it past this are dropped until it falls below the resume
+  // level; input is taken while it fits, or whole into an empty queue.
+  static constexpr std::size_t kQueueLimit = std::size_t{16} << 20;
   static constexpr std::size_t kQueueResumeBelow = std::size_t{8} << 20;
+  // Writes queued behind each other join one message up to this size.
+  static constexpr std::size_t kMessageBytes = std::size_t{64} << 10;
 
   // Starts the writer thread, which owns the sink from now on. Fails with
   // "failed to spawn thread" when no thread can be created.
@@ -67,21 +76,27 @@ class AnswerWriter {
   // the sink. No writer thread outlives its terminal.
   ~AnswerWriter();
 
-  // Fails with a broken-pipe error once the writer thread has stopped (its
-  // sink failed). While the queue is over its bound, bytes are dropped and
-  // the write counts as done.
+  // An answer of the terminal. Fails with a broken-pipe error once the
+  // writer thread has stopped (its sink failed). While the queue is over its
+  // bound, the bytes are dropped and the write counts as done.
   errors::Result<void> write(std::string_view bytes);
+  // Input for the program (keys, mouse reports, pastes, sent text): all of
+  // `bytes`, in turn with everything written before, or none of them with
+  // an error that says the program is not reading.
+  errors::Result<void> write_input(std::string_view bytes);
   // Sends the buffer and asks the thread to flush the sink, or, while the
   // thread is idle, writes it to the sink at once as far as it goes.
   errors::Result<void> flush();
 
-  // Bytes handed to the thread and not yet written by it.
+  // Memory held by the queue for the writer thread and not yet given back.
   std::size_t queued_bytes() const;
   // Whether the writer thread has stopped.
   bool closed() const;
 
  private:
   explicit AnswerWriter(std::shared_ptr<detail::AnswerChannel> channel);
+  // Into the buffer, or to the thread when it does not fit there.
+  errors::Result<void> write_taken(std::string_view bytes);
   errors::Result<void> send_buffer();
   // Writes the front of the buffer to the sink from this thread, when
   // nothing is queued or being written ahead of it; returns whether the

@@ -38,10 +38,12 @@ std::vector<std::string> CliServer::environment(const test_support::EnvOverrides
   return out;
 }
 
-bool CliServer::start() {
+bool CliServer::start(const test_support::EnvOverrides& extra,
+                      const std::vector<std::string>& launcher) {
   test_support::RunOptions options;
-  options.argv = {TONDREL_MUX_SERVER_PROGRAM, "--daemonize", "-n"};
-  options.environment = environment({});
+  options.argv = launcher;
+  options.argv.insert(options.argv.end(), {TONDREL_MUX_SERVER_PROGRAM, "--daemonize", "-n"});
+  options.environment = environment(extra);
   auto started = test_support::run_child(options);
   if (!started || started->exit_status != 0) return false;
   return test_support::eventually(
@@ -55,6 +57,7 @@ test_support::ChildOutput CliServer::run(const std::vector<std::string>& args,
   options.argv.insert(options.argv.end(), args.begin(), args.end());
   options.environment = environment(extra);
   options.error = test_support::ErrorStream::Pipe;
+  options.quiet_timeout = quiet_timeout;
   auto output = test_support::run_child(options);
   return output ? *output : test_support::ChildOutput{};
 }
@@ -63,6 +66,20 @@ test_support::ChildOutput CliServer::cli(const std::vector<std::string>& args) c
   std::vector<std::string> all{"-n", "cli", "--prefer-mux"};
   all.insert(all.end(), args.begin(), args.end());
   return run(all);
+}
+
+test_support::ChildOutput CliServer::cli_reading(const std::filesystem::path& input,
+                                                 const std::vector<std::string>& args) const {
+  test_support::RunOptions options;
+  options.argv = {"sh", "-c",           "input=$1; shift; exec \"$@\" < \"$input\"",
+                  "sh", input.string(), TONDREL_TTY_PROGRAM,
+                  "-n", "cli",          "--prefer-mux"};
+  options.argv.insert(options.argv.end(), args.begin(), args.end());
+  options.environment = environment({});
+  options.error = test_support::ErrorStream::Pipe;
+  options.quiet_timeout = quiet_timeout;
+  auto output = test_support::run_child(options);
+  return output ? *output : test_support::ChildOutput{};
 }
 
 std::string CliServer::jq(const std::vector<std::string>& args, const std::string& filter) const {

@@ -39,13 +39,19 @@ class CliServer {
   // The whole environment of a child: env() and `extra`.
   std::vector<std::string> environment(const test_support::EnvOverrides& extra) const;
 
-  // Starts the daemon and waits until `cli list` answers.
-  bool start();
+  // Starts the daemon, with `extra` in its environment and run by
+  // `launcher` when one is given (`prlimit --nofile=...`), and waits until
+  // `cli list` answers.
+  bool start(const test_support::EnvOverrides& extra = {},
+             const std::vector<std::string>& launcher = {});
   // tondrel-tty with `args`, standard error kept.
   test_support::ChildOutput run(const std::vector<std::string>& args,
                                 const test_support::EnvOverrides& extra = {}) const;
   // tondrel-tty -n cli --prefer-mux <args>.
   test_support::ChildOutput cli(const std::vector<std::string>& args) const;
+  // The same with standard input read from `input`.
+  test_support::ChildOutput cli_reading(const std::filesystem::path& input,
+                                        const std::vector<std::string>& args) const;
   // The output of `cli <args>` (a JSON listing) read by jq with `filter`.
   std::string jq(const std::vector<std::string>& args, const std::string& filter) const;
   std::string log() const;
@@ -54,6 +60,9 @@ class CliServer {
   std::vector<pid_t> children() const;
 
   test_support::PrivateRuntime dirs_;
+  // How long a run may wait for more output before it is killed and gives
+  // nothing (exit status -1); none: as long as it runs.
+  std::optional<std::chrono::milliseconds> quiet_timeout;
 };
 
 }  // namespace cli::testing

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -123,6 +124,7 @@ class AttachedGui : public ::testing::Test {
       if (name == "TONDREL_TTY_UNIX_SOCKET") value = socket;
     }
     options.error = test_support::ErrorStream::Pipe;
+    options.quiet_timeout = cli_quiet_timeout_;
     auto out = test_support::run_child(options);
     return out ? *out : test_support::ChildOutput{};
   }
@@ -186,6 +188,9 @@ class AttachedGui : public ::testing::Test {
   void settle();
   std::string pane_showing(const std::string& text, std::string& shown);
 
+  // How long a `cli` run may wait for more output before it gives nothing
+  // (exit status -1); none: as long as it runs.
+  std::optional<std::chrono::milliseconds> cli_quiet_timeout_;
   // Set by a fixture's constructor, before SetUp starts the desktop.
   test_support::X11DesktopOptions desktop_options_;
   test_support::PrivateRuntime dirs_;
@@ -204,6 +209,70 @@ TEST_F(AttachedGui, TheServerLearnsThePaneTheWindowShows) {
       << clients;
   auto text = cli({"get-text"});
   EXPECT_EQ(text.exit_status, 0) << text.err;
+}
+
+// A pane of the server whose program never reads was sent 10 MiB, by a
+// SendString binding of the window and by `cli send-text`: the server's
+// main thread waited for the program to read, and the window for the
+// server's answer, so that nothing typed anywhere arrived. The text waits
+// in the pane's own queue; the window's other pane echoes what is typed.
+TEST_F(AttachedGui, TheWindowGoesOnWhileAPaneOfItsServerNeverReads) {
+  // A server held up shows as a run that gives nothing.
+  cli_quiet_timeout_ = std::chrono::milliseconds(kAttachLimit);
+  const auto split = cli({"split-pane", "--pane-id", "0", "--right", "--", "bash", "-c",
+                          "stty raw -echo; exec sleep 1000"});
+  ASSERT_EQ(split.exit_status, 0) << split.err;
+  const std::string stalled = split.out.substr(0, split.out.find('\n'));
+  ASSERT_EQ(cli({"activate-pane", "--pane-id", stalled}).exit_status, 0);
+  const auto text = dirs_.root() / "text";
+  std::ofstream(text) << std::string(std::size_t{10} << 20, 'b');
+  const auto config = dirs_.root() / "bindings.lua";
+  std::ofstream(config)
+      << "return { keys = {\n"
+         "  { key = 'F5', action = { SendString = string.rep('a', 10 * 1024 * 1024) } },\n"
+         "  { key = 'F6', action = { ActivatePaneDirection = 'Left' } },\n"
+         "} }\n";
+  attach({"--config-file", config.string(), "connect", "unix"});
+  std::string listed;
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        return (listed = layout(gui_cli({"list", "--format", "json"}))) == "[[2]]\n";
+      },
+      kAttachLimit))
+      << listed;
+
+  ASSERT_EQ(test_support::run_child({"xdotool", "key", "F5"}, env_)->exit_status, 0);
+  auto sending = std::async(std::launch::async, [&] {
+    test_support::RunOptions options;
+    options.argv = {
+        "sh",
+        "-c",
+        "exec \"$0\" -n cli --prefer-mux send-text --no-paste --pane-id \"$1\" < \"$2\"",
+        TONDREL_TTY_PROGRAM,
+        stalled,
+        text.string()};
+    options.env = env_;
+    options.error = test_support::ErrorStream::Pipe;
+    options.quiet_timeout = std::chrono::milliseconds(kAttachLimit);
+    return test_support::run_child(options);
+  });
+  ASSERT_EQ(test_support::run_child({"xdotool", "key", "F6"}, env_)->exit_status, 0);
+  ASSERT_EQ(test_support::run_child({"xdotool", "type", "echo typed-past\n"}, env_)->exit_status,
+            0);
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        return cli({"get-text", "--pane-id", "0"}).out.find("\ntyped-past\n") != std::string::npos;
+      },
+      kAttachLimit))
+      << "what was typed never reached the other pane:\n"
+      << cli({"get-text", "--pane-id", "0"}).out << "stderr:\n"
+      << gui_->err();
+  const auto sent = sending.get();
+  ASSERT_TRUE(sent) << "send-text never returned";
+  // The binding's text and this one do not both fit beside each other.
+  EXPECT_TRUE(sent->exit_status == 0 ||
+              sent->err.find("not reading its input") != std::string::npos)
+      << sent->err;
 }
 
 // list-clients showed the workspace "default" for a GUI attached with

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "gui/downloads/download-budget.h"
 #include "test-support/eventually.h"
 #include "test-support/mock-notification-daemon.h"
+#include "test-support/process-memory.h"
 
 namespace gui::app::testing {
 namespace {
@@ -151,6 +153,109 @@ TEST_F(PrintedFileOnDesktop, TheLogTellsControlsThatAPaneSentAsText) {
   const std::string err = gui->err();
   EXPECT_EQ(err.find_first_of("\x1b\x07\r"), std::string::npos) << err;
   EXPECT_NE(err.find("image\\x1b]2;from the pane\\x07\\x0d.png"), std::string::npos) << err;
+}
+
+// `tondrel-tty cli` against the GUI's own socket.
+test_support::ChildOutput gui_cli(const GuiProcess& gui, const std::filesystem::path& runtime,
+                                  test_support::EnvOverrides env,
+                                  const std::vector<std::string>& args) {
+  env.push_back(
+      {"TONDREL_TTY_UNIX_SOCKET", (runtime / ("gui-sock-" + std::to_string(gui.pid()))).string()});
+  std::vector<std::string> argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--no-auto-start"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  auto out =
+      test_support::run_child(test_support::RunOptions{.argv = argv,
+                                                       .env = env,
+                                                       .environment = std::nullopt,
+                                                       .working_directory = {},
+                                                       .error = test_support::ErrorStream::Pipe,
+                                                       .quiet_timeout = std::nullopt});
+  return out ? *out : test_support::ChildOutput{};
+}
+
+// A printed file asks a million times each for the cursor's position, the
+// terminal's attributes and its status, and the program never reads the
+// answers: each short answer was queued with the buffer reserved for many,
+// and the GUI grew to gigabytes, then aborted and took every tab. A file
+// that sets the clipboard 300,000 times queued a notification with its text
+// for each. The GUI grows by no more than the answers' bound, and gives that
+// back once the pane is gone.
+TEST_F(PrintedFileOnDesktop, WhatAPrintedFileAsksForStaysWithinABoundAndGoesWithThePane) {
+  struct Case {
+    const char* name;
+    int count;
+    std::function<std::string(int)> request;
+  };
+  const Case cases[] = {
+      {"status requests", 1'000'000, [](int) { return std::string("\x1b[6n\x1b[c\x1b[5n"); }},
+      {"clipboard writes", 300'000,
+       [](int i) {
+         return "\x1b]52;c;" + escape_parser::base64_encode("copied text " + std::to_string(i)) +
+                "\x07";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string requests;
+    for (int i = 0; i < c.count; ++i) requests += c.request(i);
+    requests += "\x1b]2;all-asked\x07";
+    const std::string file = home_.file("asks", requests);
+    auto env = env_;
+    env.push_back({"ASAN_OPTIONS", std::string(test_support::kPlainAllocatorAsanOptions)});
+    // The program prints the file once a byte has reached it, then never
+    // reads again.
+    auto gui = GuiProcess::start(
+        {"-n", "start", "--", "bash", "-c",
+         "stty raw -echo; head -c1 >/dev/null; cat '" + file + "'; exec sleep 1000"},
+        env);
+    ASSERT_TRUE(gui);
+    ASSERT_EQ(wait_for_windows(1).size(), 1u) << "no window appeared; stderr:\n" << gui->err();
+    const auto cli = [&](const std::vector<std::string>& args) {
+      return gui_cli(*gui, runtime(), env_, args);
+    };
+    ASSERT_TRUE(
+        test_support::eventually([&] { return cli({"list"}).exit_status == 0; }, kStartLimit));
+    // A second tab keeps the window open once the asking pane has gone.
+    const auto other = cli({"spawn", "--pane-id", "0", "--", "sleep", "1000"});
+    ASSERT_EQ(other.exit_status, 0) << other.err;
+    const auto before = test_support::resident_memory(gui->pid());
+    ASSERT_TRUE(before);
+
+    // A whole line: it reaches head also when sent before stty has run.
+    ASSERT_EQ(cli({"send-text", "--no-paste", "--pane-id", "0", "x\r"}).exit_status, 0);
+    std::string listed;
+    ASSERT_TRUE(test_support::eventually(
+        [&] {
+          listed = cli({"list"}).out;
+          return listed.find("all-asked") != std::string::npos;
+        },
+        kStartLimit))
+        << "the pane never took the title behind the requests:\n"
+        << listed << gui->err();
+    const auto after = test_support::resident_memory(gui->pid());
+    ASSERT_TRUE(after);
+    std::printf("%s: the GUI was resident at %zu MiB, at a peak of %zu MiB after\n", c.name,
+                before->now >> 20, after->peak >> 20);
+    constexpr std::size_t kGrowthLimit = std::size_t{64} << 20;
+    EXPECT_LT(after->peak - before->now, kGrowthLimit)
+        << "the GUI grew from " << (before->now >> 20) << " MiB to a peak of "
+        << (after->peak >> 20) << " MiB";
+
+    ASSERT_EQ(cli({"kill-pane", "--pane-id", "0"}).exit_status, 0);
+    std::size_t now = 0;
+    EXPECT_TRUE(test_support::eventually(
+        [&] {
+          now = test_support::resident_memory(gui->pid())
+                    .value_or(test_support::ResidentMemory{})
+                    .now;
+          return now < before->now + kGrowthLimit / 4;
+        },
+        kStartLimit))
+        << "the GUI kept " << (now >> 20) << " MiB after the pane went, from "
+        << (before->now >> 20) << " MiB before";
+    gui.reset();
+    wait_for_no_windows();
+  }
 }
 
 }  // namespace

@@ -153,10 +153,13 @@ TEST(ColourCommands, EveryLineIsRedrawnAfterAColourChange) {
   }
 }
 
-TEST(ColourCommands, AnAnswerIsFlushedPerQuery) {
+TEST(ColourCommands, EveryQueryIsAnsweredAndFlushed) {
   auto t = testing::make_terminal(80, 24, true, colour_config());
   t.feed("\x1b]10;?;?\x07");
-  EXPECT_TRUE(t.answers->wait_for_flushes(2));
+  const std::string both =
+      osc_answer("10;rgb:ffff/ffff/ffff") + osc_answer("11;rgb:0000/0000/0000");
+  EXPECT_EQ(t.answers->wait_for(both.size()), both);
+  EXPECT_TRUE(t.answers->wait_for_flushed(both.size()));
 }
 
 }  // namespace

@@ -23,8 +23,26 @@ struct Gate {
   std::condition_variable opened;
   bool open = false;
   std::size_t written = 0;
-  std::string tail;  // the last bytes written
+  std::size_t writes = 0;
+  bool seen_r = false;
+  std::string tail;  // the last 16 bytes written
 };
+
+void open_gate(Gate& gate) {
+  {
+    std::lock_guard lock(gate.mutex);
+    gate.open = true;
+  }
+  gate.opened.notify_all();
+}
+
+// Whether the writer thread has given back all it held, within a while.
+bool drained(const AnswerWriter& writer) {
+  for (int i = 0; i < 5000 && writer.queued_bytes() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return writer.queued_bytes() == 0;
+}
 
 class GatedSink : public ByteSink {
  public:
@@ -33,7 +51,10 @@ class GatedSink : public ByteSink {
     std::unique_lock lock(gate_->mutex);
     gate_->opened.wait(lock, [&] { return gate_->open; });
     gate_->written += bytes.size();
-    gate_->tail = std::string(bytes.substr(bytes.size() > 16 ? bytes.size() - 16 : 0));
+    gate_->writes += 1;
+    if (bytes.find('r') != std::string_view::npos) gate_->seen_r = true;
+    gate_->tail.append(bytes.substr(bytes.size() > 16 ? bytes.size() - 16 : 0));
+    if (gate_->tail.size() > 16) gate_->tail.erase(0, gate_->tail.size() - 16);
     gate_->opened.notify_all();
     return {};
   }
@@ -91,23 +112,16 @@ TEST(AnswerWriter, QueueOverItsBoundDropsAnswersUntilItDrains) {
   AnswerWriter& w = **writer;
 
   const std::string chunk(64 * 1024, 'a');
-  const std::size_t over = AnswerWriter::kQueueDropAbove / chunk.size() + 8;
+  const std::size_t over = AnswerWriter::kQueueLimit / chunk.size() + 8;
   for (std::size_t i = 0; i < over; ++i) ASSERT_TRUE(w.write(chunk));
-  // The queue stops at its bound (plus the one message that crossed it).
-  EXPECT_LE(w.queued_bytes(), AnswerWriter::kQueueDropAbove + chunk.size());
-  EXPECT_GE(w.queued_bytes(), AnswerWriter::kQueueDropAbove - chunk.size());
+  // The queue stops at its bound, each message counted with what it holds.
+  EXPECT_LE(w.queued_bytes(), AnswerWriter::kQueueLimit);
+  EXPECT_GE(w.queued_bytes(), AnswerWriter::kQueueLimit - 2 * chunk.size());
 
   // Still dropping while the queue is above the resume level.
   ASSERT_TRUE(w.write(std::string(chunk.size(), 'b')));
-  {
-    std::lock_guard lock(gate->mutex);
-    gate->open = true;
-  }
-  gate->opened.notify_all();
-  for (int i = 0; i < 2000 && w.queued_bytes() > 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  ASSERT_EQ(w.queued_bytes(), 0u);
+  open_gate(*gate);
+  ASSERT_TRUE(drained(w));
 
   // Once drained, answers are taken again.
   ASSERT_TRUE(w.write("marker"));
@@ -116,8 +130,62 @@ TEST(AnswerWriter, QueueOverItsBoundDropsAnswersUntilItDrains) {
   ASSERT_TRUE(gate->opened.wait_for(lock, std::chrono::seconds(5), [&] {
     return gate->tail.ends_with("marker");
   }));
-  EXPECT_LE(gate->written, AnswerWriter::kQueueDropAbove + chunk.size() + 6);
+  EXPECT_LE(gate->written, AnswerWriter::kQueueLimit + 6);
   EXPECT_EQ(gate->tail.find('b'), std::string::npos);
+}
+
+// A program that never reads is asked a million times for its status: the
+// answers queue up in a few large messages, not one allocation each.
+TEST(AnswerWriter, ShortAnswersQueuedBehindEachOtherShareMessages) {
+  auto gate = std::make_shared<Gate>();
+  auto writer = AnswerWriter::start(std::make_unique<GatedSink>(gate));
+  ASSERT_TRUE(writer);
+  AnswerWriter& w = **writer;
+  const std::string answer = "\x1b[0n";
+  constexpr std::size_t kAnswers = 1'000'000;
+  for (std::size_t i = 0; i < kAnswers; ++i) {
+    ASSERT_TRUE(w.write(answer));
+    ASSERT_TRUE(w.flush());
+  }
+  const std::size_t data = std::min(kAnswers * answer.size(), AnswerWriter::kQueueLimit);
+  // The capacity the strings may keep is at most what they hold again.
+  EXPECT_LE(w.queued_bytes(), 2 * data + AnswerWriter::kMessageBytes);
+  open_gate(*gate);
+  ASSERT_TRUE(drained(w));
+  std::lock_guard lock(gate->mutex);
+  EXPECT_LE(gate->writes, data / AnswerWriter::kMessageBytes + 2)
+      << "the answers went to the sink one by one";
+  EXPECT_GE(gate->written, data - AnswerWriter::kBufferCapacity);
+}
+
+// Input is never dropped in part: it joins the queue whole while it fits,
+// or alone into an empty queue, else it is refused with a plain reason and
+// what comes after it still goes in turn.
+TEST(AnswerWriter, InputIsTakenWholeOrRefused) {
+  auto gate = std::make_shared<Gate>();
+  auto writer = AnswerWriter::start(std::make_unique<GatedSink>(gate));
+  ASSERT_TRUE(writer);
+  AnswerWriter& w = **writer;
+  const std::string first(AnswerWriter::kQueueLimit + 1024, 'f');
+  ASSERT_TRUE(w.write_input(first)) << "a text larger than the bound went to an empty queue";
+  ASSERT_TRUE(w.flush());
+
+  auto refused = w.write_input(std::string(1024 * 1024, 'r'));
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().to_string().find("the program is not reading its input"),
+            std::string::npos)
+      << refused.error().to_string();
+  EXPECT_FALSE(w.write_input("k")) << "a key went in beside a queue over its bound";
+
+  open_gate(*gate);
+  ASSERT_TRUE(drained(w));
+  ASSERT_TRUE(w.write_input("key"));
+  ASSERT_TRUE(w.flush());
+  std::unique_lock lock(gate->mutex);
+  ASSERT_TRUE(gate->opened.wait_for(lock, std::chrono::seconds(5),
+                                    [&] { return gate->written == first.size() + 3; }));
+  EXPECT_TRUE(gate->tail.ends_with("fffkey")) << gate->tail;
+  EXPECT_EQ(gate->seen_r, false) << "bytes of the refused text were written";
 }
 
 // A sink whose writes wait until interrupted, like a pseudo-terminal whose

@@ -105,7 +105,7 @@ TEST(TerminalState, FocusReportsWhenTrackingIsOn) {
   t->focus_changed(false);  // no change: nothing
   t->focus_changed(true);
   EXPECT_EQ(t.answers->wait_for(6), "\x1b[O\x1b[I");
-  EXPECT_TRUE(t.answers->wait_for_flushes(2));
+  EXPECT_TRUE(t.answers->wait_for_flushed(6));
 }
 
 TEST(TerminalState, ResizeGrowsTabStopsAndNeverShrinksThem) {

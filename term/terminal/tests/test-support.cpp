@@ -15,6 +15,11 @@ bool SinkRecord::wait_for_flushes(int count) {
   return changed.wait_for(lock, std::chrono::seconds(5), [&] { return flushes >= count; });
 }
 
+bool SinkRecord::wait_for_flushed(std::size_t size) {
+  std::unique_lock lock(mutex);
+  return changed.wait_for(lock, std::chrono::seconds(5), [&] { return flushed_size >= size; });
+}
+
 errors::Result<void> RecordingSink::write(std::string_view bytes) {
   std::lock_guard lock(record_->mutex);
   if (record_->fail_writes) return errors::fail("sink refuses writes");
@@ -26,6 +31,7 @@ errors::Result<void> RecordingSink::write(std::string_view bytes) {
 errors::Result<void> RecordingSink::flush() {
   std::lock_guard lock(record_->mutex);
   record_->flushes += 1;
+  record_->flushed_size = record_->bytes.size();
   record_->changed.notify_all();
   return {};
 }

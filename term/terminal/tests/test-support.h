@@ -42,12 +42,18 @@ struct SinkRecord {
   std::condition_variable changed;
   std::string bytes;
   int flushes = 0;
+  // How many bytes had been written at the latest flush.
+  std::size_t flushed_size = 0;
   bool fail_writes = false;
 
   // Waits (up to a few seconds) until the bytes hold at least `size` bytes.
   std::string wait_for(std::size_t size);
   // Waits until `flushes` reaches `count`.
   bool wait_for_flushes(int count);
+  // Waits until a flush followed the first `size` bytes. Flushes asked for
+  // while the writer thread is busy may be joined into one, so this is
+  // what tells that each answer was flushed.
+  bool wait_for_flushed(std::size_t size);
 };
 
 class RecordingSink : public ByteSink {
