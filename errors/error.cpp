@@ -25,9 +25,20 @@ std::string Error::report() const {
   return text;
 }
 
+ErrorKind kind_of_errno(int errnum) {
+  switch (errnum) {
+    case EPIPE:
+      return ErrorKind::BrokenPipe;
+    case EMFILE:
+    case ENFILE:
+      return ErrorKind::TooManyOpenFiles;
+    default:
+      return ErrorKind::Other;
+  }
+}
+
 Error system_error(std::string_view what, int errnum) {
-  return Error(fmt::format("{}: {}", what, std::strerror(errnum)),
-               errnum == EPIPE ? ErrorKind::BrokenPipe : ErrorKind::Other);
+  return Error(fmt::format("{}: {}", what, std::strerror(errnum)), kind_of_errno(errnum));
 }
 
 }  // namespace errors

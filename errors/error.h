@@ -21,9 +21,10 @@ namespace errors {
 // that hung up from one that sent garbage.
 enum class ErrorKind : std::uint8_t {
   Other,
-  UnexpectedEof,  // a stream ended where more bytes were needed
-  WriteZero,      // a stream took no bytes of a non-empty write
-  BrokenPipe,     // the reading side of a pipe or socket is gone
+  UnexpectedEof,     // a stream ended where more bytes were needed
+  WriteZero,         // a stream took no bytes of a non-empty write
+  BrokenPipe,        // the reading side of a pipe or socket is gone
+  TooManyOpenFiles,  // the process, or the system, has no file descriptor left
 };
 
 class Error {
@@ -83,8 +84,12 @@ std::unexpected<Error> failf(fmt::format_string<Args...> format, Args&&... args)
   return fail(fmt::format(format, std::forward<Args>(args)...));
 }
 
-// An error for a failed system call: "<what>: <strerror(errnum)>"; EPIPE gives
-// the kind BrokenPipe.
+// The kind an operating-system error number stands for: EPIPE BrokenPipe,
+// EMFILE and ENFILE TooManyOpenFiles, the rest Other.
+ErrorKind kind_of_errno(int errnum);
+
+// An error for a failed system call: "<what>: <strerror(errnum)>", of the
+// kind of `errnum`.
 Error system_error(std::string_view what, int errnum);
 
 // Adds a context text to the error of `result`, if any.

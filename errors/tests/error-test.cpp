@@ -57,6 +57,19 @@ TEST(Error, SystemErrorNamesTheCall) {
   EXPECT_EQ(system_error("write", EPIPE).kind(), ErrorKind::BrokenPipe);
 }
 
+TEST(Error, ErrorNumbersGiveTheKindsCallersTellApart) {
+  const std::pair<int, ErrorKind> cases[] = {{EPIPE, ErrorKind::BrokenPipe},
+                                             {EMFILE, ErrorKind::TooManyOpenFiles},
+                                             {ENFILE, ErrorKind::TooManyOpenFiles},
+                                             {ENOENT, ErrorKind::Other},
+                                             {0, ErrorKind::Other}};
+  for (const auto& [number, kind] : cases) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(kind_of_errno(number), kind);
+    EXPECT_EQ(system_error("open", number).kind(), kind);
+  }
+}
+
 TEST(Error, TheInnermostKindSurvivesContexts) {
   Result<int> eof = std::unexpected(Error("EOF while reading", ErrorKind::UnexpectedEof));
   auto outer = with_context(with_context(std::move(eof), "reading a frame"), "in the session");

@@ -6,6 +6,7 @@
 #include "logging/log.h"
 #include "lua-support/events.h"
 #include "lua-support/main-thread.h"
+#include "mux/domain/descriptor-room.h"
 #include "mux/domain/failed-spawn.h"
 #include "mux/domain/lua-callback.h"
 #include "mux/local/local-pane.h"
@@ -98,21 +99,40 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> LocalDomain::spawn_pane(
   const PaneId pane_id = alloc_pane_id();
   auto prepared = co_await build_command(std::move(command), std::move(command_dir), pane_id);
   if (!prepared) co_return std::unexpected(std::move(prepared.error()).add_context("build_command"));
+  if (auto room = check_descriptor_room(*prepared); !room)
+    co_return std::unexpected(std::move(room.error()));
+  const pty::CommandBuilder asked = *prepared;
+  auto started = start_pane(pane_id, size, std::move(*prepared));
+  // Another spawn may have taken the last descriptors since the check.
+  if (!started && started.error().kind() == errors::ErrorKind::TooManyOpenFiles) {
+    logging::debug(kDomainLogTarget, "spawn of pane {}: {}", pane_id, started.error().to_string());
+    co_return std::unexpected(too_many_open_files(asked));
+  }
+  co_return started;
+}
 
+errors::Result<std::shared_ptr<Pane>> LocalDomain::start_pane(PaneId pane_id, TerminalSize size,
+                                                              pty::CommandBuilder command) {
   pty::PseudoTerminalPair pair;
   {
     std::lock_guard lock(pty_system_mutex_);
     auto pty_size = pty_size_of(size);
-    if (!pty_size) co_return std::unexpected(std::move(pty_size.error()));
+    if (!pty_size) return std::unexpected(std::move(pty_size.error()));
     auto opened = pty_system_->openpty(*pty_size);
-    if (!opened) co_return std::unexpected(std::move(opened.error()));
+    if (!opened) return std::unexpected(std::move(opened.error()));
     pair = std::move(*opened);
   }
 
-  std::string description = describe(*prepared, name_);
-  auto child = pair.slave->spawn_command(std::move(*prepared));
+  std::string description = describe(command, name_);
+  auto child = pair.slave->spawn_command(std::move(command));
+  if (!child && child.error().kind() == errors::ErrorKind::TooManyOpenFiles) {
+    return std::unexpected(std::move(child.error()));
+  }
   auto taken = pair.master->take_writer();
-  if (!taken) co_return std::unexpected(std::move(taken.error()));
+  if (!taken) {
+    if (child) (void)(*child)->kill();
+    return std::unexpected(std::move(taken.error()));
+  }
   auto writer = std::make_shared<SharedPaneWriter>(std::move(*taken));
 
   auto terminal = term::Terminal::create(
@@ -120,7 +140,7 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> LocalDomain::spawn_pane(
       std::string(kTermProgram), std::string(config::version_info()), pane_writer_sink(writer));
   if (!terminal) {
     if (child) (void)(*child)->kill();
-    co_return std::unexpected(std::move(terminal.error()));
+    return std::unexpected(std::move(terminal.error()));
   }
 
   std::unique_ptr<pty::Child> process;
@@ -138,10 +158,10 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> LocalDomain::spawn_pane(
 
   auto pane = LocalPane::create(pane_id, std::move(*terminal), std::move(process), std::move(master),
                                 std::move(writer), id_, std::move(description));
-  if (auto added = Mux::get()->add_pane(pane); !added) co_return std::unexpected(added.error());
+  if (auto added = Mux::get()->add_pane(pane); !added) return std::unexpected(added.error());
   // Until the parent's copy of the slave closes, the pane's output never ends.
   pair.slave.reset();
-  co_return std::shared_ptr<Pane>(std::move(pane));
+  return std::shared_ptr<Pane>(std::move(pane));
 }
 
 executor::Task<std::string> LocalDomain::domain_label() const {

@@ -80,6 +80,10 @@ class LocalDomain final : public Domain {
   void set_sandbox_paths(SandboxPaths paths) { sandbox_ = std::move(paths); }
 
  private:
+  // The pseudo-terminal, the program and the pane for a prepared command.
+  errors::Result<std::shared_ptr<Pane>> start_pane(PaneId pane_id, TerminalSize size,
+                                                   pty::CommandBuilder command);
+
   std::string name_;
   mutable std::mutex pty_system_mutex_;
   std::unique_ptr<pty::PtySystem> pty_system_;

@@ -86,6 +86,12 @@ executor::Task<errors::Result<Mux::SpawnedTab>> Mux::spawn_tab_or_window(
   cwd_source.reset();
 
   auto spawned = co_await target->spawn(size, command, command_dir, window);
+  // A refusal its reader can act on stands alone: the dump of the request
+  // says nothing they need.
+  if (!spawned && spawned.error().kind() == errors::ErrorKind::TooManyOpenFiles) {
+    co_return std::unexpected(
+        errors::Error(spawned.error().root_message(), spawned.error().kind()));
+  }
   if (!spawned) {
     co_return std::unexpected(std::move(spawned.error())
                                   .add_context(fmt::format("Spawning in domain `{}`: {} command={} cwd={}",

@@ -5,7 +5,9 @@
 
 namespace pty {
 
-errors::Error os_error(int errnum) { return errors::Error(std::strerror(errnum)); }
+errors::Error os_error(int errnum) {
+  return errors::Error(std::strerror(errnum), errors::kind_of_errno(errnum));
+}
 
 errors::Error descriptor_error(std::string message, int errnum) {
   return os_error(errnum).add_context(std::move(message));

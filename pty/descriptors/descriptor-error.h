@@ -12,7 +12,8 @@
 
 namespace pty {
 
-// A bare operating-system error: its text is strerror(errnum).
+// A bare operating-system error: its text is strerror(errnum), its kind
+// that of the number (errors::kind_of_errno).
 errors::Error os_error(int errnum);
 
 // `message` over the operating-system error `errnum`.

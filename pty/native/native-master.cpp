@@ -150,7 +150,7 @@ errors::Result<std::unique_ptr<PtyWriter>> NativeMasterPty::take_writer() {
   // readers and the writer wait in poll instead.
   if (auto set = fd->set_non_blocking(true); !set) return std::unexpected(std::move(set.error()));
   const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (wake < 0) return errors::failf("eventfd for the pty's writer: {}", std::strerror(errno));
+  if (wake < 0) return std::unexpected(errors::system_error("eventfd for the pty's writer", errno));
   return std::make_unique<MasterWriter>(std::move(*fd), nudge_, FileDescriptor::adopt(wake));
 }
 

@@ -33,7 +33,7 @@ class NativePtySystem : public PtySystem {
     int slave = -1;
     winsize ws{size.rows, size.cols, size.pixel_width, size.pixel_height};
     if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
-      return errors::failf("failed to openpty: {}", std::strerror(errno));
+      return std::unexpected(errors::system_error("failed to openpty", errno));
     }
     FileDescriptor master_fd = FileDescriptor::adopt(master);
     FileDescriptor slave_fd = FileDescriptor::adopt(slave);

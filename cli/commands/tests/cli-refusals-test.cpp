@@ -11,9 +11,41 @@
 
 #include "cli/commands/tests/cli-server.h"
 #include "cli/commands/tests/tmux-peer.h"
+#include "test-support/eventually.h"
 
 namespace cli::testing {
 namespace {
+
+// A server whose descriptors run out refused a new pane with a dump of the
+// request and whichever descriptor ran out first ("dup of fd 2046 failed"):
+// the refusal is one line that says what to do, the server goes on, and a
+// pane that goes makes room for another.
+TEST(CliRefusals, ASpawnPastTheDescriptorLimitSaysSoInOneLine) {
+  CliServer server;
+  ASSERT_TRUE(server.start({}, {"prlimit", "--nofile=128:128", "--"})) << server.log();
+  test_support::ChildOutput refused;
+  int spawned = 0;
+  for (; spawned < 40; ++spawned) {
+    refused = server.cli({"spawn", "--new-window", "--", "sleep", "4242"});
+    if (refused.exit_status != 0) break;
+  }
+  ASSERT_LT(spawned, 40) << "40 panes fit beside a limit of 128 descriptors";
+  EXPECT_GT(spawned, 1);
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.err,
+            "cannot start sleep: too many open files (limit 128; see ulimit_nofile)\n");
+  auto split = server.cli({"split-pane", "--pane-id", "0", "--", "sleep", "4242"});
+  EXPECT_EQ(split.err, refused.err);
+
+  EXPECT_EQ(server.cli({"list"}).exit_status, 0);
+  ASSERT_EQ(server.cli({"kill-pane", "--pane-id", "1"}).exit_status, 0);
+  EXPECT_TRUE(test_support::eventually(
+      [&] {
+        return server.cli({"spawn", "--new-window", "--", "sleep", "4242"}).exit_status == 0;
+      },
+      kDeadline))
+      << "no room for a pane once one went";
+}
 
 class CliRefusalsTest : public ::testing::Test {
  protected:
