@@ -1,5 +1,6 @@
 #include "term/terminal/answer-writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -26,6 +27,8 @@ namespace detail {
 struct AnswerChannel {
   struct Message {
     std::string data;
+    // Bytes of `data` that are answers.
+    std::size_t answers = 0;
     bool flush_after = false;
   };
   // What a message holds beyond its bytes: itself in the deque, and the
@@ -38,8 +41,10 @@ struct AnswerChannel {
   std::mutex mutex;
   std::condition_variable ready;
   std::deque<Message> queue;
-  // Memory of the queued messages and of the one being written.
+  // Memory of the queued messages and of the one being written, and the
+  // answers among their bytes.
   std::size_t held = 0;
+  std::size_t answers = 0;
   bool writing = false;  // the thread is in the sink
   bool sender_gone = false;
   bool receiver_gone = false;
@@ -49,21 +54,32 @@ struct AnswerChannel {
     return std::unexpected(errors::system_error("answer writer", EPIPE));
   }
 
-  // Whether an answer of `size` bytes is to be dropped: while the queue is
-  // over its bound, until it has drained to the resume level.
-  bool drops_answer(std::size_t size) {
+  // Whether an answer is to be dropped that brings `answer_bytes` more
+  // answers and `bytes` more bytes in all: while the answers or the queue
+  // are over their bounds, until both have drained to their resume levels.
+  bool drops_answer(std::size_t answer_bytes, std::size_t bytes) {
     std::unique_lock lock(mutex);
     if (receiver_gone) return false;  // the write meets the failure instead
     if (dropping) return true;
-    if (held + size <= AnswerWriter::kQueueLimit) return false;
+    if (answers + answer_bytes <= AnswerWriter::kAnswerLimit &&
+        held + bytes <= AnswerWriter::kQueueLimit) {
+      return false;
+    }
     dropping = true;
     const std::size_t waiting = held;
     lock.unlock();
     logging::warn(kTerminalStateLogTarget,
-                  "the program has not read {} bytes of answers and input; dropping answers "
-                  "until fewer than {} wait",
-                  waiting, AnswerWriter::kQueueResumeBelow);
+                  "the program has not read {} of answers and input; dropping answers until it "
+                  "reads",
+                  mib_text(waiting));
     return true;
+  }
+
+  void resume_answers_once_drained() {
+    if (dropping && answers < AnswerWriter::kAnswerResumeBelow &&
+        held < AnswerWriter::kQueueResumeBelow) {
+      dropping = false;
+    }
   }
 
   // Whether input of `size` bytes may join the queue: when it fits, or
@@ -78,9 +94,10 @@ struct AnswerChannel {
         mib_text(held), mib_text(size), mib_text(AnswerWriter::kQueueLimit));
   }
 
-  // Joins `data` to the last queued message while that stays small, and
-  // marks it for a flush; the thread flushes after writing it.
-  errors::Result<void> send(std::string_view data, bool flush) {
+  // Joins `data`, of which `answer_bytes` are answers, to the last queued
+  // message while that stays small, and marks it for a flush; the thread
+  // flushes after writing it.
+  errors::Result<void> send(std::string_view data, std::size_t answer_bytes, bool flush) {
     {
       std::lock_guard lock(mutex);
       if (receiver_gone) return broken_pipe();
@@ -90,15 +107,17 @@ struct AnswerChannel {
           Message& back = queue.back();
           held -= cost(back);
           back.data.append(data);
+          back.answers += answer_bytes;
           held += cost(back);
         } else {
-          queue.push_back(Message{std::string(data), false});
+          queue.push_back(Message{std::string(data), answer_bytes, false});
           held += cost(queue.back());
         }
+        answers += answer_bytes;
       }
       if (flush) {
         if (queue.empty()) {
-          queue.push_back(Message{{}, true});
+          queue.push_back(Message{{}, 0, true});
           held += cost(queue.back());
         } else {
           queue.back().flush_after = true;
@@ -158,13 +177,15 @@ void run_writer(std::shared_ptr<detail::AnswerChannel> channel, std::unique_ptr<
     }
     const errors::Result<void> result = write_message(*sink, message);
     const std::size_t written_cost = detail::AnswerChannel::cost(message);
+    const std::size_t written_answers = message.answers;
     // Given back before the count falls, so that the count never says less
     // than what is held.
     message = {};
     {
       std::lock_guard lock(ch.mutex);
       ch.held -= written_cost;
-      if (ch.dropping && ch.held < AnswerWriter::kQueueResumeBelow) ch.dropping = false;
+      ch.answers -= written_answers;
+      ch.resume_answers_once_drained();
       // Gone in the same step, so that the sender never takes a failing
       // thread for an idle one.
       if (!result) ch.receiver_gone = true;
@@ -179,6 +200,7 @@ void run_writer(std::shared_ptr<detail::AnswerChannel> channel, std::unique_ptr<
   ch.receiver_gone = true;
   ch.queue.clear();
   ch.held = 0;
+  ch.answers = 0;
   sink.reset();  // under the lock: the terminal may be interrupting it
 }
 
@@ -214,7 +236,7 @@ errors::Result<void> AnswerWriter::send_buffer() {
   flush_owed_ = true;
   // Copied out at its own size: the buffer keeps its capacity for the next
   // answers, and the queue holds no more than the bytes.
-  auto sent = channel_->send(buffer_, false);
+  auto sent = channel_->send(buffer_, std::exchange(buffer_answers_, 0), false);
   buffer_.clear();
   return sent;
 }
@@ -225,30 +247,36 @@ bool AnswerWriter::write_directly() {
   auto taken = sink_->try_write(buffer_);
   if (!taken || *taken == 0) return false;
   buffer_.erase(0, *taken);
+  // Which of the bytes written were answers does not matter: the count
+  // only bounds what waits.
+  buffer_answers_ = std::min(buffer_answers_, buffer_.size());
   return buffer_.empty();
 }
 
-errors::Result<void> AnswerWriter::write_taken(std::string_view bytes) {
+errors::Result<void> AnswerWriter::write_taken(std::string_view bytes, bool answer) {
   if (buffer_.size() + bytes.size() > kBufferCapacity) {
     if (auto sent = send_buffer(); !sent) return sent;
   }
   if (bytes.size() >= kBufferCapacity) {
     flush_owed_ = true;
-    return channel_->send(bytes, false);
+    return channel_->send(bytes, answer ? bytes.size() : 0, false);
   }
   buffer_.append(bytes);
+  if (answer) buffer_answers_ += bytes.size();
   return {};
 }
 
 errors::Result<void> AnswerWriter::write(std::string_view bytes) {
   // The buffer goes to the queue ahead of these bytes and counts with them.
-  if (channel_->drops_answer(buffer_.size() + bytes.size())) return {};
-  return write_taken(bytes);
+  if (channel_->drops_answer(buffer_answers_ + bytes.size(), buffer_.size() + bytes.size())) {
+    return {};
+  }
+  return write_taken(bytes, true);
 }
 
 errors::Result<void> AnswerWriter::write_input(std::string_view bytes) {
   if (auto room = channel_->room_for_input(buffer_.size() + bytes.size()); !room) return room;
-  return write_taken(bytes);
+  return write_taken(bytes, false);
 }
 
 errors::Result<void> AnswerWriter::flush() {
@@ -256,7 +284,7 @@ errors::Result<void> AnswerWriter::flush() {
   if (!buffer_.empty() && write_directly() && !flush_owed_) return {};
   if (auto sent = send_buffer(); !sent) return sent;
   flush_owed_ = false;
-  return channel_->send({}, true);
+  return channel_->send({}, 0, true);
 }
 
 std::size_t AnswerWriter::queued_bytes() const {

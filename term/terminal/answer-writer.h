@@ -57,11 +57,16 @@ class AnswerWriter {
  public:
   static constexpr std::size_t kBufferCapacity = 8192;
   // Memory the queue for the writer thread may hold (bytes, the spare
-  // capacity of their strings and each message's own share). Answers that
-  // would take it past this are dropped until it falls below the resume
-  // level; input is taken while it fits, or whole into an empty queue.
+  // capacity of their strings and each message's own share). Input is taken
+  // while it fits, or whole into an empty queue.
   static constexpr std::size_t kQueueLimit = std::size_t{16} << 20;
-  static constexpr std::size_t kQueueResumeBelow = std::size_t{8} << 20;
+  // Answers waiting in the queue beyond which new ones are dropped, also
+  // when the queue would pass its limit, until the answers fall below the
+  // resume level and the queue below its own. A program that reads its
+  // answers at all reads them long before this many are there.
+  static constexpr std::size_t kAnswerLimit = std::size_t{1} << 20;
+  static constexpr std::size_t kAnswerResumeBelow = kAnswerLimit / 2;
+  static constexpr std::size_t kQueueResumeBelow = kQueueLimit / 2;
   // Writes queued behind each other join one message up to this size.
   static constexpr std::size_t kMessageBytes = std::size_t{64} << 10;
 
@@ -96,7 +101,7 @@ class AnswerWriter {
  private:
   explicit AnswerWriter(std::shared_ptr<detail::AnswerChannel> channel);
   // Into the buffer, or to the thread when it does not fit there.
-  errors::Result<void> write_taken(std::string_view bytes);
+  errors::Result<void> write_taken(std::string_view bytes, bool answer);
   errors::Result<void> send_buffer();
   // Writes the front of the buffer to the sink from this thread, when
   // nothing is queued or being written ahead of it; returns whether the
@@ -105,6 +110,8 @@ class AnswerWriter {
 
   std::shared_ptr<detail::AnswerChannel> channel_;
   std::string buffer_;
+  // Bytes of the buffer that are answers.
+  std::size_t buffer_answers_ = 0;
   // Whether bytes went to the thread after its last flush request.
   bool flush_owed_ = false;
   // Owned by the writer thread; valid until the thread is joined.

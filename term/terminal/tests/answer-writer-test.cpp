@@ -105,21 +105,23 @@ TEST(AnswerWriter, FailsWithBrokenPipeOnceTheSinkFailed) {
   EXPECT_NE(flushed.error().to_string().find("Broken pipe"), std::string::npos);
 }
 
-TEST(AnswerWriter, QueueOverItsBoundDropsAnswersUntilItDrains) {
+TEST(AnswerWriter, AnswersOverTheirBoundAreDroppedUntilTheyDrain) {
   auto gate = std::make_shared<Gate>();
   auto writer = AnswerWriter::start(std::make_unique<GatedSink>(gate));
   ASSERT_TRUE(writer);
   AnswerWriter& w = **writer;
 
-  const std::string chunk(64 * 1024, 'a');
-  const std::size_t over = AnswerWriter::kQueueLimit / chunk.size() + 8;
+  const std::string chunk(16 * 1024, 'a');
+  const std::size_t over = AnswerWriter::kAnswerLimit / chunk.size() + 8;
   for (std::size_t i = 0; i < over; ++i) ASSERT_TRUE(w.write(chunk));
-  // The queue stops at its bound, each message counted with what it holds.
-  EXPECT_LE(w.queued_bytes(), AnswerWriter::kQueueLimit);
-  EXPECT_GE(w.queued_bytes(), AnswerWriter::kQueueLimit - 2 * chunk.size());
+  // The answers stop at their bound, each message counted with what it holds.
+  EXPECT_LE(w.queued_bytes(), AnswerWriter::kAnswerLimit + 2 * AnswerWriter::kMessageBytes);
+  EXPECT_GE(w.queued_bytes(), AnswerWriter::kAnswerLimit - chunk.size());
 
-  // Still dropping while the queue is above the resume level.
+  // Still dropping while the answers are above the resume level; input is
+  // still taken.
   ASSERT_TRUE(w.write(std::string(chunk.size(), 'b')));
+  ASSERT_TRUE(w.write_input("key"));
   open_gate(*gate);
   ASSERT_TRUE(drained(w));
 
@@ -127,10 +129,9 @@ TEST(AnswerWriter, QueueOverItsBoundDropsAnswersUntilItDrains) {
   ASSERT_TRUE(w.write("marker"));
   ASSERT_TRUE(w.flush());
   std::unique_lock lock(gate->mutex);
-  ASSERT_TRUE(gate->opened.wait_for(lock, std::chrono::seconds(5), [&] {
-    return gate->tail.ends_with("marker");
-  }));
-  EXPECT_LE(gate->written, AnswerWriter::kQueueLimit + 6);
+  ASSERT_TRUE(gate->opened.wait_for(lock, std::chrono::seconds(5),
+                                    [&] { return gate->tail.ends_with("keymarker"); }));
+  EXPECT_LE(gate->written, AnswerWriter::kAnswerLimit + 9);
   EXPECT_EQ(gate->tail.find('b'), std::string::npos);
 }
 
@@ -147,7 +148,7 @@ TEST(AnswerWriter, ShortAnswersQueuedBehindEachOtherShareMessages) {
     ASSERT_TRUE(w.write(answer));
     ASSERT_TRUE(w.flush());
   }
-  const std::size_t data = std::min(kAnswers * answer.size(), AnswerWriter::kQueueLimit);
+  const std::size_t data = std::min(kAnswers * answer.size(), AnswerWriter::kAnswerLimit);
   // The capacity the strings may keep is at most what they hold again.
   EXPECT_LE(w.queued_bytes(), 2 * data + AnswerWriter::kMessageBytes);
   open_gate(*gate);
