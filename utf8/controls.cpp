@@ -15,6 +15,15 @@ std::string with_controls_as(std::string_view text, std::u32string_view kept, In
   std::string out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
+    // A run of printable ASCII, which stays as it is, goes in one step:
+    // pastes are megabytes of it.
+    std::size_t run = pos;
+    while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F) ++run;
+    if (run > pos) {
+      out.append(text.substr(pos, run - pos));
+      pos = run;
+      continue;
+    }
     const Decoded decoded = decode_at(text, pos);
     const std::string_view part = text.substr(pos, decoded.length);
     if (decoded.value &&

@@ -5,8 +5,10 @@
 
 #include "term/input/paste.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "logging/log.h"
 #include "term/input/input.h"
@@ -46,25 +48,40 @@ std::string remove_until_gone(std::string_view text, std::string_view marker) {
   return out;
 }
 
+// Printable ASCII, tabs and line ends alone.
+bool is_plain_text(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
+  });
+}
+
 }  // namespace
 
 std::string remove_paste_markers(std::string_view text) {
+  // Both markers begin with ESC: without one there is nothing to remove.
+  if (text.find('\x1b') == std::string_view::npos) return std::string(text);
   return remove_until_gone(remove_once(text, kPasteStartMarker), kPasteEndMarker);
 }
 
 errors::Result<void> send_paste(InputContext ctx, std::string_view text) {
-  std::string output;
-  NewlineCanon canon = NewlineCanon::None;
-  if (ctx.modes.bracketed_paste) {
-    output.append(kPasteStartMarker);
-  } else {
-    canon = ctx.config.canonicalize_pasted_newlines();
-  }
+  const NewlineCanon canon =
+      ctx.modes.bracketed_paste ? NewlineCanon::None : ctx.config.canonicalize_pasted_newlines();
   // A paste is text: a control in it would act in the program as if typed
   // (a ^C aborts a line editor's bracketed paste and has the rest run, an
-  // ESC starts a sequence), so only the tab and the line ends stay.
-  output.append(utf8::remove_controls(remove_paste_markers(canonicalize(canon, text)), U"\t\n\r"));
-  if (ctx.modes.bracketed_paste) output.append(kPasteEndMarker);
+  // ESC starts a sequence), so only the tab and the line ends stay. Plain
+  // text, as most pastes are, holds neither a control nor a marker and is
+  // not copied again to find out.
+  std::string cleaned = canonicalize(canon, text);
+  if (!is_plain_text(cleaned)) {
+    cleaned = utf8::remove_controls(remove_paste_markers(cleaned), U"\t\n\r");
+  }
+  std::string output;
+  if (ctx.modes.bracketed_paste) {
+    output.reserve(kPasteStartMarker.size() + cleaned.size() + kPasteEndMarker.size());
+    output.append(kPasteStartMarker).append(cleaned).append(kPasteEndMarker);
+  } else {
+    output = std::move(cleaned);
+  }
 
   logging::trace(kTerminalStateLogTarget,
                  "send_paste: {} bytes pasted, {} bytes sent, bracketed {}", text.size(),

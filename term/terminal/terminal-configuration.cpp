@@ -1,5 +1,7 @@
 #include "term/terminal/terminal-configuration.h"
 
+#include <algorithm>
+
 #include "startup-env/environment.h"
 
 namespace term {
@@ -35,16 +37,15 @@ std::string canonicalize(NewlineCanon canon, std::string_view text) {
   }
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += canonical;
-    } else if (c == '\n') {
-      out += canonical;
-    } else {
-      out += c;
-    }
+  for (std::size_t i = 0; i < text.size();) {
+    // The text between line breaks goes in one step.
+    const auto at = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
+                                 [](char c) { return c == '\r' || c == '\n'; });
+    const auto brk = static_cast<std::size_t>(at - text.begin());
+    out.append(text.substr(i, brk - i));
+    if (brk == text.size()) break;
+    i = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+    out += canonical;
   }
   return out;
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
+#include "utf8/decode.h"
+
 namespace utf8 {
 namespace {
 
@@ -28,6 +33,40 @@ TEST(Utf8Controls, IllFormedPartsBecomeReplacementCharacters) {
   EXPECT_EQ(remove_controls("a\2331m"), "a\357\277\2751m");
   EXPECT_EQ(remove_controls("\xff\xfe"), "\xef\xbf\xbd\xef\xbf\xbd");
   EXPECT_EQ(remove_controls("end\xe2\x82"), "end\xef\xbf\xbd");
+}
+
+// Character by character, as the runs of plain ASCII are not taken.
+std::string remove_controls_one_by_one(std::string_view text, std::u32string_view kept) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Decoded decoded = decode_at(text, pos);
+    if (!decoded.value) {
+      out += "\xef\xbf\xbd";
+    } else if (!is_control(*decoded.value) ||
+               kept.find(*decoded.value) != std::u32string_view::npos) {
+      out.append(text.substr(pos, decoded.length));
+    }
+    pos += decoded.length;
+  }
+  return out;
+}
+
+TEST(Utf8Controls, RemovingControlsInRunsGivesWhatOneByOneDoes) {
+  std::mt19937 random(7);
+  // Mostly plain text, with controls, C1 in both forms, other UTF-8 and
+  // stray bytes.
+  const std::string pieces[] = {"abc",  " ",       "~",        "\x7f", "\x1b[200~", "\t",
+                                "\r\n", "\x00",    "\xc2\x9b", "\x9b", "\xc3\xa9",  "\xe2\x80\xae",
+                                "\xff", "\xe2\x82"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    for (std::u32string_view kept : {std::u32string_view{}, std::u32string_view{U"\t\n\r"}}) {
+      ASSERT_EQ(remove_controls(text, kept), remove_controls_one_by_one(text, kept))
+          << ::testing::PrintToString(text);
+    }
+  }
 }
 
 TEST(Utf8Controls, EscapesControlsButTheKeptOnes) {

@@ -25,6 +25,9 @@ TEST(NewlineCanon, Canonicalize) {
   EXPECT_EQ(canonicalize(NewlineCanon::LineFeed, text), "a\nb\nc\nd");
   EXPECT_EQ(canonicalize(NewlineCanon::CarriageReturn, text), "a\rb\rc\rd");
   EXPECT_EQ(canonicalize(NewlineCanon::CarriageReturnAndLineFeed, "\r\r\n\n"), "\r\n\r\n\r\n");
+  EXPECT_EQ(canonicalize(NewlineCanon::LineFeed, "\r"), "\n");
+  EXPECT_EQ(canonicalize(NewlineCanon::LineFeed, "\n\nend\r"), "\n\nend\n");
+  EXPECT_EQ(canonicalize(NewlineCanon::CarriageReturn, ""), "");
 }
 
 TEST(TerminalConfiguration, DefaultsAreTheConfigurationDefaults) {
