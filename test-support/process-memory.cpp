@@ -37,6 +37,13 @@ std::optional<ResidentMemory> resident_memory(pid_t pid) {
   return memory;
 }
 
+bool reset_resident_peak(pid_t pid) {
+  std::ofstream clear("/proc/" + std::to_string(pid) + "/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
 std::size_t heap_in_use() {
 #ifdef TEST_SUPPORT_SANITIZER_HEAP
   return __sanitizer_get_current_allocated_bytes();

@@ -32,6 +32,10 @@ struct ResidentMemory {
 // None when /proc has no such process.
 std::optional<ResidentMemory> resident_memory(pid_t pid);
 
+// Starts the process's peak anew at its resident size now (writes 5 to
+// /proc/PID/clear_refs); false when that is not allowed.
+bool reset_resident_peak(pid_t pid);
+
 // Bytes of this process's heap in use. Under the sanitizers their
 // allocator's own count, which leaves out the freed blocks it keeps in
 // quarantine; else what malloc reports.
