@@ -52,7 +52,9 @@
 #include "mux/domain/local-domain.h"
 #include "mux/heap/heap-bounds.h"
 #include "mux/registry/activity.h"
+#include "mux/registry/mux.h"
 #include "mux/ssh/remote-ssh-domain.h"
+#include "mux/term-pane/end-in-process-panes.h"
 #include "mux/term-config/term-config.h"
 #include "pty/command/umask-saver.h"
 #include "ssh/session/session-threads.h"
@@ -125,7 +127,9 @@ void prepare_first_window_fonts() {
       config, font_dpi(config->dpi.value_or(window::Connection::current_default_dpi())));
 }
 
-// The event loop until it ends; then the references of start-up go.
+// The event loop until it ends, however it was ended; then the code that
+// draws in this process's panes is told, as no task takes those panes
+// down any more and the exit joins the threads that wait on them.
 errors::Result<void> run_message_loop() {
   auto connection = window::Connection::get();
   if (!connection) return errors::fail("no window-system connection");
@@ -134,6 +138,7 @@ errors::Result<void> run_message_loop() {
   }
   auto looped = connection->run_message_loop();
   connection->stop_appearance_watcher();
+  if (auto mux = mux::Mux::try_get()) mux::end_in_process_panes(*mux);
   return errors::with_context(std::move(looped), "running message loop");
 }
 

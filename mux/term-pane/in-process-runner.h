@@ -16,7 +16,8 @@
 //
 // Registration and clean-up are main-thread tasks; the function talks to
 // the pane only through the terminal. It should end when the terminal's
-// input fails ("receive from channel"), which happens once the pane is gone.
+// input fails ("receive from channel"), which happens once the pane is killed
+// (removed from the registry, or at the end of the GUI) or gone.
 
 #include <cstddef>
 #include <functional>

@@ -6,5 +6,6 @@ list(APPEND MUX_SOURCES
   term-pane/vantile-terminal-pane.cpp
   term-pane/vantile-terminal-domain.cpp
   term-pane/allocate-terminal.cpp
-  term-pane/in-process-runner.cpp)
+  term-pane/in-process-runner.cpp
+  term-pane/end-in-process-panes.cpp)
 list(APPEND MUX_DEPS config term vantile pty executor)

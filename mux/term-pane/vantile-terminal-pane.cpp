@@ -107,11 +107,10 @@ std::string VantileTerminalPane::get_title() const {
 // ---- input
 
 errors::Result<> VantileTerminalPane::deliver(vantile::InputEvent event, bool fatal) const {
-  auto sent = input_.send(std::move(event));
-  if (!sent && fatal) {
-    std::lock_guard lock(dead_mutex_);
-    dead_ = true;
-  }
+  std::lock_guard lock(input_mutex_);
+  if (!input_) return errors::fail(std::string(executor::kSendOnClosedChannel));
+  auto sent = input_->send(std::move(event));
+  if (!sent && fatal) dead_ = true;
   return sent;
 }
 
@@ -165,13 +164,15 @@ std::unique_ptr<OutputBatch> VantileTerminalPane::begin_output() const {
 // ---- state
 
 bool VantileTerminalPane::is_dead() const {
-  std::lock_guard lock(dead_mutex_);
+  std::lock_guard lock(input_mutex_);
   return dead_;
 }
 
 void VantileTerminalPane::kill() const {
-  std::lock_guard lock(dead_mutex_);
+  std::optional<InputSender> released;
+  std::lock_guard lock(input_mutex_);
   dead_ = true;
+  released = std::exchange(input_, std::nullopt);
 }
 
 term::ColorPalette VantileTerminalPane::palette() const {

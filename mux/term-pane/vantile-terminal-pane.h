@@ -5,10 +5,12 @@
 // like any pane's, and turns the keys, mouse events, pastes, text and
 // resizes that the GUI delivers into input events for the code drawing in
 // it. Keys and mouse events that can no longer be delivered (that code has
-// finished) mark the pane dead; a kill does too.
+// finished) mark the pane dead. A kill does too, and lets go of the input
+// channel, so that the code waiting there for input sees it fail and ends
+// even while something still holds the pane.
 //
-// The terminal model, the dead flag and the writer each have a lock of their
-// own; no operation holds two.
+// The terminal model, the input (with the dead flag) and the writer each
+// have a lock of their own; no operation holds two.
 
 #include <memory>
 #include <mutex>
@@ -80,15 +82,17 @@ class VantileTerminalPane final : public Pane {
   VantileTerminalPane(DomainId domain_id, std::unique_ptr<term::Terminal> terminal,
                       InputSender input, pty::FileDescriptor render_reader);
 
-  // Sends `event`; a closed channel marks the pane dead when `fatal`.
+  // Sends `event`; a closed channel marks the pane dead when `fatal`. Fails
+  // once the pane was killed.
   errors::Result<> deliver(vantile::InputEvent event, bool fatal) const;
 
   const PaneId pane_id_;
   const DomainId domain_id_;
   mutable TerminalMutex terminal_mutex_;
   std::unique_ptr<term::Terminal> terminal_;
-  InputSender input_;
-  mutable std::mutex dead_mutex_;
+  mutable std::mutex input_mutex_;
+  // None once killed.
+  mutable std::optional<InputSender> input_;
   mutable bool dead_ = false;
   mutable std::mutex writer_mutex_;
   std::unique_ptr<pty::PtyWriter> writer_;

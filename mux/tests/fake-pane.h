@@ -29,6 +29,7 @@ class FakePane : public Pane {
   }
   const TerminalSize& size() const { return size_; }
   int resize_count() const { return resizes_; }
+  bool killed() const { return killed_; }
   const std::vector<bool>& focus_calls() const { return focus_calls_; }
   const std::vector<bool>& zoom_calls() const { return zoom_calls_; }
   std::size_t batch_count() const {
@@ -78,6 +79,7 @@ class FakePane : public Pane {
     batches_.push_back(std::move(actions));
   }
   bool is_dead() const override { return dead_; }
+  void kill() const override { killed_ = true; }
   DomainId domain_id() const override { return domain_; }
   std::map<std::string, std::string> get_user_vars() const override { return {}; }
   void erase_scrollback(ScrollbackEraseMode) const override {}
@@ -97,6 +99,7 @@ class FakePane : public Pane {
   std::vector<surface::Line> lines_;
   mutable TerminalSize size_{0, 0, 0, 0, 0};
   mutable int resizes_ = 0;
+  mutable bool killed_ = false;
   mutable std::vector<bool> focus_calls_;
   mutable std::vector<bool> zoom_calls_;
   mutable std::mutex mutex_;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -784,6 +785,41 @@ TEST_F(AttachedGui, ALostServerLeavesTheTabsOfOtherDomains) {
       << left.size() << " panes are left";
   EXPECT_EQ(left.begin()->first + "\n", local.out);
   EXPECT_FALSE(gui_->wait_exit(0ms).has_value()) << gui_->err();
+}
+
+// A GUI told to end while the notice of its lost server waited for a key
+// took its windows down and never ended: its exit joined the thread that
+// waited for the key in a window that was gone. Every road out ends it.
+TEST_F(AttachedGui, AGuiWhoseServerWasLostEndsWhenToldTo) {
+  struct Road {
+    const char* name;
+    std::function<void(const GuiProcess&)> take;
+  };
+  const Road roads[] = {
+      {"SIGTERM", [](const GuiProcess& gui) { ASSERT_EQ(::kill(gui.pid(), SIGTERM), 0); }},
+      {"SIGINT", [](const GuiProcess& gui) { ASSERT_EQ(::kill(gui.pid(), SIGINT), 0); }},
+      {"the window closed",
+       [this](const GuiProcess&) {
+         ASSERT_EQ(test_support::run_child({"xdotool", "key", "alt+F4"}, env_)->exit_status, 0);
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    if (!server_) {
+      ASSERT_NO_FATAL_FAILURE(start_server({"-n"}));
+    }
+    ASSERT_NO_FATAL_FAILURE(attach());
+    ASSERT_NO_FATAL_FAILURE(settle());
+    ASSERT_NO_FATAL_FAILURE(kill_server());
+    std::string shown;
+    ASSERT_FALSE(pane_showing("Press a key to close this window", shown).empty());
+
+    ASSERT_NO_FATAL_FAILURE(road.take(*gui_));
+    EXPECT_TRUE(gui_->wait_exit(2s).has_value())
+        << "the GUI still runs; stderr:\n" << gui_->err();
+    gui_.reset();
+    ASSERT_TRUE(test_support::eventually([&] { return find_windows(env_).empty(); }, kAttachLimit));
+  }
 }
 
 // A server that also listens for TLS on 127.0.0.1, and a client

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "mux/term-pane/allocate-terminal.h"
+#include "mux/term-pane/end-in-process-panes.h"
+#include "mux/tests/fake-pane.h"
 #include "mux/tests/mux-fixture.h"
 #include "mux/tests/pane-screen.h"
 
@@ -140,9 +142,26 @@ TEST_F(VantileTerminalPaneTest, OnceTheTerminalIsGoneKeysAndMouseKillThePaneAndP
   EXPECT_TRUE(other->is_dead());
 }
 
-TEST_F(VantileTerminalPaneTest, KillMarksThePaneDead) {
+// A killed pane still held elsewhere (a window's tab, say) kept the code
+// drawing in it waiting for input for good.
+TEST_F(VantileTerminalPaneTest, KillMarksThePaneDeadAndEndsTheTerminalsInput) {
   pane_->kill();
   EXPECT_TRUE(pane_->is_dead());
+  auto polled = terminal_->poll_input(std::chrono::seconds(20));
+  ASSERT_FALSE(polled.has_value()) << "an event came after the kill";
+  EXPECT_NE(polled.error().to_error().to_string().find("receive from channel"), std::string::npos)
+      << polled.error().to_error().to_string();
+  EXPECT_FALSE(pane_->key_down(KeyCode::Char('q'), Modifiers::NONE).has_value());
+  EXPECT_FALSE(pane_->send_paste("x").has_value());
+}
+
+TEST_F(VantileTerminalPaneTest, TheEndOfTheGuiKillsOnlyInProcessPanes) {
+  auto other = std::make_shared<FakePane>(alloc_pane_id());
+  ASSERT_TRUE(mux_->add_pane(other).has_value());
+  end_in_process_panes(*mux_);
+  EXPECT_TRUE(pane_->is_dead());
+  EXPECT_FALSE(terminal_->poll_input(std::chrono::seconds(20)).has_value());
+  EXPECT_FALSE(other->killed());
 }
 
 }  // namespace
