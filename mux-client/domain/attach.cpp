@@ -141,7 +141,6 @@ executor::Task<errors::Result<void>> ClientDomain::attach(std::optional<mux::Win
     ui.close();
     co_return result;
   }
-  ui.output_str(fmt::format("Error during attach: {}\n", result.error().to_string()));
   co_return result;
 }
 

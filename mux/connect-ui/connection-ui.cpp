@@ -2,6 +2,7 @@
 
 #include "mux/connect-ui/connection-ui.h"
 
+#include <algorithm>
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -24,6 +25,15 @@ constexpr std::chrono::milliseconds kAlivePause{50};
 
 errors::Error send_failed(errors::Error error) {
   return std::move(error).add_context(std::string(kSendFailed));
+}
+
+// Whether `outer` is `inner`, or `inner` with contexts added on its way out.
+bool wraps(const errors::Error& outer, const errors::Error& inner) {
+  if (outer.root_message() != inner.root_message() || outer.kind() != inner.kind()) return false;
+  const auto outer_contexts = outer.contexts();
+  const auto inner_contexts = inner.contexts();
+  return inner_contexts.size() <= outer_contexts.size() &&
+         std::equal(inner_contexts.rbegin(), inner_contexts.rend(), outer_contexts.rbegin());
 }
 
 }  // namespace
@@ -100,6 +110,10 @@ ConnectionUI ConnectionUI::new_headless() {
 }
 
 errors::Result<void> ConnectionUI::send(UIRequest request) const {
+  {
+    std::lock_guard lock(told_->mutex);
+    told_->failure.reset();
+  }
   if (!headless_) return requests_->send(std::move(request));
   if (headless_->closed.load()) return errors::fail(std::string(executor::kSendOnClosedChannel));
   if (std::holds_alternative<UIRequest::Close>(request.value)) {
@@ -163,10 +177,16 @@ errors::Result<void> ConnectionUI::wait_for_key(std::string_view prompt_text) co
 }
 
 void ConnectionUI::report_failure(const errors::Error& error) const {
+  {
+    std::lock_guard lock(told_->mutex);
+    if (told_->failure && wraps(error, *told_->failure)) return;
+  }
   // One line in the log: the window's blank lines around the report would
   // be records with no text.
   logging::error(kConnUiLogTarget, "Failed: {}", error.to_string());
   output_str(fmt::format("\r\nFailed: {}\r\n", error.report()));
+  std::lock_guard lock(told_->mutex);
+  told_->failure = error;
 }
 
 bool ConnectionUI::test_alive() const {

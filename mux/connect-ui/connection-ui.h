@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,7 +88,10 @@ class ConnectionUI {
   bool test_alive() const;
 
   // Runs `step` and returns its result. A failure is also logged and shown
-  // as "\r\nFailed: {}\r\n" with the error's multi-line report.
+  // as "\r\nFailed: {}\r\n" with the error's multi-line report, unless it
+  // is the failure that this window told last (with nothing sent to it
+  // since) or that failure with more context: an attach reports what its
+  // connection step has reported already.
   template <class F>
   auto run_and_log_error(F&& step) const -> decltype(step()) {
     auto result = step();
@@ -110,12 +114,17 @@ class ConnectionUI {
     co_return result;
   }
 
-  // Logs the failure at error level and shows it.
+  // Logs the failure at error level and shows it, when not told already.
   void report_failure(const errors::Error& error) const;
 
   // Set once a headless handle was closed; shared by its copies.
   struct HeadlessState {
     std::atomic<bool> closed{false};
+  };
+  // The failure the window told last, until anything else is sent to it.
+  struct ToldFailure {
+    std::mutex mutex;
+    std::optional<errors::Error> failure;
   };
 
   explicit ConnectionUI(executor::Sender<UIRequest> requests) : requests_(std::move(requests)) {}
@@ -127,6 +136,7 @@ class ConnectionUI {
 
   std::optional<executor::Sender<UIRequest>> requests_;
   std::shared_ptr<HeadlessState> headless_;
+  std::shared_ptr<ToldFailure> told_ = std::make_shared<ToldFailure>();
 };
 
 // The windows made with the close delay that have not ended yet: one whose

@@ -97,10 +97,15 @@ CountdownBar split_countdown_text(std::string_view text, std::size_t progress) {
   return bar;
 }
 
+bool is_key_press(const vantile::InputEvent& event) {
+  const auto* key = event.as_key();
+  return key != nullptr && !key->key.is_modifier();
+}
+
 vantile::ToolkitResult<void> run_countdown(vantile::TerminalDevice& terminal,
                                            std::string_view reason,
                                            std::chrono::nanoseconds duration,
-                                           const CountdownClock& clock) {
+                                           const CountdownClock& clock, KeyDuringCountdown key) {
   duration = std::max(duration, std::chrono::nanoseconds::zero());
   const Clock::time_point deadline = saturating_deadline(clock(), duration);
   const std::int64_t total_ms =
@@ -138,9 +143,9 @@ vantile::ToolkitResult<void> run_countdown(vantile::TerminalDevice& terminal,
 
     const auto wait =
         std::min(std::chrono::duration_cast<std::chrono::milliseconds>(remaining), kRedrawInterval);
-    if (auto event = terminal.poll_input(wait); !event) {
-      return std::unexpected(std::move(event.error()));
-    }
+    auto event = terminal.poll_input(wait);
+    if (!event) return std::unexpected(std::move(event.error()));
+    if (key == KeyDuringCountdown::EndsIt && *event && is_key_press(**event)) return {};
   }
 
   auto size = terminal.get_screen_size();

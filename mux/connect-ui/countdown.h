@@ -6,7 +6,8 @@
 // filled part changed; at the end it gives way to the reason followed by
 // " (done)". A reason too long for the row is cut to fit. Each redraw clears what an earlier, longer one left on the
 // line. Input that arrives meanwhile is dropped (a resize has already
-// changed the terminal's width, which the next redraw uses).
+// changed the terminal's width, which the next redraw uses), but a key
+// press may be asked to end the countdown.
 
 #include <chrono>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "vantile/error/toolkit-error.h"
+#include "vantile/input/input-event.h"
 #include "vantile/tty/terminal-device.h"
 
 namespace mux {
@@ -42,12 +44,22 @@ struct CountdownBar {
 };
 CountdownBar split_countdown_text(std::string_view text, std::size_t progress);
 
+// Whether `event` is a key pressed for its own sake: modifier keys alone
+// are not (the Control of a Control+PageUp that switches tabs reaches the
+// pane before the window takes the PageUp).
+bool is_key_press(const vantile::InputEvent& event);
+
+// What a key pressed during the countdown does.
+enum class KeyDuringCountdown { Dropped, EndsIt };
+
 // Runs the countdown on `terminal` for `duration` (nothing drawn but the
 // final line when it is under a millisecond). A failed render, size query
-// or input poll ends it with that error.
+// or input poll ends it with that error; with `EndsIt`, a key press ends it
+// at once, without the final line.
 vantile::ToolkitResult<void> run_countdown(vantile::TerminalDevice& terminal,
                                            std::string_view reason,
                                            std::chrono::nanoseconds duration,
-                                           const CountdownClock& clock);
+                                           const CountdownClock& clock,
+                                           KeyDuringCountdown key = KeyDuringCountdown::Dropped);
 
 }  // namespace mux

@@ -45,9 +45,7 @@ errors::Result<std::string> read_prompt(vantile::TerminalDevice& terminal,
   return std::move(**line);
 }
 
-// Shows the prompt and waits for a key press; other input is dropped, and
-// so are modifier keys alone: the Control of a Control+PageUp that switches
-// tabs reaches the pane before the window takes the PageUp.
+// Shows the prompt and waits for a key press; other input is dropped.
 errors::Result<void> await_any_key(vantile::TerminalDevice& terminal,
                                    const UIRequest::AnyKey& request) {
   const surface::Change shown[] = {surface::Change::text(request.prompt)};
@@ -56,9 +54,7 @@ errors::Result<void> await_any_key(vantile::TerminalDevice& terminal,
   while (true) {
     auto event = terminal.poll_input(std::nullopt);
     if (!event) return std::unexpected(event.error().to_error());
-    if (!*event) continue;
-    const auto* key = (*event)->as_key();
-    if (key != nullptr && !key->key.is_modifier()) return {};
+    if (*event && is_key_press(**event)) return {};
   }
 }
 
@@ -127,7 +123,10 @@ errors::Result<void> run_connection_window(VantileTerminal& terminal,
     logging::error(kConnUiLogTarget, "while running ConnectionUI loop: {}",
                    looped.error().report());
     if (!disable_close_delay) {
-      (void)run_countdown(terminal, kCloseDelayReason, kCloseDelay, clock);
+      const surface::Change told[] = {surface::Change::text(std::string(kCloseNowPrompt) + "\r\n")};
+      (void)terminal.render(told);
+      (void)run_countdown(terminal, kCloseDelayReason, kCloseDelay, clock,
+                          KeyDuringCountdown::EndsIt);
     }
   }
   { auto release = std::move(requests); }

@@ -16,8 +16,10 @@
 
 namespace mux {
 
-// The countdown shown before a window whose requesters went away closes.
+// The countdown shown before a window whose requesters went away closes,
+// under a line that says a key closes it sooner.
 inline constexpr std::string_view kCloseDelayReason = "(this window will close automatically)";
+inline constexpr std::string_view kCloseNowPrompt = "Press a key to close this window";
 inline constexpr std::chrono::seconds kCloseDelay{120};
 
 // Handles requests one at a time. Ends without error on a close request
@@ -32,8 +34,8 @@ errors::Result<void> run_connection_ui_loop(vantile::TerminalDevice& terminal,
                                             const std::function<bool()>& pane_gone = {});
 
 // The UI function: the loop, then after a failure the error logged and,
-// unless `disable_close_delay`, the closing countdown. Releases `requests`
-// before it returns, so that later sends fail.
+// unless `disable_close_delay`, the closing countdown, which a key ends.
+// Releases `requests` before it returns, so that later sends fail.
 errors::Result<void> run_connection_window(VantileTerminal& terminal,
                                            executor::Receiver<UIRequest> requests,
                                            bool disable_close_delay, const CountdownClock& clock);

@@ -840,10 +840,19 @@ class TlsAttachedGui : public AttachedGui {
     creds_ = dirs_.root() / "creds.pem";
     ASSERT_NO_FATAL_FAILURE(take_creds());
     const auto client_config = dirs_.root() / "client.lua";
-    std::ofstream(client_config) << "local creds = '" << creds_.string() << "'\n"
-                                 << "return { tls_clients = { { name = 'tls', remote_address = '127.0.0.1:"
-                                 << port_ << "', pem_cert = creds, pem_private_key = creds, pem_ca = creds } } }\n";
+    // "tlsdown" names a port where nothing listens.
+    const std::uint16_t down_port = test_support::free_loopback_port();
+    ASSERT_NE(down_port, 0);
+    std::ofstream(client_config)
+        << "local creds = '" << creds_.string() << "'\n"
+        << "local function domain(name, port)\n"
+        << "  return { name = name, remote_address = '127.0.0.1:' .. port, pem_cert = creds,\n"
+        << "           pem_private_key = creds, pem_ca = creds }\n"
+        << "end\n"
+        << "return { tls_clients = { domain('tls', " << port_ << "), domain('tlsdown', " << down_port
+        << ") } }\n";
     connect_args_ = {"--config-file", client_config.string(), "connect", "tls"};
+    connect_down_args_ = {"--config-file", client_config.string(), "connect", "tlsdown"};
   }
 
   // A new server process, with a certificate authority of its own.
@@ -867,6 +876,7 @@ class TlsAttachedGui : public AttachedGui {
   std::vector<std::string> server_args_;
   std::filesystem::path creds_;
   std::vector<std::string> connect_args_;
+  std::vector<std::string> connect_down_args_;
 };
 
 // Log lines with a target and nothing after it.
@@ -918,6 +928,37 @@ std::size_t count_of(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// A connection that nothing answered was told three times over (the
+// attempt's failure, the attach's, and "Error during attach"), and the
+// window took no key for the two minutes of its countdown: it says it once
+// and a key closes it, as the notice of a lost server does.
+TEST_F(TlsAttachedGui, ARefusedConnectionIsToldOnceAndAKeyClosesTheWindow) {
+  attach(connect_down_args_);
+  std::string shown;
+  const auto pane = pane_showing("(this window will close automatically)", shown);
+  ASSERT_FALSE(pane.empty());
+  const std::string text = texts_in_gui().at(pane);
+  EXPECT_EQ(count_of(text, "Connection refused"), 1u) << text;
+  EXPECT_EQ(count_of(text, "Press a key to close this window"), 1u) << text;
+  EXPECT_FALSE(gui_->wait_exit(500ms).has_value()) << "the window went before a key";
+
+  ASSERT_EQ(test_support::run_child({"xdotool", "key", "space"}, env_)->exit_status, 0);
+  const auto status = gui_->wait_exit(kAttachLimit);
+  ASSERT_TRUE(status.has_value()) << "a key left the window open; it shows:\n"
+                                  << texts_in_gui().at(pane) << "\nstderr:\n" << gui_->err();
+  EXPECT_EQ(*status, 1);
+  EXPECT_NE(gui_->err().find("Connection refused"), std::string::npos) << gui_->err();
+}
+
+// The window's countdown ends with the GUI too.
+TEST_F(TlsAttachedGui, AGuiShowingARefusedConnectionEndsWhenToldTo) {
+  attach(connect_down_args_);
+  std::string shown;
+  ASSERT_FALSE(pane_showing("(this window will close automatically)", shown).empty());
+  ASSERT_EQ(::kill(gui_->pid(), SIGTERM), 0);
+  EXPECT_TRUE(gui_->wait_exit(2s).has_value()) << "the GUI still runs; stderr:\n" << gui_->err();
 }
 
 // The reconnection window wrote each attempt's failure again below the

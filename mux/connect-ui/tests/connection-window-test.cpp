@@ -155,6 +155,26 @@ TEST_F(ConnectionWindowTest, RequestersGoneWithoutCloseLogsAndCountsDownFromTwoM
   EXPECT_TRUE(no_window_left());
 }
 
+// The countdown took no key: a window whose connection had failed stayed
+// for its two minutes whatever the user pressed.
+TEST_F(ConnectionWindowTest, AKeyClosesTheWindowDuringItsCloseCountdown) {
+  {
+    ConnectionUI ui = open_window(false);
+    ui.output_str("Failed: no route\n");
+  }
+  auto pane = window_showing("(this window will close automatically) (120s)");
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(visible_row(*pane, 1), "Press a key to close this window");
+  // A modifier alone, the start of a Control+PageUp, leaves it.
+  ASSERT_TRUE(pane->key_down(KeyCode(KeyCode::Kind::LeftControl), Modifiers::CTRL).has_value());
+  clock_.advance(1s);
+  EXPECT_NE(window_showing("(this window will close automatically) (119s)"), nullptr);
+
+  ASSERT_TRUE(pane->key_down(KeyCode::Char(U'q'), Modifiers::NONE).has_value());
+  pane.reset();
+  EXPECT_TRUE(no_window_left());
+}
+
 TEST_F(ConnectionWindowTest, WithoutTheCloseDelayTheWindowGoesWhenItsRequestersGo) {
   {
     ConnectionUI ui = open_window(true);
@@ -276,6 +296,40 @@ TEST_F(ConnectionWindowTest, RunAndLogErrorShowsAndLogsTheFailureReport) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].level, logging::Level::Error);
   EXPECT_EQ(records[0].message, "Failed: while connecting: connection refused");
+  ui.close();
+}
+
+// A connection that nothing answered was told by the step that connected,
+// then again by the attach around it: a failure is told once, unless the
+// window said something else since.
+TEST_F(ConnectionWindowTest, AFailureIsToldOnceThoughEachStepOnTheWayOutReportsIt) {
+  auto& logger = test_support::CaptureLogger::instance();
+  logger.clear();
+  ConnectionUI ui = open_window();
+  const errors::Error refused = errors::Error("connect: refused").add_context("connecting to host");
+  auto step = [&refused]() -> errors::Result<void> { return std::unexpected(refused); };
+  auto attach = [&]() -> errors::Result<void> {
+    auto connected = ui.run_and_log_error(step);
+    if (!connected) return std::unexpected(std::move(connected.error()).add_context("attaching"));
+    return {};
+  };
+  ASSERT_FALSE(ui.run_and_log_error(attach).has_value());
+  ASSERT_FALSE(ui.run_and_log_error(step).has_value());
+  ui.output_str("retrying\n");
+  ASSERT_FALSE(ui.run_and_log_error(step).has_value());
+  ASSERT_FALSE(ui.run_and_log_error([]() -> errors::Result<void> {
+                   return std::unexpected(errors::Error("connect: refused").add_context("connecting to other"));
+                 }).has_value());
+
+  auto pane = window_showing("Failed: connecting to other");
+  ASSERT_NE(pane, nullptr);
+  std::vector<std::string> failures;
+  for (const std::string& row : visible_rows(*pane)) {
+    if (row.starts_with("Failed: ") || row == "retrying") failures.push_back(row);
+  }
+  EXPECT_EQ(failures, (std::vector<std::string>{"Failed: connecting to host", "retrying",
+                                                "Failed: connecting to host", "Failed: connecting to other"}));
+  EXPECT_EQ(logger.records_for("mux::connui").size(), 3u);
   ui.close();
 }
 
