@@ -29,6 +29,25 @@
 namespace gui::term_window {
 
 struct FrameRoad {
+  FrameRoad() = default;
+  FrameRoad(const FrameRoad&) = delete;
+  FrameRoad& operator=(const FrameRoad&) = delete;
+  ~FrameRoad() { release(); }
+
+  // The window's GL objects go, with its own context current: another
+  // window's may be, and deleting names there would take that window's
+  // buffers, textures and framebuffers. The context goes last.
+  void release() {
+    if (!gl) return;
+    gl->backend().make_current();
+    background_layers.clear();
+    caches.reset();
+    glyphs.reset();
+    state.reset();
+    context.reset();
+    gl.reset();
+  }
+
   // Shaped text is stale: new fonts, a new palette or configuration.
   void drop_shapes() {
     if (caches) caches->shapes_stale();

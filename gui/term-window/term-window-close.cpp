@@ -38,6 +38,8 @@ TermWindow::~TermWindow() {
   shared_->closed.store(true);
   reset_pane_and_tab_state();
   if (window_) lua_gui::forget_gui_window(*window_);
+  // While the window's surface is still there to make its context current.
+  frame_.release();
   window_.reset();
 }
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +183,24 @@ class AttachedGui : public ::testing::Test {
         << "the GUI shows " << shown << " where the server has " << expected;
   }
   std::map<std::string, std::string> texts_in_gui() const;
+  // What the X window shows, through ImageMagick's import.
+  struct WindowPixels {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::string rgb;
+    bool red(std::size_t x, std::size_t y) const {
+      const auto* p = reinterpret_cast<const unsigned char*>(rgb.data() + (y * width + x) * 3);
+      return p[0] > 200 && p[1] < 60 && p[2] < 60;
+    }
+    std::size_t red_count() const {
+      std::size_t n = 0;
+      for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) n += red(x, y) ? 1 : 0;
+      }
+      return n;
+    }
+  };
+  WindowPixels window_pixels(const std::string& window) const;
   // Whether list-clients, which it leaves in `clients`, gives pane 0 as
   // the GUI's focused pane.
   bool server_knows_pane_0(std::string& clients) const;
@@ -678,6 +697,24 @@ std::map<std::string, std::string> AttachedGui::texts_in_gui() const {
   return texts;
 }
 
+AttachedGui::WindowPixels AttachedGui::window_pixels(const std::string& window) const {
+  const auto shot = dirs_.root() / "window.ppm";
+  auto taken = test_support::run_child({"import", "-window", window, "-depth", "8", shot.string()}, env_);
+  if (!taken || taken->exit_status != 0) return {};
+  const std::string ppm = test_support::read_file(shot);
+  std::istringstream header(ppm);
+  std::string magic;
+  WindowPixels pixels;
+  std::size_t depth = 0;
+  header >> magic >> pixels.width >> pixels.height >> depth;
+  if (!header || magic != "P6" || depth != 255) return {};
+  // One white-space character ends the header.
+  const auto start = static_cast<std::size_t>(header.tellg()) + 1;
+  if (ppm.size() < start + pixels.width * pixels.height * 3) return {};
+  pixels.rgb = ppm.substr(start, pixels.width * pixels.height * 3);
+  return pixels;
+}
+
 bool AttachedGui::server_knows_pane_0(std::string& clients) const {
   clients = cli({"list-clients", "--format", "json"}).out;
   return clients.find("\"focused_pane_id\": 0") != std::string::npos;
@@ -1006,6 +1043,39 @@ TEST_F(TlsAttachedGui, AReconnectionShowsOneUpdatingStatusAndSaysTheCredentialsC
       kAttachLimit))
       << "still reconnecting; stderr:\n" << gui_->err();
   EXPECT_FALSE(gui_->wait_exit(0ms).has_value()) << gui_->err();
+}
+
+// After a reconnection to a restarted server the window kept the old
+// screen and drew no more, its GL objects gone with the reconnection
+// window's: "mapping a vertex buffer ... failed: GL_INVALID_OPERATION",
+// then GL_INVALID_FRAMEBUFFER_OPERATION in every frame. The new pane's
+// output reaches the window's pixels, with no GL error.
+TEST_F(TlsAttachedGui, AfterAReconnectionTheWindowDrawsTheNewServersPane) {
+  attach(connect_args_);
+  ASSERT_NO_FATAL_FAILURE(settle());
+  const std::string window = find_windows(env_).front();
+  ASSERT_EQ(window_pixels(window).red_count(), 0u) << "red before the test drew any";
+  ASSERT_NO_FATAL_FAILURE(restart_server());
+  ASSERT_NO_FATAL_FAILURE(take_creds());
+  std::string shown;
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        shown = gui_cli({"list"}).out;
+        return shown.find("Reconnecting") == std::string::npos && texts_in_gui().size() == 1 &&
+               gui_->err().find("Reconnected!") != std::string::npos;
+      },
+      kAttachLimit))
+      << shown << "\nstderr:\n" << gui_->err();
+
+  // A red bar written in the new server's pane.
+  const auto sent = cli({"send-text", "--pane-id", "0", "--no-paste",
+                         "printf '\\033[48;2;255;0;0m%40s\\033[0m\\n' ''\n"});
+  ASSERT_EQ(sent.exit_status, 0) << sent.err;
+  std::size_t red = 0;
+  EXPECT_TRUE(test_support::eventually([&] { return (red = window_pixels(window).red_count()) > 1000; },
+                                       kAttachLimit))
+      << red << " red pixels in the window; stderr:\n" << gui_->err();
+  EXPECT_EQ(gui_->err().find("GL_INVALID"), std::string::npos) << gui_->err();
 }
 
 }  // namespace
