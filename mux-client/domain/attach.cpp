@@ -229,6 +229,9 @@ executor::Task<errors::Result<void>> ClientDomain::reconcile(
       }
       auto pane = std::make_shared<ClientPane>(link, entry->tab_id, entry->pane_id, entry->size,
                                                entry->title);
+      // The cursor as listed: the pushes that moved it may have come before
+      // this client knew the pane, and nothing tells it again until it moves.
+      pane->with_renderable([&](Renderable& cache) { cache.cursor_position = entry->cursor_pos; });
       logging::debug(kDomainLogTarget, "domain: {} attaching to remote pane {} -> local pane_id {}",
                      domain_id, entry->pane_id, pane->pane_id());
       if (auto added = mux->add_pane(pane); !added) {

@@ -206,6 +206,39 @@ TEST_F(AttachTest, StartsTheServerMirrorsABashPaneAndTypesIntoIt) {
 }
 
 
+// A pane listed on attach came in with its cursor at the start of the
+// screen whatever the server's pane had: the pushes that had moved it went
+// out before this client knew the pane, and none came again while it
+// stayed. The first window on a server that the GUI had just started drew
+// the cursor in column 0 of the prompt's row so.
+TEST_F(AttachTest, APaneListedOnAttachHasTheCursorOfTheServersPane) {
+  auto tab = attach_and_spawn({24, 80, 0, 0, 96},
+                              pty::CommandBuilder::from_argv({"sh", "-c", "printf 'prompt> '; exec cat"}));
+  ASSERT_NE(tab, nullptr);
+  auto spawned = std::dynamic_pointer_cast<ClientPane>(tab->get_active_pane());
+  ASSERT_NE(spawned, nullptr);
+  ASSERT_TRUE(wait_until([&] { return spawned->get_cursor_position().x == 8; }))
+      << "the spawned pane's cursor is at " << spawned->get_cursor_position().x;
+  const mux::PaneId remote = spawned->remote_pane_id();
+  const mux::StableCursorPosition cursor = spawned->get_cursor_position();
+  spawned.reset();
+  tab.reset();
+
+  domain_->perform_detach();
+  ASSERT_TRUE(wait_until([&] { return client_panes().empty(); }));
+  auto attached = run(domain_->attach(std::nullopt));
+  ASSERT_TRUE(attached.has_value()) << attached.error().to_string();
+  std::shared_ptr<ClientPane> listed;
+  for (const auto& pane : client_panes()) {
+    if (pane->remote_pane_id() == remote) listed = pane;
+  }
+  ASSERT_NE(listed, nullptr) << "the attach listed no pane " << remote;
+  // Before any push or poll: the pane's output was over before this attach.
+  EXPECT_TRUE(listed->get_cursor_position() == cursor)
+      << "the listed pane's cursor is at " << listed->get_cursor_position().x << ","
+      << listed->get_cursor_position().y;
+}
+
 TEST_F(AttachTest, APaneMovedToANewTabIsFoundInItAfterTheResync) {
   domain_ = ClientDomain::make_new(domain_config_);
   mux_->add_domain(domain_);

@@ -64,7 +64,9 @@ class AttachedGui : public ::testing::Test {
     for (auto& entry : dirs_.env()) env_.push_back(std::move(entry));
     env_.push_back({"SHELL", "/bin/sh"});
     env_.push_back({"TONDREL_TTY_UNIX_SOCKET", ""});
-    ASSERT_NO_FATAL_FAILURE(start_server({"-n"}));
+    if (start_server_in_setup_) {
+      ASSERT_NO_FATAL_FAILURE(start_server({"-n"}));
+    }
   }
 
   // A daemonized server started with `args`.
@@ -213,6 +215,7 @@ class AttachedGui : public ::testing::Test {
   std::optional<std::chrono::milliseconds> cli_quiet_timeout_;
   // Set by a fixture's constructor, before SetUp starts the desktop.
   test_support::X11DesktopOptions desktop_options_;
+  bool start_server_in_setup_ = true;
   test_support::PrivateRuntime dirs_;
   std::unique_ptr<test_support::X11Desktop> desktop_;
   test_support::EnvOverrides env_;
@@ -857,6 +860,96 @@ TEST_F(AttachedGui, AGuiWhoseServerWasLostEndsWhenToldTo) {
     gui_.reset();
     ASSERT_TRUE(test_support::eventually([&] { return find_windows(env_).empty(); }, kAttachLimit));
   }
+}
+
+// A GUI that starts its server itself, with a window whose cells start at
+// its corner and whose cursor is the only red there is.
+class GuiStartedServer : public AttachedGui {
+ protected:
+  // Room for a window of the server's 80 by 24 cells, which it opens at.
+  GuiStartedServer() {
+    start_server_in_setup_ = false;
+    desktop_options_.width = 1600;
+    desktop_options_.height = 1000;
+  }
+
+  void SetUp() override {
+    AttachedGui::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    config_ = dirs_.root() / "gui.lua";
+    std::ofstream(config_) << "return { enable_tab_bar = false, cursor_blink_rate = 0,\n"
+                           << "  window_padding = { left = 0, top = 0, right = 0, bottom = 0 },\n"
+                           << "  colors = { foreground = '#c0c0c0', background = '#000000',\n"
+                           << "    cursor_bg = '#ff0000', cursor_border = '#ff0000', cursor_fg = '#000000' } }\n";
+  }
+
+  // The server the GUI started, once its pid file is there; it goes with
+  // the test.
+  void adopt_server() {
+    ASSERT_TRUE(test_support::eventually(
+        [&] { return (server_ = test_support::read_pid_file(dirs_.runtime() / "pid")).has_value(); },
+        kAttachLimit))
+        << "the GUI started no server; stderr:\n" << gui_->err();
+  }
+
+  // "COL,ROW" of the cell where the window draws the cursor: the top left
+  // red pixel, over the pane's cell size; empty when there is none.
+  std::string drawn_cursor_cell(const std::string& window) const {
+    const WindowPixels pixels = window_pixels(window);
+    const std::string cell = jq(gui_cli({"list", "--format", "json"}),
+                                ".[0].size | \"\\(.pixel_width / .cols | floor) \\(.pixel_height / .rows | floor)\"");
+    std::size_t cell_width = 0, cell_height = 0;
+    std::istringstream(cell.substr(1)) >> cell_width >> cell_height;
+    if (cell_width == 0 || cell_height == 0) return "";
+    for (std::size_t y = 0; y < pixels.height; ++y) {
+      for (std::size_t x = 0; x < pixels.width; ++x) {
+        if (pixels.red(x, y)) return std::to_string(x / cell_width) + "," + std::to_string(y / cell_height);
+      }
+    }
+    return "";
+  }
+
+  std::filesystem::path config_;
+};
+
+// The first window on a server that the GUI had just started drew the
+// cursor in column 0, where the server's pane had it after the shell's
+// prompt, until a key moved it; a GUI attached later drew it right. The
+// pushes that moved the cursor went out before the GUI knew the pane.
+TEST_F(GuiStartedServer, TheFirstWindowDrawsTheCursorWhereTheServersPaneHasIt) {
+  ASSERT_NO_FATAL_FAILURE(attach({"--config-file", config_.string(), "connect", "unix"}));
+  ASSERT_NO_FATAL_FAILURE(adopt_server());
+  const std::string where = ".[0] | \"\\(.cursor_x),\\(.cursor_y)\"";
+  std::string cursor;
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        cursor = jq(cli({"list", "--format", "json"}), where);
+        return cursor.starts_with("\"") && !cursor.starts_with("\"0,");
+      },
+      kAttachLimit))
+      << "the server's shell showed no prompt: " << cursor;
+  const std::string prompt = cli({"get-text"}).out.substr(0, 4);
+  // From the moment the window's pane holds the prompt, its cursor is the
+  // server's, and so is the cell where the window draws it.
+  std::string held;
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        for (const auto& [id, text] : texts_in_gui()) {
+          if (text.find(prompt) == std::string::npos) continue;
+          held = jq(gui_cli({"list", "--format", "json"}),
+                    ".[] | select(.pane_id == " + id + ") | \"\\(.cursor_x),\\(.cursor_y)\"");
+          return true;
+        }
+        return false;
+      },
+      kAttachLimit))
+      << "the window's pane never showed " << prompt;
+  EXPECT_EQ(held, cursor) << "the window's pane held the prompt with its cursor elsewhere";
+  cursor = cursor.substr(1, cursor.find('"', 1) - 1);
+  const std::string window = find_windows(env_).front();
+  std::string drawn;
+  EXPECT_TRUE(test_support::eventually([&] { return (drawn = drawn_cursor_cell(window)) == cursor; }, 10s))
+      << "the window draws the cursor at " << drawn << " where the server has it at " << cursor;
 }
 
 // A server that also listens for TLS on 127.0.0.1, and a client
