@@ -43,7 +43,13 @@ Wide target_of(const AxisPosition& pos, Wide current, Wide extent) {
 void ChangeBuffer::add(Change change) {
   if (const auto* text = change.get<Change::Text>()) {
     cell::for_each_grapheme(text->text, [this](std::string_view g) {
-      if (cursor_x == screen_cols) {
+      const bool control = g == "\r\n" || g == "\r" || g == "\n";
+      const std::size_t width = control ? 0 : cell::grapheme_column_width(g);
+      // A wide grapheme that does not fit in what is left of the row goes
+      // to the next one, where the terminal puts it.
+      const bool does_not_fit =
+          width > 0 && width <= screen_cols && cursor_x < screen_cols && cursor_x + width > screen_cols;
+      if (cursor_x == screen_cols || does_not_fit) {
         cursor_y = clamp_to_i64(Wide{cursor_y} + 1);
         cursor_x = 0;
       }
@@ -55,7 +61,7 @@ void ChangeBuffer::add(Change change) {
       } else if (g == "\n") {
         cursor_y = clamp_to_i64(Wide{cursor_y} + 1);
       } else {
-        cursor_x = clamp_to_size(Wide{cursor_x} + cell::grapheme_column_width(g));
+        cursor_x = clamp_to_size(Wide{cursor_x} + width);
       }
     });
     render_y_max = std::max(render_y_max, cursor_y);

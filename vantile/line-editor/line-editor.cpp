@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "cell/unicode-width.h"
 #include "surface/change/change-buffer.h"
 
 namespace vantile {
@@ -16,6 +17,40 @@ surface::Change clear_to_end_of_screen() {
 }
 surface::Change default_attributes() {
   return surface::Change::AllAttributes{cell::CellAttributes()};
+}
+
+struct CursorCell {
+  std::size_t column = 0;
+  std::int64_t row = 0;
+};
+
+// Where the cursor stands once `line` is drawn from where `after_prompt`
+// ends: laid out as the terminal lays it out, a wide character that does
+// not fit in what is left of a row being drawn on the next one. On a
+// character, the cursor stands where that character is drawn; at the end
+// of a row that is full, at the start of the next one.
+CursorCell cursor_cell(const surface::ChangeBuffer& after_prompt, const HighlightedLine& line) {
+  surface::ChangeBuffer layout(after_prompt.screen_rows, after_prompt.screen_cols);
+  layout.cursor_x = after_prompt.cursor_x;
+  layout.cursor_y = after_prompt.cursor_y;
+  std::size_t column = 0;
+  std::optional<CursorCell> on_character;
+  for (const OutputPiece& piece : line.pieces) {
+    const auto* text = std::get_if<std::string>(&piece.value);
+    if (!text) continue;
+    cell::for_each_grapheme(*text, [&](std::string_view grapheme) {
+      if (on_character) return;
+      const std::size_t width = cell::grapheme_column_width(grapheme);
+      layout.add(surface::Change::text(std::string(grapheme)));
+      if (column >= line.cursor_column) {
+        on_character = CursorCell{layout.cursor_x - std::min(width, layout.cursor_x), layout.cursor_y};
+      }
+      column += width;
+    });
+    if (on_character) return *on_character;
+  }
+  if (layout.cursor_x >= layout.screen_cols) return {0, layout.cursor_y + 1};
+  return {layout.cursor_x, layout.cursor_y};
 }
 
 }  // namespace
@@ -308,9 +343,7 @@ ToolkitResult<void> LineEditor::render(EditorHost& host) {
   const std::string& shown = searching ? search_.matching_line : buffer_.get_line();
   const std::size_t shown_cursor = searching ? search_.match_cursor : buffer_.get_cursor();
   HighlightedLine line = host.highlight_line(shown, shown_cursor);
-  const std::size_t x = out.cursor_x + line.cursor_column;
-  const std::size_t cursor_col = x % cols;
-  const std::int64_t cursor_row = out.cursor_y + static_cast<std::int64_t>(x / cols);
+  const auto [cursor_col, cursor_row] = cursor_cell(out, line);
 
   for (const OutputPiece& piece : line.pieces) out.add(piece.to_change());
   // A line that ends exactly at the right edge gets a space so that the

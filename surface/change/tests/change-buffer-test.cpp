@@ -67,9 +67,10 @@ TEST(ChangeBufferTest, TextTable) {
       {"lone CR", 10, "abc\rd", {1, 0, 0, 0}},
       {"LF CR is two graphemes", 10, "ab\n\rc", {1, 1, 1, 0}},
       {"wide grapheme", 10, "漢字", {4, 0, 0, 0}},
-      // Starting in the last column, a wide grapheme ends one past the
-      // width; the exact-equality wrap never fires after that.
-      {"wide in the last column", 3, "ab漢cd", {6, 0, 0, 0}},
+      // A wide grapheme that does not fit in the last column goes to the
+      // next row, as a terminal puts it, leaving that column empty.
+      {"wide in the last column", 3, "ab漢cd", {1, 2, 2, 0}},
+      {"wide filling the row", 4, "ab漢c", {1, 1, 1, 0}},
       {"combining mark joins its base", 10, "e\xcc\x81", {1, 0, 0, 0}},
       {"wrap exactly at the width", 3, "abcdef", {3, 1, 1, 0}},
       {"empty text", 10, "", {0, 0, 0, 0}},

@@ -145,6 +145,31 @@ TEST(LineEditorTest, LineEndingAtTheRightEdgeGetsATrailingSpace) {
             (Change::CursorPosition{AxisPosition::absolute(0), AxisPosition::relative(1)}));
 }
 
+// A wide character that does not fit in what is left of a row is drawn at
+// the start of the next one, as the terminal puts it: the cursor stands
+// where the terminal has it, and the next render starts from the right row.
+TEST(LineEditorTest, AWideCharacterThatDoesNotFitGoesToTheNextRow) {
+  FakeTerminal t;
+  t.size = {24, 5, 0, 0};
+  TestHost host;
+  // "> \u65e5" fills four columns; "\u672c" takes the first two of the next row.
+  t.inputs.push_back(key(K::LeftArrow));
+  LineEditor editor(t);
+  ASSERT_TRUE(editor.read_line_with_initial_value(host, "\u65e5\u672c").has_value());
+  ASSERT_GE(t.renders.size(), 3u);
+  // At the end of the line: where the drawing left the terminal's cursor.
+  EXPECT_EQ(FakeTerminal::text_of(t.renders[0]), "> \u65e5\u672c");
+  EXPECT_EQ(t.renders[0].back(),
+            (Change::CursorPosition{AxisPosition::relative(0), AxisPosition::relative(0)}));
+  // Before the second character: on it, at the start of the second row.
+  EXPECT_EQ(t.renders[1].front(),
+            (Change::CursorPosition{AxisPosition::absolute(0), AxisPosition::relative(-1)}));
+  EXPECT_EQ(t.renders[1].back(),
+            (Change::CursorPosition{AxisPosition::relative(-2), AxisPosition::relative(0)}));
+  EXPECT_EQ(t.renders.back().front(),
+            (Change::CursorPosition{AxisPosition::absolute(0), AxisPosition::relative(1)}));
+}
+
 TEST(LineEditorTest, EditingKeys) {
   struct Case {
     const char* name;
