@@ -91,14 +91,17 @@ std::unique_ptr<SshdServer> SshdServer::start(const SshdSettings& settings) {
                          std::string(settings.passwords ? "yes" : "no") +
                          "\nAllowAgentForwarding yes\nAcceptEnv TONDREL_*\nSetEnv " + session_env +
                          "\n"
-                         "Subsystem sftp internal-sftp\nLogLevel ERROR\n";
+                         "Subsystem sftp internal-sftp\nLogLevel " +
+                         std::string(settings.log_attempts ? "VERBOSE" : "ERROR") + "\n";
     for (const std::string& line : settings.extra_config) config += line + "\n";
     const std::string config_path = server->dir_.file("sshd_config", config);
     // sshd says nothing once listening: a first line of our own after it is up.
     const std::string ready = "(exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(server->port_) +
                               ") 2>/dev/null";
+    const std::string log_to =
+        settings.log_attempts ? " -E " + shell_quote((dir / "sshd.log").string()) : std::string(" -e");
     auto started = BackgroundProcess::start(
-        watched("/usr/sbin/sshd -D -e -f " + shell_quote(config_path), ready),
+        watched("/usr/sbin/sshd -D" + log_to + " -f " + shell_quote(config_path), ready),
         std::chrono::seconds(20));
     if (started && started->first_line() == "up") server->process_.emplace(std::move(*started));
   }
@@ -119,6 +122,13 @@ std::string SshdServer::make_client_key(const std::string& name, const std::stri
     std::ofstream(dir_.path() / "authorized_keys", std::ios::app) << read_file(path + ".pub") << "\n";
   }
   return path;
+}
+
+std::string SshdServer::log() const {
+  std::ifstream in(dir_.path() / "sshd.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::vector<int> SshdServer::connection_processes() const {

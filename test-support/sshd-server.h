@@ -32,6 +32,9 @@ struct SshdSettings {
   // "NAME=value" entries (no blanks) for every session's environment; a
   // HOME among them replaces the empty home of its own.
   std::vector<std::string> session_env;
+  // Log every authentication attempt ("Failed password for ...") to a file
+  // that `log()` reads; otherwise errors only, on the test's stderr.
+  bool log_attempts = false;
 };
 
 class SshdServer {
@@ -55,6 +58,9 @@ class SshdServer {
   // besides the listener): killing one drops that connection, stopping one
   // makes its client wait for ever.
   std::vector<int> connection_processes() const;
+
+  // What the server logged so far; empty unless it logs attempts.
+  std::string log() const;
 
   // The resolved options of a connection to this server as the local user,
   // with no identity files and no agent, known_hosts in `known_hosts`.

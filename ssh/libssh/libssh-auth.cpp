@@ -1,12 +1,12 @@
 // Authentication on libssh: "none" first, then public key (agent and
-// identity files, passphrases through the session's callback), then
-// keyboard-interactive and password as the server offers them, each asked
-// up to NumberOfPasswordPrompts times; then OpenSSH's refusal.
-
+// identity files, libssh-public-key.cpp), then keyboard-interactive and
+// password as the server offers them, each asked up to
+// NumberOfPasswordPrompts times; then OpenSSH's refusal.
 
 #include <fmt/format.h>
 
 #include "ssh/auth/ask-user.h"
+#include "ssh/auth/key-passphrase.h"
 #include "ssh/auth/password-tries.h"
 #include "ssh/libssh/libssh-backend.h"
 #include "ssh/session/session-inner.h"
@@ -53,8 +53,10 @@ errors::Result<int> methods_offered(ssh_session session) {
 enum class Step { Done, NextPass, Continue };
 
 // Keyboard-interactive: Done on success, Continue after "Denied". A try
-// after a refused one says so before the server's instructions.
-errors::Result<Step> keyboard_interactive(SessionInner& inner, ssh_session session, bool again) {
+// after a refused one says so before the server's instructions, and the
+// first question after a key that stayed locked names it.
+errors::Result<Step> keyboard_interactive(SessionInner& inner, ssh_session session, bool again,
+                                          LockedKey& locked) {
   for (;;) {
     const int rc = libssh().ssh_userauth_kbdint(session, nullptr, nullptr);
     switch (rc) {
@@ -87,6 +89,8 @@ errors::Result<Step> keyboard_interactive(SessionInner& inner, ssh_session sessi
                                           : std::string(kTryAgain) + "\n" + instructions;
       again = false;
     }
+    instructions = locked.notice_before(fmt::format("{}@{}", username, inner.host),
+                                        std::move(instructions));
     auto answers = ask_user(inner.tx_event, std::move(username), std::move(instructions),
                             std::move(prompts), /*empty_is_cancel=*/false);
     if (!answers) return std::unexpected(std::move(answers.error()));
@@ -104,8 +108,8 @@ errors::Result<Step> keyboard_interactive(SessionInner& inner, ssh_session sessi
 
 }  // namespace
 
-errors::Result<void> libssh_authenticate(SessionInner& inner, ssh_session session) {
-  // The passphrase callback was installed with the back end.
+errors::Result<void> libssh_authenticate(SessionInner& inner, ssh_session session,
+                                         const std::string& user) {
   const int none = libssh().ssh_userauth_none(session, nullptr);
   if (none == SSH_AUTH_ERROR) return std::unexpected(libssh_error(session, "authentication error"));
   if (none == SSH_AUTH_SUCCESS) return {};
@@ -116,6 +120,7 @@ errors::Result<void> libssh_authenticate(SessionInner& inner, ssh_session sessio
   // keys once for each stage of authentication.
   const int tries = password_prompts(inner.config);
   bool keys_tried = false;
+  LockedKey locked;
   int interactive_tries = 0;
   int password_tries = 0;
   auto next_stage = [&]() -> errors::Result<void> {
@@ -128,24 +133,27 @@ errors::Result<void> libssh_authenticate(SessionInner& inner, ssh_session sessio
   for (;;) {
     if ((*methods & SSH_AUTH_METHOD_PUBLICKEY) && !keys_tried) {
       keys_tried = true;
-      const int rc = libssh().ssh_userauth_publickey_auto(session, nullptr, nullptr);
-      if (rc == SSH_AUTH_ERROR) return std::unexpected(libssh_error(session, "authentication error"));
-      if (rc == SSH_AUTH_SUCCESS) return {};
-      if (rc == SSH_AUTH_PARTIAL) {
+      auto rc = libssh_public_key_auth(inner, session, locked);
+      if (!rc) return std::unexpected(std::move(rc.error()));
+      if (*rc == SSH_AUTH_SUCCESS) return {};
+      if (*rc == SSH_AUTH_PARTIAL) {
         if (auto next = next_stage(); !next) return next;
       }
       continue;
     }
     if ((*methods & SSH_AUTH_METHOD_INTERACTIVE) && interactive_tries < tries) {
-      auto step = keyboard_interactive(inner, session, interactive_tries > 0);
+      auto step = keyboard_interactive(inner, session, interactive_tries > 0, locked);
       if (!step) return std::unexpected(std::move(step.error()));
       if (*step == Step::Done) return {};
       ++interactive_tries;
       continue;
     }
     if ((*methods & SSH_AUTH_METHOD_PASSWORD) && password_tries < tries) {
-      auto answers = ask_user(inner.tx_event, {}, password_tries > 0 ? std::string(kTryAgain) : "",
-                              {AuthenticationPrompt{"Password: ", false}});
+      auto answers = ask_user(
+          inner.tx_event, {},
+          locked.notice_before(fmt::format("the password of {}@{}", user, inner.host),
+                               password_tries > 0 ? std::string(kTryAgain) : ""),
+          {AuthenticationPrompt{"Password: ", false}});
       if (!answers) return std::unexpected(std::move(answers.error()));
       const int rc = libssh().ssh_userauth_password(session, nullptr, answers->front().c_str());
       if (rc == SSH_AUTH_ERROR) return std::unexpected(libssh_error(session, "authentication error"));

@@ -2,12 +2,9 @@
 
 #include <poll.h>
 
-#include <cstring>
-
 #include <fmt/format.h>
 
 #include "logging/log.h"
-#include "ssh/auth/ask-user.h"
 #include "ssh/log-targets.h"
 
 namespace ssh {
@@ -113,10 +110,8 @@ std::unique_ptr<BackendChannel> libssh_channel(ssh_channel channel) {
   return std::make_unique<LibsshChannel>(channel);
 }
 
-LibsshBackend::LibsshBackend(ssh_session session, BoundedSender<SessionEvent> events)
-    : session_(session), events_(std::move(events)) {
+LibsshBackend::LibsshBackend(ssh_session session) : session_(session) {
   callbacks_.userdata = this;
-  callbacks_.auth_function = &LibsshBackend::ask_passphrase;
   callbacks_.channel_open_request_auth_agent_function = &LibsshBackend::open_agent_channel;
   ssh_callbacks_init(&callbacks_);
   libssh().ssh_set_callbacks(session_, &callbacks_);
@@ -127,16 +122,6 @@ LibsshBackend::~LibsshBackend() {
   for (ssh_channel channel : agent_channels_) libssh().ssh_channel_free(channel);
   libssh().ssh_disconnect(session_);
   libssh().ssh_free(session_);
-}
-
-int LibsshBackend::ask_passphrase(const char* prompt, char* buf, size_t len, int echo, int,
-                                  void* userdata) {
-  auto* self = static_cast<LibsshBackend*>(userdata);
-  auto answers = ask_user(self->events_, {}, {},
-                          {AuthenticationPrompt{prompt ? prompt : "", echo != 0}});
-  if (!answers || answers->empty() || answers->front().size() + 1 > len) return -1;
-  std::memcpy(buf, answers->front().c_str(), answers->front().size() + 1);
-  return 0;
 }
 
 ssh_channel LibsshBackend::open_agent_channel(ssh_session session, void* userdata) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The libssh back end: one libssh session with its callbacks (passphrases
-// asked of the user, agent-forwarding channels queued for the poll loop),
-// its channels and its SFTP subsystem. Only the session thread uses it.
+// The libssh back end: one libssh session with its callback (agent-forwarding
+// channels queued for the poll loop), its channels and its SFTP subsystem.
+// Only the session thread uses it.
 
 #include <deque>
 #include <memory>
@@ -19,7 +19,7 @@ errors::Error libssh_error(ssh_session session, std::string_view function);
 
 class LibsshBackend : public Backend {
  public:
-  LibsshBackend(ssh_session session, BoundedSender<SessionEvent> events);
+  explicit LibsshBackend(ssh_session session);
   ~LibsshBackend() override;
 
   ssh_session session() const { return session_; }
@@ -39,12 +39,9 @@ class LibsshBackend : public Backend {
   SftpResult<SftpBackend*> sftp() override;
 
  private:
-  static int ask_passphrase(const char* prompt, char* buf, size_t len, int echo, int verify,
-                            void* userdata);
   static ssh_channel open_agent_channel(ssh_session session, void* userdata);
 
   ssh_session session_;
-  BoundedSender<SessionEvent> events_;
   ssh_callbacks_struct callbacks_{};
   bool accept_agents_ = false;
   std::deque<ssh_channel> agent_channels_;
@@ -58,6 +55,13 @@ SftpResult<std::unique_ptr<SftpBackend>> open_libssh_sftp(ssh_session session);
 
 errors::Result<void> libssh_verify_host(SessionInner& inner, ssh_session session,
                                         const std::string& host, std::uint16_t port);
-errors::Result<void> libssh_authenticate(SessionInner& inner, ssh_session session);
+// `user` as the server knows it.
+errors::Result<void> libssh_authenticate(SessionInner& inner, ssh_session session,
+                                         const std::string& user);
+class LockedKey;
+// The agent's keys, then the identity files: SSH_AUTH_SUCCESS,
+// SSH_AUTH_PARTIAL or SSH_AUTH_DENIED.
+errors::Result<int> libssh_public_key_auth(SessionInner& inner, ssh_session session,
+                                           LockedKey& locked);
 
 }  // namespace ssh

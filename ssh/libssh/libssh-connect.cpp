@@ -4,9 +4,7 @@
 #include <fmt/format.h>
 
 #include "logging/log.h"
-#include "ssh/auth/ask-user.h"
 #include "ssh/backend/connect.h"
-#include "ssh/backend/option-words.h"
 #include "ssh/host-key/host-key-check.h"
 #include "ssh/libssh/libssh-backend.h"
 #include "ssh/log-targets.h"
@@ -41,7 +39,7 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
   if (auto loaded = load_libssh(); !loaded) return std::unexpected(loaded.error());
   ssh_session session = libssh().ssh_new();
   if (!session) return errors::fail("ssh_new failed");
-  auto backend = std::make_unique<LibsshBackend>(session, inner.tx_event);
+  auto backend = std::make_unique<LibsshBackend>(session);
 
   if (target.verbose) {
     int verbosity = SSH_LOG_PACKET;
@@ -69,11 +67,6 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
   };
   if (const auto* agent = option("identityagent"); agent && !agent->empty()) {
     if (auto r = set(SSH_OPTIONS_IDENTITY_AGENT, agent->c_str(), "identityagent"); !r) return std::unexpected(r.error());
-  }
-  if (const auto* identities = option("identityfile")) {
-    for (const std::string& path : option_words(*identities)) {
-      if (auto r = set(SSH_OPTIONS_ADD_IDENTITY, path.c_str(), "identityfile"); !r) return std::unexpected(r.error());
-    }
   }
   if (auto files = known_hosts_files(config); !files.empty()) {
     if (auto r = set(SSH_OPTIONS_KNOWNHOSTS, files.front().c_str(), "userknownhostsfile"); !r) return std::unexpected(r.error());
@@ -121,7 +114,7 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
   if (auto verified = libssh_verify_host(inner, session, target.host, target.port); !verified) {
     return std::unexpected(std::move(verified.error()));
   }
-  if (auto authenticated = libssh_authenticate(inner, session); !authenticated) {
+  if (auto authenticated = libssh_authenticate(inner, session, target.user); !authenticated) {
     return std::unexpected(std::move(authenticated.error()));
   }
   if (char* issue = libssh().ssh_get_issue_banner(session)) {

@@ -31,13 +31,14 @@ namespace ssh {
   X(ssh_get_fd) X(ssh_get_issue_banner) X(ssh_get_poll_flags) X(ssh_get_publickey_hash) \
   X(ssh_get_server_publickey) X(ssh_get_serverbanner) X(ssh_get_status) X(ssh_key_free) \
   X(ssh_new) X(ssh_options_get) X(ssh_options_parse_config) X(ssh_options_set) \
+  X(ssh_pki_export_privkey_to_pubkey) X(ssh_pki_import_privkey_file) X(ssh_pki_import_pubkey_file) \
   X(ssh_remove_channel_callbacks) X(ssh_send_ignore) X(ssh_session_is_known_server) \
   X(ssh_session_update_known_hosts) X(ssh_set_blocking) X(ssh_set_callbacks) \
   X(ssh_set_channel_callbacks) X(ssh_set_log_callback) X(ssh_string_free_char) \
-  X(ssh_userauth_kbdint) X(ssh_userauth_kbdint_getinstruction) X(ssh_userauth_kbdint_getname) \
-  X(ssh_userauth_kbdint_getnprompts) X(ssh_userauth_kbdint_getprompt) \
+  X(ssh_userauth_agent) X(ssh_userauth_kbdint) X(ssh_userauth_kbdint_getinstruction) \
+  X(ssh_userauth_kbdint_getname) X(ssh_userauth_kbdint_getnprompts) X(ssh_userauth_kbdint_getprompt) \
   X(ssh_userauth_kbdint_setanswer) X(ssh_userauth_list) X(ssh_userauth_none) \
-  X(ssh_userauth_password) X(ssh_userauth_publickey_auto)
+  X(ssh_userauth_password) X(ssh_userauth_publickey) X(ssh_userauth_try_publickey)
 LAZY_LIBRARY_TABLE(LibsshFunctions, LIBSSH_FUNCTIONS);
 
 // "cannot load libssh.so.4, needed for SSH connections over libssh: ...".

@@ -5,4 +5,5 @@ list(APPEND SSH_SOURCES
   libssh/libssh-connect.cpp
   libssh/libssh-host-key.cpp
   libssh/libssh-library.cpp
+  libssh/libssh-public-key.cpp
   libssh/libssh-sftp.cpp)

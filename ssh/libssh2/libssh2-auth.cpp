@@ -1,10 +1,8 @@
 // Authentication on libssh2: the server's methods, then the agent and the
-// identity files (a passphrase asked when a key is refused without one),
-// then the password and keyboard-interactive, each asked up to
-// NumberOfPasswordPrompts times; then OpenSSH's refusal, rather than
-// asking the server again without end.
-
-#include <sys/stat.h>
+// identity files (a passphrase asked as key-passphrase.h says when a key
+// cannot be read without one), then the password and keyboard-interactive,
+// each asked up to NumberOfPasswordPrompts times; then OpenSSH's refusal,
+// rather than asking the server again without end.
 
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +12,9 @@
 
 #include "logging/log.h"
 #include "ssh/auth/ask-user.h"
+#include "ssh/auth/key-passphrase.h"
 #include "ssh/auth/password-tries.h"
-#include "ssh/backend/option-words.h"
+#include "ssh/backend/identity-files.h"
 #include "ssh/libssh2/libssh2-backend.h"
 #include "ssh/log-targets.h"
 #include "ssh/session/session-inner.h"
@@ -37,15 +36,14 @@ std::set<std::string> split_methods(const char* list) {
 }
 
 
-bool exists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
-
 // The object libssh2's keyboard-interactive exchange reaches through the
 // session's abstract pointer.
 struct KeyboardInteractivePrompter {
   const BoundedSender<SessionEvent>* events;
+  // A key that stayed locked is named before the first question, which
+  // asks for `account`'s answers.
+  LockedKey* locked;
+  std::string account;
   // The user gave no answers: asking again in the next pass would not end.
   bool cancelled = false;
   // The exchange follows a refused one, which the first question says.
@@ -67,6 +65,7 @@ struct KeyboardInteractivePrompter {
                                           : std::string(kTryAgain) + "\n" + instructions;
       self->again = false;
     }
+    instructions = self->locked->notice_before(self->account, std::move(instructions));
     auto answers = ask_user(*self->events, std::string(name ? name : "", name ? name_length : 0),
                             std::move(instructions), std::move(asked), /*empty_is_cancel=*/false);
     if (!answers) {
@@ -117,34 +116,48 @@ errors::Result<Tried> try_agent(LIBSSH2_SESSION* session, const std::string& use
   return tried;
 }
 
+// Whether a key file refused with this error could open with a passphrase:
+// libssh2 could not read its private key, where the server's refusal is
+// another error.
+bool wants_passphrase(int error) {
+  return error == LIBSSH2_ERROR_FILE || error == LIBSSH2_ERROR_PUBLICKEY_UNVERIFIED;
+}
+
 errors::Result<Tried> try_identity_files(SessionInner& inner, LIBSSH2_SESSION* session,
-                                         const std::string& user, const std::string& host) {
-  auto found = inner.config.find("identityfile");
-  if (found == inner.config.end()) return Tried::Nothing;
+                                         const std::string& user, LockedKey& locked) {
   Tried tried = Tried::Nothing;
-  for (const std::string& path : option_words(found->second)) {
-    if (!exists(path)) continue;
+  for (const std::string& path : identity_files(inner.config)) {
+    if (!path_exists(path)) continue;
     tried = Tried::Something;
     const std::string pub = path + ".pub";
-    const char* public_key = exists(pub) ? pub.c_str() : nullptr;
-    if (libssh2().libssh2_userauth_publickey_fromfile_ex(session, user.c_str(),
-                                                         static_cast<unsigned>(user.size()),
-                                                         public_key, path.c_str(), nullptr) == 0) {
+    const char* public_key = path_exists(pub) ? pub.c_str() : nullptr;
+    auto offer = [&](const char* passphrase) {
+      return libssh2().libssh2_userauth_publickey_fromfile_ex(
+                 session, user.c_str(), static_cast<unsigned>(user.size()), public_key, path.c_str(),
+                 passphrase) == 0;
+    };
+    if (offer(nullptr)) {
       logging::info(kAuthLogTarget, "pubkey_file immediately ok for {}", path);
       return Tried::Accepted;
     }
-    auto answers = ask_user(inner.tx_event, {}, {},
-                            {AuthenticationPrompt{
-                                fmt::format("Passphrase to decrypt {} for {}@{}:\n> ", path, user, host),
-                                false}});
-    if (!answers) return std::unexpected(std::move(answers.error()));
-    if (libssh2().libssh2_userauth_publickey_fromfile_ex(
-            session, user.c_str(), static_cast<unsigned>(user.size()), public_key, path.c_str(),
-            answers->front().c_str()) == 0) {
-      return Tried::Accepted;
+    if (!wants_passphrase(libssh2().libssh2_session_last_errno(session))) {
+      logging::debug(kAuthLogTarget, "pubkey auth: {}",
+                     libssh2_error(session, "public key").to_string());
+      continue;
     }
-    logging::warn(kAuthLogTarget, "pubkey auth: {}",
-                  libssh2_error(session, "public key").to_string());
+    auto opened = ask_key_passphrase(
+        inner.tx_event, path, password_prompts(inner.config),
+        [&](const std::string& passphrase) -> errors::Result<PassphraseOutcome> {
+          if (offer(passphrase.c_str())) return PassphraseOutcome::Opened;
+          logging::warn(kAuthLogTarget, "pubkey auth: {}",
+                        libssh2_error(session, "public key").to_string());
+          return wants_passphrase(libssh2().libssh2_session_last_errno(session))
+                     ? PassphraseOutcome::Wrong
+                     : PassphraseOutcome::Useless;
+        },
+        locked);
+    if (!opened) return std::unexpected(std::move(opened.error()));
+    if (*opened) return Tried::Accepted;
   }
   return tried;
 }
@@ -154,7 +167,8 @@ errors::Result<Tried> try_identity_files(SessionInner& inner, LIBSSH2_SESSION* s
 errors::Result<void> libssh2_authenticate(SessionInner& inner, LIBSSH2_SESSION* session,
                                           const std::string& user, const std::string& host) {
   if (libssh2().libssh2_userauth_authenticated(session)) return {};
-  KeyboardInteractivePrompter prompter{&inner.tx_event};
+  LockedKey locked;
+  KeyboardInteractivePrompter prompter{&inner.tx_event, &locked, fmt::format("{}@{}", user, host)};
   // The server is asked once: libssh2 1.10 loses the buffer of an earlier
   // answer when asked again, and a refusal does not change the methods.
   const char* list =
@@ -178,7 +192,7 @@ errors::Result<void> libssh2_authenticate(SessionInner& inner, LIBSSH2_SESSION* 
       agent = *tried;
     }
     if (agent != Tried::Accepted) {
-      auto tried = try_identity_files(inner, session, user, host);
+      auto tried = try_identity_files(inner, session, user, locked);
       if (!tried) return std::unexpected(std::move(tried.error()));
     }
   }
@@ -187,8 +201,11 @@ errors::Result<void> libssh2_authenticate(SessionInner& inner, LIBSSH2_SESSION* 
        !libssh2().libssh2_userauth_authenticated(session) && methods.contains("password") &&
        password_tries < tries;
        ++password_tries) {
-    auto answers = ask_user(inner.tx_event, user, password_tries > 0 ? std::string(kTryAgain) : "",
-                            {AuthenticationPrompt{fmt::format("Password for {}@{}: ", user, host), false}});
+    auto answers = ask_user(
+        inner.tx_event, user,
+        locked.notice_before(fmt::format("the password of {}@{}", user, host),
+                             password_tries > 0 ? std::string(kTryAgain) : ""),
+        {AuthenticationPrompt{fmt::format("Password for {}@{}: ", user, host), false}});
     if (!answers) return std::unexpected(std::move(answers.error()));
     if (libssh2().libssh2_userauth_password_ex(
             session, user.c_str(), static_cast<unsigned>(user.size()), answers->front().c_str(),

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "ssh-config/ssh-config.h"
 #include "ssh/tests/sshd-fixture.h"
@@ -113,13 +114,8 @@ TEST_P(Connect, PassphraseKeyPromptsAndAuthenticates) {
   const std::string key = sshd_->make_client_key("locked", "open sesame");
   Connection result = connect_session(options(key), Answers{true, {"open sesame"}});
   ASSERT_TRUE(result.authenticated) << result.error.value_or("");
-  ASSERT_FALSE(result.prompts.empty());
-  if (GetParam() == "ssh2") {
-    EXPECT_EQ(result.prompts[0], "Passphrase to decrypt " + key + " for " +
-                                     sshd_->client_options("").at("user") + "@127.0.0.1:\n> ");
-  } else {
-    EXPECT_NE(result.prompts[0].find("assphrase"), std::string::npos) << result.prompts[0];
-  }
+  // OpenSSH's words, the key named, on both back ends.
+  EXPECT_EQ(result.prompts, std::vector<std::string>{"Enter passphrase for key '" + key + "': "});
 }
 
 TEST_P(Connect, AnswersAreNeverLogged) {
@@ -193,13 +189,104 @@ TEST_P(Connect, PasswordsAreAskedUpToTheNumberOfPrompts) {
   EXPECT_EQ(trimmed(command_output("wc -l < " + shell_quote(askpass + ".log"))), "3");
 }
 
+// As OpenSSH does: a key's passphrase is asked again, the key named, up to
+// NumberOfPasswordPrompts times; an empty one gives the key up. Only then
+// does the server's password prompt come, after a line that tells the two
+// apart. A passphrase typed again after a mistyped one opens the key and
+// never reaches the server as a password.
+TEST_P(Connect, AMistypedPassphraseIsAskedAgainAndNeverSentAsAPassword) {
+  auto user = test_support::ThrowawayUser::create();
+  if (!user) GTEST_SKIP() << "needs root to make a user with a password";
+  test_support::SshdSettings settings;
+  settings.passwords = true;
+  settings.log_attempts = true;
+  auto server = test_support::SshdServer::start(settings);
+  ASSERT_TRUE(server) << "sshd did not start";
+  const std::string passphrase = "open sesame";
+  const std::string key = server->make_client_key("locked", passphrase);
+  ASSERT_FALSE(key.empty());
+  // sshd reads the authorized keys as that user.
+  std::filesystem::permissions(server->dir(), std::filesystem::perms(0755));
+  std::filesystem::permissions(server->dir() / "authorized_keys", std::filesystem::perms(0644));
+  auto opts = server->client_options(known_hosts_);
+  opts["user"] = user->name();
+  opts["corvane_ssh_backend"] = GetParam();
+  opts["identityfile"] = key;
+
+  const std::string asked = "Enter passphrase for key '" + key + "': ";
+  const std::string password =
+      GetParam() == "ssh2" ? "Password for " + user->name() + "@127.0.0.1: " : "Password: ";
+  const std::string notice = "The key " + key + " was not unlocked.\nThe next prompt is the server's, for the "
+                             "password of " + user->name() + "@127.0.0.1.";
+  struct Case {
+    const char* name;
+    std::optional<std::string> prompts_option;
+    std::vector<std::string> answers;
+    std::vector<std::string> prompts;
+    bool by_password;
+  };
+  const Case cases[] = {
+      {"mistyped once", std::nullopt, {"mistyped", passphrase}, {asked, asked}, false},
+      {"mistyped three times", std::nullopt, {"x", "y", "z", user->password()},
+       {asked, asked, asked, password}, true},
+      {"one prompt", "1", {"mistyped", user->password()}, {asked, password}, true},
+      {"given up", std::nullopt, {"", user->password()}, {asked, password}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto case_opts = opts;
+    if (c.prompts_option) case_opts["numberofpasswordprompts"] = *c.prompts_option;
+    const std::size_t logged_before = server->log().size();
+    Connection result = connect_session(case_opts, Answers{true, c.answers});
+    EXPECT_TRUE(result.authenticated) << result.error.value_or("");
+    EXPECT_EQ(result.prompts, c.prompts);
+    EXPECT_EQ(result.echoes, std::vector<bool>(c.prompts.size(), false));
+    EXPECT_EQ(result.instructions, c.by_password ? std::vector<std::string>{notice} : std::vector<std::string>{});
+    const std::string logged = server->log().substr(logged_before);
+    EXPECT_EQ(logged.find("Failed password"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("Accepted password") != std::string::npos, c.by_password) << logged;
+    EXPECT_EQ(logged.find("Accepted publickey") != std::string::npos, !c.by_password) << logged;
+  }
+
+  // OpenSSH's ssh on the same cases: the same passphrase prompts, as often,
+  // then its own password prompt.
+  if (!command_output("command -v ssh")) return;
+  const std::string askpass = home_.file(
+      "askpass", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.log\"\nsed -n \"$(wc -l < \"$0.log\")p\" \"$0.answers\"\n",
+      0755);
+  const std::string their_password = user->name() + "@127.0.0.1's password: ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("OpenSSH, ") + c.name);
+    std::string answers;
+    for (const std::string& answer : c.answers) answers += answer + "\n";
+    home_.file("askpass.answers", answers);
+    std::filesystem::remove(askpass + ".log");
+    const std::size_t logged_before = server->log().size();
+    auto out = command_output(
+        "SSH_ASKPASS=" + shell_quote(askpass) + " SSH_ASKPASS_REQUIRE=force DISPLAY=:0 ssh -F /dev/null "
+        "-o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o IdentitiesOnly=yes -o IdentityFile=" +
+        shell_quote(key) + " -o NumberOfPasswordPrompts=" + c.prompts_option.value_or("3") + " -p " +
+        std::to_string(server->port()) + " " + user->name() + "@127.0.0.1 true </dev/null 2>&1; echo status=$?");
+    ASSERT_TRUE(out);
+    EXPECT_NE(out->find("status=0"), std::string::npos) << *out;
+    std::vector<std::string> theirs;
+    std::istringstream lines(command_output("cat " + shell_quote(askpass + ".log")).value_or(""));
+    for (std::string line; std::getline(lines, line);) theirs.push_back(line == their_password ? password : line);
+    EXPECT_EQ(theirs, c.prompts);
+    const std::string logged = server->log().substr(logged_before);
+    EXPECT_EQ(logged.find("Failed password"), std::string::npos) << logged;
+  }
+}
+
 TEST_P(Connect, CancelledPassphraseEndsAuthentication) {
   const std::string key = sshd_->make_client_key("locked", "open sesame");
   Connection result = connect_session(options(key), Answers{});
   EXPECT_FALSE(result.authenticated);
   ASSERT_FALSE(result.prompts.empty());
-  // libssh goes on without the key and finds nothing else to try.
-  EXPECT_TRUE(result.error) << "the connection did not fail";
+  // Asking the server instead would take a second passphrase for a password.
+  EXPECT_NE(result.error.value_or("").find("user cancelled authentication"), std::string::npos)
+      << result.error.value_or("the connection did not fail");
+  EXPECT_EQ(result.prompts.size(), 1u);
 }
 
 TEST_P(Connect, AgentAuthenticates) {
@@ -235,9 +322,10 @@ TEST_P(Connect, ConfigFileReachesTheServer) {
   auto opts = config.for_host("box");
   opts["corvane_ssh_backend"] = GetParam();
   opts.erase("identityagent");
-  // libssh2 asks for a passphrase of a refused key before it goes on.
-  Connection result = connect_session(opts, Answers{true, {"not a passphrase"}});
+  // A refused key that has no passphrase is asked none.
+  Connection result = connect_session(opts, Answers{});
   EXPECT_TRUE(result.authenticated) << result.error.value_or("");
+  EXPECT_TRUE(result.prompts.empty()) << result.prompts.front();
 }
 
 TEST_P(Connect, AnEmptyAgentSocketMeansNoAgent) {

@@ -62,7 +62,12 @@ TEST_F(SshConnectWindowTest, TrustAndAHiddenPassphraseGiveTheSession) {
   type(*window, kPassphrase);
   std::string keys;
   for (std::size_t i = 0; i < kPassphrase.size(); ++i) keys += "\U0001F511";
-  window_showing(keys);
+  // The prompt names the key: the keys typed go on to the next row.
+  EXPECT_TRUE(run_until([&] {
+    std::string joined;
+    for (const std::string& row : visible_rows(*window)) joined += row;
+    return joined.find(keys) != std::string::npos;
+  })) << "the typed keys are not shown";
   EXPECT_EQ(find_showing(std::string(kPassphrase)), nullptr) << "the passphrase was shown";
   press_enter(*window);
   EXPECT_EQ(result_of(connected), "connected");

@@ -114,6 +114,15 @@ class SshDomainTest : public MuxFixture {
   bool shows(const Pane& pane, const std::string& text) {
     return run_until([&] { return screen(pane).find(text) != std::string::npos; });
   }
+  // True once the rows, put end to end as a wrapped line puts them, hold
+  // `text` (what is typed at a long prompt goes on to the next row).
+  bool shows_wrapped(const Pane& pane, const std::string& text) {
+    return run_until([&] {
+      std::string joined;
+      for (const std::string& row : visible_rows(pane)) joined += row;
+      return joined.find(text) != std::string::npos;
+    });
+  }
   // True once a row, trailing blanks removed, is exactly `row`.
   bool shows_row(const Pane& pane, const std::string& row) {
     return run_until([&] {

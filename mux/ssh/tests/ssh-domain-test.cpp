@@ -49,7 +49,7 @@ TEST_F(SshDomainTest, ThePaneAsksTrustAndPassphraseThenRunsTheRemoteShell) {
   type(*pane, kPassphrase);
   std::string keys;
   for (std::size_t i = 0; i < kPassphrase.size(); ++i) keys += "\U0001F511";
-  ASSERT_TRUE(shows(*pane, keys)) << screen(*pane);
+  ASSERT_TRUE(shows_wrapped(*pane, keys)) << screen(*pane);
   EXPECT_EQ(screen(*pane).find(kPassphrase), std::string::npos) << screen(*pane);
   type(*pane, "\r");
   EXPECT_TRUE(shows(*pane, std::string(kShownBanner))) << screen(*pane);
@@ -188,6 +188,72 @@ TEST_F(SshDomainTest, WrongPasswordsAreAskedAgainThenRefusedPlainly) {
   EXPECT_EQ(std::count(rows.begin(), rows.end(), "Permission denied (publickey,password)."), 1) << screen(*pane);
   EXPECT_EQ(screen(*pane).find("Error:"), std::string::npos) << screen(*pane);
   EXPECT_TRUE(domain->last_connection_failed());
+}
+
+// A mistyped passphrase in the pane, as `tondrel-tty ssh` shows it: the key
+// is named and asked again, so the passphrase typed again opens it; after
+// the last try two lines tell that the next prompt is the server's. The
+// server never sees a passphrase as a password.
+TEST_F(SshDomainTest, AMistypedPassphraseIsAskedAgainAndTheServersPasswordIsToldApart) {
+  test_support::SshdSettings settings;
+  settings.passwords = true;
+  settings.log_attempts = true;
+  auto server = test_support::SshdServer::start(settings);
+  ASSERT_TRUE(server) << "sshd did not start";
+  const std::string key = server->make_client_key("typo", std::string(kPassphrase));
+  ASSERT_FALSE(key.empty());
+  std::filesystem::permissions(server->dir(), std::filesystem::perms(0755));
+  std::filesystem::permissions(server->dir() / "authorized_keys", std::filesystem::perms(0644));
+  // A domain of its own for each dialogue: a domain's later panes share its session.
+  auto spawn_in_new_domain = [&](const std::string& name) {
+    config::SshDomain record = domain_record();
+    record.name = name;
+    record.remote_address = "127.0.0.1:" + std::to_string(server->port());
+    record.ssh_option = {{"identityfile", key}, {"userknownhostsfile", known_hosts_}};
+    auto domain = std::make_shared<RemoteSshDomain>(record);
+    mux_->add_domain(domain);
+    return spawn(*domain, pty::CommandBuilder::from_argv({"sh"}));
+  };
+  const std::string asked = "Enter passphrase for key '" + key + "':";
+  auto count_of = [](const std::string& text, const std::string& needle) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+  };
+
+  auto pane = spawn_in_new_domain("SSH:once");
+  ASSERT_TRUE(pane);
+  ASSERT_TRUE(shows(*pane, "Enter [y/n]>")) << screen(*pane);
+  type(*pane, "yes\r");
+  ASSERT_TRUE(shows(*pane, asked)) << screen(*pane);
+  type(*pane, "mistyped\r");
+  ASSERT_TRUE(run_until([&] { return count_of(screen(*pane), asked) == 2; })) << screen(*pane);
+  type(*pane, std::string(kPassphrase) + "\r");
+  ASSERT_TRUE(shell_ready(*pane)) << screen(*pane);
+  EXPECT_EQ(screen(*pane).find("Password"), std::string::npos) << screen(*pane);
+  EXPECT_EQ(server->log().find("password"), std::string::npos) << server->log();
+  type(*pane, "exit\r");
+  EXPECT_TRUE(ended_showing(*pane, "completed")) << screen(*pane);
+
+  // Three wrong ones, then the server's password, told apart.
+  const std::size_t logged_before = server->log().size();
+  auto second = spawn_in_new_domain("SSH:thrice");
+  ASSERT_TRUE(second);
+  for (std::size_t tries = 1; tries <= 3; ++tries) {
+    ASSERT_TRUE(run_until([&] { return count_of(screen(*second), asked) == tries; })) << screen(*second);
+    type(*second, "mistyped\r");
+  }
+  const std::string told = "The next prompt is the server's, for the password of " + user_->name() + "@127.0.0.1.";
+  ASSERT_TRUE(shows_row(*second, "The key " + key + " was not unlocked.")) << screen(*second);
+  ASSERT_TRUE(shows_row(*second, told)) << screen(*second);
+  ASSERT_TRUE(shows(*second, told + "\nPassword:")) << screen(*second);
+  type(*second, user_->password() + "\r");
+  ASSERT_TRUE(shell_ready(*second)) << screen(*second);
+  const std::string logged = server->log().substr(logged_before);
+  EXPECT_EQ(logged.find("Failed password"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Accepted password"), std::string::npos) << logged;
+  type(*second, "exit\r");
+  EXPECT_TRUE(ended_showing(*second, "completed")) << screen(*second);
 }
 
 // A jump host that is down: the pane says so, and the target, which would
