@@ -102,9 +102,9 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh(SessionInner& inner,
   (void)std::move(*for_library).release();
 
   if (libssh().ssh_connect(session) != SSH_OK) {
-    return std::unexpected(libssh_error(session, "ssh_connect")
-                               .add_context(fmt::format("Connecting to {}:{}", target.host,
-                                                        target.port)));
+    return std::unexpected(handshake_failure(
+        *transport, libssh_error(session, "ssh_connect")
+                        .add_context(fmt::format("Connecting to {}:{}", target.host, target.port))));
   }
   const char* banner = libssh().ssh_get_serverbanner(session);
   if (!banner) return std::unexpected(libssh_error(session, "ssh_get_serverbanner"));

@@ -48,8 +48,9 @@ errors::Result<std::unique_ptr<Backend>> connect_libssh2(SessionInner& inner,
   libssh2().libssh2_session_set_blocking(session, 1);
   const std::string address = fmt::format("{}:{}", target.host, target.port);
   if (libssh2().libssh2_session_handshake(session, transport->socket.raw()) != 0) {
-    return std::unexpected(libssh2_error(session, "handshake")
-                               .add_context(fmt::format("ssh handshake with {}", address)));
+    return std::unexpected(handshake_failure(
+        *transport, libssh2_error(session, "handshake")
+                        .add_context(fmt::format("ssh handshake with {}", address))));
   }
   const char* banner = libssh2().libssh2_session_banner_get(session);
   if (auto sent = inner.send_event(

@@ -28,22 +28,9 @@ namespace ssh {
 namespace {
 
 // The poll set: the wake pipe, the session's socket, the program's request
-// to end, the ProxyCommand's standard error, then the channels' descriptors.
+// to end, then the channels' descriptors.
 constexpr std::size_t kSocketEntry = 1;
-constexpr std::size_t kProxyErrorsEntry = 3;
-constexpr std::size_t kFirstChannelEntry = 4;
-
-// What the ProxyCommand says while the session runs goes to our standard
-// error, where it went when the command had that as its own.
-void pass_on_proxy_errors(std::optional<pty::FileDescriptor>& errors) {
-  char buffer[4096];
-  auto n = errors->read(buffer);
-  if (n && *n > 0) {
-    (void)!::write(STDERR_FILENO, buffer, *n);
-  } else if (n || !would_block(n.error())) {
-    errors.reset();
-  }
-}
+constexpr std::size_t kFirstChannelEntry = 3;
 
 void close_descriptor(DescriptorState& state) { state.fd.reset(); }
 
@@ -288,7 +275,6 @@ errors::Result<void> SessionInner::run(Backend& backend) {
     entries.push_back({sender_read.raw(), POLLIN, 0});
     entries.push_back({backend.socket(), backend.poll_events(), 0});
     entries.push_back({session_stop_fd(), POLLIN, 0});
-    entries.push_back({proxy_errors ? proxy_errors->raw() : -1, POLLIN, 0});
     for (auto& [id, info] : channels) {
       for (int index = 0; index < 3; ++index) {
         const DescriptorState& state = info->descriptors[index];
@@ -320,7 +306,6 @@ errors::Result<void> SessionInner::run(Backend& backend) {
       if (entries[i].revents == 0) continue;
       timeout = kShortestPollWait;
       if (i == kSocketEntry) socket_woke = true;
-      if (i == kProxyErrorsEntry) pass_on_proxy_errors(proxy_errors);
       if (i < kFirstChannelEntry) continue;
       auto [id, index] = owners[i - kFirstChannelEntry];
       serve_descriptor(*channels.at(id), index);

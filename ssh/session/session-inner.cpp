@@ -131,16 +131,17 @@ errors::Result<void> SessionInner::connect_and_run() {
   std::optional<Transport> transport;
   auto backend = backend_name == "ssh2" ? connect_libssh2(*this, target, transport)
                                         : connect_libssh(*this, target, transport);
-  if (transport && transport->proxy_errors) proxy_errors = std::move(transport->proxy_errors);
+  ProxyErrors* proxy_errors = transport ? transport->proxy_errors.get() : nullptr;
   if (!backend) {
     // What the ProxyCommand said, before the failure it led to, as on
     // OpenSSH's terminal.
     if (proxy_errors) {
-      const std::string said = read_proxy_errors(*proxy_errors, kProxyErrorsPatience);
+      const std::string said = proxy_errors->kept(kProxyErrorsPatience);
       if (!said.empty()) (void)tx_event.try_send(Banner{said});
     }
     return std::unexpected(std::move(backend.error()));
   }
+  if (proxy_errors) proxy_errors->stop_keeping();
   auto result = run(**backend);
   // A program that ends waits for no answer of the server's while the
   // session is released.

@@ -67,8 +67,6 @@ struct SessionInner {
 
   // The host as the user's messages name it.
   std::string host;
-  // The ProxyCommand's standard error once connected: passed on to ours.
-  std::optional<pty::FileDescriptor> proxy_errors;
   // Set when the server's side of the connection went away.
   std::shared_ptr<std::atomic<bool>> connection_lost = std::make_shared<std::atomic<bool>>(false);
 

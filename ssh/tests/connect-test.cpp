@@ -9,10 +9,13 @@
 #include <sstream>
 
 #include "ssh-config/ssh-config.h"
+#include "ssh/transport/proxy-errors.h"
 #include "ssh/tests/sshd-fixture.h"
 #include "test-support/capture-logger.h"
 #include "test-support/command-output.h"
+#include "test-support/eventually.h"
 #include "test-support/log-level.h"
+#include "test-support/scoped-stderr.h"
 
 namespace ssh::testing {
 namespace {
@@ -425,6 +428,93 @@ TEST_P(Connect, AProxyCommandThatCannotRunIsShownSayingWhy) {
     shown += "Error: " + result.error.value_or("");
     EXPECT_NE(shown.find(said), std::string::npos) << shown;
   }
+}
+
+// A ProxyCommand that ends before the handshake: what the user is told is
+// how it ended, never the library's reading of an errno of 0 ("Success").
+// Its words come first; of a command that says a great deal, the last part,
+// from the start of a line, and the rest goes on to our standard error.
+TEST_P(Connect, AProxyCommandThatEndsSaysHowTheConnectionEnded) {
+  const std::string chatter = "head -c 1048576 /dev/zero | tr '\\0' x; echo; echo the last words";
+  struct Case {
+    std::string command;
+    std::string error;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"/nonexistent/proxy", "Connection closed: the ProxyCommand exited with status 127",
+       "/nonexistent/proxy: not found"},
+      {"false", "Connection closed: the ProxyCommand exited with status 1", ""},
+      // Its own other side closed: OpenSSH's words.
+      {"true", "Connection closed by remote host", ""},
+      {"sh -c 'kill -KILL $$'", "Connection closed: the ProxyCommand was ended by signal 9", ""},
+      {"sh -c 'exec 0<&- 1>&-; exec sleep 30'", "Connection closed by the ProxyCommand", ""},
+      {"sh -c \"(" + chatter + ") >&2; exit 3\"", "Connection closed: the ProxyCommand exited with status 3",
+       "the last words"},
+  };
+  test_support::ScopedStderrFile passed_on;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    auto opts = options();
+    opts["proxycommand"] = c.command;
+    Connection result = connect_session(opts, Answers{});
+    EXPECT_FALSE(result.authenticated);
+    EXPECT_EQ(result.error, c.error);
+    std::string shown;
+    for (const std::string& banner : result.banners) {
+      if (!banner.starts_with("Using ")) shown += banner;
+    }
+    EXPECT_TRUE(shown.ends_with(c.said)) << shown.substr(0, 500);
+    EXPECT_LE(shown.size(), ProxyErrors::kKeptBytes + 100);
+  }
+  const std::string last = "the last words";
+  EXPECT_NE(passed_on.text().find(std::string(4096, 'x') + "\n" + last), std::string::npos)
+      << "the command's words did not all reach our standard error";
+}
+
+// A ProxyCommand that writes a great deal on its standard error while the
+// passphrase prompt waits goes on carrying the session: what it says is read
+// as it comes and passed on to our standard error, all of it.
+TEST_P(Connect, ATalkativeProxyCommandDoesNotStallWhileAPromptWaits) {
+  const std::string key = sshd_->make_client_key("locked", "open sesame");
+  // Relays the session; each time nothing came for 10 ms it writes 16 KiB
+  // to its standard error, until it has written `total`, and a full pipe
+  // holds the whole relay up.
+  const std::string relay = home_.file("relay.py", R"(import os, select, socket, sys
+server = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
+left = int(sys.argv[2])
+line = b"chatter " * 15 + b"\n"
+while True:
+    ready, _, _ = select.select([0, server], [], [], 0.01)
+    if not ready and left > 0:
+        os.write(2, line * 136)
+        left -= len(line) * 136
+    for source in ready:
+        data = os.read(0, 65536) if source == 0 else server.recv(65536)
+        if not data:
+            sys.exit(0)
+        if source == 0:
+            server.sendall(data)
+        else:
+            os.write(1, data)
+)");
+  constexpr std::size_t kTotal = 512 * 1024;
+  auto opts = options(key);
+  opts["proxycommand"] = "/usr/bin/python3 " + relay + " " + std::to_string(sshd_->port()) + " " +
+                         std::to_string(kTotal);
+  test_support::ScopedStderrFile passed_on;
+  Answers answers{true, {"open sesame"}};
+  answers.delay = std::chrono::milliseconds(1500);
+  Connection result = connect_session(opts, answers, std::chrono::seconds(30));
+  EXPECT_TRUE(result.authenticated) << result.error.value_or("");
+  const std::string line = "chatter chatter chatter chatter chatter chatter chatter chatter chatter "
+                           "chatter chatter chatter chatter chatter chatter \n";
+  EXPECT_TRUE(test_support::eventually([&] {
+    const std::string text = passed_on.text();
+    std::size_t count = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+    return count * line.size() >= kTotal;
+  })) << passed_on.text().size() << " bytes passed on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Connect, ::testing::ValuesIn(kBackends), backend_name);

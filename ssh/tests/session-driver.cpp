@@ -60,6 +60,7 @@ Connection connect_session(std::map<std::string, std::string> options, const Ans
             (void)e.reply.try_send(answers.trust);
           } else if constexpr (std::is_same_v<E, AuthenticationEvent>) {
             if (!e.instructions.empty()) out.instructions.push_back(e.instructions);
+            std::this_thread::sleep_for(answers.delay);
             std::vector<std::string> reply;
             for (const auto& prompt : e.prompts) {
               out.prompts.push_back(prompt.prompt);

@@ -21,6 +21,8 @@ struct Answers {
   // Answers to the Authenticate events in turn; when they run out, the
   // prompt is cancelled with an empty list.
   std::vector<std::string> secrets;
+  // How long each prompt waits for its answer, as a user takes a while.
+  std::chrono::milliseconds delay{0};
 };
 
 struct Connection {

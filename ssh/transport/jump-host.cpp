@@ -127,7 +127,7 @@ errors::Result<Transport> connect_through_jump(const std::map<std::string, std::
   logging::debug(kSessionLogTarget, "through jump host {} to {}:{}", spec_text(jumps.back()), host, port);
   auto socket = session.open_direct_tcpip(host, port);
   if (!socket) return std::unexpected(std::move(socket.error()));
-  return Transport{std::move(*socket), std::nullopt, std::move(session), std::nullopt};
+  return Transport{std::move(*socket), std::nullopt, std::move(session), nullptr};
 }
 
 }  // namespace

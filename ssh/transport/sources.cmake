@@ -2,4 +2,5 @@
 # jump host's session.
 list(APPEND SSH_SOURCES
   transport/jump-host.cpp
+  transport/proxy-errors.cpp
   transport/transport.cpp)

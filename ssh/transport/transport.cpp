@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -127,21 +128,25 @@ errors::Result<Transport> spawn_proxy_command(const std::map<std::string, std::s
     return std::unexpected(errors::system_error("sh", rc).add_context(
         fmt::format("spawning ProxyCommand {}", command)));
   }
+  KillOnDrop child(pid);
   // The child's ends are its own now: with ours open, its end would never
   // be seen (a socket to be passed back would be waited for for ever).
   {
     const pty::FileDescriptor closed[] = {std::move(theirs), std::move(errors_write)};
   }
-  Transport out{std::move(ours), KillOnDrop(pid), std::nullopt, std::move(errors_read)};
+  auto said = ProxyErrors::start(std::move(errors_read));
+  if (!said) return std::unexpected(std::move(said.error()));
+  Transport out{std::move(ours), std::move(child), std::nullopt, std::move(*said), true};
   if (option(config, "proxyusefdpass") == "yes") {
     auto passed = receive_descriptor(out.socket.raw());
     if (!passed) {
       // The command's own words say why better than the missing socket.
-      const std::string said = read_proxy_errors(*out.proxy_errors, kProxyErrorsPatience);
+      const std::string said = out.proxy_errors->kept(kProxyErrorsPatience);
       if (said.empty()) return std::unexpected(std::move(passed.error()));
       return std::unexpected(errors::Error(said).add_context("receiving the ProxyCommand's socket"));
     }
     out.socket = std::move(*passed);
+    out.carried_by_proxy = false;
   }
   return out;
 }
@@ -196,32 +201,10 @@ errors::Result<Transport> connect_tcp(const std::map<std::string, std::string>& 
                                .add_context(fmt::format("Connecting to {}:{} ({})", host, port,
                                                         chosen_text)));
   }
-  return Transport{std::move(socket), std::nullopt, std::nullopt, std::nullopt};
+  return Transport{std::move(socket), std::nullopt, std::nullopt, nullptr};
 }
 
 }  // namespace
-
-std::string read_proxy_errors(const pty::FileDescriptor& errors, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  std::string said;
-  char buffer[4096];
-  for (;;) {
-    auto n = errors.read(buffer);
-    if (n && *n == 0) break;
-    if (n) {
-      said.append(buffer, *n);
-      continue;
-    }
-    if (n.error().os_error != EAGAIN && n.error().os_error != EINTR) break;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd entry{errors.raw(), POLLIN, 0};
-    (void)::poll(&entry, 1, static_cast<int>(left.count()));
-  }
-  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-  return said;
-}
 
 KillOnDrop::~KillOnDrop() {
   if (pid_ <= 0) return;
@@ -237,6 +220,48 @@ KillOnDrop::~KillOnDrop() {
     logging::error(kSessionLogTarget, "Error waiting for ProxyCommand to finish: {}",
                    std::strerror(errno));
   }
+}
+
+std::optional<int> KillOnDrop::wait_for_exit(std::chrono::milliseconds limit) {
+  if (pid_ <= 0) return std::nullopt;
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    const pid_t rc = ::waitpid(pid_, &status, WNOHANG);
+    if (rc == pid_) {
+      pid_ = -1;
+      return status;
+    }
+    if (rc < 0 && errno != EINTR) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+errors::Error handshake_failure(Transport& transport, errors::Error library_error) {
+  if (!transport.proxy || !transport.carried_by_proxy) return library_error;
+  pollfd entry{transport.socket.raw(), POLLIN, 0};
+  if (::poll(&entry, 1, 0) <= 0) return library_error;
+  char byte = 0;
+  ssize_t n;
+  do {
+    n = ::recv(transport.socket.raw(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  } while (n < 0 && errno == EINTR);
+  // The command's end was seen as a reset when it left what was sent to it
+  // unread; bytes still to read, or another error, are no end of it.
+  const bool closed = n == 0 || (n < 0 && errno == ECONNRESET);
+  if (!closed) return library_error;
+  logging::debug(kSessionLogTarget, "the handshake failed: {}", library_error.to_string());
+  const std::optional<int> status = transport.proxy->wait_for_exit(kProxyErrorsPatience);
+  if (!status) return errors::Error("Connection closed by the ProxyCommand");
+  if (WIFSIGNALED(*status)) {
+    return errors::Error(
+        fmt::format("Connection closed: the ProxyCommand was ended by signal {}", WTERMSIG(*status)));
+  }
+  // A command that ended well ended because its own other side closed.
+  if (WEXITSTATUS(*status) == 0) return errors::Error("Connection closed by remote host");
+  return errors::Error(
+      fmt::format("Connection closed: the ProxyCommand exited with status {}", WEXITSTATUS(*status)));
 }
 
 errors::Result<Transport> connect_to_host(const std::map<std::string, std::string>& config,

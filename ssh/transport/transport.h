@@ -3,10 +3,10 @@
 // The socket a session runs over: a TCP connection to the host, or one end of
 // a socket pair whose other end is a ProxyCommand's standard input and
 // output ("sh -c 'exec COMMAND'"). With ProxyUseFdpass the command hands a
-// connected socket back instead. The command's standard error comes to the
-// session, which shows what it said when the connection fails (as OpenSSH,
-// whose terminal the command writes to) and passes it on to its own
-// standard error otherwise. The ProxyCommand child is killed and reaped
+// connected socket back instead. The command's standard error is passed on
+// to ours as it comes, and what it said is shown when the connection fails
+// (as OpenSSH, whose terminal the command writes to), with what ended the
+// connection (proxy-errors.h). The ProxyCommand child is killed and reaped
 // when the transport goes.
 
 #include <sys/types.h>
@@ -14,12 +14,14 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "errors/error.h"
 #include "pty/descriptors/file-descriptor.h"
 #include "ssh/session/session.h"
+#include "ssh/transport/proxy-errors.h"
 
 namespace ssh {
 
@@ -31,6 +33,10 @@ class KillOnDrop {
   KillOnDrop& operator=(KillOnDrop&&) = delete;
   ~KillOnDrop();
 
+  // The child's wait status once it has ended (it is reaped then), waiting
+  // up to `limit`; none while it runs.
+  std::optional<int> wait_for_exit(std::chrono::milliseconds limit);
+
  private:
   pid_t pid_;
 };
@@ -40,17 +46,23 @@ struct Transport {
   std::optional<KillOnDrop> proxy;
   // The jump host's session whose channel `socket` is (jump-host.h).
   std::optional<Session> jump;
-  // The reading end of the ProxyCommand's standard error, non-blocking.
-  std::optional<pty::FileDescriptor> proxy_errors;
+  // The ProxyCommand's standard error.
+  std::unique_ptr<ProxyErrors> proxy_errors;
+  // The socket's other end is the ProxyCommand itself, not a socket it
+  // passed back.
+  bool carried_by_proxy = false;
 };
 
 // How long a failed connection waits for the ProxyCommand to finish saying
-// why.
+// why, and to end.
 inline constexpr std::chrono::seconds kProxyErrorsPatience{1};
 
-// What a ProxyCommand wrote to its standard error, read until its end or
-// for at most `limit`, without the last line's end.
-std::string read_proxy_errors(const pty::FileDescriptor& errors, std::chrono::milliseconds limit);
+// The failure of the SSH handshake over `transport`: when the ProxyCommand
+// that carries it ended the connection, what it did, in the user's words
+// ("Connection closed: the ProxyCommand exited with status 127"), the
+// library's own words (an errno of 0 read as the cause) going to the log;
+// otherwise `library_error` as it stands.
+errors::Error handshake_failure(Transport& transport, errors::Error library_error);
 
 // Connects as "proxycommand", "proxyusefdpass", "addressfamily" and
 // "bindaddress" of `config` say.

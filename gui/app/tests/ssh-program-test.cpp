@@ -85,9 +85,13 @@ TEST_F(SshOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
        destination.substr(0, destination.rfind(':'))},
       {"port too large", sshd->host_public_key() + "\n", {"Error: Bad port '99999'."}, {"-o", "Port=99999"},
        destination.substr(0, destination.rfind(':'))},
-      // What the command said, then the failure it led to.
+      // What the command said, then how it ended the connection.
       {"ProxyCommand that cannot run", sshd->host_public_key() + "\n",
-       {"sh: 1: exec: /nonexistent/proxy: not found\n", "Error: "}, {"-o", "ProxyCommand=/nonexistent/proxy"}},
+       {"sh: 1: exec: /nonexistent/proxy: not found\n",
+        "\nError: Connection closed: the ProxyCommand exited with status 127\n"},
+       {"-o", "ProxyCommand=/nonexistent/proxy"}},
+      {"ProxyCommand that fails", sshd->host_public_key() + "\n",
+       {"\nError: Connection closed: the ProxyCommand exited with status 1\n"}, {"-o", "ProxyCommand=false"}},
   };
   for (const Case& c : cases) {
     std::ofstream(known_hosts) << "[127.0.0.1]:" << sshd->port() << " " << c.known_host_key;
@@ -111,6 +115,8 @@ TEST_F(SshOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
     for (const std::string& expected : c.shown) {
       EXPECT_NE(text.find(expected), std::string::npos) << c.name << ": " << expected << " in\n" << text;
     }
+    // An errno of 0 is no cause.
+    EXPECT_EQ(text.find("Success"), std::string::npos) << c.name << "\n" << text;
     EXPECT_NE(gui->err().find("ERROR  mux::ssh"), std::string::npos) << c.name << ": not logged\n" << gui->err();
     EXPECT_FALSE(gui->wait_exit(0ms)) << c.name << ": the window went before a key";
     ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(windows.front()))));
