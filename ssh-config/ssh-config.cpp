@@ -336,6 +336,22 @@ std::vector<std::string> SshConfig::enumerate_hosts() const {
   return out;
 }
 
+bool add_option_value(std::map<std::string, std::string>& options, const std::string& keyword,
+                      const std::string& value) {
+  // The two roads to a host exclude each other.
+  if ((keyword == "proxycommand" && options.contains("proxyjump")) ||
+      (keyword == "proxyjump" && options.contains("proxycommand"))) {
+    return false;
+  }
+  auto [at, inserted] = options.try_emplace(keyword, value);
+  if (inserted) return true;
+  const std::string_view separator = value_separator(keyword);
+  if (separator.empty()) return false;
+  at->second += separator;
+  at->second += value;
+  return true;
+}
+
 std::map<std::string, std::string> SshConfig::for_host(std::string_view host) const {
   return for_host(host, HostOptionSources::from_process());
 }
@@ -360,18 +376,7 @@ std::map<std::string, std::string> SshConfig::for_host(std::string_view host,
            match_applies(host, user_so_far, section.criteria, sources));
       if (!applies) continue;
       for (const ConfigLine& line : section.options) {
-        // The two roads to a host exclude each other: the first one given wins.
-        if ((line.keyword == "proxycommand" && out.contains("proxyjump")) ||
-            (line.keyword == "proxyjump" && out.contains("proxycommand"))) {
-          continue;
-        }
-        std::string value = join_args(line.args);
-        auto [at, inserted] = out.try_emplace(line.keyword, value);
-        if (inserted) continue;
-        if (std::string_view separator = value_separator(line.keyword); !separator.empty()) {
-          at->second += separator;
-          at->second += value;
-        }
+        add_option_value(out, line.keyword, join_args(line.args));
       }
     }
   }

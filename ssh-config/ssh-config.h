@@ -63,6 +63,15 @@ struct DefaultFileSources {
 // drive's ProgramData/ssh/ssh_config, in this order.
 std::vector<std::filesystem::path> default_config_files(const DefaultFileSources& sources);
 
+// Lays one option line into `options` as ssh_config reads its lines, and
+// OpenSSH its -o options: the first value obtained wins, except that the
+// values of IdentityFile and CertificateFile make one white-space list and
+// the forwards one line each; of ProxyCommand and ProxyJump, which exclude
+// each other, the first one given wins. `keyword` in lower case; whether
+// the value was taken.
+bool add_option_value(std::map<std::string, std::string>& options, const std::string& keyword,
+                      const std::string& value);
+
 class SshConfig {
  public:
   // Reads a file's text; `path` names it in problems, and its directory is

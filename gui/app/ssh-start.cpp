@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "ssh-config/known-keywords.h"
+#include "ssh-config/ssh-config.h"
 
 namespace gui::app {
 
@@ -26,8 +27,9 @@ config::SshDomain ssh_domain_for(const gui_subcommands::SshCommand& command) {
                                     "Bad configuration option: " + lowered);
       continue;
     }
-    record.ssh_option[lowered] = value;
-    named += (named.empty() ? "" : " ") + lowered;
+    // As OpenSSH reads a repeated -o: the first value wins (ssh_config's rule).
+    if (!ssh_config::add_option_value(record.ssh_option, lowered, value)) continue;
+    if (!(" " + named + " ").contains(" " + lowered + " ")) named += (named.empty() ? "" : " ") + lowered;
   }
   // The session refuses those it would leave aside.
   if (!named.empty()) record.ssh_option[std::string(ssh_config::kNamedOptions)] = named;

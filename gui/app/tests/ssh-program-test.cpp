@@ -1,7 +1,7 @@
 // `ssh` in the GUI under Xvfb against a local sshd: a connection that fails
-// or is lost ends with status 255 once told, a bracketed IPv6 address, and
-// sessions through a jump host (one that stops answering included) that end
-// before the program does.
+// or is lost ends with status 255 once told, a bracketed IPv6 address, the
+// first of a repeated option, and sessions through a jump host (one that
+// stops answering included) that end before the program does.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 
 #include "gui/app/tests/gui-on-desktop.h"
 #include "test-support/mux-protocol/line-texts.h"
+#include "test-support/listening-socket.h"
 #include "test-support/mux-protocol/protocol-client.h"
 #include "test-support/sshd-server.h"
 
@@ -215,6 +216,31 @@ TEST_F(SshOnDesktop, ABracketedIpv6AddressReachesTheHost) {
     EXPECT_EQ(*status, 0) << form.back() << "\n" << gui->err();
     wait_for_no_windows();
   }
+}
+
+// Of a repeated -o, the first value counts, as with OpenSSH: the second
+// port names one where nothing listens.
+TEST_F(SshOnDesktop, TheFirstOfARepeatedOptionCounts) {
+  auto sshd = test_support::SshdServer::start();
+  if (!sshd) GTEST_SKIP() << "sshd did not start";
+  std::string user = test_support::run_child({"id", "-un"}).value_or(test_support::ChildOutput{}).out;
+  user = user.substr(0, user.find('\n'));
+  const auto known_hosts = home_.path() / ".ssh" / "known_hosts";
+  std::filesystem::create_directories(known_hosts.parent_path());
+  std::ofstream(known_hosts) << "[127.0.0.1]:" << sshd->port() << " " << sshd->host_public_key() << "\n";
+  const auto reached = home_.path() / "reached";
+  auto gui = GuiProcess::start(
+      {"ssh", "-o", "userknownhostsfile=" + known_hosts.string(), "-o", "identityfile=" + sshd->make_client_key("gui"),
+       "-o", "identityagent=" + (home_.path() / "no-agent").string(), "-o", "Port=" + std::to_string(sshd->port()),
+       "-o", "Port=" + std::to_string(test_support::free_loopback_port()), user + "@127.0.0.1", "--", "touch",
+       reached.string()},
+      env_);
+  ASSERT_TRUE(gui);
+  EXPECT_TRUE(wait_for_file(reached)) << gui->err();
+  auto status = gui->wait_exit(kStartLimit);
+  ASSERT_TRUE(status) << "the program did not end";
+  EXPECT_EQ(*status, 0) << gui->err();
+  wait_for_no_windows();
 }
 
 // A session through a jump host, as `ssh -oProxyJump=jump` makes it: two

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "gui/app/ssh-start.h"
+#include "test-support/command-output.h"
 
 namespace gui::app {
 namespace {
@@ -51,6 +54,51 @@ TEST(SshStart, AnOptionOpenSshDoesNotKnowRefusesTheConnection) {
       {"corvane_ssh_refused", "Bad configuration option: nosuchoption"},
       {"corvane_ssh_named_options", "port"}};
   EXPECT_EQ(record.ssh_option, options);
+}
+
+// A repeated -o as OpenSSH reads it, which `ssh -G` shows: the first value
+// wins, identity files add up, and of ProxyCommand and ProxyJump the first
+// given wins.
+TEST(SshStart, ARepeatedOptionIsReadAsOpenSshReadsIt) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> given;
+    // Each keyword and what `ssh -G` prints for it, "" for nothing.
+    std::map<std::string, std::string> read;
+  };
+  const Case cases[] = {
+      {{{"Port", "22301"}, {"Port", "22399"}}, {{"port", "22301"}}},
+      {{{"port", "22301"}, {"Port", "22399"}}, {{"port", "22301"}}},
+      {{{"ProxyJump", "a"}, {"ProxyJump", "b"}}, {{"proxyjump", "a"}}},
+      {{{"User", "alice"}, {"User", "bob"}}, {{"user", "alice"}}},
+      {{{"IdentityFile", "/k1"}, {"IdentityFile", "/k2"}}, {{"identityfile", "/k1 /k2"}}},
+      {{{"ProxyCommand", "nc a 1"}, {"ProxyJump", "b"}}, {{"proxycommand", "nc a 1"}, {"proxyjump", ""}}},
+      {{{"ProxyJump", "b"}, {"ProxyCommand", "nc a 1"}}, {{"proxyjump", "b"}, {"proxycommand", ""}}},
+  };
+  const bool have_ssh = test_support::command_output("command -v ssh").has_value();
+  for (const Case& c : cases) {
+    std::string args;
+    for (const auto& [name, value] : c.given) args += " -o " + test_support::shell_quote(name + "=" + value);
+    SCOPED_TRACE(args);
+    gui_subcommands::SshCommand command;
+    command.user_at_host_and_port = *config::SshParameters::parse("host");
+    command.config_override = c.given;
+    const config::SshDomain record = ssh_domain_for(command);
+    for (const auto& [keyword, value] : c.read) {
+      auto found = record.ssh_option.find(keyword);
+      EXPECT_EQ(found == record.ssh_option.end() ? "" : found->second, value) << keyword;
+      if (!have_ssh) continue;
+      // OpenSSH prints one line per value, lists one line per entry.
+      auto printed = test_support::command_output("ssh -G -F /dev/null" + args + " host 2>/dev/null");
+      ASSERT_TRUE(printed);
+      std::string theirs;
+      std::istringstream lines(*printed);
+      for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(keyword + " ")) continue;
+        theirs += (theirs.empty() ? "" : " ") + line.substr(keyword.size() + 1);
+      }
+      EXPECT_EQ(theirs, value) << "ssh -G, " << keyword;
+    }
+  }
 }
 
 TEST(SshStart, TheProgramRunsInTheFirstTabOnly) {
