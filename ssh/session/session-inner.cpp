@@ -35,15 +35,17 @@ errors::Result<std::uint16_t> parse_port(std::string_view given) {
 }
 
 // The first of the named options the back end does not carry out, refused
-// in OpenSSH's words for an option it has no support for.
+// in OpenSSH's words for an option it has no support for; one that the
+// other back end carries out names the setting that chooses it as the
+// configuration spells it.
 std::optional<std::string> option_not_carried_out(std::string_view named,
                                                   std::string_view backend) {
   for (const std::string& option : option_words(named)) {
     if (backend_carries_out(option, backend)) continue;
     const std::string_view other = backend == "ssh2" ? "libssh" : "ssh2";
     if (backend_carries_out(option, other)) {
-      return fmt::format("Unsupported option \"{}\" (only with corvane_ssh_backend {})", option,
-                         other);
+      return fmt::format("Unsupported option \"{}\" (only with ssh_backend = '{}' in the configuration)",
+                         option, other == "ssh2" ? "Ssh2" : "LibSsh");
     }
     return fmt::format("Unsupported option \"{}\"", option);
   }

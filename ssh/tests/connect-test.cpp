@@ -382,12 +382,13 @@ TEST_P(Connect, NamedOptionsTheSessionDoesNotCarryOutAreRefused) {
       {"localforward", "Unsupported option \"localforward\""},
       {"port dynamicforward", "Unsupported option \"dynamicforward\""},
       {"stricthostkeychecking", "Unsupported option \"stricthostkeychecking\""},
+      // The setting that chooses the other back end, in the configuration's words.
       {"forwardagent", ssh2 ? std::optional<std::string>("Unsupported option \"forwardagent\" (only with "
-                                                          "corvane_ssh_backend libssh)")
+                                                          "ssh_backend = 'LibSsh' in the configuration)")
                             : std::nullopt},
       {"identitiesonly", ssh2 ? std::nullopt
                               : std::optional<std::string>("Unsupported option \"identitiesonly\" (only "
-                                                           "with corvane_ssh_backend ssh2)")},
+                                                           "with ssh_backend = 'Ssh2' in the configuration)")},
       {"port identityfile userknownhostsfile proxyjump", std::nullopt},
   };
   const std::string key = sshd_->make_client_key("k");

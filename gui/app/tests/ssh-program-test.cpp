@@ -81,6 +81,11 @@ TEST_F(SshOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
        {"Error: Unsupported option \"localforward\""}, {"-o", "LocalForward=2222:localhost:22"}},
       {"dynamic forward", sshd->host_public_key() + "\n", {"Error: Unsupported option \"dynamicforward\""},
        {"-o", "DynamicForward=1080"}},
+      // One the other back end carries out: the setting that chooses it, as
+      // the configuration spells it, never the internal option's name.
+      {"option of the other back end", sshd->host_public_key() + "\n",
+       {"Error: Unsupported option \"identitiesonly\" (only with ssh_backend = 'Ssh2'"},
+       {"-o", "IdentitiesOnly=yes"}},
       // A port as OpenSSH refuses it (the destination names none).
       {"bad port", sshd->host_public_key() + "\n", {"Error: Bad port 'notanumber'."}, {"-o", "Port=notanumber"},
        destination.substr(0, destination.rfind(':'))},
@@ -116,8 +121,9 @@ TEST_F(SshOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
     for (const std::string& expected : c.shown) {
       EXPECT_NE(text.find(expected), std::string::npos) << c.name << ": " << expected << " in\n" << text;
     }
-    // An errno of 0 is no cause.
+    // An errno of 0 is no cause, and the internal names are none of the user's.
     EXPECT_EQ(text.find("Success"), std::string::npos) << c.name << "\n" << text;
+    EXPECT_EQ(text.find("corvane_"), std::string::npos) << c.name << "\n" << text;
     EXPECT_NE(gui->err().find("ERROR  mux::ssh"), std::string::npos) << c.name << ": not logged\n" << gui->err();
     EXPECT_FALSE(gui->wait_exit(0ms)) << c.name << ": the window went before a key";
     ASSERT_TRUE(desktop_->wait_until_active(static_cast<std::uint32_t>(std::stoul(windows.front()))));
