@@ -63,9 +63,11 @@ void add_domains_and_workspaces(std::vector<ExpandedCommand>& out, const mux::Mu
                           {"Shell", "Attach"}, "md_pipe"));
     }
   }
+  // Only a domain that detaches: the others (local, SSH, serial) refuse it
+  // whether attached or not, and the entry would do nothing.
   for (const auto& domain : domains) {
     const std::string name = domain->domain_name();
-    if (domain->state() != mux::AttachState::Attached || name == "local") continue;
+    if (domain->state() != mux::AttachState::Attached || !domain->detachable()) continue;
     out.push_back(entry(fmt::format("Detach Domain {}", name),
                         {K::DetachDomain, config::SpawnTabDomain::domain_name(name)},
                         {"Shell", "Detach"}, "md_pipe_disconnected"));

@@ -87,8 +87,9 @@ class Domain {
   // Whether its programs run on this machine, so that a working directory
   // a pane reports for another host is none of this machine's.
   virtual bool runs_on_this_machine() const { return false; }
-  // Whether the registry detaches the domain when a window holding its
-  // panes goes away.
+  // Whether `detach` detaches the domain (a client domain's connection);
+  // the others refuse it. The registry detaches such a domain when a window
+  // holding its panes goes away, and the command palette offers to.
   virtual bool detachable() const { return false; }
 
   // Both fixed at creation.

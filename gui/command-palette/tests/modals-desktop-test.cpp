@@ -9,6 +9,7 @@
 #include "gui/recent-entries/recent-files.h"
 #include "gui/term-window/tests/desktop-input-fixture.h"
 #include "mux/registry/mux.h"
+#include "mux/ssh/remote-ssh-domain.h"
 
 namespace gui::term_window::testing {
 namespace {
@@ -168,6 +169,53 @@ TEST_F(ModalsDesktopTest, PaletteShowsEachCommandsKeysAsTheyArePressed) {
     EXPECT_EQ(command_palette::palette_key_label(command, *window()->config()), keys) << brief;
   }
   xdotool({"key", "Escape"});
+  EXPECT_TRUE(turn_until([&] { return window()->modal() == nullptr; }));
+}
+
+// A client domain's connection, which detaches, and counts it.
+class DetachingDomain : public mux::Domain {
+ public:
+  mux::DomainId domain_id() const override { return id_; }
+  std::string domain_name() const override { return "client"; }
+  bool detachable() const override { return true; }
+  errors::Result<void> detach() override {
+    ++detached;
+    return {};
+  }
+  std::atomic<int> detached{0};
+
+ private:
+  mux::DomainId id_ = mux::alloc_domain_id();
+};
+
+// Typed "detach", the palette offers no SSH domain, which would refuse
+// it, and its entry of a domain that detaches does on Enter.
+TEST_F(ModalsDesktopTest, PaletteOffersToDetachOnlyADomainThatDetaches) {
+  open_focused_window();
+  config::SshDomain host;
+  host.name = "SSH:far";
+  host.remote_address = "127.0.0.1:1";
+  host.multiplexing = config::SshMultiplexing::None;
+  mux_->add_domain(std::make_shared<mux::RemoteSshDomain>(host));
+  auto client = std::make_shared<DetachingDomain>();
+  mux_->add_domain(client);
+  auto* palette = open_modal<command_palette::CommandPalette>("ctrl+shift+p");
+  ASSERT_NE(palette, nullptr);
+  type_into(palette, "detach");
+  std::vector<std::string> offered;
+  for (std::size_t row : palette->matches()) {
+    const auto& command = palette->commands()[row];
+    if (command.action.kind() == config::KeyAssignment::Kind::DetachDomain) offered.push_back(command.brief);
+  }
+  EXPECT_EQ(std::count(offered.begin(), offered.end(), "Detach Domain SSH:far"), 0) << ::testing::PrintToString(offered);
+  EXPECT_EQ(std::count(offered.begin(), offered.end(), "Detach Domain client"), 1) << ::testing::PrintToString(offered);
+  xdotool({"key", "ctrl+u"});
+  EXPECT_TRUE(turn_until([&] { return palette->selection().empty(); }));
+  type_into(palette, "Detach Domain client");
+  ASSERT_FALSE(palette->matches().empty());
+  ASSERT_EQ(palette->commands()[palette->matches()[0]].brief, "Detach Domain client");
+  xdotool({"key", "Return"});
+  EXPECT_TRUE(turn_until([&] { return client->detached.load() == 1; })) << "Enter detached nothing\n" << recent_logs();
   EXPECT_TRUE(turn_until([&] { return window()->modal() == nullptr; }));
 }
 

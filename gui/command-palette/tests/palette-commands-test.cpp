@@ -13,6 +13,7 @@
 #include "gui/input-map/tests/toml-config.h"
 #include "mux/domain/domain.h"
 #include "mux/registry/mux.h"
+#include "mux/ssh/remote-ssh-domain.h"
 
 namespace gui::command_palette {
 namespace {
@@ -23,18 +24,42 @@ using gui::input_map::testing::toml_config;
 
 class FakeDomain : public mux::Domain {
  public:
-  FakeDomain(std::string name, mux::AttachState state, bool spawnable = true)
-      : id_(mux::alloc_domain_id()), name_(std::move(name)), state_(state), spawnable_(spawnable) {}
+  FakeDomain(std::string name, mux::AttachState state, bool spawnable = true, bool detachable = false)
+      : id_(mux::alloc_domain_id()),
+        name_(std::move(name)),
+        state_(state),
+        spawnable_(spawnable),
+        detachable_(detachable) {}
   mux::DomainId domain_id() const override { return id_; }
   std::string domain_name() const override { return name_; }
   mux::AttachState state() const override { return state_; }
   bool spawnable() const override { return spawnable_; }
+  bool detachable() const override { return detachable_; }
 
  private:
   mux::DomainId id_;
   std::string name_;
   mux::AttachState state_;
   bool spawnable_;
+  bool detachable_;
+};
+
+// A registry of `local` and `domains`, for one test. The palette lists
+// domains by id: make `local` first.
+class WithDomains {
+ public:
+  WithDomains(std::shared_ptr<mux::Domain> local, const std::vector<std::shared_ptr<mux::Domain>>& domains) {
+    // The registry's deliveries to the main thread are not needed here.
+    executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
+    mux_ = std::make_shared<mux::Mux>(std::move(local));
+    mux::Mux::set_mux(mux_);
+    for (const auto& domain : domains) mux_->add_domain(domain);
+  }
+  ~WithDomains() { mux::Mux::shutdown(); }
+  mux::Mux& mux() { return *mux_; }
+
+ private:
+  std::shared_ptr<mux::Mux> mux_;
 };
 
 const config::Config& palette_config() {
@@ -115,30 +140,21 @@ TEST(PaletteCommands, WithoutAMultiplexer) {
 
 TEST(PaletteCommands, DomainsAndWorkspacesOfTheMultiplexer) {
   auto local = std::make_shared<FakeDomain>("local", mux::AttachState::Attached);
-  auto detached = std::make_shared<FakeDomain>("far", mux::AttachState::Detached);
-  auto attached = std::make_shared<FakeDomain>("near", mux::AttachState::Attached);
-  auto closed = std::make_shared<FakeDomain>("serial", mux::AttachState::Attached, false);
-  // The registry's deliveries to the main thread are not needed here.
-  executor::set_schedulers([](executor::Runnable) {}, [](executor::Runnable) {});
-  auto mux = std::make_shared<mux::Mux>(local);
-  mux::Mux::set_mux(mux);
-  struct Shutdown {
-    ~Shutdown() { mux::Mux::shutdown(); }
-  } shutdown;
-  mux->add_domain(detached);
-  mux->add_domain(attached);
-  mux->add_domain(closed);
-  mux->new_empty_window("default");
-  mux->new_empty_window("work");
-  mux->new_empty_window("work");
-  mux->set_active_workspace("default");
+  // A client domain, detached and attached; a serial port's, which does not detach.
+  WithDomains registry(local, {std::make_shared<FakeDomain>("far", mux::AttachState::Detached, true, true),
+                        std::make_shared<FakeDomain>("near", mux::AttachState::Attached, true, true),
+                        std::make_shared<FakeDomain>("serial", mux::AttachState::Attached, false)});
+  mux::Mux& mux = registry.mux();
+  mux.new_empty_window("default");
+  mux.new_empty_window("work");
+  mux.new_empty_window("work");
+  mux.set_active_workspace("default");
   const std::vector<ExpandedCommand> commands = palette_commands(palette_config());
 
-  EXPECT_EQ(briefs(commands, 88, 7),
+  EXPECT_EQ(briefs(commands, 88, 6),
             (std::vector<std::string>{"New Tab (Domain local)", "New Tab (Domain near)",
                                       "Attach Domain far", "Detach Domain near",
-                                      "Detach Domain serial", "Switch to workspace work",
-                                      "Create new Workspace"}));
+                                      "Switch to workspace work", "Create new Workspace"}));
   const ExpandedCommand& near_tab = commands[89];
   EXPECT_EQ(near_tab.action,
             action(R"({SpawnCommandInNewTab = {domain = {DomainName = "near"}}})"));
@@ -146,10 +162,31 @@ TEST(PaletteCommands, DomainsAndWorkspacesOfTheMultiplexer) {
   EXPECT_EQ(commands[90].menubar, (std::vector<std::string_view>{"Shell", "Attach"}));
   EXPECT_EQ(commands[91].action, action(R"({DetachDomain = {DomainName = "near"}})"));
   EXPECT_EQ(commands[91].icon.value_or(""), "md_pipe_disconnected");
-  EXPECT_EQ(commands[93].action, action(R"({SwitchToWorkspace = {name = "work"}})"));
-  EXPECT_EQ(commands[94].action, action(R"({SwitchToWorkspace = {}})"));
-  EXPECT_EQ(commands[94].menubar, (std::vector<std::string_view>{"Window", "Workspace"}));
-  EXPECT_FALSE(commands[94].icon);
+  EXPECT_EQ(commands[92].action, action(R"({SwitchToWorkspace = {name = "work"}})"));
+  EXPECT_EQ(commands[93].action, action(R"({SwitchToWorkspace = {}})"));
+  EXPECT_EQ(commands[93].menubar, (std::vector<std::string_view>{"Window", "Workspace"}));
+  EXPECT_FALSE(commands[93].icon);
+}
+
+// Detach is offered for an attached domain that can be detached, and for no
+// other: an SSH domain (one of the ssh_config hosts, or that of the ssh
+// subcommand) refuses it whether it is connected or not, as the local
+// domain and a serial port do.
+TEST(PaletteCommands, DetachIsOfferedOnlyForAnAttachedDomainThatDetaches) {
+  config::SshDomain host;
+  host.name = "SSH:far";
+  host.remote_address = "127.0.0.1:1";
+  host.multiplexing = config::SshMultiplexing::None;
+  auto local = std::make_shared<FakeDomain>("local", mux::AttachState::Attached);
+  WithDomains registry(local, {std::make_shared<mux::RemoteSshDomain>(host),
+                        std::make_shared<FakeDomain>("away", mux::AttachState::Detached, true, true),
+                        std::make_shared<FakeDomain>("client", mux::AttachState::Attached, true, true),
+                        std::make_shared<FakeDomain>("serial", mux::AttachState::Attached, false)});
+  std::vector<std::string> offered;
+  for (const ExpandedCommand& command : palette_commands(palette_config())) {
+    if (command.action.kind() == config::KeyAssignment::Kind::DetachDomain) offered.push_back(command.brief);
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"Detach the domain of the active pane", "Detach Domain client"}));
 }
 
 }  // namespace
