@@ -110,19 +110,23 @@ std::optional<std::size_t> Tab::pane_direction(Inner& in, PaneDirection directio
 }
 
 void Tab::activate_pane_direction(PaneDirection direction, std::optional<PaneId> from) {
-  std::lock_guard lock(mutex_);
-  Inner& in = inner_;
-  if (in.zoomed) {
-    if (host_ && !host_->options().unzoom_on_switch_pane) return;
-    toggle_zoom_locked(in);
+  {
+    std::lock_guard lock(mutex_);
+    Inner& in = inner_;
+    if (in.zoomed) {
+      if (host_ && !host_->options().unzoom_on_switch_pane) return;
+      toggle_zoom_locked(in);
+    }
+    std::optional<std::size_t> neighbour = pane_direction(in, direction, false, from);
+    if (neighbour) {
+      std::shared_ptr<Pane> previous = active_pane(in);
+      in.active = *neighbour;
+      in.recency.tag(*neighbour);
+      advise_focus_change(in, previous);
+    }
   }
-  std::optional<std::size_t> neighbour = pane_direction(in, direction, false, from);
-  if (neighbour) {
-    std::shared_ptr<Pane> previous = active_pane(in);
-    in.active = *neighbour;
-    in.recency.tag(*neighbour);
-    advise_focus_change(in, previous);
-  }
+  // Without the tab's lock: the registry takes its windows' lock first and
+  // the tab's within it when it prunes.
   if (host_) {
     if (auto window = host_->window_containing_tab(tab_id_)) host_->window_invalidated(*window);
   }
