@@ -928,7 +928,10 @@ TEST_F(GuiStartedServer, TheFirstWindowDrawsTheCursorWhereTheServersPaneHasIt) {
       },
       kAttachLimit))
       << "the server's shell showed no prompt: " << cursor;
-  const std::string prompt = cli({"get-text"}).out.substr(0, 4);
+  // Of the server's one pane: the server may not know yet which pane the
+  // window shows.
+  const std::string prompt = cli({"get-text", "--pane-id", "0"}).out.substr(0, 4);
+  ASSERT_EQ(prompt.size(), 4u) << "the server's pane shows no prompt";
   // From the moment the window's pane holds the prompt, its cursor is the
   // server's, and so is the cell where the window draws it.
   std::string held;
