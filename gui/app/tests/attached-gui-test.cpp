@@ -36,6 +36,15 @@ using namespace std::chrono_literals;
 
 constexpr auto kAttachLimit = 90s;
 
+// How soon a GUI told to end has ended. ThreadSanitizer looks up the stacks
+// of the GL driver's threads as they end, which on a loaded machine takes
+// it tens of seconds of its own.
+#if defined(__SANITIZE_THREAD__)
+constexpr auto kEndLimit = kAttachLimit;
+#else
+constexpr auto kEndLimit = 2s;
+#endif
+
 std::string active_window_title(const test_support::EnvOverrides& env) {
   auto named = test_support::run_child({"xdotool", "getactivewindow", "getwindowname"}, env);
   return named ? named->out : "";
@@ -855,7 +864,7 @@ TEST_F(AttachedGui, AGuiWhoseServerWasLostEndsWhenToldTo) {
     ASSERT_FALSE(pane_showing("Press a key to close this window", shown).empty());
 
     ASSERT_NO_FATAL_FAILURE(road.take(*gui_));
-    EXPECT_TRUE(gui_->wait_exit(2s).has_value())
+    EXPECT_TRUE(gui_->wait_exit(kEndLimit).has_value())
         << "the GUI still runs; stderr:\n" << gui_->err();
     gui_.reset();
     ASSERT_TRUE(test_support::eventually([&] { return find_windows(env_).empty(); }, kAttachLimit));
@@ -1091,7 +1100,7 @@ TEST_F(TlsAttachedGui, AGuiShowingARefusedConnectionEndsWhenToldTo) {
   std::string shown;
   ASSERT_FALSE(pane_showing("(this window will close automatically)", shown).empty());
   ASSERT_EQ(::kill(gui_->pid(), SIGTERM), 0);
-  EXPECT_TRUE(gui_->wait_exit(2s).has_value()) << "the GUI still runs; stderr:\n" << gui_->err();
+  EXPECT_TRUE(gui_->wait_exit(kEndLimit).has_value()) << "the GUI still runs; stderr:\n" << gui_->err();
 }
 
 // The reconnection window wrote each attempt's failure again below the
