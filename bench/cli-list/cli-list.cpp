@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/bench-servers.h"
 #include "startup-env/environment.h"
 #include "test-support/child-process.h"
 #include "test-support/eventually.h"
@@ -34,60 +35,24 @@ namespace {
 constexpr int kPanes = 20;
 constexpr int kCalls = 200;
 
-test_support::TempDir& root() {
-  static test_support::TempDir dir;
-  return dir;
-}
+using bench_common::run;
+using bench_common::tmux_socket;
 
-std::vector<std::string> environment() {
-  const auto run = root().path() / "run";
-  std::filesystem::create_directories(run);
-  std::filesystem::create_directories(root().path() / "home");
-  ::chmod(run.c_str(), 0700);
-  return {"XDG_RUNTIME_DIR=" + run.string(), "HOME=" + (root().path() / "home").string(),
-          "PATH=" + startup_env::env_get("PATH").value_or("/usr/bin:/bin"), "CORVANE_LOG=error"};
-}
-
-std::optional<test_support::ChildOutput> run(std::vector<std::string> argv) {
-  test_support::RunOptions options;
-  options.argv = std::move(argv);
-  options.environment = environment();
-  return test_support::run_child(options);
-}
-
-std::string tmux_socket() { return (root().path() / "tmux.sock").string(); }
-
+// The servers with 20 panes each (the first with each server).
 bool start_servers() {
-  auto started = run({TONDREL_MUX_SERVER_PROGRAM, "--daemonize", "-n"});
-  if (!started || started->exit_status != 0) return false;
-  const std::vector<std::string> list{TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux", "--no-auto-start", "list"};
-  if (!test_support::eventually([&] { auto out = run(list); return out && out->exit_status == 0; },
-                                std::chrono::seconds(60))) {
-    return false;
-  }
-  // The server starts with one pane.
-  for (int i = 1; i < kPanes; ++i) {
-    auto spawned = run({TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux", "spawn", "--new-window",
-                        "--", "sleep", "600"});
-    if (!spawned || spawned->exit_status != 0) return false;
-  }
-  if (test_support::run_quiet({"tmux", "-S", tmux_socket(), "-f", "/dev/null", "new-session", "-d",
-                               "sleep", "600"}) != 0) {
+  if (!bench_common::start_servers(TONDREL_MUX_SERVER_PROGRAM, TONDREL_TTY_PROGRAM,
+                                   {"sleep", "600"})) {
     return false;
   }
   for (int i = 1; i < kPanes; ++i) {
-    if (test_support::run_quiet({"tmux", "-S", tmux_socket(), "new-window", "-d", "sleep", "600"}) != 0) {
+    if (!bench_common::succeeds(bench_common::cli(
+            TONDREL_TTY_PROGRAM, {"spawn", "--new-window", "--", "sleep", "600"}))) {
       return false;
     }
+    if (test_support::run_quiet(bench_common::tmux({"new-window", "-d", "sleep", "600"})) != 0)
+      return false;
   }
   return true;
-}
-
-void stop_servers() {
-  (void)test_support::run_quiet({"tmux", "-S", tmux_socket(), "kill-server"});
-  std::ifstream pid_file(root().path() / "run" / "tondrel-tty" / "pid");
-  pid_t pid = 0;
-  if (pid_file >> pid && pid > 1) ::kill(pid, SIGTERM);
 }
 
 // The rows of the last listing: a header and one row per pane.
@@ -149,15 +114,11 @@ struct CommandPair {
 constexpr std::string_view kTarget = "target";
 
 std::vector<std::string> our_cli(std::vector<std::string> args) {
-  std::vector<std::string> argv{TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux", "--no-auto-start"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
+  return bench_common::cli(TONDREL_TTY_PROGRAM, std::move(args));
 }
 
 std::vector<std::string> tmux_command(std::vector<std::string> args) {
-  std::vector<std::string> argv{"tmux", "-S", tmux_socket()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
+  return bench_common::tmux(std::move(args));
 }
 
 const std::vector<CommandPair>& command_pairs() {
@@ -261,7 +222,7 @@ void BM_AutoStartBesideTmux(benchmark::State& state) {
   Clock::duration ours_time{}, tmux_time{};
   int round = 0;
   for (auto _ : state) {
-    const auto dir = root().path() / ("start-" + std::to_string(round++));
+    const auto dir = bench_common::root() / ("start-" + std::to_string(round++));
     test_support::RunOptions ours;
     ours.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux", "list"};
     ours.environment = fresh_environment(dir);
@@ -304,11 +265,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (!start_servers()) {
     std::fprintf(stderr, "the servers did not start\n");
-    stop_servers();
+    bench_common::stop_servers();
     return 1;
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  stop_servers();
+  bench_common::stop_servers();
   return 0;
 }

@@ -8,20 +8,17 @@
 //   build/release/bench/server-memory
 
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "startup-env/environment.h"
+#include "bench/common/bench-servers.h"
 #include "test-support/child-process.h"
 #include "test-support/eventually.h"
-#include "test-support/temp-dir.h"
+#include "test-support/process-memory.h"
 
 namespace {
 
@@ -30,42 +27,13 @@ constexpr int kPanes = 50;
 constexpr int kLines = 20000;
 constexpr auto kSettle = std::chrono::seconds(2);
 
-test_support::TempDir& root() {
-  static test_support::TempDir dir;
-  return dir;
-}
+std::filesystem::path marks() { return bench_common::root() / "marks"; }
 
-std::filesystem::path marks() { return root().path() / "marks"; }
-
-std::vector<std::string> environment() {
-  const auto run = root().path() / "run";
-  std::filesystem::create_directories(run);
-  std::filesystem::create_directories(root().path() / "home");
-  ::chmod(run.c_str(), 0700);
-  return {"XDG_RUNTIME_DIR=" + run.string(), "HOME=" + (root().path() / "home").string(),
-          "PATH=" + startup_env::env_get("PATH").value_or("/usr/bin:/bin"), "CORVANE_LOG=error",
-          "SHELL=/bin/sh"};
-}
-
-std::optional<test_support::ChildOutput> run(std::vector<std::string> argv) {
-  test_support::RunOptions options;
-  options.argv = std::move(argv);
-  options.environment = environment();
-  return test_support::run_child(options);
-}
+using bench_common::run;
+using bench_common::tmux;
 
 std::vector<std::string> cli(std::vector<std::string> args) {
-  std::vector<std::string> argv{TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux", "--no-auto-start"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
-}
-
-std::string tmux_socket() { return (root().path() / "tmux.sock").string(); }
-
-std::vector<std::string> tmux(std::vector<std::string> args) {
-  std::vector<std::string> argv{"tmux", "-S", tmux_socket()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
+  return bench_common::cli(TONDREL_TTY_PROGRAM, std::move(args));
 }
 
 // Prints the lines, then leaves a mark and stays.
@@ -74,38 +42,9 @@ std::string printer(const std::string& who, int pane) {
   return "seq 1 " + std::to_string(kLines) + "; touch " + mark + "; exec sleep 600";
 }
 
-std::optional<pid_t> our_pid() {
-  std::ifstream file(root().path() / "run" / "tondrel-tty" / "pid");
-  pid_t pid = 0;
-  if (file >> pid && pid > 1) return pid;
-  return std::nullopt;
-}
-
-std::optional<pid_t> tmux_pid() {
-  auto out = run(tmux({"display-message", "-p", "#{pid}"}));
-  if (!out || out->exit_status != 0) return std::nullopt;
-  return static_cast<pid_t>(std::stol(out->out));
-}
-
 double resident_mb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024.0;
-  }
-  return -1;
-}
-
-bool start_servers() {
-  std::filesystem::create_directories(marks());
-  auto started = run({TONDREL_MUX_SERVER_PROGRAM, "--daemonize", "-n"});
-  if (!started || started->exit_status != 0) return false;
-  return test_support::run_quiet({"tmux", "-S", tmux_socket(), "-f", "/dev/null", "new-session", "-d",
-                                  "sleep", "6000"}) == 0;
-}
-
-void stop_servers() {
-  (void)test_support::run_quiet(tmux({"kill-server"}));
-  if (auto pid = our_pid()) ::kill(*pid, SIGTERM);
+  const auto memory = test_support::resident_memory(pid);
+  return memory ? static_cast<double>(memory->now) / (1 << 20) : -1;
 }
 
 bool all_marked(const std::string& who) {
@@ -167,8 +106,8 @@ void clear_marks() {
 
 void BM_ServerMemoryBesideTmux(benchmark::State& state) {
   for (auto _ : state) {
-    const auto ours = our_pid();
-    const auto theirs = tmux_pid();
+    const auto ours = bench_common::our_pid();
+    const auto theirs = bench_common::tmux_pid();
     if (!ours || !theirs) {
       state.SkipWithError("a server is not running");
       return;
@@ -200,13 +139,15 @@ BENCHMARK(BM_ServerMemoryBesideTmux)->Iterations(1)->Unit(benchmark::kSecond)->U
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (!start_servers()) {
+  std::filesystem::create_directories(marks());
+  if (!bench_common::start_servers(TONDREL_MUX_SERVER_PROGRAM, TONDREL_TTY_PROGRAM,
+                                   {"sleep", "6000"})) {
     std::fprintf(stderr, "the servers did not start\n");
-    stop_servers();
+    bench_common::stop_servers();
     return 1;
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  stop_servers();
+  bench_common::stop_servers();
   return 0;
 }

@@ -19,7 +19,6 @@
 //   build/release/bench/unread-input
 
 #include <benchmark/benchmark.h>
-#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -32,8 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/bench-servers.h"
 #include "bench/common/peer-terminals.h"
-#include "startup-env/environment.h"
 #include "test-support/child-process.h"
 #include "test-support/eventually.h"
 #include "test-support/process-memory.h"
@@ -48,38 +47,12 @@ constexpr int kRounds = 20;
 constexpr std::size_t kTextBytes = std::size_t{10} << 20;
 const std::string kStalled = "stty raw -echo; exec sleep 6000";
 
-test_support::TempDir& root() {
-  static test_support::TempDir dir;
-  return dir;
-}
-
-std::vector<std::string> environment() {
-  const auto run = root().path() / "run";
-  std::filesystem::create_directories(run);
-  std::filesystem::create_directories(root().path() / "home");
-  ::chmod(run.c_str(), 0700);
-  return {"XDG_RUNTIME_DIR=" + run.string(), "HOME=" + (root().path() / "home").string(),
-          "PATH=" + startup_env::env_get("PATH").value_or("/usr/bin:/bin"), "CORVANE_LOG=error",
-          "SHELL=/bin/sh"};
-}
-
-std::optional<test_support::ChildOutput> run(std::vector<std::string> argv) {
-  test_support::RunOptions options;
-  options.argv = std::move(argv);
-  options.environment = environment();
-  return test_support::run_child(options);
-}
-
-bool succeeds(std::vector<std::string> argv) {
-  auto out = run(std::move(argv));
-  return out && out->exit_status == 0;
-}
+using bench_common::run;
+using bench_common::succeeds;
+using bench_common::tmux;
 
 std::vector<std::string> cli(std::vector<std::string> args) {
-  std::vector<std::string> argv{TONDREL_TTY_PROGRAM, "-n", "cli", "--prefer-mux",
-                                "--no-auto-start"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
+  return bench_common::cli(TONDREL_TTY_PROGRAM, std::move(args));
 }
 
 // The same, reading standard input from `file`.
@@ -89,41 +62,6 @@ std::vector<std::string> cli_reading(const std::filesystem::path& file,
                                 file.string()};
   for (auto& word : cli(std::move(args))) argv.push_back(std::move(word));
   return argv;
-}
-
-std::string tmux_socket() { return (root().path() / "tmux.sock").string(); }
-
-std::vector<std::string> tmux(std::vector<std::string> args) {
-  std::vector<std::string> argv{"tmux", "-S", tmux_socket()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
-}
-
-std::optional<pid_t> our_pid() {
-  std::ifstream file(root().path() / "run" / "tondrel-tty" / "pid");
-  pid_t pid = 0;
-  if (file >> pid && pid > 1) return pid;
-  return std::nullopt;
-}
-
-std::optional<pid_t> tmux_pid() {
-  auto out = run(tmux({"display-message", "-p", "#{pid}"}));
-  if (!out || out->exit_status != 0) return std::nullopt;
-  return static_cast<pid_t>(std::stol(out->out));
-}
-
-// Both servers, each with an echoing pane first.
-bool start_servers() {
-  if (!succeeds({TONDREL_MUX_SERVER_PROGRAM, "--daemonize", "-n"})) return false;
-  if (!test_support::eventually([] { return succeeds(cli({"list"})); }, kLimit)) return false;
-  if (!succeeds(cli({"spawn", "--new-window", "--", "cat"}))) return false;
-  return test_support::run_quiet({"tmux", "-S", tmux_socket(), "-f", "/dev/null", "new-session",
-                                  "-d", "-x", "80", "-y", "24", "cat"}) == 0;
-}
-
-void stop_servers() {
-  (void)test_support::run_quiet(tmux({"kill-server"}));
-  if (auto pid = our_pid()) ::kill(*pid, SIGTERM);
 }
 
 // The first line of a command's output: the pane a spawn printed.
@@ -296,8 +234,8 @@ void BM_AnswersNeverReadBesideTmux(benchmark::State& state) {
   for (auto _ : state) {
     test_support::TempDir dir;
     const auto requests = requests_file(dir);
-    const auto ours = our_pid();
-    const auto theirs = tmux_pid();
+    const auto ours = bench_common::our_pid();
+    const auto theirs = bench_common::tmux_pid();
     if (!ours || !theirs) {
       state.SkipWithError("a server is not running");
       return;
@@ -400,13 +338,15 @@ BENCHMARK(BM_AnswersNeverReadBesideKitty)->Iterations(1)->Unit(benchmark::kSecon
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (!start_servers()) {
+  // Each server's first pane echoes what it is sent.
+  if (!bench_common::start_servers(TONDREL_MUX_SERVER_PROGRAM, TONDREL_TTY_PROGRAM, {"cat"}) ||
+      !succeeds(cli({"spawn", "--new-window", "--", "cat"}))) {
     std::fputs("the servers did not start\n", stderr);
-    stop_servers();
+    bench_common::stop_servers();
     return 1;
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  stop_servers();
+  bench_common::stop_servers();
   return 0;
 }
