@@ -261,15 +261,4 @@ BENCHMARK(BM_AutoStartBesideTmux)->Iterations(20)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (!start_servers()) {
-    std::fprintf(stderr, "the servers did not start\n");
-    bench_common::stop_servers();
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  bench_common::stop_servers();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_common::run_beside_servers(argc, argv, start_servers); }

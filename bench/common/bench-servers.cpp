@@ -1,9 +1,11 @@
 #include "bench/common/bench-servers.h"
 
+#include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 
 #include "startup-env/environment.h"
@@ -82,6 +84,19 @@ bool start_servers(const std::string& server_program, const std::string& tty_pro
 void stop_servers() {
   (void)test_support::run_quiet(tmux({"kill-server"}));
   if (auto pid = our_pid()) ::kill(*pid, SIGTERM);
+}
+
+int run_beside_servers(int argc, char** argv, const std::function<bool()>& start) {
+  benchmark::Initialize(&argc, argv);
+  if (!start()) {
+    std::fputs("the servers did not start\n", stderr);
+    stop_servers();
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  stop_servers();
+  return 0;
 }
 
 }  // namespace bench_common

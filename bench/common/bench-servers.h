@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,5 +47,9 @@ std::optional<pid_t> tmux_pid();
 bool start_servers(const std::string& server_program, const std::string& tty_program,
                    const std::vector<std::string>& tmux_first);
 void stop_servers();
+
+// A benchmark program's main: the servers started by `start`, the
+// benchmarks run, the servers stopped; status 1 when they did not start.
+int run_beside_servers(int argc, char** argv, const std::function<bool()>& start);
 
 }  // namespace bench_common

@@ -138,16 +138,8 @@ BENCHMARK(BM_ServerMemoryBesideTmux)->Iterations(1)->Unit(benchmark::kSecond)->U
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  std::filesystem::create_directories(marks());
-  if (!bench_common::start_servers(TONDREL_MUX_SERVER_PROGRAM, TONDREL_TTY_PROGRAM,
-                                   {"sleep", "6000"})) {
-    std::fprintf(stderr, "the servers did not start\n");
-    bench_common::stop_servers();
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  bench_common::stop_servers();
-  return 0;
+  return bench_common::run_beside_servers(argc, argv, [] {
+    std::filesystem::create_directories(marks());
+    return bench_common::start_servers(TONDREL_MUX_SERVER_PROGRAM, TONDREL_TTY_PROGRAM, {"sleep", "6000"});
+  });
 }

@@ -337,16 +337,9 @@ BENCHMARK(BM_AnswersNeverReadBesideKitty)->Iterations(1)->Unit(benchmark::kSecon
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  // Each server's first pane echoes what it is sent.
-  if (!bench_common::start_servers(TONDREL_MUX_SERVER_PROGRAM, TONDREL_TTY_PROGRAM, {"cat"}) ||
-      !succeeds(cli({"spawn", "--new-window", "--", "cat"}))) {
-    std::fputs("the servers did not start\n", stderr);
-    bench_common::stop_servers();
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  bench_common::stop_servers();
-  return 0;
+  return bench_common::run_beside_servers(argc, argv, [] {
+    // Each server's first pane echoes what it is sent.
+    return bench_common::start_servers(TONDREL_MUX_SERVER_PROGRAM, TONDREL_TTY_PROGRAM, {"cat"}) &&
+           succeeds(cli({"spawn", "--new-window", "--", "cat"}));
+  });
 }
