@@ -68,8 +68,17 @@ errors::Result<void> SessionQueue::push_frame(std::vector<std::uint8_t> frame) {
 }
 
 bool SessionQueue::push_notification(const mux::MuxNotification& notification) {
+  if (const auto* focused = notification.get<mux::MuxNotification::PaneFocused>()) {
+    std::lock_guard lock(mutex_);
+    if (held_back_focus_ == focused->pane_id) return !closed_;
+  }
   return push(SessionItem{SessionItem::Notification{notification}},
               notification_cost(notification));
+}
+
+void SessionQueue::hold_back_focus_echo(std::optional<mux::PaneId> pane) {
+  std::lock_guard lock(mutex_);
+  held_back_focus_ = pane;
 }
 
 void SessionQueue::close() {

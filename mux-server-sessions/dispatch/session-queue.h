@@ -52,6 +52,11 @@ class SessionQueue {
   errors::Result<void> push_frame(std::vector<std::uint8_t> frame);
   // Any thread; false once the session is over.
   bool push_notification(const mux::MuxNotification& notification);
+  // While a request of this session's client moves the focus to `pane`,
+  // the notifications of that move are not queued for it: its window moved
+  // its own focus already, and one that arrived after the window's next
+  // move took the focus back there, with the keys typed meanwhile.
+  void hold_back_focus_echo(std::optional<mux::PaneId> pane);
 
   // ---- the connection loop
   // Refuses everything from now on and drops what is queued.
@@ -96,6 +101,7 @@ class SessionQueue {
   std::size_t queued_bytes_ = 0;
   bool closed_ = false;
   std::optional<std::size_t> overflow_;
+  std::optional<mux::PaneId> held_back_focus_;
   std::optional<executor::Waker> waker_;
 };
 
@@ -107,6 +113,9 @@ class PduSender {
   // Queues a unit framed already (frame_pdu).
   errors::Result<void> send_frame(std::vector<std::uint8_t> frame) const {
     return queue_->push_frame(std::move(frame));
+  }
+  void hold_back_focus_echo(std::optional<mux::PaneId> pane) const {
+    queue_->hold_back_focus_echo(pane);
   }
 
  private:

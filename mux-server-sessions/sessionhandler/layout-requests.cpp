@@ -72,9 +72,30 @@ Reply handle_get_client_list() {
   return codec::Pdu(codec::GetClientListResponse{std::move(clients)});
 }
 
-Reply handle_set_focused_pane(const codec::SetFocusedPane& request, mux::SharedClientId client) {
+namespace {
+
+// Holds back the notifications of a focus move from the session that asked
+// for it, for as long as the request is handled.
+class FocusEchoHeldBack {
+ public:
+  FocusEchoHeldBack(const PduSender& sender, mux::PaneId pane) : sender_(sender) {
+    sender_.hold_back_focus_echo(pane);
+  }
+  ~FocusEchoHeldBack() { sender_.hold_back_focus_echo(std::nullopt); }
+  FocusEchoHeldBack(const FocusEchoHeldBack&) = delete;
+  FocusEchoHeldBack& operator=(const FocusEchoHeldBack&) = delete;
+
+ private:
+  const PduSender& sender_;
+};
+
+}  // namespace
+
+Reply handle_set_focused_pane(const codec::SetFocusedPane& request, mux::SharedClientId client,
+                              const PduSender& sender) {
   auto mux = mux::Mux::get();
   IdentityGuard identity(mux, std::move(client));
+  const FocusEchoHeldBack held_back(sender, request.pane_id);
   auto pane = mux->get_pane(request.pane_id);
   if (!pane) return mux::no_such_pane(request.pane_id);
   auto location = mux->resolve_pane_id(request.pane_id);

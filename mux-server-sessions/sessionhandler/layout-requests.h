@@ -18,7 +18,9 @@ using Reply = errors::Result<codec::Pdu>;
 
 Reply handle_list_panes();
 Reply handle_get_client_list();
-Reply handle_set_focused_pane(const codec::SetFocusedPane& request, mux::SharedClientId client);
+// The requesting session (`sender`) is not told of the move it asked for.
+Reply handle_set_focused_pane(const codec::SetFocusedPane& request, mux::SharedClientId client,
+                              const PduSender& sender);
 Reply handle_activate_pane_direction(const codec::ActivatePaneDirection& request);
 Reply handle_get_pane_direction(const codec::GetPaneDirection& request);
 Reply handle_set_pane_zoomed(const codec::SetPaneZoomed& request);

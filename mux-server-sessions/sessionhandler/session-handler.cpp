@@ -210,9 +210,10 @@ void SessionHandler::process_one(codec::DecodedPdu request) {
             if constexpr (std::is_same_v<R, KillPane>) return handle_kill_pane(r, sender, state);
           });
         } else if constexpr (std::is_same_v<R, SetFocusedPane>) {
-          start_task(std::move(context), [r = std::move(record), client = client_id_] {
-            return handle_set_focused_pane(r, client);
-          });
+          start_task(std::move(context),
+                     [r = std::move(record), client = client_id_, sender = pdu_sender_] {
+                       return handle_set_focused_pane(r, client, sender);
+                     });
         } else if constexpr (std::is_same_v<R, Resize>) {
           start_task(std::move(context), [r = std::move(record), sizes = sizes_]() -> Reply {
             auto resized = handle_resize(r);

@@ -357,6 +357,41 @@ TEST_F(SessionTest, AClientIsListedOnceWhileItsSessionLasts) {
   EXPECT_TRUE(mux_->iter_clients().empty());
 }
 
+// A window that moved its focus and told the server was told of the move
+// in turn, and that notice, arriving after the window's next move, took the
+// focus back, with the keys typed meanwhile. The client that asks is not
+// told; every other client is.
+TEST_F(SessionTest, AFocusMoveIsToldToEveryClientButTheOneThatAskedForIt) {
+  start_listener();
+  auto asking = connect();
+  auto other = connect();
+  std::vector<test_support::ProtocolClient::Received> kept;
+  for (int i = 0; i < 2; ++i) {
+    codec::SpawnV2 spawn;
+    spawn.domain = config::SpawnTabDomain{Kind::DefaultDomain, {}, 0};
+    spawn.command = pty::CommandBuilder::from_argv({"cat"});
+    spawn.size = mux::TerminalSize{24, 80, 0, 0, 96};
+    spawn.workspace = "default";
+    kept.push_back(request(*asking, spawn));
+    ASSERT_NE(as<codec::SpawnResponse>(kept.back()), nullptr);
+  }
+  const mux::PaneId first = as<codec::SpawnResponse>(kept[0])->pane_id;
+  const auto focused_on = [&](const test_support::ProtocolClient& client) {
+    std::size_t count = 0;
+    for (const auto& received : client.received()) {
+      const auto* focused = received->pdu.get_if<codec::PaneFocused>();
+      if (focused && focused->pane_id == first) ++count;
+    }
+    return count;
+  };
+  ASSERT_NE(as<codec::UnitResponse>(request(*asking, codec::SetFocusedPane{first})), nullptr);
+  EXPECT_TRUE(wait_until([&] { return focused_on(*other) > 0; }))
+      << "the other client was not told";
+  // Once a request after it is answered, whatever it was told has come.
+  ASSERT_NE(as<codec::Pong>(request(*asking, codec::Pdu(codec::Ping{}))), nullptr);
+  EXPECT_EQ(focused_on(*asking), 0u);
+}
+
 TEST_F(SessionTest, ZoomAndResizeNamingTheWrongTabChangeNothing) {
   start_listener();
   auto client = connect();
