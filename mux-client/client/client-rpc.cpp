@@ -58,16 +58,6 @@ executor::Task<errors::Result<codec::Pdu>> Client::send_pdu(
   co_return co_await future;
 }
 
-errors::Result<codec::Pdu> Client::send_pdu_blocking(codec::Pdu pdu) const {
-  if (shared_->on_caller) return shared_->on_caller->call(std::move(pdu), std::nullopt);
-  auto slot = std::make_shared<ReplySlot>();
-  auto future = slot->promise.get_future();
-  if (!shared_->queue->push(SendPdu{std::move(pdu), slot, std::nullopt})) {
-    return std::unexpected(send_pdu_send_error());
-  }
-  return future.wait();
-}
-
 #define MUX_CLIENT_RPC(method, Request, Reply)                                                 \
   executor::Task<errors::Result<codec::Reply>> Client::method(codec::Request request) const { \
     const auto start = std::chrono::steady_clock::now();                                       \

@@ -9,7 +9,6 @@
 //
 //   auto client = Client::make_new(domain_id, unix_domain, true, ui, false);
 //   auto panes = co_await client->list_panes();          // in a task
-//   auto written = client->send_pdu_blocking(pdu);      // on a plain thread
 //
 // A one-shot program that makes one request at a time takes the kind made
 // by `make_new_on_caller`: it has no client thread, and each request is
@@ -71,8 +70,6 @@ class Client {
   executor::Task<errors::Result<codec::Pdu>> send_pdu(
       codec::Pdu pdu,
       std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) const;
-  // The same for a plain thread, which blocks until the reply.
-  errors::Result<codec::Pdu> send_pdu_blocking(codec::Pdu pdu) const;
 
 #define MUX_CLIENT_RPC(method, Request, Reply) \
   executor::Task<errors::Result<codec::Reply>> method(codec::Request request) const;

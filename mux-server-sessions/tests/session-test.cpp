@@ -37,6 +37,17 @@ const R* as(const test_support::ProtocolClient::Received& received) {
 
 class SessionTest : public ServerFixture {
  protected:
+  // A new tab running cat, asked by `client`; the reply is kept for the test.
+  const codec::SpawnResponse* spawn_cat(test_support::ProtocolClient& client) {
+    codec::SpawnV2 spawn;
+    spawn.domain = config::SpawnTabDomain{Kind::DefaultDomain, {}, 0};
+    spawn.command = pty::CommandBuilder::from_argv({"cat"});
+    spawn.size = mux::TerminalSize{24, 80, 0, 0, 96};
+    spawn.workspace = "default";
+    kept_.push_back(request(client, spawn));
+    return as<codec::SpawnResponse>(kept_.back());
+  }
+
   // Whether a push of the pane's changes carried a row starting with `text`.
   static bool pushed_row(const test_support::ProtocolClient& client, mux::PaneId pane,
                          const std::string& text, std::size_t* index = nullptr) {
@@ -54,6 +65,8 @@ class SessionTest : public ServerFixture {
     }
     return false;
   }
+
+  std::vector<test_support::ProtocolClient::Received> kept_;
 };
 
 TEST_F(SessionTest, AClientSpawnsSplitsListsTypesAndReadsLines) {
@@ -365,17 +378,10 @@ TEST_F(SessionTest, AFocusMoveIsToldToEveryClientButTheOneThatAskedForIt) {
   start_listener();
   auto asking = connect();
   auto other = connect();
-  std::vector<test_support::ProtocolClient::Received> kept;
-  for (int i = 0; i < 2; ++i) {
-    codec::SpawnV2 spawn;
-    spawn.domain = config::SpawnTabDomain{Kind::DefaultDomain, {}, 0};
-    spawn.command = pty::CommandBuilder::from_argv({"cat"});
-    spawn.size = mux::TerminalSize{24, 80, 0, 0, 96};
-    spawn.workspace = "default";
-    kept.push_back(request(*asking, spawn));
-    ASSERT_NE(as<codec::SpawnResponse>(kept.back()), nullptr);
-  }
-  const mux::PaneId first = as<codec::SpawnResponse>(kept[0])->pane_id;
+  const auto* spawned = spawn_cat(*asking);
+  ASSERT_NE(spawned, nullptr);
+  ASSERT_NE(spawn_cat(*asking), nullptr);
+  const mux::PaneId first = spawned->pane_id;
   const auto focused_on = [&](const test_support::ProtocolClient& client) {
     std::size_t count = 0;
     for (const auto& received : client.received()) {
@@ -395,18 +401,8 @@ TEST_F(SessionTest, AFocusMoveIsToldToEveryClientButTheOneThatAskedForIt) {
 TEST_F(SessionTest, ZoomAndResizeNamingTheWrongTabChangeNothing) {
   start_listener();
   auto client = connect();
-  std::vector<test_support::ProtocolClient::Received> kept;
-  auto spawn_cat = [&]() -> const codec::SpawnResponse* {
-    codec::SpawnV2 spawn;
-    spawn.domain = config::SpawnTabDomain{Kind::DefaultDomain, {}, 0};
-    spawn.command = pty::CommandBuilder::from_argv({"cat"});
-    spawn.size = mux::TerminalSize{24, 80, 0, 0, 96};
-    spawn.workspace = "default";
-    kept.push_back(request(*client, spawn));
-    return as<codec::SpawnResponse>(kept.back());
-  };
-  const auto* a = spawn_cat();
-  const auto* b = spawn_cat();
+  const auto* a = spawn_cat(*client);
+  const auto* b = spawn_cat(*client);
   ASSERT_TRUE(a && b);
   ASSERT_NE(a->tab_id, b->tab_id);
 

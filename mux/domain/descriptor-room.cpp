@@ -22,8 +22,8 @@ std::string program_name(const pty::CommandBuilder& command) {
 }  // namespace
 
 errors::Error too_many_open_files(const pty::CommandBuilder& command) {
-  const auto use = pty::descriptor_use();
-  const std::string limit = use ? fmt::format("limit {}; ", use->limit) : std::string();
+  const auto limit_now = pty::descriptor_limit();
+  const std::string limit = limit_now ? fmt::format("limit {}; ", *limit_now) : std::string();
   return errors::Error(fmt::format("cannot start {}: too many open files ({}see ulimit_nofile)",
                                    program_name(command), limit),
                        errors::ErrorKind::TooManyOpenFiles);

@@ -1,4 +1,4 @@
-// Counting the entries of /proc/self/fd.
+// The descriptor limit, and counting the entries of /proc/self/fd.
 
 #include "pty/descriptors/descriptor-use.h"
 
@@ -11,11 +11,17 @@
 
 namespace pty {
 
-errors::Result<DescriptorUse> descriptor_use() {
+errors::Result<std::size_t> descriptor_limit() {
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
     return std::unexpected(errors::system_error("reading the descriptor limit", errno));
   }
+  return limit.rlim_cur == RLIM_INFINITY ? static_cast<std::size_t>(-1) : limit.rlim_cur;
+}
+
+errors::Result<DescriptorUse> descriptor_use() {
+  auto limit = descriptor_limit();
+  if (!limit) return std::unexpected(std::move(limit.error()));
   DIR* listing = ::opendir("/proc/self/fd");
   if (listing == nullptr) {
     // Put together by hand: a sanitizer's check inside the formatter opens
@@ -26,7 +32,7 @@ errors::Result<DescriptorUse> descriptor_use() {
                       errors::kind_of_errno(error)));
   }
   DescriptorUse use;
-  use.limit = limit.rlim_cur == RLIM_INFINITY ? static_cast<std::size_t>(-1) : limit.rlim_cur;
+  use.limit = *limit;
   while (const dirent* entry = ::readdir(listing)) {
     if (entry->d_name[0] != '.') ++use.open;
   }

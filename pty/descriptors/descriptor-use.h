@@ -19,6 +19,9 @@ struct DescriptorUse {
   std::size_t limit = 0;
 };
 
+// The soft limit alone.
+errors::Result<std::size_t> descriptor_limit();
+
 // Read from /proc/self/fd, whose listing needs a descriptor itself: at the
 // limit it fails with the kind TooManyOpenFiles.
 errors::Result<DescriptorUse> descriptor_use();

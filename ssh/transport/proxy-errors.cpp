@@ -1,7 +1,6 @@
 #include "ssh/transport/proxy-errors.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "errors/panic.h"
+#include "pty/descriptors/pipe.h"
 
 namespace ssh {
 
@@ -32,11 +32,10 @@ void write_all(int fd, std::string_view bytes) {
 
 errors::Result<std::unique_ptr<ProxyErrors>> ProxyErrors::start(pty::FileDescriptor read_end,
                                                                 int pass_on) {
-  int stop[2];
-  if (::pipe2(stop, O_CLOEXEC) != 0) return std::unexpected(errors::system_error("pipe", errno));
-  std::unique_ptr<ProxyErrors> out(new ProxyErrors(std::move(read_end),
-                                                   pty::FileDescriptor::adopt(stop[0]),
-                                                   pty::FileDescriptor::adopt(stop[1]), pass_on));
+  auto stop = pty::Pipe::create();
+  if (!stop) return std::unexpected(std::move(stop.error()));
+  std::unique_ptr<ProxyErrors> out(
+      new ProxyErrors(std::move(read_end), std::move(stop->read), std::move(stop->write), pass_on));
   try {
     out->thread_ = std::thread([self = out.get()] { self->drain(); });
   } catch (const std::system_error&) {
