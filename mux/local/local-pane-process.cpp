@@ -84,7 +84,9 @@ bool LocalPane::is_dead() const {
                         options.exit_behavior_messaging, options.clean_exit_codes,
                         options.exit_behavior_documentation};
   const ExitOutcome outcome = exit_outcome(rules, status, running.killed, command_);
-  if (outcome.dead) {
+  // An SSH pane whose failure was shown and closed by a key before the
+  // dialogue had ended goes once it has.
+  if (outcome.dead || (running.killed && ssh_failure_shown())) {
     process_ = ProcessDead{};
   } else {
     process_ = ProcessDeadPendingClose{false};
@@ -95,7 +97,7 @@ bool LocalPane::is_dead() const {
   const bool ssh_told_why = ssh_dialogue_owns_pane() || ssh_connection_lost();
   // Below the program's last output: applied once the reader has reached its end.
   if (!outcome.message.empty() && !ssh_told_why) inject_after_pane_output(pane_id_, outcome.message);
-  return outcome.dead;
+  return std::holds_alternative<ProcessDead>(process_);
 }
 
 void LocalPane::kill() const {
@@ -149,12 +151,23 @@ bool LocalPane::ssh_dialogue_owns_pane() const {
   return ssh && ssh->still_connecting();
 }
 
+bool LocalPane::ssh_failure_shown() const {
+  std::lock_guard lock(pty_mutex_);
+  const auto* ssh = dynamic_cast<const WrappedSshPty*>(pty_.get());
+  return ssh && ssh->failure_shown();
+}
+
 bool LocalPane::close_failed_connection() const {
+  // The dialogue shows why before its session has ended: a key read in
+  // between closes the pane once it has.
+  const bool ending = ssh_failure_shown();
   {
     std::lock_guard lock(process_mutex_);
-    if (!std::holds_alternative<ProcessDeadPendingClose>(process_)) return false;
+    const bool shown = std::holds_alternative<ProcessDeadPendingClose>(process_) ||
+                       (ending && std::holds_alternative<ProcessRunning>(process_));
+    if (!shown) return false;
   }
-  if (!ssh_dialogue_owns_pane() && !ssh_connection_lost()) return false;
+  if (!ending && !ssh_dialogue_owns_pane() && !ssh_connection_lost()) return false;
   kill();
   executor::spawn(prune_after_key()).detach();
   return true;

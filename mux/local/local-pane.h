@@ -138,6 +138,9 @@ class LocalPane final : public Pane {
   bool mirrors_tmux_pane() const;
   // The pty is a remote one whose connection went away under it.
   bool ssh_connection_lost() const;
+  // The pty is an SSH pane's facade whose dialogue has shown why the
+  // connection failed, though it may still be ending.
+  bool ssh_failure_shown() const;
   // The process tree under the program, from the cache when the policy
   // allows; none once the program has ended or when /proc cannot be read.
   std::optional<CachedProcInfo> cached_proc_info(CachePolicy policy) const;

@@ -104,6 +104,7 @@ errors::Result<void> open_remote_pty(Dialogue& dialogue, const ssh::Session& ses
   if (!pty_size) return std::unexpected(std::move(pty_size.error()));
   auto reply = session.request_pty(term, *pty_size, std::move(command_line), std::move(env));
   if (!reply) {
+    hand_off.failure_shown->store(true);
     return dialogue.line(fmt::format("Failed to spawn command: {}", reply.error().to_string()));
   }
   dialogue.done();
@@ -126,11 +127,10 @@ errors::Result<void> open_remote_pty(Dialogue& dialogue, const ssh::Session& ses
 
 errors::Result<void> connect_in_pane(ssh::Session session,
                                      ssh::BoundedReceiver<ssh::SessionEvent> events,
-                                     pty::FileDescriptor input, PaneHandOff hand_off,
+                                     pty::FileDescriptor input, PaneHandOff& hand_off,
                                      ShimOutput& output, std::shared_ptr<SharedTerminalSize> size,
                                      std::optional<std::string> command_line,
-                                     std::map<std::string, std::string> env,
-                                     bool* handed_over) {
+                                     std::map<std::string, std::string> env, bool* handed_over) {
   Dialogue dialogue(output, input, size);
   while (true) {
     auto next = events.recv();
@@ -152,6 +152,9 @@ errors::Result<void> connect_in_pane(ssh::Session session,
     } else if (auto* error = std::get_if<ssh::SessionError>(&event)) {
       const std::string text = server_text_for_display(error->message);
       logging::error(kSshLogTarget, "ssh connection failed: {}", text);
+      // Before the words: a key pressed once they show closes the pane, even
+      // while the session is still ending.
+      hand_off.failure_shown->store(true);
       step = dialogue.line(error->plain ? text : fmt::format("Error: {}", text));
     } else {
       return open_remote_pty(dialogue, session, hand_off, *size, std::move(command_line),

@@ -13,6 +13,7 @@
 // `handed_over`, when given, tells the two apart. The session's error and
 // a changed host key are logged as well.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,11 +31,14 @@ struct PaneHandOff {
   HandOffSender<std::unique_ptr<pty::PtyReader>> reader_tx;
   HandOffSender<std::unique_ptr<ssh::SshChildProcess>> child_tx;
   HandOffSender<std::unique_ptr<ssh::SshPty>> pty_tx;
+  // Set once the dialogue has shown why the connection failed, shared with
+  // the pane's pty.
+  std::shared_ptr<std::atomic<bool>> failure_shown;
 };
 
 errors::Result<void> connect_in_pane(ssh::Session session,
                                      ssh::BoundedReceiver<ssh::SessionEvent> events,
-                                     pty::FileDescriptor input, PaneHandOff hand_off,
+                                     pty::FileDescriptor input, PaneHandOff& hand_off,
                                      ShimOutput& output, std::shared_ptr<SharedTerminalSize> size,
                                      std::optional<std::string> command_line,
                                      std::map<std::string, std::string> env,

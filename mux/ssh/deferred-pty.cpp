@@ -56,10 +56,12 @@ std::expected<void, pty::IoError> WrappedSshPtyWriter::flush() {
 
 WrappedSshPty::WrappedSshPty(HandOffReceiver<std::unique_ptr<ssh::SshPty>> connected,
                              std::unique_ptr<WrappedSshPtyReader> reader,
-                             std::shared_ptr<SharedTerminalSize> size, std::string destination)
+                             std::shared_ptr<SharedTerminalSize> size, std::string destination,
+                             std::shared_ptr<std::atomic<bool>> failure_shown)
     : state_(Connecting{std::move(connected), std::move(size)}),
       reader_(std::move(reader)),
-      destination_(std::move(destination)) {}
+      destination_(std::move(destination)),
+      failure_shown_(std::move(failure_shown)) {}
 
 std::optional<std::string> WrappedSshPty::program_name() const {
   if (destination_.empty()) return std::nullopt;

@@ -14,6 +14,7 @@
 //   WrappedSshPty pty(std::move(pty_rx), std::move(reader), size);
 //   pty.resize(new_size);     // remembered; reaches the remote pty at the switch
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -85,7 +86,8 @@ class WrappedSshPty final : public pty::MasterPty {
   // user@host"), until its program sets a title of its own.
   WrappedSshPty(HandOffReceiver<std::unique_ptr<ssh::SshPty>> connected,
                 std::unique_ptr<WrappedSshPtyReader> reader,
-                std::shared_ptr<SharedTerminalSize> size, std::string destination = {});
+                std::shared_ptr<SharedTerminalSize> size, std::string destination = {},
+                std::shared_ptr<std::atomic<bool>> failure_shown = {});
 
   // Connecting: remembered in the shared size, then the switch is tried.
   errors::Result<void> resize(pty::PtySize size) override;
@@ -107,6 +109,9 @@ class WrappedSshPty final : public pty::MasterPty {
   // Takes a remote pty that has arrived; whether the dialogue still owns
   // the pane (it is connecting, or it ended without a connection).
   bool still_connecting() const;
+  // Whether the dialogue has shown why the connection failed; it may still
+  // be ending.
+  bool failure_shown() const { return failure_shown_ && failure_shown_->load(); }
 
  private:
   struct Connecting {
@@ -127,6 +132,7 @@ class WrappedSshPty final : public pty::MasterPty {
   mutable std::variant<Connecting, Connected> state_;
   mutable std::unique_ptr<WrappedSshPtyReader> reader_;
   std::string destination_;
+  std::shared_ptr<std::atomic<bool>> failure_shown_;
 };
 
 }  // namespace mux

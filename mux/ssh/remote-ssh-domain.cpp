@@ -30,7 +30,8 @@ namespace {
 constexpr std::string_view kTermProgram = "Corvane";
 constexpr std::string_view kPaneDescription = "RemoteSshDomain";
 
-// What the connect thread owns; everything closes when it ends.
+// What the connect thread owns; everything closes when it ends, so that the
+// pane sees its end only after the outcome is recorded and told.
 struct ConnectJob {
   ssh::Session session;
   ssh::BoundedReceiver<ssh::SessionEvent> events;
@@ -46,9 +47,8 @@ struct ConnectJob {
 void run_connect_thread(ConnectJob job) {
   bool handed_over = false;
   auto connected = connect_in_pane(std::move(job.session), std::move(job.events),
-                                   std::move(job.input), std::move(job.hand_off), *job.output,
-                                   job.size, std::move(job.command_line), std::move(job.env),
-                                   &handed_over);
+                                   std::move(job.input), job.hand_off, *job.output, job.size,
+                                   std::move(job.command_line), std::move(job.env), &handed_over);
   job.failed->store(!handed_over);
   if (!connected) {
     const std::string text = connected.error().to_string();
@@ -102,14 +102,15 @@ errors::Result<RemoteSshDomain::OpenedSession> RemoteSshDomain::open_session(
   auto child = std::make_unique<WrappedSshChild>(std::move(child_rx));
   auto shared_size = std::make_shared<SharedTerminalSize>();
   shared_size->size = size;
+  auto failure_shown = std::make_shared<std::atomic<bool>>(false);
   auto pty = std::make_unique<WrappedSshPty>(std::move(pty_rx), std::move(reader), shared_size,
-                                             std::move(destination));
+                                             std::move(destination), failure_shown);
 
   ConnectJob job{std::move(session),
                  std::move(events),
                  std::move(input_pair->second),
                  PaneHandOff{std::move(writer_tx), std::move(reader_tx), std::move(child_tx),
-                             std::move(pty_tx)},
+                             std::move(pty_tx), std::move(failure_shown)},
                  std::make_unique<ShimOutput>(shared_size, std::move(output_pair->second)),
                  shared_size,
                  std::move(command_line),
