@@ -49,8 +49,8 @@ std::vector<std::string> wait_for_row(CliServer& server, const std::string& pane
   return rows;
 }
 
-// Lets the script past one `read _ < "$1"`: opens the fifo once the
-// script has it open for reading.
+// Lets the script past one wait: opens the fifo once the script has it
+// open for reading.
 bool release(const std::string& fifo) {
   int fd = -1;
   const bool opened = test_support::eventually(
@@ -69,10 +69,13 @@ TEST(PaneOutputTextTest, AMarkWrittenAfterItsCharacterWasShownJoinsIt) {
   test_support::TempDir dir;
   const std::string fifo = (dir.path() / "go").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A read that opened the fifo while the last release still held it open
+  // meets its end, not a line: it waits again.
   const std::string script =
-      "printf 'A e'; read _ < \"$1\"; printf '\\314\\201\\r\\n';"           // e + U+0301
-      "printf ' \\342\\235\\244'; read _ < \"$1\"; printf '\\357\\270\\217\\r\\n';"  // heart + VS16
-      "printf ' \\340\\244\\225'; read _ < \"$1\"; printf '\\340\\244\\277\\r\\n';"  // ka + sign i
+      "f=$1; w() { until read _ < \"$f\"; do :; done; };"
+      "printf 'A e'; w; printf '\\314\\201\\r\\n';"                    // e + U+0301
+      "printf ' \\342\\235\\244'; w; printf '\\357\\270\\217\\r\\n';"  // heart + VS16
+      "printf ' \\340\\244\\225'; w; printf '\\340\\244\\277\\r\\n';"  // ka + sign i
       "printf done; exec sleep 600";
   const std::string pane = spawn_script(server, script, fifo);
 
