@@ -11,6 +11,7 @@
 #include "mux-client/client/window-titles.h"
 #include "mux-client/discovery/gui-discovery.h"
 #include "mux-client/domain/client-domain.h"
+#include "mux-client/domain/tab-placement.h"
 #include "mux-client/log-targets.h"
 #include "mux-client/pane/client-pane.h"
 #include "mux-client/pane/server-layout-scope.h"
@@ -19,22 +20,6 @@
 
 namespace mux_client {
 namespace {
-
-// A tab the server moved to another window leaves the local window that
-// showed it; true when it left one.
-bool leave_other_windows(mux::Mux& mux, mux::TabId tab, mux::WindowId kept) {
-  bool left = false;
-  for (mux::WindowId id : mux.iter_windows()) {
-    if (id == kept) continue;
-    if (auto held = mux.get_window_mut(id)) {
-      if (auto index = (*held)->idx_by_id(tab)) {
-        (*held)->remove_by_idx(*index);
-        left = true;
-      }
-    }
-  }
-  return left;
-}
 
 // A tab the server no longer lists is gone there. Its panes are taken out
 // without ending them: those that live on sit in other tabs by now, and

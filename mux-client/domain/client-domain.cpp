@@ -2,6 +2,8 @@
 
 #include "mux-client/domain/client-domain.h"
 
+#include "mux-client/domain/tab-placement.h"
+
 #include "logging/log.h"
 #include "mux-client/client/client-errors.h"
 #include "mux-client/log-targets.h"
@@ -218,6 +220,23 @@ executor::Task<errors::Result<std::shared_ptr<mux::Tab>>> ClientDomain::spawn(
   auto reply = co_await held->client.spawn_v2(std::move(request));
   if (!reply) co_return std::unexpected(std::move(reply.error()));
   held->record_remote_to_local_window_mapping(reply->window_id, window);
+  if (listed_pane(*held, *mux, reply->pane_id)) {
+    if (auto local = held->remote_to_local_tab(reply->tab_id)) {
+      if (auto tab = mux->get_tab(*local)) {
+        // Listed into a window of its own, not the one it was spawned for.
+        bool shown = false;
+        if (auto held_window = mux->get_window(window))
+          shown = (*held_window)->idx_by_id(tab->tab_id()).has_value();
+        if (!shown) {
+          if (auto added = mux->add_tab_to_window(tab, window); !added) {
+            co_return std::unexpected(std::move(added.error()));
+          }
+        }
+        if (leave_other_windows(*mux, tab->tab_id(), window)) mux->prune_dead_windows();
+        co_return tab;
+      }
+    }
+  }
   auto pane = std::make_shared<ClientPane>(held, reply->tab_id, reply->pane_id, size,
                                            std::string(term::kInitialTitle));
   auto tab = std::make_shared<mux::Tab>(size);
@@ -257,6 +276,7 @@ executor::Task<errors::Result<std::shared_ptr<mux::Pane>>> ClientDomain::split_p
   request.domain = config::SpawnTabDomain{config::SpawnTabDomain::Kind::CurrentPaneDomain, {}, 0};
   auto reply = co_await held->client.split_pane(std::move(request));
   if (!reply) co_return std::unexpected(std::move(reply.error()));
+  if (auto listed = listed_pane(*held, *mux, reply->pane_id)) co_return listed;
   auto new_pane = std::make_shared<ClientPane>(held, reply->tab_id, reply->pane_id, reply->size,
                                                std::string(term::kInitialTitle));
   std::optional<std::size_t> index;
