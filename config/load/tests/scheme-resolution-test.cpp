@@ -183,9 +183,11 @@ TEST_F(SchemeResolutionTest, WhatTheScanRegisteredAndLogged) {
   // Outside the script's evaluation a scheme's unknown key is logged, not
   // handed back with the script's warnings.
   EXPECT_TRUE(loaded.warnings.empty());
-  EXPECT_EQ(messages(logging::Level::Warn, "corvane_dynamic::error"),
-            std::vector<std::string>{"`sparkle` is not a valid Palette field.  There are too many "
-                                     "alternatives to list here; consult the documentation!"});
+  EXPECT_EQ(
+      messages(logging::Level::Warn, "corvane_dynamic::error"),
+      std::vector<std::string>{"`sparkle` is not a valid Palette field.  There are too many "
+                               "alternatives to list here; consult the documentation in "
+                               "docs/configuration.md (installed in share/doc/tondrel-tty/)"});
 }
 
 TEST_F(SchemeResolutionTest, PathsAreTakenFromTheScriptsDirectory) {
