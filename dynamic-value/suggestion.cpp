@@ -114,7 +114,10 @@ std::string suggestion_from(std::string_view name, const std::vector<std::string
   }
   if (!others.empty()) {
     if (others.size() > kMaxListedAlternatives) {
-      text += " There are too many alternatives to list here; consult the documentation!";
+      // The reference lists every option and action; installed beside the programs.
+      text +=
+          " There are too many alternatives to list here; consult the documentation in "
+          "docs/configuration.md (installed in share/doc/tondrel-tty/)";
     } else {
       if (candidates.empty()) {
         text += "Possible alternatives are ";

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -131,6 +133,22 @@ LoadedConfig failed(errors::Error error, std::optional<fs::path> file_name,
   return {std::unexpected(std::move(error)), std::move(file_name), std::move(lua), {}};
 }
 
+// The converted configuration with its derived values. A colour scheme that
+// it names and nothing defines fails the load, so that the palette in use
+// stays and the mistake is told, where the defaults' palette took its place.
+errors::Result<Config> derived_config(const Config& config, const std::optional<fs::path>& file,
+                                      std::span<const fs::path> config_dirs) {
+  Config derived = config.compute_derived_defaults(file, config_dirs);
+  if (derived.color_scheme && !derived.lookup_color_scheme()) {
+    return std::unexpected(errors::Error(fmt::format(
+        "no scheme is named '{}': color_scheme names a built-in scheme, one of color_schemes, or "
+        "one of the scheme files of color_scheme_dirs and of the colors folder of the "
+        "configuration directory (names compare exactly)",
+        *derived.color_scheme)));
+  }
+  return derived;
+}
+
 }  // namespace
 
 std::string_view default_config_text() { return kDefaultConfigText; }
@@ -211,7 +229,7 @@ ConfigWithWarnings overridden_default_config(const LoadInputs& inputs) {
       dynamic_value::capture_conversion_warnings([&]() -> errors::Result<Config> {
         auto plain = apply_config_overrides(inputs.make_context);
         if (!plain) return plain;
-        return plain->compute_derived_defaults(std::nullopt, inputs.config_dirs);
+        return derived_config(*plain, std::nullopt, inputs.config_dirs);
       });
   return {std::move(config), std::move(warnings)};
 }
@@ -248,8 +266,9 @@ LoadedConfig load_config_with_overrides(const LoadInputs& inputs,
     if (!result.config) {
       return failed(std::move(result.config.error()), candidate.path, std::move(*lua));
     }
-    return {result.config->compute_derived_defaults(candidate.path, inputs.config_dirs),
-            candidate.path, std::move(*lua), std::move(result.warnings)};
+    auto derived = derived_config(*result.config, candidate.path, inputs.config_dirs);
+    if (!derived) return failed(std::move(derived.error()), candidate.path, std::move(*lua));
+    return {std::move(*derived), candidate.path, std::move(*lua), std::move(result.warnings)};
   }
 
   startup_env::env_unset(kConfigFileVariable);
@@ -267,8 +286,9 @@ LoadedConfig load_config_with_overrides(const LoadInputs& inputs,
   if (!lua) return failed(std::move(lua.error()), std::nullopt);
   auto result = load_default_config_text((*lua)->get(), overrides);
   if (!result.config) return failed(std::move(result.config.error()), std::nullopt);
-  return {result.config->compute_derived_defaults(std::nullopt, inputs.config_dirs), std::nullopt,
-          std::move(*lua), std::move(result.warnings)};
+  auto derived = derived_config(*result.config, std::nullopt, inputs.config_dirs);
+  if (!derived) return failed(std::move(derived.error()), std::nullopt, std::move(*lua));
+  return {std::move(*derived), std::nullopt, std::move(*lua), std::move(result.warnings)};
 }
 
 LoadedConfig load_config(const LoadInputs& inputs) {

@@ -8,13 +8,24 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 #include "config/schema/config.h"
+#include "config/schema/option-type-labels.h"
 #include "dynamic-value/record-schema.h"
 #include "dynamic-value/record.h"
 
 namespace config {
+
+// What an option takes, and why it is deprecated (empty: it is not).
+struct OptionShape {
+  std::string type;
+  std::string_view deprecation;
+};
 
 struct OptionFamily {
   // The option names of the family in table order.
@@ -23,6 +34,8 @@ struct OptionFamily {
   // reader has failed, so the first failure of all families wins.
   void (*read)(dynamic_value::RecordReader& reader, Config& out);
   void (*write)(dynamic_value::RecordWriter& writer, const Config& config);
+  // What each option takes, in table order, as the reference shows it.
+  std::vector<OptionShape> (*shapes)();
 };
 
 // The family of one option table (a record schema of Config's fields with
@@ -35,6 +48,15 @@ OptionFamily option_family_of() {
           },
           [](dynamic_value::RecordWriter& writer, const Config& config) {
             dynamic_value::write_fields_into(kTable, writer, config);
+          },
+          [] {
+            return std::apply(
+                [](const auto&... f) {
+                  return std::vector<OptionShape>{
+                      {dynamic_value::type_label<typename std::decay_t<decltype(f)>::Member>(),
+                       f.deprecation_reason}...};
+                },
+                kTable.fields);
           }};
 }
 

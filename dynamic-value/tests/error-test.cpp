@@ -88,10 +88,11 @@ TEST(DynSuggestion, TextTable) {
       {"zzz", kAb, "Possible alternatives are `a`, `b`"},
       {"zzz", kFive, "Possible alternatives are `a`, `b`, `c`, `d`, `e`"},
       {"qqqq", kSeven,
-       " There are too many alternatives to list here; consult the documentation!"},
+       " There are too many alternatives to list here; consult the documentation in "
+       "docs/configuration.md (installed in share/doc/tondrel-tty/)"},
       {"delt", kDeltaPlusSix,
        "Did you mean one of `delta`, `deltas`? There are too many alternatives to list here; "
-       "consult the documentation!"},
+       "consult the documentation in docs/configuration.md (installed in share/doc/tondrel-tty/)"},
       {"color", std::span(kColor).first(1), "Did you mean `color`?"},
       {"anything", {}, ""},
   };

@@ -177,7 +177,8 @@ TEST(RecordSchema, UnknownKeysComeBeforeAnyRow) {
   // Under Reject an unknown key wins over a missing required field.
   EXPECT_EQ(outcome(Value(Object{{"titel", "t"}}), kStrict),
             "`titel` is not a valid Panel field. Did you mean `title`? There are too many "
-            "alternatives to list here; consult the documentation!");
+            "alternatives to list here; consult the documentation in docs/configuration.md "
+            "(installed in share/doc/tondrel-tty/)");
 }
 
 // A variant with named fields: {Resize = {depth = ...}}.

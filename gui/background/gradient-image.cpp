@@ -23,6 +23,7 @@ std::vector<std::uint8_t> render_gradient(const config::Gradient& definition,
   std::minstd_rand random(std::random_device{}());
   std::uniform_int_distribution<std::size_t> pick(0, amount == 0 ? 0 : amount - 1);
   const auto noise = [&]() -> double { return amount == 0 ? 0.0 : static_cast<double>(pick(random)); };
+  const double centre_of_noise = amount == 0 ? 0.0 : static_cast<double>(amount - 1) / 2.0;
 
   const double w = width;
   const double h = height;
@@ -54,11 +55,13 @@ std::vector<std::uint8_t> render_gradient(const config::Gradient& definition,
           break;
         }
         case Kind::Radial: {
-          const double nx = std::trunc(std::abs(centre_x - x)) >= static_cast<double>(amount) ? -noise() : 0.0;
-          const double ny = std::trunc(std::abs(centre_y - y)) >= static_cast<double>(amount) ? -noise() : 0.0;
+          // The noise moves the distance from the centre, by as much inward
+          // as outward: moving the position only away from the centre's row
+          // and column shifted all but a band of 2 * noise rows and columns.
           const double dx = x - centre_x;
-          const double dy = y + ny - centre_y;
-          t = radius > 0 ? std::sqrt(std::max(dx * dx + nx + dy * dy, 0.0)) / radius : 0.0;
+          const double dy = y - centre_y;
+          const double d = std::sqrt(dx * dx + dy * dy) + noise() - centre_of_noise;
+          t = radius > 0 ? std::max(d, 0.0) / radius : 0.0;
           break;
         }
       }

@@ -129,6 +129,16 @@ std::string show_keys_lua(const input_map::InputMap& map,
 }
 
 errors::Result<void> show_keys(const gui_subcommands::ShowKeysCommand& command) {
+  // A configuration that did not load leaves the defaults current, and
+  // their listing would pass for the configuration's.
+  if (auto loaded = config::state::configuration_result(); !loaded) {
+    // A fatal error is told with the configuration's errors after it.
+    if (!config::state::configuration_errors_and_warnings().empty()) {
+      return errors::fail("show-keys: the configuration did not load");
+    }
+    return std::unexpected(
+        std::move(loaded.error()).add_context("show-keys: the configuration did not load"));
+  }
   const auto config = config::state::current_config();
   const input_map::InputMap map(*config);
   const std::string text =

@@ -11,8 +11,6 @@
 #include <fmt/format.h>
 
 #include "config/frontend/version-info.h"
-#include "config/load/config-loader.h"
-#include "config/state/config-state.h"
 #include "executor/channel/channel.h"
 #include "executor/schedule/spawn.h"
 #include "gui/lua-gui/gui-win.h"
@@ -20,6 +18,8 @@
 #include "gui/overlay/repl-eval.h"
 #include "gui/overlay/terminal-io.h"
 #include "lua-api/corvane/lua-context.h"
+#include "lua-api/time-funcs/scheduled-callbacks.h"
+#include "lua-support/main-thread.h"
 #include "startup-env/directories.h"
 #include "startup-env/ring-log.h"
 #include "vantile/line-editor/line-editor.h"
@@ -107,13 +107,43 @@ class LuaReplHost final : public EscapeCancelsHost {
   lua_State* L_;
 };
 
-// Hands the line to the GUI thread and waits for the reply.
-std::string evaluate_on_gui_thread(const lua_support::LuaContext& lua, std::string line) {
+// The prompt's globals: the module as `corvane`, the window it covers as
+// `window`.
+errors::Result<void> set_prompt_globals(lua_State* L, mux::WindowId window_id) {
+  if (luaL_dostring(L, "corvane = require 'corvane'") != LUA_OK) {
+    std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error";
+    lua_pop(L, 1);
+    return errors::failf("debug overlay: {}", message);
+  }
+  if (auto pushed = lua_gui::push_gui_win(L, window_id); !pushed) return pushed;
+  lua_setglobal(L, "window");
+  return {};
+}
+
+// Hands the line to the GUI thread and waits for the reply. The line runs
+// in the configuration's context, where the window's events and timers
+// run, so that a handler or a timer it starts runs as one of the
+// configuration's would; `own` when there is no such context.
+std::string evaluate_on_gui_thread(const lua_support::LuaContext& own, mux::WindowId window_id,
+                                   std::string line) {
   auto [tx, rx] = executor::channel<std::string>();
-  executor::spawn([](lua_support::LuaContext lua, std::string line,
+  executor::spawn([](lua_support::LuaContext own, mux::WindowId window_id, std::string line,
                      executor::Sender<std::string> tx) -> executor::Task<void> {
-    (void)tx.send(co_await evaluate_repl_line(std::move(lua), std::move(line)));
-  }(lua, std::move(line), std::move(tx)))
+    lua_support::LuaContext lua = lua_support::with_lua_config_on_main_thread(
+        [](lua_support::LuaContext context) { return context; });
+    if (!lua) lua = own;
+    if (auto set = set_prompt_globals(lua->get(), window_id); !set) {
+      (void)tx.send(set.error().to_string());
+      co_return;
+    }
+    std::string reply = co_await evaluate_repl_line(lua, std::move(line));
+    // Outside an event a timer waits for the end of a load, which the
+    // prompt is not: it is armed here.
+    if (auto armed = lua_api::time_funcs::arm_pending_callbacks(lua->get()); !armed) {
+      reply += "\n" + armed.error().to_string();
+    }
+    (void)tx.send(std::move(reply));
+  }(own, window_id, std::move(line), std::move(tx)))
       .detach();
   auto reply = rx.recv();
   if (!reply) return "returning result not to fail";
@@ -161,32 +191,17 @@ bool append_history_line(const std::filesystem::path& file, std::string_view lin
 
 errors::Result<void> run_debug_overlay(mux::VantileTerminal& terminal, DebugOverlayArgs args) {
   terminal.set_mouse_reporting(false);
-  // A context of its own: the configuration evaluated afresh, else a bare one.
-  lua_support::LuaContext lua;
-  if (auto inputs = config::state::config_state().load_inputs()) {
-    auto loaded = config::load::load_config(*inputs);
-    if (loaded.config && loaded.lua) lua = *loaded.lua;
-  }
-  if (!lua) {
-    auto context = lua_api::make_lua_context("");
-    if (!context) return std::unexpected(std::move(context.error()));
-    lua = *context;
-  }
+  // A bare context of the prompt's own, for the checks of lines as they
+  // are typed on this thread, and for the lines when the configuration has
+  // no context.
+  auto context = lua_api::make_lua_context("");
+  if (!context) return std::unexpected(std::move(context.error()));
+  lua_support::LuaContext lua = *context;
   lua_State* L = lua->get();
   std::string lua_version;
-  {
-    const char* chunk = "corvane = require 'corvane'";
-    if (luaL_dostring(L, chunk) != LUA_OK) {
-      std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error";
-      lua_pop(L, 1);
-      return errors::failf("debug overlay: {}", message);
-    }
-    if (auto pushed = lua_gui::push_gui_win(L, args.window_id); !pushed) return pushed;
-    lua_setglobal(L, "window");
-    lua_getglobal(L, "_VERSION");
-    if (const char* v = lua_tostring(L, -1)) lua_version = v;
-    lua_pop(L, 1);
-  }
+  lua_getglobal(L, "_VERSION");
+  if (const char* v = lua_tostring(L, -1)) lua_version = v;
+  lua_pop(L, 1);
 
   const std::filesystem::path history = history_file();
   LuaReplHost host(L);
@@ -228,7 +243,7 @@ errors::Result<void> run_debug_overlay(mux::VantileTerminal& terminal, DebugOver
       host.history().add(text);
       append_history_line(history, text);
     }
-    std::string reply = evaluate_on_gui_thread(lua, text);
+    std::string reply = evaluate_on_gui_thread(lua, args.window_id, text);
     if (reply == "nil") continue;
     const Change shown = Change::text(terminal_lines(reply));
     if (auto r = render_changes(terminal, std::span(&shown, 1)); !r) return r;

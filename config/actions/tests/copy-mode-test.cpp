@@ -22,7 +22,8 @@ struct Case {
 };
 
 const std::string kTooMany =
-    " There are too many alternatives to list here; consult the documentation!";
+    " There are too many alternatives to list here; consult the documentation in "
+    "docs/configuration.md (installed in share/doc/tondrel-tty/)";
 
 TEST(CopyModeAssignment, Conversion) {
   const Case cases[] = {

@@ -253,7 +253,8 @@ TEST(KeyAssignment, WrittenForms) {
 
 TEST(KeyAssignment, FailureTable) {
   const std::string too_many =
-      " There are too many alternatives to list here; consult the documentation!";
+      " There are too many alternatives to list here; consult the documentation in "
+      "docs/configuration.md (installed in share/doc/tondrel-tty/)";
   struct Case {
     Value input;
     std::string expected;

@@ -36,7 +36,8 @@ TEST(OverlayArgs, DefaultsAndRequiredKeys) {
       // The nested action's own error, in the record's field context.
       {conversion_text<Confirmation>(Value(Object{{"action", "nop"}})),
        "Error processing Confirmation::action: `nop` is not a valid KeyAssignment variant.  "
-       "There are too many alternatives to list here; consult the documentation!.\n{\n    "
+       "There are too many alternatives to list here; consult the documentation in "
+       "docs/configuration.md (installed in share/doc/tondrel-tty/).\n{\n    "
        "\"action\": \"nop\",\n}"},
       // Any action converts; the overlay refuses what is not EmitEvent.
       {conversion_text<PromptInputLine>(Value(Object{{"action", "Nop"}})),
@@ -74,7 +75,8 @@ TEST(OverlayArgs, DefaultsAndRequiredKeys) {
       {conversion_text<CharSelectArguments>(Value(Object{{"group", Object{{"Flags", 1}}}})),
        "Error processing CharSelectArguments::group: `Flags` is not a valid CharSelectGroup "
        "variant. Did you mean `Flags`? There are too many alternatives to list here; consult the "
-       "documentation!.\n{\n    \"group\": {\n        \"Flags\": 1,\n    },\n}"},
+       "documentation in docs/configuration.md (installed in share/doc/tondrel-tty/).\n{\n    "
+       "\"group\": {\n        \"Flags\": 1,\n    },\n}"},
       {conversion_text<PaneSelectArguments>(Value(Object{{"mode", "SwapWithActive"}})),
        "PaneSelectArguments { alphabet: \"\", mode: SwapWithActive, show_pane_ids: false }"},
       {conversion_text<PaneSelectMode>(Value("swapwithactive")),

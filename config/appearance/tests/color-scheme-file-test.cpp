@@ -123,9 +123,11 @@ TEST(ColorSchemeFile, CorpusReadsWithItsErrorsAndWarnings) {
        {"`extra` is not a valid ColorSchemeFile field. Possible alternatives are `colors`, "
         "`metadata`",
         "`foregroud` is not a valid Palette field. Did you mean `foreground`? There are too "
-        "many alternatives to list here; consult the documentation!",
+        "many alternatives to list here; consult the documentation in docs/configuration.md "
+        "(installed in share/doc/tondrel-tty/)",
         "`backgrond` is not a valid TabBarColors field. Did you mean `background`? There are "
-        "too many alternatives to list here; consult the documentation!",
+        "too many alternatives to list here; consult the documentation in docs/configuration.md "
+        "(installed in share/doc/tondrel-tty/)",
         "`wheel` is not a valid ColorSchemeMetaData field. Possible alternatives are "
         "`aliases`, `author`, `corvane_version`, `name`, `origin_url`"}},
       {"missing-ansi", "scheme is missing ANSI colors", {}},

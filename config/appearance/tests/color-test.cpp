@@ -110,7 +110,8 @@ TEST(ColorSpec, Conversions) {
        "`Default`"},
       {Value(Object{{"AnsiColor", "maroon"}}),
        "`maroon` is not a valid AnsiColor variant. Did you mean `Maroon`? There are too many "
-       "alternatives to list here; consult the documentation!"},
+       "alternatives to list here; consult the documentation in docs/configuration.md (installed "
+       "in share/doc/tondrel-tty/)"},
       {Value(Object{{"Color", "bogus"}}), "failed to parse bogus as RgbaColor"},
       {Value(Object{{"Color", 3}}), "Cannot convert `I64` to `String`"},
       {Value(3), "Cannot convert `I64` to `ColorSpec`"},
@@ -284,10 +285,11 @@ TEST(Palette, UnknownKeysOnlyWarn) {
   ASSERT_TRUE(palette);
   EXPECT_TRUE(palette->ansi.has_value());
   EXPECT_FALSE(palette->foreground.has_value());
-  EXPECT_EQ(warnings, std::vector<std::string>{
-                          "`foregrund` is not a valid Palette field. Did you mean `foreground`? "
-                          "There are too many alternatives to list here; consult the "
-                          "documentation!"});
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{
+                "`foregrund` is not a valid Palette field. Did you mean `foreground`? "
+                "There are too many alternatives to list here; consult the "
+                "documentation in docs/configuration.md (installed in share/doc/tondrel-tty/)"});
 }
 
 TEST(Palette, WrittenWithEveryKey) {

@@ -57,7 +57,8 @@ TEST(KeyBinding, Conversion) {
        "\"CTRL|ctrl\",\n}"},
       {conversion_text<Key>(Value(Object{{"key", "a"}, {"action", "nop"}})),
        "Error processing Key::action: `nop` is not a valid KeyAssignment variant.  There are too "
-       "many alternatives to list here; consult the documentation!.\n{\n    \"action\": "
+       "many alternatives to list here; consult the documentation in docs/configuration.md "
+       "(installed in share/doc/tondrel-tty/).\n{\n    \"action\": "
        "\"nop\",\n    \"key\": \"a\",\n}"},
       {conversion_text<Key>(Value("a")), "Cannot convert `String` to `Key`"},
       {conversion_text<LeaderKey>(Value(Object{{"key", "b"}, {"mods", "CTRL"}})),

@@ -131,15 +131,22 @@ TEST_F(SchemeResolutionTest, WhichSchemeWins) {
     Value overrides;
     if (c.scheme) overrides = Value(Object{{"color_scheme", *c.scheme}});
     auto loaded = load_config_with_overrides(inputs(), overrides);
-    ASSERT_TRUE(loaded.config) << loaded.config.error().to_string();
     EXPECT_EQ(loaded.file_name, user_dir() / "tondrel-tty.lua");
-    EXPECT_TRUE(loaded.warnings.empty());
-
-    const Palette& palette = loaded.config->resolved_palette;
-    EXPECT_EQ(text(palette.foreground), c.foreground);
-    // The script's `colors` lie over whatever was resolved.
-    EXPECT_EQ(text(palette.cursor_bg), "#ff0000");
-    EXPECT_EQ(palette.indexed.at(17).to_string(), "#171717");
+    if (!c.errors.empty()) {
+      // A name that no scheme has fails the load, naming it.
+      ASSERT_FALSE(loaded.config);
+      EXPECT_NE(loaded.config.error().to_string().find("no scheme is named '" + *c.scheme + "'"),
+                std::string::npos)
+          << loaded.config.error().to_string();
+    } else {
+      ASSERT_TRUE(loaded.config) << loaded.config.error().to_string();
+      EXPECT_TRUE(loaded.warnings.empty());
+      const Palette& palette = loaded.config->resolved_palette;
+      EXPECT_EQ(text(palette.foreground), c.foreground);
+      // The script's `colors` lie over whatever was resolved.
+      EXPECT_EQ(text(palette.cursor_bg), "#ff0000");
+      EXPECT_EQ(palette.indexed.at(17).to_string(), "#171717");
+    }
 
     std::vector<std::string> errors = broken_file_errors();
     errors.insert(errors.end(), c.errors.begin(), c.errors.end());
@@ -183,9 +190,11 @@ TEST_F(SchemeResolutionTest, WhatTheScanRegisteredAndLogged) {
   // Outside the script's evaluation a scheme's unknown key is logged, not
   // handed back with the script's warnings.
   EXPECT_TRUE(loaded.warnings.empty());
-  EXPECT_EQ(messages(logging::Level::Warn, "corvane_dynamic::error"),
-            std::vector<std::string>{"`sparkle` is not a valid Palette field.  There are too many "
-                                     "alternatives to list here; consult the documentation!"});
+  EXPECT_EQ(
+      messages(logging::Level::Warn, "corvane_dynamic::error"),
+      std::vector<std::string>{"`sparkle` is not a valid Palette field.  There are too many "
+                               "alternatives to list here; consult the documentation in "
+                               "docs/configuration.md (installed in share/doc/tondrel-tty/)"});
 }
 
 TEST_F(SchemeResolutionTest, PathsAreTakenFromTheScriptsDirectory) {

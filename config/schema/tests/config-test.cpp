@@ -63,7 +63,8 @@ TEST(Config, UnknownOptionsFollowThePolicy) {
   const std::string text =
       "`font_sise` is not a valid Config field. Did you mean one of `font_size`, `font`, "
       "`font_shaper`, `font_dirs`, `font_rules`, `font_rasterizer`, `font_colr_rasterizer`? "
-      "There are too many alternatives to list here; consult the documentation!";
+      "There are too many alternatives to list here; consult the documentation in "
+      "docs/configuration.md (installed in share/doc/tondrel-tty/)";
   struct Case {
     ConversionOptions options;
     std::string result;

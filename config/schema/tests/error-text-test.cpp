@@ -72,7 +72,8 @@ std::function<std::string()> convert_config(Value value, ConversionOptions optio
 }
 
 constexpr std::string_view kTooMany =
-    "There are too many alternatives to list here; consult the documentation!";
+    "There are too many alternatives to list here; consult the documentation in "
+    "docs/configuration.md (installed in share/doc/tondrel-tty/)";
 constexpr std::string_view kDimensionForms =
     "expected either a number or a string of the form '123px' where 'px' is a unit and can be "
     "one of 'px', '%', 'pt' or 'cell', but got ";

@@ -385,7 +385,8 @@ TEST(OptionFamilies, RejectedValues) {
       {Value(Object{{"window_frame", Object{{"font_sise", 10.0}}}}),
        "Error processing Config::window_frame: `font_sise` is not a valid WindowFrameConfig field. "
        "Did you mean one of `font_size`, `font`? There are too many alternatives to list here; "
-       "consult the documentation!.\n{\n    \"window_frame\": {\n        \"font_sise\": 10.0,\n    "
+       "consult the documentation in docs/configuration.md (installed in "
+       "share/doc/tondrel-tty/).\n{\n    \"window_frame\": {\n        \"font_sise\": 10.0,\n    "
        "},\n}"},
   };
   for (const Case& c : cases) {

@@ -78,16 +78,20 @@ TEST(Easing, Texts) {
       {Value(Object{{"CubicBezier", "x"}}), "Cannot convert `String` to `Array`"},
       {Value("ease"),
        "`ease` is not a valid EasingFunction variant. Did you mean `Ease`? There are too many "
-       "alternatives to list here; consult the documentation!"},
+       "alternatives to list here; consult the documentation in docs/configuration.md (installed "
+       "in share/doc/tondrel-tty/)"},
       {Value("CubicBezier"),
        "`CubicBezier` is not a valid EasingFunction variant. Did you mean `CubicBezier`? There "
-       "are too many alternatives to list here; consult the documentation!"},
+       "are too many alternatives to list here; consult the documentation in docs/configuration.md "
+       "(installed in share/doc/tondrel-tty/)"},
       {Value(Object{{"Linear", true}}),
        "`Linear` is not a valid EasingFunction variant. Did you mean `Linear`? There are too "
-       "many alternatives to list here; consult the documentation!"},
+       "many alternatives to list here; consult the documentation in docs/configuration.md "
+       "(installed in share/doc/tondrel-tty/)"},
       {Value(Object{{"Spring", 1}}),
        "`Spring` is not a valid EasingFunction variant.  There are too many alternatives to "
-       "list here; consult the documentation!"},
+       "list here; consult the documentation in docs/configuration.md (installed in "
+       "share/doc/tondrel-tty/)"},
       {Value(Object{{"CubicBezier", Array{}}, {"Linear", 1}}),
        "Expected a valid `EasingFunction` variant name as single key in object, but there are 2 "
        "keys"},

@@ -135,6 +135,43 @@ TEST(GuiProgram, ShowKeysPrintsTheDefaultListingAndValidLua) {
   }
 }
 
+// A listing of the keys of a configuration that did not load would be the
+// defaults': the error is told instead, and the status says it failed.
+TEST(GuiProgram, ShowKeysOfAConfigurationThatFailsToLoadSaysWhyAndFails) {
+  const struct {
+    const char* name;
+    const char* script;
+    const char* error;  // a part of what standard error says
+  } cases[] = {
+      {"a syntax error", "return { keys = {\n", "unexpected symbol near <eof>"},
+      {"a key that names no key",
+       "return { keys = { { key = 'NoSuchKey', mods = 'CTRL', action = 'Nop' } } }\n", "NoSuchKey"},
+      {"an action that does not exist",
+       "return { keys = { { key = 'a', mods = 'CTRL', action = 'NoSuchAction' } } }\n",
+       "NoSuchAction"},
+      {"modifiers that do not exist",
+       "return { keys = { { key = 'a', mods = 'HYPERX', action = 'Nop' } } }\n", "HYPERX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir home;
+    auto env = private_home(home, {{"DISPLAY", ""}});
+    std::filesystem::create_directories(home.path() / "config/tondrel-tty");
+    std::ofstream(home.path() / "config/tondrel-tty/tondrel-tty.lua") << c.script;
+    for (const char* form : {"text", "lua"}) {
+      SCOPED_TRACE(form);
+      auto shown =
+          run_to_end(form == std::string("lua") ? std::vector<std::string>{"show-keys", "--lua"}
+                                                : std::vector<std::string>{"show-keys"},
+                     env);
+      EXPECT_EQ(shown.status, 1);
+      EXPECT_TRUE(shown.out.empty()) << shown.out.substr(0, 200);
+      EXPECT_NE(shown.err.find("tondrel-tty.lua"), std::string::npos) << shown.err;
+      EXPECT_NE(shown.err.find(c.error), std::string::npos) << shown.err;
+    }
+  }
+}
+
 TEST(GuiProgram, LsFontsListsTheConfiguredFontsWithoutADisplay) {
   test_support::TempDir home;
   auto env = private_home(home, {{"DISPLAY", ""}});

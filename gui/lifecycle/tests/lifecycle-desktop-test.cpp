@@ -293,6 +293,39 @@ TEST_F(LuaEventsDesktopTest, TheTitleHandlerWinsAndTheStatusHandlerRunsAtItsInte
   })) << "right status texts seen: " << seen.size() << "\n" << recent_logs();
 }
 
+// Each user variable a program sets runs the handlers once, however many
+// it sets in one write.
+class UserVarsDesktopTest : public LifecycleDesktopTest {
+ protected:
+  std::string config_script() const override {
+    return std::string(
+               "local corvane = require 'corvane'\n"
+               "local seen = {}\n"
+               "corvane.on('user-var-changed', function(window, pane, name, value)\n"
+               "  seen[#seen + 1] = name .. '=' .. value\n"
+               "  window:set_left_status(table.concat(seen, ' '))\n"
+               "end)\n"
+               "return { ") +
+           kBase + " }\n";
+  }
+};
+
+TEST_F(UserVarsDesktopTest, EachVariableOfOneWriteRunsTheHandlersOnce) {
+  open_focused_window();
+  // 1, 2 and 3 in base64, in one printf.
+  ASSERT_TRUE(
+      pane_
+          ->write_input("printf '\\033]1337;SetUserVar=a=MQ==\\007\\033]1337;SetUserVar=b=Mg=="
+                        "\\007\\033]1337;SetUserVar=c=Mw==\\007'\r")
+          .has_value());
+  EXPECT_TRUE(turn_until([&] { return window()->left_status().find("c=3") != std::string::npos; }))
+      << window()->left_status() << "\n"
+      << recent_logs();
+  // Time for a handler run too many to show.
+  turn_until([] { return false; }, 1500ms);
+  EXPECT_EQ(window()->left_status(), "a=1 b=2 c=3");
+}
+
 TEST_F(LifecycleDesktopTest, EditingTheConfigurationRecoloursTheOpenWindowAndSurvivesAnError) {
   auto with_background = [](const char* colour) {
     return std::string("return { ") + kBase + " colors = { background = '" + colour + "' } }\n";

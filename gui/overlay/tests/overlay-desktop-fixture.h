@@ -6,14 +6,30 @@
 // fixture gives the configuration.
 
 #include <fstream>
+#include <mutex>
 
+#include "gui/lua-gui/gui-win.h"
 #include "gui/overlay/debug-overlay.h"
 #include "gui/term-window/tests/desktop-window-fixture.h"
+#include "lua-api/startup/program-modules.h"
+#include "lua-support/module-registry.h"
 #include "mux/term-pane/vantile-terminal-pane.h"
 #include "test-support/child-process.h"
 #include "test-support/temp-dir.h"
 
 namespace gui::term_window::testing {
+
+// The Lua modules of the program (timers, GLOBAL, child processes) and the
+// gui module in every Lua context from here on, as the program's start-up
+// registers them; once for the test process.
+inline void register_program_lua_modules() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const auto& setup : lua_api::program_lua_modules())
+      lua_support::add_context_setup_func(setup);
+    lua_gui::register_gui_module();
+  });
+}
 
 class OverlayWindowTest : public DesktopWindowTest {
  protected:

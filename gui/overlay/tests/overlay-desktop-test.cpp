@@ -283,5 +283,33 @@ TEST_F(OverlayDesktopTest, TheDebugOverlayEvaluatesLua) {
             "1+1\noverlay_config_marker\nwindow:get_dimensions().dpi\n(function() corvane.sleep_ms(50); return 'slept' end)()\n");
 }
 
+// What the prompt starts runs in the configuration's context, where the
+// window's events and timers run: a timer fires, a handler hears the
+// window's events.
+class OverlayPromptDesktopTest : public OverlayDesktopTest {
+ protected:
+  void SetUp() override {
+    // The timers are the time module's, in every context from the first.
+    register_program_lua_modules();
+    OverlayDesktopTest::SetUp();
+  }
+};
+
+TEST_F(OverlayPromptDesktopTest, TimersAndHandlersStartedAtTheDebugOverlayPromptRun) {
+  key("F4");
+  ASSERT_TRUE(overlay_shows("Enter lua statements or expressions and hit Enter."))
+      << current_overlay_text();
+  type("corvane.time.call_after(0.2, function() window:set_left_status('timer fired') end)");
+  key("Return");
+  type("corvane.on('update-status', function(w) w:set_right_status('heard at the prompt') end)");
+  key("Return");
+  EXPECT_TRUE(turn_until([&] { return window()->left_status() == "timer fired"; }, 10s))
+      << "the timer never fired\n"
+      << current_overlay_text();
+  EXPECT_TRUE(turn_until([&] { return window()->right_status() == "heard at the prompt"; }, 10s))
+      << "the handler never ran\n"
+      << current_overlay_text();
+}
+
 }  // namespace
 }  // namespace gui::term_window::testing

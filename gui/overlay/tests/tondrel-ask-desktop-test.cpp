@@ -44,12 +44,8 @@ class TondrelAskDesktopTest : public OverlayWindowTest {
 
   void SetUp() override {
     // The Lua modules of the program, which the layer uses (GLOBAL, child
-    // processes), as its start-up registers them.
-    static std::once_flag once;
-    std::call_once(once, [] {
-      for (const auto& setup : lua_api::program_lua_modules()) lua_support::add_context_setup_func(setup);
-      lua_gui::register_gui_module();
-    });
+    // processes).
+    register_program_lua_modules();
     // The context files go beside the socket the layer is told of.
     environment_.set("TONDREL_TTY_UNIX_SOCKET", (dir_.path() / "sock").string());
     OverlayWindowTest::SetUp();

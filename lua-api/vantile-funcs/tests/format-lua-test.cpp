@@ -102,7 +102,8 @@ TEST_F(FormatLuaTest, RejectsWhatIsNotAnItemList) {
               "Did you mean `Default`? The other option is `AnsiColor`, `Color`)"},
       {"{ {Foreground = {AnsiColor = 'red'}} }",
        item + "table to vantile_funcs::FormatItem (`red` is not a valid AnsiColor variant.  There "
-              "are too many alternatives to list here; consult the documentation!)"},
+              "are too many alternatives to list here; consult the documentation in "
+              "docs/configuration.md (installed in share/doc/tondrel-tty/))"},
       {"{ {Attribute = {Foreground = {AnsiColor = 'Red'}}} }",
        item + "table to vantile_funcs::FormatItem (`AnsiColor` is not a valid ColorAttribute "
               "variant. Possible alternatives are `Default`, `PaletteIndex`, "
@@ -111,7 +112,8 @@ TEST_F(FormatLuaTest, RejectsWhatIsNotAnItemList) {
        item + "table to vantile_funcs::FormatItem (unknown color name: nope)"},
       {"{ {Attribute = 'Bold'} }",
        item + "table to vantile_funcs::FormatItem (`Bold` is not a valid AttributeChange variant.  "
-              "There are too many alternatives to list here; consult the documentation!)"},
+              "There are too many alternatives to list here; consult the documentation in "
+              "docs/configuration.md (installed in share/doc/tondrel-tty/))"},
       {"{ {Text = 'ok'}, {Text = {}} }",
        item + "table to vantile_funcs::FormatItem (Cannot convert `Object` to `String`)"},
   };
