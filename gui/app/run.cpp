@@ -185,6 +185,14 @@ constexpr int kSshConnectionFailedStatus = 255;
 // The window ended because its server went away, not by the user's hand.
 constexpr int kLostServerStatus = 1;
 
+// The domain of the `serial` subcommand, whose device going away ends the
+// program with a failure.
+std::shared_ptr<mux::LocalDomain>& serial_subcommand_domain() {
+  static std::shared_ptr<mux::LocalDomain> domain;
+  return domain;
+}
+constexpr int kLostDeviceStatus = 1;
+
 // The SSH sessions end before the process does: exit() takes the SSH
 // libraries and OpenSSL down under a session thread still at work. One that
 // does not end in time (blocked in connect(2), say) is left to the
@@ -245,6 +253,7 @@ errors::Result<void> start_serial(const gui_subcommands::SerialCommand& serial) 
     if (serial.baud) record.baud = *serial.baud;
     auto domain = mux::LocalDomain::for_serial_port(
         record, []() -> term::SharedTerminalConfiguration { return std::make_shared<mux::TermConfig>(); });
+    serial_subcommand_domain() = domain;
     mux::Mux::get()->add_domain(domain);
     gui_subcommands::StartCommand options;
     options.domain = record.name;
@@ -254,7 +263,9 @@ errors::Result<void> start_serial(const gui_subcommands::SerialCommand& serial) 
     options.always_new_process = true;
     co_return co_await run_terminal_gui(std::move(options), std::nullopt, false);
   };
-  spawn_startup_task(body(serial), nullptr);
+  // Held until the port is open: a port that cannot be opened leaves the
+  // Mux empty, which would otherwise end the program as a success.
+  spawn_startup_task(body(serial), std::make_unique<mux::Activity>());
   show_configuration_warnings();
   auto looped = run_message_loop();
   if (!looped) return looped;
@@ -450,9 +461,13 @@ int gui_main(int argc, char** argv) {
   const bool ssh_failed = ssh_subcommand_domain() && (ssh_subcommand_domain()->last_connection_failed() ||
                                                       ssh_subcommand_domain()->connection_lost());
   ssh_subcommand_domain().reset();
+  const bool serial_lost =
+      serial_subcommand_domain() && serial_subcommand_domain()->serial_device_lost();
+  serial_subcommand_domain().reset();
   mux::Mux::shutdown();
   frontend::shutdown_front_end();
   if (ssh_failed) return leave_after_ssh_sessions(kSshConnectionFailedStatus);
+  if (serial_lost) return leave_after_ssh_sessions(kLostDeviceStatus);
   return leave_after_ssh_sessions(mux_client::lost_server_took_last_window() ? kLostServerStatus : 0);
 }
 

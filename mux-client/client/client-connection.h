@@ -32,10 +32,14 @@ bool config_overlay_lag_indicator(const ClientDomainConfig& config);
 // socket, not through a proxy command (which may cross to another host).
 bool config_serves_from_this_machine(const ClientDomainConfig& config);
 
+class RemoteCommandEnd;
+
 struct ClientConnection {
   ClientDomainConfig config;
   std::optional<codec::GetTlsCredsResponse> tls_creds;
   std::unique_ptr<TransportStream> stream;
+  // The SSH transport's remote command, for the reason of an early end.
+  std::shared_ptr<RemoteCommandEnd> remote_command_end;
 
   explicit ClientConnection(ClientDomainConfig config) : config(std::move(config)) {}
 

@@ -80,6 +80,7 @@ Client Client::from_connection(std::optional<mux::DomainId> local_domain_id,
   shared->queue = *queue;
   shared->is_reconnectable = std::holds_alternative<config::TlsDomainClient>(connection.config);
   shared->is_local = std::holds_alternative<config::UnixDomain>(connection.config);
+  shared->remote_command_end = connection.remote_command_end;
   std::thread(run_with_reconnect, local_domain_id, std::move(connection), *queue).detach();
   return Client(std::move(shared));
 }

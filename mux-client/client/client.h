@@ -93,6 +93,10 @@ class Client {
   const mux::ClientId& client_id() const;
   bool is_reconnectable() const { return shared_->is_reconnectable; }
   bool is_local() const { return shared_->is_local; }
+  // The SSH transport's remote command; null for the other transports.
+  const std::shared_ptr<RemoteCommandEnd>& remote_command_end() const {
+    return shared_->remote_command_end;
+  }
 
  private:
   struct Shared {
@@ -104,6 +108,7 @@ class Client {
     mux::ClientId client_id;
     bool is_reconnectable = false;
     bool is_local = false;
+    std::shared_ptr<RemoteCommandEnd> remote_command_end;
     ~Shared() {
       if (queue) queue->close_senders();
     }

@@ -8,6 +8,7 @@ list(APPEND MUX_CLIENT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/client-loop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client-rpc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/remote-command-end.cpp
   ${CMAKE_CURRENT_LIST_DIR}/request-queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ssh-connect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tls-bootstrap.cpp

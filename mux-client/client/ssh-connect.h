@@ -3,7 +3,8 @@
 // The SSH transport: an SSH session to the domain's host (its prompts
 // answered in the connection UI) running the front end's proxy there,
 // whose standard input and output carry the protocol. The remote command's
-// standard error goes to the log; its exit is logged when it fails.
+// standard error goes to the log and, with its exit, to the connection's
+// RemoteCommandEnd.
 //
 //   ssh_proxy_command(domain, true)  // "tondrel-tty cli --prefer-mux proxy"
 

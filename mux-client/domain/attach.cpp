@@ -8,6 +8,7 @@
 #include "executor/thread/spawn-into-new-thread.h"
 #include "logging/log.h"
 #include "mux-client/client/client-errors.h"
+#include "mux-client/client/remote-command-end.h"
 #include "mux-client/client/window-titles.h"
 #include "mux-client/discovery/gui-discovery.h"
 #include "mux-client/domain/client-domain.h"
@@ -35,6 +36,31 @@ void remove_unlisted_tab(mux::Mux& mux, mux::TabId local) {
   (void)mux.remove_tab(local);
 }
 
+// Shown and logged once: the attach that reports its steps' failures knows
+// this one as told.
+errors::Result<codec::GetCodecVersionResponse> told_failure(const mux::ConnectionUI& ui,
+                                                            std::string text) {
+  return ui.run_and_log_error([&]() -> errors::Result<codec::GetCodecVersionResponse> {
+    return errors::fail(std::move(text));
+  });
+}
+
+// How long the remote command's exit may follow the end of its output.
+constexpr std::chrono::seconds kRemoteExitWait{5};
+
+executor::Task<std::optional<std::string>> remote_command_report(const Client& client) {
+  std::shared_ptr<RemoteCommandEnd> end = client.remote_command_end();
+  if (!end) co_return std::nullopt;
+  // Named: g++ 12 mishandles temporaries awaited in a coroutine.
+  auto waiting =
+      executor::spawn_into_new_thread([end]() -> errors::Result<std::optional<std::string>> {
+        return end->report_once_ended(kRemoteExitWait);
+      });
+  errors::Result<std::optional<std::string>> waited = co_await std::move(waiting);
+  if (!waited) co_return std::nullopt;
+  co_return std::move(*waited);
+}
+
 }  // namespace
 
 executor::Task<errors::Result<codec::GetCodecVersionResponse>> check_server_version(
@@ -49,13 +75,17 @@ executor::Task<errors::Result<codec::GetCodecVersionResponse>> check_server_vers
     co_return std::move(*version);
   }
   if (version) {
-    const std::string text = incompatible_version_text(version->version_string, version->codec_vers);
-    ui.output_str(text);
-    logging::error(kClientLogTarget, "{}", text);
-    co_return errors::fail(text);
+    co_return told_failure(ui,
+                           incompatible_version_text(version->version_string, version->codec_vers));
   }
   logging::trace(kClientLogTarget, "{}", version.error().report());
   const errors::Error& error = version.error();
+  // A remote command that ended without answering (no such program on the
+  // far side, say) is explained by what it said and how it ended; no version
+  // was ever compared.
+  auto reporting = remote_command_report(client);
+  std::optional<std::string> ended = co_await std::move(reporting);
+  if (ended) co_return told_failure(ui, std::move(*ended));
   std::string text;
   if (is_innermost(error, kTimeout)) {
     text = "Timed out while parsing the response from the server. This may be due to network "
@@ -76,8 +106,7 @@ executor::Task<errors::Result<codec::GetCodecVersionResponse>> check_server_vers
         "to stdout prior to running commands. Check your shell startup!",
         error.contexts().empty() ? error.root_message() : error.contexts().front());
   }
-  ui.output_str(text);
-  co_return errors::fail(text);
+  co_return told_failure(ui, std::move(text));
 }
 
 

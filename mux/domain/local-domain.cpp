@@ -92,6 +92,12 @@ std::shared_ptr<LocalDomain> LocalDomain::for_serial_port(const config::SerialDo
   return std::make_shared<LocalDomain>(serial.name, std::move(system), std::move(terminal_config));
 }
 
+bool LocalDomain::serial_device_lost() const {
+  std::lock_guard lock(pty_system_mutex_);
+  const auto* serial = dynamic_cast<const pty::SerialPtySystem*>(pty_system_.get());
+  return serial && serial->device_lost();
+}
+
 executor::Task<errors::Result<std::shared_ptr<Pane>>> LocalDomain::spawn_pane(
     TerminalSize size, std::optional<pty::CommandBuilder> command,
     std::optional<std::string> command_dir) {

@@ -76,6 +76,9 @@ class LocalDomain final : public Domain {
       PaneId pane) const;
   executor::Task<errors::Result<pty::CommandBuilder>> adapt_command(pty::CommandBuilder command) const;
 
+  // Whether a serial device this domain opened has gone away since.
+  bool serial_device_lost() const;
+
   // For tests: where the flatpak sandbox is recognised and left.
   void set_sandbox_paths(SandboxPaths paths) { sandbox_ = std::move(paths); }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "executor/schedule/spawn.h"
 #include "logging/log.h"
 #include "lua-support/events.h"
@@ -19,6 +21,7 @@
 #include "mux/ssh/deferred-pty.h"
 #include "mux/tmux/tmux-domain.h"
 #include "mux/tmux/tmux-pty.h"
+#include "pty/serial/serial-pty.h"
 
 namespace mux {
 namespace {
@@ -95,8 +98,11 @@ bool LocalPane::is_dead() const {
   // An SSH pane whose connection failed or was lost has said why in its
   // own words, as OpenSSH does; the process's exit adds nothing to that.
   const bool ssh_told_why = ssh_dialogue_owns_pane() || ssh_connection_lost();
+  // A serial line has no process to tell of: its device went away.
+  std::optional<std::string> message = serial_line_lost_message();
+  if (!message && !ssh_told_why) message = outcome.message;
   // Below the program's last output: applied once the reader has reached its end.
-  if (!outcome.message.empty() && !ssh_told_why) inject_after_pane_output(pane_id_, outcome.message);
+  if (message && !message->empty()) inject_after_pane_output(pane_id_, *message);
   return std::holds_alternative<ProcessDead>(process_);
 }
 
@@ -125,12 +131,29 @@ std::optional<config::ExitBehavior> LocalPane::exit_behavior() const {
   // An SSH pane whose dialogue still owns it keeps what the dialogue showed
   // when the connection fails, whatever the configuration says; once the
   // remote shell runs, the configuration holds. A lost connection is told
-  // in the pane, as OpenSSH tells it, and stays until a key. A pane mirrored
-  // from tmux goes with its tmux pane, as it does in tmux itself.
-  if (ssh_dialogue_owns_pane() || ssh_connection_lost() || mirrors_tmux_pane()) {
+  // in the pane, as OpenSSH tells it, and stays until a key; so is a serial
+  // device that went away, the only way a serial line ends by itself. A
+  // pane mirrored from tmux goes with its tmux pane, as it does in tmux
+  // itself.
+  if (ssh_dialogue_owns_pane() || ssh_connection_lost() || on_serial_line() ||
+      mirrors_tmux_pane()) {
     return config::ExitBehavior::CloseOnCleanExit;
   }
   return std::nullopt;
+}
+
+bool LocalPane::on_serial_line() const {
+  std::lock_guard lock(pty_mutex_);
+  return dynamic_cast<const pty::SerialMaster*>(pty_.get()) != nullptr;
+}
+
+std::optional<std::string> LocalPane::serial_line_lost_message() const {
+  std::lock_guard lock(pty_mutex_);
+  const auto* serial = dynamic_cast<const pty::SerialMaster*>(pty_.get());
+  if (!serial) return std::nullopt;
+  auto reason = serial->lost_reason();
+  if (!reason) return std::nullopt;
+  return fmt::format("\r\nLost the serial port {:?}: {}\r\n", serial->port(), *reason);
 }
 
 bool LocalPane::mirrors_tmux_pane() const {
@@ -167,7 +190,8 @@ bool LocalPane::close_failed_connection() const {
                        (ending && std::holds_alternative<ProcessRunning>(process_));
     if (!shown) return false;
   }
-  if (!ending && !ssh_dialogue_owns_pane() && !ssh_connection_lost()) return false;
+  if (!ending && !ssh_dialogue_owns_pane() && !ssh_connection_lost() && !serial_line_lost_message())
+    return false;
   kill();
   executor::spawn(prune_after_key()).detach();
   return true;

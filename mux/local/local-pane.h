@@ -120,8 +120,9 @@ class LocalPane final : public Pane {
       CachePolicy policy) const override;
   std::optional<std::string> tty_name() const override;
   std::optional<config::ExitBehavior> exit_behavior() const override;
-  // A key in an SSH pane whose connection failed or was lost closes it,
-  // once the failure is shown; whether this key did.
+  // A key in an SSH pane whose connection failed or was lost, or in a
+  // serial pane whose device went away, closes it once the failure is
+  // shown; whether this key did.
   bool close_failed_connection() const;
 
  private:
@@ -141,6 +142,11 @@ class LocalPane final : public Pane {
   // The pty is an SSH pane's facade whose dialogue has shown why the
   // connection failed, though it may still be ending.
   bool ssh_failure_shown() const;
+  // The pty is a serial line.
+  bool on_serial_line() const;
+  // What the pane says once its serial device has gone; none while it is
+  // there, or for a pane that is no serial line.
+  std::optional<std::string> serial_line_lost_message() const;
   // The process tree under the program, from the cache when the policy
   // allows; none once the program has ended or when /proc cannot be read.
   std::optional<CachedProcInfo> cached_proc_info(CachePolicy policy) const;

@@ -1,5 +1,6 @@
-# Serial ports as pseudo-terminals: the device in raw mode with verified line settings, its reader, writer and connection child.
+# Serial ports as pseudo-terminals: the device in raw mode with verified line settings, its reader, writer and connection child, and how the line was lost.
 list(APPEND PTY_SOURCES
+  serial/line-loss.cpp
   serial/serial-child.cpp
   serial/serial-port.cpp
   serial/serial-pty.cpp)

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "test-support/mux-protocol/line-texts.h"
+#include "test-support/mux-protocol/protocol-client.h"
+
 namespace gui::app::testing {
 
 Outcome run_to_end(const std::vector<std::string>& args, const test_support::EnvOverrides& env) {
@@ -19,6 +22,23 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
   return count;
+}
+
+std::string first_pane_text(const std::filesystem::path& socket) {
+  auto client = test_support::ProtocolClient::connect(socket);
+  if (!client) return {};
+  const std::uint64_t serial = (*client)->send(codec::GetLines{0, {mux::RowRange{0, 40}}});
+  for (const auto until = std::chrono::steady_clock::now() + 20s;
+       std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms)) {
+    auto reply = (*client)->reply(serial);
+    if (!reply) continue;
+    const auto* lines = std::get_if<codec::GetLinesResponse>(&reply->pdu.value);
+    if (!lines) return {};
+    std::string text;
+    for (const std::string& row : test_support::line_texts(lines->lines)) text += row + "\n";
+    return text;
+  }
+  return {};
 }
 
 }  // namespace gui::app::testing

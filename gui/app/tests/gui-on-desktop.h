@@ -38,6 +38,10 @@ Outcome run_to_end(const std::vector<std::string>& args, const test_support::Env
 // How often `part` stands in `text`, without overlaps.
 std::size_t occurrences(const std::string& text, const std::string& part);
 
+// The rows of the first pane as the GUI's own socket serves them, joined by
+// line feeds; empty when the socket does not answer.
+std::string first_pane_text(const std::filesystem::path& socket);
+
 class GuiOnDesktop : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -35,13 +35,27 @@ std::string gui_program() { return TONDREL_GUI_PROGRAM; }
 std::optional<GuiProcess> GuiProcess::start(const std::vector<std::string>& args,
                                             const test_support::EnvOverrides& env,
                                             const std::filesystem::path& err_file) {
+  return start_under({}, args, env, err_file);
+}
+
+std::optional<GuiProcess> GuiProcess::start_under(const std::vector<std::string>& launcher,
+                                                  const std::vector<std::string>& args,
+                                                  const test_support::EnvOverrides& env) {
+  return start_under(launcher, args, env, {});
+}
+
+std::optional<GuiProcess> GuiProcess::start_under(const std::vector<std::string>& launcher,
+                                                  const std::vector<std::string>& args,
+                                                  const test_support::EnvOverrides& env,
+                                                  const std::filesystem::path& err_file) {
   GuiProcess process;
   test_support::EnvOverrides all = {{"LIBGL_ALWAYS_SOFTWARE", "1"},
                                     {"ASAN_OPTIONS", "detect_leaks=0"}};
   all.insert(all.end(), env.begin(), env.end());
   std::vector<std::string> environment = test_support::child_environment(all);
 
-  std::vector<std::string> argv{gui_program()};
+  std::vector<std::string> argv = launcher;
+  argv.push_back(gui_program());
   argv.insert(argv.end(), args.begin(), args.end());
   const std::string out_path = (process.dir_->path() / "out").string();
   process.err_path_ = err_file.empty() ? process.dir_->path() / "err" : err_file;

@@ -27,6 +27,11 @@ class GuiProcess {
   static std::optional<GuiProcess> start(const std::vector<std::string>& args,
                                          const test_support::EnvOverrides& env = {},
                                          const std::filesystem::path& err_file = {});
+  // The same, run by the program of `launcher` with its arguments (setpriv
+  // dropping privileges, say).
+  static std::optional<GuiProcess> start_under(const std::vector<std::string>& launcher,
+                                               const std::vector<std::string>& args,
+                                               const test_support::EnvOverrides& env = {});
   GuiProcess(GuiProcess&& other) noexcept;
   GuiProcess& operator=(GuiProcess&&) = delete;
   ~GuiProcess();
@@ -40,6 +45,10 @@ class GuiProcess {
 
  private:
   GuiProcess() = default;
+  static std::optional<GuiProcess> start_under(const std::vector<std::string>& launcher,
+                                               const std::vector<std::string>& args,
+                                               const test_support::EnvOverrides& env,
+                                               const std::filesystem::path& err_file);
 
   pid_t pid_ = -1;
   std::unique_ptr<test_support::TempDir> dir_ = std::make_unique<test_support::TempDir>();

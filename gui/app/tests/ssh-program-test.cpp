@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "gui/app/tests/gui-on-desktop.h"
-#include "test-support/mux-protocol/line-texts.h"
 #include "test-support/listening-socket.h"
 #include "test-support/mux-protocol/protocol-client.h"
 #include "test-support/sshd-server.h"
@@ -22,25 +21,6 @@ namespace gui::app::testing {
 namespace {
 
 using SshOnDesktop = GuiOnDesktop;
-
-// The rows of the first pane as the GUI's own socket serves them, joined by
-// line feeds; empty when the socket does not answer.
-std::string first_pane_text(const std::filesystem::path& socket) {
-  auto client = test_support::ProtocolClient::connect(socket);
-  if (!client) return {};
-  const std::uint64_t serial = (*client)->send(codec::GetLines{0, {mux::RowRange{0, 40}}});
-  for (const auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;
-       std::this_thread::sleep_for(50ms)) {
-    auto reply = (*client)->reply(serial);
-    if (!reply) continue;
-    const auto* lines = std::get_if<codec::GetLinesResponse>(&reply->pdu.value);
-    if (!lines) return {};
-    std::string text;
-    for (const std::string& row : test_support::line_texts(lines->lines)) text += row + "\n";
-    return text;
-  }
-  return {};
-}
 
 // Like OpenSSH, a connection refused for the host key or for the
 // credentials says why, in the window and in the log, keeps the window

@@ -19,41 +19,14 @@
 #include "pty/native/tests/pty-test-helpers.h"
 #include "test-support/capture-logger.h"
 #include "test-support/child-process.h"
-#include "test-support/temp-dir.h"
+#include "test-support/socat-pair.h"
 
 namespace pty {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Two linked pseudo-terminals from socat: `device` plays the serial port,
-// `far_end` the machine on the other side of the cable.
-class SocatPair {
- public:
-  SocatPair() {
-    device_ = dir_.path().string() + "/device";
-    far_end_ = dir_.path().string() + "/far";
-    ::test_support::BackgroundChildOptions options;
-    options.argv = {"/usr/bin/socat", "pty,raw,echo=0,link=" + device_,
-                    "pty,raw,echo=0,link=" + far_end_};
-    auto socat = ::test_support::BackgroundChild::start(options);
-    if (!socat) return;
-    socat_ = std::move(*socat);
-    for (int i = 0; i < 200 && !ready(); ++i) std::this_thread::sleep_for(20ms);
-  }
-
-  bool ready() const {
-    return socat_ && std::filesystem::exists(device_) && std::filesystem::exists(far_end_);
-  }
-  const std::string& device() const { return device_; }
-  const std::string& far_end() const { return far_end_; }
-
- private:
-  ::test_support::TempDir dir_;
-  std::string device_;
-  std::string far_end_;
-  std::unique_ptr<::test_support::BackgroundChild> socat_;
-};
+using test_support::SocatPair;
 
 std::string stty(const std::string& device) {
   return ::test_support::run_child({"/bin/stty", "-F", device, "-a"})
@@ -282,6 +255,40 @@ TEST(SerialPtyTest, ReaderReportsTheEndOfTheDevice) {
   ASSERT_FALSE(n.has_value());
   EXPECT_TRUE(n.error().to_string() == "EOF on serial port" || n.error().os_error == EIO)
       << n.error().to_string();
+}
+
+// The reader is first to see the device go: the connection ends then, not
+// at the next look at the modem lines, and the master and the pty system
+// keep why.
+TEST(SerialPtyTest, TheReadersEndOfTheDeviceEndsTheConnectionAndIsKept) {
+  auto socat = std::make_unique<SocatPair>();
+  ASSERT_TRUE(socat->ready());
+  SerialPtySystem serial(socat->device());
+  serial.line_check_interval = std::chrono::hours(1);
+  auto pair = serial.openpty({});
+  ASSERT_TRUE(pair.has_value());
+  const auto* master = dynamic_cast<const SerialMaster*>(pair->master.get());
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(master->port(), socat->device());
+  auto child = pair->slave->spawn_command(CommandBuilder::new_default_prog());
+  ASSERT_TRUE(child.has_value());
+  auto waited = std::async(std::launch::async, [&] { return (*child)->wait(); });
+  auto reader = pair->master->try_clone_reader();
+  ASSERT_TRUE(reader.has_value());
+  EXPECT_EQ(waited.wait_for(100ms), std::future_status::timeout) << "the connection ended";
+  EXPECT_FALSE(master->lost_reason());
+  EXPECT_FALSE(serial.device_lost());
+
+  socat.reset();
+  char buffer[16];
+  auto n = (*reader)->read(buffer);
+  ASSERT_FALSE(n.has_value());
+  ASSERT_EQ(waited.wait_for(20s), std::future_status::ready);
+  auto status = waited.get();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, ExitStatus::with_exit_code(1));
+  EXPECT_EQ(master->lost_reason(), n.error().to_string());
+  EXPECT_TRUE(serial.device_lost());
 }
 
 }  // namespace
