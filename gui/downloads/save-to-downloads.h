@@ -44,7 +44,8 @@ std::string file_url(const std::filesystem::path& path);
 // The whole download: the permission (allow_download_protocols), the pane's
 // budget, the directory, the file, the notification and the log records.
 // Never fails; failures are logged, and the first refusal of a pane by its
-// budget is told with a notification too.
+// budget, and the first for want of a download directory, are told with a
+// notification too.
 void save_download(bool allowed, DownloadBudget& budget, mux::PaneId pane,
                    const std::optional<std::string>& proposed, std::span<const std::uint8_t> data);
 

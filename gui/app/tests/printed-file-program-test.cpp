@@ -136,6 +136,76 @@ TEST_F(PrintedFileOnDesktop, FilesAPrintedFileSendsAreSavedUnderPlainNamesWithin
   }
 }
 
+// What a printed file sends, in the form of OSC 1337 File with inline=0.
+std::string sent_file(const std::string& name, const std::string& data) {
+  return "\x1b]1337;File=name=" + escape_parser::base64_encode(name) +
+         ";size=" + std::to_string(data.size()) +
+         ";inline=0:" + escape_parser::base64_encode(data) + "\x07";
+}
+
+// The calls once `ready` holds for them; what there is after the time limit.
+std::vector<test_support::NotifyCall> calls_once(
+    test_support::MockNotificationDaemon& daemon,
+    const std::function<bool(const std::vector<test_support::NotifyCall>&)>& ready) {
+  std::vector<test_support::NotifyCall> calls;
+  test_support::eventually(
+      [&] {
+        calls = daemon.notify_calls();
+        return ready(calls);
+      },
+      kStartLimit);
+  return calls;
+}
+
+bool has_summary(const std::vector<test_support::NotifyCall>& calls, std::string_view summary) {
+  return std::any_of(calls.begin(), calls.end(),
+                     [&](const auto& call) { return call.summary == summary; });
+}
+
+// Many minimal desktops have no user-dirs.dirs: a file that a printed file
+// sent was dropped, with a line in the log and not a word to the user. It
+// is refused aloud while the user has no ~/Downloads either, and saved there
+// once the directory is made.
+TEST_F(PrintedFileOnDesktop, WithoutUserDirsAFileIsRefusedAloudThenSavedInTheHomesDownloads) {
+  if (!test_support::MockNotificationDaemon::available()) GTEST_SKIP() << "no python3-dbusmock";
+  auto daemon = test_support::MockNotificationDaemon::start();
+  ASSERT_TRUE(daemon) << "the notification daemon did not start";
+  ASSERT_TRUE(daemon->set_capabilities({"actions", "body"}));
+  ASSERT_FALSE(std::filesystem::exists(home_.path() / "config/user-dirs.dirs"));
+  const auto downloads = home_.path() / "Downloads";
+  auto env = env_;
+  env.push_back({"DBUS_SESSION_BUS_ADDRESS", daemon->address()});
+
+  const std::string first = home_.file("first", sent_file("first.txt", "one"));
+  const std::string second = home_.file("second", sent_file("second.txt", "two"));
+  const auto go = home_.path() / "go";
+  const std::string script = "cat '" + first + "'; while [ ! -e '" + go.string() +
+                             "' ]; do sleep 0.1; done; cat '" + second + "'; sleep 60";
+  auto gui = GuiProcess::start({"start", "--", "sh", "-c", script}, env);
+  ASSERT_TRUE(gui);
+  ASSERT_EQ(wait_for_windows(1).size(), 1u) << "no window appeared; stderr:\n" << gui->err();
+
+  auto calls =
+      calls_once(*daemon, [](const auto& c) { return has_summary(c, "Download refused"); });
+  ASSERT_TRUE(has_summary(calls, "Download refused")) << calls.size() << " notifications; stderr:\n"
+                                                      << gui->err();
+  for (const auto& call : calls) {
+    if (call.summary != "Download refused") continue;
+    EXPECT_NE(call.body.find("first.txt was not saved: there is no download directory"),
+              std::string::npos)
+        << call.body;
+    EXPECT_NE(call.body.find(downloads.string()), std::string::npos) << call.body;
+  }
+  EXPECT_FALSE(std::filesystem::exists(downloads));
+
+  std::filesystem::create_directories(downloads);
+  std::ofstream(go) << "go\n";
+  calls = calls_once(*daemon, [](const auto& c) { return has_summary(c, "Download completed"); });
+  ASSERT_TRUE(has_summary(calls, "Download completed")) << "stderr:\n" << gui->err();
+  EXPECT_EQ(test_support::read_file(downloads / "second.txt"), "two");
+  EXPECT_FALSE(std::filesystem::exists(downloads / "first.txt"));
+}
+
 // A printed file names an image file whose name holds escape sequences: the
 // GUI's log told the name as it was, so that the terminal the GUI was
 // started from ran them (took a title, or a clipboard, from the pane).
