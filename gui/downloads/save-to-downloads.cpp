@@ -84,9 +84,9 @@ void refuse_without_directory(const std::string& file_name, bool tell) {
 std::string download_file_name(const std::optional<std::string>& proposed) {
   if (!proposed) return std::string(kDefaultDownloadName);
   const auto cut = proposed->find_last_of("/\\");
-  const std::string last =
-      utf8::remove_controls(cut == std::string::npos ? std::string_view(*proposed)
-                                                     : std::string_view(*proposed).substr(cut + 1));
+  const std::string last = utf8::remove_controls_and_hidden(
+      cut == std::string::npos ? std::string_view(*proposed)
+                               : std::string_view(*proposed).substr(cut + 1));
   // "." and ".." are left empty, and an empty name would be the directory.
   const auto start = last.find_first_not_of(".-");
   if (start == std::string::npos || last.find(':') != std::string::npos) {
