@@ -5,15 +5,20 @@
 #include <algorithm>
 #include <limits>
 
+#include "utf8/controls.h"
+
 namespace desktop_notify {
 
+std::string summary_for_service(std::string_view summary) { return utf8::escape_hidden(summary); }
+
 std::string body_for_service(std::string_view body, std::span<const std::string> capabilities) {
+  std::string shown = utf8::escape_hidden(body);
   if (std::find(capabilities.begin(), capabilities.end(), "body-markup") == capabilities.end()) {
-    return std::string(body);
+    return shown;
   }
   std::string escaped;
-  escaped.reserve(body.size());
-  for (char c : body) {
+  escaped.reserve(shown.size());
+  for (char c : shown) {
     switch (c) {
       case '&':
         escaped += "&amp;";

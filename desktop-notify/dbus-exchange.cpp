@@ -88,10 +88,11 @@ errors::Result<std::uint32_t> send_notify(sd_bus* bus, const Toast& toast,
   int r = sd_bus_message_new_method_call(bus, &call.message, kDestination, kObjectPath, kInterface,
                                          "Notify");
   const std::string icon(gui_subcommands::kDefaultWindowClass);
+  const std::string summary = summary_for_service(toast.title);
   const std::string body = body_for_service(toast.message, capabilities);
   if (r >= 0) {
     r = sd_bus_message_append(call.message, "susss", "tondrel-tty", std::uint32_t{0}, icon.c_str(),
-                              toast.title.c_str(), body.c_str());
+                              summary.c_str(), body.c_str());
   }
   if (r >= 0) {
     r = offers_action(toast, capabilities) ? sd_bus_message_append(call.message, "as", 2, "show", "Show")

@@ -6,7 +6,7 @@
 // threads live at a time; a further toast is dropped with a warning.
 //
 //   desktop_notify::show_persistent_notification_with_url(
-//       "Corvane Update Available", "Click to see what's new", changelog);
+//       "tondrel-tty Update Available", "Click to see what's new", changelog);
 
 #include <cstddef>
 #include <string>

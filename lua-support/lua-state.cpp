@@ -20,6 +20,9 @@ int c_searcher_disabled(lua_State* L) {
   return 1;
 }
 
+// Says nothing: "module not found" tells of the C loaders once, above.
+int c_root_searcher_disabled(lua_State*) { return 0; }
+
 // Runs inside lua_pcall: every call here may raise (allocation failures).
 int open_libraries(lua_State* L) {
   static const luaL_Reg libraries[] = {
@@ -38,10 +41,10 @@ int open_libraries(lua_State* L) {
   lua_setfield(L, -2, "loadlib");
   // Searchers 3 and 4 load C libraries and all-in-one C libraries.
   lua_getfield(L, -1, "searchers");
-  for (lua_Integer i = 3; i <= 4; ++i) {
-    lua_pushcfunction(L, c_searcher_disabled);
-    lua_rawseti(L, -2, i);
-  }
+  lua_pushcfunction(L, c_searcher_disabled);
+  lua_rawseti(L, -2, 3);
+  lua_pushcfunction(L, c_root_searcher_disabled);
+  lua_rawseti(L, -2, 4);
   lua_pop(L, 1);
   for (const char* field : {"path", "cpath"}) {
     lua_getfield(L, -1, field);

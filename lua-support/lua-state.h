@@ -27,8 +27,9 @@ namespace lua_support {
 class LuaState {
  public:
   // A state with the standard libraries except `debug`. Native C modules
-  // cannot be loaded: package.loadlib raises and the C searchers of
-  // package.searchers report that they are disabled. package.path and
+  // cannot be loaded: package.loadlib raises, the C searcher of
+  // package.searchers reports that it is disabled and the one for
+  // all-in-one C libraries finds nothing. package.path and
   // package.cpath keep only their absolute entries (search-path.h).
   static errors::Result<std::shared_ptr<LuaState>> create();
 

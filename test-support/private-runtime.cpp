@@ -34,6 +34,9 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 std::optional<pid_t> read_pid_file(const std::filesystem::path& path) {
+  // A FIFO a test planted there would block the read.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) return {};
   const std::string text = read_file(path);
   if (text.size() < 2 || text.back() != '\n') return std::nullopt;
   try {

@@ -37,7 +37,8 @@ class PrivateRuntime {
 // The whole file; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 
-// The pid in a pid file once it holds "<pid>\n".
+// The pid in a pid file once it holds "<pid>\n"; nothing when it is not a
+// regular file.
 std::optional<pid_t> read_pid_file(const std::filesystem::path& path);
 
 // Whether the process `pid` has ended: gone, or a zombie none of whose

@@ -24,10 +24,22 @@ TEST(BodyForService, EscapesOnlyForServicesThatReadMarkup) {
       {{}, "plain", "plain"},
       // Only the exact capability name counts.
       {{"body-markup-x"}, "<i>", "<i>"},
+      // A name reversed by a bidi override shows the override.
+      {{"body"},
+       "Saved report\xe2\x80\xae"
+       "fdp.desktop",
+       "Saved report\\u{202e}fdp.desktop"},
+      {{"body-markup"}, "<\xe2\x80\x8b>", "&lt;\\u{200b}&gt;"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(body_for_service(c.body, c.capabilities), c.sent) << c.body;
   }
+}
+
+TEST(SummaryForService, ShowsHiddenFormatCharacters) {
+  EXPECT_EQ(summary_for_service("invoice\xe2\x81\xa6gpj.exe\xe2\x81\xa9"),
+            "invoice\\u{2066}gpj.exe\\u{2069}");
+  EXPECT_EQ(summary_for_service("Download <done> & caf\xc3\xa9"), "Download <done> & caf\xc3\xa9");
 }
 
 TEST(ExpiryMillis, WholeMillisecondsClampedToTheArgument) {

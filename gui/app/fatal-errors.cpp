@@ -47,7 +47,7 @@ void terminate_with_error(const errors::Error& error) {
   }
   // Usually lost, as the process ends at once; the log and standard
   // error carry the message too.
-  desktop_notify::show_persistent_notification("Corvane Error", message);
+  desktop_notify::show_persistent_notification("tondrel-tty Error", message);
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -62,7 +62,7 @@ void install_panic_notifier() {
   errors::PanicHook previous = errors::take_panic_hook();
   errors::set_panic_hook([previous = std::move(previous)](const errors::PanicInfo& info) {
     if (info.static_message) {
-      desktop_notify::show_persistent_notification("Corvane panic", std::string(info.message));
+      desktop_notify::show_persistent_notification("tondrel-tty panic", std::string(info.message));
     }
     previous(info);
   });

@@ -9,7 +9,6 @@
 #include <map>
 
 #include "gui/listings/key-caps.h"
-#include "gui/listings/key-table-listing.h"
 #include "gui/overlay/fuzzy-match.h"
 #include "gui/overlay/parallel-match.h"
 
@@ -113,16 +112,12 @@ std::string palette_row_label(const ExpandedCommand& command) {
 }
 
 std::string palette_key_label(const ExpandedCommand& command, const config::Config& config) {
+  // The forms that the README and show-keys teach come first (Ctrl+Shift+R
+  // before Super+R, which many desktops keep for themselves), each group in
+  // the command's own order, its main binding first.
   auto keys = command.keys;
-  auto weight = [](Modifiers m) {
-    const int bits = static_cast<int>(m.bits());
-    return m.contains(Modifiers::SUPER) ? bits : bits + 1000;
-  };
-  std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-    const int wa = weight(a.second), wb = weight(b.second);
-    if (wa != wb) return wa < wb;
-    return listings::key_less(a.first, b.first);
-  });
+  std::stable_partition(keys.begin(), keys.end(),
+                        [](const auto& key) { return !key.second.contains(Modifiers::SUPER); });
   const auto style = config.ui_key_cap_rendering;
   const std::string_view separator = style == input_types::UIKeyCapRendering::AppleSymbols ? " " : "-";
   std::vector<std::string> texts;

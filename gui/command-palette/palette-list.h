@@ -43,7 +43,8 @@ std::vector<std::size_t> filter_palette_commands(const std::vector<ExpandedComma
 std::string palette_row_label(const ExpandedCommand& command);
 
 // The key column: up to `palette_max_key_assigments_for_action` distinct
-// combinations joined by ", ", super-modifier ones first; empty for none.
+// combinations joined by ", ", those without the super modifier first;
+// empty for none.
 std::string palette_key_label(const ExpandedCommand& command, const config::Config& config);
 
 // The entries one handler result holds: a list of tables with `brief`,

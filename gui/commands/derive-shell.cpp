@@ -173,7 +173,7 @@ bool shell(const KeyAssignment& action, std::optional<CommandDef>& out) {
       return true;
     case K::ReloadConfiguration:
       out = command("Reload configuration", "Reloads the configuration file", {{kSuper, "r"}},
-                    {"Corvane"}, "md_reload");
+                    {"tondrel-tty"}, "md_reload");
       return true;
     case K::ShowDebugOverlay:
       out = command("Show debug overlay", "Activates the debug overlay and Lua REPL",

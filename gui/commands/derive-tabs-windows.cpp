@@ -157,10 +157,10 @@ CommandDef pane_select(config::PaneSelectMode mode) {
 CommandDef activate_window_relative(std::int64_t n, bool wrap) {
   const Menu menu = {"Window", "Select Window"};
   if (n == -1) {
-    return command("Activate the preceeding window",
-                   wrap ? "Activates the preceeding window. If this is the first window then "
+    return command("Activate the preceding window",
+                   wrap ? "Activates the preceding window. If this is the first window then "
                           "cycles around and activates last window"
-                        : "Activates the preceeding window, stopping at the first window",
+                        : "Activates the preceding window, stopping at the first window",
                    {}, menu);
   }
   if (n == 1) {
@@ -247,7 +247,7 @@ bool tabs_and_windows(const KeyAssignment& action, std::optional<CommandDef>& ou
                     {"Window", "Select Tab"});
       return true;
     case K::Hide:
-      out = command("Hide/Minimize Window", "Hides/Mimimizes the current window", {{kSuper, "m"}},
+      out = command("Hide/Minimize Window", "Hides/Minimizes the current window", {{kSuper, "m"}},
                     {"Window"}, "md_window_minimize");
       return true;
     case K::Show:
@@ -284,10 +284,11 @@ bool tabs_and_windows(const KeyAssignment& action, std::optional<CommandDef>& ou
     case K::HideApplication:
       out = command("Hide Application",
                     "Hides all of the windows of the application. This is macOS specific.",
-                    {{kSuper, "h"}}, {"Corvane"});
+                    {{kSuper, "h"}}, {"tondrel-tty"});
       return true;
     case K::QuitApplication:
-      out = command("Quit Corvane", "Quits Corvane", {{kSuper, "q"}}, {"Corvane"}, "oct_stop");
+      out = command("Quit tondrel-tty", "Quits tondrel-tty", {{kSuper, "q"}}, {"tondrel-tty"},
+                    "oct_stop");
       return true;
     case K::StartWindowDrag:
       out = same("Requests a window drag operation from the window environment", {}, {},

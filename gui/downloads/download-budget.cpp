@@ -19,6 +19,14 @@ DownloadBudget::Take DownloadBudget::take(mux::PaneId pane, std::uint64_t bytes)
   return Take::Taken;
 }
 
+bool DownloadBudget::refuse_without_directory(mux::PaneId pane) {
+  std::lock_guard lock(mutex_);
+  Used& used = used_[pane];
+  const bool first = !used.refused_without_directory;
+  used.refused_without_directory = true;
+  return first;
+}
+
 void DownloadBudget::give_back(mux::PaneId pane, std::uint64_t bytes) {
   std::lock_guard lock(mutex_);
   const auto it = used_.find(pane);

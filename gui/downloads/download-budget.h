@@ -40,6 +40,9 @@ class DownloadBudget {
   };
   // Takes one file of `bytes` from the pane's budget; a refusal takes nothing.
   Take take(mux::PaneId pane, std::uint64_t bytes);
+  // Counts a download refused for want of a download directory; true for
+  // the pane's first, which the user is told of.
+  bool refuse_without_directory(mux::PaneId pane);
   // Gives back what `take` took for a file that could not be saved.
   void give_back(mux::PaneId pane, std::uint64_t bytes);
   // The pane is gone.
@@ -52,6 +55,7 @@ class DownloadBudget {
     std::size_t files = 0;
     std::uint64_t bytes = 0;
     bool refused = false;
+    bool refused_without_directory = false;
   };
 
   const DownloadLimits limits_;

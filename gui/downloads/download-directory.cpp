@@ -46,10 +46,17 @@ std::optional<std::filesystem::path> user_download_directory() {
     return std::nullopt;
   }
   std::ifstream in(config_dir / "user-dirs.dirs");
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return download_directory_in(text.str(), home);
+  if (in) {
+    std::stringstream text;
+    text << in.rdbuf();
+    if (auto configured = download_directory_in(text.str(), home)) return configured;
+  }
+  // Minimal desktops have no user-dirs.dirs, and their users a ~/Downloads.
+  if (home.empty()) return std::nullopt;
+  std::error_code error;
+  const auto fallback = std::filesystem::path(home) / "Downloads";
+  if (!std::filesystem::is_directory(fallback, error)) return std::nullopt;
+  return fallback;
 }
 
 }  // namespace gui::downloads

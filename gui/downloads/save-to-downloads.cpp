@@ -12,6 +12,7 @@
 #include "desktop-notify/show-notification.h"
 #include "gui/downloads/download-directory.h"
 #include "logging/log.h"
+#include "startup-env/environment.h"
 #include "utf8/controls.h"
 
 namespace gui::downloads {
@@ -65,14 +66,27 @@ void refuse(const DownloadLimits& limits, mux::PaneId pane, const std::string& f
                   file_name, limits.files, size_text(limits.bytes)));
 }
 
+// As for the budget, the first refusal of a pane is told, with what the
+// user can do about it.
+void refuse_without_directory(const std::string& file_name, bool tell) {
+  logging::error(kFrontendLogTarget, "save_to_downloads: unable to locate download directory");
+  if (!tell) return;
+  const std::string home = startup_env::env_get("HOME").value_or("~");
+  desktop_notify::show_persistent_notification(
+      "Download refused",
+      fmt::format("{} was not saved: there is no download directory. Make {}/Downloads, or name "
+                  "one as XDG_DOWNLOAD_DIR in user-dirs.dirs.",
+                  file_name, home));
+}
+
 }  // namespace
 
 std::string download_file_name(const std::optional<std::string>& proposed) {
   if (!proposed) return std::string(kDefaultDownloadName);
   const auto cut = proposed->find_last_of("/\\");
-  const std::string last =
-      utf8::remove_controls(cut == std::string::npos ? std::string_view(*proposed)
-                                                     : std::string_view(*proposed).substr(cut + 1));
+  const std::string last = utf8::remove_controls_and_hidden(
+      cut == std::string::npos ? std::string_view(*proposed)
+                               : std::string_view(*proposed).substr(cut + 1));
   // "." and ".." are left empty, and an empty name would be the directory.
   const auto start = last.find_first_not_of(".-");
   if (start == std::string::npos || last.find(':') != std::string::npos) {
@@ -130,9 +144,12 @@ void save_download(bool allowed, DownloadBudget& budget, mux::PaneId pane,
     return;
   }
   const auto directory = user_download_directory();
-  errors::Result<std::filesystem::path> saved =
-      directory ? write_download(*directory, file_name, data)
-                : errors::fail("unable to locate download directory");
+  if (!directory) {
+    budget.give_back(pane, data.size());
+    refuse_without_directory(file_name, budget.refuse_without_directory(pane));
+    return;
+  }
+  errors::Result<std::filesystem::path> saved = write_download(*directory, file_name, data);
   if (!saved) {
     budget.give_back(pane, data.size());
     logging::error(kFrontendLogTarget, "save_to_downloads: {}", saved.error());

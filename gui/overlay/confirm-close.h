@@ -23,7 +23,7 @@ inline constexpr std::string_view kCloseTabQuestion =
     "\xF0\x9F\x9B\x91 Really kill this tab and all contained panes?";
 inline constexpr std::string_view kCloseWindowQuestion =
     "\xF0\x9F\x9B\x91 Really kill this window and all contained tabs and panes?";
-inline constexpr std::string_view kQuitQuestion = "\xF0\x9F\x9B\x91 Really Quit Corvane?";
+inline constexpr std::string_view kQuitQuestion = "\xF0\x9F\x9B\x91 Really Quit tondrel-tty?";
 
 // Yes kills the pane wherever it is by then (a tab switch in between does
 // not save it).

@@ -203,8 +203,15 @@ errors::Result<std::string> read_file(const std::filesystem::path& path) {
   return text.str();
 }
 
+// On a new account the data directory does not exist before the first
+// save; it is made private, as the other files there are.
 errors::Result<void> write_file(std::string_view name, const std::string& text) {
-  return startup_env::replace_files({{recents_dir() / name, text, 0600}});
+  const std::filesystem::path dir = recents_dir();
+  if (auto made = startup_env::create_user_only_dirs(dir); !made) {
+    return std::unexpected(
+        std::move(made.error()).add_context(fmt::format("writing {}", (dir / name).string())));
+  }
+  return startup_env::replace_files({{dir / name, text, 0600}});
 }
 
 errors::Result<RecentCommand> read_command(const Json& record) {

@@ -3,7 +3,8 @@
 // The recently used palette commands ("recent-commands.json") and
 // characters ("recent-emoji.json") in the data directory. A modal loads its
 // list when it opens, best first; every use loads the list again, counts
-// the use and replaces the file whole. Records are never removed.
+// the use and replaces the file whole, making the directory (private) when
+// it is missing. Records are never removed.
 //
 // The files are compact JSON arrays, keys in field order:
 //   [{"brief":"Split pane","frecency":{"half_life":259200,

@@ -51,7 +51,7 @@ std::string changelog_address(std::string_view tag) {
 std::string update_banner_text(const Release& release) {
   std::string text = icon_escape();
   text += position(1, 6);
-  text += "Corvane Update Available";
+  text += "tondrel-tty Update Available";
   text += "\r\n";
   text += position(2, 6);
   text += hyperlink(cell::Hyperlink{{}, changelog_address(release.tag_name), false});

@@ -1,7 +1,7 @@
 #pragma once
 
 // The announcement written at the top of every new pane once a newer
-// release is known: the application icon, "Corvane Update Available" and a
+// release is known: the application icon, "tondrel-tty Update Available" and a
 // link to the release's changelog section.
 
 #include <string>

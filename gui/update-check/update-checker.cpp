@@ -117,7 +117,7 @@ void run_update_pass(const UpdateSources& sources, bool check_for_updates) {
                   release->tag_name, sources.fetch.build_version);
     const std::string address = changelog_address(release->tag_name);
     if (sources.force || sockets.empty() || sockets.front() == sources.own_socket) {
-      desktop_notify::show_persistent_notification_with_url("Corvane Update Available",
+      desktop_notify::show_persistent_notification_with_url("tondrel-tty Update Available",
                                                             "Click to see what's new", address);
     }
   }

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "config/frontend/version-info.h"
@@ -59,6 +61,27 @@ void set_text(lua_State* L, int table, const char* name, std::string_view text) 
 template <class T>
 errors::Result<T> context(errors::Result<T> result, std::string_view text) {
   return errors::with_context(std::move(result), text);
+}
+
+// The directory of the configuration file in use is a configuration
+// directory too, searched first, so that a file named by --config-file
+// finds the modules beside it; absolute, as every entry of the path. Not
+// the home directory of ~/.tondrel-tty.lua, whose modules are in
+// ~/.tondrel-tty/. Empty and "override" name no file.
+LuaSearchDirs with_config_file_dir(LuaSearchDirs dirs, const std::filesystem::path& config_file) {
+  if (config_file.empty() || config_file == "override") return dirs;
+  std::error_code error;
+  const std::filesystem::path file =
+      std::filesystem::absolute(config_file, error).lexically_normal();
+  const std::filesystem::path dir = file.parent_path();
+  if (error || dir.empty()) return dirs;
+  if (file == (dirs.home_dir / ".tondrel-tty.lua").lexically_normal()) return dirs;
+  const auto listed =
+      std::find_if(dirs.config_dirs.begin(), dirs.config_dirs.end(),
+                   [&](const auto& known) { return known.lexically_normal() == dir; });
+  if (listed == dirs.config_dirs.end())
+    dirs.config_dirs.push_back(dir);  // the last is searched first
+  return dirs;
 }
 
 errors::Result<void> build(lua_State* L, const std::filesystem::path& config_file,
@@ -187,7 +210,8 @@ errors::Result<lua_support::LuaContext> make_lua_context(const std::filesystem::
   // compiled layer): collecting during it only marks the same objects again,
   // a tenth of a context's cost.
   lua_gc((*lua)->get(), LUA_GCSTOP);
-  if (auto built = build((*lua)->get(), config_file, dirs); !built) {
+  if (auto built = build((*lua)->get(), config_file, with_config_file_dir(dirs, config_file));
+      !built) {
     return std::unexpected(std::move(built.error()));
   }
   lua_gc((*lua)->get(), LUA_GCRESTART);

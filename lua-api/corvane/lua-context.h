@@ -39,7 +39,10 @@ std::filesystem::path context_data_dir(lua_State* L);
 std::string compute_package_path(std::string_view initial, const LuaSearchDirs& dirs);
 
 // `config_file` is the script the context will evaluate: empty for the
-// built-in configuration, "override" for command-line overrides.
+// built-in configuration, "override" for command-line overrides. The
+// directory of a file is searched first, as a configuration directory
+// (absolute, and once), but for ~/.tondrel-tty.lua, whose modules are in
+// ~/.tondrel-tty/.
 errors::Result<lua_support::LuaContext> make_lua_context(const std::filesystem::path& config_file);
 errors::Result<lua_support::LuaContext> make_lua_context(const std::filesystem::path& config_file,
                                                          const LuaSearchDirs& dirs);

@@ -126,7 +126,7 @@ void Renderable::draw_lag_indicator(mux::StableRowIndex row, surface::Line& line
   }
   const std::chrono::duration<double> elapsed = Clock::now() - last_response_time;
   const auto seconds = static_cast<std::uint64_t>(std::llround(elapsed.count()));
-  const std::string text = fmt::format("corvane: {}s⏳since last response", seconds);
+  const std::string text = fmt::format("tondrel-tty: {}s⏳since last response", seconds);
   const surface::Line probe = surface::Line::from_text(text, cell::CellAttributes(), 0);
   const std::size_t width = probe.len();
   cell::CellAttributes attrs;

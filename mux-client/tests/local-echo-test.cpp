@@ -156,13 +156,13 @@ TEST(LagIndicator, TheTopRowTellsHowLongTheServerHasBeenSilent) {
   r.last_input_time = now;
   auto [first, lines] = r.get_lines({0, 2});
   std::string top(lines[0].as_str().view());
-  const std::string text = "corvane: 5s⏳since last response";
+  const std::string text = "tondrel-tty: 5s⏳since last response";
   EXPECT_NE(top.find(text), std::string::npos) << top;
-  EXPECT_EQ(std::string(lines[1].as_str().view()).find("corvane:"), std::string::npos);
+  EXPECT_EQ(std::string(lines[1].as_str().view()).find("tondrel-tty:"), std::string::npos);
   // Nothing sent since the last answer: not late, however long ago.
   r.last_input_time = r.last_response_time - std::chrono::seconds(1);
   auto [again, quiet] = r.get_lines({0, 1});
-  EXPECT_EQ(std::string(quiet[0].as_str().view()).find("corvane:"), std::string::npos);
+  EXPECT_EQ(std::string(quiet[0].as_str().view()).find("tondrel-tty:"), std::string::npos);
 }
 
 }  // namespace

@@ -34,16 +34,27 @@ errors::Error os_error(int err, std::string context) {
 }
 
 // The pid that the holder of the lock wrote, for the refusal's text.
-std::string holder_of(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "re");
-  if (file == nullptr) return {};
+std::string holder_of(int fd) {
   char line[32] = {};
-  const bool read = std::fgets(line, sizeof line, file) != nullptr;
-  std::fclose(file);
-  if (!read) return {};
-  std::string pid(line);
-  while (!pid.empty() && (pid.back() == '\n' || pid.back() == '\r')) pid.pop_back();
+  const ssize_t read = ::pread(fd, line, sizeof line - 1, 0);
+  if (read <= 0) return {};
+  std::string pid(line, static_cast<std::size_t>(read));
+  if (const auto end = pid.find_first_of("\r\n"); end != std::string::npos) pid.resize(end);
   return pid;
+}
+
+// Never a link; never waits, as the open of a FIFO would; an existing file
+// is opened without O_CREAT, so that what is there is judged by its type
+// and owner before anything changes it, and a missing one is made anew.
+int open_pid_file(const std::filesystem::path& path) {
+  constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int existing = ::open(path.c_str(), kFlags);
+    if (existing >= 0 || errno != ENOENT) return existing;
+    const int made = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (made >= 0 || errno != EEXIST) return made;
+  }
+  return -1;
 }
 
 errors::Result<void> write_pid(int fd, const std::filesystem::path& path) {
@@ -57,6 +68,26 @@ errors::Result<void> write_pid(int fd, const std::filesystem::path& path) {
     rest.remove_prefix(static_cast<std::size_t>(wrote));
   }
   return {};
+}
+
+// The pid file's path. One in the runtime directory is the first file the
+// server opens there: a runtime directory that others can write to, or
+// that is not the user's, is refused before anything in it is opened, as
+// the socket there would be later.
+errors::Result<std::filesystem::path> pid_file_path(const config::DaemonOptions& options,
+                                                    const std::filesystem::path& runtime_dir) {
+  std::filesystem::path path = options.resolved_pid_file(runtime_dir);
+  if (path.parent_path() != runtime_dir) return path;
+  if (auto made = startup_env::create_user_only_dirs(runtime_dir); !made) {
+    return std::unexpected(std::move(made.error())
+                               .add_context(fmt::format("while creating directory structure: {}",
+                                                        runtime_dir.string())));
+  }
+  if (auto checked = startup_env::check_user_only_directory(runtime_dir); !checked) {
+    return std::unexpected(
+        std::move(checked.error()).add_context(fmt::format("opening pid file {}", path.string())));
+  }
+  return path;
 }
 
 // Where the daemon's standard output or error goes. A stream left to its
@@ -107,17 +138,23 @@ errors::Result<pty::FileDescriptor> lock_pid_file(const std::filesystem::path& p
                                .add_context(fmt::format("while creating directory structure: {}",
                                                         parent.string())));
   }
-  // A link is not followed: the pid file is truncated below.
-  const int raw = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (raw < 0) {
-    return std::unexpected(os_error(errno, fmt::format("opening pid file {}", path.string())));
-  }
+  const std::string opening = fmt::format("opening pid file {}", path.string());
+  const int raw = open_pid_file(path);
+  if (raw < 0) return std::unexpected(os_error(errno, opening));
   pty::FileDescriptor fd = pty::FileDescriptor::adopt(raw);
   struct stat status {};
-  if (::fstat(raw, &status) == 0) (void)::fchmod(raw, (status.st_mode & 07777) | S_ISVTX);
+  if (::fstat(raw, &status) != 0) return std::unexpected(os_error(errno, opening));
+  // Another user's file, or a FIFO, that someone left there is not ours to
+  // change or lock.
+  if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+    return std::unexpected(
+        errors::Error(fmt::format("{} is not a regular file of the current user", path.string()))
+            .add_context(opening));
+  }
+  (void)::fchmod(raw, (status.st_mode & 07777) | S_ISVTX);
   if (::flock(raw, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
-    const std::string holder = err == EWOULDBLOCK ? holder_of(path) : std::string();
+    const std::string holder = err == EWOULDBLOCK ? holder_of(raw) : std::string();
     if (holder.empty()) {
       return errors::failf("unable to lock pid file {}: {}", path.string(), std::strerror(err));
     }
@@ -143,10 +180,11 @@ errors::Result<int> write_pid_file(int fd, const std::filesystem::path& path) {
 errors::Result<std::optional<pty::FileDescriptor>> hold_pid_file(
     const config::DaemonOptions& options, const std::filesystem::path& runtime_dir) {
   if (config::running_under_wsl()) return std::optional<pty::FileDescriptor>();
-  const std::filesystem::path path = options.resolved_pid_file(runtime_dir);
-  auto locked = lock_pid_file(path);
+  auto path = pid_file_path(options, runtime_dir);
+  if (!path) return std::unexpected(std::move(path.error()));
+  auto locked = lock_pid_file(*path);
   if (!locked) return std::unexpected(std::move(locked.error()));
-  if (auto written = write_pid(locked->raw(), path); !written) {
+  if (auto written = write_pid(locked->raw(), *path); !written) {
     return std::unexpected(std::move(written.error()));
   }
   return std::optional<pty::FileDescriptor>(std::move(*locked));
@@ -155,8 +193,11 @@ errors::Result<std::optional<pty::FileDescriptor>> hold_pid_file(
 errors::Result<std::optional<int>> daemonize(const config::DaemonOptions& options,
                                              const std::filesystem::path& runtime_dir) {
   std::optional<pty::FileDescriptor> pid_file;
-  const std::filesystem::path pid_path = options.resolved_pid_file(runtime_dir);
+  std::filesystem::path pid_path = options.resolved_pid_file(runtime_dir);
   if (!config::running_under_wsl()) {
+    auto checked_path = pid_file_path(options, runtime_dir);
+    if (!checked_path) return std::unexpected(std::move(checked_path.error()));
+    pid_path = std::move(*checked_path);
     auto locked = lock_pid_file(pid_path);
     if (!locked) return std::unexpected(std::move(locked.error()));
     pid_file = std::move(*locked);

@@ -24,10 +24,11 @@
 
 namespace mux_server {
 
-// Opens the pid file (a symbolic link is not followed; missing directories
-// are made private), adds the sticky bit, locks it without waiting and
-// truncates it. "unable to lock pid file {}: {}" while another process
-// holds the lock.
+// Opens the pid file (missing directories are made private), adds the
+// sticky bit, locks it without waiting and truncates it. A symbolic link, a
+// FIFO or a file of another user found there fails the open and is left as
+// it is. "unable to lock pid file {}: {}" while another process holds the
+// lock.
 errors::Result<pty::FileDescriptor> lock_pid_file(const std::filesystem::path& path);
 
 // Writes "<pid>\n" and clears close-on-exec. A pid file that cannot be
@@ -42,7 +43,9 @@ errors::Result<std::optional<pty::FileDescriptor>> hold_pid_file(
     const config::DaemonOptions& options, const std::filesystem::path& runtime_dir);
 
 // See the top of this file. Under WSL no pid file is used and the result is
-// empty.
+// empty. hold_pid_file and daemonize refuse a pid file in a runtime
+// directory that others can write to, or that is not the user's, before
+// they open anything there.
 errors::Result<std::optional<int>> daemonize(const config::DaemonOptions& options,
                                              const std::filesystem::path& runtime_dir);
 

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -220,18 +222,112 @@ TEST(ServerDaemon, APidFileThatIsASymbolicLinkFailsTheStartAndKeepsItsTarget) {
   EXPECT_EQ(read_run_file(target), "keep me\n");
 }
 
+// What another user can leave at the pid file's path in a directory that
+// anyone can write to (sticky, as /tmp).
+enum class Planted { Fifo, OthersFile, OwnFifo };
+
+struct PlantedPidFile {
+  const char* name;
+  Planted planted;
+  // In the runtime directory itself, else at a configured path in a shared
+  // directory beside a private runtime directory.
+  bool in_runtime_directory;
+  bool daemonize;
+  std::string text;
+};
+
+// Makes `what` at `path`, with mode 0644, owned by `uid`; what it holds.
+std::string plant(Planted what, const std::filesystem::path& path) {
+  const uid_t nobody = 65534;
+  if (what == Planted::OthersFile) {
+    std::ofstream(path) << "planted\n";
+  } else {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0) << std::strerror(errno);
+  }
+  EXPECT_EQ(::chmod(path.c_str(), 0644), 0);
+  if (what != Planted::OwnFifo) {
+    EXPECT_EQ(::lchown(path.c_str(), nobody, nobody), 0);
+  }
+  return what == Planted::OthersFile ? "planted\n" : "";
+}
+
+// A FIFO planted as the pid file hung the starting server for good, and a
+// file of another user had its mode changed, was truncated and got the pid,
+// before the start was refused because of the directory. Nothing there is
+// opened in a runtime directory others can write to, and elsewhere the pid
+// file is never a FIFO nor another user's file.
+TEST(ServerDaemon, APidFilePlantedByAnotherUserIsLeftAsItIsAndTheStartIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of another user need root";
+  const std::string insecure = "are insecure and currently allow other users to write to it";
+  const std::string not_own = "is not a regular file of the current user";
+  const PlantedPidFile cases[] = {
+      {"a FIFO of another user in the runtime directory", Planted::Fifo, true, true, insecure},
+      {"a file of another user in the runtime directory", Planted::OthersFile, true, true,
+       insecure},
+      {"the same, in the foreground", Planted::Fifo, true, false, insecure},
+      {"a FIFO of another user at a configured path", Planted::Fifo, false, true, not_own},
+      {"a file of another user at a configured path", Planted::OthersFile, false, true, not_own},
+      {"one's own FIFO at a configured path", Planted::OwnFifo, false, true, not_own},
+      {"a file of another user, in the foreground", Planted::OthersFile, false, false, not_own},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServerRun run;
+    std::filesystem::create_directories(run.runtime());
+    std::vector<std::string> args{"-n"};
+    std::filesystem::path pid_file = run.pid_file();
+    std::filesystem::path shared = run.runtime();
+    if (c.in_runtime_directory) {
+      ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+    } else {
+      ::chmod(run.runtime().c_str(), 0700);
+      shared = run.root() / "shared";
+      std::filesystem::create_directories(shared);
+      pid_file = shared / "pid";
+      const auto config = run.root() / "pid.lua";
+      std::ofstream(config) << "return { daemon_options = { pid_file = '" << pid_file.string()
+                            << "' } }\n";
+      args = {"--config-file", config.string()};
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string held = plant(c.planted, pid_file);
+    if (c.daemonize) args.insert(args.begin(), "--daemonize");
+
+    auto started = run.run(args, {}, kRefusalLimit);
+    if (auto pid = test_support::read_pid_file(pid_file); pid && pid_file != run.pid_file()) {
+      ::kill(*pid, SIGKILL);  // one that started in spite of what was planted
+      wait_gone(*pid);
+    }
+    EXPECT_EQ(started.exit_status, 1) << "-1: the server hung or kept running\n" << started.err;
+    EXPECT_THAT(started.err, HasSubstr(c.text));
+    struct stat status {};
+    ASSERT_EQ(::lstat(pid_file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u) << std::oct << (status.st_mode & 07777);
+    EXPECT_EQ(status.st_uid, c.planted == Planted::OwnFifo ? 0u : 65534u);
+    if (c.planted == Planted::OthersFile) {
+      EXPECT_EQ(read_run_file(pid_file), held);
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(run.socket())));
+    std::filesystem::remove(pid_file);
+  }
+}
+
 // A runtime directory that another user made, and that anyone can write
 // to: the daemon's output went into a log there, which that user could
 // replace or read the next one through. Its start fails as its socket would
-// there, with the reason, and it keeps no log there.
+// there, with the reason, and it keeps no log there. (The pid file is kept
+// elsewhere: one in that directory fails the start before the log.)
 TEST(ServerDaemon, ARuntimeDirectoryOthersCanWriteToGetsNoLog) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving the directory to another user needs root";
   ServerRun run;
   std::filesystem::create_directories(run.runtime());
   ASSERT_EQ(::chown(run.runtime().c_str(), 65534, 65534), 0);
   ASSERT_EQ(::chmod(run.runtime().c_str(), 0777), 0);
+  const auto config = run.root() / "pid-elsewhere.lua";
+  std::ofstream(config) << "return { daemon_options = { pid_file = '"
+                        << (run.root() / "own" / "pid").string() << "' } }\n";
 
-  auto started = run.daemonize({"-n"});
+  auto started = run.daemonize({"--config-file", config.string()});
   EXPECT_EQ(started.exit_status, 1) << started.err;
   EXPECT_THAT(started.err, HasSubstr("The permissions for " + run.runtime().string() +
                                      " are insecure and currently allow other users to write to it"));

@@ -59,5 +59,50 @@ TEST(ServerModuleSearch, RequireNeverRunsAModuleFromTheDirectoryTheServerStartsI
   EXPECT_FALSE(std::filesystem::exists(planted)) << "a module of the starting directory ran";
 }
 
+// A configuration named by --config-file requires the modules beside it,
+// as it does in a configuration directory, wherever the program starts; a
+// module that is nowhere is named once, with one line for the C loaders.
+TEST(ServerModuleSearch, AConfigurationFileNamedOnTheCommandLineFindsTheModulesBesideIt) {
+  struct Case {
+    const char* name;
+    bool relative;  // --config-file cfgdir/tt.lua, from the directory above
+  };
+  const Case cases[] = {{"an absolute path", false}, {"a relative path", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServerRun run;
+    const auto cfgdir = run.root() / "cfgdir";
+    std::filesystem::create_directories(cfgdir);
+    const auto loaded = run.root() / "mymod-loaded";
+    std::ofstream(cfgdir / "mymod.lua")
+        << "io.open('" + loaded.string() + "', 'a'):write('loaded\\n'):close()\nreturn {}\n";
+    std::ofstream(cfgdir / "tt.lua") << "require 'mymod'\n"
+                                        "local ok, err = pcall(require, 'nowhere')\n"
+                                        "io.stderr:write('nowhere: ', err, '\\n')\n"
+                                        "return {}\n";
+    const std::string config = c.relative ? "cfgdir/tt.lua" : (cfgdir / "tt.lua").string();
+    auto started = run.daemonize({"--config-file", config}, {}, run.root());
+    ASSERT_EQ(started.exit_status, 0) << started.err;
+    ASSERT_NE(run.connect_when_ready(), nullptr) << run.log();
+    // Loaded by the starting process and again by the daemon it becomes.
+    EXPECT_TRUE(test_support::read_file(loaded).starts_with("loaded\n")) << run.log();
+    const std::string log = run.log();
+    EXPECT_EQ(log.find("module 'mymod' not found"), std::string::npos) << log;
+    const auto told = log.find("nowhere: module 'nowhere' not found");
+    ASSERT_NE(told, std::string::npos) << log;
+    // Lua's message: the first line and the lines that begin with a tab.
+    std::size_t end = log.find('\n', told);
+    while (end != std::string::npos && end + 1 < log.size() && log[end + 1] == '\t') {
+      end = log.find('\n', end + 1);
+    }
+    const std::string message = log.substr(told, end - told);
+    EXPECT_NE(message.find(cfgdir.string() + "/nowhere.lua"), std::string::npos) << message;
+    const std::string c_loaders = "can't load C modules in safe mode";
+    const auto first = message.find(c_loaders);
+    ASSERT_NE(first, std::string::npos) << message;
+    EXPECT_EQ(message.find(c_loaders, first + 1), std::string::npos) << "told twice:\n" << message;
+  }
+}
+
 }  // namespace
 }  // namespace mux_server::testing

@@ -79,5 +79,41 @@ TEST(Utf8Controls, EscapesControlsButTheKeptOnes) {
   EXPECT_EQ(escape_controls("a\2331m end\xe2\x82"), "a\\x9b1m end\\xe2\\x82");
 }
 
+TEST(Utf8Controls, ZeroWidthAndBidiFormatCharactersAreHidden) {
+  for (char32_t c :
+       {0x200B, 0x200C, 0x200D, 0x200E, 0x200F, 0x202A, 0x202D, 0x202E, 0x2066, 0x2069}) {
+    EXPECT_TRUE(is_hidden_format(c)) << std::hex << static_cast<std::uint32_t>(c);
+  }
+  for (char32_t c : {0x200A, 0x2010, 0x2029, 0x202F, 0x2065, 0x206A, 0x61, 0x1B}) {
+    EXPECT_FALSE(is_hidden_format(c)) << std::hex << static_cast<std::uint32_t>(c);
+  }
+}
+
+TEST(Utf8Controls, NamesLoseHiddenFormatCharactersAndTextsShowThem) {
+  struct Case {
+    std::string text;
+    std::string removed;  // remove_controls_and_hidden
+    std::string escaped;  // escape_hidden
+  };
+  const Case cases[] = {
+      {"report\xe2\x80\xae"
+       "fdp.desktop",
+       "reportfdp.desktop", "report\\u{202e}fdp.desktop"},
+      {"a\xe2\x80\x8b"
+       "b\xe2\x81\xa6"
+       "c\xe2\x81\xa9",
+       "abc", "a\\u{200b}b\\u{2066}c\\u{2069}"},
+      {"\xe2\x80\x8e\xe2\x80\x8f\xe2\x80\xaa", "", "\\u{200e}\\u{200f}\\u{202a}"},
+      {"caf\xc3\xa9 \xe2\x80\x90 ok", "caf\xc3\xa9 \xe2\x80\x90 ok", "caf\xc3\xa9 \xe2\x80\x90 ok"},
+      {"x\x1b[1m\n", "x[1m", "x\x1b[1m\n"},
+      {"end\xe2\x82", "end\xef\xbf\xbd", "end\\xe2\\x82"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    EXPECT_EQ(remove_controls_and_hidden(c.text), c.removed);
+    EXPECT_EQ(escape_hidden(c.text), c.escaped);
+  }
+}
+
 }  // namespace
 }  // namespace utf8

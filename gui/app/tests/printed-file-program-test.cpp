@@ -136,6 +136,136 @@ TEST_F(PrintedFileOnDesktop, FilesAPrintedFileSendsAreSavedUnderPlainNamesWithin
   }
 }
 
+// What a printed file sends, in the form of OSC 1337 File with inline=0.
+std::string sent_file(const std::string& name, const std::string& data) {
+  return "\x1b]1337;File=name=" + escape_parser::base64_encode(name) +
+         ";size=" + std::to_string(data.size()) +
+         ";inline=0:" + escape_parser::base64_encode(data) + "\x07";
+}
+
+// The calls once `ready` holds for them; what there is after the time limit.
+std::vector<test_support::NotifyCall> calls_once(
+    test_support::MockNotificationDaemon& daemon,
+    const std::function<bool(const std::vector<test_support::NotifyCall>&)>& ready) {
+  std::vector<test_support::NotifyCall> calls;
+  test_support::eventually(
+      [&] {
+        calls = daemon.notify_calls();
+        return ready(calls);
+      },
+      kStartLimit);
+  return calls;
+}
+
+bool has_summary(const std::vector<test_support::NotifyCall>& calls, std::string_view summary) {
+  return std::any_of(calls.begin(), calls.end(),
+                     [&](const auto& call) { return call.summary == summary; });
+}
+
+// Many minimal desktops have no user-dirs.dirs: a file that a printed file
+// sent was dropped, with a line in the log and not a word to the user. It
+// is refused aloud while the user has no ~/Downloads either, and saved there
+// once the directory is made.
+TEST_F(PrintedFileOnDesktop, WithoutUserDirsAFileIsRefusedAloudThenSavedInTheHomesDownloads) {
+  if (!test_support::MockNotificationDaemon::available()) GTEST_SKIP() << "no python3-dbusmock";
+  auto daemon = test_support::MockNotificationDaemon::start();
+  ASSERT_TRUE(daemon) << "the notification daemon did not start";
+  ASSERT_TRUE(daemon->set_capabilities({"actions", "body"}));
+  ASSERT_FALSE(std::filesystem::exists(home_.path() / "config/user-dirs.dirs"));
+  const auto downloads = home_.path() / "Downloads";
+  auto env = env_;
+  env.push_back({"DBUS_SESSION_BUS_ADDRESS", daemon->address()});
+
+  const std::string first = home_.file("first", sent_file("first.txt", "one"));
+  const std::string second = home_.file("second", sent_file("second.txt", "two"));
+  const auto go = home_.path() / "go";
+  const std::string script = "cat '" + first + "'; while [ ! -e '" + go.string() +
+                             "' ]; do sleep 0.1; done; cat '" + second + "'; sleep 60";
+  auto gui = GuiProcess::start({"start", "--", "sh", "-c", script}, env);
+  ASSERT_TRUE(gui);
+  ASSERT_EQ(wait_for_windows(1).size(), 1u) << "no window appeared; stderr:\n" << gui->err();
+
+  auto calls =
+      calls_once(*daemon, [](const auto& c) { return has_summary(c, "Download refused"); });
+  ASSERT_TRUE(has_summary(calls, "Download refused")) << calls.size() << " notifications; stderr:\n"
+                                                      << gui->err();
+  for (const auto& call : calls) {
+    if (call.summary != "Download refused") continue;
+    EXPECT_NE(call.body.find("first.txt was not saved: there is no download directory"),
+              std::string::npos)
+        << call.body;
+    EXPECT_NE(call.body.find(downloads.string()), std::string::npos) << call.body;
+  }
+  EXPECT_FALSE(std::filesystem::exists(downloads));
+
+  std::filesystem::create_directories(downloads);
+  std::ofstream(go) << "go\n";
+  calls = calls_once(*daemon, [](const auto& c) { return has_summary(c, "Download completed"); });
+  ASSERT_TRUE(has_summary(calls, "Download completed")) << "stderr:\n" << gui->err();
+  EXPECT_EQ(test_support::read_file(downloads / "second.txt"), "two");
+  EXPECT_FALSE(std::filesystem::exists(downloads / "first.txt"));
+}
+
+// Zero-width and bidi format characters made a name read as another one:
+// "report<U+202E>fdp.desktop" showed as "reportpotksed.pdf". They go from a
+// saved name, and a notification that a pane asks for shows them written out.
+TEST_F(PrintedFileOnDesktop, NamesAndNotificationsShowNoHiddenFormatCharacters) {
+  if (!test_support::MockNotificationDaemon::available()) GTEST_SKIP() << "no python3-dbusmock";
+  auto daemon = test_support::MockNotificationDaemon::start();
+  ASSERT_TRUE(daemon) << "the notification daemon did not start";
+  ASSERT_TRUE(daemon->set_capabilities({"actions", "body"}));
+  const auto downloads = home_.path() / "Downloads";
+  std::filesystem::create_directories(downloads);
+  std::ofstream(home_.path() / "config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n";
+  auto env = env_;
+  env.push_back({"DBUS_SESSION_BUS_ADDRESS", daemon->address()});
+
+  const std::string rlo = "\xe2\x80\xae";
+  const std::string files = home_.file(
+      "hides", sent_file("report" + rlo + "fdp.desktop", "data") + sent_file("a\xe2\x80\x8b"
+                                                                             "b\xe2\x81\xa6"
+                                                                             "c\xe2\x81\xa9.txt",
+                                                                             "more"));
+  const std::string toast = home_.file("toast", "\x1b]777;notify;invoice" + rlo +
+                                                    "fdp.exe;from \xe2\x80\x8f"
+                                                    "x\x07");
+  // A toast is shown once the window has taken the focus: asked for again
+  // until it is.
+  const auto stop = home_.path() / "stop";
+  const std::string script = "cat '" + files + "'; while [ ! -e '" + stop.string() +
+                             "' ]; do cat '" + toast + "'; sleep 0.5; done; sleep 60";
+  auto gui = GuiProcess::start({"start", "--", "sh", "-c", script}, env);
+  ASSERT_TRUE(gui);
+  const auto windows = wait_for_windows(1);
+  ASSERT_EQ(windows.size(), 1u) << "no window appeared; stderr:\n" << gui->err();
+  (void)test_support::run_child({"xdotool", "windowfocus", windows.front()}, env);
+
+  const auto calls = calls_once(*daemon, [](const auto& c) {
+    return c.size() >= 3 && std::any_of(c.begin(), c.end(), [](const auto& call) {
+             return call.summary.starts_with("invoice");
+           });
+  });
+  std::ofstream(stop) << "stop\n";
+  ASSERT_GE(calls.size(), 3u) << "stderr:\n" << gui->err();
+  std::map<std::string, std::string> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(downloads)) {
+    saved[entry.path().filename().string()] = test_support::read_file(entry.path());
+  }
+  EXPECT_EQ(saved, (std::map<std::string, std::string>{{"reportfdp.desktop", "data"},
+                                                       {"abc.txt", "more"}}));
+  bool toast_shown = false;
+  for (const auto& call : calls) {
+    EXPECT_EQ(call.summary.find(rlo), std::string::npos) << call.summary;
+    EXPECT_EQ(call.body.find("\xe2\x80"), std::string::npos) << call.body;
+    if (call.summary.starts_with("invoice")) {
+      toast_shown = true;
+      EXPECT_EQ(call.summary, "invoice\\u{202e}fdp.exe");
+      EXPECT_EQ(call.body, "from \\u{200f}x");
+    }
+  }
+  EXPECT_TRUE(toast_shown) << "the pane's notification was not shown";
+}
+
 // A printed file names an image file whose name holds escape sequences: the
 // GUI's log told the name as it was, so that the terminal the GUI was
 // started from ran them (took a title, or a clipboard, from the pane).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 #include "gui/commands/command-def.h"
@@ -76,10 +77,47 @@ TEST(PaletteRows, LabelsAndKeys) {
   keyed.keys = {{KeyCode::Char(U'c'), Modifiers::CTRL | Modifiers::SHIFT}, {KeyCode::Char(U'c'), Modifiers::SUPER}};
   config::Config config;
   const std::string one = palette_key_label(keyed, config);
-  EXPECT_EQ(one, "Super-C") << "one combination by default, the super one first";
+  EXPECT_EQ(one, "Shift-Ctrl-C") << "one combination by default, one without super first";
   EXPECT_EQ(palette_key_label(make("none"), config), "");
   config.palette_max_key_assigments_for_action = 5;
-  EXPECT_EQ(palette_key_label(keyed, config), "Super-C, Shift-Ctrl-C");
+  EXPECT_EQ(palette_key_label(keyed, config), "Shift-Ctrl-C, Super-C");
+}
+
+// What the palette shows of the default commands: the product's name, not
+// the Lua module's, words spelled right, and with the one key shown by
+// default a binding that the README's key table names (Ctrl+Shift+R, where
+// Super+R showed, which many desktops keep for themselves).
+TEST(PaletteRows, TheDefaultCommandsShowTheProductsNameAndTheREADMEsKeys) {
+  config::Config config;
+  std::map<std::string, std::pair<std::string, std::string>, std::less<>> shown;
+  for (const ExpandedCommand& command : commands::CommandDef::default_commands(config)) {
+    const std::string row = palette_row_label(command);
+    EXPECT_EQ(row.find("Corvane"), std::string::npos) << row;
+    EXPECT_EQ(row.find("preceeding"), std::string::npos) << row;
+    EXPECT_EQ(row.find("Mimimizes"), std::string::npos) << row;
+    const std::string keys = palette_key_label(command, config);
+    EXPECT_EQ(keys.find("Super"), std::string::npos) << row << ": " << keys;
+    shown.try_emplace(command.brief, row, keys);
+  }
+  const std::array<std::string, 3> expected[] = {
+      {"Reload configuration", "tondrel-tty: Reload configuration. Reloads the configuration file",
+       "Shift-Ctrl-R"},
+      {"New Tab", "Shell: New Tab. Create a new tab in the same domain as the current pane",
+       "Shift-Ctrl-T"},
+      {"Copy to clipboard", "Edit: Copy to clipboard. Copies text to the clipboard",
+       "Shift-Ctrl-C"},
+      {"Paste from clipboard", "Edit: Paste from clipboard. Pastes text from the clipboard",
+       "Shift-Ctrl-V"},
+      {"Activate the tab to the left",
+       "Window | Select Tab: Activate the tab to the left. Activates the tab to the left. If "
+       "this is the left-most tab then cycles around and activates the right-most tab",
+       "Shift-Ctrl-Tab"},
+  };
+  for (const auto& [brief, row, keys] : expected) {
+    ASSERT_TRUE(shown.contains(brief)) << brief;
+    EXPECT_EQ(shown[brief].first, row);
+    EXPECT_EQ(shown[brief].second, keys) << brief;
+  }
 }
 
 TEST(PaletteRows, TheKeysOfTheDefaultCommandsAsKeyCaps) {
@@ -93,9 +131,10 @@ TEST(PaletteRows, TheKeysOfTheDefaultCommandsAsKeyCaps) {
   // show the same caps.
   const std::pair<std::string, std::string> expected[] = {
       {"Activate Command Palette", "Shift-Ctrl-P"},
-      {"New Tab", "Super-T, Shift-Ctrl-T"},
-      {"Copy to clipboard", "Super-C, Copy, Shift-Ctrl-C"},
-      {"Activate the tab to the left", "Super-{, Shift-Super-[, Shift-Super-{, Ctrl-PageUp, Shift-Ctrl-Tab"},
+      {"New Tab", "Shift-Ctrl-T, Super-T"},
+      {"Copy to clipboard", "Shift-Ctrl-C, Copy, Super-C"},
+      {"Activate the tab to the left",
+       "Shift-Ctrl-Tab, Ctrl-PageUp, Shift-Super-[, Shift-Super-{, Super-{"},
       {"Move tab one place to the left", "Shift-Ctrl-PageUp"},
       {"Activate Pane Left", "Shift-Ctrl-\u2190"},
       {"Toggle full screen mode", "Alt-Enter"},

@@ -50,5 +50,43 @@ TEST(DownloadDirectory, ReadFromTheXdgConfigurationDirectory) {
   EXPECT_EQ(user_download_directory(), std::filesystem::path("/elsewhere"));
 }
 
+// Without an entry, as on desktops that have no user-dirs.dirs, the user's
+// own ~/Downloads; nothing when there is no such directory.
+TEST(DownloadDirectory, WithoutAnEntryTheHomesDownloadsDirectory) {
+  struct Case {
+    const char* name;
+    const char* user_dirs;             // null: no file
+    const char* downloads;             // "dir", "file" or null: what ~/Downloads is
+    std::optional<std::string> found;  // below HOME
+  };
+  const Case cases[] = {
+      {"neither", nullptr, nullptr, std::nullopt},
+      {"no file, ~/Downloads", nullptr, "dir", "Downloads"},
+      {"a file without the entry", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "dir", "Downloads"},
+      {"the entry wins", "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n", "dir", "Fetched"},
+      {"~/Downloads is a file", nullptr, "file", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir dir;
+    test_support::ScopedEnvironment environment;
+    environment.set("HOME", dir.path().string());
+    environment.set("XDG_CONFIG_HOME", std::nullopt);
+    if (c.user_dirs) {
+      std::filesystem::create_directories(dir.path() / ".config");
+      std::ofstream(dir.path() / ".config/user-dirs.dirs") << c.user_dirs;
+    }
+    const std::string_view downloads = c.downloads ? c.downloads : "";
+    if (downloads == "dir") std::filesystem::create_directories(dir.path() / "Downloads");
+    if (downloads == "file") std::ofstream(dir.path() / "Downloads") << "x";
+    const auto found = user_download_directory();
+    if (c.found) {
+      EXPECT_EQ(found, dir.path() / *c.found);
+    } else {
+      EXPECT_EQ(found, std::nullopt);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gui::downloads

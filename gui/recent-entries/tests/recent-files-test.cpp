@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "test-support/temp-dir.h"
@@ -141,8 +142,37 @@ TEST_F(RecentFiles, BadFilesAreReplacedAndNotANumberIsWrittenAsZero) {
   EXPECT_EQ(reloaded->size(), 2u);
 }
 
-TEST_F(RecentFiles, AWriteIntoAMissingDirectoryFailsAndSaysWhere) {
-  set_recents_dir_for_tests(dir_.path() / "missing");
+// On a new account ~/.local/share/tondrel-tty does not exist yet: neither
+// list could be saved until something else made the directory.
+TEST_F(RecentFiles, TheFirstSaveOnANewAccountMakesThePrivateDirectory) {
+  struct Case {
+    const char* name;
+    std::function<errors::Result<void>()> save;
+    std::string_view file;
+  };
+  const Case cases[] = {
+      {"a command", [] { return save_recent_command("Split pane", kNow); }, kRecentCommandsFile},
+      {"a character", [] { return save_recent_emoji("\xf0\x9f\x98\x8d", "heart eyes", kNow); },
+       kRecentEmojiFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto home = dir_.path() / c.name;
+    const auto data = home / ".local" / "share" / "tondrel-tty";
+    set_recents_dir_for_tests(data);
+    auto saved = c.save();
+    ASSERT_TRUE(saved) << saved.error().to_string();
+    EXPECT_FALSE(slurp(data / c.file).empty());
+    for (const auto& dir : {home / ".local", home / ".local" / "share", data}) {
+      EXPECT_EQ(std::filesystem::status(dir).permissions(), std::filesystem::perms::owner_all)
+          << dir;
+    }
+  }
+}
+
+TEST_F(RecentFiles, AWriteThatCannotMakeTheDirectoryFailsAndSaysWhere) {
+  put("blocker", "a file where the directory would go");
+  set_recents_dir_for_tests(dir_.path() / "blocker" / "tondrel-tty");
   auto saved = save_recent_command("a", kNow);
   ASSERT_FALSE(saved);
   EXPECT_NE(saved.error().to_string().find("recent-commands.json"), std::string::npos) << saved.error().to_string();

@@ -21,7 +21,7 @@ TEST(UpdateBanner, IconThenTwoPositionedLinesWithTheChangelogLink) {
   ASSERT_NE(icon_end, std::string::npos);
   EXPECT_EQ(text.substr(icon_end + 2),
             "\x1b[1;6f"
-            "Corvane Update Available\r\n"
+            "tondrel-tty Update Available\r\n"
             "\x1b[2;6f"
             "\x1b]8;;https://tondrel-tty.org/changelog.html#20990101-000000-deadbeef\x1b\\"
             "\x1b[58:5:12m"

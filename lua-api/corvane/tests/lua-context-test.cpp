@@ -49,8 +49,12 @@ TEST(LuaContextTest, ModuleFieldsDescribeTheContext) {
   struct Case {
     const char* config_file;
     const char* config_dir;
+    const char* path_start;
   };
-  for (const Case& c : {Case{"", "/"}, Case{"override", ""}, Case{"/c/x/cfg.lua", "/c/x"}}) {
+  const char* kUsual = "/c2/?.lua;/c2/?/init.lua;/d/plugins/?/plugin/init.lua;";
+  for (const Case& c : {Case{"", "/", kUsual}, Case{"override", "", kUsual},
+                        Case{"/c/x/cfg.lua", "/c/x",
+                             "/c/x/?.lua;/c/x/?/init.lua;/d/plugins/?/plugin/init.lua;/c2/"}}) {
     auto lua = make_lua_context(c.config_file, kDirs);
     ASSERT_TRUE(lua) << lua.error().to_string();
     lua_State* L = (*lua)->get();
@@ -58,6 +62,8 @@ TEST(LuaContextTest, ModuleFieldsDescribeTheContext) {
     lua_setglobal(L, "expected_file");
     lua_pushstring(L, c.config_dir);
     lua_setglobal(L, "expected_dir");
+    lua_pushstring(L, c.path_start);
+    lua_setglobal(L, "expected_path_start");
     expect_lua(L, R"(
       local corvane = require 'corvane'
       assert(corvane.config_file == expected_file, corvane.config_file)
@@ -67,8 +73,35 @@ TEST(LuaContextTest, ModuleFieldsDescribeTheContext) {
       assert(corvane.target_triple == 'someone forgot to call assign_version_info')
       assert(type(corvane.executable_dir) == 'string')
       assert(corvane.corvane == nil and _G.corvane == nil)
-      assert(package.path:find('/c2/?.lua;/c2/?/init.lua;/d/plugins/?/plugin/init.lua;', 1, true) == 1)
+      assert(package.path:find(expected_path_start, 1, true) == 1, package.path)
     )");
+  }
+}
+
+// The configuration file's own directory is searched first, so that a file
+// named by --config-file finds the modules beside it; it is made absolute,
+// and a directory already searched, or the home directory of
+// ~/.tondrel-tty.lua, is not added.
+TEST(LuaContextTest, TheConfigurationFilesDirectoryIsSearchedFirst) {
+  const std::string cwd = std::filesystem::current_path().string();
+  struct Case {
+    std::string config_file;
+    std::string path_start;
+  };
+  const Case cases[] = {
+      {"/cfgdir/tt.lua", "/cfgdir/?.lua;/cfgdir/?/init.lua;/d/plugins/?/plugin/init.lua;/c2/"},
+      {"cfgdir/tt.lua", cwd + "/cfgdir/?.lua;" + cwd + "/cfgdir/?/init.lua;/d/plugins/"},
+      {"/c1/tondrel-tty.lua", "/c2/?.lua;/c2/?/init.lua;/d/plugins/?/plugin/init.lua;/c1/"},
+      {"/h/.tondrel-tty.lua", "/c2/?.lua;/c2/?/init.lua;/d/plugins/?/plugin/init.lua;/c1/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config_file);
+    auto lua = make_lua_context(c.config_file, kDirs);
+    ASSERT_TRUE(lua) << lua.error().to_string();
+    lua_State* L = (*lua)->get();
+    lua_pushstring(L, c.path_start.c_str());
+    lua_setglobal(L, "expected_path_start");
+    expect_lua(L, "assert(package.path:find(expected_path_start, 1, true) == 1, package.path)");
   }
 }
 
@@ -83,6 +116,10 @@ TEST(LuaContextTest, NativeModulesCannotBeLoaded) {
     assert(not ok2 and err2:find("can't load C modules in safe mode", 1, true), err2)
     assert(debug == nil)
     assert(package.searchers[3]('x') == "\n\tcan't load C modules in safe mode")
+    -- told once, not again by the searcher of all-in-one C libraries
+    assert(package.searchers[4]('x.y') == nil)
+    local _, twice = err2:find("can't load C modules in safe mode", 1, true)
+    assert(not err2:find("can't load C modules in safe mode", twice, true), err2)
   )");
 }
 
