@@ -1,6 +1,7 @@
 // Lua that never ends, as a person's configuration may hold it, under Xvfb:
-// a handler bound to a key is stopped after its time; the window, its panes
-// and `cli` go on, and SIGTERM still ends the GUI.
+// a handler bound to a key, and a configuration whose top level loops. Each
+// is stopped after its time; the window, its panes and `cli` go on, and
+// SIGTERM still ends the GUI.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,43 @@ TEST_F(LuaBudgetOnDesktop, AHandlerThatNeverReturnsIsStoppedAndTheWindowGoesOn) 
       << "the handler was not stopped; stderr:\n"
       << gui->err();
   expect_alive_until_sigterm(*this, *gui, windows.front(), mark);
+}
+
+// A save of a configuration whose top level loops, then Ctrl+Shift+R while
+// that load still runs: the load is stopped, the configuration in use stays,
+// and the save of the mended file is read.
+TEST_F(LuaBudgetOnDesktop, AConfigurationThatNeverFinishesIsStoppedAndTheMendIsRead) {
+  const auto dir = home_.path() / "config" / "tondrel-tty";
+  fs::create_directories(dir);
+  const auto config = dir / "tondrel-tty.lua";
+  const auto mark = home_.path() / "mark";
+  std::ofstream(config) << marking_config(mark, "");
+  auto env = env_;
+  env.push_back({"CORVANE_LOG", "info,config=debug"});
+  auto gui = GuiProcess::start({"start", "--", "sleep", "120"}, env);
+  ASSERT_TRUE(gui);
+  const auto windows = wait_for_windows(1);
+  ASSERT_EQ(windows.size(), 1u) << gui->err();
+
+  std::ofstream(config) << marking_config(mark, "while true do end\n");
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        return gui->err().find("tondrel-tty.lua\"] changed, reload config") != std::string::npos;
+      },
+      kStartLimit))
+      << gui->err();
+  ASSERT_TRUE(press_in(windows.front(), "ctrl+shift+r"));
+  const std::string stopped =
+      "the configuration " + config.string() + " ran longer than 5 s and was stopped";
+  EXPECT_TRUE(test_support::eventually(
+      [&] { return gui->err().find(stopped) != std::string::npos; }, kStopLimit))
+      << "the load was not stopped; stderr:\n"
+      << gui->err();
+
+  // The mended file marks another file: its F6 shows that it was read.
+  const auto mended = home_.path() / "mended";
+  std::ofstream(config) << marking_config(mended, "");
+  expect_alive_until_sigterm(*this, *gui, windows.front(), mended);
 }
 
 }  // namespace
