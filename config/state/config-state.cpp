@@ -180,7 +180,13 @@ void ConfigState::reload_once() {
   }
 
   notify_subscribers();
-  if (snapshot_.load()->automatically_reload_config) watch(watch_list);
+  // The option as it is now, also when a reload changed it: its watch
+  // thread stays, but reloads nothing while the option is off.
+  if (snapshot_.load()->automatically_reload_config) {
+    watch(watch_list);
+  } else {
+    watching_.store(false);
+  }
 }
 
 void ConfigState::notify_subscribers() {
@@ -199,7 +205,9 @@ void ConfigState::notify_subscribers() {
 void ConfigState::watch(const std::vector<watch::WatchPath>& paths) {
   if (paths.empty() || closing_ || never_watch_) return;
   if (!watch_) {
-    auto started = start_watch_([this] { reload(); });
+    auto started = start_watch_([this] {
+      if (watching_.load()) reload();
+    });
     if (!started) {
       // Without watching the configuration still loads; the next reload
       // tries again.
@@ -207,9 +215,9 @@ void ConfigState::watch(const std::vector<watch::WatchPath>& paths) {
       return;
     }
     watch_ = std::move(*started);
-    watching_.store(true);
   }
   watch_->watch_paths(paths);
+  watching_.store(true);
 }
 
 errors::Result<ConfigHandle> ConfigState::configuration_result() const {

@@ -112,7 +112,8 @@ class ConfigState {
   ReloadSubscription add_reload_subscriber(std::function<bool()> callback);
   void remove_reload_subscriber(std::uint64_t id);
 
-  // Whether file watching has started.
+  // Whether a change of the watched files reloads: the last configuration
+  // has automatic reload on and the watching has started.
   bool watching() const;
   // For a program that exits once it has read the configuration: its loads
   // never start the watch thread, whose inotify instance alone made its

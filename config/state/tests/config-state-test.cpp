@@ -1,8 +1,8 @@
 // Reloads of a configuration state in a temporary home with real Lua
 // scripts: generations, the kept configuration after a failure, the error
 // callback, subscribers, per-window loads, reloads asked for from inside a
-// script or during another load, readers that never wait for a load, and a
-// top level stopped after its time.
+// script or during another load, readers that never wait for a load, a top
+// level stopped after its time, and automatic reload turned off and on.
 
 #include "config/state/config-state.h"
 
@@ -21,6 +21,7 @@
 #include "lua-support/time-budget.h"
 #include "test-support/capture-logger.h"
 #include "test-support/config/config-home.h"
+#include "test-support/eventually.h"
 
 namespace config::state {
 namespace {
@@ -360,6 +361,35 @@ TEST_F(ConfigStateTest, AReloadAskedForDuringAnotherLoadWaitsForNothingAndIsRun)
   loader.join();
   EXPECT_EQ(generation(), 3u);
   EXPECT_EQ(scrollback(), 3u);
+}
+
+// The option arriving by a reload stops the reloads on a save, and a
+// reload by hand that turns it on again starts them.
+TEST_F(ConfigStateTest, AutomaticReloadTurnedOffOrOnByAReloadTakesEffect) {
+  state_ = std::make_unique<ConfigState>(StateOptions{inputs(), {}});
+  const auto saved = [this](int lines, bool automatic) {
+    write_script(
+        "return { automatically_reload_config = " + std::string(automatic ? "true" : "false") +
+        ", scrollback_lines = " + std::to_string(lines) + " }\n");
+  };
+  const auto reloaded_to = [this](int lines) {
+    return test_support::eventually([&] { return scrollback() == static_cast<std::size_t>(lines); },
+                                    30s);
+  };
+  saved(1, true);
+  state_->reload();
+  EXPECT_TRUE(state_->watching());
+  saved(2, false);
+  ASSERT_TRUE(reloaded_to(2)) << "the save did not reload";
+  EXPECT_FALSE(state_->watching());
+  saved(3, true);
+  EXPECT_TRUE(test_support::holds_throughout([&] { return scrollback() == 2u; }, 2s))
+      << "a save reloaded with automatic reload off";
+  state_->reload();
+  EXPECT_EQ(scrollback(), 3u);
+  EXPECT_TRUE(state_->watching());
+  saved(4, true);
+  EXPECT_TRUE(reloaded_to(4)) << "a save did not reload once it was on again";
 }
 
 }  // namespace
