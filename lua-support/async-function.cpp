@@ -2,9 +2,12 @@
 
 #include "lua-support/async-function.h"
 
+#include <chrono>
 #include <new>
 #include <string>
 #include <utility>
+
+#include "lua-support/time-budget.h"
 
 namespace lua_support {
 
@@ -162,7 +165,9 @@ errors::Result<void> call_blocking(lua_State* L, int nargs, int nresults) {
         lua_settop(L, thread_index - 1);
         return errors::fail("attempt to yield from outside a coroutine");
       }
+      const auto waited_from = std::chrono::steady_clock::now();
       wait->wait();
+      extend_lua_time_budget(std::chrono::steady_clock::now() - waited_from);
       continue;
     }
     if (status != LUA_OK) {

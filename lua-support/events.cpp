@@ -6,6 +6,7 @@
 
 #include "lua-support/lua-error.h"
 #include "lua-support/lua-function.h"
+#include "lua-support/time-budget.h"
 
 namespace lua_support {
 
@@ -16,6 +17,12 @@ constexpr std::string_view kEmissionFlag = "corvane-is-event-emission";
 constexpr std::string_view kCallbackCount = "corvane-user-callback-count";
 
 std::string event_key(std::string_view name) { return fmt::format("{}{}", kEventPrefix, name); }
+
+// What a stopped handler is called in its error.
+std::string handler_label(std::string_view name) {
+  if (name.starts_with("user-defined-")) return fmt::format("action callback '{}'", name);
+  return fmt::format("event handler '{}'", name);
+}
 
 void mark_emission(lua_State* L) {
   lua_pushboolean(L, 1);
@@ -70,6 +77,10 @@ Step drive(lua_State* L, int state, const EventArgs& push_args) {
       lua_xmove(L, co, 1);
       if (!lua_checkstack(co, 16)) return {StepKind::Failed, false, "Lua stack overflow"};
       nargs = push_args(co);
+    }
+    // A handler made before the caller's hook was set still keeps to it.
+    if (lua_gethook(co) != lua_gethook(L)) {
+      lua_sethook(co, lua_gethook(L), lua_gethookmask(L), lua_gethookcount(L));
     }
     int nresults = 0;
     const int status = lua_resume(co, L, nargs, &nresults);
@@ -239,7 +250,13 @@ std::optional<errors::Result<bool>> EventEmission::resume() {
   if (outcome_) return outcome_;
   lua_State* L = context_->get();
   lua_rawgeti(L, LUA_REGISTRYINDEX, state_ref_);
-  Step step = drive(L, lua_gettop(L), args_);
+  Step step = [&] {
+    lua_getfield(L, -1, "name");
+    const auto budget =
+        main_thread_time_budget(L, handler_label(lua_isstring(L, -1) ? lua_tostring(L, -1) : ""));
+    lua_pop(L, 1);
+    return drive(L, lua_gettop(L), args_);
+  }();
   lua_pop(L, 1);
   switch (step.kind) {
     case StepKind::Pending:
@@ -280,6 +297,7 @@ errors::Result<void> call_event_callback(lua_State* L, std::string_view name,
   }
   lua_remove(L, -2);
   const int nargs = args ? args(L) : 0;
+  const auto budget = main_thread_time_budget(L, handler_label(name));
   if (auto called = call_protected(L, nargs, 1); !called) {
     lua_settop(L, top);
     return called;

@@ -32,6 +32,8 @@ ContextPipe& context_pipe() {
 
 void mark_lua_main_thread() { slot.designated = true; }
 
+bool is_lua_main_thread() { return slot.designated; }
+
 void send_lua_context_to_main_thread(LuaContext context) {
   ContextPipe& pipe = context_pipe();
   std::lock_guard lock(pipe.mutex);

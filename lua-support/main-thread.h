@@ -17,6 +17,9 @@ namespace lua_support {
 // Marks the calling thread as the main thread (its slot starts empty).
 void mark_lua_main_thread();
 
+// Whether the calling thread was marked as the main thread.
+bool is_lua_main_thread();
+
 // Hands a context to the main thread; any thread may call this.
 void send_lua_context_to_main_thread(LuaContext context);
 

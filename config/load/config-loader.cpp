@@ -18,6 +18,7 @@
 #include "dynamic-value/error.h"
 #include "logging/log.h"
 #include "lua-support/lua-convert.h"
+#include "lua-support/time-budget.h"
 #include "startup-env/directories.h"
 #include "startup-env/environment.h"
 #include "utf8/validate.h"
@@ -112,6 +113,11 @@ errors::Error with_whole_path(const errors::Error& error, std::string_view path)
   return out;
 }
 
+std::string budget_label(std::string_view chunk_name) {
+  if (chunk_name.starts_with("@")) return fmt::format("the configuration {}", chunk_name.substr(1));
+  return "the built-in configuration";
+}
+
 // A chunk name beginning with "@" names a file: Lua shows it as "path:line:".
 ConfigWithWarnings evaluate(lua_State* L, std::string_view text, std::string_view chunk_name,
                             const dynamic_value::Value& overrides,
@@ -119,6 +125,8 @@ ConfigWithWarnings evaluate(lua_State* L, std::string_view text, std::string_vie
   lua_support::StackGuard guard(L);
   auto [config, warnings] =
       dynamic_value::capture_conversion_warnings([&]() -> errors::Result<Config> {
+        // A reload, and with it every later one, waits for the top level.
+        const lua_support::LuaTimeBudget budget(L, budget_label(chunk_name));
         if (auto ran = run_chunk(L, text, chunk_name); !ran) {
           if (!chunk_name.starts_with("@")) return std::unexpected(ran.error());
           return std::unexpected(with_whole_path(ran.error(), chunk_name.substr(1)));

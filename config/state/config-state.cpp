@@ -15,19 +15,26 @@
 namespace config::state {
 namespace {
 
-// The state whose load runs on this thread, if any.
+// The state whose load runs on this thread, if any, and whether that is a
+// per-window load, inside which a request to reload is dropped.
 thread_local const ConfigState* loading_on_this_thread = nullptr;
+thread_local bool per_window_load_on_this_thread = false;
 
 class LoadingMark {
  public:
-  explicit LoadingMark(const ConfigState* state)
-      : previous_(std::exchange(loading_on_this_thread, state)) {}
-  ~LoadingMark() { loading_on_this_thread = previous_; }
+  LoadingMark(const ConfigState* state, bool per_window)
+      : previous_(std::exchange(loading_on_this_thread, state)),
+        previous_per_window_(std::exchange(per_window_load_on_this_thread, per_window)) {}
+  ~LoadingMark() {
+    loading_on_this_thread = previous_;
+    per_window_load_on_this_thread = previous_per_window_;
+  }
   LoadingMark(const LoadingMark&) = delete;
   LoadingMark& operator=(const LoadingMark&) = delete;
 
  private:
   const ConfigState* previous_;
+  bool previous_per_window_;
 };
 
 std::atomic<std::uint64_t> next_subscription_id{0};
@@ -83,9 +90,9 @@ ConfigState::ConfigState(StateOptions options)
 
 ConfigState::~ConfigState() {
   std::unique_ptr<watch::ConfigWatch> stopping;
+  closing_.store(true);
   {
     std::lock_guard lock(load_mutex_);
-    closing_ = true;
     stopping = std::move(watch_);
   }
   // Joined without the load mutex: the thread may be waiting for it.
@@ -93,12 +100,12 @@ ConfigState::~ConfigState() {
 }
 
 void ConfigState::set_load_inputs(load::LoadInputs inputs) {
-  std::lock_guard lock(load_mutex_);
+  std::lock_guard lock(inputs_mutex_);
   inputs_ = std::move(inputs);
 }
 
 load::LuaContextFactory ConfigState::context_factory() {
-  std::lock_guard lock(load_mutex_);
+  std::lock_guard lock(inputs_mutex_);
   if (inputs_ && inputs_->make_context) return inputs_->make_context;
   return [](const std::filesystem::path&) -> errors::Result<lua_support::LuaContext> {
     return errors::fail(std::string(kNotSetUp));
@@ -106,7 +113,7 @@ load::LuaContextFactory ConfigState::context_factory() {
 }
 
 std::optional<load::LoadInputs> ConfigState::load_inputs() {
-  std::lock_guard lock(load_mutex_);
+  std::lock_guard lock(inputs_mutex_);
   return inputs_;
 }
 
@@ -114,29 +121,39 @@ void ConfigState::reload() {
   if (loading_on_this_thread == this) {
     // Running the load here would evaluate a script inside the evaluation
     // of another; it runs once the present load is done.
-    reload_requested_during_load_ = true;
+    if (!per_window_load_on_this_thread) reload_requested_during_load_ = true;
     return;
   }
-  std::lock_guard lock(load_mutex_);
-  LoadingMark mark(this);
-  reload_requested_during_load_ = false;
-  reload_once();
-  if (std::exchange(reload_requested_during_load_, false)) {
-    reload_once();
-    reload_requested_during_load_ = false;
+  // A load running on another thread loads once more when it is done
+  // instead: the main thread asks from a key and must not wait for a script.
+  // The flag is looked at again after each unlock, so no request is lost.
+  reload_wanted_.store(true);
+  while (reload_wanted_.load() && !closing_.load()) {
+    std::unique_lock lock(load_mutex_, std::try_to_lock);
+    if (!lock) return;
+    LoadingMark mark(this, false);
+    while (reload_wanted_.exchange(false) && !closing_.load()) {
+      reload_requested_during_load_ = false;
+      reload_once();
+      if (std::exchange(reload_requested_during_load_, false)) {
+        reload_once();
+        reload_requested_during_load_ = false;
+      }
+    }
   }
 }
 
 void ConfigState::reload_once() {
+  const std::optional<load::LoadInputs> inputs = load_inputs();
   load::LoadedConfig loaded =
-      inputs_ ? load::load_config_with_overrides(*inputs_, dynamic_value::Value()) : not_set_up();
+      inputs ? load::load_config_with_overrides(*inputs, dynamic_value::Value()) : not_set_up();
   {
     std::lock_guard lock(results_mutex_);
     warnings_ = loaded.warnings;
   }
-  const std::vector<watch::WatchPath> watch_list = watch::build_watch_list(
-      loaded.file_name, loaded.lua ? (*loaded.lua)->get() : nullptr,
-      inputs_ ? inputs_->home_dir : std::filesystem::path());
+  const std::vector<watch::WatchPath> watch_list =
+      watch::build_watch_list(loaded.file_name, loaded.lua ? (*loaded.lua)->get() : nullptr,
+                              inputs ? inputs->home_dir : std::filesystem::path());
 
   const std::uint64_t generation = snapshot_.load().generation;
   if (!loaded.config) {
@@ -163,7 +180,13 @@ void ConfigState::reload_once() {
   }
 
   notify_subscribers();
-  if (snapshot_.load()->automatically_reload_config) watch(watch_list);
+  // The option as it is now, also when a reload changed it: its watch
+  // thread stays, but reloads nothing while the option is off.
+  if (snapshot_.load()->automatically_reload_config) {
+    watch(watch_list);
+  } else {
+    watching_.store(false);
+  }
 }
 
 void ConfigState::notify_subscribers() {
@@ -182,7 +205,9 @@ void ConfigState::notify_subscribers() {
 void ConfigState::watch(const std::vector<watch::WatchPath>& paths) {
   if (paths.empty() || closing_ || never_watch_) return;
   if (!watch_) {
-    auto started = start_watch_([this] { reload(); });
+    auto started = start_watch_([this] {
+      if (watching_.load()) reload();
+    });
     if (!started) {
       // Without watching the configuration still loads; the next reload
       // tries again.
@@ -190,9 +215,9 @@ void ConfigState::watch(const std::vector<watch::WatchPath>& paths) {
       return;
     }
     watch_ = std::move(*started);
-    watching_.store(true);
   }
   watch_->watch_paths(paths);
+  watching_.store(true);
 }
 
 errors::Result<ConfigHandle> ConfigState::configuration_result() const {
@@ -214,10 +239,12 @@ std::optional<std::string> ConfigState::error_text() const {
 }
 
 errors::Result<ConfigHandle> ConfigState::load_overridden(const dynamic_value::Value& overrides) {
-  std::lock_guard lock(load_mutex_);
-  LoadingMark mark(this);
-  load::LoadedConfig loaded = inputs_ ? load::load_config_with_overrides(*inputs_, overrides)
-                                      : not_set_up();
+  // Without the load lock: the main thread asks, and must not wait for a
+  // reload's script.
+  const std::optional<load::LoadInputs> inputs = load_inputs();
+  LoadingMark mark(this, true);
+  load::LoadedConfig loaded =
+      inputs ? load::load_config_with_overrides(*inputs, overrides) : not_set_up();
   if (!loaded.config) return std::unexpected(std::move(loaded.config.error()));
   return ConfigHandle{std::make_shared<const Config>(std::move(*loaded.config)),
                       snapshot_.load().generation};
@@ -241,10 +268,7 @@ void ConfigState::remove_reload_subscriber(std::uint64_t id) {
 
 bool ConfigState::watching() const { return watching_.load(); }
 
-void ConfigState::never_watch() {
-  std::lock_guard lock(load_mutex_);
-  never_watch_ = true;
-}
+void ConfigState::never_watch() { never_watch_.store(true); }
 
 ConfigState& config_state() {
   static ConfigState* state = new ConfigState();  // lives until exit, with its watch thread

@@ -6,11 +6,14 @@
 //
 // Readers never wait: the current {Config, generation} is published as one
 // atomically swapped snapshot, so current_config() costs a few atomic
-// operations on any thread, also while a script is being evaluated. Loads
-// (reload, load_overridden) are serialised by a load mutex of their own. A
+// operations on any thread, also while a script is being evaluated. Reloads
+// are serialised by a load mutex that no caller waits for: a reload asked for
+// while another thread loads is run by that thread once its load ends. A
+// per-window load (load_overridden) stores nothing and takes no lock. A
 // reload requested on the thread that is running a load (a script calling
 // corvane.reload_configuration()) runs once after that load ends; requests
-// made during that follow-up are dropped, so such a script cannot loop.
+// made during that follow-up, or inside a per-window load, are dropped, so
+// such a script cannot loop.
 //
 // A failed load never replaces the configuration: the previous Config and
 // generation stay, the error text is stored and, once some load has
@@ -78,7 +81,7 @@ class ConfigState {
   ConfigState(const ConfigState&) = delete;
   ConfigState& operator=(const ConfigState&) = delete;
 
-  // Waits for a running load, then uses `inputs` for every later one.
+  // Uses `inputs` for every load that starts later.
   void set_load_inputs(load::LoadInputs inputs);
   // The Lua context factory of the installed inputs; without inputs, one
   // that fails.
@@ -109,7 +112,8 @@ class ConfigState {
   ReloadSubscription add_reload_subscriber(std::function<bool()> callback);
   void remove_reload_subscriber(std::uint64_t id);
 
-  // Whether file watching has started.
+  // Whether a change of the watched files reloads: the last configuration
+  // has automatic reload on and the watching has started.
   bool watching() const;
   // For a program that exits once it has read the configuration: its loads
   // never start the watch thread, whose inotify instance alone made its
@@ -121,14 +125,16 @@ class ConfigState {
   void notify_subscribers();
   void watch(const std::vector<watch::WatchPath>& paths);
 
-  // Loads run with this held; recursive so that a per-window load reached
-  // from inside a load does not wait for itself.
-  std::recursive_mutex load_mutex_;
-  std::optional<load::LoadInputs> inputs_;
+  // Reloads run with this held; only ever tried, never waited for (but by
+  // the destructor).
+  std::mutex load_mutex_;
+  std::atomic<bool> reload_wanted_{false};
+  mutable std::mutex inputs_mutex_;
+  std::optional<load::LoadInputs> inputs_;  // under inputs_mutex_
   StartWatch start_watch_;
   bool reload_requested_during_load_ = false;  // under load_mutex_
-  bool closing_ = false;                       // under load_mutex_
-  bool never_watch_ = false;                   // under load_mutex_
+  std::atomic<bool> closing_{false};
+  std::atomic<bool> never_watch_{false};
   // The error of the last load when it failed, with the digest of the
   // files it came from; under load_mutex_.
   struct ShownFailure {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "config/state/handler-errors.h"
 #include "gui/command-palette/palette-commands.h"
 #include "gui/lua-gui/gui-win.h"
 #include "gui/tab-bar/fancy-tab-bar.h"
@@ -66,7 +67,8 @@ std::vector<ExpandedCommand> gather_palette_commands(const config::Config& confi
                                                      std::optional<mux::PaneId> pane, bool in_copy_mode) {
   std::vector<ExpandedCommand> commands = palette_commands(config);
   if (auto extra = lua_entries(window, pane); !extra) {
-    logging::warn(kPaletteLogTarget, "augment-command-palette: {}", extra.error().to_string());
+    config::state::report_handler_error(
+        fmt::format("augment-command-palette: {}", extra.error().to_string()));
   } else {
     for (auto& c : *extra) commands.push_back(std::move(c));
   }

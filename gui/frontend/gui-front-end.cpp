@@ -50,7 +50,8 @@ errors::Result<std::shared_ptr<GuiFrontEnd>> GuiFrontEnd::try_new_with_host(
   mux->subscribe([client_id](mux::MuxNotification notification) {
     return handle_mux_notification(client_id, notification);
   });
-  config::state::reload();
+  // The program's start has loaded the configuration already: loading it
+  // again here ran the side effects of its top level twice.
   gui_thread_front_end = front_end;
   front_end->config_subscription_.reset();
   // A reload reaches the GUI thread as a task that takes the new configuration.

@@ -4,8 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "gui/lua-gui/gui-win.h"
+#include "config/state/handler-errors.h"
 #include "gui/lifecycle/log-targets.h"
+#include "gui/lua-gui/gui-win.h"
 #include "gui/window-notif/term-window-notif.h"
 #include "gui/window-ports/post-to-window.h"
 #include "logging/log.h"
@@ -19,12 +20,13 @@ namespace gui::lifecycle {
 namespace {
 
 // One run of `name`'s handlers with the window's GuiWin and the pane's
-// MuxPane, then what `more` pushes; a failing handler is logged as "while
-// processing {name} event: {error}" under `target`. None without a Lua
+// MuxPane, then what `more` pushes; a failing handler is told as
+// "while processing {name} event: {error}" (handler-errors.h). None without a Lua
 // context; otherwise whether the default action may go on (not after a
 // failure).
-executor::Task<std::optional<bool>> emit_for_window_pane(std::string_view target, std::string name,
-                                                         mux::WindowId mux_window_id, mux::PaneId pane,
+executor::Task<std::optional<bool>> emit_for_window_pane(std::string name,
+                                                         mux::WindowId mux_window_id,
+                                                         mux::PaneId pane,
                                                          lua_support::EventArgs more) {
   auto lua = lua_support::with_lua_config_on_main_thread(
       [](lua_support::LuaContext context) { return context; });
@@ -38,7 +40,8 @@ executor::Task<std::optional<bool>> emit_for_window_pane(std::string_view target
   std::string event = name;
   auto emitted = co_await lua_api::emit_event_task(lua, std::move(event), std::move(args));
   if (!emitted) {
-    logging::error(target, "while processing {} event: {}", name, emitted.error().to_string());
+    config::state::report_handler_error(
+        fmt::format("while processing {} event: {}", name, emitted.error().to_string()));
     co_return false;
   }
   co_return *emitted;
@@ -55,8 +58,8 @@ executor::Task<void> run_window_event(window::NativeWindow window, mux::WindowId
                                       mux::PaneId pane, std::string name) {
   lua_support::EventArgs none;
   std::string event = name;
-  const auto ran = co_await emit_for_window_pane(kWindowLogTarget, std::move(event),
-                                                 mux_window_id, pane, std::move(none));
+  const auto ran =
+      co_await emit_for_window_pane(std::move(event), mux_window_id, pane, std::move(none));
   window.notify(window_notif::TermWindowNotif{
       window_notif::TermWindowNotif::FinishWindowEvent{std::move(name), ran.has_value()}});
 }
@@ -68,8 +71,7 @@ executor::Task<void> run_user_var_changed(window::NativeWindow window, mux::Wind
     return push_text(L, name) + push_text(L, value);
   };
   std::string event = "user-var-changed";
-  co_await emit_for_window_pane(kWindowLogTarget, std::move(event), mux_window_id,
-                                pane, std::move(more));
+  co_await emit_for_window_pane(std::move(event), mux_window_id, pane, std::move(more));
   window.notify(std::move(after));
 }
 
@@ -84,8 +86,8 @@ executor::Task<void> run_new_tab_button_click(window::NativeWindow window, mux::
     return 2;
   };
   std::string event = "new-tab-button-click";
-  const auto ran = co_await emit_for_window_pane(kMouseEventLogTarget, std::move(event),
-                                                 mux_window_id, pane, std::move(more));
+  const auto ran =
+      co_await emit_for_window_pane(std::move(event), mux_window_id, pane, std::move(more));
   if (!ran.value_or(true) || !default_action) co_return;
   window_ports::post_to_window(
       window, [pane, action = std::move(*default_action)](window_ports::AssignmentPerformer& w) {
@@ -96,8 +98,8 @@ executor::Task<void> run_new_tab_button_click(window::NativeWindow window, mux::
 executor::Task<void> run_open_uri(mux::WindowId mux_window_id, mux::PaneId pane, std::string uri) {
   lua_support::EventArgs more = [uri](lua_State* L) { return push_text(L, uri); };
   std::string event = "open-uri";
-  const auto ran = co_await emit_for_window_pane(kWindowLogTarget, std::move(event),
-                                                 mux_window_id, pane, std::move(more));
+  const auto ran =
+      co_await emit_for_window_pane(std::move(event), mux_window_id, pane, std::move(more));
   if (!ran.value_or(true)) co_return;
   logging::info(kWindowLogTarget, "clicking {}", uri);
   lua_api::spawn_funcs::open_url(std::move(uri));

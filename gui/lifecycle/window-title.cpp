@@ -4,8 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "gui/lifecycle/log-targets.h"
-#include "logging/log.h"
+#include "config/state/handler-errors.h"
 #include "lua-support/events.h"
 #include "lua-support/lua-convert.h"
 #include "lua-support/lua-error.h"
@@ -81,8 +80,8 @@ std::string format_window_title(const lua_support::LuaContext& lua, const TitleS
   if (lua) {
     auto title = call_format_window_title(lua->get(), s, config);
     if (!title) {
-      logging::warn(kWindowLogTarget, "format-window-title: {}",
-                    title.error().to_string());
+      config::state::report_handler_error(
+          fmt::format("format-window-title: {}", title.error().to_string()));
     } else if (*title) {
       return std::move(**title);
     }

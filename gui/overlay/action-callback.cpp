@@ -1,8 +1,10 @@
 #include "gui/overlay/action-callback.h"
 
+#include <fmt/format.h>
+
+#include "config/state/handler-errors.h"
 #include "executor/schedule/spawn.h"
 #include "gui/lua-gui/gui-win.h"
-#include "logging/log.h"
 #include "lua-api/corvane/emit-event.h"
 #include "lua-api/mux/mux-pane.h"
 #include "lua-support/main-thread.h"
@@ -11,7 +13,7 @@ namespace gui::overlay {
 
 namespace {
 
-executor::Task<void> deliver(ActionCallbackRequest request, std::string log_target) {
+executor::Task<void> deliver(ActionCallbackRequest request) {
   lua_support::LuaContext lua = lua_support::with_lua_config_on_main_thread(
       [](lua_support::LuaContext context) { return context; });
   if (!lua) co_return;
@@ -33,15 +35,15 @@ executor::Task<void> deliver(ActionCallbackRequest request, std::string log_targ
   };
   auto emitted = co_await lua_api::emit_event_task(lua, request.event_name, std::move(args));
   if (!emitted) {
-    logging::error(log_target, "while processing {} event: {}", request.event_name,
-                   emitted.error().to_string());
+    config::state::report_handler_error(fmt::format(
+        "while processing {} event: {}", request.event_name, emitted.error().to_string()));
   }
 }
 
 }  // namespace
 
-void emit_action_callback(ActionCallbackRequest request, std::string_view log_target) {
-  executor::spawn(deliver(std::move(request), std::string(log_target))).detach();
+void emit_action_callback(ActionCallbackRequest request) {
+  executor::spawn(deliver(std::move(request))).detach();
 }
 
 std::optional<std::string> callback_event_name(const config::KeyAssignment& action) {

@@ -3,10 +3,11 @@
 // Handing an overlay's outcome to the Lua callback made with
 // `corvane.action_callback`: from the overlay's thread, a task on the GUI
 // thread emits the callback's event in the current Lua context with the
-// window, the pane and the outcome's values. A failing handler is logged
-// under the kind's target; without a Lua context nothing happens.
+// window, the pane and the outcome's values. A failing handler is told as
+// configuration errors are (handler-errors.h); without a Lua context
+// nothing happens.
 //
-//   emit_action_callback({"user-defined-3", mux_window, pane_id, {line}}, kPromptLogTarget);
+//   emit_action_callback({"user-defined-3", mux_window, pane_id, {line}});
 
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ struct ActionCallbackRequest {
 };
 
 // Starts the delivery and returns at once; callable from any thread.
-void emit_action_callback(ActionCallbackRequest request, std::string_view log_target);
+void emit_action_callback(ActionCallbackRequest request);
 
 // The event name of an EmitEvent action; none for any other variant.
 std::optional<std::string> callback_event_name(const config::KeyAssignment& action);

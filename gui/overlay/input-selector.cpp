@@ -44,13 +44,11 @@ errors::Result<void> run_input_selector(vantile::TerminalDevice& terminal,
     const PickOutcome outcome = list.handle(**input);
     if (outcome.kind == PickOutcome::Kind::Choose) {
       const auto& choice = args.choices[outcome.entry];
-      emit_action_callback({*event, window_id, pane_id, {choice.id, choice.label}},
-                           kSelectorLogTarget);
+      emit_action_callback({*event, window_id, pane_id, {choice.id, choice.label}});
       return {};
     }
     if (outcome.kind == PickOutcome::Kind::Cancel) {
-      emit_action_callback({*event, window_id, pane_id, {std::nullopt, std::nullopt}},
-                           kSelectorLogTarget);
+      emit_action_callback({*event, window_id, pane_id, {std::nullopt, std::nullopt}});
       return {};
     }
     if (auto r = list.render(terminal); !r) return r;

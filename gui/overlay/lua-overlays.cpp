@@ -43,10 +43,10 @@ errors::Result<void> confirmation_overlay(vantile::TerminalDevice& terminal,
   // Nothing was answered: no callback.
   if (!answer) return {};
   if (*answer) {
-    emit_action_callback({*event, window_id, pane_id, {}}, kConfirmLogTarget);
+    emit_action_callback({*event, window_id, pane_id, {}});
   } else if (args.cancel) {
     if (auto cancel = callback_event_name(**args.cancel)) {
-      emit_action_callback({*cancel, window_id, pane_id, {}}, kConfirmLogTarget);
+      emit_action_callback({*cancel, window_id, pane_id, {}});
     }
   }
   return {};
@@ -68,7 +68,7 @@ errors::Result<void> prompt_input_line_overlay(mux::VantileTerminal& terminal,
   auto line = args.initial_value ? editor.read_line_with_initial_value(host, *args.initial_value)
                                  : editor.read_line(host);
   if (!line) return std::unexpected(line.error().to_error());
-  emit_action_callback({*event, window_id, pane_id, {*line}}, kPromptLogTarget);
+  emit_action_callback({*event, window_id, pane_id, {*line}});
   return {};
 }
 

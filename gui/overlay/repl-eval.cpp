@@ -2,6 +2,7 @@
 
 #include "executor/promise/promise.h"
 #include "lua-support/async-function.h"
+#include "lua-support/time-budget.h"
 #include "lua-support/value-printer.h"
 
 namespace gui::overlay {
@@ -57,7 +58,10 @@ executor::Task<std::string> evaluate_repl_line(lua_support::LuaContext lua, std:
   (void)lua_support::take_pending_wait(L);
   for (;;) {
     int count = 0;
-    const int status = lua_resume(co, L, 0, &count);
+    const int status = [&] {
+      const auto budget = lua_support::main_thread_time_budget(co, "the line typed at the prompt");
+      return lua_resume(co, L, 0, &count);
+    }();
     if (status == LUA_YIELD) {
       lua_pop(co, count);
       auto wait = lua_support::take_pending_wait(L);

@@ -3,8 +3,7 @@
 #include <fmt/format.h>
 
 #include "cell/unicode-width.h"
-#include "gui/tab-bar/log-targets.h"
-#include "logging/log.h"
+#include "config/state/handler-errors.h"
 #include "utf8/encode.h"
 
 namespace gui::tab_bar {
@@ -63,7 +62,8 @@ TabTitleText compute_tab_title(const TabTitleRequest& request, const FormatTabTi
   if (hook) {
     auto formatted = hook(request);
     if (!formatted) {
-      logging::warn(kTabBarLogTarget, "format-tab-title: {}", formatted.error().to_string());
+      config::state::report_handler_error(
+          fmt::format("format-tab-title: {}", formatted.error().to_string()));
     } else if (*formatted) {
       TabTitleText out;
       out.items = std::move(**formatted);

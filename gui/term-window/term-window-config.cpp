@@ -42,6 +42,11 @@ void TermWindow::set_config_overrides(dynamic_value::Value overrides) {
   config_was_reloaded();
 }
 
+void TermWindow::config_may_have_changed() {
+  if (config_.generation == config::state::current_config().generation) return;
+  config_was_reloaded();
+}
+
 void TermWindow::config_was_reloaded() {
   logging::debug(kTermWindowLogTarget, "config was reloaded, overrides: {}", config_overrides_);
   input_.key_input.key_tables.clear();

@@ -245,7 +245,7 @@ executor::Task<errors::Result<std::weak_ptr<TermWindowBox>>> TermWindow::new_win
   native->set_icon(std::move(*icon));
 
   auto subscription = config::state::add_config_reload_subscriber([handle = *native] {
-    handle.notify(own_work([](TermWindow& window) { window.config_was_reloaded(); }));
+    handle.notify(own_work([](TermWindow& window) { window.config_may_have_changed(); }));
     return true;
   });
 

@@ -203,6 +203,9 @@ class TermWindow final : public window_ports::WindowPorts {
   // Rebuilds what the window derived from its configuration
   // (term-window-config.cpp).
   void config_was_reloaded();
+  // After a reload: rebuilds when it took effect, so that a failed one
+  // changes nothing and fires no "window-config-reloaded".
+  void config_may_have_changed();
   // The window's configuration for the terminals of `panes` and of every
   // overlay the window shows.
   void give_terminals_the_configuration(const std::vector<std::shared_ptr<mux::Pane>>& panes);

@@ -7,6 +7,7 @@
 #include "executor/promise/promise.h"
 #include "lua-support/async-function.h"
 #include "lua-support/lua-error.h"
+#include "lua-support/time-budget.h"
 
 namespace mux {
 namespace {
@@ -56,7 +57,10 @@ executor::Task<errors::Result<void>> call_first_handler(
   int pass = args ? args(co) : 0;
   for (;;) {
     int count = 0;
-    const int status = lua_resume(co, L, pass, &count);
+    const int status = [&] {
+      const auto budget = lua_support::main_thread_time_budget(co, "event handler '" + name + "'");
+      return lua_resume(co, L, pass, &count);
+    }();
     pass = 0;
     if (status == LUA_YIELD) {
       lua_pop(co, count);

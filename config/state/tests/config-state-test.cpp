@@ -1,7 +1,8 @@
 // Reloads of a configuration state in a temporary home with real Lua
 // scripts: generations, the kept configuration after a failure, the error
 // callback, subscribers, per-window loads, reloads asked for from inside a
-// script, and readers that never wait for a load.
+// script or during another load, readers that never wait for a load, a top
+// level stopped after its time, and automatic reload turned off and on.
 
 #include "config/state/config-state.h"
 
@@ -11,13 +12,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "config/state/common-init.h"
 #include "config/state/error-callback.h"
 #include "lua-api/corvane/core-functions.h"
+#include "lua-support/time-budget.h"
 #include "test-support/capture-logger.h"
 #include "test-support/config/config-home.h"
+#include "test-support/eventually.h"
 
 namespace config::state {
 namespace {
@@ -299,6 +303,93 @@ TEST(ConfigStateWithoutInputsTest, LoadsFailUntilInputsAreInstalled) {
   EXPECT_EQ(state.current_config().generation, 0u);
   ASSERT_TRUE(state.error_text());
   EXPECT_EQ(*state.error_text(), "configuration loading is not set up in this program");
+}
+
+// A top level that loops is stopped after its time with an error naming
+// the file: the configuration in use stays, and the next reload reads the
+// file again.
+TEST_F(ConfigStateTest, ATopLevelThatNeverFinishesIsStoppedAndTheNextReloadReadsAgain) {
+  lua_support::set_lua_time_budget(300ms);
+  write_script(scrollback_script(7));
+  state_->reload();
+  write_script("while true do end\nreturn { scrollback_lines = 8 }\n");
+  std::thread loader([this] { state_->reload(); });
+  loader.join();
+  lua_support::set_lua_time_budget(5s);
+  EXPECT_EQ(generation(), 1u);
+  EXPECT_EQ(scrollback(), 7u);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_NE(shown_[0].find("the configuration " + home_.script().string() +
+                           " ran longer than 0.3 s and was stopped"),
+            std::string::npos)
+      << shown_[0];
+  write_script(scrollback_script(9));
+  state_->reload();
+  EXPECT_EQ(generation(), 2u);
+  EXPECT_EQ(scrollback(), 9u);
+}
+
+// While one thread's load runs a script, a reload asked for on another
+// thread, and a per-window load, return without waiting for it; the running
+// load then loads once more and so reads what was saved meanwhile.
+TEST_F(ConfigStateTest, AReloadAskedForDuringAnotherLoadWaitsForNothingAndIsRun) {
+  write_script(scrollback_script(1));
+  state_->reload();
+  const fs::path started = home_.root() / "started";
+  const fs::path release = home_.root() / "release";
+  write_script("io.open('" + started.string() +
+               "', 'w'):close()\n"
+               "while not io.open('" +
+               release.string() +
+               "') do end\n"
+               "return { scrollback_lines = 2 }\n");
+  std::thread loader([this] { state_->reload(); });
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!fs::exists(started) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(fs::exists(started));
+  write_script(scrollback_script(3));
+  auto asked = std::async(std::launch::async, [this] { state_->reload(); });
+  EXPECT_EQ(asked.wait_for(2s), std::future_status::ready)
+      << "the reload waited for the running load";
+  auto per_window = std::async(std::launch::async, [this] {
+    return state_->load_overridden(dynamic_value::Value()).has_value();
+  });
+  EXPECT_EQ(per_window.wait_for(2s), std::future_status::ready) << "the per-window load waited";
+  std::ofstream(release).close();
+  loader.join();
+  EXPECT_EQ(generation(), 3u);
+  EXPECT_EQ(scrollback(), 3u);
+}
+
+// The option arriving by a reload stops the reloads on a save, and a
+// reload by hand that turns it on again starts them.
+TEST_F(ConfigStateTest, AutomaticReloadTurnedOffOrOnByAReloadTakesEffect) {
+  state_ = std::make_unique<ConfigState>(StateOptions{inputs(), {}});
+  const auto saved = [this](int lines, bool automatic) {
+    write_script(
+        "return { automatically_reload_config = " + std::string(automatic ? "true" : "false") +
+        ", scrollback_lines = " + std::to_string(lines) + " }\n");
+  };
+  const auto reloaded_to = [this](int lines) {
+    return test_support::eventually([&] { return scrollback() == static_cast<std::size_t>(lines); },
+                                    30s);
+  };
+  saved(1, true);
+  state_->reload();
+  EXPECT_TRUE(state_->watching());
+  saved(2, false);
+  ASSERT_TRUE(reloaded_to(2)) << "the save did not reload";
+  EXPECT_FALSE(state_->watching());
+  saved(3, true);
+  EXPECT_TRUE(test_support::holds_throughout([&] { return scrollback() == 2u; }, 2s))
+      << "a save reloaded with automatic reload off";
+  state_->reload();
+  EXPECT_EQ(scrollback(), 3u);
+  EXPECT_TRUE(state_->watching());
+  saved(4, true);
+  EXPECT_TRUE(reloaded_to(4)) << "a save did not reload once it was on again";
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // override, a broken file that still opens the terminal, a missing font told
 // in the error window and a missing glyph by a notification (with or
 // without actions), a log beside the configuration that reloads nothing,
-// and a failed configuration reloaded once its module is mended.
+// a failed configuration reloaded once its module is mended, and a file
+// run once at start whose failed reload is not told to its handlers.
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,65 @@ TEST_F(ConfigOnDesktop, SavingTheMendedModuleOfAFailedConfigurationReloadsIt) {
       [&] { return gui->err().find("Reloaded configuration! generation=1") != std::string::npos; },
       kStartLimit))
       << "the mended module did not reload; stderr:\n"
+      << gui->err();
+}
+
+// The configuration's top level runs once at start-up, where its side
+// effects (a child process, a file written) ran twice; and
+// "window-config-reloaded" fires after a reload that took effect, not after
+// one that failed and changed nothing.
+TEST_F(ConfigOnDesktop, TheFileRunsOnceAtStartAndOnlyAReloadThatTookEffectIsToldToLua) {
+  const auto dir = home_.path() / "config" / "tondrel-tty";
+  std::filesystem::create_directories(dir);
+  const auto config = dir / "tondrel-tty.lua";
+  const auto runs = home_.path() / "runs";
+  const auto reloads = home_.path() / "reloads";
+  const auto script = [&](const std::string& tail) {
+    return "local corvane = require 'corvane'\n"
+           "local function note(path, text) local f = io.open(path, 'a') f:write(text) f:close() "
+           "end\n"
+           "note('" +
+           runs.string() +
+           "', 'run\\n')\n"
+           "corvane.on('window-config-reloaded', function(window) note('" +
+           reloads.string() + "', window:window_id() .. '\\n') end)\n" + tail;
+  };
+  // The lines of the file; of `reloads`, those of the window told first
+  // (the error window that a failure opens is told of its own start).
+  const auto lines = [&](const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::size_t count = 0;
+    std::string first;
+    for (std::string line; std::getline(in, line);) {
+      if (first.empty()) first = line;
+      if (path != reloads || line == first) ++count;
+    }
+    return count;
+  };
+  std::ofstream(config) << script("return {}\n");
+  auto env = env_;
+  env.push_back({"CORVANE_LOG", "info,config=debug"});
+  auto gui = GuiProcess::start({"start", "--", "sleep", "120"}, env);
+  ASSERT_TRUE(gui);
+  ASSERT_EQ(wait_for_windows(1).size(), 1u) << gui->err();
+  // The window's first "window-config-reloaded".
+  ASSERT_TRUE(test_support::eventually([&] { return lines(reloads) == 1; }, kStartLimit))
+      << gui->err();
+  EXPECT_TRUE(test_support::holds_throughout([&] { return lines(runs) == 1; }, 2s))
+      << lines(runs) << " runs of the file at start; stderr:\n"
+      << gui->err();
+
+  std::ofstream(config) << script("return { font_size = , }\n");
+  ASSERT_TRUE(test_support::eventually(
+      [&] { return gui->err().find("unexpected symbol near ','") != std::string::npos; },
+      kStartLimit))
+      << gui->err();
+  EXPECT_TRUE(test_support::holds_throughout([&] { return lines(reloads) == 1; }, 2s))
+      << "a failed reload fired window-config-reloaded";
+
+  std::ofstream(config) << script("return { font_size = 14 }\n");
+  EXPECT_TRUE(test_support::eventually([&] { return lines(reloads) == 2; }, kStartLimit))
+      << "the reload that took effect was not told; stderr:\n"
       << gui->err();
 }
 

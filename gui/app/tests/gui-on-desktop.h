@@ -97,6 +97,31 @@ class GuiOnDesktop : public ::testing::Test {
 
   std::filesystem::path runtime() const { return home_.path() / "runtime" / "tondrel-tty"; }
 
+ public:
+  // `tondrel-tty cli ARGS` against the published socket of `gui`.
+  test_support::ChildOutput gui_cli(const GuiProcess& gui,
+                                    const std::vector<std::string>& args) const {
+    test_support::RunOptions options;
+    options.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--no-auto-start"};
+    options.argv.insert(options.argv.end(), args.begin(), args.end());
+    options.env = env_;
+    options.env.push_back({"TONDREL_TTY_UNIX_SOCKET",
+                           (runtime() / ("gui-sock-" + std::to_string(gui.pid()))).string()});
+    options.error = test_support::ErrorStream::Pipe;
+    options.quiet_timeout = std::chrono::milliseconds(kStartLimit);
+    auto out = test_support::run_child(options);
+    return out ? *out : test_support::ChildOutput{};
+  }
+
+  // Gives `window` the focus, then presses `key` there; whether both went.
+  bool press_in(const std::string& window, const std::string& key) {
+    auto activated = test_support::run_child({"xdotool", "windowactivate", "--sync", window}, env_);
+    if (!activated || activated->exit_status != 0) return false;
+    auto pressed = test_support::run_child({"xdotool", "key", key}, env_);
+    return pressed && pressed->exit_status == 0;
+  }
+
+ protected:
   // The per-display link once it points at `socket`; empty when it never does.
   std::filesystem::path wait_for_link_to(const std::filesystem::path& socket) {
     for (const auto until = std::chrono::steady_clock::now() + kStartLimit; std::chrono::steady_clock::now() < until;

@@ -285,24 +285,6 @@ TEST_F(PrintedFileOnDesktop, TheLogTellsControlsThatAPaneSentAsText) {
   EXPECT_NE(err.find("image\\x1b]2;from the pane\\x07\\x0d.png"), std::string::npos) << err;
 }
 
-// `tondrel-tty cli` against the GUI's own socket.
-test_support::ChildOutput gui_cli(const GuiProcess& gui, const std::filesystem::path& runtime,
-                                  test_support::EnvOverrides env,
-                                  const std::vector<std::string>& args) {
-  env.push_back(
-      {"TONDREL_TTY_UNIX_SOCKET", (runtime / ("gui-sock-" + std::to_string(gui.pid()))).string()});
-  std::vector<std::string> argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--no-auto-start"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  auto out =
-      test_support::run_child(test_support::RunOptions{.argv = argv,
-                                                       .env = env,
-                                                       .environment = std::nullopt,
-                                                       .working_directory = {},
-                                                       .error = test_support::ErrorStream::Pipe,
-                                                       .quiet_timeout = std::nullopt});
-  return out ? *out : test_support::ChildOutput{};
-}
-
 // A printed file asks a million times each for the cursor's position, the
 // terminal's attributes and its status, and the program never reads the
 // answers: each short answer was queued with the buffer reserved for many,
@@ -340,9 +322,7 @@ TEST_F(PrintedFileOnDesktop, WhatAPrintedFileAsksForStaysWithinABoundAndGoesWith
         env);
     ASSERT_TRUE(gui);
     ASSERT_EQ(wait_for_windows(1).size(), 1u) << "no window appeared; stderr:\n" << gui->err();
-    const auto cli = [&](const std::vector<std::string>& args) {
-      return gui_cli(*gui, runtime(), env_, args);
-    };
+    const auto cli = [&](const std::vector<std::string>& args) { return gui_cli(*gui, args); };
     ASSERT_TRUE(
         test_support::eventually([&] { return cli({"list"}).exit_status == 0; }, kStartLimit));
     // A second tab keeps the window open once the asking pane has gone.
