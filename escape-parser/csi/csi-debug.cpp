@@ -33,6 +33,9 @@ void payload(std::string& out, const Cursor::SetLeftAndRightMargins& v) {
 void payload(std::string& out, const Mode::XtermKeyMode& v) {
   fields(out, "resource", v.resource, "value", v.value);
 }
+void payload(std::string& out, const Mode::QueryXtermKeyMode& v) {
+  fields(out, "resource", v.resource);
+}
 void payload(std::string& out, const MouseReport::SGR1006& v) {
   fields(out, "x", v.x, "y", v.y, "button", v.button, "modifiers", v.modifiers);
 }
@@ -160,12 +163,12 @@ std::string TerminalMode::debug_string() const {
 }
 
 std::string Mode::debug_string() const {
-  static constexpr std::array<std::string_view, 9> kNames{
+  static constexpr std::array<std::string_view, 10> kNames{
       "SetDecPrivateMode",   "ResetDecPrivateMode",
       "SaveDecPrivateMode",  "RestoreDecPrivateMode",
       "QueryDecPrivateMode", "SetMode",
       "ResetMode",           "QueryMode",
-      "XtermKeyMode"};
+      "XtermKeyMode",        "QueryXtermKeyMode"};
   return variant_text(value, kNames);
 }
 

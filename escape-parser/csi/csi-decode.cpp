@@ -325,6 +325,7 @@ class CsiDecoder {
       case 'm':
         if (is_sgr_sequence(p_.params_)) return sgr(taken);
         if (first_is('>')) return key_modifier(taken);
+        if (first_is('?')) return key_modifier_query(taken);
         return mouse(taken);
       case 'n':
         return status(taken);
@@ -516,6 +517,14 @@ class CsiDecoder {
       mode.value = *v;
     }
     return std::make_optional<CSI>(Mode(mode));
+  }
+
+  std::optional<CSI> key_modifier_query(Params p) {
+    if (p.size() != 2) return std::nullopt;
+    auto resource = integer_at_most(p[1], 4);
+    if (!resource || *resource == 3) return std::nullopt;
+    return std::make_optional<CSI>(
+        Mode(Mode::QueryXtermKeyMode{static_cast<XtermKeyModifierResource>(*resource)}));
   }
 
   std::optional<CSI> sgr(Params taken) {

@@ -127,22 +127,24 @@ void Writer::edit(const Edit& e) {
 }
 
 void Writer::mode(const Mode& m) {
-  std::visit(Overloaded{
-                 [&](const Mode::SetDecPrivateMode& v) { f("?{}h", v.value.number()); },
-                 [&](const Mode::ResetDecPrivateMode& v) { f("?{}l", v.value.number()); },
-                 [&](const Mode::SaveDecPrivateMode& v) { f("?{}s", v.value.number()); },
-                 [&](const Mode::RestoreDecPrivateMode& v) { f("?{}r", v.value.number()); },
-                 [&](const Mode::QueryDecPrivateMode& v) { f("?{}$p", v.value.number()); },
-                 [&](const Mode::SetMode& v) { f("{}h", v.value.number()); },
-                 [&](const Mode::ResetMode& v) { f("{}l", v.value.number()); },
-                 [&](const Mode::QueryMode& v) { f("{}$p", v.value.number()); },
-                 [&](const Mode::XtermKeyMode& v) {
-                   f(">{};", static_cast<unsigned>(v.resource));
-                   optional_number(v.value);
-                   put('m');
-                 },
-             },
-             m.value);
+  std::visit(
+      Overloaded{
+          [&](const Mode::SetDecPrivateMode& v) { f("?{}h", v.value.number()); },
+          [&](const Mode::ResetDecPrivateMode& v) { f("?{}l", v.value.number()); },
+          [&](const Mode::SaveDecPrivateMode& v) { f("?{}s", v.value.number()); },
+          [&](const Mode::RestoreDecPrivateMode& v) { f("?{}r", v.value.number()); },
+          [&](const Mode::QueryDecPrivateMode& v) { f("?{}$p", v.value.number()); },
+          [&](const Mode::SetMode& v) { f("{}h", v.value.number()); },
+          [&](const Mode::ResetMode& v) { f("{}l", v.value.number()); },
+          [&](const Mode::QueryMode& v) { f("{}$p", v.value.number()); },
+          [&](const Mode::XtermKeyMode& v) {
+            f(">{};", static_cast<unsigned>(v.resource));
+            optional_number(v.value);
+            put('m');
+          },
+          [&](const Mode::QueryXtermKeyMode& v) { f("?{}m", static_cast<unsigned>(v.resource)); },
+      },
+      m.value);
 }
 
 void Writer::device(const Device& d) {

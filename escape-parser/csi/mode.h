@@ -157,10 +157,15 @@ class Mode {
     std::optional<std::int64_t> value;
     bool operator==(const XtermKeyMode&) const = default;
   };
+  // XTQMODKEYS, CSI ? resource m: answered CSI > resource ; value m.
+  struct QueryXtermKeyMode {
+    XtermKeyModifierResource resource{};
+    bool operator==(const QueryXtermKeyMode&) const = default;
+  };
 
   using Variant = std::variant<SetDecPrivateMode, ResetDecPrivateMode, SaveDecPrivateMode,
                                RestoreDecPrivateMode, QueryDecPrivateMode, SetMode, ResetMode,
-                               QueryMode, XtermKeyMode>;
+                               QueryMode, XtermKeyMode, QueryXtermKeyMode>;
 
   template <class T>
   requires std::is_constructible_v<Variant, T&&> &&

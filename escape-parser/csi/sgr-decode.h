@@ -96,9 +96,11 @@ std::optional<SgrDecoded> decode_sgr_by_table(std::span<const CsiParam> params);
 std::ptrdiff_t last_non_sgr_byte(std::span<const CsiParam> params);
 
 // Whether a sequence with final byte 'm' and these parameters sets
-// attributes, rather than being a mouse report or a key modifier setting.
+// attributes, rather than being a mouse report, a key modifier setting or
+// its query.
 inline bool is_sgr_sequence(std::span<const CsiParam> params) {
-  return params.empty() || !(params.front().is_byte('<') || params.front().is_byte('>'));
+  return params.empty() || !(params.front().is_byte('<') || params.front().is_byte('>') ||
+                             params.front().is_byte('?'));
 }
 
 struct SgrStep {

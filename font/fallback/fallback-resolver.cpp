@@ -1,5 +1,5 @@
 // The fallback resolver's thread, the search for fonts that cover missing
-// characters, and the hourly report of characters nothing covers.
+// characters, and the report of characters nothing covers.
 
 #include "font/fallback/fallback-resolver.h"
 
@@ -51,13 +51,23 @@ void sort_unique(std::vector<char32_t>& codepoints) {
 
 }  // namespace
 
-bool MissingGlyphWarnings::should_warn(Clock::time_point now, std::uint64_t generation) {
+std::vector<char32_t> MissingGlyphWarnings::take_untold(std::span<const char32_t> missing,
+                                                        std::uint64_t generation) {
+  constexpr char32_t kCodePoints = 0x110000;
   std::lock_guard lock(mutex_);
-  if (last_ && last_->second == generation && now - last_->first <= std::chrono::hours(1)) {
-    return false;
+  if (generation != generation_) {
+    generation_ = generation;
+    told_.clear();
   }
-  last_ = {now, generation};
-  return true;
+  std::vector<char32_t> untold;
+  for (const char32_t c : missing) {
+    if (c >= kCodePoints) continue;
+    if (told_.size() <= c) told_.resize(kCodePoints);
+    if (told_[c]) continue;
+    told_[c] = true;
+    untold.push_back(c);
+  }
+  return untold;
 }
 
 MissingGlyphWarnings& MissingGlyphWarnings::process_wide() {
@@ -129,9 +139,11 @@ std::vector<char32_t> find_fallback_fonts(FallbackRequest request) {
   return missing;
 }
 
-bool missing_glyph_warning_due(const loaded::FontStackConfig& config, MissingGlyphWarnings& warnings,
-                               MissingGlyphWarnings::Clock::time_point now) {
-  return config.warn_about_missing_glyphs && warnings.should_warn(now, config.generation);
+std::vector<char32_t> characters_to_report(const loaded::FontStackConfig& config,
+                                           MissingGlyphWarnings& warnings,
+                                           std::span<const char32_t> missing) {
+  if (!config.warn_about_missing_glyphs) return {};
+  return warnings.take_untold(missing, config.generation);
 }
 
 void report_missing_glyphs(std::span<const char32_t> missing, bool due, const Notifier& notifier) {
@@ -164,13 +176,17 @@ void report_missing_glyphs(std::span<const char32_t> missing, bool due, const No
   });
 }
 
-void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& warnings,
-                              MissingGlyphWarnings::Clock::time_point now) {
+void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& warnings) {
   const loaded::FontConfigHandle config = request.config;
   const Notifier notifier = request.notifier;
   const std::vector<char32_t> missing = find_fallback_fonts(std::move(request));
   if (missing.empty()) return;
-  report_missing_glyphs(missing, missing_glyph_warning_due(*config, warnings, now), notifier);
+  const std::vector<char32_t> reported = characters_to_report(*config, warnings, missing);
+  if (reported.empty()) {
+    report_missing_glyphs(missing, false, notifier);
+  } else {
+    report_missing_glyphs(reported, true, notifier);
+  }
 }
 
 FallbackResolver::FallbackResolver(MissingGlyphWarnings& warnings, std::chrono::milliseconds gather)
@@ -212,19 +228,22 @@ void FallbackResolver::run() {
   while (auto request = next(std::nullopt)) {
     const loaded::FontConfigHandle config = request->config;
     const Notifier notifier = request->notifier;
-    std::vector<char32_t> missing = find_fallback_fonts(std::move(*request));
+    const std::vector<char32_t> missing = find_fallback_fonts(std::move(*request));
     if (missing.empty()) continue;
-    const bool due =
-        missing_glyph_warning_due(*config, warnings_, MissingGlyphWarnings::Clock::now());
-    if (due) {
-      const auto until = std::chrono::steady_clock::now() + gather_;
-      while (auto more = next(until)) {
-        const std::vector<char32_t> also = find_fallback_fonts(std::move(*more));
-        missing.insert(missing.end(), also.begin(), also.end());
-      }
-      sort_unique(missing);
+    std::vector<char32_t> reported = characters_to_report(*config, warnings_, missing);
+    if (reported.empty()) {
+      report_missing_glyphs(missing, false, notifier);
+      continue;
     }
-    report_missing_glyphs(missing, due, notifier);
+    const auto until = std::chrono::steady_clock::now() + gather_;
+    while (auto more = next(until)) {
+      const loaded::FontConfigHandle more_config = more->config;
+      const std::vector<char32_t> also = find_fallback_fonts(std::move(*more));
+      const std::vector<char32_t> untold = characters_to_report(*more_config, warnings_, also);
+      reported.insert(reported.end(), untold.begin(), untold.end());
+    }
+    sort_unique(reported);
+    report_missing_glyphs(reported, true, notifier);
   }
 }
 

@@ -4,9 +4,9 @@
 // a worker thread: the system locator, optionally the font_dirs fonts, and the
 // built-in fonts are asked, a small set that covers as much as possible is
 // queued on the loaded font's pending list, and characters that nothing
-// covers are reported, at most once an hour per configuration generation.
-// The characters of one screen come in several requests: those that come
-// soon after the one that reports are named in the same report.
+// covers are reported, each once per configuration generation. The
+// characters of one screen come in several requests: those that come soon
+// after the one that reports are named in the same report.
 //
 // One resolver (one thread) per font configuration, started on its first
 // request; dropping it ends and joins the thread after the queued requests.
@@ -58,19 +58,21 @@ struct FallbackRequest {
   Notifier notifier;
 };
 
-// When characters nothing covers were last reported.
+// The characters nothing covers that the user has been told of, under the
+// configuration generation of the last report: a reloaded configuration,
+// which may name other fonts, starts afresh. Any thread.
 class MissingGlyphWarnings {
  public:
-  using Clock = std::chrono::steady_clock;
-  // Whether to warn now, and if so, records it: the first time, under a new
-  // generation, or more than an hour after the last warning.
-  bool should_warn(Clock::time_point now, std::uint64_t generation);
+  // The characters of `missing` not told of yet under `generation`, in
+  // their order; from now on they count as told.
+  std::vector<char32_t> take_untold(std::span<const char32_t> missing, std::uint64_t generation);
 
   static MissingGlyphWarnings& process_wide();
 
  private:
   std::mutex mutex_;
-  std::optional<std::pair<Clock::time_point, std::uint64_t>> last_;
+  std::uint64_t generation_ = 0;
+  std::vector<bool> told_;  // by code point, so at most 0x110000 bits
 };
 
 // "\u{1f600}\u{41}".
@@ -85,17 +87,18 @@ inline constexpr std::chrono::milliseconds kGatherMissingGlyphs{500};
 // nothing covers, ascending.
 std::vector<char32_t> find_fallback_fonts(FallbackRequest request);
 
-// Whether characters nothing covers are to be reported now (and if so,
-// records it): warn_about_missing_glyphs is on and MissingGlyphWarnings lets.
-bool missing_glyph_warning_due(const loaded::FontStackConfig& config, MissingGlyphWarnings& warnings,
-                               MissingGlyphWarnings::Clock::time_point now);
+// Which of the characters nothing covers are to be reported now (and
+// counted as told): with warn_about_missing_glyphs on, those that the user
+// was not told of yet.
+std::vector<char32_t> characters_to_report(const loaded::FontStackConfig& config,
+                                           MissingGlyphWarnings& warnings,
+                                           std::span<const char32_t> missing);
 
 // A warning and a notification when `due`, else a debug record.
 void report_missing_glyphs(std::span<const char32_t> missing, bool due, const Notifier& notifier);
 
 // find_fallback_fonts, then the report of what is left.
-void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& warnings,
-                              MissingGlyphWarnings::Clock::time_point now);
+void resolve_fallback_request(FallbackRequest request, MissingGlyphWarnings& warnings);
 
 class FallbackResolver {
  public:

@@ -5,6 +5,7 @@
 #include "gui/copy-mode/copy-overlay-pane.h"
 #include "gui/overlay-host/window-overlay-host.h"
 #include "gui/window-ports/keyboard-overlays.h"
+#include "gui/window-ports/pane-selections.h"
 #include "mux/registry/mux.h"
 
 namespace gui::copy_mode {
@@ -24,12 +25,15 @@ mux::Pattern::Kind pattern_kind(config::Pattern::Kind kind) {
   return mux::Pattern::Kind::CaseSensitiveString;
 }
 
-// The current selection's first line for CurrentSelectionOrEmptyString.
-mux::Pattern resolve_search_pattern(const config::Pattern& pattern, const mux::Pane& pane) {
+// The current selection's first line for CurrentSelectionOrEmptyString:
+// copy mode's own, else the window's selection in the pane.
+mux::Pattern resolve_search_pattern(const config::Pattern& pattern, const mux::Pane& pane,
+                                    window_ports::PaneSelections& selections) {
   if (pattern.kind != config::Pattern::Kind::CurrentSelectionOrEmptyString) {
     return {pattern_kind(pattern.kind), pattern.text};
   }
-  std::string text = copy_overlay_selection_text(pane).value_or("");
+  std::optional<std::string> overlay_text = copy_overlay_selection_text(pane);
+  std::string text = overlay_text ? std::move(*overlay_text) : selections.selection_text(pane);
   if (const auto lf = text.find('\n'); lf != std::string::npos) text.resize(lf);
   if (!text.empty() && text.back() == '\r') text.pop_back();
   return {mux::Pattern::Kind::CaseSensitiveString, text};
@@ -38,6 +42,7 @@ mux::Pattern resolve_search_pattern(const config::Pattern& pattern, const mux::P
 }  // namespace
 
 input::AssignmentResult activate_copy_mode(window_ports::KeyboardOverlays& window,
+                                           window_ports::PaneSelections& selections,
                                            const std::shared_ptr<mux::Pane>& pane,
                                            const config::KeyAssignment& assignment) {
   if (!pane) return input::AssignmentOutcome::Handled;
@@ -49,7 +54,7 @@ input::AssignmentResult activate_copy_mode(window_ports::KeyboardOverlays& windo
     params.editing_search = search;
     if (wanted && wanted->kind != config::Pattern::Kind::CurrentSelectionOrEmptyString &&
         !wanted->text.empty()) {
-      params.pattern = resolve_search_pattern(*wanted, *pane);
+      params.pattern = resolve_search_pattern(*wanted, *pane, selections);
     }
     overlay->apply_params(params);
     replace_current = true;
@@ -61,7 +66,7 @@ input::AssignmentResult activate_copy_mode(window_ports::KeyboardOverlays& windo
       if (auto location = mux->resolve_pane_id(pane->pane_id())) tab = location->tab_id;
     }
     CopyModeParams params;
-    if (wanted) params.pattern = resolve_search_pattern(*wanted, *pane);
+    if (wanted) params.pattern = resolve_search_pattern(*wanted, *pane, selections);
     params.editing_search = search;
     auto made = CopyOverlayPane::create(pane, tab, window.get_viewport(pane->pane_id()),
                                         overlay_host::make_window_overlay_host(*window.window()),

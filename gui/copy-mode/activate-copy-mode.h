@@ -13,12 +13,15 @@
 
 namespace gui::window_ports {
 class KeyboardOverlays;
+class PaneSelections;
 }
 
 namespace gui::copy_mode {
 
-// `pane` is the active pane or its overlay.
+// `pane` is the active pane or its overlay; a search for the current
+// selection reads the window's selection in it from `selections`.
 input::AssignmentResult activate_copy_mode(window_ports::KeyboardOverlays& window,
+                                           window_ports::PaneSelections& selections,
                                            const std::shared_ptr<mux::Pane>& pane,
                                            const config::KeyAssignment& assignment);
 

@@ -294,7 +294,7 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       return handled();
     case Kind::Search:
     case Kind::ActivateCopyMode:
-      return copy_mode::activate_copy_mode(*this, pane, a);
+      return copy_mode::activate_copy_mode(*this, *this, pane, a);
     case Kind::SelectTextAtMouseCursor:
       select_text_at_mouse_cursor(*a.get<config::SelectionMode>(), *pane);
       return handled();

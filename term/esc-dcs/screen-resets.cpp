@@ -49,6 +49,12 @@ void full_reset(TerminalState& state) {
 
   state.titles.tmux_title.reset();
   state.titles.tmux_title_truncated = false;
+  // Shown in place of the window title while set: after a reset the window
+  // title that programs set is seen again.
+  if (state.titles.icon_title) {
+    state.titles.icon_title.reset();
+    state.raise_alert(Alert::IconTitleChanged{std::nullopt});
+  }
   state.progress = Progress::none();
   state.screen.primary().keyboard_stack().clear();
   state.screen.alternate().keyboard_stack().clear();

@@ -13,6 +13,7 @@
 #include "term/log-targets.h"
 #include "term/modes/alternate-screen.h"
 #include "term/modes/csi-mode.h"
+#include "term/modes/key-modifier-query.h"
 #include "term/modes/mode-query.h"
 #include "term/terminal/terminal-state.h"
 
@@ -240,6 +241,8 @@ void perform_csi_mode(TerminalState& state, const escape_parser::csi::Mode& mode
           answer_terminal_mode_query(state, m.value);
         } else if constexpr (std::is_same_v<T, Mode::XtermKeyMode>) {
           xterm_key_mode(state, m);
+        } else if constexpr (std::is_same_v<T, Mode::QueryXtermKeyMode>) {
+          answer_xterm_key_mode_query(state, m.resource);
         } else {
           static_assert(sizeof(T) == 0, "every mode function is handled");
         }

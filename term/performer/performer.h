@@ -13,6 +13,7 @@
 // what the differential tests hold the shortcuts against.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -127,8 +128,8 @@ class Performer final : public escape_parser::ActionStream {
   // The cursor, wrap and insert steps of printing one cluster of a known width.
   void place_cluster(std::string_view cluster, std::size_t width);
   // The same from column `x`, the pending wrap taken; returns the column
-  // the cluster was written at.
-  std::size_t place_from(std::size_t x, std::string_view cluster, std::size_t width);
+  // the cluster was written at, nothing when no column holds it.
+  std::optional<std::size_t> place_from(std::size_t x, std::string_view cluster, std::size_t width);
 
   // The placement rule of every writer above, in three steps:
   // `landing_column` is where the next character goes, after a pending wrap
@@ -144,8 +145,8 @@ class Performer final : public escape_parser::ActionStream {
   // written whole: `x` when it fits before the right margin (or the
   // screen's edge, right of the margin); else, under auto-wrap, the start
   // of the next line, wrapped to as a pending wrap is, and without
-  // auto-wrap the last column that holds it.
-  std::size_t column_holding(std::size_t x, std::size_t width);
+  // auto-wrap nothing: the cluster is not written.
+  std::optional<std::size_t> column_holding(std::size_t x, std::size_t width);
   // Columns a character at `x` may take that move the cursor on: those
   // before the right margin's column.
   std::size_t room_before_margin(std::size_t x) const;

@@ -54,7 +54,12 @@ void Performer::print_last_cluster(std::string_view text) {
   } else {
     tail.length_before = line.len();
   }
-  tail.column = place_from(x, shown, width);
+  const std::optional<std::size_t> column = place_from(x, shown, width);
+  if (!column) {
+    s.printed_tail.reset();
+    return;
+  }
+  tail.column = *column;
   forget_line_if_wrapped(tail, s.modes.dec_auto_wrap);
   tail.after = s.cursor;
   tail.wrap_next_after = s.wrap_next;
@@ -106,7 +111,12 @@ std::size_t Performer::join_printed_tail(std::string_view text) {
     }
     s.cursor = tail.landing;
     s.wrap_next = false;
-    tail.column = place_from(tail.landing_column, shown, width);
+    const std::optional<std::size_t> column = place_from(tail.landing_column, shown, width);
+    if (!column) {
+      s.printed_tail.reset();
+      return length;
+    }
+    tail.column = *column;
     forget_line_if_wrapped(tail, s.modes.dec_auto_wrap);
   } else {
     // Written on the next line already: it stays there.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "cell/cell.h"
@@ -391,7 +392,7 @@ void Performer::end_placement(std::size_t x, std::size_t width) {
   }
 }
 
-std::size_t Performer::column_holding(std::size_t x, std::size_t width) {
+std::optional<std::size_t> Performer::column_holding(std::size_t x, std::size_t width) {
   TerminalState& s = state_;
   const std::size_t left = s.left_and_right_margins.start;
   const std::size_t right = s.left_and_right_margins.end;
@@ -404,8 +405,9 @@ std::size_t Performer::column_holding(std::size_t x, std::size_t width) {
     wrap_to_next_line();
     return s.cursor.x;
   }
-  const std::size_t last = edge - width;
-  return x < right && last < left ? x : last;
+  // Written further left it would take the place of what the program wrote
+  // there; the program knows its line is full.
+  return std::nullopt;
 }
 
 void Performer::wrap_to_next_line() {
@@ -437,9 +439,17 @@ void Performer::place_cluster(std::string_view cluster, std::size_t width) {
   place_from(begin_placement(), cluster, width);
 }
 
-std::size_t Performer::place_from(std::size_t x, std::string_view cluster, std::size_t width) {
+std::optional<std::size_t> Performer::place_from(std::size_t x, std::string_view cluster,
+                                                 std::size_t width) {
   TerminalState& s = state_;
-  if (width > 1) x = column_holding(x, width);
+  if (width > 1) {
+    const std::optional<std::size_t> holding = column_holding(x, width);
+    if (!holding) {
+      end_placement(x, width);
+      return std::nullopt;
+    }
+    x = *holding;
+  }
   Screen& screen = s.active_screen();
   const std::size_t cols = screen.physical_cols();
   surface::Line& line = screen.visible_line_mut(s.cursor.y);

@@ -17,8 +17,9 @@ namespace term {
 const terminfo::TerminfoDatabase* builtin_terminfo();
 
 // A capability of the built-in entry by its short name (standard or
-// extended) in the form XTGETTCAP answers it: "1" for a boolean that is set,
-// a number in decimal, a string as stored. Nothing when the entry lacks it.
+// extended), or else by its termcap code ("ku"), in the form XTGETTCAP
+// answers it: "1" for a boolean that is set, a number in decimal, a string
+// as stored. Nothing when the entry lacks it.
 std::optional<std::string> builtin_terminfo_value(std::string_view name);
 
 }  // namespace term

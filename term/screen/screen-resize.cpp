@@ -137,8 +137,13 @@ std::size_t Screen::rewrap(std::size_t new_rows, std::size_t new_cols, std::uint
   if (!gathered.empty()) finish_logical();
 
   // Narrowing adds rows; blank ones at the bottom need not push text out.
+  // The cursor's row stays though blank: without it the cursor would land
+  // on the row above, and output would go on over that row's text.
   const std::size_t limit = new_rows + scrollback_limit();
-  while (rebuilt.size() > limit && rebuilt.back().is_all_spaces()) rebuilt.pop_back();
+  while (rebuilt.size() > limit && rebuilt.size() > new_cursor_phys + 1 &&
+         rebuilt.back().is_all_spaces()) {
+    rebuilt.pop_back();
+  }
 
   lines_ = std::move(rebuilt);
   // Rows the re-wrap made are in the form for writing; those above the

@@ -1,9 +1,13 @@
 #include "terminfo/database.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "terminfo/names.h"
 #include "test-support/terminfo-entry-builder.h"
 
 namespace terminfo {
@@ -156,6 +160,37 @@ TEST(TerminfoNames, PositionsFollowTheCompiledOrder) {
   EXPECT_EQ(standard_capability_index(CapabilityType::String, "cursor_address"), 10u);
   EXPECT_EQ(standard_capability_index(CapabilityType::Boolean, "back_color_erase"), 28u);
   EXPECT_EQ(standard_capability_index(CapabilityType::Boolean, "Tc"), std::nullopt);
+}
+
+TEST(TerminfoNames, TermcapCodesNameTheirCapability) {
+  struct Case {
+    std::string_view code;
+    std::optional<std::pair<CapabilityType, std::string_view>> want;  // type, short name
+  };
+  const Case cases[] = {
+      {"ku", {{CapabilityType::String, "kcuu1"}}},
+      {"kD", {{CapabilityType::String, "kdch1"}}},
+      {"@7", {{CapabilityType::String, "kend"}}},
+      {"k;", {{CapabilityType::String, "kf10"}}},
+      {"co", {{CapabilityType::Number, "cols"}}},
+      {"Co", {{CapabilityType::Number, "colors"}}},
+      {"am", {{CapabilityType::Boolean, "am"}}},
+      // Shared with the obsolete boolean OTMT.
+      {"MT", {{CapabilityType::String, "smgtb"}}},
+      // Shared by two current strings: the first in the compiled order.
+      {"ML", {{CapabilityType::String, "smgl"}}},
+      {"kcuu1", std::nullopt},
+      {"zz", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const auto got = standard_capability_by_termcap_code(c.code);
+    ASSERT_EQ(got.has_value(), c.want.has_value());
+    if (!got) continue;
+    EXPECT_EQ(got->type, c.want->first);
+    EXPECT_EQ(standard_capability_names(got->type)[got->index].short_name, c.want->second);
+  }
 }
 
 }  // namespace

@@ -170,6 +170,10 @@ TEST(CsiDecode, ModesYieldOneValuePerNumber) {
       {"\x1b[>1m",
        {csi_of(Mode::XtermKeyMode{XtermKeyModifierResource::CursorKeys, std::nullopt})}},
       {"\x1b[>3m", {unspecified({P('>'), I(3)}, 'm')}},
+      {"\x1b[?4m", {csi_of(Mode::QueryXtermKeyMode{XtermKeyModifierResource::OtherKeys})}},
+      {"\x1b[?0m", {csi_of(Mode::QueryXtermKeyMode{XtermKeyModifierResource::Keyboard})}},
+      {"\x1b[?3m", {unspecified({P('?'), I(3)}, 'm')}},
+      {"\x1b[?4;2m", {unspecified({P('?'), I(4), P(';'), I(2)}, 'm')}},
   });
 }
 

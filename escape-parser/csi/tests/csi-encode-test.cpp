@@ -46,6 +46,7 @@ TEST(CsiEncode, WritesTheShortestByteForm) {
       {csi_of(Mode::SetDecPrivateMode{DecPrivateMode::Unspecified{1234}}), "\x1b[?1234h"},
       {csi_of(Mode::XtermKeyMode{XtermKeyModifierResource::OtherKeys, std::nullopt}), "\x1b[>4;m"},
       {csi_of(Mode::XtermKeyMode{XtermKeyModifierResource::OtherKeys, 2}), "\x1b[>4;2m"},
+      {csi_of(Mode::QueryXtermKeyMode{XtermKeyModifierResource::OtherKeys}), "\x1b[?4m"},
       {csi_of(Sgr::Foreground{ColorSpec::palette(9)}), "\x1b[91m"},
       {csi_of(Sgr::Foreground{ColorSpec::palette(200)}), "\x1b[38:5:200m"},
       {csi_of(Sgr::Background{ColorSpec::palette(3)}), "\x1b[43m"},

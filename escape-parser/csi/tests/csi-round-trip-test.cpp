@@ -151,6 +151,7 @@ void add_modes(std::vector<CSI>& out) {
           std::optional<std::int64_t>(2), std::optional<std::int64_t>(1LL << 40)}) {
       out.push_back(csi_of(Mode::XtermKeyMode{r, v}));
     }
+    out.push_back(csi_of(Mode::QueryXtermKeyMode{r}));
   }
 }
 

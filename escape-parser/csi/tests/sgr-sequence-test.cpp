@@ -63,7 +63,6 @@ TEST(SgrSequence, EdgeCasesDecodeAsTheGeneralRoute) {
       {I(kMax)},
       {I(1), P(';'), I(kMax), P(';'), I(3)},
       {I(38), P(';'), I(5), P(';'), I(kMax)},
-      {P('?'), I(1)},
       {I(1), P('?'), I(2)},
       {P('='), I(1)},
       {I(1), P(';'), I(2), P('$')},
@@ -144,6 +143,8 @@ TEST(SgrSequence, RandomPlainListsDecodeAsTheGeneralRoute) {
 TEST(SgrSequence, MouseAndKeyModifierFormsAreNoSgr) {
   EXPECT_FALSE(is_sgr_sequence(std::vector<CsiParam>{P('<'), I(0), P(';'), I(1), P(';'), I(1)}));
   EXPECT_FALSE(is_sgr_sequence(std::vector<CsiParam>{P('>'), I(4), P(';'), I(2)}));
+  // The query of a key modifier setting.
+  EXPECT_FALSE(is_sgr_sequence(std::vector<CsiParam>{P('?'), I(1)}));
   EXPECT_TRUE(is_sgr_sequence(std::vector<CsiParam>{}));
   EXPECT_TRUE(is_sgr_sequence(std::vector<CsiParam>{I(1), P('<')}));
 }

@@ -1,6 +1,6 @@
 // The fallback resolver: which candidates stay and in which order, what goes
-// to the pending list, the hourly report of characters nothing covers, and
-// the worker thread.
+// to the pending list, the report of characters nothing covers, and the
+// worker thread.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -75,8 +75,6 @@ struct Fixture {
   }
 };
 
-const auto kStart = MissingGlyphWarnings::Clock::time_point{} + 1000h;
-
 TEST(FallbackResolverTest, CandidatesThatCoverNothingNewAreDropped) {
   // Latin, CJK and emoji fonts, in locator order.
   const ParsedFont latin = font_of(test_fonts::jetbrains_mono("Regular"));
@@ -118,13 +116,13 @@ TEST(FallbackResolverTest, CandidatesThatCoverNothingNewAreDropped) {
     f.config.sort_fallback_fonts_by_coverage = c.sort;
     f.locator = std::make_shared<FixedLocator>(c.candidates);
     MissingGlyphWarnings warnings;
-    resolve_fallback_request(f.request(c.codepoints), warnings, kStart);
+    resolve_fallback_request(f.request(c.codepoints), warnings);
     EXPECT_EQ(f.pending_families(), c.kept);
     EXPECT_EQ(f.completions, 1);
   }
 }
 
-TEST(FallbackResolverTest, UncoveredCharactersWarnOnceAnHourPerGeneration) {
+TEST(FallbackResolverTest, EachUncoveredCharacterIsToldOncePerGeneration) {
   auto& logger = test_support::CaptureLogger::instance();
   logger.clear();
   Fixture f;
@@ -136,7 +134,7 @@ TEST(FallbackResolverTest, UncoveredCharactersWarnOnceAnHourPerGeneration) {
     return count;
   };
 
-  resolve_fallback_request(f.request({0x10FFFD}), warnings, kStart);
+  resolve_fallback_request(f.request({0x10FFFD}), warnings);
   EXPECT_EQ(f.completions, 0) << "nothing found: the completion is dropped";
   const auto first = logger.records_for(kFontLogTarget);
   ASSERT_EQ(warnings_logged(), 1);
@@ -155,24 +153,25 @@ TEST(FallbackResolverTest, UncoveredCharactersWarnOnceAnHourPerGeneration) {
                                           std::string(kFontDocumentationPage) +
                                           " has more information about configuring fonts.\n"
                                           "Set warn_about_missing_glyphs=false"));
-  // Many more missing characters within the hour: debug records only.
-  for (char32_t c = 0x10FFF0; c < 0x10FFF8; ++c) {
-    resolve_fallback_request(f.request({c}), warnings, kStart + 30min);
-  }
+  // The same character again: a debug record only.
+  for (int i = 0; i < 3; ++i) resolve_fallback_request(f.request({0x10FFFD}), warnings);
   EXPECT_EQ(warnings_logged(), 0);
   EXPECT_EQ(f.notifications.size(), 1u);
-  // An hour later, or under a reloaded configuration, once more.
-  resolve_fallback_request(f.request({0x10FFF9}), warnings, kStart + 61min);
+  // A character met later is told of, alone, though an old one comes with it.
+  resolve_fallback_request(f.request({0x12000, 0x10FFFD}), warnings);
   EXPECT_EQ(warnings_logged(), 1);
+  ASSERT_EQ(f.notifications.size(), 2u);
+  EXPECT_THAT(f.notifications[1], HasSubstr("codepoints: \\u{12000}.\n"));
+  // Under a reloaded configuration, which may have other fonts, again.
   f.config.generation = 2;
-  resolve_fallback_request(f.request({0x10FFFA}), warnings, kStart + 62min);
+  resolve_fallback_request(f.request({0x10FFFD}), warnings);
   EXPECT_EQ(warnings_logged(), 1);
-  resolve_fallback_request(f.request({0x10FFFB}), warnings, kStart + 63min);
+  resolve_fallback_request(f.request({0x10FFFD}), warnings);
   EXPECT_EQ(warnings_logged(), 0);
   // Switched off: never.
   f.config.warn_about_missing_glyphs = false;
   f.config.generation = 3;
-  resolve_fallback_request(f.request({0x10FFFC}), warnings, kStart + 200min);
+  resolve_fallback_request(f.request({0x10FFFC}), warnings);
   EXPECT_EQ(warnings_logged(), 0);
   EXPECT_EQ(f.notifications.size(), 3u);
 }
@@ -183,7 +182,7 @@ TEST(FallbackResolverTest, AReportNamesAFewCharactersAndCountsTheRest) {
   std::vector<char32_t> ten;
   for (char32_t c = 0x10FFF0; c < 0x10FFFA; ++c) ten.push_back(c);
   MissingGlyphWarnings warnings;
-  resolve_fallback_request(f.request(ten), warnings, kStart);
+  resolve_fallback_request(f.request(ten), warnings);
   ASSERT_EQ(f.notices.size(), 1u);
   EXPECT_THAT(f.notices[0].text,
               HasSubstr("codepoints: \\u{10fff0}\\u{10fff1}\\u{10fff2}\\u{10fff3}\\u{10fff4}\\u{10fff5}"
@@ -191,7 +190,8 @@ TEST(FallbackResolverTest, AReportNamesAFewCharactersAndCountsTheRest) {
 }
 
 // Each character of a line may be a request of its own: those that come
-// while the first report waits are named in it, ascending, each once.
+// while the first report waits are named in it, ascending, each once; a
+// later report names the characters met since.
 TEST(FallbackResolverTest, RequestsThatFollowAReportingOneAreNamedInIt) {
   Fixture f;
   f.locator = std::make_shared<FixedLocator>(std::vector<ParsedFont>{});
@@ -207,9 +207,12 @@ TEST(FallbackResolverTest, RequestsThatFollowAReportingOneAreNamedInIt) {
   EXPECT_THAT(f.notices[0].text, HasSubstr("codepoints: \\u{12000}\\u{12001}\\u{10fffd}.\n"));
   {
     FallbackResolver resolver(warnings, 1h);
-    resolver.send(f.request({0x12002}));
+    resolver.send(f.request({0x10FFFD}));
+    resolver.send(f.request({0x12002, 0x10FFFD}));
   }
-  EXPECT_EQ(f.notices.size(), 1u) << "within the hour, only a debug record";
+  // Only the character not told of yet; one that was, alone, tells nothing.
+  ASSERT_EQ(f.notices.size(), 2u);
+  EXPECT_THAT(f.notices[1].text, HasSubstr("codepoints: \\u{12002}.\n"));
 }
 
 TEST(FallbackResolverTest, AFailingSourceIsLoggedAndTheOthersAsked) {
@@ -223,7 +226,7 @@ TEST(FallbackResolverTest, AFailingSourceIsLoggedAndTheOthersAsked) {
   ASSERT_TRUE(built_in.has_value());
   request.built_in = std::make_shared<locate::FontDatabase>(std::move(*built_in));
   MissingGlyphWarnings warnings;
-  resolve_fallback_request(std::move(request), warnings, kStart);
+  resolve_fallback_request(std::move(request), warnings);
   EXPECT_EQ(f.completions, 1);
   ASSERT_EQ(f.pending->fonts.size(), 1u) << "a built-in font covers A";
   bool logged = false;
@@ -249,7 +252,7 @@ TEST(FallbackResolverTest, FontDirsAreAskedOnlyWhenConfigured) {
     auto request = f.request({U'a'});
     request.font_dirs = font_dirs;
     MissingGlyphWarnings warnings;
-    resolve_fallback_request(std::move(request), warnings, kStart);
+    resolve_fallback_request(std::move(request), warnings);
     EXPECT_EQ(f.completions, search ? 1 : 0);
     ASSERT_EQ(f.pending->fonts.size(), search ? 1u : 0u);
     if (search) {

@@ -142,6 +142,44 @@ TEST_F(ConfigOnDesktop, AMissingGlyphIsToldToAServerWithoutActions) {
   EXPECT_TRUE(calls[0].actions.empty());
 }
 
+// A character met after the first report is told of by a report of its
+// own, which names it alone: U+10FFFD first, U+12000 once that was told.
+TEST_F(ConfigOnDesktop, EachMissingGlyphIsToldWhenFirstMet) {
+  if (!test_support::MockNotificationDaemon::available()) GTEST_SKIP() << "no python3-dbusmock";
+  auto daemon = test_support::MockNotificationDaemon::start();
+  ASSERT_TRUE(daemon) << "the notification daemon did not start";
+  auto env = env_;
+  env.push_back({"DBUS_SESSION_BUS_ADDRESS", daemon->address()});
+  const auto go_on = home_.path() / "go-on";
+  auto gui = GuiProcess::start({"start", "--", "sh", "-c",
+                                "printf '[\\364\\217\\277\\275]'; while [ ! -e " + go_on.string() +
+                                    " ]; do sleep 0.1; done; printf '[\\364\\217\\277\\275] "
+                                    "[\\360\\222\\200\\200]'; sleep 60"},
+                               env);
+  ASSERT_TRUE(gui);
+  const auto first = notify_calls_once_there_are(*daemon, *gui);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_NE(first[0].body.find("codepoints: \\u{10fffd}."), std::string::npos) << first[0].body;
+
+  std::ofstream(go_on).close();
+  std::vector<test_support::NotifyCall> calls;
+  ASSERT_TRUE(test_support::eventually(
+      [&] {
+        calls = daemon->notify_calls();
+        return calls.size() >= 2;
+      },
+      kStartLimit))
+      << "U+12000 was never told of; stderr:\n"
+      << gui->err();
+  EXPECT_EQ(calls[1].summary, "Font problem");
+  EXPECT_NE(calls[1].body.find("codepoints: \\u{12000}."), std::string::npos) << calls[1].body;
+  EXPECT_EQ(calls[1].body.find("10fffd"), std::string::npos) << "told of twice: " << calls[1].body;
+  EXPECT_NE(gui->err().find("No fonts contain glyphs for these codepoints: \\u{12000}."),
+            std::string::npos)
+      << gui->err();
+  EXPECT_FALSE(gui->wait_exit(0ms)) << "the GUI ended: " << gui->err();
+}
+
 // The GUI's log in the directory of its configuration (`2> dir/gui.log`):
 // a configuration whose font cannot be found tells its error once, and
 // neither the log nor another file written there reloads it. A touch of the

@@ -10,10 +10,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "gui/term-window/tests/desktop-window-fixture.h"
+#include "mux/local/local-pane.h"
 #include "mux/term-config/term-config.h"
 #include "test-support/child-process.h"
 
@@ -102,6 +106,86 @@ TEST_F(LifecycleDesktopTest, VimRedrawsAtEachSizeTheWindowManagerGives) {
     })) << "vim did not redraw at " << cols << "x" << rows << ":\n" << screen_text(*pane_);
   }
   ASSERT_TRUE(pane_->write_input("\x1b:q!\r").has_value());
+}
+
+// The logical lines of the pane's primary screen, scrollback first, wrapped
+// rows joined and trailing blanks dropped.
+std::vector<std::string> logical_lines(const mux::Pane& pane) {
+  const auto* local = dynamic_cast<const mux::LocalPane*>(&pane);
+  return local->with_terminal([](term::Terminal& t) {
+    const term::Screen& screen = t.screen.primary();
+    std::vector<std::string> out;
+    std::string open;
+    for (std::size_t i = 0; i < screen.line_count(); ++i) {
+      const surface::Line& line = screen.line(i);
+      open += line.as_str().view();
+      if (line.last_cell_was_wrapped()) continue;
+      while (!open.empty() && open.back() == ' ') open.pop_back();
+      out.push_back(std::move(open));
+      open.clear();
+    }
+    return out;
+  });
+}
+
+// The window manager resizes the window between 58 and 98 columns while
+// the output streams with short pauses into a full scrollback: no line
+// loses its tail, none is glued to the next.
+TEST_F(LifecycleDesktopTest, ResizesDuringOutputLoseNoText) {
+  script_ = std::string("return { ") + kBase + " scrollback_lines = 3500 }\n";
+  rewrite_config(script_);
+  open_focused_window();
+  const auto g = window()->geometry();
+  const auto width_for = [&](std::size_t cols) {
+    return std::to_string(g.padding.left + g.padding.right + cols * g.metrics.cell_size.width);
+  };
+  const std::string height = std::to_string(g.dimensions.pixel_height);
+  constexpr int kLines = 20000;
+  ASSERT_TRUE(
+      pane_
+          ->write_input(fmt::format(
+              "clear; for ((n=1; n<={}; n++)); do echo \"line $n: the quick brown fox jumps over "
+              "the lazy dog $n\"; ((n % 400)) || sleep 0.04; done; echo END-$((6*7))\r",
+              kLines))
+          .has_value());
+  // The lines kept are whole and follow each other, but for the oldest,
+  // whose first rows may have left the scrollback, and, while the output
+  // goes on, the newest. Returns the number of the last whole line.
+  const auto check_lines = [&](bool ended) {
+    std::vector<std::string> lines = logical_lines(*pane_);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    if (!ended && !lines.empty()) lines.pop_back();
+    int expected = 0;  // the number of the next line, once the first was seen
+    for (const std::string& line : lines) {
+      if (!line.starts_with("line ")) {
+        if (expected == 0) continue;
+        EXPECT_TRUE(line.starts_with("END-42")) << "after line " << expected - 1 << ": " << line;
+        break;
+      }
+      const int n = std::atoi(line.c_str() + 5);
+      if (expected == 0) expected = n;
+      EXPECT_EQ(line, fmt::format("line {}: the quick brown fox jumps over the lazy dog {}",
+                                  expected, expected));
+      if (::testing::Test::HasFailure()) break;
+      ++expected;
+    }
+    return expected - 1;
+  };
+  bool narrow = true;
+  int resizes = 0;
+  bool ended = false;
+  while (!ended) {
+    ASSERT_LT(resizes, 2000) << "the output never ended:\n" << screen_text(*pane_);
+    xdotool({"windowsize", std::to_string(xid()), width_for(narrow ? 58 : 98), height});
+    narrow = !narrow;
+    ++resizes;
+    turn_until([] { return false; }, 120ms);
+    ended = screen_text(*pane_).find("END-42") != std::string::npos;
+    check_lines(ended);
+    ASSERT_FALSE(HasFailure()) << "after " << resizes << " resizes";
+  }
+  EXPECT_GE(resizes, 10) << "too few resizes during the output to tell";
+  EXPECT_EQ(check_lines(true), kLines);
 }
 
 TEST_F(LifecycleDesktopTest, UnchangedLinesStayInPlaceWhenTheWindowGrows) {

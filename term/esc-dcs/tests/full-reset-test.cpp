@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "cell/image-cell.h"
@@ -73,10 +76,9 @@ TEST(FullReset, ErasesBothScreensAndTheScrollbackAndEndsOnThePrimary) {
   }
 }
 
-TEST(FullReset, KeepsTitlesUserVariablesAndSavedCursorsAndRaisesPaletteChanged) {
+TEST(FullReset, KeepsTheTitleUserVariablesAndSavedCursorsAndRaisesPaletteChanged) {
   auto t = testing::make_terminal(10, 3);
   t->titles.title = "kept title";
-  t->titles.icon_title = "kept icon";
   t->titles.user_vars["name"] = "value";
   t.feed(
       "\x1b[2;2H\x1b"
@@ -89,13 +91,47 @@ TEST(FullReset, KeepsTitlesUserVariablesAndSavedCursorsAndRaisesPaletteChanged) 
       "\x1b"
       "c");
   EXPECT_EQ(t->get_title(), "kept title");
-  EXPECT_EQ(t->titles.icon_title, std::optional<std::string>("kept icon"));
   EXPECT_EQ(t->titles.user_vars.at("name"), "value");
   EXPECT_TRUE(t->screen.primary().saved_cursor().has_value());
   EXPECT_FALSE(t->palette_override.has_value());
   EXPECT_TRUE(has_palette_alert(*t.alerts));
   for (VisibleRowIndex row = 0; row < 3; ++row) {
     EXPECT_GT(t->active_screen().visible_line(row).seqno(), before);
+  }
+}
+
+// The icon title, shown in place of the window title while one is set, goes:
+// the window title that programs set after a reset is seen again.
+TEST(FullReset, ForgetsTheIconTitle) {
+  struct Case {
+    const char* name;
+    std::string_view before;
+  };
+  const Case cases[] = {
+      {"OSC 1", "\x1b]1;icon-one\x07\x1b]2;win-two\x07"},
+      {"its short form", "\x1b]Licon-one\x1b\\\x1b]2;win-two\x07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = testing::make_terminal(10, 3);
+    t.feed(c.before);
+    ASSERT_EQ(t->titles.icon_title, std::optional<std::string>("icon-one"));
+    t.alerts->clear();
+    t.feed(
+        "\x1b"
+        "c");
+    EXPECT_EQ(t->titles.icon_title, std::nullopt);
+    EXPECT_EQ(t->get_title(), "win-two");
+    const Alert::IconTitleChanged forgotten{std::nullopt};
+    EXPECT_EQ(std::count_if(t.alerts->begin(), t.alerts->end(),
+                            [&](const Alert& alert) {
+                              const auto* changed =
+                                  std::get_if<Alert::IconTitleChanged>(&alert.value);
+                              return changed != nullptr && *changed == forgotten;
+                            }),
+              1);
+    t.feed("\x1b]2;win-three\x07");
+    EXPECT_EQ(t->titles.icon_title.value_or(t->get_title()), "win-three");
   }
 }
 

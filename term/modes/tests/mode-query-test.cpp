@@ -43,11 +43,19 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"unknown_number", "\x1b[?12345$p", "\x1b[?12345;0$y"},
         QueryCase{"show_cursor", "\x1b[?25l\x1b[?25$p", "\x1b[?25;2$y"},
         QueryCase{"sgr_mouse", "\x1b[?1006h\x1b[?1006$p", "\x1b[?1006;1$y"},
-        QueryCase{"reset_1005_returns_to_default", "\x1b[?1006h\x1b[?1005l\x1b[?1006$p", "\x1b[?1006;2$y"},
+        QueryCase{"reset_1005_returns_to_default", "\x1b[?1006h\x1b[?1005l\x1b[?1006$p",
+                  "\x1b[?1006;2$y"},
         QueryCase{"win32_off", "\x1b[?9001$p", "\x1b[?9001;2$y"},
         QueryCase{"win32_on", "\x1b[?9001h\x1b[?9001$p", "\x1b[?9001;1$y"},
         QueryCase{"origin", "\x1b[?6h\x1b[?6$p", "\x1b[?6;1$y"},
-        QueryCase{"bracketed_paste", "\x1b[?2004h\x1b[?2004$p", "\x1b[?2004;1$y"}),
+        QueryCase{"bracketed_paste", "\x1b[?2004h\x1b[?2004$p", "\x1b[?2004;1$y"},
+        // XTQMODKEYS, which vim waits for, typed keys and all.
+        QueryCase{"other_keys_unset", "\x1b[?4m", "\x1b[>4;0m"},
+        QueryCase{"other_keys_2", "\x1b[>4;2m\x1b[?4m", "\x1b[>4;2m"},
+        QueryCase{"other_keys_unset_again", "\x1b[>4;2m\x1b[>4m\x1b[?4m", "\x1b[>4;0m"},
+        QueryCase{"cursor_keys", "\x1b[?1m", "\x1b[>1;2m"},
+        QueryCase{"function_keys", "\x1b[?2m", "\x1b[>2;2m"},
+        QueryCase{"keyboard", "\x1b[?0m", "\x1b[>0;0m"}),
     [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

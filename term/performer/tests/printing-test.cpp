@@ -58,13 +58,9 @@ constexpr WideAtMarginCase kWideAtMarginCases[] = {
     {"after a wide character", "", "abcdefg\xe6\x97\xa5\xe4\xb8\xad", 0, 1, 2, false, true},
     {"a pending wrap wraps as before", "", "abcdefghij\xe4\xb8\xad", 0, 1, 2, false, true},
     {"exactly fitting stays on the row", "", "abcdefgh\xe4\xb8\xad", 8, 0, 8, true, false},
-    {"without auto-wrap the last two columns take it", "\x1b[?7l", "abcdefghi\xe4\xb8\xad", 8, 0,
-     8, false, false},
     {"cursor past the last column", "\x1b[1;99H", "\xe4\xb8\xad", 0, 1, 2, false, true},
     {"the right margin bounds the room", "\x1b[?69h\x1b[3;6s\x1b[1;6H", "\xe4\xb8\xad", 2, 1, 4,
      false, true},
-    {"the right margin without auto-wrap", "\x1b[?7l\x1b[?69h\x1b[3;6s\x1b[1;6H",
-     "\xe4\xb8\xad", 4, 0, 4, false, false},
 };
 
 TEST(Printing, WideCharacterThatDoesNotFitBeforeTheMargin) {
@@ -80,6 +76,57 @@ TEST(Printing, WideCharacterThatDoesNotFitBeforeTheMargin) {
     EXPECT_EQ(t->cursor_pos().y, c.row);
     EXPECT_EQ(t->wrap_next, c.wrap_next);
     EXPECT_EQ(t->active_screen().visible_line(0).last_cell_was_wrapped(), c.first_row_wrapped);
+  }
+}
+
+// Without auto-wrap a two-column character that does not fit before the
+// right margin (or the screen's edge, right of it) is not written: the
+// characters before it stay, the cursor stays on its column with no wrap
+// pending, and what comes next is written there.
+struct WideWithoutAutoWrapCase {
+  const char* name;
+  std::size_t cols;
+  std::string_view setup;  // fed after "\x1b[?7l"
+  std::string text;        // ends with the wide character
+  std::string row;         // row 0 after the text, then after "x"
+  std::string row_after_x;
+  std::size_t cursor_x;
+  bool insert;
+};
+
+const WideWithoutAutoWrapCase kWideWithoutAutoWrapCases[] = {
+    {"one column left on 80", 80, "", std::string(79, 'a') + "\xe4\xb8\x80", std::string(79, 'a'),
+     std::string(79, 'a') + "x", 79, false},
+    {"one column left on 10", 10, "", "abcdefghi\xe4\xb8\xad", "abcdefghi", "abcdefghix", 9, false},
+    {"the last column written", 10, "", "abcdefghij\xe4\xb8\xad", "abcdefghij", "abcdefghix", 9,
+     false},
+    {"an emoji", 10, "", "abcdefghi\xf0\x9f\x8e\x89", "abcdefghi", "abcdefghix", 9, false},
+    {"after a wide character", 10, "", "abcdefg\xe6\x97\xa5\xe4\xb8\xad", "abcdefg\xe6\x97\xa5",
+     "abcdefg\xe6\x97\xa5x", 9, false},
+    {"insert mode inserts nothing", 10, "\x1b[4h", "abcdefghi\xe4\xb8\xad", "abcdefghi",
+     "abcdefghix", 9, true},
+    {"the right margin", 10, "\x1b[?69h\x1b[3;6s\x1b[1;3H", "abc\xe4\xb8\xad", "  abc", "  abcx", 5,
+     false},
+    {"right of the right margin", 10, "\x1b[?69h\x1b[3;6s\x1b[1;10H", "\xe4\xb8\xad", "",
+     "         x", 9, false},
+};
+
+TEST(Printing, WideCharacterThatDoesNotFitWithoutAutoWrapIsNotWritten) {
+  for (const WideWithoutAutoWrapCase& c : kWideWithoutAutoWrapCases) {
+    SCOPED_TRACE(c.name);
+    auto t = make_terminal(c.cols, 3);
+    t.feed("\x1b[?7l");
+    t.feed(c.setup);
+    t.feed(c.text);
+    EXPECT_EQ(t.row(0), c.row);
+    EXPECT_LE(t->active_screen().visible_line(0).len(), c.cols);
+    EXPECT_EQ(t->cursor_pos().x, c.cursor_x);
+    EXPECT_EQ(t->cursor_pos().y, 0);
+    EXPECT_FALSE(t->wrap_next);
+    EXPECT_EQ(t.row(1), "");
+    t.feed("x");
+    EXPECT_EQ(t.row(0), c.row_after_x);
+    EXPECT_EQ(t->cursor_pos().x, c.cursor_x);
   }
 }
 

@@ -216,6 +216,70 @@ std::string tcap_case_name(const ::testing::TestParamInfo<TcapCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Names, XtGetTcap, ::testing::ValuesIn(kTcapCases), tcap_case_name);
 
+std::string hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : bytes) {
+    out += kDigits[static_cast<unsigned char>(c) >> 4];
+    out += kDigits[static_cast<unsigned char>(c) & 0x0f];
+  }
+  return out;
+}
+
+// What the terminal answers to a request for the one name.
+std::string answer_for(testing::ReportsTerminal& r, std::string_view name) {
+  const std::string request = "\x1bP+q" + hex(name) + "\x1b\\";
+  return testing::answer_to(r.t, request);
+}
+
+// The keys vim asks for by their termcap codes, and a few others.
+TEST(XtGetTcapTermcap, TermcapCodesAnswerAsTheirTerminfoNames) {
+  struct Case {
+    std::string_view code, name;
+  };
+  constexpr Case kCases[] = {
+      {"ku", "kcuu1"}, {"kd", "kcud1"}, {"kr", "kcuf1"}, {"kl", "kcub1"}, {"kb", "kbs"},
+      {"kD", "kdch1"}, {"kh", "khome"}, {"@7", "kend"},  {"kP", "kpp"},   {"kN", "knp"},
+      {"kI", "kich1"}, {"k1", "kf1"},   {"k;", "kf10"},  {"F1", "kf11"},  {"co", "cols"},
+      {"am", "am"},    {"cm", "cup"},   {"ce", "el"},
+  };
+  auto r = testing::make_reports_terminal();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.code);
+    const std::string by_name = answer_for(r, c.name);
+    ASSERT_TRUE(by_name.starts_with("\x1bP1+r" + hex(c.name) + "=")) << by_name;
+    const std::string value = by_name.substr(by_name.find('='));
+    // The answer names the capability as it was asked for.
+    EXPECT_EQ(answer_for(r, c.code), "\x1bP1+r" + hex(c.code) + value);
+  }
+}
+
+// Every capability of the built-in entry is found by its termcap code, but
+// where that code is another capability's terminfo name: "ed" is clr_eos
+// (termcap's "cd"), not the exit from delete mode that termcap calls "ed".
+TEST(XtGetTcapTermcap, EveryCapabilityOfTheEntryByItsTermcapCode) {
+  std::size_t asked = 0;
+  for (const auto type : {terminfo::CapabilityType::Boolean, terminfo::CapabilityType::Number,
+                          terminfo::CapabilityType::String}) {
+    const auto names = terminfo::standard_capability_names(type);
+    for (const auto& name : names) {
+      const std::string_view code = name.termcap_code;
+      const std::optional<std::string> value = builtin_terminfo_value(name.short_name);
+      if (!value || code == name.short_name) continue;
+      const bool code_is_a_terminfo_name =
+          terminfo::standard_capability_index(terminfo::CapabilityType::Boolean, code, true) ||
+          terminfo::standard_capability_index(terminfo::CapabilityType::Number, code, true) ||
+          terminfo::standard_capability_index(terminfo::CapabilityType::String, code, true);
+      if (code_is_a_terminfo_name) continue;
+      SCOPED_TRACE(name.short_name);
+      EXPECT_EQ(builtin_terminfo_value(code), value) << code;
+      ++asked;
+    }
+  }
+  EXPECT_GT(asked, 150u);
+  EXPECT_EQ(builtin_terminfo_value("ed"), "\x1b[J");
+}
+
 TEST(XtGetTcapDirect, EmptyNameListWritesNothingAndFlushes) {
   auto r = testing::make_reports_terminal();
   const int flushes_before = [&] {

@@ -94,6 +94,27 @@ TEST(ScreenResize, WrappedLineIntoBlanksBelowTheCursorKeepsItsText) {
   EXPECT_EQ(screen.line_count(), 5u);
 }
 
+// With the scrollback full, narrowing makes more rows than it may keep; the
+// blank row the cursor is on is kept all the same, below the text.
+TEST(ScreenResize, BlankCursorRowOfAFullScrollbackStaysThroughNarrowing) {
+  Screen screen = make_screen(3, 10, 2);
+  testing::Printer printer{screen};
+  for (const char* text : {"aaaaaaa", "bbbbbbb", "ccccccc", "ddddddd"}) {
+    printer.print(text);
+    printer.carriage_return();
+    printer.line_feed();
+  }
+  ASSERT_EQ(screen.line_count(), 5u);
+
+  const CursorPosition cursor = screen.resize(size_of(3, 5), at(0, 2), 3);
+  EXPECT_EQ(cursor.y, 2);
+  EXPECT_EQ(visible_text(screen, 2), "");
+  EXPECT_EQ(visible_text(screen, 1), "dd");
+  EXPECT_FALSE(screen.visible_line(1).last_cell_was_wrapped());
+  EXPECT_EQ(visible_text(screen, 0), "ddddd");
+  EXPECT_TRUE(screen.visible_line(0).last_cell_was_wrapped());
+}
+
 TEST(ScreenResize, TallerPadsAndShorterKeepsTheCursorLineVisible) {
   Screen alt = make_screen(3, 10, 0, /*allow_scrollback=*/false);
   for (VisibleRowIndex row = 0; row < 3; ++row) put_text(alt, row, 0, "x", 2);
