@@ -47,12 +47,14 @@ bool toast_wanted(const mux::SharedClientId& client_id, mux::PaneId pane) {
   return true;
 }
 
+// Whether the toast is wanted is asked of the Mux in the task: its window
+// locks go before the notifying lock held here.
 void show_toast(const mux::SharedClientId& client_id, mux::PaneId pane,
                 const term::Alert::ToastNotification& toast) {
-  if (!toast_wanted(client_id, pane)) return;
   std::string title = toast.title ? *toast.title : toast.body;
   std::string message = toast.title ? toast.body : std::string();
-  on_gui_thread([title = std::move(title), message = std::move(message)] {
+  on_gui_thread([client_id, pane, title = std::move(title), message = std::move(message)] {
+    if (!toast_wanted(client_id, pane)) return;
     if (auto front = try_front_end()) front->host().show_persistent_notification(title, message);
   });
 }
