@@ -217,6 +217,16 @@ errors::Result<void> SelectPane::process_result(DomainId domain, const cc::Guard
   return check_reply("select-pane", domain, reply);
 }
 
+std::string KillWindow::debug_text() const {
+  return fmt::format("KillWindow {{ window_id: {} }}", window_id_);
+}
+std::string KillWindow::get_command(DomainId) {
+  return fmt::format("kill-window -t @{}\n", window_id_);
+}
+errors::Result<void> KillWindow::process_result(DomainId domain, const cc::Guarded& reply) {
+  return check_reply("kill-window", domain, reply);
+}
+
 std::string NewWindow::get_command(DomainId) { return "new-window\n"; }
 errors::Result<void> NewWindow::process_result(DomainId domain, const cc::Guarded& reply) {
   return check_reply("new-window", domain, reply);

@@ -1,32 +1,44 @@
 // A tmux session in control mode started in the window's pane: the tab of
-// the mirrored tmux window and the window's title name the same program.
+// the mirrored tmux window and the window's title name the same program, and
+// closing that tab closes the tmux window.
 
 #include <fstream>
 
-#include "gui/term-window/tests/desktop-window-fixture.h"
+#include "gui/term-window/tests/desktop-input-fixture.h"
 #include "test-support/child-process.h"
 #include "test-support/temp-dir.h"
 
 namespace gui::term_window::testing {
 namespace {
 
-class TmuxTitleTest : public DesktopWindowTest {
+class TmuxTitleTest : public DesktopInputTest {
  protected:
   void SetUp() override {
     if (!test_support::program_available("tmux")) GTEST_SKIP() << "no tmux";
-    DesktopWindowTest::SetUp();
+    DesktopInputTest::SetUp();
     std::ofstream(dir_.path() / "tmux.conf") << "set -g default-command 'bash --norc --noprofile'\n";
   }
   void TearDown() override {
     if (!dir_.path().empty()) (void)test_support::run_quiet({"sh", "-c", prefix() + "kill-server"});
-    DesktopWindowTest::TearDown();
+    DesktopInputTest::TearDown();
   }
   std::string prefix() const {
     return "cd '" + dir_.path().string() + "' && TMUX_TMPDIR='" + dir_.path().string() + "' tmux -f '" +
            (dir_.path() / "tmux.conf").string() + "' ";
   }
-
-  test_support::TempDir dir_;
+  // What `tmux <command>` printed, one entry a line.
+  std::vector<std::string> tmux_lines(const std::string& command) {
+    auto done = test_support::run_child({"sh", "-c", prefix() + command});
+    EXPECT_TRUE(done && done->exit_status == 0) << "tmux " << command;
+    std::vector<std::string> lines;
+    std::istringstream in(done ? done->out : "");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  std::size_t tab_count() {
+    auto window = mux_->get_window(mux_window_);
+    return window ? (*window)->tabs().size() : 0;
+  }
 };
 
 TEST_F(TmuxTitleTest, TheMirroredTabAndTheWindowTitleAgree) {
@@ -50,6 +62,46 @@ TEST_F(TmuxTitleTest, TheMirroredTabAndTheWindowTitleAgree) {
   EXPECT_TRUE(turn_until([&] { return window()->window_title() == "[2/2] " + mirrored->get_title(); }, 30s))
       << "the window is titled \"" << window()->window_title() << "\", its tab \"" << mirrored->get_title()
       << "\"";
+}
+
+TEST_F(TmuxTitleTest, ClosingAMirroredTabClosesItsTmuxWindowAfterAsking) {
+  ASSERT_EQ(test_support::run_quiet(
+                {"sh", "-c", prefix() + "new-session -d -s closing -x 80 -y 24 \\; new-window"}),
+            0);
+  ASSERT_EQ(tmux_lines("list-windows -t closing").size(), 2u);
+  open_focused_window();
+  ASSERT_TRUE(pane_->write_input(prefix() + "-CC attach -t closing\r").has_value());
+  ASSERT_TRUE(turn_until([&] { return tab_count() == 3; }))
+      << "the tmux windows were not mirrored\n"
+      << recent_logs();
+  {
+    auto window = mux_->get_window_mut(mux_window_);
+    ASSERT_TRUE(window);
+    (*window)->save_and_then_set_active(2);
+  }
+  auto mirrored = mux_->get_active_tab_for_window(mux_window_);
+  ASSERT_NE(mirrored, nullptr);
+  ASSERT_TRUE(turn_until([&] { return window()->window_title().starts_with("[3/3]"); }, 10s))
+      << window()->window_title();
+
+  // The shells there are out of sight: the user is asked, and until then
+  // both sides keep the window.
+  xdotool({"key", "--window", std::to_string(xid()), "ctrl+shift+w"});
+  ASSERT_TRUE(turn_until(
+      [&] {
+        const TabState* state = window()->views().find_tab(mirrored->tab_id());
+        return state && state->overlay;
+      },
+      10s))
+      << "closing the mirrored tab asked nothing";
+  EXPECT_EQ(tab_count(), 3u);
+  EXPECT_EQ(tmux_lines("list-windows -t closing").size(), 2u);
+
+  xdotool({"key", "--window", std::to_string(xid()), "y"});
+  ASSERT_TRUE(turn_until([&] { return tab_count() == 2; }, 30s)) << "the tab stayed\n"
+                                                                 << recent_logs();
+  // The tab went only once tmux had closed the window.
+  EXPECT_EQ(tmux_lines("list-windows -t closing").size(), 1u);
 }
 
 }  // namespace
