@@ -265,6 +265,8 @@ errors::Result<void> AttachDone::process_result(DomainId domain, const cc::Guard
   auto state = domain_state(domain);
   if (!state) return std::unexpected(state.error());
   (*state)->set_attach_done();
+  // Sizes the window gave the tabs during the attach were not sent.
+  (*state)->send_local_sizes();
   return {};
 }
 

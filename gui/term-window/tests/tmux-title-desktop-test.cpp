@@ -1,7 +1,8 @@
 // A tmux session in control mode started in the window's pane: the tab of
 // the mirrored tmux window and the window's title name the same program, and
-// closing that tab closes the tmux window.
+// closing that tab closes the tmux window; tmux takes the window's size.
 
+#include <algorithm>
 #include <fstream>
 
 #include "gui/term-window/tests/desktop-input-fixture.h"
@@ -35,6 +36,21 @@ class TmuxTitleTest : public DesktopInputTest {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
+  // The X window's width and height in pixels.
+  std::pair<std::size_t, std::size_t> x_window_size() {
+    auto* g = xcb_get_geometry_reply(peer_, xcb_get_geometry(peer_, xid()), nullptr);
+    const std::pair<std::size_t, std::size_t> size{g ? g->width : 0, g ? g->height : 0};
+    std::free(g);
+    return size;
+  }
+  // Whether tmux has every window of `session` at `cols` by `rows`.
+  bool tmux_windows_are(const std::string& session, std::size_t cols, std::size_t rows) {
+    const auto sizes =
+        tmux_lines("list-windows -t " + session + " -F '#{window_width}x#{window_height}'");
+    const std::string want = std::to_string(cols) + "x" + std::to_string(rows);
+    return !sizes.empty() &&
+           std::ranges::all_of(sizes, [&](const std::string& s) { return s == want; });
+  }
   std::size_t tab_count() {
     auto window = mux_->get_window(mux_window_);
     return window ? (*window)->tabs().size() : 0;
@@ -62,6 +78,59 @@ TEST_F(TmuxTitleTest, TheMirroredTabAndTheWindowTitleAgree) {
   EXPECT_TRUE(turn_until([&] { return window()->window_title() == "[2/2] " + mirrored->get_title(); }, 30s))
       << "the window is titled \"" << window()->window_title() << "\", its tab \"" << mirrored->get_title()
       << "\"";
+}
+
+TEST_F(TmuxTitleTest, TheWindowKeepsItsSizeAndTmuxIsToldIt) {
+  ASSERT_EQ(
+      test_support::run_quiet({"sh", "-c", prefix() + "new-session -d -s sized -x 120 -y 35"}), 0);
+  open_focused_window();
+  mux::TerminalSize before = window()->geometry().terminal_size;
+  ASSERT_NE(before.cols, 120u);
+  auto pixels = x_window_size();
+  auto kept = [&] {
+    const mux::TerminalSize now = window()->geometry().terminal_size;
+    return now.rows == before.rows && now.cols == before.cols && x_window_size() == pixels;
+  };
+  auto shown = [&] {
+    const mux::TerminalSize now = window()->geometry().terminal_size;
+    return now.debug_string() + ", X window " + std::to_string(x_window_size().first) + "x" +
+           std::to_string(x_window_size().second) + ", before " + before.debug_string() + ", " +
+           std::to_string(pixels.first) + "x" + std::to_string(pixels.second);
+  };
+
+  ASSERT_TRUE(pane_->write_input(prefix() + "-CC attach -t sized\r").has_value());
+  ASSERT_TRUE(turn_until([&] { return tab_count() == 2; })) << "no mirrored tab\n" << recent_logs();
+  EXPECT_TRUE(turn_until([&] { return tmux_windows_are("sized", before.cols, before.rows); }, 20s))
+      << "tmux was not told the window's size";
+  EXPECT_TRUE(kept()) << shown();
+
+  // The user looks at the tmux window and makes ours smaller; tmux follows.
+  {
+    auto window = mux_->get_window_mut(mux_window_);
+    ASSERT_TRUE(window);
+    (*window)->save_and_then_set_active(1);
+  }
+  xdotool({"windowsize", std::to_string(xid()), "600", "400"});
+  ASSERT_TRUE(
+      turn_until([&] { return window()->geometry().terminal_size.cols < before.cols; }, 20s))
+      << shown();
+  ASSERT_TRUE(turn_until(
+      [&] {
+        return x_window_size() == std::pair<std::size_t, std::size_t>{600, 400};
+      },
+      20s))
+      << shown();
+  before = window()->geometry().terminal_size;
+  pixels = x_window_size();
+  EXPECT_TRUE(turn_until([&] { return tmux_windows_are("sized", before.cols, before.rows); }, 20s))
+      << "tmux did not follow the resize";
+
+  // A window made by another client comes at the session's first size.
+  ASSERT_EQ(test_support::run_quiet({"sh", "-c", prefix() + "new-window -t sized"}), 0);
+  ASSERT_TRUE(turn_until([&] { return tab_count() == 3; })) << "the new window was not mirrored";
+  EXPECT_TRUE(turn_until([&] { return tmux_windows_are("sized", before.cols, before.rows); }, 20s))
+      << "tmux was not told the window's size";
+  EXPECT_TRUE(kept()) << shown();
 }
 
 TEST_F(TmuxTitleTest, ClosingAMirroredTabClosesItsTmuxWindowAfterAsking) {
