@@ -6,5 +6,6 @@ list(APPEND GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mux-notifications.cpp
   ${CMAKE_CURRENT_LIST_DIR}/connection-host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spawn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spawn-failure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app-event.cpp)
 list(APPEND GUI_DEPS config mux window executor utf8 lua_api desktop_notify)

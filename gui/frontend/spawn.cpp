@@ -8,6 +8,7 @@
 #include "config/state/config-state.h"
 #include "executor/schedule/spawn.h"
 #include "gui/frontend/log-targets.h"
+#include "gui/frontend/spawn-failure.h"
 #include "logging/log.h"
 #include "mux/registry/activity.h"
 #include "mux/registry/mux.h"
@@ -58,8 +59,12 @@ void spawn_command(const config::SpawnCommand& command, SpawnPlacement placement
 
 void spawn_command_detached(SpawnRequest request) {
   executor::spawn([](SpawnRequest request) -> executor::Task<void> {
+    const SpawnRequest asked = request;
     auto spawned = co_await spawn_command_impl(std::move(request));
-    if (!spawned) logging::error(kSpawnLogTarget, "Failed to spawn: {}", spawned.error());
+    if (spawned) co_return;
+    logging::error(kSpawnLogTarget, "Failed to spawn: {}", spawned.error());
+    // Asked from a window: the user looks there, not at the log.
+    if (asked.src_window_id) show_spawn_failure(asked, spawned.error());
   }(std::move(request)))
       .detach();
 }

@@ -4,7 +4,7 @@
 // of a window, or by splitting a window's active pane. The work runs as a
 // GUI-thread task that holds an Activity, so the GUI does not end on an
 // empty Mux in the middle of it; failures are logged, never returned to the
-// requester.
+// requester, and one asked for from a window is shown there as well.
 //
 //   spawn_command(command, SpawnPlacement::new_window());     // outside any window
 //   spawn_command_detached(request);                         // from a window

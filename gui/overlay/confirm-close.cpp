@@ -5,6 +5,7 @@
 #include "gui/overlay/yes-no.h"
 #include "gui/window-ports/post-to-window.h"
 #include "mux/registry/mux.h"
+#include "mux/tmux/tab-close.h"
 #include "window/common/connection.h"
 
 namespace gui::overlay {
@@ -48,7 +49,7 @@ errors::Result<void> confirm_close_tab(vantile::TerminalDevice& terminal,
   return ask_then(
       terminal, kCloseTabQuestion, window,
       [tab] {
-        if (auto mux = mux::Mux::try_get()) mux->remove_tab(tab);
+        if (auto mux = mux::Mux::try_get()) mux::close_tab(*mux, tab);
       },
       cancel_tab(tab));
 }

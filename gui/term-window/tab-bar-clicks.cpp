@@ -12,6 +12,7 @@
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "mux/term-config/term-config.h"
+#include "mux/tmux/tab-close.h"
 
 namespace gui::term_window {
 
@@ -37,14 +38,14 @@ void TermWindow::close_specific_tab(std::size_t idx) {
   if (!id) return;
   logging::debug(kTermWindowLogTarget, "Should close tab {}", idx);
   auto tab = mux->get_tab(*id);
-  if (tab && !tab->can_close_without_prompting(/*tab*/ 0)) {
+  if (tab && mux::tab_close_needs_asking(*tab, /*tab*/ 0)) {
     // A question already open over the tab is not asked twice.
     if (const TabState* state = views_.find_tab(*id); state && state->overlay) return;
     (void)activate_tab(static_cast<std::int64_t>(idx));
     confirm_close_tab(tab);
     return;
   }
-  mux->remove_tab(*id);
+  mux::close_tab(*mux, *id);
   update_title_impl();
   invalidate();
 }

@@ -23,6 +23,7 @@
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "mux/term-config/term-config.h"
+#include "mux/tmux/tab-close.h"
 #include "window/common/connection.h"
 #include "window/common/window-ops.h"
 
@@ -219,8 +220,8 @@ AssignmentResult TermWindow::perform_variant(const std::shared_ptr<mux::Pane>& p
       auto tab = active_tab();
       if (!tab) return handled();
       if (!a.get<config::CloseCurrentTab>()->confirm ||
-          tab->can_close_without_prompting(kCloseTab)) {
-        mux->remove_tab(tab->tab_id());
+          !mux::tab_close_needs_asking(*tab, kCloseTab)) {
+        mux::close_tab(*mux, tab->tab_id());
         return handled();
       }
       return perform_overlay_assignment(pane, a);

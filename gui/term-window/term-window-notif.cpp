@@ -12,6 +12,7 @@
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "mux/term-pane/vantile-terminal-pane.h"
+#include "mux/tmux/mirrored-tab.h"
 #include "window/common/awaited-wake.h"
 #include "window/common/connection.h"
 
@@ -146,8 +147,11 @@ errors::Result<void> TermWindow::fit_added_tab(mux::TabId tab_id) {
   // A tab made for a larger window (a server's) keeps its rows and columns:
   // the window grows to hold them, and every tab takes the new size. A
   // connection window's tab takes the window's size: the lost server's
-  // notice came at the size of the server's tab, another client's maybe.
-  if ((rows != ours.rows || cols != ours.cols) && !is_connection_tab(*tab)) {
+  // notice came at the size of the server's tab, another client's maybe. So
+  // does a tmux window's: tmux is told this window's size, as any of its
+  // clients sets the session's size from its own.
+  if ((rows != ours.rows || cols != ours.cols) && !is_connection_tab(*tab) &&
+      !mux::mirrored_tmux_window(*tab)) {
     return set_window_size(rows, cols);
   }
   // Otherwise it has the server's cells, or no dpi: its panes take this

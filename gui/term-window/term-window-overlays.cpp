@@ -24,6 +24,7 @@
 #include "mux/registry/mux.h"
 #include "mux/tab/tab.h"
 #include "mux/term-config/term-config.h"
+#include "mux/tmux/tab-close.h"
 
 namespace gui::term_window {
 
@@ -136,8 +137,9 @@ AssignmentResult TermWindow::perform_overlay_assignment(const std::shared_ptr<mu
   switch (a.kind()) {
     case Kind::CloseCurrentTab:
       if (!tab) return AssignmentOutcome::Handled;
-      if (!a.get<config::CloseCurrentTab>()->confirm || tab->can_close_without_prompting(kCloseTab)) {
-        mux->remove_tab(tab->tab_id());
+      if (!a.get<config::CloseCurrentTab>()->confirm ||
+          !mux::tab_close_needs_asking(*tab, kCloseTab)) {
+        mux::close_tab(*mux, tab->tab_id());
       } else {
         confirm_close_tab(tab);
       }

@@ -117,23 +117,37 @@ executor::Task<errors::Result<std::shared_ptr<Pane>>> LocalDomain::spawn_pane(
   co_return started;
 }
 
+errors::Result<pty::PseudoTerminalPair> LocalDomain::open_pty(TerminalSize size) {
+  std::lock_guard lock(pty_system_mutex_);
+  auto pty_size = pty_size_of(size);
+  if (!pty_size) return std::unexpected(std::move(pty_size.error()));
+  return pty_system_->openpty(*pty_size);
+}
+
 errors::Result<std::shared_ptr<Pane>> LocalDomain::start_pane(PaneId pane_id, TerminalSize size,
                                                               pty::CommandBuilder command) {
-  pty::PseudoTerminalPair pair;
-  {
-    std::lock_guard lock(pty_system_mutex_);
-    auto pty_size = pty_size_of(size);
-    if (!pty_size) return std::unexpected(std::move(pty_size.error()));
-    auto opened = pty_system_->openpty(*pty_size);
-    if (!opened) return std::unexpected(std::move(opened.error()));
-    pair = std::move(*opened);
-  }
-
+  auto pair = open_pty(size);
+  if (!pair) return std::unexpected(std::move(pair.error()));
   std::string description = describe(command, name_);
-  auto child = pair.slave->spawn_command(std::move(command));
+  auto child = pair->slave->spawn_command(std::move(command));
   if (!child && child.error().kind() == errors::ErrorKind::TooManyOpenFiles) {
     return std::unexpected(std::move(child.error()));
   }
+  return make_pane(pane_id, size, std::move(*pair), std::move(child), std::move(description));
+}
+
+errors::Result<std::shared_ptr<Pane>> LocalDomain::failed_pane(TerminalSize size, std::string why,
+                                                               std::string description) {
+  const PaneId pane_id = alloc_pane_id();
+  auto pair = open_pty(size);
+  if (!pair) return std::unexpected(std::move(pair.error()));
+  return make_pane(pane_id, size, std::move(*pair), std::unexpected(errors::Error(std::move(why))),
+                   std::move(description));
+}
+
+errors::Result<std::shared_ptr<Pane>> LocalDomain::make_pane(
+    PaneId pane_id, TerminalSize size, pty::PseudoTerminalPair pair,
+    errors::Result<std::unique_ptr<pty::Child>> child, std::string description) {
   auto taken = pair.master->take_writer();
   if (!taken) {
     if (child) (void)(*child)->kill();

@@ -76,6 +76,12 @@ class LocalDomain final : public Domain {
       PaneId pane) const;
   executor::Task<errors::Result<pty::CommandBuilder>> adapt_command(pty::CommandBuilder command) const;
 
+  // A pane that shows `why` as a program that could not start shows its
+  // error, and has ended as that program does; `description` names what was
+  // asked for in its exit message.
+  errors::Result<std::shared_ptr<Pane>> failed_pane(TerminalSize size, std::string why,
+                                                    std::string description);
+
   // Whether a serial device this domain opened has gone away since.
   bool serial_device_lost() const;
 
@@ -86,6 +92,12 @@ class LocalDomain final : public Domain {
   // The pseudo-terminal, the program and the pane for a prepared command.
   errors::Result<std::shared_ptr<Pane>> start_pane(PaneId pane_id, TerminalSize size,
                                                    pty::CommandBuilder command);
+  errors::Result<pty::PseudoTerminalPair> open_pty(TerminalSize size);
+  // The pane over `pair`, running `child`, or showing why it did not start.
+  errors::Result<std::shared_ptr<Pane>> make_pane(PaneId pane_id, TerminalSize size,
+                                                  pty::PseudoTerminalPair pair,
+                                                  errors::Result<std::unique_ptr<pty::Child>> child,
+                                                  std::string description);
 
   std::string name_;
   mutable std::mutex pty_system_mutex_;

@@ -4,4 +4,6 @@ list(APPEND MUX_SOURCES
   tmux/tmux-domain.cpp
   tmux/tmux-items.cpp
   tmux/tmux-mirror.cpp
-  tmux/tmux-pty.cpp)
+  tmux/tmux-pty.cpp
+  tmux/mirrored-tab.cpp
+  tmux/tab-close.cpp)

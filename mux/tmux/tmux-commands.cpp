@@ -217,6 +217,16 @@ errors::Result<void> SelectPane::process_result(DomainId domain, const cc::Guard
   return check_reply("select-pane", domain, reply);
 }
 
+std::string KillWindow::debug_text() const {
+  return fmt::format("KillWindow {{ window_id: {} }}", window_id_);
+}
+std::string KillWindow::get_command(DomainId) {
+  return fmt::format("kill-window -t @{}\n", window_id_);
+}
+errors::Result<void> KillWindow::process_result(DomainId domain, const cc::Guarded& reply) {
+  return check_reply("kill-window", domain, reply);
+}
+
 std::string NewWindow::get_command(DomainId) { return "new-window\n"; }
 errors::Result<void> NewWindow::process_result(DomainId domain, const cc::Guarded& reply) {
   return check_reply("new-window", domain, reply);
@@ -255,6 +265,8 @@ errors::Result<void> AttachDone::process_result(DomainId domain, const cc::Guard
   auto state = domain_state(domain);
   if (!state) return std::unexpected(state.error());
   (*state)->set_attach_done();
+  // Sizes the window gave the tabs during the attach were not sent.
+  (*state)->send_local_sizes();
   return {};
 }
 

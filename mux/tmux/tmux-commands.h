@@ -122,6 +122,19 @@ class SelectPane final : public TmuxCommand {
   std::uint64_t pane_id_;
 };
 
+// A mirrored window closed here; its tab goes when tmux says the window closed.
+class KillWindow final : public TmuxCommand {
+ public:
+  explicit KillWindow(std::uint64_t window_id) : window_id_(window_id) {}
+  std::string debug_text() const override;
+  std::string get_command(DomainId domain) override;
+  errors::Result<void> process_result(DomainId domain,
+                                      const escape_parser::tmux_cc::Guarded& reply) override;
+
+ private:
+  std::uint64_t window_id_;
+};
+
 class NewWindow final : public TmuxCommand {
  public:
   std::string debug_text() const override { return "NewWindow"; }

@@ -174,6 +174,10 @@ class TmuxDomainState : public std::enable_shared_from_this<TmuxDomainState> {
   errors::Result<void> sync_window_panes(std::uint64_t window_id,
                                          const std::vector<PaneItem>& items);
   errors::Result<void> remove_window(std::uint64_t window_id);
+  // Tells tmux the size of every pane of a tab that a window has sized (one
+  // with a dpi) where it differs from tmux's, as a client sets the session's
+  // size from its window.
+  void send_local_sizes();
   errors::Result<void> add_pane_to_window(std::uint64_t window_id, std::uint64_t pane_id);
   bool window_has_pane(std::uint64_t window_id, std::uint64_t pane_id);
   executor::Task<errors::Result<std::shared_ptr<Pane>>> split_pane(TabId tab, PaneId pane,

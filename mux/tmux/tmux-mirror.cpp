@@ -293,6 +293,24 @@ errors::Result<void> TmuxDomainState::fill_new_tab(const std::shared_ptr<Tab>& t
   return {};
 }
 
+void TmuxDomainState::send_local_sizes() {
+  auto mux = Mux::try_get();
+  if (!mux) return;
+  for (const auto& [window, tab_id] : window_tab_list()) {
+    auto tab = mux->get_tab(tab_id);
+    // A tab no window has sized yet has tmux's size.
+    if (!tab || tab->get_size().dpi == 0) continue;
+    for (const PositionedPane& positioned : tab->iter_panes_ignoring_zoom()) {
+      const auto tmux_pane = tmux_pane_of(positioned.pane->pane_id());
+      if (!tmux_pane) continue;
+      append_command(std::make_unique<Resize>(
+          *tmux_pane, pty::PtySize{static_cast<std::uint16_t>(positioned.height),
+                                   static_cast<std::uint16_t>(positioned.width), 0, 0}));
+    }
+  }
+  schedule_dispatch(domain_id_);
+}
+
 // ---- pane lists
 
 errors::Result<void> TmuxDomainState::apply_pane_list(const std::vector<PaneItem>& items) {
@@ -418,8 +436,13 @@ errors::Result<void> TmuxDomainState::sync_window_panes(std::uint64_t window_id,
   if (!root)
     return std::unexpected(
         std::move(root.error()).add_context(fmt::format("laying out tmux window {}", window_id)));
+  // A tab keeps the size its window gave it (one with a dpi): tmux's panes
+  // are laid out as tmux has them, then take that size, which tmux is told.
+  // A tab no window has sized yet takes tmux's.
+  const TerminalSize given = tab->get_size();
   tab->sync_with_pane_tree(cells(height, width), *root,
                            [&](const PaneEntry& entry) { return panes.at(entry.pane_id); });
+  if (given.dpi != 0 && (given.rows != height || given.cols != width)) tab->resize(given);
   for (const auto& [tmux_pane, pane] : created) {
     (void)mux->add_pane(pane);
     // What the new pane printed before it was mirrored.

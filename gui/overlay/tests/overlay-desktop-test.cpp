@@ -4,8 +4,10 @@
 // prompt, and the test reads what they drew and what they did.
 
 #include "config/frontend/version-info.h"
+#include "config/state/config-state.h"
 #include "gui/overlay/confirm-close.h"
 #include "gui/overlay/tests/overlay-desktop-fixture.h"
+#include "mux/domain/local-domain.h"
 
 namespace gui::term_window::testing {
 namespace {
@@ -281,6 +283,59 @@ TEST_F(OverlayDesktopTest, TheDebugOverlayEvaluatesLua) {
   std::ifstream in(dir_.path() / "repl-history");
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}),
             "1+1\noverlay_config_marker\nwindow:get_dimensions().dpi\n(function() corvane.sleep_ms(50); return 'slept' end)()\n");
+}
+
+// An exec domain whose command fix-up raises an error, offered by the launcher.
+class LauncherFailureDesktopTest : public OverlayWindowTest {
+ protected:
+  std::string config_script() const override {
+    return "local corvane = require 'corvane'\n"
+           "return { enable_tab_bar = false, font_size = 12.0, dpi = 96.0, max_fps = 30,\n"
+           "  cursor_blink_rate = 0, automatically_reload_config = false,\n"
+           "  exec_domains = { corvane.exec_domain('broken', function(cmd)\n"
+           "    error('the fixture host is unreachable') end) },\n"
+           "  keys = { { key = 'F1', action = corvane.action.ShowLauncher } },\n"
+           "}\n";
+  }
+};
+
+TEST_F(LauncherFailureDesktopTest, AFailedSpawnShowsItsErrorInANewTab) {
+  const auto config = config::state::current_config();
+  ASSERT_EQ(config->exec_domains.size(), 1u);
+  mux_->add_domain(mux::LocalDomain::for_exec_domain(config->exec_domains.front()));
+
+  key("F1");
+  ASSERT_TRUE(overlay_shows("New Tab (domain `broken`)")) << current_overlay_text();
+  type("/broken");
+  ASSERT_TRUE(overlay_shows("Fuzzy matching: broken")) << current_overlay_text();
+  key("Return");
+  ASSERT_TRUE(turn_until([&] {
+    for (const auto& record : test_support::CaptureLogger::instance().records()) {
+      if (record.message.find("Failed to spawn") != std::string::npos) return true;
+    }
+    return false;
+  })) << "the spawn did not fail\n"
+      << recent_logs();
+  ASSERT_TRUE(turn_until(
+      [&] {
+        auto window = mux_->get_window(mux_window_);
+        return window && (*window)->tabs().size() == 2;
+      },
+      5s))
+      << "the failure was only logged";
+  auto tab = mux_->get_active_tab_for_window(mux_window_);
+  ASSERT_NE(tab, nullptr);
+  auto shown = tab->get_active_pane();
+  ASSERT_NE(shown, nullptr);
+  // The error, as the pane wrapped it.
+  ASSERT_TRUE(
+      screen_shows(*shown, "Failed to spawn: spawn_tab_or_window: Spawning in domain `broken`"))
+      << screen_text(*shown);
+  std::string unwrapped = screen_text(*shown);
+  std::erase(unwrapped, '\n');
+  EXPECT_NE(unwrapped.find("calling ExecDomain broken function"), std::string::npos) << unwrapped;
+  EXPECT_NE(unwrapped.find("the fixture host is unreachable"), std::string::npos) << unwrapped;
+  EXPECT_EQ(tab_overlay(), nullptr);
 }
 
 // What the prompt starts runs in the configuration's context, where the

@@ -16,9 +16,13 @@ constexpr DomainId kNoDomain = 999999;
 
 TEST(TmuxCommandTexts, AreByteExact) {
   const std::pair<std::function<std::unique_ptr<TmuxCommand>()>, std::string_view> cases[] = {
-      {[] { return std::make_unique<SendKeys>(std::vector<std::uint8_t>{'l', 's', '\r'}, 3); },
+      {[] {
+         return std::make_unique<SendKeys>(std::vector<std::uint8_t>{'l', 's', '\r'}, 3);
+       },
        "send-keys -H -t %3 0x6C 0x73 0xD \n"},
-      {[] { return std::make_unique<SendKeys>(std::vector<std::uint8_t>{0, 0xFF}, 12); },
+      {[] {
+         return std::make_unique<SendKeys>(std::vector<std::uint8_t>{0, 0xFF}, 12);
+       },
        "send-keys -H -t %12 0x0 0xFF \n"},
       {[] { return std::make_unique<SendKeys>(std::vector<std::uint8_t>{}, 4); },
        "send-keys -H -t %4 \n"},
@@ -30,6 +34,7 @@ TEST(TmuxCommandTexts, AreByteExact) {
       {[] { return std::make_unique<SplitPane>(2, SplitDirection::Horizontal); },
        "split-window -h -t %2\n"},
       {[] { return std::make_unique<SelectWindow>(4); }, "select-window -t @4\n"},
+      {[] { return std::make_unique<KillWindow>(4); }, "kill-window -t @4\n"},
       {[] { return std::make_unique<SelectPane>(6); }, "select-pane -t %6\n"},
       {[] { return std::make_unique<NewWindow>(); }, "new-window\n"},
       {[] { return std::make_unique<ListCommands>(); }, "list-commands\n"},
@@ -68,6 +73,7 @@ TEST(TmuxCommandReplies, AnErrorBlockFailsWithTheCommandWord) {
       {[] { return std::make_unique<SendKeys>(std::vector<std::uint8_t>{'a'}, 1); }, "send-key"},
       {[] { return std::make_unique<SplitPane>(1, SplitDirection::Vertical); }, "split-window"},
       {[] { return std::make_unique<SelectWindow>(1); }, "select-window"},
+      {[] { return std::make_unique<KillWindow>(1); }, "kill-window"},
       {[] { return std::make_unique<SelectPane>(1); }, "select-pane"},
       {[] { return std::make_unique<NewWindow>(); }, "new-window"},
       {[] { return std::make_unique<ListCommands>(); }, "list-command"},

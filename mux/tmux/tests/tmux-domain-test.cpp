@@ -284,6 +284,33 @@ TEST_F(TmuxDomainTest, ResizesWaitForTheAttachAndCarryTheTabSize) {
   EXPECT_TRUE(host_->take_sent().starts_with("resize-window -x 100 -y 30 -t @2\nresize-pane -x "));
 }
 
+TEST_F(TmuxDomainTest, ATabAWindowSizedKeepsItsSizeAndTmuxIsToldIt) {
+  attach_session();
+  feed({reply("$1 @1 120 35 1 bash aaaa,120x35,0,0,3 2000\n")});
+  auto tab = tab_of(1);
+  ASSERT_TRUE(tab);
+  // The window fits the tab to itself while the attach goes on; tmux hears
+  // of it once the attach is done.
+  const TerminalSize window{24, 80, 800, 528, 96};
+  tab->resize(window);
+  settle();
+  for (const std::string& line : answer_until_attached())
+    EXPECT_FALSE(line.starts_with("resize")) << line;
+  settle();
+  const std::string told = "resize-window -x 80 -y 24 -t @1\nresize-pane -x 80 -y 24 -t %3\n";
+  EXPECT_EQ(host_->take_sent(), told);
+  feed({reply(""), reply("")});
+
+  // A pane list at tmux's old size, asked before tmux took ours, leaves the
+  // tab at the window's size and tells tmux again.
+  feed({cc::LayoutChange{1, "bbbb,120x35,0,0,3", std::nullopt, std::nullopt}});
+  EXPECT_EQ(host_->take_sent().rfind("list-panes -F ", 0), 0u);
+  feed({reply("$1 @1 %3 0 0 0 120 35 0 0 1\n")});
+  EXPECT_EQ(tab->get_size(), window);
+  EXPECT_EQ(mirror_of(3)->get_dimensions().cols, 80u);
+  EXPECT_EQ(host_->take_sent(), told);
+}
+
 TEST_F(TmuxDomainTest, TypedBytesBecomeSendKeysForTheirPane) {
   attach_session();
   feed({reply("$1 @1 80 24 1 bash aaaa,80x24,0,0,3 2000\n")});
