@@ -36,9 +36,10 @@ std::expected<void, IoError> AnswerWait::until_readable(const FileDescriptor& fd
       if (errno == EINTR) continue;
       return std::unexpected(IoError::from_errno(errno));
     }
-    if (entries[0].revents != 0) return {};
-    // Input went to the program: its answer is met awake.
+    // Input went to the program: its answer is met awake. Taken even when
+    // the answer is already there, so that the nudge wakes no later wait.
     if (entries[1].revents != 0 && nudge_->take()) awake_until_ = Clock::now() + kAwakeWait;
+    if (entries[0].revents != 0) return {};
   }
 }
 

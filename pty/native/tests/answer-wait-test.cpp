@@ -83,6 +83,9 @@ TEST(AnswerWaitTest, AnAnswerAlreadyThereIsMetAtOnce) {
   AnswerWait wait(nudge);
   ASSERT_TRUE(wait.until_readable(pipe->read).has_value());
   EXPECT_TRUE(ready_now(pipe->read));
+  // The nudge that came with the answer is taken with it: it would keep a
+  // later wait awake for an answer that has come.
+  EXPECT_FALSE(nudge->take());
   // Nudges add up and are taken as one.
   nudge->input_sent();
   nudge->input_sent();
