@@ -426,6 +426,7 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
     std::vector<std::string> config;
   };
   const Case cases[] = {
+      {"a scale-2 output", 2, {}},
       {"dpi 192 on a scale-1 output", 1, {"--config", "dpi=192"}},
   };
   constexpr int kWidth = 2000, kHeight = 1400;
