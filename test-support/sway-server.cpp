@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -67,11 +68,14 @@ errors::Result<std::unique_ptr<SwayServer>> SwayServer::start(const SwayOptions&
   }
   auto dir = std::make_unique<TempDir>();
   if (dir->path().empty()) return errors::fail("no directory for the compositor");
-  const std::string config =
-      dir->file("sway.config", fmt::format("output HEADLESS-1 resolution {}x{}\n"
-                                           "default_border none\n"
-                                           "xwayland disable\n",
-                                           options.width, options.height));
+  const std::string config = dir->file(
+      "sway.config",
+      fmt::format("output HEADLESS-1 resolution {}x{} scale {}\n"
+                  "default_border none\n"
+                  "default_floating_border none\n"
+                  "xwayland disable\n{}",
+                  options.width, options.height, std::max(options.scale, 1),
+                  options.floating ? "for_window [app_id=\".*\"] floating enable\n" : ""));
   ::chmod(dir->path().c_str(), 0700);
   if (as_root() && ::chown(dir->path().c_str(), 65534, 65534) != 0) {
     return errors::failf("handing {} to the compositor's user: {}", dir->path().string(),

@@ -33,6 +33,11 @@ namespace test_support {
 struct SwayOptions {
   int width = 1280;
   int height = 800;
+  // The output's integer scale: its size in surface units is the size
+  // above divided by it.
+  int scale = 1;
+  // Every window floats at the size it asks for instead of being tiled.
+  bool floating = false;
 };
 
 class SwayServer {

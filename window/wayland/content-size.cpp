@@ -26,8 +26,8 @@ std::int64_t fitted(std::int64_t pixels, std::uint16_t step, std::uint16_t base)
 
 }  // namespace
 
-std::int32_t surface_units(std::size_t pixels, double dpi) {
-  const double factor = dpi > 0 ? dpi / 96.0 : 1.0;
+std::int32_t surface_units(std::size_t pixels, std::int32_t scale) {
+  const auto factor = static_cast<double>(std::max(scale, 1));
   return static_cast<std::int32_t>(
       std::clamp<std::int64_t>(ceil_saturated(static_cast<double>(pixels) / factor), 1, 65535));
 }
@@ -37,12 +37,14 @@ ContentSize content_size_at(std::int32_t width, std::int32_t height, std::int32_
                             std::optional<SizeIncrements> increments) {
   const std::int64_t s = std::max(scale, 1);
   const double dpi = configured_dpi.value_or(96.0 * static_cast<double>(s));
-  const double factor = dpi > 0 ? dpi / 96.0 : 1.0;
+  // The compositor draws the buffer at its scale, whatever the dpi: a dpi
+  // of its own only sizes the font.
+  const auto factor = static_cast<double>(s);
   const std::int64_t w = std::max(width, 1), h = std::max(height, 1);
   std::int64_t pw = ceil_saturated(static_cast<double>(w) * factor);
   std::int64_t ph = ceil_saturated(static_cast<double>(h) * factor);
-  // The fitted pixels stand: taken back from whole surface units at a
-  // fractional dpi they could fall between the steps again.
+  // The fitted pixels stand: taken back from whole surface units they
+  // could fall between the steps again.
   if (increments && increments->width != 0 && increments->height != 0) {
     pw = fitted(pw, increments->width, increments->base_width);
     ph = fitted(ph, increments->height, increments->base_height);

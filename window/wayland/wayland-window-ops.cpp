@@ -41,9 +41,8 @@ void WaylandWindowInner::set_inner_size(std::size_t width, std::size_t height) {
   dimensions.pixel_width = width;
   dimensions.pixel_height = height;
   if (frame && xdg != nullptr) {
-    const auto dpi = static_cast<double>(dimensions.dpi);
-    logical_width = surface_units(width, dpi);
-    logical_height = surface_units(height, dpi);
+    logical_width = surface_units(width, scale);
+    logical_height = surface_units(height, scale);
     frame->set_content_size(logical_width, logical_height);
     const auto g = frame->window_geometry();
     xdg_surface_set_window_geometry(xdg, g.x, g.y, g.width, g.height);
@@ -80,8 +79,8 @@ void WaylandWindowInner::set_text_cursor_position(bitmaps::PixelRect rect) {
   if (!c || surface == nullptr || !has_focus) return;
   if (text_cursor == rect) return;
   text_cursor = rect;
-  // Pixels to surface units: one unit is dpi / 96 pixels.
-  const double factor = dimensions.dpi == 0 ? 1.0 : static_cast<double>(dimensions.dpi) / 96.0;
+  // Pixels to surface units: one unit is `scale` pixels.
+  const auto factor = static_cast<double>(std::max(scale, 1));
   auto units = [factor](std::int64_t pixels) {
     return static_cast<std::int32_t>(
         std::clamp(static_cast<double>(pixels) / factor, -2147483648.0, 2147483647.0));

@@ -381,7 +381,8 @@ void WaylandWindowInner::pointer_event() {
   auto c = connection();
   if (!c) return;
   PendingMouse pending = std::exchange(c->state().pending_mouse, PendingMouse{});
-  const double factor = static_cast<double>(dimensions.dpi == 0 ? 96 : dimensions.dpi) / 96.0;
+  // Surface units to pixels.
+  const auto factor = static_cast<double>(std::max(scale, 1));
   auto scaled = [factor](double v) {
     const double r = std::ceil(std::trunc(v) * factor);
     return static_cast<std::int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
@@ -443,14 +444,13 @@ errors::Result<NativeWindow> WaylandWindow::new_window(std::string_view class_na
   auto c = std::dynamic_pointer_cast<WaylandConnection>(Connection::get());
   if (!c) return errors::fail("new_window: no Wayland connection on this thread");
   const std::uint64_t id = c->take_window_id();
-  // The geometry is in pixels; the compositor takes surface units, of which
-  // one is dpi / 96 pixels (the surface's scale is 1 until it is told).
-  const double dpi = config->dpi.value_or(96.0);
+  // The geometry is in pixels; the compositor takes surface units, one pixel
+  // each while the surface's scale is 1, until it is told otherwise.
   WindowEventSender events(std::move(callback));
   events.set_window(NativeWindow::wayland(id));
   auto window = std::make_shared<WaylandWindowInner>(id, c, std::move(events), std::move(config),
-                                                     surface_units(geometry.width, dpi),
-                                                     surface_units(geometry.height, dpi));
+                                                     surface_units(geometry.width, 1),
+                                                     surface_units(geometry.height, 1));
   window->title = std::string(title);
   if (auto made = window->create_surface(class_name); !made) {
     return std::unexpected(std::move(made.error()).add_context("making the Wayland window"));

@@ -12,11 +12,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "gui/app/tests/gui-process.h"
@@ -412,6 +413,125 @@ TEST_F(GuiOnSway, AFileDraggedFromAnotherWindowIsDroppedAsItsName) {
   ASSERT_TRUE(pointer_->release());
   expect_file(*gui, received, file + " ");
   EXPECT_TRUE((*source)->sent());
+}
+
+// A red mark in the first and the last cell of a floating window's 80x24
+// screen, on an output of twice the default density either way: by its
+// scale, or by a configured dpi on a scale-1 output. The pane keeps the
+// configured rows and columns, and both marks are drawn inside the window.
+TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensity) {
+  struct Case {
+    const char* what;
+    int scale;
+    std::vector<std::string> config;
+  };
+  const Case cases[] = {
+      {"a scale-2 output", 2, {}},
+      {"dpi 192 on a scale-1 output", 1, {"--config", "dpi=192"}},
+  };
+  constexpr int kWidth = 2000, kHeight = 1400;
+  const std::string marks = "printf '\033[H\033[48;2;255;0;0m \033[24;80H \033[0m'; sleep 60";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sway_.reset();
+    auto sway = test_support::SwayServer::start(
+        {.width = kWidth, .height = kHeight, .scale = c.scale, .floating = true});
+    ASSERT_TRUE(sway) << sway.error().to_string();
+    sway_ = std::move(*sway);
+    std::vector<std::string> args{"-n", "--config", "enable_wayland=true"};
+    args.insert(args.end(), c.config.begin(), c.config.end());
+    args.insert(args.end(), {"start", "--", "sh", "-c", marks});
+    auto gui = GuiProcess::start(args, env());
+    ASSERT_TRUE(gui) << "tondrel-tty-gui did not start";
+
+    const auto socket =
+        sway_->runtime_dir() / "tondrel-tty" / ("gui-sock-" + std::to_string(gui->pid()));
+    const auto listed = [&] {
+      test_support::RunOptions run;
+      run.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--no-auto-start", "list"};
+      run.env = env();
+      run.env.push_back({"TONDREL_TTY_UNIX_SOCKET", socket.string()});
+      run.error = test_support::ErrorStream::Pipe;
+      run.quiet_timeout = kFrameLimit;
+      auto out = test_support::run_child(run);
+      return out && out->exit_status == 0 ? out->out : std::string();
+    };
+    // The window's rectangle in surface units, and the red pixels' extent
+    // on the screen in the same units.
+    struct Box {
+      int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    const auto window_box = [&]() -> std::optional<Box> {
+      auto tree = sway_->swaymsg({"-t", "get_tree"});
+      if (!tree) return std::nullopt;
+      const std::size_t at = tree->find("\"app_id\": \"org.tondrel.tty\"");
+      if (at == std::string::npos) return std::nullopt;
+      const std::size_t rect = tree->rfind("\"rect\": {", at);
+      if (rect == std::string::npos) return std::nullopt;
+      const auto field = [&](const char* name) {
+        const std::size_t f = tree->find(fmt::format("\"{}\": ", name), rect);
+        return f == std::string::npos ? 0 : std::atoi(tree->c_str() + f + std::strlen(name) + 4);
+      };
+      const int x = field("x"), y = field("y");
+      return Box{x, y, x + field("width"), y + field("height")};
+    };
+    const auto red_box = [&]() -> std::optional<Box> {
+      auto shot = test_support::run_child({"grim", "-t", "ppm", "-"}, sway_->client_env());
+      if (!shot || shot->exit_status != 0) return std::nullopt;
+      std::istringstream header(shot->out);
+      std::string magic;
+      int width = 0, height = 0, max = 0;
+      header >> magic >> width >> height >> max;
+      if (width <= 0) return std::nullopt;
+      const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
+      std::optional<Box> box;
+      for (std::size_t i = start; i + 2 < shot->out.size(); i += 3) {
+        const auto r = static_cast<unsigned char>(shot->out[i]);
+        const auto g = static_cast<unsigned char>(shot->out[i + 1]);
+        const auto b = static_cast<unsigned char>(shot->out[i + 2]);
+        if (r < 200 || g > 60 || b > 60) continue;
+        const auto pixel = static_cast<int>((i - start) / 3);
+        const int x = pixel % width / c.scale, y = pixel / width / c.scale;
+        if (!box) box = Box{x, y, x + 1, y + 1};
+        box->left = std::min(box->left, x);
+        box->top = std::min(box->top, y);
+        box->right = std::max(box->right, x + 1);
+        box->bottom = std::max(box->bottom, y + 1);
+      }
+      return box;
+    };
+    // Both marks drawn (the extent spans most of the window) and the pane
+    // at its final size: the same for a second in a row.
+    std::string panes;
+    std::optional<Box> window, red;
+    const auto settled = [&] {
+      panes = listed();
+      window = window_box();
+      red = red_box();
+      return window && red && panes.find("file://") != std::string::npos &&
+             red->right - red->left > (window->right - window->left) / 2 &&
+             red->bottom - red->top > (window->bottom - window->top) / 2;
+    };
+    const auto describe = [&] {
+      return fmt::format("window {},{} to {},{}; red {},{} to {},{}; cli list:\n{}\nstderr:\n{}",
+                         window ? window->left : -1, window ? window->top : -1,
+                         window ? window->right : -1, window ? window->bottom : -1,
+                         red ? red->left : -1, red ? red->top : -1, red ? red->right : -1,
+                         red ? red->bottom : -1, panes, gui->err());
+    };
+    ASSERT_TRUE(wait_for(*gui,
+                         [&] {
+                           if (!settled()) return false;
+                           std::this_thread::sleep_for(1s);
+                           return settled();
+                         }))
+        << "the window never showed both marks: " << describe();
+    EXPECT_NE(panes.find(" 80x24 "), std::string::npos) << describe();
+    EXPECT_GE(red->left, window->left) << describe();
+    EXPECT_GE(red->top, window->top) << describe();
+    EXPECT_LE(red->right, window->right) << describe();
+    EXPECT_LE(red->bottom, window->bottom) << describe();
+  }
 }
 
 // The window of a multiplexer server's pane: when the compositor goes, the

@@ -141,10 +141,10 @@ TEST_F(WaylandOnSway, ThePrimarySelectionRoundTripsWithWlClipboard) {
   EXPECT_EQ(clipboard->out, "the clipboard");
 }
 
-// One surface unit is dpi / 96 pixels: sway tiles the window to its 640 ×
-// 480 output, which at the configured 144 dpi is 960 × 720 pixels. The resize
-// increments fit the next size the compositor gives to the base and whole
-// steps.
+// One surface unit is one pixel at scale 1, whatever the dpi: sway tiles
+// the window to its 640 × 480 output, which is 640 × 480 pixels told at the
+// configured 144 dpi. The resize increments fit the next size the
+// compositor gives to the base and whole steps.
 TEST_F(WaylandOnSway, TheConfiguredDpiAndTheResizeIncrementsShapeTheWindowsPixels) {
   WindowConfig config;
   config.dpi = 144.0;
@@ -155,9 +155,9 @@ TEST_F(WaylandOnSway, TheConfiguredDpiAndTheResizeIncrementsShapeTheWindowsPixel
     const auto resized = events_of<event::Resized>();
     return resized.empty() ? Dimensions{} : resized.back().dimensions;
   };
-  ASSERT_TRUE(turn_until([&] { return last().pixel_width == 960; }))
+  ASSERT_TRUE(turn_until([&] { return last().pixel_width == 640; }))
       << "last size " << last().pixel_width << "x" << last().pixel_height;
-  EXPECT_EQ(last(), (Dimensions{960, 720, 144}));
+  EXPECT_EQ(last(), (Dimensions{640, 480, 144}));
 
   window_->set_resize_increments({7, 9, 2, 3});
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
@@ -193,9 +193,10 @@ TEST_F(WaylandOnSway, ATiledWindowAskedForAnotherSizeKeepsItsTile) {
 }
 
 // A floating window keeps the size it asks for, so the first window's
-// geometry is what the window made of the resolved pixels: at dpi 192 one
-// surface unit is two pixels, and 300 × 200 pixels are 150 × 100 units.
-TEST_F(WaylandOnSway, TheFirstWindowsPixelsAreHalfAsManySurfaceUnitsAtDpi192) {
+// geometry is what the window made of the resolved pixels: on a scale-1
+// output a configured dpi of 192 sizes only the font, and 300 × 200 pixels
+// are 300 × 200 units, the buffer's own size.
+TEST_F(WaylandOnSway, TheFirstWindowsPixelsAreAsManySurfaceUnitsAtDpi192OnAScaleOneOutput) {
   if (auto missing = test_support::SwayServer::missing_programs(); !missing.empty()) {
     GTEST_SKIP() << missing.front() << " is not installed";
   }
@@ -224,8 +225,8 @@ TEST_F(WaylandOnSway, TheFirstWindowsPixelsAreHalfAsManySurfaceUnitsAtDpi192) {
   const auto geometry = tree.rfind("\"geometry\":", app);
   ASSERT_NE(geometry, std::string::npos) << tree;
   const std::string rect = tree.substr(geometry, tree.find('}', geometry) - geometry);
-  EXPECT_THAT(rect, ::testing::HasSubstr("\"width\":150")) << rect;
-  EXPECT_THAT(rect, ::testing::HasSubstr("\"height\":100")) << rect;
+  EXPECT_THAT(rect, ::testing::HasSubstr("\"width\":300")) << rect;
+  EXPECT_THAT(rect, ::testing::HasSubstr("\"height\":200")) << rect;
 }
 
 // The requests of KDE's blur protocol, recorded in place of a compositor
