@@ -8,16 +8,26 @@
 namespace mux {
 namespace {
 
-std::mutex source_mutex;
-std::shared_ptr<const std::function<MuxOptions()>> source;
+struct OptionsSource {
+  std::mutex mutex;
+  std::shared_ptr<const std::function<MuxOptions()>> function;
+};
+
+// Never destroyed: a pane's reader threads may still ask while the process
+// runs its exit handlers.
+OptionsSource& options_source() {
+  static auto* const source = new OptionsSource;
+  return *source;
+}
 
 }  // namespace
 
 MuxOptions current_options() {
   std::shared_ptr<const std::function<MuxOptions()>> current;
   {
-    std::lock_guard lock(source_mutex);
-    current = source;
+    OptionsSource& source = options_source();
+    std::lock_guard lock(source.mutex);
+    current = source.function;
   }
   // Called outside the lock: a source may be slow or read other state.
   return current ? (*current)() : MuxOptions{};
@@ -26,8 +36,9 @@ MuxOptions current_options() {
 void set_options_source(std::function<MuxOptions()> next) {
   auto stored =
       next ? std::make_shared<const std::function<MuxOptions()>>(std::move(next)) : nullptr;
-  std::lock_guard lock(source_mutex);
-  source = std::move(stored);
+  OptionsSource& source = options_source();
+  std::lock_guard lock(source.mutex);
+  source.function = std::move(stored);
 }
 
 }  // namespace mux
