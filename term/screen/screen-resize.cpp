@@ -99,6 +99,10 @@ std::size_t Screen::rewrap(std::size_t new_rows, std::size_t new_cols, std::uint
   // The cursor's offset in cells from the start of the open logical line.
   bool cursor_in_line = false;
   std::size_t cursor_offset = 0;
+  // A carriage return left the cursor at the start of a row the line
+  // wrapped onto: it stays at the start of the row that holds that cell,
+  // so that the next line feed goes on below the line, not beside it.
+  bool cursor_at_row_start = false;
 
   const auto finish_logical = [&] {
     const std::size_t first_row = rebuilt.size();
@@ -112,7 +116,9 @@ std::size_t Screen::rewrap(std::size_t new_rows, std::size_t new_cols, std::uint
     std::size_t column = offset % new_cols;
     // A cursor just past the end of a wrapped row stays at the end of that
     // row rather than moving to the start of the next one.
-    if (column == 0 && row_in_line > 0) {
+    if (cursor_at_row_start) {
+      column = 0;
+    } else if (column == 0 && row_in_line > 0) {
       row_in_line -= 1;
       column = new_cols;
     }
@@ -126,6 +132,7 @@ std::size_t Screen::rewrap(std::size_t new_rows, std::size_t new_cols, std::uint
     if (index == cursor_phys) {
       cursor_in_line = true;
       cursor_offset = gathered_len + cursor_x;
+      cursor_at_row_start = cursor_x == 0 && gathered_len > 0;
     }
     const bool plain = (row_kind[index] & 1) != 0;
     const bool wrapped = (row_kind[index] & 2) != 0;

@@ -128,8 +128,13 @@ void TerminalState::resize(const TerminalSize& size) {
   const bool alt_active = screen.alt_screen_active();
   const std::optional<SavedCursor>& inactive_saved = screen.inactive().saved_cursor();
   const CursorPosition inactive_cursor = inactive_saved ? inactive_saved->position : CursorPosition{};
-  const CursorPosition primary_cursor = alt_active ? inactive_cursor : cursor;
-  const CursorPosition alternate_cursor = alt_active ? cursor : inactive_cursor;
+  // A cursor whose wrap is pending goes into the re-wrap past the cell it
+  // last wrote, so that the next character follows that cell at the new
+  // width instead of overwriting it.
+  CursorPosition active_cursor = cursor;
+  if (wrap_next) active_cursor.x += 1;
+  const CursorPosition primary_cursor = alt_active ? inactive_cursor : active_cursor;
+  const CursorPosition alternate_cursor = alt_active ? active_cursor : inactive_cursor;
 
   const CursorPosition adjusted_primary = screen.primary().resize(size, primary_cursor, seqno);
   const CursorPosition adjusted_alternate =
@@ -147,6 +152,11 @@ void TerminalState::resize(const TerminalSize& size) {
 
   set_cursor_pos(CursorMove::absolute(static_cast<std::int64_t>(adjusted_active.x)),
                  CursorMove::absolute(adjusted_active.y));
+  // Past the end of a full row: on its last cell, the wrap pending again.
+  if (cursor.x >= active.physical_cols()) {
+    cursor.x = active.physical_cols() - 1;
+    wrap_next = modes.dec_auto_wrap;
+  }
 
   std::optional<SavedCursor>& saved = screen.inactive().saved_cursor();
   if (saved) {

@@ -60,7 +60,10 @@ TEST(ScreenResize, CursorStaysAtTheEndOfAWrappedRow) {
       // The cursor on the second row of a wrapped line: the end of the row
       // that holds the cells before it, whatever its old column was.
       {"narrower from a continuation row", 160, 80, 50, at(20, 1), at(50, 1)},
-      {"wider", 160, 40, 60, at(0, 3), at(60, 1)},
+      // At the start of a row the line wrapped onto, as a carriage return
+      // leaves it: at the start of the row that holds its cell.
+      {"wider", 160, 40, 60, at(0, 3), at(0, 2)},
+      {"wider, the cell in the middle of a row", 160, 40, 60, at(0, 2), at(0, 1)},
       // A cursor at the start of a logical line stays there.
       {"start of the next line", 80, 80, 40, at(0, 1), at(0, 2)},
   };

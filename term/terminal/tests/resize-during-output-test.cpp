@@ -73,6 +73,9 @@ TEST(ResizeDuringOutput, NoLineLosesOrJoinsTextOnceTheScrollbackIsFull) {
       {"pieces end after a line feed", 40, 0},
       {"pieces end within a line", 37, 23},
       {"pieces end after a carriage return", 41, 1},
+      // At the narrow width's margin, its wrap pending.
+      {"pieces end at the margin", 40, 58},
+      {"pieces end a column before the margin", 40, 57},
   };
   // Short and long enough to wrap at the narrow width and not at the wide.
   const std::vector<std::size_t> widths = {58, 98, 61, 80, 58, 98};
