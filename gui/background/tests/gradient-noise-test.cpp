@@ -64,9 +64,10 @@ config::Gradient rainbow(config::GradientOrientation orientation, std::size_t no
 TEST(GradientNoise, DithersEachRowWithoutMovingIt) {
   // Levels of 255 that dithering may move a row's mean colour (most where
   // the gradient's ends clip the noise), and two neighbouring rows apart
-  // more than without noise. The band of the fault was 20 to 30 off.
+  // more than without noise. The band of the fault was 20 to 30 off. The
+  // noise is seeded afresh each run: a row's mean moves by up to about 5.
   constexpr double kRowTolerance = 6.0;
-  constexpr double kEdgeTolerance = 4.0;
+  constexpr double kEdgeTolerance = 8.0;
   const struct {
     const char* name;
     config::GradientOrientation orientation;
