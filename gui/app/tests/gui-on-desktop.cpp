@@ -41,4 +41,14 @@ std::string first_pane_text(const std::filesystem::path& socket) {
   return {};
 }
 
+std::string wait_for_first_pane_text(const std::filesystem::path& socket, std::string_view wanted) {
+  std::string text;
+  for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
+       text.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < until;
+       std::this_thread::sleep_for(100ms)) {
+    text = first_pane_text(socket);
+  }
+  return text;
+}
+
 }  // namespace gui::app::testing

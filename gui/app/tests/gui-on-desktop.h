@@ -41,6 +41,9 @@ std::size_t occurrences(const std::string& text, const std::string& part);
 // The rows of the first pane as the GUI's own socket serves them, joined by
 // line feeds; empty when the socket does not answer.
 std::string first_pane_text(const std::filesystem::path& socket);
+// The first pane's text once it holds `wanted`, or as it is after the start
+// limit.
+std::string wait_for_first_pane_text(const std::filesystem::path& socket, std::string_view wanted);
 
 class GuiOnDesktop : public ::testing::Test {
  protected:

@@ -71,13 +71,7 @@ TEST_F(SerialOnDesktop, ADeviceThatGoesAwayIsToldInTheWindowAndTheProgramFails) 
   ASSERT_EQ(windows.size(), 1u) << "no window; stderr:\n" << gui->err();
   const auto socket = runtime() / ("gui-sock-" + std::to_string(gui->pid()));
   auto wait_text = [&](const std::string& wanted) {
-    std::string text;
-    for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
-         text.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(100ms)) {
-      text = first_pane_text(socket);
-    }
-    return text;
+    return wait_for_first_pane_text(socket, wanted);
   };
 
   // The far side writes until the pane shows it: the window may take its

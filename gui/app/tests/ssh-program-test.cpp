@@ -92,12 +92,7 @@ TEST_F(SshOnDesktop, AFailedSshConnectionStaysUntilAKeyAndEndsWithStatus255) {
     auto windows = wait_for_windows(1);
     ASSERT_EQ(windows.size(), 1u) << c.name << ": no window; stderr:\n" << gui->err();
     const auto socket = home_.path() / "runtime" / "tondrel-tty" / ("gui-sock-" + std::to_string(gui->pid()));
-    std::string text;
-    for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
-         text.find(c.shown.back()) == std::string::npos && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(100ms)) {
-      text = first_pane_text(socket);
-    }
+    const std::string text = wait_for_first_pane_text(socket, c.shown.back());
     for (const std::string& expected : c.shown) {
       EXPECT_NE(text.find(expected), std::string::npos) << c.name << ": " << expected << " in\n" << text;
     }
@@ -138,13 +133,7 @@ TEST_F(SshOnDesktop, ALostSshConnectionIsToldAndEndsWithStatus255) {
   ASSERT_EQ(windows.size(), 1u) << "no window; stderr:\n" << gui->err();
   const auto socket = home_.path() / "runtime" / "tondrel-tty" / ("gui-sock-" + std::to_string(gui->pid()));
   auto wait_text = [&](const std::string& wanted) {
-    std::string text;
-    for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
-         text.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(100ms)) {
-      text = first_pane_text(socket);
-    }
-    return text;
+    return wait_for_first_pane_text(socket, wanted);
   };
   const std::string ready = wait_text("ready-42");
   ASSERT_NE(ready.find("ready-42"), std::string::npos) << ready << "\n" << gui->err();
@@ -305,12 +294,7 @@ TEST_F(SshOnDesktop, AnSshSessionWhoseJumpHostStoppedAnsweringEndsBeforeTheProgr
   ASSERT_TRUE(gui);
   ASSERT_EQ(wait_for_windows(1).size(), 1u) << "no window; stderr:\n" << gui->err();
   const auto socket = home_.path() / "runtime" / "tondrel-tty" / ("gui-sock-" + std::to_string(gui->pid()));
-  std::string text;
-  for (const auto until = std::chrono::steady_clock::now() + kStartLimit;
-       text.find("ready-42") == std::string::npos && std::chrono::steady_clock::now() < until;
-       std::this_thread::sleep_for(100ms)) {
-    text = first_pane_text(socket);
-  }
+  const std::string text = wait_for_first_pane_text(socket, "ready-42");
   ASSERT_NE(text.find("ready-42"), std::string::npos) << text << "\n" << gui->err();
 
   const std::vector<int> frozen = ssh->jump->connection_processes();
