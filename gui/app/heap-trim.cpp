@@ -1,10 +1,9 @@
 #include "gui/app/heap-trim.h"
 
-#include <malloc.h>
-
 #include <chrono>
 
 #include "gui/render-metrics/window-fonts-ahead.h"
+#include "mux/heap/heap-bounds.h"
 #include "window/common/gui-timers.h"
 
 namespace gui::app {
@@ -14,7 +13,7 @@ executor::Task<void> trim_heap_after_startup() {
   co_await window::gui_sleep(std::chrono::seconds(1));
   // Fonts made ahead for a window that never opened.
   render_metrics::drop_window_fonts_ahead();
-  (void)::malloc_trim(0);
+  mux::trim_heap_now();
 }
 
 }  // namespace gui::app

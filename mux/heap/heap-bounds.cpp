@@ -27,8 +27,14 @@ void trim_heap_soon() {
   std::thread([] {
     std::this_thread::sleep_for(kTrimDelay);
     trim_pending.store(false);
-    (void)::malloc_trim(0);
+    trim_heap_now();
   }).detach();
+}
+
+void trim_heap_now() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  (void)::malloc_trim(0);
+#endif
 }
 
 void bound_heap_arenas() { (void)::mallopt(M_ARENA_MAX, kArenas); }

@@ -22,4 +22,9 @@ void trim_heap_when_panes_close(Mux& mux);
 // One trim a second from now, shared with the requests meanwhile.
 void trim_heap_soon();
 
+// The free pages of every arena handed back now. Nothing under a sanitizer,
+// whose allocator stands in for the C library's: its arenas are not in use,
+// and walking them there crashed.
+void trim_heap_now();
+
 }  // namespace mux
