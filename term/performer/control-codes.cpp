@@ -143,6 +143,7 @@ void Performer::horizontal_tab() {
 
 void Performer::line_feed() {
   TerminalState& s = state_;
+  s.before_line_feed();
   Screen& screen = s.active_screen();
   const auto last_row = static_cast<VisibleRowIndex>(screen.physical_rows()) - 1;
   const VisibleRowIndex bottom_row = s.top_and_bottom_margins.end - 1;
@@ -178,7 +179,13 @@ void Performer::carriage_return() {
   s.cursor.x = s.cursor.x < left ? 0 : left;
   s.wrap_next = false;
   s.clear_semantic_attribute_if_requested();
-  s.active_screen().visible_line_mut(s.cursor.y).update_seqno(s.seqno);
+  surface::Line& row = s.active_screen().visible_line_mut(s.cursor.y);
+  const bool before_rewrapped_line =
+      s.rewrapped_line_below && s.cursor_stands_before(*s.rewrapped_line_below);
+  row.update_seqno(s.seqno);
+  // A line may end in two carriage returns, its own and the one the pty
+  // adds before the line feed.
+  if (before_rewrapped_line) s.rewrapped_line_below->row_seqno = row.seqno();
 }
 
 }  // namespace term

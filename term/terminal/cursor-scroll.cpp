@@ -77,6 +77,21 @@ void CursorScroll::clear_semantic_attribute_if_requested() {
 
 void CursorScroll::set_cursor_pos(CursorMove x, CursorMove y) { move_cursor(*this, x, y); }
 
+bool CursorScroll::cursor_stands_before(const RewrappedLineBelow& below) const {
+  // The alternate screen is never re-wrapped.
+  return !screen.alt_screen_active() && cursor.x == 0 && !wrap_next && cursor.y == below.row &&
+         cursor.seqno == below.cursor_seqno &&
+         screen.active().visible_line(below.row).seqno() == below.row_seqno;
+}
+
+void CursorScroll::pass_rewrapped_line() {
+  const RewrappedLineBelow below = *std::exchange(rewrapped_line_below, std::nullopt);
+  if (!cursor_stands_before(below) || !top_and_bottom_margins.contains(cursor.y)) return;
+  const VisibleRowIndex row = std::min(cursor.y + below.rows_below, top_and_bottom_margins.end - 1);
+  note_row_change(cursor.y, row);
+  cursor.y = row;
+}
+
 void CursorScroll::set_cursor_position(escape_parser::csi::OneBased line,
                                        escape_parser::csi::OneBased col) {
   move_cursor(*this, CursorMove::absolute(zero_based(col)), CursorMove::absolute(zero_based(line)));
@@ -105,6 +120,7 @@ void CursorScroll::scroll_down(std::size_t n) {
 }
 
 void CursorScroll::index() {
+  before_line_feed();
   if (!cursor_within_horizontal_margins()) return;
   if (cursor.y == top_and_bottom_margins.end - 1) {
     scroll_up_with_pen(1);
@@ -114,6 +130,7 @@ void CursorScroll::index() {
 }
 
 void CursorScroll::next_line() {
+  before_line_feed();
   const auto rows = static_cast<VisibleRowIndex>(screen.active().physical_rows());
   const VisibleRowIndex limit =
       top_and_bottom_margins.contains(cursor.y) ? top_and_bottom_margins.end : rows;

@@ -81,6 +81,27 @@ class CursorScroll {
   // Resets the pen's semantic type to Output when a prompt asked for it.
   void clear_semantic_attribute_if_requested();
 
+  // A resize that came between the carriage return and the line feed that
+  // end a line can wrap that line onto more rows, leaving the cursor at the
+  // start of its first: the line feed still on its way was written to go on
+  // below the whole line, not onto the line's own next row.
+  struct RewrappedLineBelow {
+    VisibleRowIndex row = 0;
+    VisibleRowIndex rows_below = 0;
+    // As the resize left them: a motion renews the cursor's number, a change
+    // to the row the row's.
+    std::uint64_t cursor_seqno = 0;
+    std::uint64_t row_seqno = 0;
+  };
+  // Whether the cursor and its row are still as the resize left them.
+  bool cursor_stands_before(const RewrappedLineBelow& below) const;
+  // Every line feed comes here first. Inline: it rarely does anything.
+  void before_line_feed() {
+    if (rewrapped_line_below) [[unlikely]] {
+      pass_rewrapped_line();
+    }
+  }
+
   SharedTerminalConfiguration config;
   ScreenPair screen;
   CursorPosition cursor;
@@ -101,9 +122,13 @@ class CursorScroll {
   std::pair<bool, bidi::ParagraphDirectionHint> configured_bidi;
 
   std::uint64_t seqno = 1;
+  std::optional<RewrappedLineBelow> rewrapped_line_below;
 
  protected:
   ~CursorScroll() = default;
+
+ private:
+  void pass_rewrapped_line();
 };
 
 }  // namespace term

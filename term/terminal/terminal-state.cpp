@@ -133,6 +133,13 @@ void TerminalState::resize(const TerminalSize& size) {
   // width instead of overwriting it.
   CursorPosition active_cursor = cursor;
   if (wrap_next) active_cursor.x += 1;
+  // At the start of the last row of its line, as a carriage return leaves
+  // it, or where the last resize left such a cursor.
+  const bool after_carriage_return =
+      !alt_active && ((rewrapped_line_below && cursor_stands_before(*rewrapped_line_below)) ||
+                      (cursor.x == 0 && !wrap_next &&
+                       !screen.primary().visible_line(cursor.y).last_cell_was_wrapped()));
+  rewrapped_line_below.reset();
   const CursorPosition primary_cursor = alt_active ? inactive_cursor : active_cursor;
   const CursorPosition alternate_cursor = alt_active ? active_cursor : inactive_cursor;
 
@@ -157,6 +164,7 @@ void TerminalState::resize(const TerminalSize& size) {
     cursor.x = active.physical_cols() - 1;
     wrap_next = modes.dec_auto_wrap;
   }
+  if (after_carriage_return && cursor.x == 0) note_rewrapped_line_below();
 
   std::optional<SavedCursor>& saved = screen.inactive().saved_cursor();
   if (saved) {
@@ -167,6 +175,18 @@ void TerminalState::resize(const TerminalSize& size) {
     saved->position.seqno = seqno;
     saved->wrap_next = false;
   }
+}
+
+void TerminalState::note_rewrapped_line_below() {
+  const Screen& primary = screen.primary();
+  const auto last_row = static_cast<VisibleRowIndex>(primary.physical_rows()) - 1;
+  VisibleRowIndex row = cursor.y;
+  while (row < last_row && primary.visible_line(row).last_cell_was_wrapped()) ++row;
+  if (row == cursor.y) return;
+  rewrapped_line_below = RewrappedLineBelow{.row = cursor.y,
+                                            .rows_below = row - cursor.y,
+                                            .cursor_seqno = cursor.seqno,
+                                            .row_seqno = primary.visible_line(cursor.y).seqno()};
 }
 
 void TerminalState::erase_scrollback() {

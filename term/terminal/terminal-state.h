@@ -193,6 +193,10 @@ class TerminalState : public CursorScroll {
   TerminalState(const TerminalSize& size, SharedTerminalConfiguration config,
                 std::string term_program, std::string term_version,
                 std::unique_ptr<AnswerWriter> writer);
+
+ private:
+  // Notes how many rows of the cursor's line a resize put below it.
+  void note_rewrapped_line_below();
 };
 
 }  // namespace term

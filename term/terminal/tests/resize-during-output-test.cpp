@@ -66,13 +66,15 @@ TEST(ResizeDuringOutput, NoLineLosesOrJoinsTextOnceTheScrollbackIsFull) {
   struct Case {
     const char* name;
     std::size_t lines_per_piece;
-    // Where a piece ends within its last line: 0 ends it after a line feed.
-    std::size_t cut_into_line;
+    // Where a piece ends, counted from just after its last line feed.
+    std::ptrdiff_t cut;
   };
   const Case cases[] = {
       {"pieces end after a line feed", 40, 0},
       {"pieces end within a line", 37, 23},
-      {"pieces end after a carriage return", 41, 1},
+      // The line feed comes after the resize, at the new width.
+      {"pieces end after a carriage return", 41, -1},
+      {"pieces end after the first character of a line", 39, 1},
       // At the narrow width's margin, its wrap pending.
       {"pieces end at the margin", 40, 58},
       {"pieces end a column before the margin", 40, 57},
@@ -103,7 +105,10 @@ TEST(ResizeDuringOutput, NoLineLosesOrJoinsTextOnceTheScrollbackIsFull) {
       for (std::size_t k = 0; k < c.lines_per_piece && end < output.size(); ++k) {
         end = output.find('\n', end) + 1;
       }
-      if (c.cut_into_line > 0) end = std::min(output.size(), end + c.cut_into_line);
+      if (end < output.size()) {
+        end = std::min(output.size(),
+                       static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) + c.cut));
+      }
       resized.feed(std::string_view(output).substr(at, end - at));
       at = end;
       resized->resize(size_of(widths[piece % widths.size()], kRows));

@@ -147,6 +147,39 @@ TEST(TerminalState, RowsWrittenAfterAClearAreNotJoinedByAResize) {
   }
 }
 
+TEST(TerminalState, WhatFollowsACarriageReturnAcrossANarrowingResizeGoesWhereItWasMeantTo) {
+  // A line of 15 cells, its carriage return, then a resize to 10 columns
+  // that wraps it onto two rows before the rest of the output arrives.
+  struct Case {
+    const char* name;
+    const char* after_resize;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"a line feed goes on below the whole line", "\nnext", {"0123456789", "abcde", "next"}},
+      {"a second carriage return changes nothing", "\r\nnext", {"0123456789", "abcde", "next"}},
+      {"an index goes on below the whole line",
+       "\x1b"
+       "Dnext",
+       {"0123456789", "abcde", "next"}},
+      // A progress line that is redrawn in place.
+      {"text overwrites the line from its start", "XY\n", {"XY23456789", "abcde", ""}},
+      {"a line feed after a motion goes one row down",
+       "\x1b[C\x1b[D\nnext",
+       {"0123456789", "nexte", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = make_terminal(20, 5);
+    t.feed("0123456789abcde\r");
+    t->resize(TerminalSize{5, 10, 0, 0, 0});
+    t.feed(c.after_resize);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(t.row(static_cast<VisibleRowIndex>(i)), c.rows[i]) << "row " << i;
+    }
+  }
+}
+
 TEST(TerminalState, ResizeKeepsCursorOnScreenAndStampsIt) {
   auto t = make_terminal(20, 10);
   t.feed("one\r\ntwo\r\nthree");
