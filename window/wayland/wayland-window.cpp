@@ -213,6 +213,16 @@ void WaylandWindowInner::toplevel_configure(std::int32_t width, std::int32_t hei
 
 void WaylandWindowInner::surface_configure(std::uint32_t serial) {
   const bool state_changed = pending_configure.window_state != window_state;
+  // sway repeats the size it last asked for in every configure, a change of
+  // focus among them, also after a floating window took another size of
+  // its own (for the cells at a new scale or font size): that size again,
+  // with nothing else changed, is no new request.
+  const std::pair asked{pending_configure.width, pending_configure.height};
+  const bool floating = !tiled && !pending_configure.tiled &&
+                        !window_state.contains(WindowState::MAXIMIZED) &&
+                        !window_state.contains(WindowState::FULL_SCREEN);
+  const bool repeated = floating && !state_changed && asked == configured_size;
+  configured_size = asked;
   xdg_surface_ack_configure(xdg, serial);
   activated = pending_configure.activated;
   pending_configure.activated = false;
@@ -220,7 +230,7 @@ void WaylandWindowInner::surface_configure(std::uint32_t serial) {
   pending_configure.tiled = false;
   window_state = pending_configure.window_state;
   apply_frame();
-  if (pending_configure.width > 0 && pending_configure.height > 0) {
+  if (pending_configure.width > 0 && pending_configure.height > 0 && !repeated) {
     std::tie(logical_width, logical_height) =
         frame->content_size_for(pending_configure.width, pending_configure.height);
   }

@@ -176,6 +176,8 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   bool configured = false;
   // As of the last configure: the compositor sizes the window to its tile.
   bool tiled = false;
+  // The size the last configure carried, surface units (0: the client's).
+  std::pair<std::int32_t, std::int32_t> configured_size{0, 0};
   bool resize_pending = false;
   bool invalidated = false;
   bool has_focus = false;

@@ -19,6 +19,7 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "gui/app/tests/gui-process.h"
 #include "test-support/child-process.h"
@@ -418,15 +419,19 @@ TEST_F(GuiOnSway, AFileDraggedFromAnotherWindowIsDroppedAsItsName) {
 // A red mark in the first and the last cell of a floating window's 80x24
 // screen, on an output of twice the default density either way: by its
 // scale, or by a configured dpi on a scale-1 output. The pane keeps the
-// configured rows and columns, and both marks are drawn inside the window.
+// configured rows and columns, and both marks are drawn inside the window,
+// also once the focus has gone to another workspace and back: sway then
+// configures the window again, with the size it was first committed at.
 TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensity) {
   struct Case {
     const char* what;
     int scale;
     std::vector<std::string> config;
+    bool refocused = false;
   };
   const Case cases[] = {
       {"a scale-2 output", 2, {}},
+      {"a scale-2 output, the focus gone and back", 2, {}, true},
       {"dpi 192 on a scale-1 output", 1, {"--config", "dpi=192"}},
   };
   constexpr int kWidth = 2000, kHeight = 1400;
@@ -460,6 +465,7 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
     // on the screen in the same units.
     struct Box {
       int left = 0, top = 0, right = 0, bottom = 0;
+      bool operator==(const Box&) const = default;
     };
     const auto window_box = [&]() -> std::optional<Box> {
       auto tree = sway_->swaymsg({"-t", "get_tree"});
@@ -519,13 +525,19 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
                          red ? red->left : -1, red ? red->top : -1, red ? red->right : -1,
                          red ? red->bottom : -1, panes, gui->err());
     };
-    ASSERT_TRUE(wait_for(*gui,
-                         [&] {
-                           if (!settled()) return false;
-                           std::this_thread::sleep_for(1s);
-                           return settled();
-                         }))
+    const auto stays_settled = [&] {
+      if (!settled()) return false;
+      const auto before = std::tuple(panes, window, red);
+      std::this_thread::sleep_for(1s);
+      return settled() && std::tuple(panes, window, red) == before;
+    };
+    ASSERT_TRUE(wait_for(*gui, stays_settled))
         << "the window never showed both marks: " << describe();
+    if (c.refocused) {
+      ASSERT_TRUE(sway_->refocus());
+      ASSERT_TRUE(wait_for(*gui, stays_settled))
+          << "the window lost its marks when the focus came back: " << describe();
+    }
     EXPECT_NE(panes.find(" 80x24 "), std::string::npos) << describe();
     EXPECT_GE(red->left, window->left) << describe();
     EXPECT_GE(red->top, window->top) << describe();
