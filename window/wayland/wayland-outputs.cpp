@@ -4,6 +4,9 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "logging/log.h"
 #include "window/common/window-config.h"
 #include "window/log-targets.h"
@@ -94,6 +97,22 @@ errors::Result<Screens> WaylandConnection::screens() {
   std::vector<const OutputInfo*> outputs;
   for (const auto& o : state_->outputs) outputs.push_back(o.get());
   return screens_from_outputs(outputs, current_window_config()->dpi);
+}
+
+std::int32_t WaylandConnection::expected_window_scale() const {
+  std::vector<const OutputInfo*> outputs;
+  for (const auto& o : state_->outputs) outputs.push_back(o.get());
+  return shared_output_scale(outputs);
+}
+
+std::int32_t shared_output_scale(const std::vector<const OutputInfo*>& outputs) {
+  std::optional<std::int32_t> shared;
+  for (const OutputInfo* o : outputs) {
+    if (!o->ready) continue;
+    if (shared && *shared != o->scale) return 1;
+    shared = o->scale;
+  }
+  return std::max(shared.value_or(1), 1);
 }
 
 errors::Result<Screens> screens_from_outputs(const std::vector<const OutputInfo*>& outputs,

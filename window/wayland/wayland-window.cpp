@@ -99,11 +99,12 @@ std::pair<int, int> egl_window_size(std::size_t pixel_width, std::size_t pixel_h
 
 WaylandWindowInner::WaylandWindowInner(std::uint64_t id, std::weak_ptr<WaylandConnection> conn,
                                        WindowEventSender events, WindowConfigHandle config,
-                                       std::int32_t width, std::int32_t height)
+                                       std::int32_t width, std::int32_t height, std::int32_t scale)
     : id(id),
       conn(std::move(conn)),
       events(std::move(events)),
       config(std::move(config)),
+      scale(std::max(scale, 1)),
       logical_width(width),
       logical_height(height) {
   dimensions = content_size(width, height).dimensions;
@@ -144,6 +145,7 @@ errors::Result<void> WaylandWindowInner::create_surface(std::string_view class_n
   surface = wl_compositor_create_surface(state.compositor);
   if (surface == nullptr) return errors::fail("wl_compositor.create_surface failed");
   wl_surface_add_listener(surface, &kWlSurfaceListener, this);
+  if (scale != 1) wl_surface_set_buffer_scale(surface, scale);
   xdg = xdg_wm_base_get_xdg_surface(state.wm_base, surface);
   xdg_surface_add_listener(xdg, &kSurfaceListener, this);
   toplevel = xdg_surface_get_toplevel(xdg);
@@ -169,6 +171,7 @@ errors::Result<void> WaylandWindowInner::create_surface(std::string_view class_n
     return std::unexpected(std::move(made.error()).add_context("failed to create csd frame"));
   }
   frame = std::move(*made);
+  frame->set_scale(scale);
   frame->set_style(config->frame);
   frame->set_title(title);
   frame->set_content_size(logical_width, logical_height);
@@ -454,13 +457,16 @@ errors::Result<NativeWindow> WaylandWindow::new_window(std::string_view class_na
   auto c = std::dynamic_pointer_cast<WaylandConnection>(Connection::get());
   if (!c) return errors::fail("new_window: no Wayland connection on this thread");
   const std::uint64_t id = c->take_window_id();
-  // The geometry is in pixels; the compositor takes surface units, one pixel
-  // each while the surface's scale is 1, until it is told otherwise.
+  // The geometry is in pixels at the connection's default dpi, that of the
+  // scale the window is expected to have: the compositor takes surface
+  // units, and the size it first learns is the one it keeps for the window
+  // (a floating window comes back to it).
+  const std::int32_t scale = c->expected_window_scale();
   WindowEventSender events(std::move(callback));
   events.set_window(NativeWindow::wayland(id));
   auto window = std::make_shared<WaylandWindowInner>(id, c, std::move(events), std::move(config),
-                                                     surface_units(geometry.width, 1),
-                                                     surface_units(geometry.height, 1));
+                                                     surface_units(geometry.width, scale),
+                                                     surface_units(geometry.height, scale), scale);
   window->title = std::string(title);
   if (auto made = window->create_surface(class_name); !made) {
     return std::unexpected(std::move(made.error()).add_context("making the Wayland window"));

@@ -68,9 +68,10 @@ std::pair<int, int> egl_window_size(std::size_t pixel_width, std::size_t pixel_h
 
 class WaylandWindowInner final : public WindowRecord, public WindowOps {
  public:
+  // `width` × `height` surface units at buffer scale `scale`.
   WaylandWindowInner(std::uint64_t id, std::weak_ptr<WaylandConnection> conn,
                      WindowEventSender events, WindowConfigHandle config, std::int32_t width,
-                     std::int32_t height);
+                     std::int32_t height, std::int32_t scale = 1);
   ~WaylandWindowInner() override;
 
   // WindowRecord: the window is borrowed, on the GUI thread.

@@ -453,7 +453,7 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
         sway_->runtime_dir() / "tondrel-tty" / ("gui-sock-" + std::to_string(gui->pid()));
     const auto listed = [&] {
       test_support::RunOptions run;
-      run.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--no-auto-start", "list"};
+      run.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--no-auto-start", "list", "--format", "json"};
       run.env = env();
       run.env.push_back({"TONDREL_TTY_UNIX_SOCKET", socket.string()});
       run.error = test_support::ErrorStream::Pipe;
@@ -461,18 +461,20 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
       auto out = test_support::run_child(run);
       return out && out->exit_status == 0 ? out->out : std::string();
     };
-    // The window's rectangle in surface units, and the red pixels' extent
-    // on the screen in the same units.
+    // A rectangle of the window's node in surface units: its "rect" on the
+    // screen, or its "geometry", the size sway took from the window's first
+    // frame and gives a floating window back; and the red pixels' extent on
+    // the screen in the same units.
     struct Box {
       int left = 0, top = 0, right = 0, bottom = 0;
       bool operator==(const Box&) const = default;
     };
-    const auto window_box = [&]() -> std::optional<Box> {
+    const auto window_box = [&](const char* which = "rect") -> std::optional<Box> {
       auto tree = sway_->swaymsg({"-t", "get_tree"});
       if (!tree) return std::nullopt;
       const std::size_t at = tree->find("\"app_id\": \"org.tondrel.tty\"");
       if (at == std::string::npos) return std::nullopt;
-      const std::size_t rect = tree->rfind("\"rect\": {", at);
+      const std::size_t rect = tree->rfind(fmt::format("\"{}\": {{", which), at);
       if (rect == std::string::npos) return std::nullopt;
       const auto field = [&](const char* name) {
         const std::size_t f = tree->find(fmt::format("\"{}\": ", name), rect);
@@ -538,7 +540,13 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
       ASSERT_TRUE(wait_for(*gui, stays_settled))
           << "the window lost its marks when the focus came back: " << describe();
     }
-    EXPECT_NE(panes.find(" 80x24 "), std::string::npos) << describe();
+    EXPECT_NE(panes.find("\"rows\": 24,"), std::string::npos) << describe();
+    EXPECT_NE(panes.find("\"cols\": 80,"), std::string::npos) << describe();
+    // Its first frame had that size already.
+    const auto first = window_box("geometry");
+    ASSERT_TRUE(first) << describe();
+    EXPECT_EQ(first->right - first->left, window->right - window->left) << describe();
+    EXPECT_EQ(first->bottom - first->top, window->bottom - window->top) << describe();
     EXPECT_GE(red->left, window->left) << describe();
     EXPECT_GE(red->top, window->top) << describe();
     EXPECT_LE(red->right, window->right) << describe();
