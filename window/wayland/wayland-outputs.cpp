@@ -11,6 +11,7 @@
 #include "window/common/window-config.h"
 #include "window/log-targets.h"
 #include "window/wayland/wayland-connection.h"
+#include "window/wayland/wayland-window.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace window::wayland {
@@ -37,12 +38,18 @@ void output_mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width
   info(data).refresh_mhz = refresh;
 }
 void output_done(void* data, wl_output*) {
-  if (info(data).ready) {
+  OutputInfo& o = info(data);
+  const bool update = o.ready;
+  if (update) {
     logging::trace(kWaylandStateLogTarget, "update output: OutputHandler");
   } else {
     logging::trace(kWaylandStateLogTarget, "new output: OutputHandler");
   }
-  info(data).ready = true;
+  o.ready = true;
+  // Perhaps a new scale, of an output windows are on.
+  if (update && o.owner != nullptr) {
+    for (const auto& [id, window] : o.owner->state().windows) window->follow_output_scale();
+  }
 }
 void output_scale(void* data, wl_output*, std::int32_t factor) { info(data).scale = factor; }
 void output_name(void* data, wl_output*, const char* name) { info(data).name = name; }

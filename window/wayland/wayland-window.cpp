@@ -265,6 +265,10 @@ void WaylandWindowInner::toplevel_close() { events.dispatch(event::CloseRequeste
 void WaylandWindowInner::surface_outputs_changed(wl_output* output, bool entered) {
   std::erase(entered_outputs, output);
   if (entered) entered_outputs.push_back(output);
+  follow_output_scale();
+}
+
+void WaylandWindowInner::follow_output_scale() {
   auto c = connection();
   if (!c) return;
   std::int32_t next = 1;

@@ -90,6 +90,9 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   // The surface entered or left an output: its buffer scale follows the
   // largest scale of the outputs it is on.
   void surface_outputs_changed(wl_output* output, bool entered);
+  // The same when the scale of an output it is on changed, which it does
+  // not enter anew (wayland-outputs.cpp).
+  void follow_output_scale();
   // The repaint asked for during the turn, once; and the Resized of a
   // configure that changed the size before it.
   void deliver_pending();

@@ -420,18 +420,22 @@ TEST_F(GuiOnSway, AFileDraggedFromAnotherWindowIsDroppedAsItsName) {
 // screen, on an output of twice the default density either way: by its
 // scale, or by a configured dpi on a scale-1 output. The pane keeps the
 // configured rows and columns, and both marks are drawn inside the window,
-// also once the focus has gone to another workspace and back: sway then
-// configures the window again, with the size it was first committed at.
+// also when the output's scale changes under the open window, and once the
+// focus has gone to another workspace and back: sway then configures the
+// window again, with the size it was first committed at.
 TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensity) {
   struct Case {
     const char* what;
     int scale;
     std::vector<std::string> config;
     bool refocused = false;
+    // The output's scale once the window shows both marks; 0: kept.
+    int scale_once_shown = 0;
   };
   const Case cases[] = {
       {"a scale-2 output", 2, {}},
       {"a scale-2 output, the focus gone and back", 2, {}, true},
+      {"a scale-1 output set to scale 2, the focus gone and back", 1, {}, true, 2},
       {"dpi 192 on a scale-1 output", 1, {"--config", "dpi=192"}},
   };
   constexpr int kWidth = 2000, kHeight = 1400;
@@ -483,6 +487,7 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
       const int x = field("x"), y = field("y");
       return Box{x, y, x + field("width"), y + field("height")};
     };
+    int scale = c.scale;
     const auto red_box = [&]() -> std::optional<Box> {
       auto shot = test_support::run_child({"grim", "-t", "ppm", "-"}, sway_->client_env());
       if (!shot || shot->exit_status != 0) return std::nullopt;
@@ -499,7 +504,7 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
         const auto b = static_cast<unsigned char>(shot->out[i + 2]);
         if (r < 200 || g > 60 || b > 60) continue;
         const auto pixel = static_cast<int>((i - start) / 3);
-        const int x = pixel % width / c.scale, y = pixel / width / c.scale;
+        const int x = pixel % width / scale, y = pixel / width / scale;
         if (!box) box = Box{x, y, x + 1, y + 1};
         box->left = std::min(box->left, x);
         box->top = std::min(box->top, y);
@@ -535,6 +540,14 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
     };
     ASSERT_TRUE(wait_for(*gui, stays_settled))
         << "the window never showed both marks: " << describe();
+    if (c.scale_once_shown != 0) {
+      scale = c.scale_once_shown;
+      ASSERT_TRUE(sway_->swaymsg({"output", "HEADLESS-1", "scale", std::to_string(scale)}));
+      // sway leaves a floating window where it was, off the smaller output.
+      ASSERT_TRUE(sway_->swaymsg({"[app_id=\"org.tondrel.tty\"]", "move", "position", "0", "0"}));
+      ASSERT_TRUE(wait_for(*gui, stays_settled))
+          << "the window lost its marks at the new scale: " << describe();
+    }
     if (c.refocused) {
       ASSERT_TRUE(sway_->refocus());
       ASSERT_TRUE(wait_for(*gui, stays_settled))
@@ -542,11 +555,15 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
     }
     EXPECT_NE(panes.find("\"rows\": 24,"), std::string::npos) << describe();
     EXPECT_NE(panes.find("\"cols\": 80,"), std::string::npos) << describe();
-    // Its first frame had that size already.
+    // Drawn at the output's density, not scaled up by the compositor.
+    EXPECT_NE(panes.find("\"dpi\": 192"), std::string::npos) << describe();
+    // Its first frame had that size already, at the scale it was opened at.
     const auto first = window_box("geometry");
     ASSERT_TRUE(first) << describe();
-    EXPECT_EQ(first->right - first->left, window->right - window->left) << describe();
-    EXPECT_EQ(first->bottom - first->top, window->bottom - window->top) << describe();
+    if (c.scale_once_shown == 0) {
+      EXPECT_EQ(first->right - first->left, window->right - window->left) << describe();
+      EXPECT_EQ(first->bottom - first->top, window->bottom - window->top) << describe();
+    }
     EXPECT_GE(red->left, window->left) << describe();
     EXPECT_GE(red->top, window->top) << describe();
     EXPECT_LE(red->right, window->right) << describe();
