@@ -270,7 +270,9 @@ void WaylandWindowInner::surface_outputs_changed(wl_output* output, bool entered
 
 void WaylandWindowInner::follow_output_scale() {
   auto c = connection();
-  if (!c) return;
+  // On no output (not yet shown, or gone from them all) there is no scale
+  // to follow: the one it was made at or last had stays.
+  if (!c || entered_outputs.empty()) return;
   std::int32_t next = 1;
   for (const auto& o : c->state().outputs) {
     if (std::ranges::find(entered_outputs, o->output) != entered_outputs.end()) {

@@ -88,7 +88,7 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   void surface_configure(std::uint32_t serial);
   void toplevel_close();
   // The surface entered or left an output: its buffer scale follows the
-  // largest scale of the outputs it is on.
+  // largest scale of the outputs it is on, and stays while it is on none.
   void surface_outputs_changed(wl_output* output, bool entered);
   // The same when the scale of an output it is on changed, which it does
   // not enter anew (wayland-outputs.cpp).

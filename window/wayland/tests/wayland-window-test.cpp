@@ -257,6 +257,21 @@ TEST_F(WaylandWindowTest, AtScaleTwoTheWindowHasTwiceThePixelsAndThePointerFollo
   EXPECT_EQ(egl_window_size(1201, 801, 2), (std::pair{1200, 800}));
 }
 
+// Before its first frame, and after leaving its last output, a window is on
+// no output: it keeps its scale instead of falling back to 1.
+TEST_F(WaylandWindowTest, AWindowOnNoOutputKeepsItsScale) {
+  if (!opened({.width = 640, .height = 480, .scale = 2})) return;
+  state_->follow_output_scale();
+  EXPECT_EQ(state_->scale, 2);
+  EXPECT_EQ(state_->dimensions, (Dimensions{300, 200, 192}));
+  ASSERT_TRUE(draw_a_frame());
+  ASSERT_TRUE(turn_until([&] { return !state_->entered_outputs.empty(); }))
+      << "the surface never entered the scale-2 output";
+  state_->surface_outputs_changed(state_->entered_outputs.front(), false);
+  EXPECT_EQ(state_->scale, 2);
+  EXPECT_EQ(state_->dimensions, (Dimensions{300, 200, 192}));
+}
+
 TEST_F(WaylandWindowTest, ClosingTheWindowRemovesItAndTheClipboardSaysItIsMissing) {
   if (!opened()) return;
   EXPECT_FALSE(state_->set_clipboard(Clipboard::Clipboard, "x").has_value());
