@@ -52,7 +52,8 @@ class WaylandConnection final : public Connection,
   // 1.31 (Debian 12) have a request that rings a bell; the later staging
   // xdg-system-bell-v1 does. The visual bell shows all the same.
   void beep() override {}
-  double default_dpi() const override { return 96.0; }
+  // A new window's: 96 for each unit of the scale it is expected to have.
+  double default_dpi() const override { return 96.0 * expected_window_scale(); }
   RawDisplayHandle raw_display_handle() override;
   errors::Result<RawWindowHandle> raw_window_handle(std::uint64_t id) override;
 
@@ -66,6 +67,9 @@ class WaylandConnection final : public Connection,
   errors::Result<void> roundtrip();
 
   WaylandState& state() { return *state_; }
+  // The buffer scale a new window will have once it enters an output, so
+  // that its first frame is already drawn at it (wayland-outputs.cpp).
+  std::int32_t expected_window_scale() const;
   std::shared_ptr<WaylandWindowInner> wayland_window_by_id(std::uint64_t id) const;
   std::uint64_t take_window_id() { return next_window_id_.fetch_add(1); }
   void register_window(std::uint64_t id, std::shared_ptr<WaylandWindowInner> window);
@@ -153,5 +157,9 @@ errors::Error connection_failure(wl_display* display);
 // found" without any.
 errors::Result<Screens> screens_from_outputs(const std::vector<const OutputInfo*>& outputs,
                                              std::optional<double> configured_dpi);
+
+// The scale that every described output has, which a window has on
+// whichever the compositor puts it; 1 without one, or where they differ.
+std::int32_t shared_output_scale(const std::vector<const OutputInfo*>& outputs);
 
 }  // namespace window::wayland

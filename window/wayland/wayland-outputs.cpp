@@ -4,10 +4,14 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "logging/log.h"
 #include "window/common/window-config.h"
 #include "window/log-targets.h"
 #include "window/wayland/wayland-connection.h"
+#include "window/wayland/wayland-window.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace window::wayland {
@@ -34,12 +38,18 @@ void output_mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width
   info(data).refresh_mhz = refresh;
 }
 void output_done(void* data, wl_output*) {
-  if (info(data).ready) {
+  OutputInfo& o = info(data);
+  const bool update = o.ready;
+  if (update) {
     logging::trace(kWaylandStateLogTarget, "update output: OutputHandler");
   } else {
     logging::trace(kWaylandStateLogTarget, "new output: OutputHandler");
   }
-  info(data).ready = true;
+  o.ready = true;
+  // Perhaps a new scale, of an output windows are on.
+  if (update && o.owner != nullptr) {
+    for (const auto& [id, window] : o.owner->state().windows) window->follow_output_scale();
+  }
 }
 void output_scale(void* data, wl_output*, std::int32_t factor) { info(data).scale = factor; }
 void output_name(void* data, wl_output*, const char* name) { info(data).name = name; }
@@ -94,6 +104,22 @@ errors::Result<Screens> WaylandConnection::screens() {
   std::vector<const OutputInfo*> outputs;
   for (const auto& o : state_->outputs) outputs.push_back(o.get());
   return screens_from_outputs(outputs, current_window_config()->dpi);
+}
+
+std::int32_t WaylandConnection::expected_window_scale() const {
+  std::vector<const OutputInfo*> outputs;
+  for (const auto& o : state_->outputs) outputs.push_back(o.get());
+  return shared_output_scale(outputs);
+}
+
+std::int32_t shared_output_scale(const std::vector<const OutputInfo*>& outputs) {
+  std::optional<std::int32_t> shared;
+  for (const OutputInfo* o : outputs) {
+    if (!o->ready) continue;
+    if (shared && *shared != o->scale) return 1;
+    shared = o->scale;
+  }
+  return std::max(shared.value_or(1), 1);
 }
 
 errors::Result<Screens> screens_from_outputs(const std::vector<const OutputInfo*>& outputs,

@@ -99,11 +99,12 @@ std::pair<int, int> egl_window_size(std::size_t pixel_width, std::size_t pixel_h
 
 WaylandWindowInner::WaylandWindowInner(std::uint64_t id, std::weak_ptr<WaylandConnection> conn,
                                        WindowEventSender events, WindowConfigHandle config,
-                                       std::int32_t width, std::int32_t height)
+                                       std::int32_t width, std::int32_t height, std::int32_t scale)
     : id(id),
       conn(std::move(conn)),
       events(std::move(events)),
       config(std::move(config)),
+      scale(std::max(scale, 1)),
       logical_width(width),
       logical_height(height) {
   dimensions = content_size(width, height).dimensions;
@@ -144,6 +145,7 @@ errors::Result<void> WaylandWindowInner::create_surface(std::string_view class_n
   surface = wl_compositor_create_surface(state.compositor);
   if (surface == nullptr) return errors::fail("wl_compositor.create_surface failed");
   wl_surface_add_listener(surface, &kWlSurfaceListener, this);
+  if (scale != 1) wl_surface_set_buffer_scale(surface, scale);
   xdg = xdg_wm_base_get_xdg_surface(state.wm_base, surface);
   xdg_surface_add_listener(xdg, &kSurfaceListener, this);
   toplevel = xdg_surface_get_toplevel(xdg);
@@ -169,6 +171,7 @@ errors::Result<void> WaylandWindowInner::create_surface(std::string_view class_n
     return std::unexpected(std::move(made.error()).add_context("failed to create csd frame"));
   }
   frame = std::move(*made);
+  frame->set_scale(scale);
   frame->set_style(config->frame);
   frame->set_title(title);
   frame->set_content_size(logical_width, logical_height);
@@ -213,6 +216,16 @@ void WaylandWindowInner::toplevel_configure(std::int32_t width, std::int32_t hei
 
 void WaylandWindowInner::surface_configure(std::uint32_t serial) {
   const bool state_changed = pending_configure.window_state != window_state;
+  // sway repeats the size it last asked for in every configure, a change of
+  // focus among them, also after a floating window took another size of
+  // its own (for the cells at a new scale or font size): that size again,
+  // with nothing else changed, is no new request.
+  const std::pair asked{pending_configure.width, pending_configure.height};
+  const bool floating = !tiled && !pending_configure.tiled &&
+                        !window_state.contains(WindowState::MAXIMIZED) &&
+                        !window_state.contains(WindowState::FULL_SCREEN);
+  const bool repeated = floating && !state_changed && asked == configured_size;
+  configured_size = asked;
   xdg_surface_ack_configure(xdg, serial);
   activated = pending_configure.activated;
   pending_configure.activated = false;
@@ -220,7 +233,7 @@ void WaylandWindowInner::surface_configure(std::uint32_t serial) {
   pending_configure.tiled = false;
   window_state = pending_configure.window_state;
   apply_frame();
-  if (pending_configure.width > 0 && pending_configure.height > 0) {
+  if (pending_configure.width > 0 && pending_configure.height > 0 && !repeated) {
     std::tie(logical_width, logical_height) =
         frame->content_size_for(pending_configure.width, pending_configure.height);
   }
@@ -252,8 +265,14 @@ void WaylandWindowInner::toplevel_close() { events.dispatch(event::CloseRequeste
 void WaylandWindowInner::surface_outputs_changed(wl_output* output, bool entered) {
   std::erase(entered_outputs, output);
   if (entered) entered_outputs.push_back(output);
+  follow_output_scale();
+}
+
+void WaylandWindowInner::follow_output_scale() {
   auto c = connection();
-  if (!c) return;
+  // On no output (not yet shown, or gone from them all) there is no scale
+  // to follow: the one it was made at or last had stays.
+  if (!c || entered_outputs.empty()) return;
   std::int32_t next = 1;
   for (const auto& o : c->state().outputs) {
     if (std::ranges::find(entered_outputs, o->output) != entered_outputs.end()) {
@@ -444,13 +463,16 @@ errors::Result<NativeWindow> WaylandWindow::new_window(std::string_view class_na
   auto c = std::dynamic_pointer_cast<WaylandConnection>(Connection::get());
   if (!c) return errors::fail("new_window: no Wayland connection on this thread");
   const std::uint64_t id = c->take_window_id();
-  // The geometry is in pixels; the compositor takes surface units, one pixel
-  // each while the surface's scale is 1, until it is told otherwise.
+  // The geometry is in pixels at the connection's default dpi, that of the
+  // scale the window is expected to have: the compositor takes surface
+  // units, and the size it first learns is the one it keeps for the window
+  // (a floating window comes back to it).
+  const std::int32_t scale = c->expected_window_scale();
   WindowEventSender events(std::move(callback));
   events.set_window(NativeWindow::wayland(id));
   auto window = std::make_shared<WaylandWindowInner>(id, c, std::move(events), std::move(config),
-                                                     surface_units(geometry.width, 1),
-                                                     surface_units(geometry.height, 1));
+                                                     surface_units(geometry.width, scale),
+                                                     surface_units(geometry.height, scale), scale);
   window->title = std::string(title);
   if (auto made = window->create_surface(class_name); !made) {
     return std::unexpected(std::move(made.error()).add_context("making the Wayland window"));

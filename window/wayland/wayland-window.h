@@ -68,9 +68,10 @@ std::pair<int, int> egl_window_size(std::size_t pixel_width, std::size_t pixel_h
 
 class WaylandWindowInner final : public WindowRecord, public WindowOps {
  public:
+  // `width` × `height` surface units at buffer scale `scale`.
   WaylandWindowInner(std::uint64_t id, std::weak_ptr<WaylandConnection> conn,
                      WindowEventSender events, WindowConfigHandle config, std::int32_t width,
-                     std::int32_t height);
+                     std::int32_t height, std::int32_t scale = 1);
   ~WaylandWindowInner() override;
 
   // WindowRecord: the window is borrowed, on the GUI thread.
@@ -87,8 +88,11 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   void surface_configure(std::uint32_t serial);
   void toplevel_close();
   // The surface entered or left an output: its buffer scale follows the
-  // largest scale of the outputs it is on.
+  // largest scale of the outputs it is on, and stays while it is on none.
   void surface_outputs_changed(wl_output* output, bool entered);
+  // The same when the scale of an output it is on changed, which it does
+  // not enter anew (wayland-outputs.cpp).
+  void follow_output_scale();
   // The repaint asked for during the turn, once; and the Resized of a
   // configure that changed the size before it.
   void deliver_pending();
@@ -176,6 +180,8 @@ class WaylandWindowInner final : public WindowRecord, public WindowOps {
   bool configured = false;
   // As of the last configure: the compositor sizes the window to its tile.
   bool tiled = false;
+  // The size the last configure carried, surface units (0: the client's).
+  std::pair<std::int32_t, std::int32_t> configured_size{0, 0};
   bool resize_pending = false;
   bool invalidated = false;
   bool has_focus = false;

@@ -19,6 +19,7 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "gui/app/tests/gui-process.h"
 #include "test-support/child-process.h"
@@ -418,15 +419,23 @@ TEST_F(GuiOnSway, AFileDraggedFromAnotherWindowIsDroppedAsItsName) {
 // A red mark in the first and the last cell of a floating window's 80x24
 // screen, on an output of twice the default density either way: by its
 // scale, or by a configured dpi on a scale-1 output. The pane keeps the
-// configured rows and columns, and both marks are drawn inside the window.
+// configured rows and columns, and both marks are drawn inside the window,
+// also when the output's scale changes under the open window, and once the
+// focus has gone to another workspace and back: sway then configures the
+// window again, with the size it was first committed at.
 TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensity) {
   struct Case {
     const char* what;
     int scale;
     std::vector<std::string> config;
+    bool refocused = false;
+    // The output's scale once the window shows both marks; 0: kept.
+    int scale_once_shown = 0;
   };
   const Case cases[] = {
       {"a scale-2 output", 2, {}},
+      {"a scale-2 output, the focus gone and back", 2, {}, true},
+      {"a scale-1 output set to scale 2, the focus gone and back", 1, {}, true, 2},
       {"dpi 192 on a scale-1 output", 1, {"--config", "dpi=192"}},
   };
   constexpr int kWidth = 2000, kHeight = 1400;
@@ -448,7 +457,7 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
         sway_->runtime_dir() / "tondrel-tty" / ("gui-sock-" + std::to_string(gui->pid()));
     const auto listed = [&] {
       test_support::RunOptions run;
-      run.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--no-auto-start", "list"};
+      run.argv = {TONDREL_TTY_PROGRAM, "-n", "cli", "--no-auto-start", "list", "--format", "json"};
       run.env = env();
       run.env.push_back({"TONDREL_TTY_UNIX_SOCKET", socket.string()});
       run.error = test_support::ErrorStream::Pipe;
@@ -456,17 +465,20 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
       auto out = test_support::run_child(run);
       return out && out->exit_status == 0 ? out->out : std::string();
     };
-    // The window's rectangle in surface units, and the red pixels' extent
-    // on the screen in the same units.
+    // A rectangle of the window's node in surface units: its "rect" on the
+    // screen, or its "geometry", the size sway took from the window's first
+    // frame and gives a floating window back; and the red pixels' extent on
+    // the screen in the same units.
     struct Box {
       int left = 0, top = 0, right = 0, bottom = 0;
+      bool operator==(const Box&) const = default;
     };
-    const auto window_box = [&]() -> std::optional<Box> {
+    const auto window_box = [&](const char* which = "rect") -> std::optional<Box> {
       auto tree = sway_->swaymsg({"-t", "get_tree"});
       if (!tree) return std::nullopt;
       const std::size_t at = tree->find("\"app_id\": \"org.tondrel.tty\"");
       if (at == std::string::npos) return std::nullopt;
-      const std::size_t rect = tree->rfind("\"rect\": {", at);
+      const std::size_t rect = tree->rfind(fmt::format("\"{}\": {{", which), at);
       if (rect == std::string::npos) return std::nullopt;
       const auto field = [&](const char* name) {
         const std::size_t f = tree->find(fmt::format("\"{}\": ", name), rect);
@@ -475,6 +487,7 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
       const int x = field("x"), y = field("y");
       return Box{x, y, x + field("width"), y + field("height")};
     };
+    int scale = c.scale;
     const auto red_box = [&]() -> std::optional<Box> {
       auto shot = test_support::run_child({"grim", "-t", "ppm", "-"}, sway_->client_env());
       if (!shot || shot->exit_status != 0) return std::nullopt;
@@ -491,7 +504,7 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
         const auto b = static_cast<unsigned char>(shot->out[i + 2]);
         if (r < 200 || g > 60 || b > 60) continue;
         const auto pixel = static_cast<int>((i - start) / 3);
-        const int x = pixel % width / c.scale, y = pixel / width / c.scale;
+        const int x = pixel % width / scale, y = pixel / width / scale;
         if (!box) box = Box{x, y, x + 1, y + 1};
         box->left = std::min(box->left, x);
         box->top = std::min(box->top, y);
@@ -519,14 +532,38 @@ TEST_F(GuiOnSway, TheWindowOpensAtTheConfiguredCellsAndDrawsInsideItAtEveryDensi
                          red ? red->left : -1, red ? red->top : -1, red ? red->right : -1,
                          red ? red->bottom : -1, panes, gui->err());
     };
-    ASSERT_TRUE(wait_for(*gui,
-                         [&] {
-                           if (!settled()) return false;
-                           std::this_thread::sleep_for(1s);
-                           return settled();
-                         }))
+    const auto stays_settled = [&] {
+      if (!settled()) return false;
+      const auto before = std::tuple(panes, window, red);
+      std::this_thread::sleep_for(1s);
+      return settled() && std::tuple(panes, window, red) == before;
+    };
+    ASSERT_TRUE(wait_for(*gui, stays_settled))
         << "the window never showed both marks: " << describe();
-    EXPECT_NE(panes.find(" 80x24 "), std::string::npos) << describe();
+    if (c.scale_once_shown != 0) {
+      scale = c.scale_once_shown;
+      ASSERT_TRUE(sway_->swaymsg({"output", "HEADLESS-1", "scale", std::to_string(scale)}));
+      // sway leaves a floating window where it was, off the smaller output.
+      ASSERT_TRUE(sway_->swaymsg({"[app_id=\"org.tondrel.tty\"]", "move", "position", "0", "0"}));
+      ASSERT_TRUE(wait_for(*gui, stays_settled))
+          << "the window lost its marks at the new scale: " << describe();
+    }
+    if (c.refocused) {
+      ASSERT_TRUE(sway_->refocus());
+      ASSERT_TRUE(wait_for(*gui, stays_settled))
+          << "the window lost its marks when the focus came back: " << describe();
+    }
+    EXPECT_NE(panes.find("\"rows\": 24,"), std::string::npos) << describe();
+    EXPECT_NE(panes.find("\"cols\": 80,"), std::string::npos) << describe();
+    // Drawn at the output's density, not scaled up by the compositor.
+    EXPECT_NE(panes.find("\"dpi\": 192"), std::string::npos) << describe();
+    // Its first frame had that size already, at the scale it was opened at.
+    const auto first = window_box("geometry");
+    ASSERT_TRUE(first) << describe();
+    if (c.scale_once_shown == 0) {
+      EXPECT_EQ(first->right - first->left, window->right - window->left) << describe();
+      EXPECT_EQ(first->bottom - first->top, window->bottom - window->top) << describe();
+    }
     EXPECT_GE(red->left, window->left) << describe();
     EXPECT_GE(red->top, window->top) << describe();
     EXPECT_LE(red->right, window->right) << describe();

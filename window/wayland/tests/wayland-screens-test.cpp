@@ -60,6 +60,33 @@ TEST(WaylandScreensTest, OutputsBecomeScreensByNameSizeAndScale) {
   EXPECT_EQ(configured->main.effective_dpi, 120.0);
 }
 
+// A new window is drawn at the scale it will have wherever it is put: the
+// one all described outputs share, else 1.
+TEST(WaylandScreensTest, ANewWindowExpectsTheScaleEveryOutputShares) {
+  const OutputInfo one = output("DP-1", 0, 0, std::pair{1920, 1080}, 1);
+  const OutputInfo two = output("DP-2", 1920, 0, std::pair{3840, 2160}, 2);
+  const OutputInfo also_two = output("DP-3", 0, 2160, std::pair{3840, 2160}, 2);
+  OutputInfo unready = output("NOT-YET", 0, 0, std::pair{800, 600}, 1);
+  unready.ready = false;
+  OutputInfo zero = output("ODD", 0, 0, std::pair{800, 600}, 0);
+  struct Case {
+    const char* what;
+    std::vector<const OutputInfo*> outputs;
+    std::int32_t scale;
+  };
+  const Case cases[] = {
+      {"no output", {}, 1},
+      {"one scale-2 output", {&two}, 2},
+      {"two scale-2 outputs", {&two, &also_two}, 2},
+      {"a scale-1 and a scale-2 output", {&one, &two}, 1},
+      {"a scale-2 output and one not yet described", {&two, &unready}, 2},
+      {"an output of scale 0", {&zero}, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shared_output_scale(c.outputs), c.scale) << c.what;
+  }
+}
+
 TEST(WaylandScreensTest, NoDescribedOutputIsAnError) {
   OutputInfo unready = output("DP-1", 0, 0, std::pair{800, 600}, 1);
   unready.ready = false;

@@ -229,6 +229,41 @@ TEST_F(WaylandOnSway, TheFirstWindowsPixelsAreAsManySurfaceUnitsAtDpi192OnAScale
   EXPECT_THAT(rect, ::testing::HasSubstr("\"height\":200")) << rect;
 }
 
+// sway repeats in every configure the size it last asked for, also after a
+// floating window took another of its own: the focus gone to another
+// workspace and back leaves the window at its own size.
+TEST_F(WaylandOnSway, AFloatingWindowKeepsTheSizeItTookWhenTheFocusComesBack) {
+  if (auto missing = test_support::SwayServer::missing_programs(); !missing.empty()) {
+    GTEST_SKIP() << missing.front() << " is not installed";
+  }
+  auto sway = test_support::SwayServer::start({.width = 1280, .height = 800, .floating = true});
+  ASSERT_TRUE(sway.has_value()) << sway.error().to_string();
+  sway_ = std::move(*sway);
+  open_window(sway_->socket_path(), {});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(draw_a_frame());
+  // Floated at the size of its first frame.
+  ASSERT_TRUE(turn_until([&] { return state_->configured_size.first > 0; }))
+      << "sway never sized the window";
+  ASSERT_EQ(state_->dimensions, (Dimensions{300, 200, 96}));
+  const std::size_t completed = events_of<event::SetInnerSizeCompleted>().size();
+  window_->set_inner_size(420, 260);
+  ASSERT_TRUE(
+      turn_until([&] { return events_of<event::SetInnerSizeCompleted>().size() > completed; }));
+  ASSERT_TRUE(draw_a_frame());
+
+  // Each step is a configure that says whether the window has the focus.
+  ASSERT_TRUE(sway_->swaymsg({"workspace 2"}).has_value());
+  ASSERT_TRUE(turn_until([&] { return !state_->activated; })) << "the window kept the focus";
+  ASSERT_TRUE(sway_->swaymsg({"workspace 1"}).has_value());
+  ASSERT_TRUE(turn_until([&] { return state_->activated; })) << "the focus never came back";
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn_->turn(false).has_value());
+  EXPECT_EQ(state_->dimensions, (Dimensions{420, 260, 96}))
+      << state_->dimensions.pixel_width << "x" << state_->dimensions.pixel_height;
+  EXPECT_EQ(state_->logical_width, 420);
+  EXPECT_EQ(state_->logical_height, 260);
+}
+
 // The requests of KDE's blur protocol, recorded in place of a compositor
 // that has it (Debian has none that runs here).
 std::vector<std::string>& blur_log() {

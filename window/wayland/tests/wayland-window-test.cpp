@@ -226,13 +226,20 @@ TEST_F(WaylandWindowTest, PointerEventsArriveInPixelsWithButtonsAndWheelSteps) {
   EXPECT_EQ(mouse[2].time_ms, 1090u);
 }
 
+// The pixels asked for are at the scale of the compositor's only output,
+// which the window has from its first frame: half as many surface units.
 TEST_F(WaylandWindowTest, AtScaleTwoTheWindowHasTwiceThePixelsAndThePointerFollows) {
   if (!opened({.width = 640, .height = 480, .scale = 2})) return;
+  EXPECT_EQ(conn_->default_dpi(), 192.0);
+  EXPECT_EQ(state_->scale, 2);
+  EXPECT_EQ(state_->logical_width, 150);
+  EXPECT_EQ(state_->logical_height, 100);
   // A surface is on an output once it shows something.
   ASSERT_TRUE(draw_a_frame());
-  ASSERT_TRUE(turn_until([&] { return state_->scale == 2; }))
+  ASSERT_TRUE(turn_until([&] { return !state_->entered_outputs.empty(); }))
       << "the surface never entered the scale-2 output";
-  EXPECT_EQ(state_->dimensions, (Dimensions{600, 400, 192}));
+  EXPECT_EQ(state_->scale, 2);
+  EXPECT_EQ(state_->dimensions, (Dimensions{300, 200, 192}));
   ASSERT_TRUE(turn_until([&] {
     const auto r = events_of<event::Resized>();
     return !r.empty() && r.back().dimensions.dpi == 192;
@@ -246,8 +253,23 @@ TEST_F(WaylandWindowTest, AtScaleTwoTheWindowHasTwiceThePixelsAndThePointerFollo
   // The next frame is drawn at the new size.
   auto frame = gl_->begin_frame();
   ASSERT_TRUE(window_->finish_frame(frame).has_value());
-  EXPECT_EQ(gl_->framebuffer_dimensions(), (std::pair<std::uint32_t, std::uint32_t>{600, 400}));
+  EXPECT_EQ(gl_->framebuffer_dimensions(), (std::pair<std::uint32_t, std::uint32_t>{300, 200}));
   EXPECT_EQ(egl_window_size(1201, 801, 2), (std::pair{1200, 800}));
+}
+
+// Before its first frame, and after leaving its last output, a window is on
+// no output: it keeps its scale instead of falling back to 1.
+TEST_F(WaylandWindowTest, AWindowOnNoOutputKeepsItsScale) {
+  if (!opened({.width = 640, .height = 480, .scale = 2})) return;
+  state_->follow_output_scale();
+  EXPECT_EQ(state_->scale, 2);
+  EXPECT_EQ(state_->dimensions, (Dimensions{300, 200, 192}));
+  ASSERT_TRUE(draw_a_frame());
+  ASSERT_TRUE(turn_until([&] { return !state_->entered_outputs.empty(); }))
+      << "the surface never entered the scale-2 output";
+  state_->surface_outputs_changed(state_->entered_outputs.front(), false);
+  EXPECT_EQ(state_->scale, 2);
+  EXPECT_EQ(state_->dimensions, (Dimensions{300, 200, 192}));
 }
 
 TEST_F(WaylandWindowTest, ClosingTheWindowRemovesItAndTheClipboardSaysItIsMissing) {
