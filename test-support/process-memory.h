@@ -32,6 +32,13 @@ struct ResidentMemory {
 // None when /proc has no such process.
 std::optional<ResidentMemory> resident_memory(pid_t pid);
 
+// How far the peak of `after` rose above the resident size of `before`;
+// 0 when it did not. The kernel's counts of resident pages lag by a few
+// pages per thread, so a later peak can read below an earlier size.
+inline std::size_t peak_growth(const ResidentMemory& before, const ResidentMemory& after) {
+  return after.peak > before.now ? after.peak - before.now : 0;
+}
+
 // Starts the process's peak anew at its resident size now (writes 5 to
 // /proc/PID/clear_refs); false when that is not allowed.
 bool reset_resident_peak(pid_t pid);

@@ -131,7 +131,7 @@ TEST_F(UnreadInputTest, AnswersAProgramNeverReadsStayWithinABoundAndGoWithThePan
   ASSERT_TRUE(shell_echoes("printed"));
   const auto after = test_support::resident_memory(server);
   ASSERT_TRUE(after);
-  EXPECT_LT(after->peak - before->now, kGrowthLimit)
+  EXPECT_LT(test_support::peak_growth(*before, *after), kGrowthLimit)
       << "the server grew from " << (before->now >> 20) << " MiB to a peak of "
       << (after->peak >> 20) << " MiB";
 

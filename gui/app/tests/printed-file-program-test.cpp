@@ -347,7 +347,7 @@ TEST_F(PrintedFileOnDesktop, WhatAPrintedFileAsksForStaysWithinABoundAndGoesWith
     std::printf("%s: the GUI was resident at %zu MiB, at a peak of %zu MiB after\n", c.name,
                 before->now >> 20, after->peak >> 20);
     constexpr std::size_t kGrowthLimit = std::size_t{64} << 20;
-    EXPECT_LT(after->peak - before->now, kGrowthLimit)
+    EXPECT_LT(test_support::peak_growth(*before, *after), kGrowthLimit)
         << "the GUI grew from " << (before->now >> 20) << " MiB to a peak of "
         << (after->peak >> 20) << " MiB";
 
