@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -241,6 +242,43 @@ TEST_F(AttachedGui, TheServerLearnsThePaneTheWindowShows) {
       << clients;
   auto text = cli({"get-text"});
   EXPECT_EQ(text.exit_status, 0) << text.err;
+}
+
+// The user variables a program of the server sets reach the window as the
+// server's alerts: each one runs the window's handler once, in order,
+// however the sequences end and however many one write holds.
+TEST_F(AttachedGui, EachUserVariableOfOneWriteOnTheServerRunsTheHandlerOnce) {
+  const auto seen = dirs_.root() / "seen";
+  const auto config = dirs_.root() / "user-vars.lua";
+  std::ofstream(config) << fmt::format(
+      "local corvane = require 'corvane'\n"
+      "corvane.on('user-var-changed', function(window, pane, name, value)\n"
+      "  local file = io.open([[{}]], 'a')\n"
+      "  file:write(name .. '=' .. value .. '\\n')\n"
+      "  file:close()\n"
+      "end)\n"
+      "return {{}}\n",
+      seen.string());
+  ASSERT_NO_FATAL_FAILURE(attach({"--config-file", config.string(), "connect", "unix"}));
+  ASSERT_NO_FATAL_FAILURE(settle());
+  const auto read_seen = [&] {
+    std::ifstream in(seen);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // 1, 22 and 333 in base64 (two, one and no padding bytes), ended by BEL,
+  // ST and BEL, in one printf of the server's pane.
+  const auto sent = cli({"send-text", "--pane-id", "0", "--no-paste",
+                         "printf '\\033]1337;SetUserVar=a=MQ==\\007\\033]1337;SetUserVar=b=MjI="
+                         "\\033\\\\\\033]1337;SetUserVar=c=MzMz\\007'\n"});
+  ASSERT_EQ(sent.exit_status, 0) << sent.err;
+  EXPECT_TRUE(test_support::eventually(
+      [&] { return read_seen().find("c=333") != std::string::npos; }, kAttachLimit))
+      << "seen: " << read_seen() << "\nstderr:\n"
+      << gui_->err();
+  // Time for a run too many to come.
+  EXPECT_TRUE(
+      test_support::holds_throughout([&] { return read_seen() == "a=1\nb=22\nc=333\n"; }, 2s))
+      << read_seen();
 }
 
 // A pane of the server whose program never reads was sent 10 MiB, by a
