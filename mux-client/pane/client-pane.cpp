@@ -443,18 +443,13 @@ executor::Task<errors::Result<void>> ClientPane::process_unilateral(codec::Pdu p
       std::lock_guard lock(state_mutex_);
       user_vars_[var->name] = var->value;
     } else if (std::holds_alternative<term::Alert::OutputSinceFocusLost>(alert->alert.value)) {
-      {
-        std::lock_guard lock(state_mutex_);
-        unseen_output_ = true;
-      }
-      if (mux) mux->notify(mux::MuxNotification::Alert{local_pane_id_, alert->alert});
+      std::lock_guard lock(state_mutex_);
+      unseen_output_ = true;
     } else if (auto* progress = std::get_if<term::Alert::Progress>(&alert->alert.value)) {
-      {
-        std::lock_guard lock(state_mutex_);
-        progress_ = progress->progress;
-      }
-      if (mux) mux->notify(mux::MuxNotification::Alert{local_pane_id_, alert->alert});
+      std::lock_guard lock(state_mutex_);
+      progress_ = progress->progress;
     }
+    // The state is kept before the alert is told, which its readers ask for.
     if (mux) mux->notify(mux::MuxNotification::Alert{local_pane_id_, alert->alert});
     co_return errors::Result<void>{};
   }

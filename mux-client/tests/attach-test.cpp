@@ -7,8 +7,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "logging/debug-quote.h"
 #include "mux-client/client/child-process.h"
@@ -384,6 +390,44 @@ TEST_F(AttachTest, TheCursorAProgramHidesIsHiddenInTheClientPane) {
   ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(U'\r'), {}));
   ASSERT_TRUE(wait_until([&] { return row_shows(4, "three"); }));
   EXPECT_TRUE(wait_until([&] { return visibility() == CursorVisibility::Hidden; }));
+}
+
+// Each alert of the server's pane is told once on this side: a window
+// counts its unseen output and redraws its progress once per alert.
+TEST_F(AttachTest, EachAlertOfTheServersPaneIsToldOnce) {
+  std::mutex told_mutex;
+  std::vector<std::string> told;
+  const auto told_now = [&] {
+    std::lock_guard lock(told_mutex);
+    return told;
+  };
+  mux_->subscribe([&](mux::MuxNotification n) {
+    const auto* alert = n.get<mux::MuxNotification::Alert>();
+    if (alert == nullptr) return true;
+    std::lock_guard lock(told_mutex);
+    if (const auto* progress = std::get_if<term::Alert::Progress>(&alert->alert.value)) {
+      told.push_back(fmt::format("progress {}", progress->progress.value));
+    } else if (const auto* var = std::get_if<term::Alert::SetUserVar>(&alert->alert.value)) {
+      told.push_back("var " + var->name);
+    }
+    return true;
+  });
+  auto tab =
+      attach_and_spawn(mux::TerminalSize{24, 80, 0, 0, 96},
+                       pty::CommandBuilder::from_argv(
+                           {"sh", "-c",
+                            "printf '\\033]9;4;1;30\\a\\033]1337;SetUserVar=a=MQ==\\a'; read x; "
+                            "printf '\\033]9;4;1;60\\adone\\n'; exec sleep 600"}));
+  ASSERT_TRUE(tab);
+  auto pane = std::dynamic_pointer_cast<ClientPane>(tab->get_active_pane());
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(wait_until([&] { return told_now().size() >= 2; })) << fmt::format("{}", told_now());
+  ASSERT_TRUE(pane->key_down(input_types::KeyCode::Char(U'\r'), {}));
+  ASSERT_TRUE(wait_until([&] { return std::ranges::count(told_now(), "progress 60") > 0; }))
+      << fmt::format("{}", told_now());
+  // Time for a second notice of the last one to arrive.
+  wait_until([] { return false; }, 300ms);
+  EXPECT_EQ(told_now(), (std::vector<std::string>{"progress 30", "var a", "progress 60"}));
 }
 
 // A 2x2 PNG, shown over three cells of the top row.
