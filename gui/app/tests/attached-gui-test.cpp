@@ -1153,14 +1153,18 @@ TEST_F(TlsAttachedGui, AReconnectionShowsOneUpdatingStatusAndSaysTheCredentialsC
   ASSERT_NO_FATAL_FAILURE(restart_server());
 
   // After the waits of 1 and 2 seconds, and the attempts after them; the
-  // window's rows joined, as long lines wrap.
+  // window's rows joined, as long lines wrap. The attempt's outcome is
+  // written a moment before the countdown below it.
   std::string text;
   ASSERT_TRUE(test_support::eventually(
       [&] {
         for (const auto& [id, pane] : texts_in_gui()) {
           text = pane;
           std::erase(text, '\n');
-          if (text.find("will reconnect in 4s") != std::string::npos) return true;
+          if (text.find("will reconnect in 4s") != std::string::npos &&
+              text.find("client disconnected") != std::string::npos) {
+            return true;
+          }
         }
         return false;
       },
