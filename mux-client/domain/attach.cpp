@@ -161,19 +161,24 @@ executor::Task<errors::Result<void>> ClientDomain::attach(std::optional<mux::Win
 executor::Task<errors::Result<void>> ClientDomain::resync() {
   auto held = link();
   if (!held) co_return errors::Result<void>{};
+  const std::uint64_t focus_changes = held->focus_changes();
   auto panes = co_await held->client.list_panes();
   if (!panes) co_return std::unexpected(std::move(panes.error()));
   // A detach while the listing was on its way leaves nothing to apply it
   // to: its panes would come back into the mux as panes of no attachment.
   if (link() != held) co_return errors::Result<void>{};
-  auto reconciled = co_await reconcile(held, std::move(*panes), std::nullopt);
+  auto reconciled = co_await reconcile(held, std::move(*panes), std::nullopt, focus_changes);
   co_return reconciled;
 }
 
 executor::Task<errors::Result<void>> ClientDomain::reconcile(
     std::shared_ptr<ClientDomainLink> link, codec::ListPanesResponse panes,
-    std::optional<mux::WindowId> primary) {
+    std::optional<mux::WindowId> primary, std::optional<std::uint64_t> focus_changes_at_request) {
   auto mux = mux::Mux::get();
+  // Keys typed after a change of pane go to the pane chosen, whatever the
+  // server had active when it answered.
+  const bool keep_focus_chosen_here =
+      focus_changes_at_request && link->focus_changes() != *focus_changes_at_request;
   const mux::DomainId domain_id = link->local_domain_id;
   logging::debug(kDomainLogTarget, "domain {}: ListPanes result with {} tabs", domain_id,
                  panes.tabs.size());
@@ -259,11 +264,17 @@ executor::Task<errors::Result<void>> ClientDomain::reconcile(
     std::optional<std::string> workspace;
     {
       const ServerLayoutScope from_the_server;
+      const std::shared_ptr<mux::Pane> chosen =
+          keep_focus_chosen_here ? tab->get_active_pane() : nullptr;
       tab->sync_with_pane_tree(*root_size, tree, [&](const mux::PaneEntry& entry) {
         workspace = entry.workspace;
         panes_to_forget.erase(entry.pane_id);
         return tree_panes.at(entry.pane_id);
       });
+      // A zoomed pane stays the server's: moving off it would unzoom.
+      if (chosen && tab->get_active_pane() != chosen && !tab->get_zoomed_pane()) {
+        tab->set_active_pane(chosen);
+      }
     }
 
     std::optional<mux::WindowId> local_window = link->remote_to_local_window(remote_window);

@@ -102,6 +102,11 @@ void ClientDomainLink::remove_old_tab_mapping(mux::TabId remote) {
                  optional_text(removed));
 }
 
+std::uint64_t ClientDomainLink::focus_changes() {
+  std::lock_guard lock(focus_mutex);
+  return focus_changes_told;
+}
+
 void ClientDomainLink::remove_old_pane_mapping(mux::PaneId remote) {
   std::lock_guard lock(pane_mutex);
   remote_to_local_pane_map.erase(remote);

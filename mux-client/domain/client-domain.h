@@ -47,6 +47,10 @@ struct ClientDomainLink {
   std::unordered_map<mux::PaneId, mux::PaneId> remote_to_local_pane_map;
   std::mutex focus_mutex;
   std::optional<mux::PaneId> focused_remote_pane_id;
+  // How many times this client told the server of a focus change: a
+  // listing asked for before the last of them does not know of it.
+  std::uint64_t focus_changes_told = 0;
+  std::uint64_t focus_changes();
 
   std::optional<mux::WindowId> remote_to_local_window(mux::WindowId remote);
   std::optional<mux::TabId> remote_to_local_tab(mux::TabId remote);
@@ -102,9 +106,12 @@ class ClientDomain final : public mux::Domain, public std::enable_shared_from_th
 
   void perform_detach();
   executor::Task<errors::Result<void>> resync();
-  static executor::Task<errors::Result<void>> reconcile(std::shared_ptr<ClientDomainLink> link,
-                                                        codec::ListPanesResponse panes,
-                                                        std::optional<mux::WindowId> primary);
+  // `focus_changes_at_request`: the link's count when the listing was asked
+  // for; a tab keeps the active pane chosen here since then.
+  static executor::Task<errors::Result<void>> reconcile(
+      std::shared_ptr<ClientDomainLink> link, codec::ListPanesResponse panes,
+      std::optional<mux::WindowId> primary,
+      std::optional<std::uint64_t> focus_changes_at_request = std::nullopt);
   void process_remote_tab_title_change(mux::TabId remote, const std::string& title);
   void process_remote_window_title_change(mux::WindowId remote, const std::string& title);
 

@@ -325,6 +325,7 @@ void ClientPane::advise_shown() const {
 
 void ClientPane::tell_focus() const {
   link_->focused_remote_pane_id = remote_pane_id_;
+  ++link_->focus_changes_told;
   fire([client = link_->client, pane = remote_pane_id_] {
     return client.set_focused_pane_id(codec::SetFocusedPane{pane});
   });

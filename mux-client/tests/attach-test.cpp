@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -335,6 +336,63 @@ TEST_F(AttachTest, ALateListingOfTheServersOldLayoutIsNotSentBackToTheServer) {
       << "a new dpi alone did not reach the server: " << server_size();
   // The connection goes with the domain only when nothing else holds it.
   pane.reset();
+  link.reset();
+}
+
+// A listing asked for before this client moved the focus came back after
+// it: it gave the tab the server's old active pane again, and keys typed
+// just after a key that changed the pane went to the pane left. A listing
+// from before the last focus change keeps the pane chosen here; one from
+// after it is the server's word.
+TEST_F(AttachTest, AListingFromBeforeTheFocusMovedKeepsThePaneChosenHere) {
+  auto bash = pty::CommandBuilder::from_argv({"bash", "--norc", "--noprofile"});
+  auto tab = attach_and_spawn(mux::TerminalSize{24, 80, 0, 0, 96}, bash);
+  ASSERT_TRUE(tab);
+  const auto first = std::dynamic_pointer_cast<ClientPane>(tab->get_active_pane());
+  ASSERT_TRUE(first);
+  auto split = run(domain_->split_pane(mux::SplitPaneSource::spawn(bash), tab->tab_id(),
+                                       first->pane_id(), mux::SplitRequest{}));
+  ASSERT_TRUE(split.has_value()) << split.error().to_string();
+  const auto second = std::dynamic_pointer_cast<ClientPane>(*split);
+  ASSERT_TRUE(second);
+  second->advise_focus();
+  auto link = domain_->link();
+  ASSERT_TRUE(link);
+  const auto server_active = [&]() -> std::optional<mux::PaneId> {
+    auto panes = run(link->client.list_panes());
+    if (!panes || panes->tabs.size() != 1) return std::nullopt;
+    std::optional<mux::PaneId> active;
+    const std::function<void(const mux::PaneNode&)> walk = [&](const mux::PaneNode& node) {
+      if (const auto* split = node.as_split()) {
+        if (split->left) walk(*split->left);
+        if (split->right) walk(*split->right);
+      } else if (const auto* leaf = node.as_leaf(); leaf && leaf->is_active_pane) {
+        active = leaf->pane_id;
+      }
+    };
+    walk(panes->tabs.front());
+    return active;
+  };
+  ASSERT_TRUE(wait_until([&] { return server_active() == second->remote_pane_id(); }));
+
+  const auto before = link->focus_changes();
+  auto stale = run(link->client.list_panes());
+  ASSERT_TRUE(stale.has_value()) << stale.error().to_string();
+  auto also_stale = run(link->client.list_panes());
+  ASSERT_TRUE(also_stale.has_value()) << also_stale.error().to_string();
+  tab->set_active_pane(first);
+  first->advise_focus();
+  ASSERT_TRUE(wait_until([&] { return server_active() == first->remote_pane_id(); }));
+  auto late = run(ClientDomain::reconcile(link, std::move(*stale), std::nullopt, before));
+  ASSERT_TRUE(late.has_value()) << late.error().to_string();
+  EXPECT_EQ(tab->get_active_pane()->pane_id(), first->pane_id())
+      << "the old listing moved the focus back";
+
+  // Told nothing newer here, the listing holds.
+  auto current = run(
+      ClientDomain::reconcile(link, std::move(*also_stale), std::nullopt, link->focus_changes()));
+  ASSERT_TRUE(current.has_value()) << current.error().to_string();
+  EXPECT_EQ(tab->get_active_pane()->pane_id(), second->pane_id());
   link.reset();
 }
 
