@@ -95,6 +95,9 @@ TEST_F(WaylandWindowTest, OnScreenTheWindowRepaintsOncePerFrameTheCompositorShow
   open();
   if (HasFatalFailure() || IsSkipped()) return;
   ASSERT_TRUE(draw_a_frame());
+  // A repaint asked for before the buffer was there may still be listed.
+  events_.clear();
+  state_->invalidate();
   ASSERT_TRUE(turn_until([&] { return !events_of<event::NeedRepaint>().empty(); }));
   ASSERT_NE(state_->frame_callback, nullptr) << "a repaint of a shown window waits for a frame";
   events_.clear();
