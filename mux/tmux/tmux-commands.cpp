@@ -195,36 +195,16 @@ errors::Result<void> SplitPane::process_result(DomainId domain, const cc::Guarde
   return checked;
 }
 
-// ---- SelectWindow, SelectPane, NewWindow
+// ---- SelectWindow, SelectPane, KillWindow, NewWindow
 
-std::string SelectWindow::debug_text() const {
-  return fmt::format("SelectWindow {{ window_id: {} }}", window_id_);
+std::string TargetedCommand::debug_text() const {
+  return fmt::format("{} {{ {}: {} }}", kind_.type, kind_.field, id_);
 }
-std::string SelectWindow::get_command(DomainId) {
-  return fmt::format("select-window -t @{}\n", window_id_);
+std::string TargetedCommand::get_command(DomainId) {
+  return fmt::format("{} -t {}{}\n", kind_.verb, kind_.sigil, id_);
 }
-errors::Result<void> SelectWindow::process_result(DomainId domain, const cc::Guarded& reply) {
-  return check_reply("select-window", domain, reply);
-}
-
-std::string SelectPane::debug_text() const {
-  return fmt::format("SelectPane {{ pane_id: {} }}", pane_id_);
-}
-std::string SelectPane::get_command(DomainId) {
-  return fmt::format("select-pane -t %{}\n", pane_id_);
-}
-errors::Result<void> SelectPane::process_result(DomainId domain, const cc::Guarded& reply) {
-  return check_reply("select-pane", domain, reply);
-}
-
-std::string KillWindow::debug_text() const {
-  return fmt::format("KillWindow {{ window_id: {} }}", window_id_);
-}
-std::string KillWindow::get_command(DomainId) {
-  return fmt::format("kill-window -t @{}\n", window_id_);
-}
-errors::Result<void> KillWindow::process_result(DomainId domain, const cc::Guarded& reply) {
-  return check_reply("kill-window", domain, reply);
+errors::Result<void> TargetedCommand::process_result(DomainId domain, const cc::Guarded& reply) {
+  return check_reply(kind_.verb, domain, reply);
 }
 
 std::string NewWindow::get_command(DomainId) { return "new-window\n"; }

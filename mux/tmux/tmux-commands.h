@@ -98,41 +98,46 @@ class SplitPane final : public TmuxCommand {
   std::shared_ptr<executor::Promise<std::uint64_t>> waiter_;
 };
 
-class SelectWindow final : public TmuxCommand {
+// One tmux verb on one window (@id) or pane (%id), whose reply says only
+// whether it was done.
+class TargetedCommand : public TmuxCommand {
  public:
-  explicit SelectWindow(std::uint64_t window_id) : window_id_(window_id) {}
   std::string debug_text() const override;
   std::string get_command(DomainId domain) override;
   errors::Result<void> process_result(DomainId domain,
                                       const escape_parser::tmux_cc::Guarded& reply) override;
 
+ protected:
+  struct Kind {
+    const char* type;   // for the debug text: "SelectWindow"
+    const char* field;  // "window_id"
+    const char* verb;   // "select-window"
+    char sigil;         // '@'
+  };
+  TargetedCommand(Kind kind, std::uint64_t id) : kind_(kind), id_(id) {}
+
  private:
-  std::uint64_t window_id_;
+  Kind kind_;
+  std::uint64_t id_;
 };
 
-class SelectPane final : public TmuxCommand {
+class SelectWindow final : public TargetedCommand {
  public:
-  explicit SelectPane(std::uint64_t pane_id) : pane_id_(pane_id) {}
-  std::string debug_text() const override;
-  std::string get_command(DomainId domain) override;
-  errors::Result<void> process_result(DomainId domain,
-                                      const escape_parser::tmux_cc::Guarded& reply) override;
+  explicit SelectWindow(std::uint64_t window_id)
+      : TargetedCommand({"SelectWindow", "window_id", "select-window", '@'}, window_id) {}
+};
 
- private:
-  std::uint64_t pane_id_;
+class SelectPane final : public TargetedCommand {
+ public:
+  explicit SelectPane(std::uint64_t pane_id)
+      : TargetedCommand({"SelectPane", "pane_id", "select-pane", '%'}, pane_id) {}
 };
 
 // A mirrored window closed here; its tab goes when tmux says the window closed.
-class KillWindow final : public TmuxCommand {
+class KillWindow final : public TargetedCommand {
  public:
-  explicit KillWindow(std::uint64_t window_id) : window_id_(window_id) {}
-  std::string debug_text() const override;
-  std::string get_command(DomainId domain) override;
-  errors::Result<void> process_result(DomainId domain,
-                                      const escape_parser::tmux_cc::Guarded& reply) override;
-
- private:
-  std::uint64_t window_id_;
+  explicit KillWindow(std::uint64_t window_id)
+      : TargetedCommand({"KillWindow", "window_id", "kill-window", '@'}, window_id) {}
 };
 
 class NewWindow final : public TmuxCommand {
